@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/foundation/updatable_persistent.h"
+
+// Small helpers shared by the builder's settings classes.
+
+// Stores Value in Field and reports the change; an equal value changes nothing.
+template <typename T>
+void qvSetAndNotify(TqvUpdatablePersistent& Object, T& Field, const T& Value) {
+    if (Field == Value)
+        return;
+    Field = Value;
+    Object.NotifyUpdated();
+}
+
+// Runs Body inside one BeginUpdate/EndUpdate bracket of Object, so that several
+// changes reach the update parent as one; the bracket is closed also when Body raises.
+template <typename Body>
+void qvInUpdateBracket(TqvUpdatablePersistent& Object, Body&& body) {
+    Object.BeginUpdate();
+    try {
+        body();
+    } catch (...) {
+        Object.EndUpdate();
+        throw;
+    }
+    Object.EndUpdate();
+}
