@@ -26,16 +26,12 @@ TSQLBuilderPiped::TSQLBuilderPiped(IqvBatchUpdatable* AParent)
 TSQLBuilderPiped::~TSQLBuilderPiped() = default;
 
 void TSQLBuilderPiped::Assign(const TqvPersistent* Source) {
-    const auto* src = dynamic_cast<const TSQLBuilderPiped*>(Source);
-    if (src == nullptr) {
-        TSQLBuilder::Assign(Source);
-        return;
-    }
-    qvInUpdateBracket(*this, [&] {
-        TSQLBuilder::Assign(Source);
-        SetDynamicIndents(src->DynamicIndents());
-        SetDynamicRightMargin(src->DynamicRightMargin());
-    });
+    qvAssignSettings<TSQLBuilderPiped, TSQLBuilder>(
+        *this, Source, [&](const TSQLBuilderPiped& src) {
+            TSQLBuilder::Assign(Source);
+            SetDynamicIndents(src.DynamicIndents());
+            SetDynamicRightMargin(src.DynamicRightMargin());
+        });
 }
 
 // Index 0 always scores 100; a larger index scores lower the more room is left

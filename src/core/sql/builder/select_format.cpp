@@ -8,15 +8,11 @@ TSQLBuilderItemsListFormat::TSQLBuilderItemsListFormat(IqvBatchUpdatable* AParen
     : TqvUpdatablePersistent(AParent) {}
 
 void TSQLBuilderItemsListFormat::Assign(const TqvPersistent* Source) {
-    const auto* src = dynamic_cast<const TSQLBuilderItemsListFormat*>(Source);
-    if (src == nullptr) {
-        TqvUpdatablePersistent::Assign(Source);
-        return;
-    }
-    qvInUpdateBracket(*this, [&] {
-        SetNewLineAfterItem(src->NewLineAfterItem());
-        SetNewLineBeforeComma(src->NewLineBeforeComma());
-    });
+    qvAssignSettings<TSQLBuilderItemsListFormat, TqvUpdatablePersistent>(
+        *this, Source, [&](const TSQLBuilderItemsListFormat& src) {
+            SetNewLineAfterItem(src.NewLineAfterItem());
+            SetNewLineBeforeComma(src.NewLineBeforeComma());
+        });
 }
 
 void TSQLBuilderItemsListFormat::SetNewLineAfterItem(bool Value) {
@@ -33,16 +29,12 @@ TSQLBuilderConditionFormat::TSQLBuilderConditionFormat(IqvBatchUpdatable* AParen
     : TqvUpdatablePersistent(AParent) {}
 
 void TSQLBuilderConditionFormat::Assign(const TqvPersistent* Source) {
-    const auto* src = dynamic_cast<const TSQLBuilderConditionFormat*>(Source);
-    if (src == nullptr) {
-        TqvUpdatablePersistent::Assign(Source);
-        return;
-    }
-    qvInUpdateBracket(*this, [&] {
-        SetNewLineBefore(src->NewLineBefore());
-        SetNewLineAfter(src->NewLineAfter());
-        SetIndentNestedConditions(src->IndentNestedConditions());
-    });
+    qvAssignSettings<TSQLBuilderConditionFormat, TqvUpdatablePersistent>(
+        *this, Source, [&](const TSQLBuilderConditionFormat& src) {
+            SetNewLineBefore(src.NewLineBefore());
+            SetNewLineAfter(src.NewLineAfter());
+            SetIndentNestedConditions(src.IndentNestedConditions());
+        });
 }
 
 void TSQLBuilderConditionFormat::SetNewLineBefore(TSQLBuilderConditionFormatNL Value) {
@@ -63,19 +55,15 @@ TSQLConditionalOperatorsFormat::TSQLConditionalOperatorsFormat(IqvBatchUpdatable
     : TqvUpdatablePersistent(AParent) {}
 
 void TSQLConditionalOperatorsFormat::Assign(const TqvPersistent* Source) {
-    const auto* src = dynamic_cast<const TSQLConditionalOperatorsFormat*>(Source);
-    if (src == nullptr) {
-        TqvUpdatablePersistent::Assign(Source);
-        return;
-    }
-    qvInUpdateBracket(*this, [&] {
-        SetNewLineBeforeWhen(src->NewLineBeforeWhen());
-        SetNewLineAfterWhen(src->NewLineAfterWhen());
-        SetNewLineBeforeThen(src->NewLineBeforeThen());
-        SetNewLineAfterThen(src->NewLineAfterThen());
-        SetIndentExpressions(src->IndentExpressions());
-        SetIndentBranch(src->IndentBranch());
-    });
+    qvAssignSettings<TSQLConditionalOperatorsFormat, TqvUpdatablePersistent>(
+        *this, Source, [&](const TSQLConditionalOperatorsFormat& src) {
+            SetNewLineBeforeWhen(src.NewLineBeforeWhen());
+            SetNewLineAfterWhen(src.NewLineAfterWhen());
+            SetNewLineBeforeThen(src.NewLineBeforeThen());
+            SetNewLineAfterThen(src.NewLineAfterThen());
+            SetIndentExpressions(src.IndentExpressions());
+            SetIndentBranch(src.IndentBranch());
+        });
 }
 
 void TSQLConditionalOperatorsFormat::SetNewLineBeforeWhen(bool Value) {
@@ -115,18 +103,14 @@ TSQLBuilderFromClauseFormat::TSQLBuilderFromClauseFormat(IqvBatchUpdatable* APar
 TSQLBuilderFromClauseFormat::~TSQLBuilderFromClauseFormat() = default;
 
 void TSQLBuilderFromClauseFormat::Assign(const TqvPersistent* Source) {
-    const auto* src = dynamic_cast<const TSQLBuilderFromClauseFormat*>(Source);
-    if (src == nullptr) {
-        TqvUpdatablePersistent::Assign(Source);
-        return;
-    }
-    qvInUpdateBracket(*this, [&] {
-        SetNewLineAfterDatasource(src->NewLineAfterDatasource());
-        SetNewLineAfterJoin(src->NewLineAfterJoin());
-        SetNewLineBeforeComma(src->NewLineBeforeComma());
-        SetNewLineBeforeJoinExpression(src->NewLineBeforeJoinExpression());
-        SetJoinConditionFormat(src->JoinConditionFormat());
-    });
+    qvAssignSettings<TSQLBuilderFromClauseFormat, TqvUpdatablePersistent>(
+        *this, Source, [&](const TSQLBuilderFromClauseFormat& src) {
+            SetNewLineAfterDatasource(src.NewLineAfterDatasource());
+            SetNewLineAfterJoin(src.NewLineAfterJoin());
+            SetNewLineBeforeComma(src.NewLineBeforeComma());
+            SetNewLineBeforeJoinExpression(src.NewLineBeforeJoinExpression());
+            SetJoinConditionFormat(src.JoinConditionFormat());
+        });
 }
 
 void TSQLBuilderFromClauseFormat::SetNewLineAfterDatasource(bool Value) {
@@ -165,26 +149,22 @@ TSQLBuilderSelectFormat::TSQLBuilderSelectFormat(IqvBatchUpdatable* AParent)
 TSQLBuilderSelectFormat::~TSQLBuilderSelectFormat() = default;
 
 void TSQLBuilderSelectFormat::Assign(const TqvPersistent* Source) {
-    const auto* src = dynamic_cast<const TSQLBuilderSelectFormat*>(Source);
-    if (src == nullptr) {
-        TqvUpdatablePersistent::Assign(Source);
-        return;
-    }
-    qvInUpdateBracket(*this, [&] {
-        SetIndentGlobal(src->IndentGlobal());
-        SetMainPartsFromNewLine(src->MainPartsFromNewLine());
-        SetIndentInPart(src->IndentInPart());
-        SetNewLineAfterPartKeywords(src->NewLineAfterPartKeywords());
-        SetSelectListFormat(src->SelectListFormat());
-        SetFromClauseFormat(src->FromClauseFormat());
-        SetWhereFormat(src->WhereFormat());
-        SetGroupByFormat(src->GroupByFormat());
-        SetHavingFormat(src->HavingFormat());
-        SetWindowFormat(src->WindowFormat());
-        SetOrderByFormat(src->OrderByFormat());
-        SetConditionalOperatorsFormat(src->ConditionalOperatorsFormat());
-        SetSubqueryTextFromNewLine(src->SubqueryTextFromNewLine());
-    });
+    qvAssignSettings<TSQLBuilderSelectFormat, TqvUpdatablePersistent>(
+        *this, Source, [&](const TSQLBuilderSelectFormat& src) {
+            SetIndentGlobal(src.IndentGlobal());
+            SetMainPartsFromNewLine(src.MainPartsFromNewLine());
+            SetIndentInPart(src.IndentInPart());
+            SetNewLineAfterPartKeywords(src.NewLineAfterPartKeywords());
+            SetSelectListFormat(src.SelectListFormat());
+            SetFromClauseFormat(src.FromClauseFormat());
+            SetWhereFormat(src.WhereFormat());
+            SetGroupByFormat(src.GroupByFormat());
+            SetHavingFormat(src.HavingFormat());
+            SetWindowFormat(src.WindowFormat());
+            SetOrderByFormat(src.OrderByFormat());
+            SetConditionalOperatorsFormat(src.ConditionalOperatorsFormat());
+            SetSubqueryTextFromNewLine(src.SubqueryTextFromNewLine());
+        });
 }
 
 void TSQLBuilderSelectFormat::SetMainPartsFromNewLine(bool Value) {

@@ -49,26 +49,22 @@ TSQLBuilder::TSQLBuilder(IqvBatchUpdatable* AParent)
 TSQLBuilder::~TSQLBuilder() = default;
 
 void TSQLBuilder::Assign(const TqvPersistent* Source) {
-    const auto* src = dynamic_cast<const TSQLBuilder*>(Source);
-    if (src == nullptr) {
-        TqvUpdatablePersistent::Assign(Source);
-        return;
-    }
-    qvInUpdateBracket(*this, [&] {
-        SetRightMargin(src->RightMargin());
-        SetKeywordFormat(src->KeywordFormat());
-        SetQuoteIdentifiers(src->QuoteIdentifiers());
-        SetMainQueryFormat(src->MainQueryFormat());
-        SetExpressionsSubQueryFormat(src->ExpressionsSubQueryFormat());
-        SetFromSubQueryFormat(src->FromSubQueryFormat());
-        SetCTESubQueryFormat(src->CTESubQueryFormat());
-        SetObjectPrefixSkipping(src->ObjectPrefixSkipping());
-        SetUseAltNames(src->UseAltNames());
-        SetExpandVirtualFields(src->ExpandVirtualFields());
-        SetExpandVirtualObjects(src->ExpandVirtualObjects());
-        SetParenthesizeANDGroups(src->ParenthesizeANDGroups());
-        SetParenthesizeSingleCriterion(src->ParenthesizeSingleCriterion());
-    });
+    qvAssignSettings<TSQLBuilder, TqvUpdatablePersistent>(
+        *this, Source, [&](const TSQLBuilder& src) {
+            SetRightMargin(src.RightMargin());
+            SetKeywordFormat(src.KeywordFormat());
+            SetQuoteIdentifiers(src.QuoteIdentifiers());
+            SetMainQueryFormat(src.MainQueryFormat());
+            SetExpressionsSubQueryFormat(src.ExpressionsSubQueryFormat());
+            SetFromSubQueryFormat(src.FromSubQueryFormat());
+            SetCTESubQueryFormat(src.CTESubQueryFormat());
+            SetObjectPrefixSkipping(src.ObjectPrefixSkipping());
+            SetUseAltNames(src.UseAltNames());
+            SetExpandVirtualFields(src.ExpandVirtualFields());
+            SetExpandVirtualObjects(src.ExpandVirtualObjects());
+            SetParenthesizeANDGroups(src.ParenthesizeANDGroups());
+            SetParenthesizeSingleCriterion(src.ParenthesizeSingleCriterion());
+        });
 }
 
 // ---- build bracket ----

@@ -26,3 +26,15 @@ void qvInUpdateBracket(TqvUpdatablePersistent& Object, Body&& body) {
     }
     Object.EndUpdate();
 }
+
+// Assign of a settings class: from an object of class T, Copy (given that object)
+// runs inside one update bracket of Self; any other source goes to Base's Assign.
+template <typename T, typename Base, typename Copy>
+void qvAssignSettings(T& Self, const TqvPersistent* Source, Copy&& copy) {
+    const auto* source = dynamic_cast<const T*>(Source);
+    if (source == nullptr) {
+        Self.Base::Assign(Source);
+        return;
+    }
+    qvInUpdateBracket(Self, [&] { copy(*source); });
+}
