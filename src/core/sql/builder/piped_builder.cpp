@@ -1,0 +1,247 @@
+#include "core/sql/builder/piped_builder.h"
+
+#include "core/sql/builder/update_helpers.h"
+#include "platform/runtime/exceptions.h"
+
+#include <cmath>
+
+namespace {
+
+// A space or a new-line point may become a line break; a space of index -1 never.
+bool IsBreakCandidate(const TSQLBuilderElement& AElement) {
+    return (AElement.ElementType == qvetSpace && AElement.NewLineIndex != -1) ||
+           AElement.ElementType == qvetNewLinePoint;
+}
+
+// Elements that do not stand between an add-indent and the text it indents.
+bool IsLayoutOnly(TSQLBuilderElementType AType) {
+    return AType == qvetNewLinePoint || AType == qvetAddIndent || AType == qvetEndIndent;
+}
+
+} // namespace
+
+TSQLBuilderPiped::TSQLBuilderPiped(IqvBatchUpdatable* AParent)
+    : TSQLBuilder(AParent) {}
+
+TSQLBuilderPiped::~TSQLBuilderPiped() = default;
+
+void TSQLBuilderPiped::Assign(const TqvPersistent* Source) {
+    qvAssignSettings<TSQLBuilderPiped, TSQLBuilder>(
+        *this, Source, [&](const TSQLBuilderPiped& src) {
+            TSQLBuilder::Assign(Source);
+            SetDynamicIndents(src.DynamicIndents());
+            SetDynamicRightMargin(src.DynamicRightMargin());
+        });
+}
+
+// Index 0 always scores 100; a larger index scores lower the more room is left
+// before the margin, so breaks come as late as the weights allow.
+double TSQLBuilderPiped::BreakScore(int ANewLineIndex, double ARoomLeft) {
+    const double weight = ARoomLeft >= 10 ? ARoomLeft : ARoomLeft / 10 + 10;
+    return 100 - ANewLineIndex * weight;
+}
+
+void TSQLBuilderPiped::SetDynamicIndents(bool Value) {
+    qvSetAndNotify(*this, fDynamicIndents, Value);
+}
+
+void TSQLBuilderPiped::SetDynamicRightMargin(bool Value) {
+    qvSetAndNotify(*this, fDynamicRightMargin, Value);
+}
+
+// ---- buffering ----
+
+TSQLBuilderElement& TSQLBuilderPiped::AppendElement(TSQLBuilderElementType AType) {
+    CheckBuilding();
+    TSQLBuilderElement& element = fBuf.emplace_back();
+    element.ElementType = AType;
+    return element;
+}
+
+void TSQLBuilderPiped::AppendStringElement(const QString& AText) {
+    TSQLBuilderElement& element = AppendElement(qvetString);
+    element.Val = AText;
+    element.ValToWrite = AText;
+    element.Width = GetTextWidth(AText);
+}
+
+void TSQLBuilderPiped::DoWriteKeyword(const QString& AText) {
+    AppendStringElement(AText);
+}
+void TSQLBuilderPiped::DoWriteBuiltin(const QString& AText) {
+    AppendStringElement(AText);
+}
+void TSQLBuilderPiped::DoWriteIdentifier(const QString& AText) {
+    AppendStringElement(AText);
+}
+void TSQLBuilderPiped::DoWriteSymbol(const QString& AText) {
+    AppendStringElement(AText);
+}
+void TSQLBuilderPiped::DoWriteNumber(const QString& AText) {
+    AppendStringElement(AText);
+}
+void TSQLBuilderPiped::DoWriteString(const QString& AText) {
+    AppendStringElement(AText);
+}
+
+void TSQLBuilderPiped::DoWriteSpace(int ANewLineIndex) {
+    const QString blank = QStringLiteral(" ");
+    TSQLBuilderElement& element = AppendElement(qvetSpace);
+    element.NewLineIndex = ANewLineIndex;
+    element.Width = GetTextWidth(blank);
+    element.ValToWrite = blank;
+}
+
+void TSQLBuilderPiped::DoGoodNewLinePos(int ANewLineIndex) {
+    AppendElement(qvetNewLinePoint).NewLineIndex = ANewLineIndex;
+}
+
+void TSQLBuilderPiped::DoWriteIndent() {
+    AppendElement(qvetIndent);
+}
+
+void TSQLBuilderPiped::AddIndent(double AIndent, int APosition) {
+    TSQLBuilderElement& element = AppendElement(qvetAddIndent);
+    element.AddIndent = AIndent;
+    element.SavedPositionIdx = APosition;
+}
+
+void TSQLBuilderPiped::EndIndent() {
+    AppendElement(qvetEndIndent);
+}
+
+int TSQLBuilderPiped::SavePosition() {
+    TSQLBuilderElement& element = AppendElement(qvetSavePosition);
+    element.SavedPositionIdx = ++fSavedPositionIdx;
+    return fSavedPositionIdx;
+}
+
+void TSQLBuilderPiped::SavePositionInternal(int APosition, int AIndex) {
+    QV_ASSERT_MSG(AIndex >= 0, "qvAST: negative saved-position index");
+    if (fSavedPositions.size() < std::size_t(AIndex) + 1)
+        fSavedPositions.resize(std::size_t(AIndex) + 10);
+    fSavedPositions[std::size_t(AIndex)] = APosition;
+}
+
+double TSQLBuilderPiped::SavedColumn(int AIndex) const {
+    QV_ASSERT_MSG(AIndex >= 0 && std::size_t(AIndex) < fSavedPositions.size(),
+                  "qvAST: indentation refers to a position that was never saved");
+    return fSavedPositions[std::size_t(AIndex)];
+}
+
+// ---- build ----
+
+void TSQLBuilderPiped::DoBeginBuild() {
+    TSQLBuilder::DoBeginBuild();
+    fBuf.clear();
+}
+
+void TSQLBuilderPiped::DoEndBuild() {
+    FlushElements();
+}
+
+void TSQLBuilderPiped::DoWriteNewLine() {
+    FlushElements();
+    AppendOutput(NewLineText());
+}
+
+// ---- writing the buffered line ----
+
+void TSQLBuilderPiped::FlushElements() {
+    TFlushState state;
+    qsizetype first = 0;
+    const auto count = qsizetype(fBuf.size());
+    while (first < count) {
+        const qsizetype best = FindBreak(first);
+        state.Pos = CurrentIndent();
+        for (; first < count && first != best; ++first)
+            WriteElement(first, state);
+        if (best >= 0) {
+            ++first; // the chosen space or point becomes the line break
+            AppendOutput(NewLineText());
+            state.IndentDue = true;
+        }
+    }
+    fBuf.clear(); // keeps the capacity for the next line
+}
+
+qsizetype TSQLBuilderPiped::FindBreak(qsizetype AFirst) const {
+    const double margin = RightWeight();
+    const double offset = fDynamicRightMargin ? 0.0 : CurrentIndent();
+    qsizetype best = -1;
+    double bestScore = 0.0;
+    double pos = 0.0;
+    for (qsizetype i = AFirst; i < qsizetype(fBuf.size()); ++i) {
+        const TSQLBuilderElement& element = fBuf[std::size_t(i)];
+        // A break before anything stands on the line would only add an empty line.
+        if (pos > 0 && IsBreakCandidate(element)) {
+            const double score = BreakScore(element.NewLineIndex, margin - (offset + pos));
+            if (best < 0 || score >= bestScore) {
+                best = i;
+                bestScore = score;
+            }
+        }
+        if (offset + pos + element.Width > margin)
+            return best;
+        pos += element.Width;
+    }
+    return -1;
+}
+
+void TSQLBuilderPiped::WriteElement(qsizetype AIndex, TFlushState& AState) {
+    const TSQLBuilderElement& element = fBuf[std::size_t(AIndex)];
+    switch (element.ElementType) {
+    case qvetString:
+        if (AState.IndentDue) {
+            TSQLBuilder::DoWriteIndent();
+            AState.IndentDue = false;
+        }
+        AppendOutput(element.ValToWrite);
+        AState.Pos += element.Width;
+        break;
+    case qvetSpace:
+        AppendOutput(element.ValToWrite);
+        AState.Pos += element.Width;
+        break;
+    case qvetAddIndent:
+        WriteAddIndent(AIndex, AState);
+        break;
+    case qvetEndIndent:
+        TSQLBuilder::DoEndIndent();
+        break;
+    case qvetIndent:
+        TSQLBuilder::DoWriteIndent();
+        break;
+    case qvetSavePosition:
+        SavePositionInternal(int(std::floor(AState.Pos)), element.SavedPositionIdx);
+        break;
+    case qvetNewLinePoint:
+    case qvetClearPosition:
+        break;
+    }
+}
+
+void TSQLBuilderPiped::WriteAddIndent(qsizetype AIndex, const TFlushState& AState) {
+    const TSQLBuilderElement& element = fBuf[std::size_t(AIndex)];
+    double amount = element.AddIndent;
+    if (fDynamicIndents) {
+        // Land the new level on a column: the saved one, or where the line stands now.
+        const double indent = CurrentIndent();
+        amount = element.SavedPositionIdx != -1
+                     ? SavedColumn(element.SavedPositionIdx) - indent + element.AddIndent
+                     : AState.Pos - indent;
+        for (auto i = std::size_t(AIndex) + 1; i < fBuf.size(); ++i) {
+            if (IsLayoutOnly(fBuf[i].ElementType))
+                continue;
+            if (fBuf[i].ElementType == qvetSpace)
+                amount += 1.0; // the text starts after the blank that follows
+            break;
+        }
+    }
+    TSQLBuilder::DoAddIndent(amount, element.SavedPositionIdx);
+}
+
+bool IsDynamicIndentsBuilder(const TSQLBuilder* ABuilder) {
+    const auto* piped = dynamic_cast<const TSQLBuilderPiped*>(ABuilder);
+    return piped != nullptr && piped->DynamicIndents();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/sql/builder/sql_builder.h"
+
+#include <vector>
+
+// One buffered output element of the piped builder.
+struct TSQLBuilderElement {
+    TSQLBuilderElementType ElementType = qvetString;
+    // Break priority of a space or new-line point.
+    int NewLineIndex = 0;
+    // Indentation amount of an add-indent element.
+    double AddIndent = 0.0;
+    // Saved-position index of an add-indent (-1 for none) or save-position element.
+    int SavedPositionIdx = -1;
+    // Width in the builder's units; 0 for every element that writes nothing.
+    double Width = 0.0;
+    // The text that was measured (string elements).
+    QString Val;
+    // The text that is written (string and space elements).
+    QString ValToWrite;
+};
+
+// The builder of the formatted query text that users see. It buffers the elements
+// of the current line and, when the line reaches the right margin, breaks it at
+// the best of the places that nodes marked as possible breaks (spaces and
+// new-line points, weighted by their new-line index). With dynamic indents,
+// continuation lines align with columns of the text above (saved positions)
+// instead of fixed indentation steps; with a dynamic right margin, the margin
+// counts from the current indentation.
+class TSQLBuilderPiped : public TSQLBuilder {
+public:
+    explicit TSQLBuilderPiped(IqvBatchUpdatable* AParent = nullptr);
+    ~TSQLBuilderPiped() override;
+
+    void Assign(const TqvPersistent* Source) override;
+
+    // The indentation stack changes only when the buffered element is written.
+    void AddIndent(double AIndent, int APosition) override;
+    void EndIndent() override;
+    int SavePosition() override;
+
+    // Records APosition as the column of saved-position index AIndex.
+    void SavePositionInternal(int APosition, int AIndex);
+
+    // How well a break fits at a place of the given new-line index that leaves
+    // ARoomLeft width units before the right margin; the best-scoring place wins.
+    static double BreakScore(int ANewLineIndex, double ARoomLeft);
+
+    bool DynamicIndents() const { return fDynamicIndents; }
+    void SetDynamicIndents(bool Value);
+    bool DynamicRightMargin() const { return fDynamicRightMargin; }
+    void SetDynamicRightMargin(bool Value);
+
+protected:
+    void DoBeginBuild() override;
+    void DoEndBuild() override;
+    void DoWriteSpace(int ANewLineIndex) override;
+    void DoWriteNewLine() override;
+    void DoWriteIndent() override;
+    void DoGoodNewLinePos(int ANewLineIndex) override;
+    void DoWriteKeyword(const QString& AText) override;
+    void DoWriteBuiltin(const QString& AText) override;
+    void DoWriteIdentifier(const QString& AText) override;
+    void DoWriteSymbol(const QString& AText) override;
+    void DoWriteNumber(const QString& AText) override;
+    void DoWriteString(const QString& AText) override;
+
+    // Writes the buffered elements, breaking lines at the right margin.
+    void FlushElements();
+
+private:
+    // State of one FlushElements call while it writes elements.
+    struct TFlushState {
+        double Pos = 0.0;
+        bool IndentDue = false;
+    };
+
+    TSQLBuilderElement& AppendElement(TSQLBuilderElementType AType);
+    void AppendStringElement(const QString& AText);
+    // Index of the element at which the line starting at AFirst breaks, or -1
+    // when the rest fits or offers no place to break.
+    qsizetype FindBreak(qsizetype AFirst) const;
+    void WriteElement(qsizetype AIndex, TFlushState& AState);
+    void WriteAddIndent(qsizetype AIndex, const TFlushState& AState);
+    double SavedColumn(int AIndex) const;
+
+    std::vector<TSQLBuilderElement> fBuf;
+    bool fDynamicIndents = false;
+    bool fDynamicRightMargin = false;
+    std::vector<int> fSavedPositions;
+    int fSavedPositionIdx = -1;
+};
+
+// True when ABuilder is a piped builder with DynamicIndents set; node writers
+// then align brackets, lists and FROM items with saved positions.
+bool IsDynamicIndentsBuilder(const TSQLBuilder* ABuilder);

@@ -1,0 +1,417 @@
+#include "core/sql/builder/sql_builder.h"
+
+#include "core/sql/builder/update_helpers.h"
+#include "platform/runtime/exceptions.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr double kNoMarginWeight = 2147483647.0;
+
+double RightWeightOf(int ARightMargin) {
+    return ARightMargin > 0 ? double(ARightMargin) : kNoMarginWeight;
+}
+
+// A select format for sub-queries inside expressions: the statement stays on the
+// line of the expression that holds it.
+void MakeInlineSubQueryFormat(TSQLBuilderSelectFormat& AFormat) {
+    AFormat.SetMainPartsFromNewLine(false);
+    TSQLBuilderFromClauseFormat* from = AFormat.FromClauseFormat();
+    from->SetNewLineAfterDatasource(false);
+    from->SetNewLineAfterJoin(false);
+    from->SetNewLineBeforeJoinExpression(false);
+    from->SetNewLineBeforeComma(false);
+}
+
+// A select format created without a parent and then attached, so that setting up
+// its defaults reports nothing to anybody while the builder is being constructed.
+std::unique_ptr<TSQLBuilderSelectFormat> NewSelectFormat(TSQLBuilder* AOwner,
+                                                         bool AInlineSubQuery = false) {
+    auto format = std::make_unique<TSQLBuilderSelectFormat>(nullptr);
+    if (AInlineSubQuery)
+        MakeInlineSubQueryFormat(*format);
+    format->SetParent(AOwner);
+    return format;
+}
+
+} // namespace
+
+TSQLBuilder::TSQLBuilder(IqvBatchUpdatable* AParent)
+    : TqvUpdatablePersistent(AParent)
+    , fSubFmt(NewSelectFormat(this, true))
+    , fMainFmt(NewSelectFormat(this))
+    , fNewLine(QStringLiteral("\r\n"))
+    , fDerFmt(NewSelectFormat(this))
+    , fCteFmt(NewSelectFormat(this)) {}
+
+TSQLBuilder::~TSQLBuilder() = default;
+
+void TSQLBuilder::Assign(const TqvPersistent* Source) {
+    qvAssignSettings<TSQLBuilder, TqvUpdatablePersistent>(
+        *this, Source, [&](const TSQLBuilder& src) {
+            SetRightMargin(src.RightMargin());
+            SetKeywordFormat(src.KeywordFormat());
+            SetQuoteIdentifiers(src.QuoteIdentifiers());
+            SetMainQueryFormat(src.MainQueryFormat());
+            SetExpressionsSubQueryFormat(src.ExpressionsSubQueryFormat());
+            SetFromSubQueryFormat(src.FromSubQueryFormat());
+            SetCTESubQueryFormat(src.CTESubQueryFormat());
+            SetObjectPrefixSkipping(src.ObjectPrefixSkipping());
+            SetUseAltNames(src.UseAltNames());
+            SetExpandVirtualFields(src.ExpandVirtualFields());
+            SetExpandVirtualObjects(src.ExpandVirtualObjects());
+            SetParenthesizeANDGroups(src.ParenthesizeANDGroups());
+            SetParenthesizeSingleCriterion(src.ParenthesizeSingleCriterion());
+        });
+}
+
+// ---- build bracket ----
+
+void TSQLBuilder::BeginBuild() {
+    fLock.lock();
+    ++fBuildDepth;
+    fBuildingInProgress = true;
+    try {
+        DoBeginBuild();
+    } catch (...) {
+        FinishBuild();
+        throw;
+    }
+    fIndentIndex = -1;
+    fNewLineWasWritten = true;
+    fSpaceWritten = false;
+    fSpaceNewLineIndex = INT_MAX;
+}
+
+void TSQLBuilder::EndBuild() {
+    // tryLock succeeds only for the thread holding the build (re-entrant) or when
+    // nobody holds it; either way the extra hold is given back at once.
+    const bool locked = fLock.tryLock();
+    const bool owned = locked && fBuildDepth > 0;
+    if (locked)
+        fLock.unlock();
+    QV_ASSERT_MSG(owned, "qvAST: EndBuild without a matching BeginBuild on this thread");
+
+    struct TFinish {
+        TSQLBuilder* fBuilder;
+        ~TFinish() { fBuilder->FinishBuild(); }
+    } finish{this};
+    DoEndBuild();
+}
+
+void TSQLBuilder::FinishBuild() noexcept {
+    fBuildingInProgress = false;
+    --fBuildDepth;
+    fLock.unlock();
+}
+
+void TSQLBuilder::CheckBuilding() const {
+    QV_ASSERT_MSG(fBuildingInProgress, "qvAST: SQL text written outside BeginBuild/EndBuild");
+}
+
+void TSQLBuilder::DoBeginBuild() {
+    ClearOutput();
+}
+
+void TSQLBuilder::DoEndBuild() {}
+
+// ---- output ----
+
+void TSQLBuilder::AppendOutput(const QString& AText) {
+    CheckBuilding();
+    fResult.Append(AText);
+}
+
+void TSQLBuilder::ClearOutput() {
+    fResult.Clear();
+}
+
+int TSQLBuilder::OutputLength() const {
+    return fResult.GetLength();
+}
+
+QString TSQLBuilder::GetResult() const {
+    return fResult.ToWideString();
+}
+
+double TSQLBuilder::GetTextWidth(const QString& AText) const {
+    return double(AText.length());
+}
+
+// ---- elements ----
+
+void TSQLBuilder::BeginElement() {
+    CheckBuilding();
+    if (fNewLineWasWritten) {
+        WriteIndent();
+        fSpaceWritten = false;
+        fNewLineWasWritten = false;
+    }
+    if (fSpaceWritten) {
+        fSpaceWritten = false;
+        DoWriteSpace(fSpaceNewLineIndex);
+    }
+}
+
+void TSQLBuilder::WriteKeyword(const QString& AKeyword) {
+    BeginElement();
+    switch (fKeywordFormat) {
+    case akfUpperCase:
+        DoWriteKeyword(AKeyword.toUpper());
+        break;
+    case akfLowerCase:
+        DoWriteKeyword(AKeyword.toLower());
+        break;
+    case akfFirstUpper:
+        DoWriteKeyword(AKeyword);
+        break;
+    }
+    EndElement();
+}
+
+void TSQLBuilder::WriteBuiltin(const QString& ABuiltin) {
+    BeginElement();
+    switch (fBuiltinFormat) {
+    case abfUpperCase:
+        DoWriteKeyword(ABuiltin.toUpper());
+        break;
+    case abfLowerCase:
+        DoWriteKeyword(ABuiltin.toLower());
+        break;
+    case abfPascalCase:
+        DoWriteBuiltin(ABuiltin);
+        break;
+    }
+    EndElement();
+}
+
+void TSQLBuilder::WriteIdentifier(const QString& AIdentifier) {
+    BeginElement();
+    DoWriteIdentifier(AIdentifier);
+    EndElement();
+}
+
+void TSQLBuilder::WriteSymbol(const QString& ASymbol) {
+    BeginElement();
+    DoWriteSymbol(ASymbol);
+    EndElement();
+}
+
+void TSQLBuilder::WriteNumber(const QString& ANumber) {
+    BeginElement();
+    DoWriteNumber(ANumber);
+    EndElement();
+}
+
+void TSQLBuilder::WriteString(const QString& AString) {
+    BeginElement();
+    DoWriteString(AString);
+    EndElement();
+}
+
+void TSQLBuilder::WriteKeywordAndSpace(const QString& AKeyword, int ANewLineIndex) {
+    WriteKeyword(AKeyword);
+    Space(ANewLineIndex);
+}
+
+void TSQLBuilder::DoWriteKeyword(const QString& AText) {
+    AppendOutput(AText);
+}
+void TSQLBuilder::DoWriteBuiltin(const QString& AText) {
+    AppendOutput(AText);
+}
+void TSQLBuilder::DoWriteIdentifier(const QString& AText) {
+    AppendOutput(AText);
+}
+void TSQLBuilder::DoWriteSymbol(const QString& AText) {
+    AppendOutput(AText);
+}
+void TSQLBuilder::DoWriteNumber(const QString& AText) {
+    AppendOutput(AText);
+}
+void TSQLBuilder::DoWriteString(const QString& AText) {
+    AppendOutput(AText);
+}
+
+// ---- spaces and line breaks ----
+
+void TSQLBuilder::Space(int ANewLineIndex) {
+    if (!fSpaceWritten) {
+        fSpaceWritten = true;
+        fSpaceNewLineIndex = ANewLineIndex;
+    } else if (ANewLineIndex < fSpaceNewLineIndex) {
+        fSpaceNewLineIndex = ANewLineIndex;
+    }
+}
+
+void TSQLBuilder::NewLine() {
+    if (!fNewLineWasWritten)
+        DoWriteNewLine();
+    fNewLineWasWritten = true;
+    fSpaceWritten = false;
+}
+
+void TSQLBuilder::NewLineOrSpace(bool ANewLine, int ANewLineIndex) {
+    if (ANewLine)
+        NewLine();
+    else
+        Space(ANewLineIndex);
+}
+
+void TSQLBuilder::GoodNewLinePos(int ANewLineIndex) {
+    DoGoodNewLinePos(ANewLineIndex);
+}
+
+void TSQLBuilder::DoWriteSpace(int /*ANewLineIndex*/) {
+    WriteSymbol(QStringLiteral(" "));
+}
+
+void TSQLBuilder::DoWriteNewLine() {
+    WriteSymbol(fNewLine);
+}
+
+void TSQLBuilder::DoGoodNewLinePos(int /*ANewLineIndex*/) {}
+
+// ---- indentation ----
+
+void TSQLBuilder::AddIndent(double AIndent, int APosition) {
+    DoAddIndent(AIndent, APosition);
+}
+
+void TSQLBuilder::EndIndent() {
+    DoEndIndent();
+}
+
+void TSQLBuilder::WriteIndent() {
+    DoWriteIndent();
+}
+
+int TSQLBuilder::SavePosition() {
+    return -1;
+}
+
+double TSQLBuilder::CurrentIndent() const {
+    return fIndentIndex >= 0 ? fIndents[std::size_t(fIndentIndex)] : 0.0;
+}
+
+void TSQLBuilder::DoAddIndent(double AIndent, int /*APosition*/) {
+    const double level = CurrentIndent() + AIndent;
+    const auto index = std::size_t(fIndentIndex + 1);
+    if (index >= fIndents.size())
+        fIndents.resize(index + 10);
+    fIndents[index] = level;
+    fIndentIndex = int(index);
+}
+
+void TSQLBuilder::DoEndIndent() {
+    QV_ASSERT_MSG(fIndentIndex >= 0, "qvAST: EndIndent without an open indentation level");
+    fIndents[std::size_t(fIndentIndex)] = 0.0;
+    --fIndentIndex;
+}
+
+void TSQLBuilder::DoWriteIndent() {
+    const double units = std::floor(CurrentIndent());
+    if (units <= 0)
+        return;
+    // A descendant measuring a blank as zero would otherwise ask for infinitely many.
+    double blankWidth = GetTextWidth(QStringLiteral(" "));
+    if (blankWidth <= 0)
+        blankWidth = 1.0;
+    AppendOutput(QString(qsizetype(std::ceil(units / blankWidth)), QLatin1Char(' ')));
+}
+
+// ---- node hooks ----
+
+void TSQLBuilder::DoBeginBuildSQLForNode(TastNode* ANode) {
+    if (fOnBeginBuildSQLForNode)
+        fOnBeginBuildSQLForNode(this, ANode);
+}
+
+void TSQLBuilder::DoEndBuildSQLForNode(TastNode* ANode) {
+    if (fOnEndBuildSQLForNode)
+        fOnEndBuildSQLForNode(this, ANode);
+}
+
+// ---- settings ----
+
+void TSQLBuilder::SetRightMargin(int Value) {
+    if (fRightMargin == Value)
+        return;
+    fRightMargin = Value;
+    fRightWeight = RightWeightOf(Value);
+    NotifyUpdated();
+}
+
+void TSQLBuilder::SetKeywordFormat(TqvKeywordFormat Value) {
+    qvSetAndNotify(*this, fKeywordFormat, Value);
+}
+
+void TSQLBuilder::SetBuiltinFormat(TqvBuiltinFormat Value) {
+    qvSetAndNotify(*this, fBuiltinFormat, Value);
+}
+
+void TSQLBuilder::SetQuoteIdentifiers(TqvIdentQuotation Value) {
+    qvSetAndNotify(*this, fQuoteIdentifiers, Value);
+}
+
+void TSQLBuilder::SetObjectPrefixSkipping(TqvObjectPrefixSkipping Value) {
+    qvSetAndNotify(*this, fObjectPrefixSkipping, Value);
+}
+
+void TSQLBuilder::SetUseAltNames(bool Value) {
+    qvSetAndNotify(*this, fUseAltNames, Value);
+}
+
+void TSQLBuilder::SetExpandVirtualFields(bool Value) {
+    qvSetAndNotify(*this, fExpandVirtualFields, Value);
+}
+
+void TSQLBuilder::SetExpandVirtualObjects(bool Value) {
+    qvSetAndNotify(*this, fExpandVirtualObjects, Value);
+}
+
+void TSQLBuilder::SetOuterKeywordInLinks(TqvSkipKeywordMode Value) {
+    qvSetAndNotify(*this, fOuterKeywordInLinks, Value);
+}
+
+void TSQLBuilder::SetInnerKeywordInLinks(TqvSkipKeywordMode Value) {
+    qvSetAndNotify(*this, fInnerKeywordInLinks, Value);
+}
+
+void TSQLBuilder::SetAsKeywordInExpressionAlias(TqvSkipKeywordMode Value) {
+    qvSetAndNotify(*this, fAsKeywordInExpressionAlias, Value);
+}
+
+void TSQLBuilder::SetAsKeywordInObjectAlias(TqvSkipKeywordMode Value) {
+    qvSetAndNotify(*this, fAsKeywordInObjectAlias, Value);
+}
+
+void TSQLBuilder::SetParenthesizeANDGroups(bool Value) {
+    qvSetAndNotify(*this, fParenthesizeANDGroups, Value);
+}
+
+void TSQLBuilder::SetParenthesizeSingleCriterion(bool Value) {
+    qvSetAndNotify(*this, fParenthesizeSingleCriterion, Value);
+}
+
+void TSQLBuilder::SetMainQueryFormat(const TSQLBuilderSelectFormat* Value) {
+    fMainFmt->Assign(Value);
+}
+
+void TSQLBuilder::SetExpressionsSubQueryFormat(const TSQLBuilderSelectFormat* Value) {
+    fSubFmt->Assign(Value);
+}
+
+void TSQLBuilder::SetFromSubQueryFormat(const TSQLBuilderSelectFormat* Value) {
+    fDerFmt->Assign(Value);
+}
+
+void TSQLBuilder::SetCTESubQueryFormat(const TSQLBuilderSelectFormat* Value) {
+    fCteFmt->Assign(Value);
+}
+
+void TSQLBuilder::SetMetadataContainer(TqvMetadataContainer* Value) {
+    qvSetAndNotify(*this, fMetadataContainer, Value);
+}
