@@ -48,7 +48,9 @@ private:
 public:
     Q_INVOKABLE explicit TStreamSample(QObject* Owner = nullptr)
         : QObject(Owner)
-        , fOptions(new TStreamOptions(this)) {}
+        , fOptions(new TStreamOptions(this)) {
+        fOptions->fTimeout = 10;
+    }
 
     TStreamOptions* Options() const { return fOptions; }
     int Computed() const { return 42; }
@@ -106,6 +108,16 @@ TEST(ComponentStream, WritesOnlyChangedPropertiesWithNestedSubObjects) {
                                                  "  end",
                                                  "end",
                                              }));
+}
+
+TEST(ComponentStream, ComparesSubObjectsWithThoseOfAFreshHolder) {
+    TStreamSample source;
+    source.fOptions->fTimeout = 30; // a fresh TStreamOptions' value, not a fresh sample's
+    const QString text = qvWriteComponentText(&source);
+    EXPECT_TRUE(text.contains(QStringLiteral("    Timeout = 30\n"))) << text.toStdString();
+    TStreamSample copy;
+    qvReadComponentText(text, &copy);
+    EXPECT_EQ(copy.fOptions->fTimeout, 30);
 }
 
 TEST(ComponentStream, WritesEveryStoredPropertyWithoutAnInvokableConstructor) {
@@ -220,7 +232,7 @@ TEST_P(ComponentStreamErrors, RaiseAndChangeNothing) {
     }
     EXPECT_EQ(sample.objectName(), QStringLiteral("Kept"));
     EXPECT_EQ(sample.fCount, 7);
-    EXPECT_EQ(sample.fOptions->fTimeout, 30);
+    EXPECT_EQ(sample.fOptions->fTimeout, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -331,12 +331,16 @@ QString ValueText(TPropertyKind Kind, const QMetaProperty& Property, const QVari
 class TComponentWriter {
 public:
     QString Write(const QObject* Component) {
-        WriteObject(Component, Component->objectName(), 0);
+        WriteObject(Component, Component->objectName(), 0, nullptr);
         return fOut;
     }
 
 private:
-    void WriteObject(const QObject* Object, const QString& Name, int Depth) {
+    // Writes Object's properties that differ from those of Defaults: the matching
+    // sub-object or child of the holder's fresh instance, else (null, or another
+    // class) a fresh instance of Object's class, when it can be made.
+    void WriteObject(const QObject* Object, const QString& Name, int Depth,
+                     const QObject* Defaults) {
         const QMetaObject& meta = *Object->metaObject();
         if (fPath.contains(Object))
             throw EqvStreamError(
@@ -347,7 +351,11 @@ private:
         fPath.append(Object);
         Line(Depth, Name.isEmpty() ? QStringLiteral("object %1").arg(ClassNameOf(meta))
                                    : QStringLiteral("object %1: %2").arg(Name, ClassNameOf(meta)));
-        const std::unique_ptr<QObject> defaults = DefaultInstance(meta);
+        std::unique_ptr<QObject> fresh;
+        if (!Defaults || Defaults->metaObject() != &meta) {
+            fresh = DefaultInstance(meta);
+            Defaults = fresh.get();
+        }
         QList<const QObject*> nested;
         for (int i = 0; i < meta.propertyCount(); ++i) {
             const QMetaProperty property = meta.property(i);
@@ -356,16 +364,21 @@ private:
                 continue;
             const TPropertyKind kind = KindOf(property);
             const QVariant value = property.read(Object);
-            const QVariant initial = defaults ? property.read(defaults.get()) : QVariant();
+            const QVariant initial = Defaults ? property.read(Defaults) : QVariant();
             if (kind == TPropertyKind::Object)
                 WriteObjectProperty(Object, property, ObjectValue(value), initial, Depth, nested);
-            else if (property.isWritable() && (!defaults || value != initial))
+            else if (property.isWritable() && (!Defaults || value != initial))
                 Line(Depth + 1, PropertyName(property) + QStringLiteral(" = ") +
                                     ValueText(kind, property, value));
         }
         for (const QObject* child : Object->children()) {
-            if (!child->objectName().isEmpty() && !nested.contains(child))
-                WriteObject(child, child->objectName(), Depth + 1);
+            if (child->objectName().isEmpty() || nested.contains(child))
+                continue;
+            const QObject* childDefaults =
+                Defaults
+                    ? Defaults->findChild<QObject*>(child->objectName(), Qt::FindDirectChildrenOnly)
+                    : nullptr;
+            WriteObject(child, child->objectName(), Depth + 1, childDefaults);
         }
         Line(Depth, QStringLiteral("end"));
         fPath.removeLast();
@@ -377,7 +390,7 @@ private:
         const QString name = PropertyName(Property);
         if (Value && IsSubObject(Holder, Property, Value)) {
             Nested.append(Value);
-            WriteObject(Value, name, Depth + 1);
+            WriteObject(Value, name, Depth + 1, ObjectValue(Initial));
             return;
         }
         const bool unchanged = Initial.isValid() && ObjectValue(Initial) == Value;
