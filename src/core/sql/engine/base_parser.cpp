@@ -1,5 +1,6 @@
 #include "core/sql/engine/base_parser.h"
 
+#include "core/foundation/integer_list.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
 
@@ -14,9 +15,7 @@ namespace {
 
 // Membership in a plain integer array, by a linear scan.
 auto InArray(std::span<const int> kinds) {
-    return [kinds](const TqvToken* token) {
-        return std::find(kinds.begin(), kinds.end(), token->kind) != kinds.end();
-    };
+    return [kinds](const TqvToken* token) { return IntegerInArray(token->kind, kinds); };
 }
 
 auto InSet(const TqvKindSet& kinds) {
