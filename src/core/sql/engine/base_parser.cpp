@@ -1,0 +1,284 @@
+#include "core/sql/engine/base_parser.h"
+
+#include "platform/runtime/exceptions.h"
+#include "platform/runtime/format.h"
+
+#include <algorithm>
+
+namespace {
+
+[[noreturn]] void AbstractCall(const char* operation) {
+    throw EqvException(qvFormat(QStringLiteral("Abstract error: %s is not implemented"),
+                                {QString::fromLatin1(operation)}));
+}
+
+// Membership in a plain integer array, by a linear scan.
+auto InArray(std::span<const int> kinds) {
+    return [kinds](const TqvToken* token) {
+        return std::find(kinds.begin(), kinds.end(), token->kind) != kinds.end();
+    };
+}
+
+auto InSet(const TqvKindSet& kinds) {
+    return [&kinds](const TqvToken* token) { return kinds.Contains(token->kind); };
+}
+
+} // namespace
+
+TqvBaseParser::TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context)
+    : fSQLContext(context)
+    , Scanner(scanner)
+    , CurrentWay(GlobalWayPointListsCache().Get()) {}
+
+TqvBaseParser::~TqvBaseParser() {
+    GlobalWayPointListsCache().Put(std::move(CurrentWay));
+}
+
+// --- entry points of the base: every dialect overrides them ---
+
+void TqvBaseParser::ParseSelectWayCalc(TqvWayPointsList&) {
+    AbstractCall("TqvBaseParser.ParseSelectWayCalc");
+}
+TSQLSelectStatement* TqvBaseParser::ParseSelect() {
+    AbstractCall("TqvBaseParser.ParseSelect");
+}
+void TqvBaseParser::ParseSubQueryWayCalc(TqvWayPointsList&) {
+    AbstractCall("TqvBaseParser.ParseSubQueryWayCalc");
+}
+TSQLSubSelectStatement* TqvBaseParser::ParseSubQuery() {
+    AbstractCall("TqvBaseParser.ParseSubQuery");
+}
+void TqvBaseParser::ParseObjectNameWayCalc(TqvWayPointsList&) {
+    AbstractCall("TqvBaseParser.ParseObjectNameWayCalc");
+}
+TSQLDatabaseObject* TqvBaseParser::ParseObjectName() {
+    AbstractCall("TqvBaseParser.ParseObjectName");
+}
+void TqvBaseParser::ParseExpressionWayCalc(TqvWayPointsList&) {
+    AbstractCall("TqvBaseParser.ParseExpressionWayCalc");
+}
+TSQLExpressionItem* TqvBaseParser::ParseExpression() {
+    AbstractCall("TqvBaseParser.ParseExpression");
+}
+void TqvBaseParser::ParseSelectItemWayCalc(TqvWayPointsList&) {
+    AbstractCall("TqvBaseParser.ParseSelectItemWayCalc");
+}
+TSQLSelectItem* TqvBaseParser::ParseSelectItem() {
+    AbstractCall("TqvBaseParser.ParseSelectItem");
+}
+void TqvBaseParser::ParseLogicalExpressionWayCalc(TqvWayPointsList&) {
+    AbstractCall("TqvBaseParser.ParseLogicalExpressionWayCalc");
+}
+TSQLExpressionItem* TqvBaseParser::ParseLogicalExpression() {
+    AbstractCall("TqvBaseParser.ParseLogicalExpression");
+}
+void TqvBaseParser::ParseFromSourceWayCalc(TqvWayPointsList&) {
+    AbstractCall("TqvBaseParser.ParseFromSourceWayCalc");
+}
+TSQLFromSource* TqvBaseParser::ParseFromSource() {
+    AbstractCall("TqvBaseParser.ParseFromSource");
+}
+void TqvBaseParser::ParseIdentifierWayCalc(TqvWayPointsList&) {
+    AbstractCall("TqvBaseParser.ParseIdentifierWayCalc");
+}
+TastTokenIdentifier* TqvBaseParser::ParseIdentifier() {
+    AbstractCall("TqvBaseParser.ParseIdentifier");
+}
+void TqvBaseParser::ParseExpressionsListWayCalc(TqvWayPointsList&) {
+    AbstractCall("TqvBaseParser.ParseExpressionsListWayCalc");
+}
+TSQLExpressionsList* TqvBaseParser::ParseExpressionsList() {
+    AbstractCall("TqvBaseParser.ParseExpressionsList");
+}
+
+// --- lookahead pass ---
+
+void TqvBaseParser::Expect(TqvWayPointsList& ways, int kind) {
+    if (ways.Empty())
+        return;
+    const bool allowSpaces = Scanner->AllowSpaces();
+    const bool allowComments = Scanner->AllowComments();
+    ways.DeleteWhere([&](TqvWayPoint* way) {
+        for (int i = way->TokenNum + 1;; ++i) {
+            const TqvToken* token = Scanner->GetToken(i);
+            if (token->kind == kind) {
+                if (token->partial)
+                    return true;
+                way->TokenNum = i;
+                fLastGoodToken = std::max(fLastGoodToken, i);
+                return false;
+            }
+            const bool spaces = token->kind == qvTokenEol || token->kind == qvTokenBlanks;
+            if (!((spaces && allowSpaces) || (token->isComment && allowComments)))
+                return true;
+        }
+    });
+}
+
+void TqvBaseParser::AdvanceWays(TqvWayPointsList& ways, int n) {
+    TqvQBWayPointsCache& cache = GlobalWayPointsCache();
+    const int count = ways.Count();
+    for (int i = 0; i < count; ++i) {
+        TqvWayPoint* point = ways.begin()[i];
+        TqvWayPoint* advanced = cache.Get(point, n);
+        ways.SetItemRaw(i, advanced);
+        RetainWayPoint(advanced);
+        ReleaseWayPoint(point);
+    }
+}
+
+void TqvBaseParser::AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                    int n) {
+    TqvQBWayPointsCache& cache = GlobalWayPointsCache();
+    const int count = source.Count();
+    for (int i = 0; i < count; ++i)
+        target.Add(cache.Get(source.begin()[i], n));
+}
+
+template <class InSet>
+bool TqvBaseParser::StopsInSet(int index, InSet&& inSet) {
+    for (;; ++index) {
+        const TqvToken* token = Scanner->GetToken(index);
+        if (inSet(token))
+            return true;
+        if (!IsSkippable(token))
+            return false;
+    }
+}
+
+template <class InSet>
+bool TqvBaseParser::KeepWaysWhere(TqvWayPointsList& ways, bool keepWhenInSet, InSet&& inSet) {
+    if (ways.Empty())
+        return false;
+    return ways.DeleteWhere([&](const TqvWayPoint* way) {
+        return StopsInSet(way->TokenNum + 1, inSet) != keepWhenInSet;
+    });
+}
+
+template <class InSet>
+bool TqvBaseParser::ExcludeBySecond(TqvWayPointsList& ways, InSet&& inSet) {
+    if (ways.Empty())
+        return false;
+    return ways.DeleteWhere([&](const TqvWayPoint* way) {
+        int first = way->TokenNum + 1;
+        while (IsSkippable(Scanner->GetToken(first)))
+            ++first;
+        return StopsInSet(first + 1, inSet);
+    });
+}
+
+bool TqvBaseParser::FilterWaysByKinds(TqvWayPointsList& ways, const TqvKindSet& kinds) {
+    return KeepWaysWhere(ways, true, InSet(kinds));
+}
+
+bool TqvBaseParser::FilterWaysByKinds(TqvWayPointsList& ways, std::span<const int> kinds) {
+    return KeepWaysWhere(ways, true, InArray(kinds));
+}
+
+bool TqvBaseParser::FilterWaysByKind(TqvWayPointsList& ways, int kind) {
+    return KeepWaysWhere(ways, true, [kind](const TqvToken* token) { return token->kind == kind; });
+}
+
+bool TqvBaseParser::ExcludeWaysByKinds(TqvWayPointsList& ways, const TqvKindSet& kinds) {
+    return KeepWaysWhere(ways, false, InSet(kinds));
+}
+
+bool TqvBaseParser::ExcludeWaysByKinds(TqvWayPointsList& ways, std::span<const int> kinds) {
+    return KeepWaysWhere(ways, false, InArray(kinds));
+}
+
+bool TqvBaseParser::ExcludeWaysByKind(TqvWayPointsList& ways, int kind) {
+    return KeepWaysWhere(ways, false,
+                         [kind](const TqvToken* token) { return token->kind == kind; });
+}
+
+bool TqvBaseParser::ExcludeWaysBySecondKinds(TqvWayPointsList& ways, const TqvKindSet& kinds) {
+    return ExcludeBySecond(ways, InSet(kinds));
+}
+
+bool TqvBaseParser::ExcludeWaysBySecondKinds(TqvWayPointsList& ways, std::span<const int> kinds) {
+    return ExcludeBySecond(ways, InArray(kinds));
+}
+
+bool TqvBaseParser::ExcludeWaysByTexts(TqvWayPointsList& ways, const QStringList& texts,
+                                       Qt::CaseSensitivity cs) {
+    return KeepWaysWhere(ways, false,
+                         [&](const TqvToken* token) { return texts.contains(token->val, cs); });
+}
+
+void TqvBaseParser::DropEquivalentWays(TqvWayPointsList& ways) {
+    if (!fPruneEquivalentWays || ways.Count() < 2)
+        return;
+    if (++fSeenStamp == 0) { // the stamp wrapped: forget every old mark
+        std::fill(fSeenAt.begin(), fSeenAt.end(), 0u);
+        fSeenStamp = 1;
+    }
+    // A way is dropped when an earlier way of the list stands at the same token.
+    // DeleteWhere visits from the last way to the first, so mark the first holder of
+    // each token in a forward pass, then drop every other holder.
+    int index = 0;
+    for (const TqvWayPoint* way : ways) {
+        const std::size_t slot = std::size_t(way->TokenNum + 1);
+        if (slot >= fSeenAt.size()) {
+            fSeenAt.resize(std::max(slot + 1, fSeenAt.size() * 2), 0u);
+            fFirstAt.resize(fSeenAt.size(), 0);
+        }
+        if (fSeenAt[slot] != fSeenStamp) {
+            fSeenAt[slot] = fSeenStamp;
+            fFirstAt[slot] = index;
+        }
+        ++index;
+    }
+    ways.DeleteWhere([&](const TqvWayPoint* way) {
+        --index;
+        return fFirstAt[std::size_t(way->TokenNum + 1)] != index;
+    });
+}
+
+// --- build pass ---
+
+void TqvBaseParser::UnrollWay(TqvWayPoint* last) {
+    CurrentWay->Clear();
+    fChain.clear();
+    for (TqvWayPoint* point = last; point != nullptr; point = point->Parent)
+        fChain.push_back(point);
+    for (auto it = fChain.rbegin(); it != fChain.rend(); ++it)
+        CurrentWay->Add(*it);
+    wpnum = -1;
+    t = nullptr;
+    tnum = -1;
+    fLastGoodToken = -1;
+}
+
+TqvWayPoint* TqvBaseParser::GetWayNode() {
+    return (*CurrentWay)[++wpnum];
+}
+
+TqvToken* TqvBaseParser::AdvanceToken() {
+    do
+        t = Scanner->GetToken(++tnum);
+    while (IsSkippable(t));
+    return t;
+}
+
+void TqvBaseParser::CheckAllDecisionsConsumed() const {
+    QV_ASSERT_MSG(wpnum == CurrentWay->Count() - 1,
+                  "the build pass did not read exactly the decisions of the winning way");
+}
+
+QString TqvBaseParser::UnrollWayStr(const TqvWayPoint* last) {
+    std::vector<int> decisions;
+    for (const TqvWayPoint* point = last; point != nullptr; point = point->Parent)
+        decisions.push_back(point->Data);
+    QString result;
+    for (auto it = decisions.rbegin(); it != decisions.rend(); ++it)
+        result += QString::number(*it);
+    return result;
+}
+
+int TqvBaseParser::BadToken() const {
+    int index = fLastGoodToken + 1;
+    while (IsSkippable(Scanner->GetToken(index)))
+        ++index;
+    return index;
+}

@@ -1,0 +1,204 @@
+#pragma once
+
+#include "core/sql/engine/base_scanner.h"
+#include "core/sql/engine/kind_set.h"
+#include "core/sql/engine/tokens.h"
+#include "core/sql/engine/way_points.h"
+#include "platform/runtime/object.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+class TqvBaseSQLContext;
+class TSQLSelectStatement;
+class TSQLSubSelectStatement;
+class TSQLDatabaseObject;
+class TSQLExpressionItem;
+class TSQLSelectItem;
+class TSQLFromSource;
+class TastTokenIdentifier;
+class TSQLExpressionsList;
+
+// Base of every generated dialect parser. A parse runs in two passes: the lookahead
+// pass follows all alternatives at once as a list of ways and drops ways as tokens
+// rule them out; the build pass replays the decisions of the first way that reached
+// the end and builds the tree without testing a token. There is no error recovery:
+// a failed parse is reported at BadToken.
+//
+// A parser serves one parse on one thread (the identifier parser of an SQL context is
+// reused, one parse at a time). Neither scanner nor context is owned.
+class TqvBaseParser : public TqvObject {
+public:
+    TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context);
+    ~TqvBaseParser() override;
+
+    TqvBaseSQLContext* SQLContext() const { return fSQLContext; }
+    bool StrictLogicalExpressions() const { return fStrictLogicalExpressions; }
+    void SetStrictLogicalExpressions(bool value) { fStrictLogicalExpressions = value; }
+    bool AllowBooleanConstants() const { return fAllowBooleanConstants; }
+    void SetAllowBooleanConstants(bool value) { fAllowBooleanConstants = value; }
+
+    // Whether DropEquivalentWays prunes (it does by default).
+    bool PruneEquivalentWays() const { return fPruneEquivalentWays; }
+    void SetPruneEquivalentWays(bool value) { fPruneEquivalentWays = value; }
+
+    // The index of the first significant token after the furthest token any way
+    // matched: where a failed parse is reported.
+    int BadToken() const;
+
+    // The entry points, each a lookahead operation and its build operation. A dialect
+    // parser overrides all of them; here they raise an abstract-call error. A build
+    // operation returns a new tree that the caller owns.
+    virtual void ParseSelectWayCalc(TqvWayPointsList& ways);
+    virtual TSQLSelectStatement* ParseSelect();
+    virtual void ParseSubQueryWayCalc(TqvWayPointsList& ways);
+    virtual TSQLSubSelectStatement* ParseSubQuery();
+    virtual void ParseObjectNameWayCalc(TqvWayPointsList& ways);
+    virtual TSQLDatabaseObject* ParseObjectName();
+    virtual void ParseExpressionWayCalc(TqvWayPointsList& ways);
+    virtual TSQLExpressionItem* ParseExpression();
+    virtual void ParseSelectItemWayCalc(TqvWayPointsList& ways);
+    virtual TSQLSelectItem* ParseSelectItem();
+    virtual void ParseLogicalExpressionWayCalc(TqvWayPointsList& ways);
+    virtual TSQLExpressionItem* ParseLogicalExpression();
+    virtual void ParseFromSourceWayCalc(TqvWayPointsList& ways);
+    virtual TSQLFromSource* ParseFromSource();
+    virtual void ParseIdentifierWayCalc(TqvWayPointsList& ways);
+    virtual TastTokenIdentifier* ParseIdentifier();
+    virtual void ParseExpressionsListWayCalc(TqvWayPointsList& ways);
+    virtual TSQLExpressionsList* ParseExpressionsList();
+
+    // Drives one entry point: a root way, wayCalc(list), Expect(end of input). When a
+    // way survives, the first one is unrolled, the root's decision stepped over, and
+    // build() returns the result (make it an owning type, so that a failed consistency
+    // check frees it). When none survives, returns an empty result; BadToken then
+    // tells where the parse broke down. Lists and the root go back in every case.
+    template <class WayCalc, class Build>
+    auto Run(WayCalc&& wayCalc, Build&& build) -> decltype(build());
+
+    // The lookahead pass alone: whether the text is one complete construct.
+    template <class WayCalc>
+    bool RunLookahead(WayCalc&& wayCalc);
+
+    // The winning way, root first, after UnrollWay.
+    const TqvWayPointsList& Way() const { return *CurrentWay; }
+
+    // The decisions of the chain ending at last, root first, as decimal numbers run
+    // together ("0112" for 0, 1, 12), for diagnostics.
+    static QString UnrollWayStr(const TqvWayPoint* last);
+
+    int ServerVersion = 0;
+    bool DoubleQuotedIdentifiers = true;
+
+protected:
+    // --- lookahead pass ---
+
+    // Keeps the ways whose next token (stepping over line breaks and blanks only while
+    // the scanner allows spaces, comments only while it allows comments) has the kind
+    // and is not partial, and moves them onto it. Kind 0 is the end of input.
+    void Expect(TqvWayPointsList& ways, int kind);
+    // Records decision n on every way, in place.
+    void AdvanceWays(TqvWayPointsList& ways, int n);
+    // Appends to target every way of source with decision n recorded; source unchanged.
+    void AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source, int n);
+
+    // Keep the ways whose next token is in kinds (tested first; line breaks, blanks and
+    // comments are stepped over otherwise, whatever the scanner allows).
+    bool FilterWaysByKinds(TqvWayPointsList& ways, const TqvKindSet& kinds);
+    bool FilterWaysByKinds(TqvWayPointsList& ways, std::span<const int> kinds);
+    bool FilterWaysByKind(TqvWayPointsList& ways, int kind);
+    // Drop the ways whose next token is in kinds.
+    bool ExcludeWaysByKinds(TqvWayPointsList& ways, const TqvKindSet& kinds);
+    bool ExcludeWaysByKinds(TqvWayPointsList& ways, std::span<const int> kinds);
+    bool ExcludeWaysByKind(TqvWayPointsList& ways, int kind);
+    // Drop the ways whose second significant token is in kinds.
+    bool ExcludeWaysBySecondKinds(TqvWayPointsList& ways, const TqvKindSet& kinds);
+    bool ExcludeWaysBySecondKinds(TqvWayPointsList& ways, std::span<const int> kinds);
+    // Drop the ways whose next token's text is listed (compared as a string list at
+    // its defaults does: ignoring case). A listed blank or comment drops too.
+    bool ExcludeWaysByTexts(TqvWayPointsList& ways, const QStringList& texts,
+                            Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+
+    // All ways of one list stand at the same place in the grammar, so two ways at the
+    // same token have the same future, and the earlier one's descendants always come
+    // first: the later one can never win nor reach further. Keeps the first way for
+    // each token, in order. Does nothing when pruning is off.
+    void DropEquivalentWays(TqvWayPointsList& ways);
+
+    // --- build pass ---
+
+    // Lays out the chain ending at last, root first, in CurrentWay and resets the build
+    // position (wpnum, t, tnum) and fLastGoodToken.
+    void UnrollWay(TqvWayPoint* last);
+    // The next point of the winning way; the grammar branches on its Data.
+    TqvWayPoint* GetWayNode();
+    // Moves t to the next token that is not a line break, blanks or a comment.
+    TqvToken* AdvanceToken();
+    // Asserts that the build pass read every decision the lookahead recorded.
+    void CheckAllDecisionsConsumed() const;
+
+    TqvBaseSQLContext* fSQLContext;
+    TqvBaseScanner* Scanner;
+    int fLastGoodToken = -1;
+    bool fStrictLogicalExpressions = true;
+    bool fAllowBooleanConstants = false;
+    int tnum = -1;
+    TqvToken* t = nullptr;
+    int wpnum = -1;
+    std::unique_ptr<TqvWayPointsList> CurrentWay;
+
+private:
+    static bool IsSkippable(const TqvToken* token) {
+        return token->kind == qvTokenEol || token->kind == qvTokenBlanks || token->isComment;
+    }
+    // The index of the first token from index on that is in the set, or that is not
+    // skippable; and whether it was in the set.
+    template <class InSet>
+    bool StopsInSet(int index, InSet&& inSet);
+    template <class InSet>
+    bool KeepWaysWhere(TqvWayPointsList& ways, bool keepWhenInSet, InSet&& inSet);
+    template <class InSet>
+    bool ExcludeBySecond(TqvWayPointsList& ways, InSet&& inSet);
+    // Puts a root way into ways and runs wayCalc and the final Expect on it.
+    template <class WayCalc>
+    bool LookaheadFromRoot(TqvWayPointsList& ways, WayCalc& wayCalc);
+
+    bool fPruneEquivalentWays = true;
+    // Per-token marks of DropEquivalentWays, reused so that pruning never allocates
+    // once the marks cover the text.
+    std::vector<unsigned> fSeenAt;
+    std::vector<int> fFirstAt;
+    unsigned fSeenStamp = 0;
+    std::vector<TqvWayPoint*> fChain; // UnrollWay's scratch
+};
+
+template <class WayCalc>
+bool TqvBaseParser::LookaheadFromRoot(TqvWayPointsList& ways, WayCalc& wayCalc) {
+    fLastGoodToken = -1;
+    TqvRetainedWayPoint root(GlobalWayPointsCache().Get(nullptr, 0));
+    ways.Add(root.Get());
+    wayCalc(ways);
+    Expect(ways, qvTokenEof);
+    return !ways.Empty();
+}
+
+template <class WayCalc>
+bool TqvBaseParser::RunLookahead(WayCalc&& wayCalc) {
+    TqvPooledWayList ways;
+    return LookaheadFromRoot(*ways, wayCalc);
+}
+
+template <class WayCalc, class Build>
+auto TqvBaseParser::Run(WayCalc&& wayCalc, Build&& build) -> decltype(build()) {
+    TqvPooledWayList ways;
+    if (!LookaheadFromRoot(*ways, wayCalc))
+        return {};
+    UnrollWay((*ways)[0]);
+    GetWayNode(); // the root's decision
+    auto result = build();
+    CheckAllDecisionsConsumed();
+    return result;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// The whole input text of a scanner, handed out one UTF-16 code unit at a time.
+class TqvBuffer {
+public:
+    // Stores the text and rewinds, so the next Read returns its first code unit.
+    void Fill(const QString& text);
+
+    // The code unit at the position, which then advances; -1 at or past the end
+    // (the position then stays where it is).
+    int Read() {
+        if (fPos >= bufLen)
+            return -1;
+        return buf.at(fPos++).unicode();
+    }
+    // The code unit at the position, or -1 at the end; never moves.
+    int Peek() const { return fPos < bufLen ? buf.at(fPos).unicode() : -1; }
+
+    // The aEnd - aBeg - 1 code units from aBeg. Scanners pass the current position as
+    // aEnd: having already read their current character, they get the text up to it.
+    QString GetString(int aBeg, int aEnd) const;
+
+    int Pos() const { return fPos; }
+    // A value at or past the end moves to the end; values below 0 move to the start.
+    void SetPos(int value);
+
+    const QString& Text() const { return buf; }
+    int Length() const { return bufLen; }
+
+private:
+    QString buf;
+    int bufLen = 0;
+    int fPos = 0;
+};

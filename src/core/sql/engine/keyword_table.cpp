@@ -1,0 +1,93 @@
+#include "core/sql/engine/keyword_table.h"
+
+#include "core/sql/engine/tokens.h"
+#include "platform/runtime/exceptions.h"
+
+namespace {
+
+// FNV-1a over UTF-16 code units.
+std::size_t HashUnits(QStringView text) {
+    std::size_t h = 1469598103934665603ull;
+    for (QChar c : text) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+constexpr int kShortKey = 64;
+
+} // namespace
+
+TqvKeywordTable::TqvKeywordTable(std::initializer_list<std::pair<const char*, int>> keywords) {
+    for (const auto& [keyword, kind] : keywords)
+        Add(QString::fromUtf8(keyword), kind);
+}
+
+void TqvKeywordTable::Add(const QString& keyword, int kind) {
+    QV_ASSERT(kind >= 0);
+    const QString lowered = keyword.toLower();
+    const std::size_t hash = HashUnits(lowered);
+    if (FindLowered(lowered, hash) >= 0)
+        return;
+    if (std::size_t(fCount + 1) * 2 > fSlots.size())
+        Grow();
+    const std::size_t mask = fSlots.size() - 1;
+    std::size_t i = hash & mask;
+    while (fSlots[i].kind >= 0)
+        i = (i + 1) & mask;
+    fSlots[i] = Entry{lowered, kind, hash};
+    ++fCount;
+}
+
+void TqvKeywordTable::Grow() {
+    std::vector<Entry> old = std::move(fSlots);
+    fSlots.assign(old.empty() ? 64 : old.size() * 2, Entry{});
+    const std::size_t mask = fSlots.size() - 1;
+    for (Entry& e : old) {
+        if (e.kind < 0)
+            continue;
+        std::size_t i = e.hash & mask;
+        while (fSlots[i].kind >= 0)
+            i = (i + 1) & mask;
+        fSlots[i] = std::move(e);
+    }
+}
+
+int TqvKeywordTable::FindLowered(QStringView lowered, std::size_t hash) const {
+    if (fSlots.empty())
+        return -1;
+    const std::size_t mask = fSlots.size() - 1;
+    for (std::size_t i = hash & mask; fSlots[i].kind >= 0; i = (i + 1) & mask)
+        if (fSlots[i].hash == hash && fSlots[i].key == lowered)
+            return fSlots[i].kind;
+    return -1;
+}
+
+int TqvKeywordTable::Find(QStringView text) const {
+    // Short ASCII texts (nearly every identifier) are folded on the stack; anything
+    // else takes the full Unicode lower-casing.
+    if (text.size() <= kShortKey) {
+        char16_t folded[kShortKey];
+        bool ascii = true;
+        for (qsizetype i = 0; i < text.size() && ascii; ++i) {
+            const char16_t c = text[i].unicode();
+            ascii = c < 128;
+            folded[i] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+        }
+        if (ascii) {
+            const QStringView lowered(folded, text.size());
+            return FindLowered(lowered, HashUnits(lowered));
+        }
+    }
+    const QString lowered = text.toString().toLower();
+    return FindLowered(lowered, HashUnits(lowered));
+}
+
+bool TqvKeywordTable::Apply(TqvToken& token) const {
+    const int kind = Find(token.val);
+    if (kind < 0)
+        return false;
+    token.kind = kind;
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+class TqvToken;
+
+// A dialect's keyword list, hashed once: the lookup that a dialect scanner's
+// LookupKeyword performs. Keywords are stored lower-cased and a token's text is
+// lower-cased before it is compared, exactly as a linear comparison of the
+// lower-cased text with every keyword would, only without the scan.
+// Build one per dialect (a function-local static) and share it read-only.
+class TqvKeywordTable {
+public:
+    TqvKeywordTable() = default;
+    TqvKeywordTable(std::initializer_list<std::pair<const char*, int>> keywords);
+
+    // Adds a keyword; a keyword added twice keeps its first kind, as a linear
+    // search over the list in order would find it.
+    void Add(const QString& keyword, int kind);
+
+    // The kind of the keyword equal to the lower-cased text, or -1.
+    int Find(QStringView text) const;
+    // Stores the keyword's kind in the token when its text is a keyword.
+    bool Apply(TqvToken& token) const;
+
+    int Count() const { return fCount; }
+
+private:
+    struct Entry {
+        QString key;
+        int kind = -1;
+        std::size_t hash = 0;
+    };
+
+    int FindLowered(QStringView lowered, std::size_t hash) const;
+    void Grow();
+
+    std::vector<Entry> fSlots; // open addressing, size a power of two
+    int fCount = 0;
+};

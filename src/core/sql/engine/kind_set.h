@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+
+// Raised (at run time; at compile time it is a constant-evaluation error) for a
+// token kind outside 0..TqvKindSet::kMaxKinds-1.
+[[noreturn]] void qvKindOutOfRange(int kind);
+
+// A set of token kinds as a bitset: what grammars use for FIRST and FOLLOW sets.
+// Generated grammars declare theirs as `static constexpr TqvKindSet kSetN{...};`.
+class TqvKindSet {
+public:
+    static constexpr int kMaxKinds = 1024;
+
+    constexpr TqvKindSet() = default;
+    constexpr TqvKindSet(std::initializer_list<int> kinds) {
+        for (int kind : kinds)
+            Add(kind);
+    }
+
+    constexpr void Add(int kind) {
+        if (kind < 0 || kind >= kMaxKinds)
+            qvKindOutOfRange(kind);
+        fWords[std::size_t(kind) / 64] |= std::uint64_t(1) << (unsigned(kind) % 64);
+    }
+    constexpr bool Contains(int kind) const {
+        return kind >= 0 && kind < kMaxKinds &&
+               (fWords[std::size_t(kind) / 64] >> (unsigned(kind) % 64) & 1u) != 0;
+    }
+    constexpr bool Empty() const {
+        for (std::uint64_t word : fWords)
+            if (word != 0)
+                return false;
+        return true;
+    }
+
+private:
+    std::array<std::uint64_t, kMaxKinds / 64> fWords{};
+};

@@ -1,0 +1,85 @@
+#include "core/sql/engine/sql_error.h"
+
+#include "platform/runtime/format.h"
+
+namespace {
+
+const QString kUnexpectedTokenAtKey = QStringLiteral("qvQBUnexpectedTokenAt");
+const QString kUnexpectedTokenAt =
+    QStringLiteral(" Unexpected token \"%0:s\" at line %1:d, pos %2:d");
+const QString kUnexpectedTokenKey = QStringLiteral("qvQBUnexpectedToken");
+const QString kUnexpectedToken = QStringLiteral(" Unexpected token \"%s\"");
+
+QString Localized(const QString& key, const QString& defaultText) {
+    (void)key;
+    return defaultText;
+}
+
+// Formats the localised sentence; a translation whose placeholders do not fit the
+// arguments falls back to the built-in text rather than losing the error.
+QString Sentence(const QString& key, const QString& defaultText,
+                 std::initializer_list<TqvFormatArg> args) {
+    const QString text = Localized(key, defaultText);
+    try {
+        return qvFormat(text, args);
+    } catch (const EqvConvertError&) {
+        return qvFormat(defaultText, args);
+    }
+}
+
+QString WithSentence(const QString& message, const QString& sentence) {
+    return message + QStringLiteral("\r\n") + sentence;
+}
+
+QString AtText(const QString& tokenText, const TqvPos& position) {
+    return Sentence(kUnexpectedTokenAtKey, kUnexpectedTokenAt,
+                    {tokenText, position.line, position.col});
+}
+
+QString PlainText(const QString& tokenText) {
+    return Sentence(kUnexpectedTokenKey, kUnexpectedToken, {tokenText});
+}
+
+} // namespace
+
+EqvSQLError::EqvSQLError(const QString& message, const TqvToken* token, TqvParseErrorKind kind)
+    : EqvException(token ? WithSentence(message, AtText(token->val, token->pos)) : message)
+    , fErrorMessage(message)
+    , fErrorKind(kind) {
+    if (token) {
+        fErrorPos = token->pos;
+        fErrorTokenValue = token->val;
+    }
+}
+
+EqvSQLError::EqvSQLError(const QString& message, const QString& tokenText, const TqvPos& position)
+    : EqvException(WithSentence(message, AtText(tokenText, position)))
+    , fErrorMessage(message)
+    , fErrorPos(position)
+    , fErrorTokenValue(tokenText) {}
+
+EqvSQLError::EqvSQLError(const QString& message, const QString& tokenText)
+    : EqvException(WithSentence(message, PlainText(tokenText)))
+    , fErrorMessage(message)
+    , fErrorTokenValue(tokenText) {}
+
+void EqvSQLError::SetErrorPos(const TqvPos& value) {
+    fErrorPos = value;
+    BuildErrorMessage();
+}
+
+void EqvSQLError::SetErrorTokenValue(const QString& value) {
+    if (value == fErrorTokenValue)
+        return;
+    fErrorTokenValue = value;
+    BuildErrorMessage();
+}
+
+void EqvSQLError::BuildErrorMessage() {
+    if (fErrorTokenValue.isEmpty())
+        SetMessage(fErrorMessage);
+    else if (fErrorPos.pos == -1 || fErrorPos.col == -1)
+        SetMessage(WithSentence(fErrorMessage, PlainText(fErrorTokenValue)));
+    else
+        SetMessage(WithSentence(fErrorMessage, AtText(fErrorTokenValue, fErrorPos)));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Where a token starts in the input.
+struct TqvPos {
+    int pos = 0;  // 0-based offset of the token's first character
+    int col = 0;  // 1-based column within its line
+    int line = 0; // 1-based line number
+};
+
+// Token kinds that mean the same in every dialect; all other kinds are the dialect's.
+inline constexpr int qvTokenEof = 0;
+inline constexpr int qvTokenEol = 1;
+inline constexpr int qvTokenBlanks = 2;
+
+// One token as a scanner produced it. The scanner's token list owns it.
+class TqvToken {
+public:
+    int kind = qvTokenEof;
+    TqvPos pos;
+    QString val; // the text as read, letter case unchanged
+    bool isComment = false;
+    // The scanner stopped inside a longer operator and produced this shorter token;
+    // a partial token never satisfies an expected terminal.
+    bool partial = false;
+
+    bool IsEof() const { return kind == qvTokenEof; }
+    bool IsEol() const {
+        return val == QStringLiteral("\r\n") || val == QStringLiteral("\r") ||
+               val == QStringLiteral("\n");
+    }
+    bool IsIgnored() const { return kind == qvTokenBlanks; }
+};

@@ -1,0 +1,209 @@
+#include "core/sql/engine/way_points.h"
+
+#include "platform/runtime/exceptions.h"
+#include "platform/runtime/format.h"
+
+namespace {
+
+// The calling thread's freed points, linked through Parent. Plain thread-locals need
+// no destruction, so a point freed during thread shutdown still finds a valid list.
+thread_local TqvWayPoint* tFreeHead = nullptr;
+thread_local int tFreeCount = 0;
+thread_local int tLivePoints = 0;
+
+// Enough to serve a large statement's lookahead without allocating; the rest is freed.
+constexpr int kMaxFreePoints = 1 << 16;
+
+struct TqvFreeListDrain {
+    ~TqvFreeListDrain() {
+        while (tFreeHead != nullptr) {
+            TqvWayPoint* next = tFreeHead->Parent;
+            delete tFreeHead;
+            tFreeHead = next;
+        }
+        tFreeCount = 0;
+    }
+};
+thread_local TqvFreeListDrain tDrain;
+
+TqvWayPoint* AllocatePoint() {
+    ++tLivePoints;
+    if (tFreeHead == nullptr) {
+        (void)&tDrain; // make sure the thread's list is drained when the thread ends
+        return new TqvWayPoint;
+    }
+    TqvWayPoint* point = tFreeHead;
+    tFreeHead = point->Parent;
+    --tFreeCount;
+    return point;
+}
+
+void FreePoint(TqvWayPoint* point) {
+    --tLivePoints;
+    if (tFreeCount >= kMaxFreePoints) {
+        delete point;
+        return;
+    }
+    point->Parent = tFreeHead;
+    tFreeHead = point;
+    ++tFreeCount;
+}
+
+} // namespace
+
+TqvWayPoint* NewWayPoint(TqvWayPoint* parent, int data) {
+    TqvWayPoint* point = AllocatePoint();
+    point->Parent = parent;
+    point->RefCount = 0;
+    point->Data = data;
+    if (parent != nullptr) {
+        RetainWayPoint(parent);
+        point->TokenNum = parent->TokenNum;
+    } else {
+        point->TokenNum = -1;
+    }
+    return point;
+}
+
+int ReleaseWayPoint(TqvWayPoint* point) {
+    while (point != nullptr && point->RefCount == 1) {
+        TqvWayPoint* parent = point->Parent;
+        FreePoint(point); // what the cache's Put does for a point without parent
+        point = parent;
+    }
+    if (point == nullptr)
+        return 0;
+    QV_ASSERT_MSG(point->RefCount > 0, "way point released more often than retained");
+    return --point->RefCount;
+}
+
+void TqvQBWayPointsCache::Put(TqvWayPoint* point) {
+    if (TqvWayPoint* parent = point->Parent) {
+        point->Parent = nullptr;
+        ReleaseWayPoint(parent);
+    }
+    FreePoint(point);
+}
+
+int TqvQBWayPointsCache::LivePoints() {
+    return tLivePoints;
+}
+
+TqvQBWayPointsCache& GlobalWayPointsCache() {
+    static TqvQBWayPointsCache cache;
+    return cache;
+}
+
+// --- TqvWayPointsList ---
+
+void TqvWayPointsList::CheckIndex(int index, int limit) const {
+    if (index < 0 || index >= limit)
+        throw EqvListError(qvFormat(QStringLiteral("List index out of bounds (%d)"), {index}));
+}
+
+TqvWayPoint* TqvWayPointsList::operator[](int index) const {
+    CheckIndex(index, Count());
+    return fItems[std::size_t(index)];
+}
+
+void TqvWayPointsList::SetItemRaw(int index, TqvWayPoint* point) {
+    CheckIndex(index, Count());
+    fItems[std::size_t(index)] = point;
+}
+
+int TqvWayPointsList::Add(TqvWayPoint* point) {
+    fItems.push_back(point);
+    RetainWayPoint(point);
+    return Count() - 1;
+}
+
+void TqvWayPointsList::Insert(int index, TqvWayPoint* point) {
+    CheckIndex(index, Count() + 1);
+    fItems.insert(fItems.begin() + index, point);
+    RetainWayPoint(point);
+}
+
+void TqvWayPointsList::Delete(int index) {
+    CheckIndex(index, Count());
+    TqvWayPoint* point = fItems[std::size_t(index)];
+    fItems.erase(fItems.begin() + index);
+    ReleaseWayPoint(point);
+}
+
+void TqvWayPointsList::Clear() {
+    while (!fItems.empty()) {
+        TqvWayPoint* point = fItems.back();
+        fItems.pop_back();
+        if (point != nullptr)
+            ReleaseWayPoint(point);
+    }
+}
+
+void TqvWayPointsList::AddFrom(const TqvWayPointsList& source) {
+    const std::size_t n = source.fItems.size();
+    fItems.reserve(fItems.size() + n);
+    for (std::size_t i = 0; i < n; ++i) {
+        TqvWayPoint* point = source.fItems[i];
+        if (point == nullptr)
+            continue;
+        fItems.push_back(point);
+        RetainWayPoint(point);
+    }
+}
+
+void TqvWayPointsList::CopyFrom(const TqvWayPointsList& source) {
+    if (&source == this)
+        return;
+    Clear();
+    AddFrom(source);
+}
+
+void TqvWayPointsList::MoveFrom(TqvWayPointsList& source) {
+    if (&source == this)
+        return;
+    Clear();
+    // Swapping hands this list's (empty) storage to the source, so neither allocates.
+    fItems.swap(source.fItems);
+}
+
+void TqvWayPointsList::RemoveEmptySlots(std::size_t emptyCount) {
+    if (emptyCount == 0)
+        return;
+    std::size_t kept = 0;
+    for (TqvWayPoint* point : fItems)
+        if (point != nullptr)
+            fItems[kept++] = point;
+    fItems.resize(kept);
+}
+
+// --- TqvQBWayPointListsCache ---
+
+std::unique_ptr<TqvWayPointsList> TqvQBWayPointListsCache::Get() {
+    {
+        std::lock_guard guard(fLock);
+        if (!fPool.empty()) {
+            std::unique_ptr<TqvWayPointsList> list = std::move(fPool.back());
+            fPool.pop_back();
+            return list;
+        }
+    }
+    return std::make_unique<TqvWayPointsList>();
+}
+
+void TqvQBWayPointListsCache::Put(std::unique_ptr<TqvWayPointsList> list) {
+    if (!list)
+        return;
+    list->Clear();
+    std::lock_guard guard(fLock);
+    fPool.push_back(std::move(list));
+}
+
+int TqvQBWayPointListsCache::PooledCount() const {
+    std::lock_guard guard(fLock);
+    return int(fPool.size());
+}
+
+TqvQBWayPointListsCache& GlobalWayPointListsCache() {
+    static TqvQBWayPointListsCache cache;
+    return cache;
+}

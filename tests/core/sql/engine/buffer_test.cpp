@@ -1,0 +1,165 @@
+#include "core/sql/engine/buffer.h"
+#include "core/sql/engine/char_set.h"
+#include "core/sql/engine/keyword_table.h"
+#include "core/sql/engine/kind_set.h"
+#include "core/sql/engine/start_table.h"
+#include "core/sql/engine/tokens.h"
+#include "platform/runtime/exceptions.h"
+
+#include <gtest/gtest.h>
+
+TEST(BufferTest, ReadsEveryCodeUnitThenMinusOneWithoutMoving) {
+    TqvBuffer buffer;
+    buffer.Fill(QStringLiteral("ab"));
+    EXPECT_EQ(buffer.Peek(), 'a');
+    EXPECT_EQ(buffer.Read(), 'a');
+    EXPECT_EQ(buffer.Read(), 'b');
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(buffer.Read(), -1);
+        EXPECT_EQ(buffer.Peek(), -1);
+        EXPECT_EQ(buffer.Pos(), 2);
+    }
+    buffer.Fill(QString());
+    EXPECT_EQ(buffer.Read(), -1);
+    EXPECT_EQ(buffer.Pos(), 0);
+}
+
+TEST(BufferTest, GetStringEndsBeforeTheCharacterJustRead) {
+    TqvBuffer buffer;
+    buffer.Fill(QStringLiteral("abcdefgh"));
+    EXPECT_EQ(buffer.GetString(5, 6), QString());
+    for (int i = 0; i < 3; ++i)
+        buffer.Read();
+    EXPECT_EQ(buffer.GetString(0, buffer.Pos()), QStringLiteral("ab"));
+    EXPECT_EQ(buffer.GetString(6, 20), QStringLiteral("gh")); // clipped at the end
+    EXPECT_EQ(buffer.GetString(4, 2), QString());
+}
+
+TEST(BufferTest, SetPosClampsToTheText) {
+    TqvBuffer buffer;
+    buffer.Fill(QStringLiteral("abc"));
+    buffer.SetPos(99);
+    EXPECT_EQ(buffer.Pos(), 3);
+    EXPECT_EQ(buffer.Read(), -1);
+    buffer.SetPos(1);
+    EXPECT_EQ(buffer.Read(), 'b');
+    buffer.SetPos(-4);
+    EXPECT_EQ(buffer.Read(), 'a');
+}
+
+TEST(CharSetTest, UsesTheLowSixteenBits) {
+    TqvCharSet set;
+    EXPECT_FALSE(set.GetItems(32));
+    set.SetItems(65536 + 32, true);
+    EXPECT_TRUE(set.GetItems(32));
+    EXPECT_TRUE(set.GetItems(2 * 65536 + 32));
+    set.SetItems(32, false);
+    EXPECT_FALSE(set.GetItems(65536 + 32));
+    set.SetItems(0xFFFF, true);
+    EXPECT_TRUE(set.GetItems(-1));
+}
+
+TEST(StartTableTest, OverwritesKeysAndFallsBackToTheDefaultState) {
+    TqvStartTable table;
+    EXPECT_EQ(table.GetItems('x'), 0);
+    table.SetItems('a', 5);
+    table.SetItems('a', 7);
+    table.SetItems(0x0416, 9); // beyond ASCII
+    table.SetItems(0x0416, 11);
+    EXPECT_EQ(table.EntriesCount(), 2);
+    EXPECT_EQ(table.GetItems('a'), 7);
+    EXPECT_EQ(table.GetItems(0x0416), 11);
+    EXPECT_EQ(table.GetItems(65536 + 'a'), 7);
+    EXPECT_EQ(table.IndexOfChar('q'), -1);
+    table.SetDefaultState(-3);
+    EXPECT_EQ(table.GetItems('x'), -3);
+    EXPECT_EQ(table.GetItems(0x0417), -3);
+}
+
+TEST(StartTableTest, ThirtyThirdKeyGrowsBothArraysByThirtyTwo) {
+    TqvStartTable table;
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(table.AddEntry(0x100 + i, qint16(i)), i);
+    EXPECT_EQ(table.Capacity(), 32);
+    table.SetItems('z', 99);
+    EXPECT_EQ(table.Capacity(), 64);
+    EXPECT_EQ(table.EntriesCount(), 33);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(table.GetItems(0x100 + i), i);
+    EXPECT_EQ(table.GetItems('z'), 99);
+}
+
+TEST(StartTableTest, DuplicateEntryAnswersTheFirst) {
+    TqvStartTable table;
+    table.AddEntry('a', 1);
+    table.AddEntry('a', 2);
+    table.AddEntry(0x0416, 3);
+    table.AddEntry(0x0416, 4);
+    EXPECT_EQ(table.IndexOfChar('a'), 0);
+    EXPECT_EQ(table.GetItems('a'), 1);
+    EXPECT_EQ(table.GetItems(0x0416), 3);
+    table.Clear();
+    EXPECT_EQ(table.EntriesCount(), 0);
+    EXPECT_EQ(table.GetItems('a'), table.DefaultState());
+}
+
+TEST(TokenTest, Predicates) {
+    TqvToken token;
+    EXPECT_TRUE(token.IsEof());
+    for (const char* eol : {"\r\n", "\r", "\n"}) {
+        token.val = QString::fromLatin1(eol);
+        EXPECT_TRUE(token.IsEol()) << eol;
+    }
+    token.val = QStringLiteral("\n\r");
+    EXPECT_FALSE(token.IsEol());
+    token.kind = qvTokenBlanks;
+    EXPECT_TRUE(token.IsIgnored());
+    EXPECT_FALSE(token.IsEof());
+}
+
+TEST(KindSetTest, ContainsExactlyItsKinds) {
+    static constexpr TqvKindSet kSet{0, 2, 63, 64, 1023};
+    static_assert(kSet.Contains(63) && kSet.Contains(64) && !kSet.Contains(65));
+    for (int kind = -2; kind < 1030; ++kind) {
+        const bool listed = kind == 0 || kind == 2 || kind == 63 || kind == 64 || kind == 1023;
+        EXPECT_EQ(kSet.Contains(kind), listed) << kind;
+    }
+    EXPECT_TRUE(TqvKindSet{}.Empty());
+    EXPECT_FALSE(kSet.Empty());
+    EXPECT_THROW(TqvKindSet({1024}), EqvException);
+    EXPECT_THROW(TqvKindSet({-1}), EqvException);
+}
+
+TEST(KeywordTableTest, FindsLowerCasedTextLikeALinearComparison) {
+    TqvKeywordTable table{{"select", 10},
+                          {"From", 11},
+                          {"stra\xc3\x9f"
+                           "e",
+                           12}};
+    table.Add(QStringLiteral("SELECT"), 99); // already there: the first kind stays
+    EXPECT_EQ(table.Count(), 3);
+    EXPECT_EQ(table.Find(u"SeLeCt"), 10);
+    EXPECT_EQ(table.Find(u"from"), 11);
+    EXPECT_EQ(table.Find(u"STRA\u00DFE"), 12);
+    EXPECT_EQ(table.Find(u"selec"), -1);
+    EXPECT_EQ(table.Find(u""), -1);
+    EXPECT_EQ(table.Find(QString(200, u'a')), -1);
+
+    TqvToken token;
+    token.kind = 3;
+    token.val = QStringLiteral("FROM");
+    EXPECT_TRUE(table.Apply(token));
+    EXPECT_EQ(token.kind, 11);
+    EXPECT_EQ(token.val, QStringLiteral("FROM"));
+    token.val = QStringLiteral("fromx");
+    EXPECT_FALSE(table.Apply(token));
+}
+
+TEST(KeywordTableTest, ManyKeywordsSurviveGrowth) {
+    TqvKeywordTable table;
+    for (int i = 0; i < 500; ++i)
+        table.Add(QStringLiteral("kw%1").arg(i), i);
+    for (int i = 0; i < 500; ++i)
+        ASSERT_EQ(table.Find(QStringLiteral("KW%1").arg(i)), i);
+    EXPECT_EQ(table.Find(u"kw500"), -1);
+}
