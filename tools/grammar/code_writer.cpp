@@ -42,6 +42,12 @@ void TqvCodeWriter::UserLine(const TqvGrammarPos& pos, const std::string& text) 
 }
 
 void TqvCodeWriter::UserBlock(const TqvGrammarPos& pos, const std::string& code) {
+    if (code.find('\n') == std::string::npos) {
+        const auto first = code.find_first_not_of(" \t");
+        if (first != std::string::npos)
+            UserLine(pos, code.substr(first, code.find_last_not_of(" \t") - first + 1));
+        return;
+    }
     if (!fFileName.empty())
         LineDirective(pos.Line, pos.File);
     std::size_t start = 0;

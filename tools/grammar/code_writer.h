@@ -20,7 +20,8 @@ public:
 
     // One generated line that contains user text written at pos.
     void UserLine(const TqvGrammarPos& pos, const std::string& text);
-    // A block of user code written at pos, copied line for line.
+    // A block of user code written at pos, copied line for line (a single line is
+    // indented like the generated code around it).
     void UserBlock(const TqvGrammarPos& pos, const std::string& code);
 
     const std::string& Text() const { return fText; }
