@@ -21,6 +21,11 @@ void TqvCodeWriter::Line(const std::string& text) {
     ++fLine;
 }
 
+void TqvCodeWriter::Directive(const std::string& text) {
+    fText += text + '\n';
+    ++fLine;
+}
+
 void TqvCodeWriter::LineDirective(int line, const std::string& file) {
     fText += "#line " + std::to_string(line) + " " + QuotedPath(file) + "\n";
     ++fLine;

@@ -15,6 +15,8 @@ public:
         : fFileName(std::move(fileName)) {}
 
     void Line(const std::string& text = {});
+    // A preprocessor line, never indented.
+    void Directive(const std::string& text);
     void Indent() { ++fIndent; }
     void Dedent() { --fIndent; }
 

@@ -358,9 +358,9 @@ private:
             fSource.Indent();
             fSource.UserLine(entry.Pos, entry.ResultType + " result{};");
             fSource.Line(rule.Name + "(result);");
-            fSource.Line("#ifndef NDEBUG");
+            fSource.Directive("#ifndef NDEBUG");
             fSource.Line("CheckAllDecisionsConsumed();");
-            fSource.Line("#endif");
+            fSource.Directive("#endif");
             fSource.Line("return result;");
             CloseBlock();
         }
@@ -447,9 +447,9 @@ private:
         for (const TqvGrammarRule& rule : fGrammar.Rules)
             DeclareGroupMethods(rule, rule.Body);
         DeclareConstants();
-        fHeader.Dedent();
         for (const TqvGrammarCode& members : fGrammar.Members)
             fHeader.UserBlock(members.Pos, members.Text);
+        fHeader.Dedent();
         fHeader.Line("};");
     }
 

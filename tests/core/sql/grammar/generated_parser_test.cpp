@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 // Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << text.toStdString();
+}
 
 namespace {
 
@@ -107,7 +109,8 @@ TEST(GeneratedParser, BuildsTrees) {
          "(statement (select (name 'a') (where (in 'not' (name 'a') (constant '1') (constant "
          "'2')))))"},
         {"select a union all (select b except select c) except select d",
-         "(statement (select (name 'a')) (brackets 'union all' (select (name 'b')) (select 'except' "
+         "(statement (select (name 'a')) (brackets 'union all' (select (name 'b')) (select "
+         "'except' "
          "(name 'c'))) (select 'except' (name 'd')))"},
         {"select ((a)) where ((a = 1))",
          "(statement (select (brackets (brackets (name 'a'))) (where (brackets (brackets "
