@@ -1,8 +1,13 @@
 # Shared settings for every Quorvane target.
 
 function(quorvane_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
                                            -Wnon-virtual-dtor -Woverloaded-virtual)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  else()
+    target_compile_options(${target} PRIVATE -Wshadow)
+  endif()
   if(QUORVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

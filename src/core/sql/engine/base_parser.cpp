@@ -1,5 +1,6 @@
 #include "core/sql/engine/base_parser.h"
 
+#include "core/foundation/integer_list.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
 
@@ -14,9 +15,7 @@ namespace {
 
 // Membership in a plain integer array, by a linear scan.
 auto InArray(std::span<const int> kinds) {
-    return [kinds](const TqvToken* token) {
-        return std::find(kinds.begin(), kinds.end(), token->kind) != kinds.end();
-    };
+    return [kinds](const TqvToken* token) { return IntegerInArray(token->kind, kinds); };
 }
 
 auto InSet(const TqvKindSet& kinds) {
@@ -36,60 +35,25 @@ TqvBaseParser::~TqvBaseParser() {
 
 // --- entry points of the base: every dialect overrides them ---
 
-void TqvBaseParser::ParseSelectWayCalc(TqvWayPointsList&) {
-    AbstractCall("TqvBaseParser.ParseSelectWayCalc");
-}
-TSQLSelectStatement* TqvBaseParser::ParseSelect() {
-    AbstractCall("TqvBaseParser.ParseSelect");
-}
-void TqvBaseParser::ParseSubQueryWayCalc(TqvWayPointsList&) {
-    AbstractCall("TqvBaseParser.ParseSubQueryWayCalc");
-}
-TSQLSubSelectStatement* TqvBaseParser::ParseSubQuery() {
-    AbstractCall("TqvBaseParser.ParseSubQuery");
-}
-void TqvBaseParser::ParseObjectNameWayCalc(TqvWayPointsList&) {
-    AbstractCall("TqvBaseParser.ParseObjectNameWayCalc");
-}
-TSQLDatabaseObject* TqvBaseParser::ParseObjectName() {
-    AbstractCall("TqvBaseParser.ParseObjectName");
-}
-void TqvBaseParser::ParseExpressionWayCalc(TqvWayPointsList&) {
-    AbstractCall("TqvBaseParser.ParseExpressionWayCalc");
-}
-TSQLExpressionItem* TqvBaseParser::ParseExpression() {
-    AbstractCall("TqvBaseParser.ParseExpression");
-}
-void TqvBaseParser::ParseSelectItemWayCalc(TqvWayPointsList&) {
-    AbstractCall("TqvBaseParser.ParseSelectItemWayCalc");
-}
-TSQLSelectItem* TqvBaseParser::ParseSelectItem() {
-    AbstractCall("TqvBaseParser.ParseSelectItem");
-}
-void TqvBaseParser::ParseLogicalExpressionWayCalc(TqvWayPointsList&) {
-    AbstractCall("TqvBaseParser.ParseLogicalExpressionWayCalc");
-}
-TSQLExpressionItem* TqvBaseParser::ParseLogicalExpression() {
-    AbstractCall("TqvBaseParser.ParseLogicalExpression");
-}
-void TqvBaseParser::ParseFromSourceWayCalc(TqvWayPointsList&) {
-    AbstractCall("TqvBaseParser.ParseFromSourceWayCalc");
-}
-TSQLFromSource* TqvBaseParser::ParseFromSource() {
-    AbstractCall("TqvBaseParser.ParseFromSource");
-}
-void TqvBaseParser::ParseIdentifierWayCalc(TqvWayPointsList&) {
-    AbstractCall("TqvBaseParser.ParseIdentifierWayCalc");
-}
-TastTokenIdentifier* TqvBaseParser::ParseIdentifier() {
-    AbstractCall("TqvBaseParser.ParseIdentifier");
-}
-void TqvBaseParser::ParseExpressionsListWayCalc(TqvWayPointsList&) {
-    AbstractCall("TqvBaseParser.ParseExpressionsListWayCalc");
-}
-TSQLExpressionsList* TqvBaseParser::ParseExpressionsList() {
-    AbstractCall("TqvBaseParser.ParseExpressionsList");
-}
+#define QV_ABSTRACT_ENTRY_POINT(Name, Result)                                                      \
+    void TqvBaseParser::Name##WayCalc(TqvWayPointsList&) {                                         \
+        AbstractCall("TqvBaseParser." #Name "WayCalc");                                            \
+    }                                                                                              \
+    Result* TqvBaseParser::Name() {                                                                \
+        AbstractCall("TqvBaseParser." #Name);                                                      \
+    }
+
+QV_ABSTRACT_ENTRY_POINT(ParseSelect, TSQLSelectStatement)
+QV_ABSTRACT_ENTRY_POINT(ParseSubQuery, TSQLSubSelectStatement)
+QV_ABSTRACT_ENTRY_POINT(ParseObjectName, TSQLDatabaseObject)
+QV_ABSTRACT_ENTRY_POINT(ParseExpression, TSQLExpressionItem)
+QV_ABSTRACT_ENTRY_POINT(ParseSelectItem, TSQLSelectItem)
+QV_ABSTRACT_ENTRY_POINT(ParseLogicalExpression, TSQLExpressionItem)
+QV_ABSTRACT_ENTRY_POINT(ParseFromSource, TSQLFromSource)
+QV_ABSTRACT_ENTRY_POINT(ParseIdentifier, TastTokenIdentifier)
+QV_ABSTRACT_ENTRY_POINT(ParseExpressionsList, TSQLExpressionsList)
+
+#undef QV_ABSTRACT_ENTRY_POINT
 
 // --- lookahead pass ---
 

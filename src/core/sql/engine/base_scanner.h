@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/foundation/string_buffers.h"
 #include "core/sql/engine/buffer.h"
 #include "core/sql/engine/char_set.h"
 #include "core/sql/engine/start_table.h"
@@ -81,6 +82,9 @@ protected:
     int line = 1;
     int lineStart = 0;
     TqvCharSet ignore; // holds the blank; for dialect scanners, the engine ignores it
+    // The text of the token being read: one buffer per scanner, cleared per token, so
+    // that reading a token allocates nothing beyond its final text.
+    TqvSimpleCharBuffer tokenText;
 
 private:
     TqvToken* GetTokenSlow(int index);

@@ -1,5 +1,6 @@
 #include "core/sql/engine/sql_error.h"
 
+#include "core/foundation/localizers.h"
 #include "platform/runtime/format.h"
 
 namespace {
@@ -11,8 +12,8 @@ const QString kUnexpectedTokenKey = QStringLiteral("qvQBUnexpectedToken");
 const QString kUnexpectedToken = QStringLiteral(" Unexpected token \"%s\"");
 
 QString Localized(const QString& key, const QString& defaultText) {
-    (void)key;
-    return defaultText;
+    const TqvQBLocalizerStandalone* localizer = GlobalLocalizer();
+    return localizer ? localizer->ReadWideString(key, defaultText) : defaultText;
 }
 
 // Formats the localised sentence; a translation whose placeholders do not fit the

@@ -1,5 +1,8 @@
 #include "core/sql/engine/sql_error.h"
 
+#include "core/foundation/language_manager.h"
+#include "core/foundation/localizers.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,4 +85,52 @@ TEST(SQLErrorTest, IsAnEqvException) {
         EXPECT_EQ(e.ClassName(), QStringLiteral("EqvSQLError"));
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(kInvalid));
     }
+}
+
+namespace {
+
+// The built-in languages and the pack's localizer, as the core start-up creates them.
+class LocalizedSQLErrorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterBuiltinLanguages();
+        CreateGlobalLocalizer();
+    }
+    void TearDown() override {
+        FreeGlobalLocalizer();
+        UnregisterBuiltinLanguages();
+    }
+    static void UseLanguage(const QString& text) {
+        TqvQBLanguageManager* manager = GlobalLanguageManager();
+        manager->SetCurrentLanguageIndex(
+            manager->AddLanguageFromString(QStringLiteral("Test"), text));
+    }
+};
+
+} // namespace
+
+TEST_F(LocalizedSQLErrorTest, ReadsTheSentencesOfTheCurrentLanguage) {
+    const TqvToken foo = Token("foo", 2, 7);
+    EXPECT_EQ(EqvSQLError(kInvalid, &foo).Message(),
+              kInvalid + QStringLiteral("\r\n Unexpected token \"foo\" at line 2, pos 7"));
+    UseLanguage(QStringLiteral("[Quorvane]\n"
+                               "qvQBUnexpectedTokenAt= Zeile %1:d, Spalte %2:d: \"%0:s\"\n"
+                               "qvQBUnexpectedToken= Token \"%s\" (100%%)\n"));
+    EXPECT_EQ(EqvSQLError(kInvalid, &foo).Message(),
+              kInvalid + QStringLiteral("\r\n Zeile 2, Spalte 7: \"foo\""));
+    EXPECT_EQ(EqvSQLError(kInvalid, QStringLiteral("x")).Message(),
+              kInvalid + QStringLiteral("\r\n Token \"x\" (100%)"));
+}
+
+// A translation whose placeholders do not fit falls back to the built-in sentence
+// instead of losing the error.
+TEST_F(LocalizedSQLErrorTest, BrokenTranslationFallsBackToTheBuiltInSentence) {
+    UseLanguage(QStringLiteral("[Quorvane]\n"
+                               "qvQBUnexpectedTokenAt= %5:d %s%\n"
+                               "qvQBUnexpectedToken= %d\n"));
+    const TqvToken foo = Token("foo", 2, 7);
+    EXPECT_EQ(EqvSQLError(kInvalid, &foo).Message(),
+              kInvalid + QStringLiteral("\r\n Unexpected token \"foo\" at line 2, pos 7"));
+    EXPECT_EQ(EqvSQLError(kInvalid, QStringLiteral("x")).Message(),
+              kInvalid + QStringLiteral("\r\n Unexpected token \"x\""));
 }

@@ -61,7 +61,7 @@ protected:
             token->kind = qvTokenEof;
             return token;
         }
-        text.clear();
+        tokenText.Clear();
         switch (start.GetItems(ch)) {
         case sIdent:
             if (!IsLetter(ch)) {
@@ -72,7 +72,7 @@ protected:
             while (IsLetter(ch) || IsDigit(ch))
                 Take();
             token->kind = kIdent;
-            token->val = text;
+            token->val = tokenText.ToWideString();
             LookupKeyword(*token);
             return token;
         case sNumber:
@@ -105,7 +105,7 @@ protected:
             Take();
             token->kind = kNoSymbol;
         }
-        token->val = text;
+        token->val = tokenText.ToWideString();
         return token;
     }
 
@@ -114,7 +114,7 @@ private:
     static bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
     void Take() {
-        text.append(valCh);
+        tokenText.Append(valCh);
         AdvanceChar();
     }
 
@@ -139,7 +139,8 @@ private:
         token->pos = at;
         token->kind = kComment;
         token->isComment = true;
-        text = block ? QStringLiteral("/*") : QStringLiteral("--");
+        tokenText.Clear();
+        tokenText.Append(block ? QStringLiteral("/*") : QStringLiteral("--"));
         AdvanceChar();
         while (ch != -1) {
             if (!block && (ch == '\r' || ch == '\n'))
@@ -150,15 +151,13 @@ private:
                 break;
             }
             if (auto eol = ScanNewLine())
-                text.append(eol->val);
+                tokenText.Append(eol->val);
             else
                 Take();
         }
-        token->val = text;
+        token->val = tokenText.ToWideString();
         return token;
     }
-
-    QString text;
 };
 
 inline std::unique_ptr<TestScanner> MakeScanner(const QString& text) {
