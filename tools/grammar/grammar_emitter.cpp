@@ -135,16 +135,29 @@ private:
         return Join(tests, " && ");
     }
 
+    static std::vector<std::string> Predicates(const TqvGrammarAnnotations& annotations) {
+        std::vector<std::string> conditions;
+        for (const TqvGrammarCode& predicate : annotations.Predicates)
+            conditions.push_back("(" + predicate.Text + ")");
+        return conditions;
+    }
+
+    // "if (conditions) {" on a line that names the first predicate's place when there is one.
+    void OpenIf(const TqvGrammarAnnotations& annotations,
+                const std::vector<std::string>& conditions) {
+        const std::string line = "if (" + Join(conditions, " && ") + ") {";
+        if (annotations.Predicates.empty())
+            fSource.Line(line);
+        else
+            fSource.UserLine(annotations.Predicates.front().Pos, line);
+        fSource.Indent();
+    }
+
     // Opens "if (predicates) {" when the body has semantic predicates; returns whether.
     bool OpenPredicates(const TqvGrammarAnnotations& annotations) {
         if (annotations.Predicates.empty())
             return false;
-        std::vector<std::string> conditions;
-        for (const TqvGrammarCode& predicate : annotations.Predicates)
-            conditions.push_back("(" + predicate.Text + ")");
-        fSource.UserLine(annotations.Predicates.front().Pos,
-                         "if (" + Join(conditions, " && ") + ") {");
-        fSource.Indent();
+        OpenIf(annotations, Predicates(annotations));
         return true;
     }
 
@@ -216,22 +229,10 @@ private:
     // Taken ways first, then the ways that skipped (and passed the skip test).
     void OptionMethod(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
         const TqvGrammarSequence& body = group.Bodies.front();
-        fSource.Line("TqvPooledWayList skipped;");
-        fSource.Line("skipped->CopyFrom(ways);");
-        RecordSkip(group, "skipped");
-        const std::string tests = ListTests(body.Annotations, group.EntryTests.front(), "ways");
-        std::string condition = tests;
-        if (!body.Annotations.Predicates.empty()) {
-            std::vector<std::string> parts;
-            for (const TqvGrammarCode& predicate : body.Annotations.Predicates)
-                parts.push_back("(" + predicate.Text + ")");
-            parts.push_back(tests);
-            fSource.UserLine(body.Annotations.Predicates.front().Pos,
-                             "if (" + Join(parts, " && ") + ") {");
-        } else {
-            fSource.Line("if (" + condition + ") {");
-        }
-        fSource.Indent();
+        CopyAndRecordSkip(group, "skipped");
+        std::vector<std::string> conditions = Predicates(body.Annotations);
+        conditions.push_back(ListTests(body.Annotations, group.EntryTests.front(), "ways"));
+        OpenIf(body.Annotations, conditions);
         fSource.Line("AdvanceWays(ways, 1);");
         LookaheadSequence(rule, body);
         fSource.Dedent();
@@ -246,9 +247,7 @@ private:
     // Ways that made fewer passes first.
     void RepetitionMethod(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
         const TqvGrammarSequence& body = group.Bodies.front();
-        fSource.Line("TqvPooledWayList exits;");
-        fSource.Line("exits->CopyFrom(ways);");
-        RecordSkip(group, "exits");
+        CopyAndRecordSkip(group, "exits");
         fSource.Line("while (ways.Count() > 0) {");
         fSource.Indent();
         const bool guarded = OpenPredicates(body.Annotations);
@@ -268,7 +267,10 @@ private:
         fSource.Line("ways.MoveFrom(*exits);");
     }
 
-    void RecordSkip(const TqvGrammarItem& group, const std::string& list) {
+    // A pooled copy of the ways that records the skip (0) on those passing the skip test.
+    void CopyAndRecordSkip(const TqvGrammarItem& group, const std::string& list) {
+        fSource.Line("TqvPooledWayList " + list + ";");
+        fSource.Line(list + "->CopyFrom(ways);");
         if (group.SkipTest) {
             fSource.Line("if (" + KindCall("FilterWaysByKind", "*" + list, *group.SkipTest) + ")");
             fSource.Line("    AdvanceWays(*" + list + ", 0);");
