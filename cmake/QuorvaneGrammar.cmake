@@ -1,0 +1,41 @@
+# quorvane_grammar(<target> <grammar-file>)
+#
+# Compiles a grammar file with qvgrammar at build time and adds the generated parser
+# (<name>_parser.h and <name>_parser.cpp) to the target. The files go to the build tree,
+# never to the sources, under the grammar's path relative to src/ (or to the project
+# root for grammars outside src/), so that
+#   src/dialects/ansi/sql92.grammar      is included as "dialects/ansi/sql92_parser.h"
+#   tests/core/sql/grammar/test.grammar  is included as "tests/core/sql/grammar/test_parser.h"
+# The grammar and every file it imports are dependencies (through a depfile).
+function(quorvane_grammar target grammar)
+  get_filename_component(grammar_path ${grammar} ABSOLUTE)
+  get_filename_component(grammar_dir ${grammar_path} DIRECTORY)
+  get_filename_component(grammar_name ${grammar_path} NAME_WE)
+  cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${grammar_path}" NORMALIZE inside_project)
+  if(NOT inside_project)
+    message(FATAL_ERROR "quorvane_grammar: ${grammar} lies outside the project")
+  endif()
+  set(src_root ${PROJECT_SOURCE_DIR}/src)
+  cmake_path(IS_PREFIX src_root "${grammar_path}" NORMALIZE inside_src)
+  if(inside_src)
+    file(RELATIVE_PATH relative_dir ${PROJECT_SOURCE_DIR}/src ${grammar_dir})
+  else()
+    file(RELATIVE_PATH relative_dir ${PROJECT_SOURCE_DIR} ${grammar_dir})
+  endif()
+
+  set(root ${CMAKE_CURRENT_BINARY_DIR}/qvgrammar/${target})
+  set(include_name ${relative_dir}/${grammar_name}_parser.h)
+  set(header ${root}/${include_name})
+  set(source ${root}/${relative_dir}/${grammar_name}_parser.cpp)
+  set(depfile ${root}/${relative_dir}/${grammar_name}_parser.d)
+  add_custom_command(
+    OUTPUT ${header} ${source}
+    COMMAND qvgrammar ${grammar_path} --header ${header} --source ${source}
+            --include ${include_name} --depfile ${depfile}
+    DEPENDS qvgrammar ${grammar_path}
+    DEPFILE ${depfile}
+    COMMENT "Compiling grammar ${grammar}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${header} ${source})
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()

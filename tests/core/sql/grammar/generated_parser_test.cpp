@@ -1,0 +1,231 @@
+#include "tests/core/sql/grammar/test_parser.h"
+
+#include <gtest/gtest.h>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << text.toStdString();
+}
+
+namespace {
+
+enum class TqvTestEntry { Statement, Expression, Condition, Probe, Option, EmptyFirst, EmptyLast };
+
+struct TqvParseOutcome {
+    bool Parsed = false;
+    QString Way;       // the winner's decisions
+    QString Tree;      // of a parse
+    int BadToken = -1; // of a failure
+    QString BadText;
+
+    bool operator==(const TqvParseOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TqvParseOutcome& outcome) {
+    if (outcome.Parsed)
+        return out << "way " << outcome.Way.toStdString() << " tree " << outcome.Tree.toStdString();
+    return out << "failed at " << outcome.BadToken << " '" << outcome.BadText.toStdString() << "'";
+}
+
+struct TqvParseSettings {
+    bool Prune = true;
+    bool Strict = true;
+};
+
+using TqvWayCalcOperation = void (TqvGrammarTestParser::*)(TqvWayPointsList&);
+using TqvBuildOperation = TqvTestNodePtr (TqvGrammarTestParser::*)();
+
+std::pair<TqvWayCalcOperation, TqvBuildOperation> Operations(TqvTestEntry entry) {
+    using P = TqvGrammarTestParser;
+    switch (entry) {
+    case TqvTestEntry::Statement:
+        return {&P::ParseStatementWayCalc, &P::ParseStatement};
+    case TqvTestEntry::Expression:
+        return {&P::ParseExpressionNodeWayCalc, &P::ParseExpressionNode};
+    case TqvTestEntry::Condition:
+        return {&P::ParseConditionNodeWayCalc, &P::ParseConditionNode};
+    case TqvTestEntry::Probe:
+        return {&P::ParseProbeWayCalc, &P::ParseProbe};
+    case TqvTestEntry::Option:
+        return {&P::ParseOptionFormWayCalc, &P::ParseOptionForm};
+    case TqvTestEntry::EmptyFirst:
+        return {&P::ParseEmptyFirstFormWayCalc, &P::ParseEmptyFirstForm};
+    case TqvTestEntry::EmptyLast:
+        return {&P::ParseEmptyLastFormWayCalc, &P::ParseEmptyLastForm};
+    }
+    return {};
+}
+
+TqvParseOutcome Parse(const QString& text, TqvTestEntry entry = TqvTestEntry::Statement,
+                      TqvParseSettings settings = {}) {
+    auto scanner = TqvBaseScanner::Create<TqvGrammarTestScanner>();
+    scanner->Init(text);
+    TqvGrammarTestParser parser(scanner.get(), nullptr);
+    parser.SetPruneEquivalentWays(settings.Prune);
+    parser.SetStrictLogicalExpressions(settings.Strict);
+    const auto [wayCalc, build] = Operations(entry);
+    TqvTestNodePtr tree = parser.Run([&](TqvWayPointsList& ways) { (parser.*wayCalc)(ways); },
+                                     [&] { return (parser.*build)(); });
+    TqvParseOutcome outcome;
+    if (!tree) {
+        outcome.BadToken = parser.BadToken();
+        outcome.BadText = scanner->GetToken(outcome.BadToken)->val;
+        return outcome;
+    }
+    outcome.Parsed = true;
+    outcome.Way = TqvBaseParser::UnrollWayStr(parser.Way()[parser.Way().Count() - 1]);
+    outcome.Tree = tree->Dump();
+    return outcome;
+}
+
+QString Tree(const QString& text, TqvTestEntry entry = TqvTestEntry::Statement,
+             TqvParseSettings settings = {}) {
+    const TqvParseOutcome outcome = Parse(text, entry, settings);
+    return outcome.Parsed ? outcome.Tree : QStringLiteral("failed at '%1'").arg(outcome.BadText);
+}
+
+// Brackets around a core, depth deep.
+QString Nested(const QString& core, int depth) {
+    return QString(depth, QLatin1Char('(')) + core + QString(depth, QLatin1Char(')'));
+}
+
+TEST(GeneratedParser, BuildsTrees) {
+    const struct {
+        const char* Text;
+        const char* Tree;
+    } cases[] = {
+        {"select", "(statement (select))"},
+        {";; select * ;", "(statement (select (star)))"},
+        {"select distinct a, t.b x from t, u as v",
+         "(statement (select 'distinct' (name 'a') (alias 'x' (column (part 't') (part 'b'))) "
+         "(from (table 't') (table 'u' (alias 'v')))))"},
+        {"select 1 + 2 * -x", "(statement (select (+ (constant '1') (* (constant '2') (negate "
+                              "(name 'x'))))))"},
+        {"select upper('a') from t where a = 1 and not b < 2 or c like 'x%'",
+         "(statement (select (function 'upper' (constant ''a'')) (from (table 't')) (where (or "
+         "(and (compare '=' (name 'a') (constant '1')) (not (compare '<' (name 'b') (constant "
+         "'2')))) (like (name 'c') (constant ''x%''))))))"},
+        {"select a where a not in (1, 2)",
+         "(statement (select (name 'a') (where (in 'not' (name 'a') (constant '1') (constant "
+         "'2')))))"},
+        {"select a union all (select b except select c) except select d",
+         "(statement (select (name 'a')) (brackets 'union all' (select (name 'b')) (select "
+         "'except' "
+         "(name 'c'))) (select 'except' (name 'd')))"},
+        {"select ((a)) where ((a = 1))",
+         "(statement (select (brackets (brackets (name 'a'))) (where (brackets (brackets "
+         "(compare '=' (name 'a') (constant '1')))))))"},
+        {"select ((select 1))", "(statement (select (brackets (subquery (select (constant "
+                                "'1'))))))"},
+        {"select a -- a comment\n from t", "(statement (select (name 'a') (from (table 't'))))"},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(Tree(test.Text), test.Tree) << test.Text;
+}
+
+// Where two readings of a text complete, the earlier alternative wins.
+TEST(GeneratedParser, TheLowerAlternativeWinsAnAmbiguousText) {
+    // a lone name is a name (alternative 3) and a one-part column (alternative 4)
+    EXPECT_EQ(Tree("a", TqvTestEntry::Expression), "(name 'a')");
+    EXPECT_EQ(Parse("a", TqvTestEntry::Expression).Way, "0300");
+    // a bracketed query is a bracketed expression holding a scalar query (alternative 0)
+    // and a scalar query of a bracketed query (alternative 1)
+    EXPECT_EQ(Tree("((select 1))", TqvTestEntry::Expression),
+              "(brackets (subquery (select (constant '1'))))");
+}
+
+TEST(GeneratedParser, ReportsTheTokenAfterTheFurthestMatch) {
+    const struct {
+        const char* Text;
+        int BadToken;
+        const char* BadText;
+    } cases[] = {
+        {"", 0, "EOF"},
+        {"  -- only a comment", 2, "EOF"},
+        // complete up to an extra word
+        {"select a from t where a = 1 b", 16, "b"},
+        // a partial token of the right kind never matches
+        {"select 'abc", 2, "'abc"},
+        {"select a from t where a = 'abc", 14, "'abc"},
+        {"select (a", 4, "EOF"},
+        // a word that reads like a clause is not taken as an alias
+        {"select a limit", 4, "limit"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Text);
+        const TqvParseOutcome outcome = Parse(test.Text);
+        EXPECT_FALSE(outcome.Parsed) << outcome;
+        EXPECT_EQ(outcome.BadToken, test.BadToken);
+        EXPECT_EQ(outcome.BadText, test.BadText);
+    }
+    EXPECT_EQ(Tree("select 'abc'"), "(statement (select (constant ''abc'')))");
+    EXPECT_EQ(Tree("select a lim"), "(statement (select (alias 'lim' (name 'a'))))");
+}
+
+TEST(GeneratedParser, RecordsDecisionsAsWritten) {
+    const struct {
+        TqvTestEntry Entry;
+        const char* Text;
+        const char* Way;
+    } cases[] = {
+        // the root's 0, the option's 1, the thirteenth function name's 12
+        {TqvTestEntry::Probe, "upper", "0112"},
+        {TqvTestEntry::Probe, "abs", "010"},
+        {TqvTestEntry::Probe, "", "00"},
+        // [X], ( | X ) and ( X | ) differ in their numbers
+        {TqvTestEntry::Option, "all", "01"},
+        {TqvTestEntry::Option, "", "00"},
+        {TqvTestEntry::EmptyFirst, "all", "01"},
+        {TqvTestEntry::EmptyFirst, "", "00"},
+        {TqvTestEntry::EmptyLast, "all", "00"},
+        {TqvTestEntry::EmptyLast, "", "01"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Text);
+        const TqvParseOutcome outcome = Parse(test.Text, test.Entry);
+        EXPECT_TRUE(outcome.Parsed);
+        EXPECT_EQ(outcome.Way, test.Way);
+    }
+    EXPECT_EQ(Tree("all", TqvTestEntry::EmptyLast), "(emptyLast 'taken')");
+}
+
+TEST(GeneratedParser, SemanticPredicatesAndResolversSteerTheWays) {
+    // only without strict logical expressions may the left operand be left out; a NOT
+    // before LIKE then belongs to the predicate
+    EXPECT_EQ(Tree("not like 'x'", TqvTestEntry::Condition), "failed at 'not'");
+    EXPECT_EQ(Tree("not like 'x'", TqvTestEntry::Condition, {true, false}),
+              "(like 'not' (constant ''x''))");
+    EXPECT_EQ(Tree("not a like 'x'", TqvTestEntry::Condition, {true, false}),
+              "(not (like (name 'a') (constant ''x'')))");
+    EXPECT_EQ(Tree("= 1", TqvTestEntry::Condition, {true, false}), "(compare '=' (constant '1'))");
+}
+
+// Pruning equivalent ways must never change the winner, the tree or the error position.
+TEST(GeneratedParser, PruningChangesNoResult) {
+    QStringList texts = {
+        "select a, b c from t x, u where a = 1 or not (b like 'x' and c in (1, 2, 3))",
+        "select a union select b except all (select c union (select d))",
+        "select a from t where a = 1 b",
+        "select sum(a) + count(b) * 2 from t",
+        "select ((a)) + ((select b)) where ((a) = (1))",
+        "select a from t where (a = 1",
+        "select 'abc",
+    };
+    for (int depth : {1, 2, 5, 9}) {
+        texts << "select " + Nested("select 1", depth);
+        texts << "select " + Nested("a", depth) + " from t";
+        texts << "select a where " + Nested("a = 1", depth);
+        texts << "select a where " + Nested("a", depth) + " = 1";
+        texts << Nested("select a", depth) + " union " + Nested("select b", depth);
+        texts << "select " + Nested("select 1", depth) + ")"; // one bracket too many
+    }
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        for (TqvTestEntry entry : {TqvTestEntry::Statement, TqvTestEntry::Expression}) {
+            const TqvParseOutcome pruned = Parse(text, entry, {true, true});
+            EXPECT_EQ(Parse(text, entry, {false, true}), pruned);
+        }
+    }
+}
+
+} // namespace

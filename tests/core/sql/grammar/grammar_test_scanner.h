@@ -1,0 +1,204 @@
+#pragma once
+
+// The scanner of the test grammar: identifiers and keywords, integers, strings in
+// single quotes (an unterminated string is a partial token), symbols, blanks, line
+// breaks and "--" comments.
+
+#include "core/sql/engine/base_scanner.h"
+#include "core/sql/engine/keyword_table.h"
+
+#include <memory>
+
+enum TqvGrammarTestKind {
+    gkIdent = 3,
+    gkInteger,
+    gkString,
+    gkComment,
+    gkNoSymbol,
+    gkLParen,
+    gkRParen,
+    gkComma,
+    gkDot,
+    gkStar,
+    gkPlus,
+    gkMinus,
+    gkSlash,
+    gkEqual,
+    gkNotEqual,
+    gkLess,
+    gkGreater,
+    gkSemicolon,
+    gkSelect,
+    gkAll,
+    gkDistinct,
+    gkFrom,
+    gkWhere,
+    gkAnd,
+    gkOr,
+    gkNot,
+    gkUnion,
+    gkExcept,
+    gkAs,
+    gkLike,
+    gkIn,
+    gkAbs, // thirteen function names: the probe rule's decisions 0 to 12
+    gkAvg,
+    gkCeil,
+    gkCount,
+    gkFloor,
+    gkLower,
+    gkMax,
+    gkMin,
+    gkRound,
+    gkSign,
+    gkSqrt,
+    gkSum,
+    gkUpper,
+};
+
+class TqvGrammarTestScanner : public TqvBaseScanner {
+public:
+    void LookupKeyword(TqvToken& token) override {
+        static const TqvKeywordTable keywords{
+            {"select", gkSelect}, {"all", gkAll},     {"distinct", gkDistinct},
+            {"from", gkFrom},     {"where", gkWhere}, {"and", gkAnd},
+            {"or", gkOr},         {"not", gkNot},     {"union", gkUnion},
+            {"except", gkExcept}, {"as", gkAs},       {"like", gkLike},
+            {"in", gkIn},         {"abs", gkAbs},     {"avg", gkAvg},
+            {"ceil", gkCeil},     {"count", gkCount}, {"floor", gkFloor},
+            {"lower", gkLower},   {"max", gkMax},     {"min", gkMin},
+            {"round", gkRound},   {"sign", gkSign},   {"sqrt", gkSqrt},
+            {"sum", gkSum},       {"upper", gkUpper}};
+        keywords.Apply(token);
+    }
+
+protected:
+    enum State : qint16 { sIdent = 1, sInteger, sString, sBlank, sSymbol, sMinus, sLess, sGreater };
+
+    void FillStartTable() override {
+        start.SetDefaultState(sIdent);
+        for (char c = '0'; c <= '9'; ++c)
+            start.SetItems(c, sInteger);
+        start.SetItems('\'', sString);
+        start.SetItems(' ', sBlank);
+        start.SetItems('\t', sBlank);
+        for (char c : {'(', ')', ',', '.', '*', '+', '/', '=', ';'})
+            start.SetItems(c, sSymbol);
+        start.SetItems('-', sMinus);
+        start.SetItems('<', sLess);
+        start.SetItems('>', sGreater);
+    }
+
+    std::unique_ptr<TqvToken> NextToken() override {
+        if (auto eol = ScanNewLine())
+            return eol;
+        auto token = std::make_unique<TqvToken>();
+        token->pos = CurrentPos();
+        if (ch == -1) {
+            token->kind = qvTokenEof;
+            return token;
+        }
+        fText.clear();
+        token->kind = Scan(*token);
+        token->val = fText;
+        if (token->kind == gkIdent)
+            LookupKeyword(*token);
+        return token;
+    }
+
+private:
+    static bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || c == '_'; }
+    static bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+    void Take() {
+        fText.append(valCh);
+        AdvanceChar();
+    }
+
+    int Scan(TqvToken& token) {
+        switch (start.GetItems(ch)) {
+        case sIdent:
+            if (!IsLetter(ch))
+                break;
+            while (IsLetter(ch) || IsDigit(ch))
+                Take();
+            return gkIdent;
+        case sInteger:
+            while (IsDigit(ch))
+                Take();
+            return gkInteger;
+        case sString:
+            return ScanString(token);
+        case sBlank:
+            while (ch == ' ' || ch == '\t')
+                Take();
+            return qvTokenBlanks;
+        case sSymbol:
+            return ScanSymbol();
+        case sMinus:
+            Take();
+            if (ch != '-')
+                return gkMinus;
+            while (ch != -1 && ch != '\r' && ch != '\n')
+                Take();
+            token.isComment = true;
+            return gkComment;
+        case sLess:
+            Take();
+            if (ch == '>') {
+                Take();
+                return gkNotEqual;
+            }
+            return gkLess;
+        case sGreater:
+            Take();
+            return gkGreater;
+        }
+        Take();
+        return gkNoSymbol;
+    }
+
+    int ScanSymbol() {
+        const int c = ch;
+        Take();
+        switch (c) {
+        case '(':
+            return gkLParen;
+        case ')':
+            return gkRParen;
+        case ',':
+            return gkComma;
+        case '.':
+            return gkDot;
+        case '*':
+            return gkStar;
+        case '+':
+            return gkPlus;
+        case '/':
+            return gkSlash;
+        case '=':
+            return gkEqual;
+        default:
+            return gkSemicolon;
+        }
+    }
+
+    // 'text' with '' for a quote; without its closing quote the token is partial.
+    int ScanString(TqvToken& token) {
+        Take();
+        while (true) {
+            if (ch == -1 || ch == '\r' || ch == '\n') {
+                token.partial = true;
+                return gkString;
+            }
+            const bool quote = ch == '\'';
+            Take();
+            if (quote && ch != '\'')
+                return gkString;
+            if (quote)
+                Take();
+        }
+    }
+
+    QString fText;
+};

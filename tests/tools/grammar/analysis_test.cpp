@@ -1,0 +1,153 @@
+#include "grammar_test_helpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kStatementGrammar = R"G(
+parser P;
+tokens {
+  ID = kId; "select" = kSelect; "(" = kLP; ")" = kRP; ";" = kSemi; "order" = kOrder;
+  "by" = kBy; "all" = kAll; "distinct" = kDistinct; "," = kComma; "union" = kUnion;
+  "x" = kX; "y" = kY; "z" = kZ;
+}
+stmt = { ";" } query [ orderBy ] { ";" } ;
+query = sub { "union" [ "all" ] sub } ;
+sub = ( "select" ( | "all" | "distinct" ) list | "(" query ")" ) ;
+list = [ ID { "," ID } ] ;
+orderBy = "order" "by" ID ;
+tail = ( "x" | ) "y" ;
+loop = { "x" [ "y" ] } "z" ;
+over = [ SKIP{"z"} "x" ] [ NOSKIP "y" ] ( ENTRY{"x" "y"} "x" | "z" ) "z" ;
+)G";
+
+struct TqvExpectedTests {
+    const char* Rule;
+    int Group;
+    std::vector<std::string> Entries; // one per alternative, or the body's
+    std::string Skip;                 // options and repetitions
+};
+
+TEST(GrammarAnalysis, EntryAndSkipTestsFollowTheRuleLocalFollowSets) {
+    const TqvGrammar grammar = AnalyzedGrammar(kStatementGrammar);
+    const std::vector<TqvExpectedTests> expected = {
+        // a leading repetition may be left only where the statement goes on
+        {"stmt", 1, {"{kSemi}"}, "{kLP kSelect}"},
+        // followed by things that can be empty up to the end of the rule: no test
+        {"stmt", 2, {"{kOrder}"}, "none"},
+        {"stmt", 3, {"{kSemi}"}, "none"},
+        {"query", 1, {"{kUnion}"}, "none"},
+        {"query", 2, {"{kAll}"}, "{kLP kSelect}"},
+        {"sub", 1, {"{kSelect}", "{kLP}"}, ""},
+        // the empty alternative is followed by an empty list, then the end of the rule
+        {"sub", 2, {"none", "{kAll}", "{kDistinct}"}, ""},
+        {"list", 1, {"{kId}"}, "none"},
+        {"list", 2, {"{kComma}"}, "none"},
+        // an empty alternative is entered on what follows the group
+        {"tail", 1, {"{kX}", "{kY}"}, ""},
+        // a repetition body is followed by another pass as well as by what follows
+        {"loop", 1, {"{kX}"}, "{kZ}"},
+        {"loop", 2, {"{kY}"}, "{kX kZ}"},
+        // written tests replace the computed ones
+        {"over", 1, {"{kX}"}, "{kZ}"},
+        {"over", 2, {"{kY}"}, "none"},
+        {"over", 3, {"{kX kY}", "{kZ}"}, ""},
+    };
+    for (const TqvExpectedTests& test : expected) {
+        SCOPED_TRACE(std::string(test.Rule) + " group " + std::to_string(test.Group));
+        const TqvGrammarRule& rule = grammar.Rules[std::size_t(grammar.FindRule(test.Rule))];
+        const TqvGrammarItem* group = FindGroup(rule.Body, test.Group);
+        ASSERT_NE(group, nullptr);
+        std::vector<std::string> entries;
+        for (const TqvKindTest& entry : group->EntryTests)
+            entries.push_back(TestText(grammar, entry));
+        EXPECT_EQ(entries, test.Entries);
+        if (group->Kind != TqvGrammarItemKind::Alternatives) {
+            EXPECT_EQ(TestText(grammar, group->SkipTest), test.Skip);
+        }
+    }
+}
+
+TEST(GrammarAnalysis, RulesKnowTheirFirstSetsAndWhetherTheyCanBeEmpty) {
+    const TqvGrammar grammar = AnalyzedGrammar(kStatementGrammar);
+    const struct {
+        const char* Rule;
+        bool Nullable;
+        const char* First;
+    } expected[] = {
+        {"stmt", false, "{kLP kSelect kSemi}"},
+        {"list", true, "{kId}"},
+        {"tail", false, "{kX kY}"},
+        {"over", false, "{kX kY kZ}"},
+    };
+    for (const auto& test : expected) {
+        const TqvGrammarRule& rule = grammar.Rules[std::size_t(grammar.FindRule(test.Rule))];
+        EXPECT_EQ(rule.Nullable, test.Nullable) << test.Rule;
+        EXPECT_EQ(TestText(grammar, rule.First), test.First) << test.Rule;
+    }
+}
+
+TEST(GrammarAnalysis, TokensOfTheSameKindConstantAreOneKind) {
+    const TqvGrammar grammar = AnalyzedGrammar(
+        R"G(parser P; tokens { ID = kId; "ident" = kId; "x" = kX; } r = ( ID | "ident" | "x" ) ;)G");
+    EXPECT_EQ(grammar.Kinds, (std::vector<std::string>{"kId", "kX"}));
+    const TqvGrammarItem* group = FindGroup(grammar.Rules[0].Body, 1);
+    EXPECT_EQ(group->EntryTests[0], group->EntryTests[1]);
+}
+
+// Every case is written on line 2, after a one-line prelude.
+std::string WithPrelude(const std::string& text) {
+    std::string grammar = R"G(parser P; tokens { ID = kId; "x" = kX; "y" = kY; })G";
+    grammar += '\n';
+    grammar += text;
+    return grammar;
+}
+
+TEST(GrammarAnalysis, ReportsFaultsWithFileAndLine) {
+    const struct {
+        const char* Text;
+        const char* Message;
+    } cases[] = {
+        {"r = x2 ;", "t.grammar:2: undefined rule or token x2"},
+        {R"G(r = "zz" ;)G", "t.grammar:2: undefined token \"zz\""},
+        {R"G(r = ( ExcludeWaysByKinds{"zz"} "x" | "y" ) ;)G",
+         "t.grammar:2: undefined token \"zz\""},
+        {"r = \"x\" ;\nr = \"y\" ;", "t.grammar:3: rule r defined twice (first at t.grammar:2)"},
+        {R"G(tokens { "x" = kX2; })G",
+         "t.grammar:2: token \"x\" declared twice (first at t.grammar:1)"},
+        {R"G(ID = "x" ;)G", "t.grammar:2: rule ID has the name of a token declared at t.grammar:1"},
+        {"r = ID<1> ;", "t.grammar:2: token ID takes no arguments"},
+        {R"G(r = [ [ "x" ] ] ;)G", "t.grammar:2: the body of this option can match nothing"},
+        {"r = \"x\" { (. n++; .) } ;",
+         "t.grammar:2: the body of this repetition can match nothing"},
+        {"r = \"x\" { [ \"y\" ] ( | \"x\" ) } ;",
+         "t.grammar:2: the body of this repetition can match nothing"},
+        {"a = a \"x\" ;", "t.grammar:2: left recursion: a -> a"},
+        // reached through something that can be empty
+        {"a = [ \"x\" ] b ;\nb = { \"y\" } a \"x\" ;", "t.grammar:2: left recursion: a -> b -> a"},
+        {"entry E = nope -> int ;", "t.grammar:2: entry E names undefined rule nope"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Text);
+        EXPECT_EQ(GrammarErrorOf(WithPrelude(test.Text)), test.Message);
+    }
+}
+
+TEST(GrammarAnalysis, ReportsEveryFaultAtOnce) {
+    EXPECT_EQ(GrammarErrorOf(WithPrelude("r = a1 ;\ns = a2 ;")),
+              "t.grammar:2: undefined rule or token a1\n"
+              "t.grammar:3: undefined rule or token a2");
+}
+
+TEST(GrammarAnalysis, NeedsAParserClassName) {
+    EXPECT_EQ(GrammarErrorOf(R"G(tokens { "x" = kX; } r = "x" ;)G"),
+              "t.grammar:1: missing declaration 'parser <ClassName>;'");
+}
+
+TEST(GrammarAnalysis, RightRecursionAndRecursionAfterATokenAreFine) {
+    EXPECT_EQ(GrammarErrorOf(WithPrelude(
+                  "a = ( \"x\" a | \"y\" ) ;\nb = [ \"x\" ] \"y\" b ;\nc = \"x\" { c } ;")),
+              "");
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "grammar_compiler.h"
+
+#include "grammar_analysis.h"
+#include "grammar_reader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+TqvGrammarOutput AnalyzeAndEmit(TqvGrammar& grammar, const TqvGrammarEmitOptions& options) {
+    TqvGrammarAnalysis::Analyze(grammar);
+    return TqvGrammarEmitter::Emit(grammar, options);
+}
+
+void WriteIfChanged(const std::string& path, const std::string& text) {
+    {
+        std::ifstream old(path, std::ios::binary);
+        if (old) {
+            std::ostringstream current;
+            current << old.rdbuf();
+            if (current.str() == text)
+                return;
+        }
+    }
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::string EscapeForMake(const std::string& path) {
+    std::string escaped;
+    for (char c : path) {
+        if (c == ' ' || c == '#')
+            escaped += '\\';
+        if (c == '$')
+            escaped += '$';
+        escaped += c;
+    }
+    return escaped;
+}
+
+std::string DepFileText(const TqvGrammarCompileRequest& request, const TqvGrammar& grammar) {
+    namespace fs = std::filesystem;
+    std::string text = EscapeForMake(fs::absolute(request.HeaderFile).lexically_normal().string());
+    text += ' ' + EscapeForMake(fs::absolute(request.SourceFile).lexically_normal().string()) + ':';
+    for (const std::string& file : grammar.Files)
+        text += " \\\n  " + EscapeForMake(fs::absolute(file).lexically_normal().string());
+    return text + '\n';
+}
+
+} // namespace
+
+TqvGrammarOutput CompileGrammarText(const std::string& text, const std::string& fileName,
+                                    const TqvGrammarEmitOptions& options) {
+    TqvGrammar grammar = TqvGrammarReader::ReadText(text, fileName);
+    return AnalyzeAndEmit(grammar, options);
+}
+
+void CompileGrammar(const TqvGrammarCompileRequest& request) {
+    TqvGrammar grammar = TqvGrammarReader::ReadFile(request.GrammarFile);
+    TqvGrammarEmitOptions options;
+    options.HeaderInclude = request.HeaderInclude;
+    if (request.LineDirectives) {
+        options.HeaderFile = std::filesystem::absolute(request.HeaderFile).string();
+        options.SourceFile = std::filesystem::absolute(request.SourceFile).string();
+    }
+    const TqvGrammarOutput output = AnalyzeAndEmit(grammar, options);
+    WriteIfChanged(request.HeaderFile, output.Header);
+    WriteIfChanged(request.SourceFile, output.Source);
+    if (!request.DepFile.empty())
+        WriteIfChanged(request.DepFile, DepFileText(request, grammar));
+}

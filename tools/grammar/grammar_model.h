@@ -1,0 +1,127 @@
+#pragma once
+
+#include "grammar_error.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// A set of token kinds, as indexes into TqvGrammar::Kinds.
+using TqvKindIndexSet = std::set<int>;
+
+// A terminal as written: a token name (IDENT) or a quoted text ("select").
+struct TqvGrammarSymbol {
+    std::string Name;
+    bool Quoted = false;
+    TqvGrammarPos Pos;
+    int Kind = -1; // index into TqvGrammar::Kinds, set by the analysis
+
+    std::string Spelling() const { return Quoted ? "\"" + Name + "\"" : Name; }
+};
+
+// A piece of C++ copied into the generated code, with where it was written.
+struct TqvGrammarCode {
+    std::string Text;
+    TqvGrammarPos Pos;
+};
+
+enum class TqvResolverKind { SecondKinds, Kinds, Texts };
+
+// ExcludeWaysBySecondKinds{...}, ExcludeWaysByKinds{...} or ExcludeWaysByTexts{...}.
+struct TqvGrammarResolver {
+    TqvResolverKind Kind = TqvResolverKind::Kinds;
+    TqvGrammarPos Pos;
+    std::vector<TqvGrammarSymbol> Symbols; // the kinds forms
+    std::vector<std::string> Texts;        // the texts form
+};
+
+// What may stand at the start of an alternative or of an option or repetition body.
+struct TqvGrammarAnnotations {
+    std::vector<TqvGrammarCode> Predicates;             // IF(...), all must hold
+    std::vector<TqvGrammarResolver> Resolvers;          // applied in written order
+    std::optional<std::vector<TqvGrammarSymbol>> Entry; // ENTRY{...}
+    std::optional<std::vector<TqvGrammarSymbol>> Skip;  // SKIP{...}
+    bool NoSkip = false;                                // NOSKIP
+    TqvGrammarPos SkipPos;
+};
+
+struct TqvGrammarItem;
+
+// A sequence of items: a rule body, one alternative, or an option or repetition body.
+struct TqvGrammarSequence {
+    TqvGrammarPos Pos;
+    TqvGrammarAnnotations Annotations;
+    std::vector<TqvGrammarItem> Items;
+};
+
+enum class TqvGrammarItemKind { Terminal, Call, Action, Alternatives, Option, Repetition };
+
+// A kind test computed for a group: no value means no test.
+using TqvKindTest = std::optional<TqvKindIndexSet>;
+
+struct TqvGrammarItem {
+    TqvGrammarItemKind Kind = TqvGrammarItemKind::Action;
+    TqvGrammarPos Pos;
+    TqvGrammarSymbol Symbol;                // Terminal
+    std::string RuleName;                   // Call
+    std::string Args;                       // Call: C++ arguments of the build method
+    int Rule = -1;                          // Call: index into TqvGrammar::Rules
+    TqvGrammarCode Code;                    // Action
+    std::vector<TqvGrammarSequence> Bodies; // groups: the alternatives, or the one body
+    int GroupNumber = 0;                    // groups: 1, 2, ... in written order within the rule
+
+    // Filled by the analysis for groups: one entry test per body, and the skip test
+    // of an option or repetition.
+    std::vector<TqvKindTest> EntryTests;
+    TqvKindTest SkipTest;
+
+    bool IsGroup() const {
+        return Kind == TqvGrammarItemKind::Alternatives || Kind == TqvGrammarItemKind::Option ||
+               Kind == TqvGrammarItemKind::Repetition;
+    }
+};
+
+struct TqvGrammarRule {
+    std::string Name;
+    std::string Params; // C++ parameters of the build method
+    TqvGrammarPos Pos;
+    TqvGrammarSequence Body;
+    int GroupCount = 0;
+
+    bool Nullable = false;
+    TqvKindIndexSet First;
+};
+
+// A token name or text declared in a tokens block, with its C++ kind constant.
+struct TqvGrammarToken {
+    TqvGrammarSymbol Symbol;
+    std::string CppKind;
+};
+
+// entry ParseSelect = selectStatement -> TSQLSelectStatement*;
+struct TqvGrammarEntry {
+    std::string Name;
+    std::string RuleName;
+    std::string ResultType;
+    TqvGrammarPos Pos;
+    int Rule = -1;
+};
+
+struct TqvGrammar {
+    std::string ParserName;
+    TqvGrammarPos ParserPos;
+    std::string MainFile;
+    std::vector<std::string> Files;      // every file read, main file first
+    std::vector<std::string> Headers;    // included by the generated header
+    std::vector<std::string> Sources;    // included by the generated source
+    std::vector<TqvGrammarCode> Members; // copied into the class body
+    std::vector<TqvGrammarToken> Tokens;
+    std::vector<TqvGrammarEntry> Entries;
+    std::vector<TqvGrammarRule> Rules;
+
+    // Distinct C++ kind constants; every set refers to them by index (analysis).
+    std::vector<std::string> Kinds;
+
+    int FindRule(const std::string& name) const;
+};

@@ -1,0 +1,586 @@
+#include "grammar_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const char* const kAnnotationWords[] = {"IF",
+                                        "ENTRY",
+                                        "SKIP",
+                                        "NOSKIP",
+                                        "ExcludeWaysBySecondKinds",
+                                        "ExcludeWaysByKinds",
+                                        "ExcludeWaysByTexts"};
+
+bool IsAnnotationWord(const std::string& word) {
+    return std::find(std::begin(kAnnotationWords), std::end(kAnnotationWords), word) !=
+           std::end(kAnnotationWords);
+}
+
+bool IsIdentStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool IsIdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// Parameters may be marked "out" for the reader ("out TNode*& node"); C++ has no such
+// word, so the marks are dropped.
+std::string WithoutOutMarkers(const std::string& params) {
+    std::string result;
+    int depth = 0;
+    bool atStart = true;
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const char c = params[i];
+        if (atStart && params.compare(i, 3, "out") == 0 && i + 3 < params.size() &&
+            std::isspace(static_cast<unsigned char>(params[i + 3]))) {
+            i += 3;
+            while (i + 1 < params.size() && std::isspace(static_cast<unsigned char>(params[i + 1])))
+                ++i;
+            atStart = false;
+            continue;
+        }
+        if (c == '(' || c == '<' || c == '[' || c == '{')
+            ++depth;
+        else if (c == ')' || c == '>' || c == ']' || c == '}')
+            --depth;
+        atStart =
+            (depth == 0 && c == ',') || (atStart && std::isspace(static_cast<unsigned char>(c)));
+        result += c;
+    }
+    return result;
+}
+
+std::string LoadFile(const std::string& path, const TqvGrammarPos& from) {
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream)
+        throw EqvGrammarError(from, "cannot read grammar file \"" + path + "\"");
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+// Reads one file's text, character by character, keeping the line number.
+class TqvGrammarFileReader {
+public:
+    TqvGrammarFileReader(TqvGrammar& grammar, std::string text, std::string file,
+                         std::vector<std::string>& importStack)
+        : fGrammar(grammar)
+        , fText(std::move(text))
+        , fFile(std::move(file))
+        , fImportStack(importStack) {}
+
+    void ReadAll() {
+        while (SkipBlanks(), !AtEnd())
+            ReadTopLevel();
+    }
+
+private:
+    // --- characters -------------------------------------------------------------------
+
+    bool AtEnd() const { return fAt >= fText.size(); }
+    char Peek(std::size_t ahead = 0) const {
+        return fAt + ahead < fText.size() ? fText[fAt + ahead] : '\0';
+    }
+    char Next() {
+        const char c = fText[fAt++];
+        if (c == '\n')
+            ++fLine;
+        return c;
+    }
+    TqvGrammarPos Pos() const { return {fFile, fLine}; }
+
+    [[noreturn]] void Fail(const std::string& message) const { Fail(Pos(), message); }
+    [[noreturn]] void Fail(const TqvGrammarPos& pos, const std::string& message) const {
+        throw EqvGrammarError(pos, message);
+    }
+
+    std::string Describe() const {
+        if (AtEnd())
+            return "the end of the file";
+        return std::string("'") + Peek() + "'";
+    }
+
+    void SkipBlanks() {
+        while (!AtEnd()) {
+            if (std::isspace(static_cast<unsigned char>(Peek()))) {
+                Next();
+            } else if (Peek() == '/' && Peek(1) == '/') {
+                while (!AtEnd() && Peek() != '\n')
+                    Next();
+            } else if (Peek() == '/' && Peek(1) == '*') {
+                const TqvGrammarPos start = Pos();
+                Next();
+                Next();
+                while (!AtEnd() && !(Peek() == '*' && Peek(1) == '/'))
+                    Next();
+                if (AtEnd())
+                    Fail(start, "unterminated comment");
+                Next();
+                Next();
+            } else {
+                return;
+            }
+        }
+    }
+
+    bool TryChar(char c) {
+        SkipBlanks();
+        if (Peek() != c)
+            return false;
+        Next();
+        return true;
+    }
+
+    void ExpectChar(char c, const std::string& context) {
+        if (!TryChar(c))
+            Fail(std::string("'") + c + "' expected " + context + ", found " + Describe());
+    }
+
+    bool AtIdent() {
+        SkipBlanks();
+        return IsIdentStart(Peek());
+    }
+
+    std::string PeekIdent() {
+        SkipBlanks();
+        std::size_t end = fAt;
+        while (end < fText.size() && IsIdentChar(fText[end]))
+            ++end;
+        return fText.substr(fAt, end - fAt);
+    }
+
+    std::string ReadIdent(const std::string& what) {
+        if (!AtIdent())
+            Fail(what + " expected, found " + Describe());
+        std::string name;
+        while (!AtEnd() && IsIdentChar(Peek()))
+            name += Next();
+        return name;
+    }
+
+    // A double-quoted text; \" and \\ stand for " and \.
+    std::string ReadQuoted() {
+        const TqvGrammarPos start = Pos();
+        Next();
+        std::string text;
+        while (!AtEnd() && Peek() != '"' && Peek() != '\n') {
+            if (Peek() == '\\' && (Peek(1) == '"' || Peek(1) == '\\'))
+                Next();
+            text += Next();
+        }
+        if (Peek() != '"')
+            Fail(start, "unterminated quoted text");
+        Next();
+        if (text.empty())
+            Fail(start, "empty quoted text");
+        return text;
+    }
+
+    std::string ReadQuotedArgument(const std::string& what) {
+        SkipBlanks();
+        if (Peek() != '"')
+            Fail(what + " expected, found " + Describe());
+        return ReadQuoted();
+    }
+
+    // Skips a C++ string or character literal, copying it to text.
+    void CopyLiteral(std::string& text) {
+        const char quote = Next();
+        text += quote;
+        while (!AtEnd() && Peek() != quote && Peek() != '\n') {
+            if (Peek() == '\\')
+                text += Next();
+            if (!AtEnd())
+                text += Next();
+        }
+        if (AtEnd() || Peek() == '\n')
+            Fail("unterminated literal in C++ text");
+        text += Next();
+    }
+
+    // C++ text up to the next ';' outside brackets and literals (the ';' is consumed).
+    std::string ReadCppUntilSemicolon(const std::string& what) {
+        SkipBlanks();
+        std::string text;
+        int depth = 0;
+        while (!AtEnd() && !(depth == 0 && Peek() == ';')) {
+            const char c = Peek();
+            if (c == '"' || c == '\'') {
+                CopyLiteral(text);
+                continue;
+            }
+            if (c == '(' || c == '[' || c == '{')
+                ++depth;
+            else if ((c == ')' || c == ']' || c == '}') && depth > 0)
+                --depth;
+            text += Next();
+        }
+        if (AtEnd())
+            Fail("';' expected after " + what);
+        Next();
+        text = Trim(text);
+        if (text.empty())
+            Fail(what + " expected before ';'");
+        return text;
+    }
+
+    // C++ text between an opening bracket (already at it) and its matching close.
+    // Angle brackets nest, except in "->" and inside round brackets, so comparisons in
+    // arguments must be written in round brackets.
+    std::string ReadCppBracketed(char open, char close) {
+        const TqvGrammarPos start = Pos();
+        Next();
+        std::string text;
+        int round = 0, angle = 0;
+        while (true) {
+            if (AtEnd())
+                Fail(start, std::string("unterminated C++ text after '") + open + "'");
+            const char c = Peek();
+            if (c == '"' || c == '\'') {
+                CopyLiteral(text);
+                continue;
+            }
+            const bool arrow = c == '>' && !text.empty() && text.back() == '-';
+            if (round == 0 && angle == 0 && c == close && !arrow) {
+                Next();
+                return Trim(text);
+            }
+            if (c == '(' || c == '[' || c == '{')
+                ++round;
+            else if ((c == ')' || c == ']' || c == '}') && round > 0)
+                --round;
+            else if (open == '<' && round == 0 && c == '<')
+                ++angle;
+            else if (open == '<' && round == 0 && c == '>' && angle > 0 && !arrow)
+                --angle;
+            text += Next();
+        }
+    }
+
+    // (. C++ code .) — at "(.".
+    TqvGrammarCode ReadAction() {
+        TqvGrammarCode code{{}, Pos()};
+        Next();
+        Next();
+        while (!(Peek() == '.' && Peek(1) == ')')) {
+            if (AtEnd())
+                Fail(code.Pos, "unterminated action: '.)' expected");
+            code.Text += Next();
+        }
+        Next();
+        Next();
+        return code;
+    }
+
+    bool AtAction() {
+        SkipBlanks();
+        return Peek() == '(' && Peek(1) == '.';
+    }
+
+    // --- top level -----------------------------------------------------------------------
+
+    void ReadTopLevel() {
+        const TqvGrammarPos pos = Pos();
+        const std::string word = ReadIdent("a rule or a declaration");
+        SkipBlanks();
+        const bool isRule = Peek() == '=' || Peek() == '<';
+        if (!isRule && word == "parser")
+            ReadParser(pos);
+        else if (!isRule && word == "header")
+            ReadInclude(fGrammar.Headers, "header");
+        else if (!isRule && word == "source")
+            ReadInclude(fGrammar.Sources, "source");
+        else if (!isRule && word == "import")
+            ReadImport(pos);
+        else if (!isRule && word == "tokens")
+            ReadTokens();
+        else if (!isRule && word == "members")
+            ReadMembers();
+        else if (!isRule && word == "entry")
+            ReadEntry(pos);
+        else
+            ReadRule(word, pos);
+    }
+
+    void ReadParser(const TqvGrammarPos& pos) {
+        if (!fGrammar.ParserName.empty())
+            Fail(pos, "parser class already named at " + fGrammar.ParserPos.File + ":" +
+                          std::to_string(fGrammar.ParserPos.Line));
+        fGrammar.ParserName = ReadIdent("parser class name");
+        fGrammar.ParserPos = pos;
+        ExpectChar(';', "after the parser class name");
+    }
+
+    void ReadInclude(std::vector<std::string>& target, const std::string& what) {
+        target.push_back(ReadQuotedArgument("quoted " + what + " file name"));
+        ExpectChar(';', "after the " + what + " file name");
+    }
+
+    void ReadImport(const TqvGrammarPos& pos) {
+        const std::string name = ReadQuotedArgument("quoted file name to import");
+        ExpectChar(';', "after the imported file name");
+        namespace fs = std::filesystem;
+        const fs::path path = fs::path(fFile).parent_path() / name;
+        const std::string file = path.lexically_normal().string();
+        if (std::find(fImportStack.begin(), fImportStack.end(), file) != fImportStack.end())
+            Fail(pos, "\"" + name + "\" imports itself");
+        if (std::find(fGrammar.Files.begin(), fGrammar.Files.end(), file) != fGrammar.Files.end())
+            return; // read once only
+        fGrammar.Files.push_back(file);
+        fImportStack.push_back(file);
+        TqvGrammarFileReader(fGrammar, LoadFile(file, pos), file, fImportStack).ReadAll();
+        fImportStack.pop_back();
+    }
+
+    TqvGrammarSymbol ReadSymbol(const std::string& context) {
+        SkipBlanks();
+        TqvGrammarSymbol symbol;
+        symbol.Pos = Pos();
+        if (Peek() == '"') {
+            symbol.Name = ReadQuoted();
+            symbol.Quoted = true;
+        } else {
+            symbol.Name = ReadIdent("a token name or quoted text " + context);
+        }
+        return symbol;
+    }
+
+    void ReadTokens() {
+        ExpectChar('{', "after 'tokens'");
+        while (!TryChar('}')) {
+            if (AtEnd())
+                Fail("'}' expected to close the tokens block");
+            TqvGrammarToken token;
+            token.Symbol = ReadSymbol("in the tokens block");
+            ExpectChar('=', "after " + token.Symbol.Spelling() + " in the tokens block");
+            token.CppKind = ReadCppUntilSemicolon("the C++ kind of " + token.Symbol.Spelling());
+            fGrammar.Tokens.push_back(std::move(token));
+        }
+    }
+
+    void ReadMembers() {
+        if (!AtAction())
+            Fail("'(.' expected after 'members'");
+        fGrammar.Members.push_back(ReadAction());
+    }
+
+    void ReadEntry(const TqvGrammarPos& pos) {
+        TqvGrammarEntry entry;
+        entry.Pos = pos;
+        entry.Name = ReadIdent("entry operation name");
+        ExpectChar('=', "after the entry operation name");
+        entry.RuleName = ReadIdent("rule name");
+        SkipBlanks();
+        if (!(Peek() == '-' && Peek(1) == '>'))
+            Fail("'->' and the result type expected after the entry's rule");
+        Next();
+        Next();
+        entry.ResultType = ReadCppUntilSemicolon("the entry's result type");
+        fGrammar.Entries.push_back(std::move(entry));
+    }
+
+    // --- rules -----------------------------------------------------------------------------
+
+    void ReadRule(const std::string& name, const TqvGrammarPos& pos) {
+        if (IsAnnotationWord(name))
+            Fail(pos, "'" + name + "' is reserved and cannot name a rule");
+        TqvGrammarRule rule;
+        rule.Name = name;
+        rule.Pos = pos;
+        SkipBlanks();
+        if (Peek() == '<')
+            rule.Params = WithoutOutMarkers(ReadCppBracketed('<', '>'));
+        ExpectChar('=', "after the rule name " + name);
+        fGroupCount = 0;
+        ReadSequence(rule.Body);
+        const TqvGrammarAnnotations& annotations = rule.Body.Annotations;
+        if (!annotations.Predicates.empty() || !annotations.Resolvers.empty() ||
+            annotations.Entry || annotations.Skip || annotations.NoSkip)
+            Fail(rule.Body.Pos, "annotations belong at the start of an alternative, an "
+                                "option or a repetition, not of a rule");
+        if (Peek() == '|')
+            Fail("alternatives at the top of a rule must be written in ( )");
+        ExpectChar(';', "at the end of rule " + name);
+        rule.GroupCount = fGroupCount;
+        fGrammar.Rules.push_back(std::move(rule));
+    }
+
+    void ReadSymbolList(std::vector<TqvGrammarSymbol>& symbols, const std::string& word) {
+        ExpectChar('{', "after " + word);
+        while (!TryChar('}')) {
+            if (AtEnd())
+                Fail("'}' expected to close " + word);
+            symbols.push_back(ReadSymbol("in " + word));
+            TryChar(',');
+        }
+        if (symbols.empty())
+            Fail(word + " needs at least one token");
+    }
+
+    void ReadTextList(std::vector<std::string>& texts, const std::string& word) {
+        ExpectChar('{', "after " + word);
+        while (!TryChar('}')) {
+            if (AtEnd())
+                Fail("'}' expected to close " + word);
+            texts.push_back(ReadQuotedArgument("quoted text in " + word));
+            TryChar(',');
+        }
+        if (texts.empty())
+            Fail(word + " needs at least one text");
+    }
+
+    void ReadAnnotation(TqvGrammarAnnotations& annotations) {
+        const TqvGrammarPos pos = Pos();
+        const std::string word = ReadIdent("annotation");
+        if (word == "IF") {
+            SkipBlanks();
+            if (Peek() != '(')
+                Fail("'(' expected after IF");
+            const TqvGrammarPos codePos = Pos();
+            annotations.Predicates.push_back({ReadCppBracketed('(', ')'), codePos});
+            if (annotations.Predicates.back().Text.empty())
+                Fail(pos, "IF needs a condition");
+        } else if (word == "ENTRY") {
+            if (annotations.Entry)
+                Fail(pos, "ENTRY given twice");
+            annotations.Entry.emplace();
+            ReadSymbolList(*annotations.Entry, word);
+        } else if (word == "SKIP" || word == "NOSKIP") {
+            if (annotations.Skip || annotations.NoSkip)
+                Fail(pos, "SKIP or NOSKIP given twice");
+            annotations.SkipPos = pos;
+            if (word == "NOSKIP")
+                annotations.NoSkip = true;
+            else
+                ReadSymbolList(annotations.Skip.emplace(), word);
+        } else {
+            TqvGrammarResolver resolver;
+            resolver.Pos = pos;
+            if (word == "ExcludeWaysByTexts") {
+                resolver.Kind = TqvResolverKind::Texts;
+                ReadTextList(resolver.Texts, word);
+            } else {
+                resolver.Kind = word == "ExcludeWaysBySecondKinds" ? TqvResolverKind::SecondKinds
+                                                                   : TqvResolverKind::Kinds;
+                ReadSymbolList(resolver.Symbols, word);
+            }
+            annotations.Resolvers.push_back(std::move(resolver));
+        }
+    }
+
+    // Items up to (not including) one of | ) ] } ; or the end of the file.
+    void ReadSequence(TqvGrammarSequence& sequence) {
+        SkipBlanks();
+        sequence.Pos = Pos();
+        while (AtIdent() && IsAnnotationWord(PeekIdent()))
+            ReadAnnotation(sequence.Annotations);
+        while (true) {
+            SkipBlanks();
+            const char c = Peek();
+            if (AtEnd() || c == '|' || c == ')' || c == ']' || c == '}' || c == ';')
+                return;
+            sequence.Items.push_back(ReadItem());
+        }
+    }
+
+    TqvGrammarItem ReadItem() {
+        TqvGrammarItem item;
+        item.Pos = Pos();
+        const char c = Peek();
+        if (c == '"') {
+            item.Kind = TqvGrammarItemKind::Terminal;
+            item.Symbol = ReadSymbol("");
+        } else if (AtAction()) {
+            item.Kind = TqvGrammarItemKind::Action;
+            item.Code = ReadAction();
+        } else if (c == '(') {
+            ReadAlternatives(item);
+        } else if (c == '[' || c == '{') {
+            ReadOptionOrRepetition(item, c);
+        } else if (IsIdentStart(c)) {
+            const std::string name = ReadIdent("rule or token name");
+            if (IsAnnotationWord(name))
+                Fail(item.Pos, "annotation " + name +
+                                   " must stand at the start of an alternative, an option or "
+                                   "a repetition");
+            item.Kind = TqvGrammarItemKind::Call;
+            item.RuleName = name;
+            SkipBlanks();
+            if (Peek() == '<')
+                item.Args = ReadCppBracketed('<', '>');
+        } else {
+            Fail("unexpected " + Describe() + " in a rule");
+        }
+        return item;
+    }
+
+    void ReadAlternatives(TqvGrammarItem& item) {
+        item.Kind = TqvGrammarItemKind::Alternatives;
+        item.GroupNumber = ++fGroupCount;
+        Next();
+        do {
+            item.Bodies.emplace_back();
+            ReadSequence(item.Bodies.back());
+            const TqvGrammarAnnotations& annotations = item.Bodies.back().Annotations;
+            if (annotations.Skip || annotations.NoSkip)
+                Fail(annotations.SkipPos, "SKIP and NOSKIP belong to options and repetitions");
+        } while (TryChar('|'));
+        ExpectChar(')', "to close the group opened at line " + std::to_string(item.Pos.Line));
+    }
+
+    void ReadOptionOrRepetition(TqvGrammarItem& item, char open) {
+        const bool option = open == '[';
+        const char close = option ? ']' : '}';
+        item.Kind = option ? TqvGrammarItemKind::Option : TqvGrammarItemKind::Repetition;
+        item.GroupNumber = ++fGroupCount;
+        Next();
+        item.Bodies.emplace_back();
+        ReadSequence(item.Bodies.back());
+        if (Peek() == '|')
+            Fail(std::string("alternatives inside ") + open + " " + close +
+                 " must be written in their own ( )");
+        ExpectChar(close, "to close the " + std::string(option ? "option" : "repetition") +
+                              " opened at line " + std::to_string(item.Pos.Line));
+    }
+
+    TqvGrammar& fGrammar;
+    std::string fText;
+    std::string fFile;
+    std::vector<std::string>& fImportStack;
+    std::size_t fAt = 0;
+    int fLine = 1;
+    int fGroupCount = 0;
+};
+
+TqvGrammar ReadGrammar(const std::string& text, const std::string& fileName) {
+    TqvGrammar grammar;
+    grammar.MainFile = fileName;
+    grammar.Files.push_back(fileName);
+    std::vector<std::string> importStack{fileName};
+    TqvGrammarFileReader(grammar, text, fileName, importStack).ReadAll();
+    return grammar;
+}
+
+} // namespace
+
+TqvGrammar TqvGrammarReader::ReadFile(const std::string& path) {
+    const std::string file = std::filesystem::path(path).lexically_normal().string();
+    return ReadGrammar(LoadFile(file, {file, 0}), file);
+}
+
+TqvGrammar TqvGrammarReader::ReadText(const std::string& text, const std::string& fileName) {
+    return ReadGrammar(text, fileName);
+}
