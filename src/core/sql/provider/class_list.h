@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/runtime/exceptions.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QString>
+
+#include <memory>
 
 // An ordered list of component classes (their meta-objects), the shape shared by the
 // process-wide registries of syntax-provider and metadata-provider classes. The classes
@@ -26,4 +30,24 @@ protected:
 
 private:
     QList<const QMetaObject*> fClasses;
+};
+
+// The one process-wide instance of a registry class, created and freed only by the
+// core start-up and shutdown.
+template <class TList>
+class TqvGlobalClassList {
+public:
+    // The instance; an assertion failure with AMissingMessage when there is none.
+    static TList* Get(const char* AMissingMessage) {
+        QV_ASSERT_MSG(fInstance != nullptr, AMissingMessage);
+        return fInstance.get();
+    }
+    static void Create() {
+        QV_ASSERT(fInstance == nullptr);
+        fInstance = std::make_unique<TList>();
+    }
+    static void Free() { fInstance.reset(); }
+
+private:
+    static inline std::unique_ptr<TList> fInstance;
 };

@@ -1,13 +1,9 @@
 #include "core/sql/provider/metadata_providers_list.h"
 
-#include "platform/runtime/exceptions.h"
-
 #include <QObject>
 
-#include <memory>
-
 namespace {
-std::unique_ptr<TqvMetadataProvidersList> gMetadataProvidersList;
+using TGlobal = TqvGlobalClassList<TqvMetadataProvidersList>;
 } // namespace
 
 void TqvMetadataProvidersList::RegisterMetadataProvider(const QMetaObject* AClass) {
@@ -15,16 +11,13 @@ void TqvMetadataProvidersList::RegisterMetadataProvider(const QMetaObject* AClas
 }
 
 TqvMetadataProvidersList* GlobalMetadataProvidersList() {
-    QV_ASSERT_MSG(gMetadataProvidersList != nullptr,
-                  "qvAST: the metadata-provider registry does not exist");
-    return gMetadataProvidersList.get();
+    return TGlobal::Get("qvAST: the metadata-provider registry does not exist");
 }
 
 void CreateGlobalMetadataProvidersList() {
-    QV_ASSERT(gMetadataProvidersList == nullptr);
-    gMetadataProvidersList = std::make_unique<TqvMetadataProvidersList>();
+    TGlobal::Create();
 }
 
 void FreeGlobalMetadataProvidersList() {
-    gMetadataProvidersList.reset();
+    TGlobal::Free();
 }

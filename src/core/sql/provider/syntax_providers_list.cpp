@@ -1,10 +1,9 @@
 #include "core/sql/provider/syntax_providers_list.h"
 
 #include "core/sql/provider/syntax_provider.h"
-#include "platform/runtime/exceptions.h"
 
 namespace {
-std::unique_ptr<TqvSyntaxProvidersList> gSyntaxProvidersList;
+using TGlobal = TqvGlobalClassList<TqvSyntaxProvidersList>;
 } // namespace
 
 void TqvSyntaxProvidersList::RegisterSyntaxProvider(const QMetaObject* AClass) {
@@ -12,16 +11,13 @@ void TqvSyntaxProvidersList::RegisterSyntaxProvider(const QMetaObject* AClass) {
 }
 
 TqvSyntaxProvidersList* GlobalSyntaxProvidersList() {
-    QV_ASSERT_MSG(gSyntaxProvidersList != nullptr,
-                  "qvAST: the syntax-provider registry does not exist");
-    return gSyntaxProvidersList.get();
+    return TGlobal::Get("qvAST: the syntax-provider registry does not exist");
 }
 
 void CreateGlobalSyntaxProvidersList() {
-    QV_ASSERT(gSyntaxProvidersList == nullptr);
-    gSyntaxProvidersList = std::make_unique<TqvSyntaxProvidersList>();
+    TGlobal::Create();
 }
 
 void FreeGlobalSyntaxProvidersList() {
-    gSyntaxProvidersList.reset();
+    TGlobal::Free();
 }
