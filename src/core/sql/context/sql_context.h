@@ -152,7 +152,10 @@ private:
     void FillAggregateLists();
     TSQLQualifiedNamesList* BuiltinFunctions();
     std::unique_ptr<TSQLQualifiedNamesList> NewNamesList();
-    int CompareTokenLists(const std::vector<TastToken*>& A, const std::vector<TastToken*>& B);
+    using TTokensGetter = void (TSQLQualifiedName::*)(std::vector<TastToken*>&) const;
+    // Compares the token lists that AGetTokens gives for A and B.
+    int CompareNamesBy(const TSQLQualifiedName* A, const TSQLQualifiedName* B,
+                       TTokensGetter AGetTokens);
 
     std::unique_ptr<TqvBaseScanner> fIdentifiersScanner;
     std::unique_ptr<TqvBaseParser> fIdentifiersParser;

@@ -89,10 +89,21 @@ public:
     virtual QString GetQuoteEnd() const { return QStringLiteral("\""); }
     bool IsIdentifiersCaseSensitive() const;
     bool IsNonQuotedIdentifiersToUpperCase() const;
+    // The text of a token as the dialect sees it: an identifier that is not case
+    // sensitive is folded by the case rule; empty for null.
+    QString TokenToString(const TastToken* AToken) const;
     // The dialect's own check of an identifier, after the grammar accepted it.
     virtual bool IsValidIdentInternal(const QString& AIdent) const;
 
-    // ---- vocabulary ----
+    // ---- vocabulary the SQL context caches ----
+
+    // Each fills the list with one-part identifiers that are not case sensitive,
+    // replacing its content, except GetMultiParamAggregateNames, which only adds.
+    virtual void GetStarAggregateNames(TSQLQualifiedNamesList* Names) const;
+    virtual void Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const;
+    virtual void GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const;
+    virtual void GetMultiParamAggregateNames(TSQLQualifiedNamesList* Names) const;
+    virtual void GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const;
 
     virtual void GetComparisonOperators(QStringList* sl) const;
     virtual QString GetDatabaseNameSeparator() const { return QStringLiteral("."); }
