@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A small class tree: Base <- FromSource <- FromObject <- Table, and Other under Base.
@@ -75,10 +78,7 @@ TEST(SyntaxProviderBase, DefaultsAndCapabilityFlags) {
     EXPECT_TRUE(p.IsValidIdentInternal(QStringLiteral("x")));
 
     using Flag = bool (TqvBaseSyntaxProvider::*)() const;
-    const struct {
-        Flag flag;
-        bool expected;
-    } flags[] = {
+    const std::vector<std::pair<Flag, bool>> flags = {
         {&TqvBaseSyntaxProvider::IsSupportANSIJoins, true},
         {&TqvBaseSyntaxProvider::IsForceBinaryANSIJoins, false},
         {&TqvBaseSyntaxProvider::IsBracketsInComplexJoinMandatory, false},
@@ -117,9 +117,9 @@ TEST(SyntaxProviderBase, DefaultsAndCapabilityFlags) {
         {&TqvBaseSyntaxProvider::IsAsKeywordInObjectAliasMandatory, false},
         {&TqvBaseSyntaxProvider::IsFromClauseMandatory, false},
     };
-    EXPECT_EQ(std::size(flags), 37u);
-    for (std::size_t i = 0; i < std::size(flags); ++i)
-        EXPECT_EQ((p.*flags[i].flag)(), flags[i].expected) << "flag #" << i;
+    EXPECT_EQ(flags.size(), 37u);
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        EXPECT_EQ((p.*flags[i].first)(), flags[i].second) << "flag #" << i;
 }
 
 TEST(SyntaxProviderBase, CaseRuleChangesNotifyUnlessPrevented) {
