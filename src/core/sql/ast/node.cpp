@@ -1,0 +1,162 @@
+#include "core/sql/ast/node.h"
+
+#include "core/sql/builder/piped_builder.h"
+#include "core/sql/builder/sql_builder.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "platform/runtime/exceptions.h"
+
+QV_AST_CLASS_IMPL(TastExtender, TastNodeBase)
+QV_AST_CLASS_IMPL(TastNode, TastExtender)
+
+// ---- TastExtender ----
+
+bool TastExtender::EditNodeProps(TastNode* ANode, TqvObject* AParam) {
+    return ANode->DoEditProps(ANode, AParam);
+}
+
+void TastExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABuilder,
+                                   const TSQLBuilderSelectFormat* AFormat) {
+    ANode->BuildSQLDirect(ABuilder, AFormat);
+}
+
+void TastExtender::BeginBuildSQLSubQuery(TSQLBuilder* ABuilder,
+                                         const TSQLBuilderSelectFormat* AOuterFormat,
+                                         const TSQLBuilderSelectFormat* ASubQueryFormat) {
+    const bool dynamic = IsDynamicIndentsBuilder(ABuilder);
+    const int position = ABuilder->SavePosition();
+    if (dynamic)
+        ABuilder->AddIndent(0, position);
+    else
+        ABuilder->AddIndent(AOuterFormat->IndentGlobal(), -1);
+    ABuilder->WriteSymbol(QStringLiteral("("));
+    ABuilder->AddIndent(dynamic ? 1 : ASubQueryFormat->IndentGlobal(), -1);
+    if (ASubQueryFormat->SubqueryTextFromNewLine())
+        ABuilder->NewLine();
+}
+
+void TastExtender::EndBuildSQLSubQuery(TSQLBuilder* ABuilder,
+                                       const TSQLBuilderSelectFormat* ASubQueryFormat) {
+    ABuilder->EndIndent();
+    if (ASubQueryFormat->SubqueryTextFromNewLine())
+        ABuilder->NewLine();
+    ABuilder->WriteSymbol(QStringLiteral(")"));
+    ABuilder->EndIndent();
+}
+
+// ---- TastNode ----
+
+void TastNode::InitializeNode() {
+    TastExtender::InitializeNode();
+    UpdateExtender();
+    fNodeRegistrationIndex = SQLContext()->RegisterAstNode(this);
+}
+
+TastNode::~TastNode() {
+    if (fNodeRegistrationIndex >= 0)
+        SQLContext()->UnregisterAstNode(this, fNodeRegistrationIndex);
+}
+
+void TastNode::DeclareASTFields(TastFieldsList& AList) {
+    TastExtender::DeclareASTFields(AList);
+    AList.Add(&fExtender, StaticClassInfo());
+}
+
+std::unique_ptr<TastExtender> TastNode::SetExtender(std::unique_ptr<TastExtender> AValue) {
+    std::unique_ptr<TastExtender> previous = fExtender.release();
+    fExtender.reset(std::move(AValue));
+    return previous;
+}
+
+void TastNode::UpdateExtender() {
+    const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
+    const TastClassInfo* extenderClass =
+        provider ? provider->FindExtenderClass(ClassInfo(), true) : nullptr;
+    if (!extenderClass) {
+        fExtender.reset();
+        return;
+    }
+    if (fExtender && fExtender->ClassInfo() == extenderClass)
+        return;
+    std::unique_ptr<TastExtender> extender =
+        qvAstDowncast<TastExtender>(extenderClass->NewInstance(SQLContext()));
+    if (fExtender)
+        extender->Assign(fExtender.get());
+    fExtender.reset(std::move(extender));
+}
+
+void TastNode::SyntaxProviderChanged() {
+    UpdateExtender();
+}
+
+bool TastNode::DoEditProps(TastNode* /*ANode*/, TqvObject* /*AParam*/) {
+    return false;
+}
+
+void TastNode::EditProps(TqvObject* AParam) {
+    std::unique_ptr<TastNode> copy = Clone(SQLContext());
+    const bool accepted =
+        fExtender ? fExtender->EditNodeProps(copy.get(), AParam) : DoEditProps(copy.get(), AParam);
+    if (accepted)
+        Assign(copy.get());
+}
+
+// ---- writing SQL ----
+
+void TastNode::BuildSQL(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    ABuilder->DoBeginBuildSQLForNode(this);
+    try {
+        if (fExtender)
+            fExtender->BuildSQLForNode(this, ABuilder, AFormat);
+        else
+            BuildSQLDirect(ABuilder, AFormat);
+    } catch (...) {
+        ABuilder->DoEndBuildSQLForNode(this);
+        throw;
+    }
+    ABuilder->DoEndBuildSQLForNode(this);
+}
+
+void TastNode::BuildSQLDirect(TSQLBuilder* /*ABuilder*/,
+                              const TSQLBuilderSelectFormat* /*AFormat*/) {}
+
+QString TastNode::SimpleSQL(TSQLBuilder* ABuilder) {
+    ABuilder->BeginBuild();
+    try {
+        BuildSQL(ABuilder, ABuilder->MainQueryFormat());
+    } catch (...) {
+        ABuilder->EndBuild();
+        throw;
+    }
+    ABuilder->EndBuild();
+    return ABuilder->Result();
+}
+
+void TastNode::BuildSQLChild(TastNode* AChild, TSQLBuilder* ABuilder,
+                             const TSQLBuilderSelectFormat* AFormat, bool ASpaceAfter) {
+    if (!AChild)
+        return;
+    AChild->BuildSQL(ABuilder, AFormat);
+    if (ASpaceAfter)
+        ABuilder->Space(3);
+}
+
+void TastNode::BuildSQLSubQuery(TastNode* ASubQuery, TSQLBuilder* ABuilder,
+                                const TSQLBuilderSelectFormat* /*AFormat*/,
+                                const TSQLBuilderSelectFormat* ASubQueryFormat) {
+    const bool dynamic = IsDynamicIndentsBuilder(ABuilder);
+    const int position = ABuilder->SavePosition();
+    if (dynamic)
+        ABuilder->AddIndent(0, position);
+    ABuilder->WriteSymbol(QStringLiteral("("));
+    ABuilder->AddIndent(dynamic ? 1 : ASubQueryFormat->IndentGlobal(), -1);
+    if (ASubQueryFormat->SubqueryTextFromNewLine())
+        ABuilder->NewLine();
+    BuildSQLChild(ASubQuery, ABuilder, ASubQueryFormat, false);
+    ABuilder->EndIndent();
+    if (ASubQueryFormat->SubqueryTextFromNewLine())
+        ABuilder->NewLine();
+    ABuilder->WriteSymbol(QStringLiteral(")"));
+    if (dynamic)
+        ABuilder->EndIndent();
+}

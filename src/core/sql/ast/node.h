@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/sql/ast/node_base.h"
+
+#include <QString>
+
+class TSQLBuilder;
+class TSQLBuilderSelectFormat;
+class TastNode;
+
+// Base of the per-dialect extension objects. A syntax provider registers extender
+// classes for node classes; a node of such a class holds one, which keeps the
+// dialect's extra clauses in its own declared fields and writes the node's SQL the
+// dialect's way. Extenders are not registered with the SQL context.
+class TastExtender : public TastNodeBase {
+    QV_AST_CLASS(TastExtender)
+
+    // Default: the node's own DoEditProps.
+    virtual bool EditNodeProps(TastNode* ANode, TqvObject* AParam);
+    // Default: the node's own BuildSQLDirect.
+    virtual void BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABuilder,
+                                 const TSQLBuilderSelectFormat* AFormat);
+
+    // Opens and closes a bracketed sub-query; unlike the node's BuildSQLSubQuery this
+    // always pushes the outer format's indent.
+    void BeginBuildSQLSubQuery(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AOuterFormat,
+                               const TSQLBuilderSelectFormat* ASubQueryFormat);
+    void EndBuildSQLSubQuery(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* ASubQueryFormat);
+
+protected:
+    explicit TastExtender(TqvBaseSQLContext* ASQLContext)
+        : TastNodeBase(ASQLContext) {}
+};
+
+// Base of every real node. While it lives it is registered with its SQL context, it
+// follows the context's syntax provider (binding the extender class the provider
+// registers for its class or nearest ancestor), and it writes SQL through a builder.
+class TastNode : public TastExtender {
+    QV_AST_CLASS(TastNode)
+
+    ~TastNode() override;
+
+    // The bound extender, owned; null when the provider registers none for the class.
+    TastExtender* Extender() const { return fExtender.get(); }
+    // Stores AValue and hands the previous extender back to the caller.
+    std::unique_ptr<TastExtender> SetExtender(std::unique_ptr<TastExtender> AValue);
+    // The bound extender as the dialect's class T: null when none is bound; an
+    // extender of another class raises EqvException (qvQBWrongNodeClass).
+    template <class T>
+    T* ExtenderAs() const;
+    int NodeRegistrationIndex() const { return fNodeRegistrationIndex; }
+
+    // Hook for a dialect's properties editor of a node; False in every class here.
+    virtual bool DoEditProps(TastNode* ANode, TqvObject* AParam);
+    // Binds the extender class that the context's provider registers for this class.
+    virtual void UpdateExtender();
+    // Called by the SQL context on every live node when its provider changes.
+    virtual void SyntaxProviderChanged();
+
+    // Writes the node between the builder's per-node callbacks, through the extender
+    // when one is bound.
+    virtual void BuildSQL(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+    // The node's own SQL; nothing in the base.
+    virtual void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+
+    // The node's SQL as one build of ABuilder with its main query format.
+    QString SimpleSQL(TSQLBuilder* ABuilder);
+    void BuildSQLChild(TastNode* AChild, TSQLBuilder* ABuilder,
+                       const TSQLBuilderSelectFormat* AFormat, bool ASpaceAfter);
+    void BuildSQLSubQuery(TastNode* ASubQuery, TSQLBuilder* ABuilder,
+                          const TSQLBuilderSelectFormat* AFormat,
+                          const TSQLBuilderSelectFormat* ASubQueryFormat);
+
+    // Lets the extender (or DoEditProps) edit a clone; a True answer copies it back.
+    void EditProps(TqvObject* AParam);
+
+protected:
+    explicit TastNode(TqvBaseSQLContext* ASQLContext)
+        : TastExtender(ASQLContext) {}
+
+    void DeclareASTFields(TastFieldsList& AList) override;
+    // Fields, then the extender, then registration with the context.
+    void InitializeNode() override;
+
+private:
+    TastField<TastExtender> fExtender;
+    int fNodeRegistrationIndex = -1;
+};
+
+template <class T>
+T* TastNode::ExtenderAs() const {
+    TastExtender* extender = fExtender.get();
+    if (!extender)
+        return nullptr;
+    T* typed = dynamic_cast<T*>(extender);
+    if (!typed)
+        qvAstRaiseWrongClass(T::StaticClassInfo(), extender->ClassInfo());
+    return typed;
+}

@@ -1,0 +1,201 @@
+#include "core/sql/ast/node_base.h"
+
+#include "core/sql/ast/ast_messages.h"
+#include "platform/runtime/exceptions.h"
+
+// ---- TastClassInfo ----
+
+bool TastClassInfo::InheritsFrom(const TastClassInfo* AClass) const {
+    for (const TastClassInfo* c = this; c; c = c->Parent)
+        if (c == AClass)
+            return true;
+    return false;
+}
+
+std::unique_ptr<TastNodeBase> TastClassInfo::NewInstance(TqvBaseSQLContext* ASQLContext) const {
+    QV_ASSERT(Factory != nullptr);
+    return std::unique_ptr<TastNodeBase>(Factory(ASQLContext));
+}
+
+// ---- TastFieldSlot ----
+
+void TastFieldSlot::ResetNode(std::unique_ptr<TastNodeBase> ANode) {
+    // Swap first, then free the old node: freeing may reach code that reads this field.
+    std::unique_ptr<TastNodeBase> old = std::exchange(fNode, std::move(ANode));
+    old.reset();
+}
+
+// ---- TastFieldsList ----
+
+TastFieldsList::TastFieldsList() {
+    SetCapacity(4);
+}
+
+void TastFieldsList::SetCapacity(int AValue) {
+    QV_ASSERT(AValue >= fCount);
+    if (AValue == Capacity())
+        return;
+    fFields.resize(size_t(AValue), nullptr);
+    fTypes.resize(size_t(AValue), nullptr);
+}
+
+int TastFieldsList::Add(TastFieldSlot* AField, const TastClassInfo* AType) {
+    if (fCount == Capacity())
+        SetCapacity(Capacity() * 2);
+    fFields[size_t(fCount)] = AField;
+    fTypes[size_t(fCount)] = AType;
+    return fCount++;
+}
+
+void TastFieldsList::CheckIndex(int AIndex) const {
+    QV_ASSERT(AIndex >= 0 && AIndex < fCount);
+}
+
+TastFieldSlot* TastFieldsList::GetASTFields(int AIndex) const {
+    CheckIndex(AIndex);
+    return fFields[size_t(AIndex)];
+}
+
+void TastFieldsList::SetASTFields(int AIndex, TastFieldSlot* AValue) {
+    CheckIndex(AIndex);
+    fFields[size_t(AIndex)] = AValue;
+}
+
+const TastClassInfo* TastFieldsList::GetASTTypes(int AIndex) const {
+    CheckIndex(AIndex);
+    return fTypes[size_t(AIndex)];
+}
+
+void TastFieldsList::SetASTTypes(int AIndex, const TastClassInfo* AValue) {
+    CheckIndex(AIndex);
+    fTypes[size_t(AIndex)] = AValue;
+}
+
+// ---- TastNodeBase ----
+
+const TastClassInfo* TastNodeBase::StaticClassInfo() {
+    static const TastClassInfo info{"TastNodeBase", nullptr, &TastNodeFactory::Make<TastNodeBase>};
+    return &info;
+}
+
+const TastClassInfo* TastNodeBase::ClassInfo() const {
+    return StaticClassInfo();
+}
+
+TastNodeBase::TastNodeBase(TqvBaseSQLContext* ASQLContext)
+    : fSQLContext(ASQLContext) {
+    QV_ASSERT(ASQLContext != nullptr);
+}
+
+// The fields themselves are members of the classes that declare them, so C++ has
+// freed them (last declared first, the extender of TastNode last) before this runs.
+TastNodeBase::~TastNodeBase() {
+    fASTFieldsList.reset();
+}
+
+void TastNodeBase::InitializeNode() {
+    fASTFieldsList = std::make_unique<TastFieldsList>();
+    DeclareASTFields(*fASTFieldsList);
+}
+
+void TastNodeBase::DeclareASTFields(TastFieldsList& /*AList*/) {}
+
+void TastNodeBase::FreeField(int AIndex) {
+    fASTFieldsList->GetASTFields(AIndex)->ResetNode();
+}
+
+bool TastNodeBase::IsInSubtree(const TastNodeBase* ANode) const {
+    if (ANode == this)
+        return true;
+    TastNodeBaseList children;
+    GetMyChildren(children);
+    for (const TastNodeBase* child : children)
+        if (child->IsInSubtree(ANode))
+            return true;
+    return false;
+}
+
+void TastNodeBase::Assign(const TqvPersistent* ASource) {
+    QV_ASSERT(ASource != nullptr);
+    const auto* source = dynamic_cast<const TastNodeBase*>(ASource);
+    if (!source) {
+        TqvPersistent::Assign(ASource);
+        return;
+    }
+    if (source == this)
+        return;
+    // A source inside this subtree would be freed while it is read: copy it first.
+    if (IsInSubtree(source)) {
+        std::unique_ptr<TastNodeBase> copy = source->Clone(fSQLContext);
+        ConditionalAssign(copy.get(), nullptr, nullptr);
+        return;
+    }
+    ConditionalAssign(source, nullptr, nullptr);
+}
+
+void TastNodeBase::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                                     const TastCloneMapping& AMapping) {
+    QV_ASSERT(ASource != nullptr);
+    Data = ASource->Data;
+    const TastFieldsList& own = *fASTFieldsList;
+    const TastFieldsList& source = *ASource->fASTFieldsList;
+    for (int i = 0; i < own.Count(); ++i) {
+        TastFieldSlot* field = own.GetASTFields(i);
+        if (i >= source.Count() || source.GetASTTypes(i) != own.GetASTTypes(i)) {
+            field->ResetNode();
+            continue;
+        }
+        const TastNodeBase* child = source.GetASTFields(i)->Node();
+        if (AFilter && !AFilter(child)) {
+            field->ResetNode();
+            continue;
+        }
+        std::unique_ptr<TastNodeBase> copy;
+        if (child)
+            copy = AFilter ? child->ConditionalClone(fSQLContext, AFilter, AMapping)
+                           : child->Clone(fSQLContext);
+        field->ResetNode(std::move(copy));
+    }
+}
+
+std::unique_ptr<TastNodeBase> TastNodeBase::Clone(TqvBaseSQLContext* ASQLContext) const {
+    return DoClone(ASQLContext);
+}
+
+std::unique_ptr<TastNodeBase> TastNodeBase::DoClone(TqvBaseSQLContext* ASQLContext) const {
+    std::unique_ptr<TastNodeBase> copy = ClassInfo()->NewInstance(ASQLContext);
+    copy->Assign(this);
+    return copy;
+}
+
+std::unique_ptr<TastNodeBase>
+TastNodeBase::ConditionalClone(TqvBaseSQLContext* ASQLContext, const TastCloneFilter& AFilter,
+                               const TastCloneMapping& AMapping) const {
+    std::unique_ptr<TastNodeBase> copy = ClassInfo()->NewInstance(ASQLContext);
+    copy->ConditionalAssign(this, AFilter, AMapping);
+    if (AMapping)
+        AMapping(this, copy.get());
+    return copy;
+}
+
+void TastNodeBase::GetMyChildren(TastNodeBaseList& AList) const {
+    const TastFieldsList& fields = *fASTFieldsList;
+    for (int i = 0; i < fields.Count(); ++i)
+        if (TastNodeBase* child = fields.GetASTFields(i)->Node())
+            AList.push_back(child);
+}
+
+int TastNodeBase::GetInheritedChildrenCount() const {
+    const TastFieldsList& fields = *fASTFieldsList;
+    const TastClassInfo* own = ClassInfo();
+    int count = 0;
+    for (int i = 0; i < fields.Count() && fields.GetASTTypes(i) != own; ++i)
+        if (fields.GetASTFields(i)->Node())
+            ++count;
+    return count;
+}
+
+void qvAstRaiseWrongClass(const TastClassInfo* AExpected, const TastClassInfo* AFound) {
+    throw EqvException(qvAstMessage(kqvQBWrongNodeClass,
+                                    {AExpected->Name(), AFound ? AFound->Name() : QString()}));
+}

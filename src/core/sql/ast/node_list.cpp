@@ -1,0 +1,378 @@
+#include "core/sql/ast/node_list.h"
+
+#include "core/sql/ast/layout_nodes.h"
+#include "core/sql/ast/tokens.h"
+#include "core/sql/builder/piped_builder.h"
+#include "core/sql/builder/select_format.h"
+#include "core/sql/builder/sql_builder.h"
+#include "core/sql/context/sql_context.h"
+#include "platform/runtime/exceptions.h"
+
+#include <algorithm>
+
+QV_AST_CLASS_IMPL(TastNodeWithList, TastNode)
+QV_AST_CLASS_IMPL(TastTokenList, TastNodeWithList)
+QV_AST_CLASS_IMPL(TastIdentifiersList, TastTokenList)
+
+namespace {
+
+// Where the items go among the children: after the inherited fields, before the
+// fields of the node's own class.
+void InsertItemsAsChildren(const std::vector<std::unique_ptr<TastNode>>& AItems, int AAt,
+                           TastNodeBaseList& AList) {
+    std::vector<TastNodeBase*> items;
+    for (const std::unique_ptr<TastNode>& item : AItems)
+        if (item)
+            items.push_back(item.get());
+    AList.insert(AList.begin() + AAt, items.begin(), items.end());
+}
+
+} // namespace
+
+// ---- TastNodeWithList: items ----
+
+void TastNodeWithList::CheckIndex(int AIndex, int ALimit) const {
+    if (AIndex < 0 || AIndex >= ALimit)
+        throw EqvListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+}
+
+void TastNodeWithList::SetCount(int AValue) {
+    QV_ASSERT(AValue >= 0);
+    if (AValue < Count()) {
+        // Take the surplus out first, then free it, so the list is consistent meanwhile.
+        std::vector<std::unique_ptr<TastNode>> surplus;
+        std::move(fItems.begin() + AValue, fItems.end(), std::back_inserter(surplus));
+        fItems.resize(size_t(AValue));
+        while (!surplus.empty())
+            surplus.pop_back();
+    } else {
+        fItems.resize(size_t(AValue));
+    }
+}
+
+TastNode* TastNodeWithList::GetItems(int AIndex) const {
+    CheckIndex(AIndex, Count());
+    return fItems[size_t(AIndex)].get();
+}
+
+void TastNodeWithList::SetItems(int AIndex, std::unique_ptr<TastNode> AValue) {
+    CheckIndex(AIndex, Count());
+    std::unique_ptr<TastNode> old = std::exchange(fItems[size_t(AIndex)], std::move(AValue));
+}
+
+int TastNodeWithList::Add(std::unique_ptr<TastNode> AItem) {
+    fItems.push_back(std::move(AItem));
+    return Count() - 1;
+}
+
+void TastNodeWithList::Insert(int AIndex, std::unique_ptr<TastNode> AItem) {
+    QV_ASSERT(AItem != nullptr);
+    CheckIndex(AIndex, Count() + 1);
+    fItems.insert(fItems.begin() + AIndex, std::move(AItem));
+}
+
+void TastNodeWithList::Delete(int AIndex) {
+    Extract(AIndex).reset();
+}
+
+void TastNodeWithList::Clear() {
+    SetCount(0);
+}
+
+int TastNodeWithList::IndexOf(const TastNode* AItem) const {
+    for (int i = 0; i < Count(); ++i)
+        if (fItems[size_t(i)].get() == AItem)
+            return i;
+    return -1;
+}
+
+int TastNodeWithList::Remove(const TastNode* AItem) {
+    const int index = IndexOf(AItem);
+    if (index >= 0)
+        Delete(index);
+    return index;
+}
+
+std::unique_ptr<TastNode> TastNodeWithList::Extract(int AIndex) {
+    CheckIndex(AIndex, Count());
+    std::unique_ptr<TastNode> item = std::move(fItems[size_t(AIndex)]);
+    fItems.erase(fItems.begin() + AIndex);
+    return item;
+}
+
+std::unique_ptr<TastNode> TastNodeWithList::Extract(const TastNode* AItem) {
+    const int index = IndexOf(AItem);
+    return index >= 0 ? Extract(index) : nullptr;
+}
+
+// ---- TastNodeWithList: add and insert helpers ----
+
+template <class T>
+T* TastNodeWithList::AddToken(const QString& AText, bool ASpaceBefore, int ANewLineIndex) {
+    std::unique_ptr<T> token = T::Create(SQLContext(), AText);
+    T* result = token.get();
+    AddNode(std::move(token), ASpaceBefore, ANewLineIndex);
+    return result;
+}
+
+template <class T>
+T* TastNodeWithList::InsertToken(int AIndex, const QString& AText, bool ASpaceBefore,
+                                 int ANewLineIndex) {
+    std::unique_ptr<T> token = T::Create(SQLContext(), AText);
+    T* result = token.get();
+    InsertNode(AIndex, std::move(token), ASpaceBefore, ANewLineIndex);
+    return result;
+}
+
+TastToken* TastNodeWithList::AddKeyword(const QString& AText, bool ASpaceBefore,
+                                        int ANewLineIndex) {
+    return AddToken<TastTokenKeyword>(AText, ASpaceBefore, ANewLineIndex);
+}
+
+TastToken* TastNodeWithList::AddSymbol(const QString& AText, bool ASpaceBefore, int ANewLineIndex) {
+    return AddToken<TastTokenSymbol>(AText, ASpaceBefore, ANewLineIndex);
+}
+
+TastToken* TastNodeWithList::AddBuiltin(const QString& AText, bool ASpaceBefore,
+                                        int ANewLineIndex) {
+    return AddToken<TastTokenBuiltin>(AText, ASpaceBefore, ANewLineIndex);
+}
+
+TastToken* TastNodeWithList::AddNumber(const QString& AText, bool ASpaceBefore, int ANewLineIndex) {
+    return AddToken<TastTokenNumber>(AText, ASpaceBefore, ANewLineIndex);
+}
+
+TastToken* TastNodeWithList::AddString(const QString& AText, bool ASpaceBefore, int ANewLineIndex) {
+    return AddToken<TastTokenString>(AText, ASpaceBefore, ANewLineIndex);
+}
+
+TastNode* TastNodeWithList::AddNode(std::unique_ptr<TastNode> ANode, bool ASpaceBefore,
+                                    int ANewLineIndex) {
+    if (ASpaceBefore)
+        AddSpace(ANewLineIndex);
+    TastNode* result = ANode.get();
+    Add(std::move(ANode));
+    return result;
+}
+
+void TastNodeWithList::AddSpace(int ANewLineIndex) {
+    Add(TastNodeSpace::Create(SQLContext(), ANewLineIndex));
+}
+
+void TastNodeWithList::AddNewLine() {
+    Add(TastNodeNewLine::Create(SQLContext()));
+}
+
+void TastNodeWithList::AddIndent(double AIndent, int APosition) {
+    Add(TastNodeAddIndent::Create(SQLContext(), AIndent, APosition));
+}
+
+void TastNodeWithList::AddEndIndent() {
+    Add(TastNodeEndIndent::Create(SQLContext()));
+}
+
+TastNodeWithList& TastNodeWithList::Keyword(const QString& AText) {
+    AddKeyword(AText);
+    return *this;
+}
+
+TastNodeWithList& TastNodeWithList::Symbol(const QString& AText) {
+    AddSymbol(AText);
+    return *this;
+}
+
+TastNodeWithList& TastNodeWithList::Builtin(const QString& AText) {
+    AddBuiltin(AText);
+    return *this;
+}
+
+TastNodeWithList& TastNodeWithList::Number(const QString& AText) {
+    AddNumber(AText);
+    return *this;
+}
+
+TastNodeWithList& TastNodeWithList::String_(const QString& AText) {
+    AddString(AText);
+    return *this;
+}
+
+TastNodeWithList& TastNodeWithList::Node(std::unique_ptr<TastNode> ANode) {
+    AddNode(std::move(ANode));
+    return *this;
+}
+
+TastNodeWithList& TastNodeWithList::Space(int ANewLineIndex) {
+    AddSpace(ANewLineIndex);
+    return *this;
+}
+
+TastNodeWithList& TastNodeWithList::NewLine() {
+    AddNewLine();
+    return *this;
+}
+
+TastToken* TastNodeWithList::InsertKeyword(int AIndex, const QString& AText, bool ASpaceBefore,
+                                           int ANewLineIndex) {
+    return InsertToken<TastTokenKeyword>(AIndex, AText, ASpaceBefore, ANewLineIndex);
+}
+
+TastToken* TastNodeWithList::InsertSymbol(int AIndex, const QString& AText, bool ASpaceBefore,
+                                          int ANewLineIndex) {
+    return InsertToken<TastTokenSymbol>(AIndex, AText, ASpaceBefore, ANewLineIndex);
+}
+
+TastToken* TastNodeWithList::InsertNumber(int AIndex, const QString& AText, bool ASpaceBefore,
+                                          int ANewLineIndex) {
+    return InsertToken<TastTokenNumber>(AIndex, AText, ASpaceBefore, ANewLineIndex);
+}
+
+TastToken* TastNodeWithList::InsertString(int AIndex, const QString& AText, bool ASpaceBefore,
+                                          int ANewLineIndex) {
+    return InsertToken<TastTokenString>(AIndex, AText, ASpaceBefore, ANewLineIndex);
+}
+
+TastNode* TastNodeWithList::InsertNode(int AIndex, std::unique_ptr<TastNode> ANode,
+                                       bool ASpaceBefore, int ANewLineIndex) {
+    TastNode* result = ANode.get();
+    Insert(AIndex, std::move(ANode));
+    if (ASpaceBefore)
+        InsertSpace(AIndex, ANewLineIndex);
+    return result;
+}
+
+void TastNodeWithList::InsertSpace(int AIndex, int ANewLineIndex) {
+    Insert(AIndex, TastNodeSpace::Create(SQLContext(), ANewLineIndex));
+}
+
+void TastNodeWithList::InsertNewLine(int AIndex) {
+    Insert(AIndex, TastNodeNewLine::Create(SQLContext()));
+}
+
+// ---- TastNodeWithList: SQL ----
+
+void TastNodeWithList::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                      const TSQLBuilderSelectFormat* AFormat) {
+    BuildList(ABuilder, AFormat, nullptr);
+}
+
+void TastNodeWithList::BuildList(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat,
+                                 TastNode* ASeparator) {
+    for (int i = 0; i < Count(); ++i) {
+        BuildSQLChild(fItems[size_t(i)].get(), ABuilder, AFormat, false);
+        if (ASeparator && i < Count() - 1)
+            ASeparator->BuildSQL(ABuilder, AFormat);
+    }
+}
+
+void TastNodeWithList::BuildSQLList(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat,
+                                    const TSQLBuilderItemsListFormat* AListFormat,
+                                    TastNode* ASeparator) {
+    for (int i = 0; i < Count(); ++i) {
+        BuildSQLChild(fItems[size_t(i)].get(), ABuilder, AFormat, false);
+        if (i == Count() - 1)
+            break;
+        if (AListFormat->NewLineBeforeComma())
+            ABuilder->NewLine();
+        if (ASeparator)
+            ASeparator->BuildSQL(ABuilder, AFormat);
+        ABuilder->NewLineOrSpace(AListFormat->NewLineAfterItem(), 1);
+    }
+}
+
+std::unique_ptr<TastNodeWithList>
+TastNodeWithList::MakeSeparator(TSQLBuilder* ABuilder,
+                                const TSQLBuilderItemsListFormat* AListFormat,
+                                const TSQLBuilderSelectFormat* AFormat) {
+    std::unique_ptr<TastNodeWithList> separator = TastNodeWithList::Create(SQLContext());
+    if (!AListFormat) {
+        separator->AddSymbol(QStringLiteral(","));
+        separator->AddSpace(2);
+        return separator;
+    }
+    const bool dynamic = IsDynamicIndentsBuilder(ABuilder);
+    const bool beforeComma = AListFormat->NewLineBeforeComma();
+    if (beforeComma) {
+        const int position = dynamic ? ABuilder->SavePosition() : -1;
+        const bool afterKeywords = AFormat && AFormat->NewLineAfterPartKeywords();
+        separator->AddIndent(!afterKeywords && dynamic ? -1 : -2, position);
+        separator->AddNewLine();
+    }
+    separator->AddSymbol(QStringLiteral(","));
+    separator->AddSpace(2);
+    if (beforeComma)
+        separator->AddEndIndent();
+    if (AListFormat->NewLineAfterItem())
+        separator->AddNewLine();
+    else if (!beforeComma)
+        separator->AddSpace(2);
+    return separator;
+}
+
+// ---- TastNodeWithList: copy and children ----
+
+void TastNodeWithList::ConditionalAssign(const TastNodeBase* ASource,
+                                         const TastCloneFilter& AFilter,
+                                         const TastCloneMapping& AMapping) {
+    TastNode::ConditionalAssign(ASource, AFilter, AMapping);
+    const auto* source = qvAstCast<TastNodeWithList>(ASource);
+    if (!source)
+        return;
+    std::vector<std::unique_ptr<TastNode>> items;
+    for (const std::unique_ptr<TastNode>& item : source->fItems) {
+        if (AFilter && !AFilter(item.get()))
+            continue;
+        items.push_back(
+            item ? qvAstDowncast<TastNode>(item->ConditionalClone(SQLContext(), AFilter, AMapping))
+                 : nullptr);
+    }
+    std::swap(fItems, items);
+}
+
+void TastNodeWithList::GetMyChildren(TastNodeBaseList& AList) const {
+    TastNode::GetMyChildren(AList);
+    InsertItemsAsChildren(fItems, GetInheritedChildrenCount(), AList);
+}
+
+// ---- TastTokenList and TastIdentifiersList ----
+
+TastTokenList::TastTokenList(TqvBaseSQLContext* ASQLContext)
+    : TastNodeWithList(ASQLContext) {
+    SetMinNodeClass(TastNode::StaticClassInfo());
+}
+
+TastToken* TastTokenList::GetItems(int AIndex) const {
+    return ItemAs<TastToken>(AIndex);
+}
+
+int TastTokenList::FindByString(const QString& AText) const {
+    for (int i = 0; i < Count(); ++i)
+        if (const TastToken* token = GetItems(i))
+            if (token->Token().compare(AText, Qt::CaseInsensitive) == 0)
+                return i;
+    return -1;
+}
+
+int TastTokenList::FindByToken(const TastToken* AToken) const {
+    for (int i = 0; i < Count(); ++i)
+        if (const TastToken* token = GetItems(i))
+            if (SQLContext()->CompareTokens(AToken, token) == 0)
+                return i;
+    return -1;
+}
+
+TastIdentifiersList::TastIdentifiersList(TqvBaseSQLContext* ASQLContext)
+    : TastTokenList(ASQLContext) {
+    SetMinNodeClass(TastTokenIdentifier::StaticClassInfo());
+}
+
+TastTokenIdentifier* TastIdentifiersList::GetItems(int AIndex) const {
+    return ItemAs<TastTokenIdentifier>(AIndex);
+}
+
+int TastIdentifiersList::FindByIdToken(const TastTokenIdentifier* AToken) const {
+    for (int i = 0; i < Count(); ++i)
+        if (const TastTokenIdentifier* token = GetItems(i))
+            if (SQLContext()->CompareIdentifiers(AToken, token) == 0)
+                return i;
+    return -1;
+}

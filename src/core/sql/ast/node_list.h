@@ -1,0 +1,211 @@
+#pragma once
+
+#include "core/foundation/xml_helpers.h"
+#include "core/sql/ast/node.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TastToken;
+class TastTokenIdentifier;
+class TSQLBuilderItemsListFormat;
+
+// An ordered list of owned child nodes (entries may be null after SetCount grows the
+// list). Removing an entry frees it, except through Extract. The small add-token
+// operations are what grammars call to assemble statements.
+class TastNodeWithList : public TastNode {
+    QV_AST_CLASS(TastNodeWithList)
+
+    int Count() const { return int(fItems.size()); }
+    // Grows with null entries or frees the entries beyond AValue.
+    void SetCount(int AValue);
+    TastNode* GetItems(int AIndex) const;
+    // Frees the node replaced.
+    void SetItems(int AIndex, std::unique_ptr<TastNode> AValue);
+    // The class the list is meant to hold; informational only.
+    const TastClassInfo* MinNodeClass() const { return fMinNodeClass; }
+
+    int Add(std::unique_ptr<TastNode> AItem);
+    void Insert(int AIndex, std::unique_ptr<TastNode> AItem);
+    void Delete(int AIndex);
+    void Clear();
+    int Remove(const TastNode* AItem);
+    int IndexOf(const TastNode* AItem) const;
+    std::unique_ptr<TastNode> Extract(const TastNode* AItem);
+    std::unique_ptr<TastNode> Extract(int AIndex);
+
+    // Append a token made in the list's context, after a space of ANewLineIndex when
+    // ASpaceBefore is set; answer the new token.
+    TastToken* AddKeyword(const QString& AText, bool ASpaceBefore = false, int ANewLineIndex = 2);
+    TastToken* AddSymbol(const QString& AText, bool ASpaceBefore = false, int ANewLineIndex = 2);
+    TastToken* AddBuiltin(const QString& AText, bool ASpaceBefore = false, int ANewLineIndex = 2);
+    TastToken* AddNumber(const QString& AText, bool ASpaceBefore = false, int ANewLineIndex = 2);
+    TastToken* AddString(const QString& AText, bool ASpaceBefore = false, int ANewLineIndex = 2);
+    TastNode* AddNode(std::unique_ptr<TastNode> ANode, bool ASpaceBefore = false,
+                      int ANewLineIndex = 2);
+    void AddSpace(int ANewLineIndex);
+    void AddNewLine();
+    void AddIndent(double AIndent, int APosition);
+    void AddEndIndent();
+
+    // Short names used by generated grammar code.
+    TastToken* AK(const QString& T, bool S = false, int N = 2) { return AddKeyword(T, S, N); }
+    TastToken* ASy(const QString& T, bool S = false, int N = 2) { return AddSymbol(T, S, N); }
+    TastToken* AB(const QString& T, bool S = false, int N = 2) { return AddBuiltin(T, S, N); }
+    TastToken* AN(const QString& T, bool S = false, int N = 2) { return AddNumber(T, S, N); }
+    TastToken* ASt(const QString& T, bool S = false, int N = 2) { return AddString(T, S, N); }
+    void ASp(int N) { AddSpace(N); }
+    void ANL() { AddNewLine(); }
+
+    // Chaining forms: no space before, answer the list itself.
+    TastNodeWithList& Keyword(const QString& AText);
+    TastNodeWithList& Symbol(const QString& AText);
+    TastNodeWithList& Builtin(const QString& AText);
+    TastNodeWithList& Number(const QString& AText);
+    TastNodeWithList& String_(const QString& AText);
+    TastNodeWithList& Node(std::unique_ptr<TastNode> ANode);
+    TastNodeWithList& Space(int ANewLineIndex);
+    TastNodeWithList& NewLine();
+
+    // Insert the new token at AIndex, with its space (when asked) in front of it.
+    TastToken* InsertKeyword(int AIndex, const QString& AText, bool ASpaceBefore = false,
+                             int ANewLineIndex = 2);
+    TastToken* InsertSymbol(int AIndex, const QString& AText, bool ASpaceBefore = false,
+                            int ANewLineIndex = 2);
+    TastToken* InsertNumber(int AIndex, const QString& AText, bool ASpaceBefore = false,
+                            int ANewLineIndex = 2);
+    TastToken* InsertString(int AIndex, const QString& AText, bool ASpaceBefore = false,
+                            int ANewLineIndex = 2);
+    TastNode* InsertNode(int AIndex, std::unique_ptr<TastNode> ANode, bool ASpaceBefore = false,
+                         int ANewLineIndex = 2);
+    void InsertSpace(int AIndex, int ANewLineIndex);
+    void InsertNewLine(int AIndex);
+
+    // Every item through its BuildSQL, nothing between them.
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    // Every item, with ASeparator (when given) between two items.
+    void BuildList(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat,
+                   TastNode* ASeparator);
+    // Every item, laid out between two items by AListFormat around ASeparator.
+    void BuildSQLList(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat,
+                      const TSQLBuilderItemsListFormat* AListFormat, TastNode* ASeparator);
+    // A new list holding the comma and the spacing that AListFormat asks for.
+    std::unique_ptr<TastNodeWithList> MakeSeparator(TSQLBuilder* ABuilder,
+                                                    const TSQLBuilderItemsListFormat* AListFormat,
+                                                    const TSQLBuilderSelectFormat* AFormat);
+
+    void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                           const TastCloneMapping& AMapping) override;
+    void GetMyChildren(TastNodeBaseList& AList) const override;
+
+protected:
+    using TastNode::TastNode;
+
+    void SetMinNodeClass(const TastClassInfo* AValue) { fMinNodeClass = AValue; }
+    // The item at AIndex as a T; an item of another class is an error.
+    template <class T>
+    T* ItemAs(int AIndex) const;
+
+private:
+    template <class T>
+    T* AddToken(const QString& AText, bool ASpaceBefore, int ANewLineIndex);
+    template <class T>
+    T* InsertToken(int AIndex, const QString& AText, bool ASpaceBefore, int ANewLineIndex);
+    void CheckIndex(int AIndex, int ALimit) const;
+
+    std::vector<std::unique_ptr<TastNode>> fItems;
+    const TastClassInfo* fMinNodeClass = nullptr;
+};
+
+template <class T>
+T* TastNodeWithList::ItemAs(int AIndex) const {
+    TastNode* item = GetItems(AIndex);
+    T* typed = dynamic_cast<T*>(item);
+    if (item && !typed)
+        qvAstRaiseWrongClass(T::StaticClassInfo(), item->ClassInfo());
+    return typed;
+}
+
+// A list of tokens.
+class TastTokenList : public TastNodeWithList {
+    QV_AST_CLASS(TastTokenList)
+
+    TastToken* GetItems(int AIndex) const;
+    // Index of the first token whose text equals AText ignoring case, else -1.
+    int FindByString(const QString& AText) const;
+    // Index of the first token equal to AToken by the context's CompareTokens, else -1.
+    int FindByToken(const TastToken* AToken) const;
+
+protected:
+    explicit TastTokenList(TqvBaseSQLContext* ASQLContext);
+};
+
+// A list of identifiers.
+class TastIdentifiersList : public TastTokenList {
+    QV_AST_CLASS(TastIdentifiersList)
+
+    TastTokenIdentifier* GetItems(int AIndex) const;
+    // Index of the first identifier equal to AToken by the context's CompareIdentifiers.
+    int FindByIdToken(const TastTokenIdentifier* AToken) const;
+
+protected:
+    explicit TastIdentifiersList(TqvBaseSQLContext* ASQLContext);
+};
+
+// A list whose items the node creates itself, always of its item class.
+class TastNodeWithCollection : public TastNode {
+    QV_AST_CLASS(TastNodeWithCollection)
+    static std::unique_ptr<TastNodeWithCollection> Create(TqvBaseSQLContext* ASQLContext,
+                                                          const TastClassInfo* AItemClass);
+
+    const TastClassInfo* ItemClass() const { return fItemClass; }
+    // Replaces every item in place by a new one of the new class assigned from it.
+    void SetItemClass(const TastClassInfo* AValue);
+
+    int Count() const { return int(fItems.size()); }
+    // Creates new items up to AValue, or frees those beyond it.
+    void SetCount(int AValue);
+    TastNode* GetItems(int AIndex) const;
+    TastNode* Add();
+    TastNode* Insert(int AIndex);
+    void Delete(int AIndex);
+    void Clear();
+    int IndexOf(const TastNode* AItem) const;
+
+    void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                           const TastCloneMapping& AMapping) override;
+    void GetMyChildren(TastNodeBaseList& AList) const override;
+
+protected:
+    using TastNode::TastNode;
+
+private:
+    std::unique_ptr<TastNode> NewItem() const;
+
+    const TastClassInfo* fItemClass = nullptr;
+    std::vector<std::unique_ptr<TastNode>> fItems;
+};
+
+// A collection of identifiers, such as the default schema names of a container.
+class TSQLIdentifiersCollection : public TastNodeWithCollection {
+    QV_AST_CLASS(TSQLIdentifiersCollection)
+
+    TastTokenIdentifier* GetItems(int AIndex) const;
+    TastTokenIdentifier* Add();
+    TastTokenIdentifier* Insert(int AIndex);
+    int IndexOf(const TastTokenIdentifier* AItem) const;
+
+    // True when an item equals AIdentifier by the context's IsIdentifiersEqual.
+    bool ContainsSameId(const TastTokenIdentifier* AIdentifier) const;
+
+    // Appends AElementName to AParent with one AItemName child per identifier.
+    IqvXMLDOMElement SaveToXMLElement(IqvXMLDOMNode AParent, const QString& AElementName,
+                                      const QString& AItemName) const;
+    // Clears, then reads every child element named exactly AItemName, in order.
+    void LoadFromXMLElement(IqvXMLDOMElement AElement, const QString& AItemName);
+
+protected:
+    explicit TSQLIdentifiersCollection(TqvBaseSQLContext* ASQLContext);
+};

@@ -1,0 +1,457 @@
+#include "core/sql/ast/qualified_name.h"
+
+#include "core/metadata/metadata_container.h"
+
+#include "core/sql/ast/tokens.h"
+#include "core/sql/builder/fast_builder.h"
+#include "core/sql/builder/sql_builder.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "platform/runtime/exceptions.h"
+#include "platform/runtime/format.h"
+
+#include <algorithm>
+
+QV_AST_CLASS_IMPL(TSQLQualifiedName, TastTokenList)
+QV_AST_CLASS_IMPL(TSQLDatabaseObject, TSQLQualifiedName)
+
+namespace {
+
+const char* const kDBLinkElement = "dblink";
+const QString kItemElement = QStringLiteral("item");
+
+} // namespace
+
+bool qvIsQualifiedNameEmpty(const TSQLQualifiedName* AName) {
+    return !AName || (AName->Count() == 0 && qvIsQualifiedNameEmpty(AName->DBLink()));
+}
+
+// ---- TSQLQualifiedName: parts ----
+
+void TSQLQualifiedName::DeclareASTFields(TastFieldsList& AList) {
+    TastTokenList::DeclareASTFields(AList);
+    AList.Add(&fDBLink, StaticClassInfo());
+}
+
+void TSQLQualifiedName::AddName(const QString& AText, bool ACaseSensitive) {
+    Insert(0, TastTokenIdentifier::Create(SQLContext(), AText, ACaseSensitive));
+}
+
+void TSQLQualifiedName::AddName(std::unique_ptr<TastToken> AToken) {
+    QV_ASSERT(AToken != nullptr);
+    Insert(0, std::move(AToken));
+}
+
+void TSQLQualifiedName::AddName(const TSQLQualifiedName* AName) {
+    QV_ASSERT(AName != nullptr);
+    for (int i = AName->Count() - 1; i >= 0; --i)
+        Insert(0, AName->GetItems(i)->Clone(SQLContext()));
+}
+
+void TSQLQualifiedName::AddPrefix(const QString& AText, bool ACaseSensitive) {
+    Add(TastTokenIdentifier::Create(SQLContext(), AText, ACaseSensitive));
+}
+
+void TSQLQualifiedName::AddPrefix(std::unique_ptr<TastToken> AToken) {
+    QV_ASSERT(AToken != nullptr);
+    Add(std::move(AToken));
+}
+
+void TSQLQualifiedName::AddPrefix(const TSQLQualifiedName* AName) {
+    QV_ASSERT(AName != nullptr);
+    // Clone first: AName may be this very name.
+    std::vector<std::unique_ptr<TastToken>> parts;
+    for (int i = 0; i < AName->Count(); ++i)
+        parts.push_back(AName->GetItems(i)->Clone(SQLContext()));
+    for (std::unique_ptr<TastToken>& part : parts)
+        Add(std::move(part));
+}
+
+void TSQLQualifiedName::Clear() {
+    TastTokenList::Clear();
+    fDBLink.reset();
+}
+
+void TSQLQualifiedName::RemoveLastName() {
+    QV_ASSERT(Count() > 0);
+    Delete(0);
+}
+
+void TSQLQualifiedName::RemoveFirstPrefix() {
+    QV_ASSERT(Count() > 0);
+    Delete(Count() - 1);
+}
+
+std::unique_ptr<TastToken> TSQLQualifiedName::ExtractName() {
+    QV_ASSERT(Count() > 0);
+    return qvAstDowncast<TastToken>(Extract(0));
+}
+
+std::unique_ptr<TastToken> TSQLQualifiedName::ExtractPrefix() {
+    QV_ASSERT(Count() > 0);
+    return qvAstDowncast<TastToken>(Extract(Count() - 1));
+}
+
+bool TSQLQualifiedName::StartsWith(const TSQLQualifiedName* AName) const {
+    QV_ASSERT(SQLContext()->SyntaxProvider() != nullptr);
+    QV_ASSERT(AName != nullptr);
+    if (AName->Count() > Count())
+        return false;
+    for (int i = 1; i <= AName->Count(); ++i)
+        if (SQLContext()->CompareTokens(GetItems(Count() - i),
+                                        AName->GetItems(AName->Count() - i)) != 0)
+            return false;
+    return true;
+}
+
+std::unique_ptr<TSQLQualifiedName> TSQLQualifiedName::GetNameWithoutNames(int N) const {
+    QV_ASSERT(N >= 0 && N <= Count());
+    std::unique_ptr<TSQLQualifiedName> name = Clone(SQLContext());
+    for (int i = 0; i < N; ++i)
+        name->RemoveLastName();
+    return name;
+}
+
+std::unique_ptr<TSQLQualifiedName> TSQLQualifiedName::GetNameWithoutPrefixes(int N) const {
+    QV_ASSERT(N >= 0 && N <= Count());
+    std::unique_ptr<TSQLQualifiedName> name = Clone(SQLContext());
+    for (int i = 0; i < N; ++i)
+        name->RemoveFirstPrefix();
+    return name;
+}
+
+void TSQLQualifiedName::GetTokensToCompare(std::vector<TastToken*>& AList) const {
+    if (fDBLink)
+        fDBLink->GetTokensToCompare(AList);
+    for (int i = Count() - 1; i >= 0; --i)
+        AList.push_back(GetItems(i));
+}
+
+void TSQLQualifiedName::GetAllTokensToCompare(std::vector<TastToken*>& AList) const {
+    GetTokensToCompare(AList);
+}
+
+// ---- TSQLQualifiedName: text forms ----
+
+QString TSQLQualifiedName::SimpleText(TSQLBuilderFast* ABuilder) const {
+    // Writing does not change the name; the node interface is not const-qualified.
+    return const_cast<TSQLQualifiedName*>(this)->SimpleSQL(ABuilder);
+}
+
+QString TSQLQualifiedName::QualifiedName() const {
+    return SimpleText(SQLContext()->SQLBuilderExpression());
+}
+
+QString TSQLQualifiedName::QualifiedNameWithQuotes() const {
+    return SimpleText(SQLContext()->SQLBuilderExpressionQuoted());
+}
+
+QString TSQLQualifiedName::QualifiedNameWithoutQuotes() const {
+    return SimpleText(SQLContext()->SQLBuilderExpressionNonQuoted());
+}
+
+QString TSQLQualifiedName::QualifiedNameForServer() const {
+    return SimpleText(SQLContext()->SQLBuilderExpressionForServer());
+}
+
+QString TSQLQualifiedName::NonQualifiedNameNames() const {
+    TSQLBuilder* builder = SQLContext()->SQLBuilderExpression();
+    auto* self = const_cast<TSQLQualifiedName*>(this);
+    builder->BeginBuild();
+    try {
+        self->BuildNonQualifiedNameNames(builder, builder->MainQueryFormat());
+    } catch (...) {
+        builder->EndBuild();
+        throw;
+    }
+    builder->EndBuild();
+    return builder->Result();
+}
+
+// ---- TSQLQualifiedName: SQL ----
+
+void TSQLQualifiedName::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                       const TSQLBuilderSelectFormat* AFormat) {
+    BuildQualifiedName(ABuilder, AFormat);
+}
+
+void TSQLQualifiedName::BuildQualifiedName(TSQLBuilder* ABuilder,
+                                           const TSQLBuilderSelectFormat* AFormat) {
+    BuildQualifiedNameNames(ABuilder, AFormat);
+    BuildQualifiedNameDBLink(ABuilder, AFormat);
+}
+
+void TSQLQualifiedName::BuildQualifiedNameNames(TSQLBuilder* ABuilder,
+                                                const TSQLBuilderSelectFormat* AFormat) {
+    BuildNonQualifiedNameNames(ABuilder, AFormat);
+}
+
+void TSQLQualifiedName::BuildNonQualifiedNameNames(TSQLBuilder* ABuilder,
+                                                   const TSQLBuilderSelectFormat* AFormat) {
+    for (int i = Count() - 1; i >= 0; --i) {
+        BuildSQLChild(GetItems(i), ABuilder, AFormat, false);
+        if (i > 0)
+            ABuilder->WriteSymbol(QStringLiteral("."));
+    }
+}
+
+void TSQLQualifiedName::BuildQualifiedNameDBLink(TSQLBuilder* ABuilder,
+                                                 const TSQLBuilderSelectFormat* AFormat) {
+    if (!fDBLink)
+        return;
+    ABuilder->WriteSymbol(QStringLiteral("@"));
+    fDBLink->BuildSQL(ABuilder, AFormat);
+}
+
+// ---- TSQLQualifiedName: XML ----
+
+IqvXMLDOMElement TSQLQualifiedName::SaveToXMLElement(IqvXMLDOMNode AParent,
+                                                     const QString& AElementName,
+                                                     const QString& AItemName) const {
+    IqvXMLDOMElement element = AParent.append_child(AElementName.toUtf8().constData());
+    if (!qvIsQualifiedNameEmpty(fDBLink.get()))
+        fDBLink->SaveToXMLElement(element, QString::fromLatin1(kDBLinkElement), AItemName);
+    for (int i = 0; i < Count(); ++i) {
+        const auto* part = qvAstCast<TastTokenIdentifier>(GetItems(i));
+        QV_ASSERT_MSG(part != nullptr, "only identifiers are saved as name parts");
+        part->SaveToXMLElement(element, AItemName);
+    }
+    return element;
+}
+
+void TSQLQualifiedName::LoadFromXMLElement(IqvXMLDOMElement AElement, const QString& AItemName) {
+    Clear();
+    const QByteArray itemName = AItemName.toUtf8();
+    for (IqvXMLDOMElement child : AElement.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (QByteArray(child.name()) == kDBLinkElement) {
+            std::unique_ptr<TSQLQualifiedName> link = TSQLQualifiedName::Create(SQLContext());
+            link->LoadFromXMLElement(child, AItemName);
+            fDBLink.reset(std::move(link));
+        } else if (itemName == child.name() && child.attribute("name")) {
+            std::unique_ptr<TastTokenIdentifier> part = TastTokenIdentifier::Create(SQLContext());
+            part->LoadFromXMLElement(child);
+            Add(std::move(part));
+        }
+    }
+}
+
+// ---- TSQLDatabaseObject ----
+
+void TSQLDatabaseObject::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                        const TSQLBuilderSelectFormat* AFormat) {
+    BuildQualifiedName(ABuilder, AFormat);
+}
+
+void TSQLDatabaseObject::BuildQualifiedNameNames(TSQLBuilder* ABuilder,
+                                                 const TSQLBuilderSelectFormat* AFormat) {
+    QV_ASSERT(SQLContext()->SyntaxProvider() != nullptr);
+    BuildQualifiedNameNamesFull(ABuilder, AFormat);
+}
+
+void TSQLDatabaseObject::BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder,
+                                                     const TSQLBuilderSelectFormat* AFormat) {
+    const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
+    if (!provider)
+        return;
+    std::unique_ptr<TSQLQualifiedName> rest = TSQLQualifiedName::Create(SQLContext());
+    rest->Assign(this);
+    if (rest->Count() == 0)
+        return;
+    std::unique_ptr<TastToken> object = rest->ExtractName();
+    if (qvIsQualifiedNameEmpty(rest.get())) {
+        BuildSQLChild(object.get(), ABuilder, AFormat, false);
+        return;
+    }
+    std::unique_ptr<TastToken> schema;
+    if (provider->IsSupportSchemas() && rest->Count() > 0)
+        schema = rest->ExtractName();
+
+    const TqvMetadataContainer* container = SQLContext()->MetadataContainer();
+    const TqvObjectPrefixSkipping skipping = ABuilder->ObjectPrefixSkipping();
+    bool databaseWritten = false;
+    if (rest->Count() > 0 && !rest->GetItems(0)->Token().isEmpty() &&
+        !(container && (skipping == opsSkipAll || skipping == opsSkipDatabase) &&
+          SQLContext()->IsQualifiedNamesEqual(rest.get(), container->DefaultDatabaseName()))) {
+        rest->BuildQualifiedNameNames(ABuilder, AFormat);
+        databaseWritten = true;
+    }
+    const auto* schemaIdentifier = qvAstCast<TastTokenIdentifier>(schema.get());
+    const bool skipSchema = !databaseWritten && skipping == opsSkipAll && container &&
+                            schemaIdentifier &&
+                            container->DefaultSchemaNames()->ContainsSameId(schemaIdentifier);
+    bool schemaWritten = false;
+    if (schema && !skipSchema) {
+        if (databaseWritten)
+            ABuilder->WriteSymbol(provider->GetDatabaseNameSeparator());
+        BuildSQLChild(schema.get(), ABuilder, AFormat, false);
+        schemaWritten = true;
+    }
+    if (databaseWritten || schemaWritten)
+        ABuilder->WriteSymbol(provider->GetObjectNameSeparator());
+    BuildSQLChild(object.get(), ABuilder, AFormat, false);
+}
+
+// ---- TSQLQualifiedNamesList ----
+
+TSQLQualifiedNamesList::TSQLQualifiedNamesList(TqvBaseSQLContext* ASQLContext, bool AOwnsObjects)
+    : fSQLContext(ASQLContext)
+    , fOwnsObjects(AOwnsObjects) {
+    QV_ASSERT(ASQLContext != nullptr);
+}
+
+TSQLQualifiedNamesList::~TSQLQualifiedNamesList() {
+    Clear();
+}
+
+void TSQLQualifiedNamesList::FreeItem(TSQLQualifiedName* AName) const {
+    if (fOwnsObjects)
+        delete AName;
+}
+
+TSQLQualifiedName* TSQLQualifiedNamesList::GetItems(int AIndex) const {
+    if (AIndex < 0 || AIndex >= Count())
+        throw EqvListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+    return fItems[size_t(AIndex)];
+}
+
+void TSQLQualifiedNamesList::SetItems(int AIndex, TSQLQualifiedName* AValue) {
+    QV_ASSERT(AValue == nullptr || AValue->SQLContext() == fSQLContext);
+    TSQLQualifiedName* old = GetItems(AIndex);
+    fItems[size_t(AIndex)] = AValue;
+    if (old != AValue)
+        FreeItem(old);
+}
+
+int TSQLQualifiedNamesList::Add(TSQLQualifiedName* AName) {
+    QV_ASSERT(AName != nullptr && AName->SQLContext() == fSQLContext);
+    fItems.push_back(AName);
+    return Count() - 1;
+}
+
+int TSQLQualifiedNamesList::AddIdentifier(const QString& AText, bool ACaseSensitive) {
+    const int index = Add(TSQLQualifiedName::Create(fSQLContext));
+    fItems[size_t(index)]->AddName(AText, ACaseSensitive);
+    return index;
+}
+
+int TSQLQualifiedNamesList::AddBuiltin(const QString& AText) {
+    const int index = Add(TSQLQualifiedName::Create(fSQLContext));
+    fItems[size_t(index)]->AddName(TastTokenBuiltin::Create(fSQLContext, AText));
+    return index;
+}
+
+void TSQLQualifiedNamesList::Insert(int AIndex, TSQLQualifiedName* AName) {
+    QV_ASSERT(AName != nullptr && AName->SQLContext() == fSQLContext);
+    if (AIndex < 0 || AIndex > Count())
+        throw EqvListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+    fItems.insert(fItems.begin() + AIndex, AName);
+}
+
+int TSQLQualifiedNamesList::IndexOf(const TSQLQualifiedName* AName) const {
+    const auto it = std::find(fItems.begin(), fItems.end(), AName);
+    return it == fItems.end() ? -1 : int(it - fItems.begin());
+}
+
+void TSQLQualifiedNamesList::Delete(int AIndex) {
+    TSQLQualifiedName* name = GetItems(AIndex);
+    fItems.erase(fItems.begin() + AIndex);
+    FreeItem(name);
+}
+
+int TSQLQualifiedNamesList::Remove(TSQLQualifiedName* AName) {
+    const int index = IndexOf(AName);
+    if (index >= 0)
+        Delete(index);
+    return index;
+}
+
+std::unique_ptr<TSQLQualifiedName> TSQLQualifiedNamesList::Extract(TSQLQualifiedName* AName) {
+    const int index = IndexOf(AName);
+    if (index < 0)
+        return nullptr;
+    fItems.erase(fItems.begin() + index);
+    return std::unique_ptr<TSQLQualifiedName>(AName);
+}
+
+void TSQLQualifiedNamesList::Clear() {
+    std::vector<TSQLQualifiedName*> items;
+    std::swap(items, fItems);
+    for (TSQLQualifiedName* name : items)
+        FreeItem(name);
+}
+
+void TSQLQualifiedNamesList::Assign(const TSQLQualifiedNamesList* ASource) {
+    QV_ASSERT(ASource != nullptr);
+    if (ASource == this)
+        return;
+    Clear();
+    for (const TSQLQualifiedName* name : ASource->fItems)
+        Add(name->Clone(fSQLContext));
+}
+
+int TSQLQualifiedNamesList::FindByName(const TSQLQualifiedName* AName) const {
+    QV_ASSERT(fSQLContext->SyntaxProvider() != nullptr);
+    QV_ASSERT(AName != nullptr);
+    const TastTokenIdentifier* name =
+        AName->Count() > 0 ? qvAstCast<TastTokenIdentifier>(AName->GetItems(0)) : nullptr;
+    for (int i = 0; i < Count(); ++i) {
+        const TSQLQualifiedName* item = fItems[size_t(i)];
+        const TastTokenIdentifier* itemName =
+            item->Count() > 0 ? qvAstCast<TastTokenIdentifier>(item->GetItems(0)) : nullptr;
+        if (name && itemName &&
+            name->GetIdString().compare(itemName->GetIdString(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (fSQLContext->IsQualifiedNamesEqual(AName, item))
+            return i;
+    }
+    return -1;
+}
+
+int CompareQualifiedNamesForSort(const TSQLQualifiedName* A, const TSQLQualifiedName* B) {
+    QV_ASSERT(A != nullptr && B != nullptr && A->SQLContext() == B->SQLContext());
+    return A->SQLContext()->CompareQualifiedNames(A, B);
+}
+
+void TSQLQualifiedNamesList::SortByNames() {
+    QV_ASSERT(fSQLContext->SyntaxProvider() != nullptr);
+    std::stable_sort(fItems.begin(), fItems.end(),
+                     [](const TSQLQualifiedName* A, const TSQLQualifiedName* B) {
+                         return CompareQualifiedNamesForSort(A, B) < 0;
+                     });
+}
+
+QString TSQLQualifiedNamesList::GetXML(const QString& ARootElement,
+                                       const QString& AItemsName) const {
+    IqvXMLDOMDocument document;
+    IqvXMLDOMElement root = document.append_child(ARootElement.toUtf8().constData());
+    for (const TSQLQualifiedName* name : fItems)
+        name->SaveToXMLElement(root, AItemsName, kItemElement);
+    struct TWriter : pugi::xml_writer {
+        QByteArray Text;
+        void write(const void* AData, size_t ASize) override {
+            Text.append(static_cast<const char*>(AData), qsizetype(ASize));
+        }
+    } writer;
+    document.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    return QString::fromUtf8(writer.Text);
+}
+
+void TSQLQualifiedNamesList::SetXML(const QString& AItemsName, const QString& AXML) {
+    std::unique_ptr<IqvXMLDOMDocument> document;
+    try {
+        document = ParseXMLDocument(AXML);
+    } catch (const EqvXMLError& e) {
+        throw EqvException(qvFormat(QStringLiteral("Error parsing XML: %s"), {e.Message()}));
+    }
+    Clear();
+    const QByteArray itemsName = AItemsName.toUtf8();
+    for (IqvXMLDOMElement child : document->document_element().children()) {
+        if (child.type() != pugi::node_element || itemsName != child.name())
+            continue;
+        std::unique_ptr<TSQLQualifiedName> name = TSQLQualifiedName::Create(fSQLContext);
+        name->LoadFromXMLElement(child, kItemElement);
+        Add(std::move(name));
+    }
+}

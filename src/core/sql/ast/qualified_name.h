@@ -1,0 +1,155 @@
+#pragma once
+
+#include "core/foundation/xml_helpers.h"
+#include "core/sql/ast/node_list.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TSQLBuilderFast;
+
+// A dotted object name (database, schema, object), possibly with a database link.
+// The parts are the list's items, stored in reverse written order: item 0 is the
+// object's own name and the highest index the leftmost prefix, so a.b.c holds c, b, a.
+// Parts are identifier tokens, sometimes built-in tokens. Names are compared only
+// through the SQL context's name rules.
+class TSQLQualifiedName : public TastTokenList {
+    QV_AST_CLASS(TSQLQualifiedName)
+
+    TSQLQualifiedName* DBLink() const { return fDBLink.get(); }
+    void SetDBLink(std::unique_ptr<TSQLQualifiedName> AValue) { fDBLink.reset(std::move(AValue)); }
+
+    // Add the rightmost part (index 0): an identifier with the text as given; a token
+    // taken over; or clones of all parts of AName, which become the rightmost parts in
+    // their order.
+    void AddName(const QString& AText, bool ACaseSensitive);
+    void AddName(std::unique_ptr<TastToken> AToken);
+    void AddName(const TSQLQualifiedName* AName);
+    // The same forms for the leftmost prefix (the highest index).
+    void AddPrefix(const QString& AText, bool ACaseSensitive);
+    void AddPrefix(std::unique_ptr<TastToken> AToken);
+    void AddPrefix(const TSQLQualifiedName* AName);
+
+    // Removes all parts and frees the database link.
+    void Clear();
+    void RemoveLastName();
+    void RemoveFirstPrefix();
+    std::unique_ptr<TastToken> ExtractName();
+    std::unique_ptr<TastToken> ExtractPrefix();
+
+    // True when the leftmost parts equal all parts of AName (links ignored).
+    bool StartsWith(const TSQLQualifiedName* AName) const;
+    // Clones without the N rightmost, or the N leftmost, parts.
+    std::unique_ptr<TSQLQualifiedName> GetNameWithoutNames(int N) const;
+    std::unique_ptr<TSQLQualifiedName> GetNameWithoutPrefixes(int N) const;
+
+    // The link's tokens (recursively), then the parts in written order.
+    void GetTokensToCompare(std::vector<TastToken*>& AList) const;
+    virtual void GetAllTokensToCompare(std::vector<TastToken*>& AList) const;
+
+    // The name as written by the context's shared builders.
+    QString QualifiedName() const;
+    QString QualifiedNameWithQuotes() const;
+    QString QualifiedNameWithoutQuotes() const;
+    QString QualifiedNameForServer() const;
+    // The parts only (no link), with no per-node callbacks.
+    QString NonQualifiedNameNames() const;
+
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    virtual void BuildQualifiedNameNames(TSQLBuilder* ABuilder,
+                                         const TSQLBuilderSelectFormat* AFormat);
+    virtual void BuildQualifiedNameDBLink(TSQLBuilder* ABuilder,
+                                          const TSQLBuilderSelectFormat* AFormat);
+    virtual void BuildQualifiedName(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+    // Every part, leftmost first, through its BuildSQL, with "." between them.
+    void BuildNonQualifiedNameNames(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+
+    // Appends AElementName to AParent: a "dblink" element when there is a link, then
+    // one AItemName element per part in stored order. Every part must be an identifier.
+    IqvXMLDOMElement SaveToXMLElement(IqvXMLDOMNode AParent, const QString& AElementName,
+                                      const QString& AItemName) const;
+    // Clears, then reads the "dblink" element and the AItemName elements in order;
+    // a part whose attributes cannot be read is dropped.
+    void LoadFromXMLElement(IqvXMLDOMElement AElement, const QString& AItemName);
+
+protected:
+    using TastTokenList::TastTokenList;
+    void DeclareASTFields(TastFieldsList& AList) override;
+
+private:
+    QString SimpleText(TSQLBuilderFast* ABuilder) const;
+
+    TastField<TSQLQualifiedName> fDBLink;
+};
+
+// True when the name has no parts and no link, or only an empty link (recursively).
+bool qvIsQualifiedNameEmpty(const TSQLQualifiedName* AName);
+
+// A qualified name that names a database object in a statement. It writes itself with
+// the provider's separators and leaves out the prefixes that name the defaults, as
+// the builder's ObjectPrefixSkipping asks.
+class TSQLDatabaseObject : public TSQLQualifiedName {
+    QV_AST_CLASS(TSQLDatabaseObject)
+
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    void BuildQualifiedNameNames(TSQLBuilder* ABuilder,
+                                 const TSQLBuilderSelectFormat* AFormat) override;
+    // Database, schema and object with the provider's separators, skipping defaults.
+    void BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+
+protected:
+    using TSQLQualifiedName::TSQLQualifiedName;
+};
+
+// A list of qualified names of one SQL context.
+class TSQLQualifiedNamesList : public TqvObject {
+public:
+    TSQLQualifiedNamesList(TqvBaseSQLContext* ASQLContext, bool AOwnsObjects = true);
+    ~TSQLQualifiedNamesList() override;
+    TSQLQualifiedNamesList(const TSQLQualifiedNamesList&) = delete;
+    TSQLQualifiedNamesList& operator=(const TSQLQualifiedNamesList&) = delete;
+
+    TqvBaseSQLContext* SQLContext() const { return fSQLContext; }
+    bool OwnsObjects() const { return fOwnsObjects; }
+    int Count() const { return int(fItems.size()); }
+    TSQLQualifiedName* GetItems(int AIndex) const;
+    void SetItems(int AIndex, TSQLQualifiedName* AValue);
+    TSQLQualifiedName* First() const { return GetItems(0); }
+    TSQLQualifiedName* Last() const { return GetItems(Count() - 1); }
+
+    // Takes the name over when the list owns its names. The name must be of this context.
+    int Add(TSQLQualifiedName* AName);
+    int Add(std::unique_ptr<TSQLQualifiedName> AName) { return Add(AName.release()); }
+    int AddIdentifier(const QString& AText, bool ACaseSensitive);
+    int AddBuiltin(const QString& AText);
+    void Insert(int AIndex, TSQLQualifiedName* AName);
+    // Removes and frees (when owning) the name; answers its former index or -1.
+    int Remove(TSQLQualifiedName* AName);
+    void Delete(int AIndex);
+    // Removes the name without freeing it; the caller owns it then.
+    std::unique_ptr<TSQLQualifiedName> Extract(TSQLQualifiedName* AName);
+    void Clear();
+    int IndexOf(const TSQLQualifiedName* AName) const;
+
+    // Clears, then adds clones, made in this list's context, of all of ASource's names.
+    void Assign(const TSQLQualifiedNamesList* ASource);
+
+    int FindByName(const TSQLQualifiedName* AName) const;
+    void SortByNames();
+
+    QString GetXML(const QString& ARootElement, const QString& AItemsName) const;
+    // Replaces the names by those read from AXML; malformed XML raises and changes nothing.
+    void SetXML(const QString& AItemsName, const QString& AXML);
+
+private:
+    void FreeItem(TSQLQualifiedName* AName) const;
+
+    TqvBaseSQLContext* fSQLContext;
+    bool fOwnsObjects;
+    std::vector<TSQLQualifiedName*> fItems;
+};
+
+// Sort order of two names of one context: the context's CompareQualifiedNames.
+int CompareQualifiedNamesForSort(const TSQLQualifiedName* A, const TSQLQualifiedName* B);

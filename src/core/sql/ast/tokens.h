@@ -1,0 +1,146 @@
+#pragma once
+
+#include "core/foundation/xml_helpers.h"
+#include "core/sql/ast/node.h"
+#include "core/sql/builder/builder_types.h"
+#include "core/sql/engine/tokens.h"
+
+#include <QString>
+
+// Declares the class record of a token class plus its creation with a text.
+#define QV_AST_TOKEN_CLASS(TClass)                                                                 \
+    QV_AST_CLASS(TClass)                                                                           \
+    static std::unique_ptr<TClass> Create(TqvBaseSQLContext* ASQLContext, const QString& AToken) { \
+        std::unique_ptr<TClass> token = Create(ASQLContext);                                       \
+        token->SetToken(AToken);                                                                   \
+        return token;                                                                              \
+    }
+
+// A leaf of the syntax tree: one lexical item with its text and its place in the
+// parsed text. Each class writes its text through the matching builder primitive, so
+// the builder applies keyword case, function-name case and identifier quoting.
+class TastToken : public TastNode {
+    QV_AST_TOKEN_CLASS(TastToken)
+
+    const QString& Token() const { return fToken; }
+    virtual void SetToken(const QString& AValue);
+    const TqvPos& Position() const { return fPosition; }
+    void SetPosition(const TqvPos& AValue) { fPosition = AValue; }
+    bool IsEmpty() const { return fToken.isEmpty(); }
+
+    void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                           const TastCloneMapping& AMapping) override;
+    // Writes the text as an identifier, unquoted.
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    explicit TastToken(TqvBaseSQLContext* ASQLContext)
+        : TastNode(ASQLContext) {}
+
+    QString fToken;
+    TqvPos fPosition;
+};
+
+class TastTokenSymbol : public TastToken {
+    QV_AST_TOKEN_CLASS(TastTokenSymbol)
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TastToken::TastToken;
+};
+
+class TastTokenKeyword : public TastToken {
+    QV_AST_TOKEN_CLASS(TastTokenKeyword)
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TastToken::TastToken;
+};
+
+class TastTokenBuiltin : public TastToken {
+    QV_AST_TOKEN_CLASS(TastTokenBuiltin)
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TastToken::TastToken;
+};
+
+class TastTokenNumber : public TastToken {
+    QV_AST_TOKEN_CLASS(TastTokenNumber)
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TastToken::TastToken;
+};
+
+// A string literal; the token holds it as written, quotes included.
+class TastTokenString : public TastToken {
+    QV_AST_TOKEN_CLASS(TastTokenString)
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TastToken::TastToken;
+};
+
+// A Unicode string literal with an optional UESCAPE clause.
+class TastTokenUnicodeString : public TastTokenString {
+    QV_AST_TOKEN_CLASS(TastTokenUnicodeString)
+
+    TastTokenString* UEscape() const { return fUEscape.get(); }
+    void SetUEscape(std::unique_ptr<TastTokenString> AValue) { fUEscape.reset(std::move(AValue)); }
+
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TastTokenString::TastTokenString;
+    void DeclareASTFields(TastFieldsList& AList) override;
+
+private:
+    TastField<TastTokenString> fUEscape;
+};
+
+// An identifier. CaseSensitive marks one written quoted (or otherwise compared
+// exactly); comparison, validity and quoting follow the context's syntax provider.
+class TastTokenIdentifier : public TastToken {
+    QV_AST_CLASS(TastTokenIdentifier)
+
+    // The text as given (no parsing) and the case flag.
+    static std::unique_ptr<TastTokenIdentifier>
+    Create(TqvBaseSQLContext* ASQLContext, const QString& AIdentifier, bool ACaseSensitive);
+
+    bool CaseSensitive() const { return fCaseSensitive; }
+    void SetCaseSensitive(bool AValue);
+    // True when the text is a valid unquoted identifier for the context's provider.
+    bool ValidIdentifier() const { return fValidIdentifier; }
+
+    void SetToken(const QString& AValue) override;
+    void Clear();
+    // The form two identifiers are compared in: the text folded by the dialect's rules.
+    QString GetIdString() const;
+    bool NeedQuotes(TqvIdentQuotation AQuotation) const;
+    void BuildIdentifier(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat,
+                         TqvIdentQuotation AQuotation);
+
+    void SyntaxProviderChanged() override;
+    void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                           const TastCloneMapping& AMapping) override;
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+    // Appends an element AElementName with attributes "name" and "case_sens" to AParent.
+    IqvXMLDOMElement SaveToXMLElement(IqvXMLDOMNode AParent, const QString& AElementName) const;
+    // Reads the attributes that are present; absent ones leave the values unchanged.
+    void LoadFromXMLElement(IqvXMLDOMElement AElement);
+
+protected:
+    using TastToken::TastToken;
+
+private:
+    void UpdateValidIdentifier();
+    void InvalidateIdString() { fIdStringValid = false; }
+    QString FoldedText() const;
+
+    bool fCaseSensitive = false;
+    bool fValidIdentifier = false;
+    mutable bool fIdStringValid = false;
+    mutable QString fIdString;
+};

@@ -1,0 +1,254 @@
+#include "core/sql/context/sql_context.h"
+
+#include "core/sql/ast/node.h"
+#include "core/sql/ast/qualified_name.h"
+#include "core/sql/builder/fast_builder.h"
+#include "core/sql/builder/update_helpers.h"
+#include "core/sql/context/context_messages.h"
+#include "core/sql/engine/base_parser.h"
+#include "core/sql/engine/base_scanner.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "platform/runtime/exceptions.h"
+#include "platform/runtime/format.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+constexpr std::size_t kAstNodesListCapacity = 2048;
+
+// A builder with the settings common to the context's six.
+std::unique_ptr<TSQLBuilderFast> NewSharedBuilder() {
+    auto builder = std::make_unique<TSQLBuilderFast>();
+    builder->SetParenthesizeANDGroups(false);
+    builder->SetParenthesizeSingleCriterion(false);
+    return builder;
+}
+
+void ForServer(TSQLBuilderFast& ABuilder) {
+    ABuilder.SetUseAltNames(false);
+    ABuilder.SetExpandVirtualFields(true);
+    ABuilder.SetExpandVirtualObjects(true);
+}
+
+} // namespace
+
+TqvBaseSQLContext::TqvBaseSQLContext(IqvBatchUpdatable* AParent)
+    : TqvUpdatablePersistent(AParent) {
+    fAstNodesList.reserve(kAstNodesListCapacity);
+    fSQLBuilderExpression = NewSharedBuilder();
+    fSQLBuilderExpressionQuoted = NewSharedBuilder();
+    fSQLBuilderExpressionQuoted->SetQuoteIdentifiers(icAll);
+    fSQLBuilderExpressionNonQuoted = NewSharedBuilder();
+    fSQLBuilderExpressionNonQuoted->SetQuoteIdentifiers(icNone);
+    fSQLBuilderExpressionForServer = NewSharedBuilder();
+    ForServer(*fSQLBuilderExpressionForServer);
+    fSQLBuilderExpressionForServerWithoutQuotes = NewSharedBuilder();
+    ForServer(*fSQLBuilderExpressionForServerWithoutQuotes);
+    fSQLBuilderExpressionForServerWithoutQuotes->SetQuoteIdentifiers(icNone);
+    fSQLBuilderMetadata = NewSharedBuilder();
+    fSQLBuilderMetadata->SetQuoteIdentifiers(icNone);
+    // Bound only now, so that setting them up reported nothing.
+    for (TSQLBuilderFast* builder :
+         {fSQLBuilderExpression.get(), fSQLBuilderExpressionQuoted.get(),
+          fSQLBuilderExpressionNonQuoted.get(), fSQLBuilderExpressionForServer.get(),
+          fSQLBuilderExpressionForServerWithoutQuotes.get(), fSQLBuilderMetadata.get()})
+        builder->SetParent(this);
+}
+
+TqvBaseSQLContext::~TqvBaseSQLContext() {
+    NotifyDestroying();
+    // The providers go before the builders, so that listeners of the final provider
+    // change still find every builder.
+    SetMetadataContainer(nullptr);
+    SetSyntaxProvider(nullptr);
+    fSQLBuilderExpression.reset();
+    fSQLBuilderExpressionQuoted.reset();
+    fSQLBuilderExpressionNonQuoted.reset();
+    fSQLBuilderExpressionForServer.reset();
+    fSQLBuilderExpressionForServerWithoutQuotes.reset();
+    fSQLBuilderMetadata.reset();
+    FreeNameLists();
+    FreeIdentifierParser();
+}
+
+TqvLogHelper& TqvBaseSQLContext::Log() {
+    if (fLog.Context().isEmpty())
+        fLog.SetContext(
+            qvFormat(QStringLiteral("%s(%p)."), {ClassName(), static_cast<const void*>(this)}));
+    return fLog;
+}
+
+void TqvBaseSQLContext::Assign(const TqvPersistent* Source) {
+    qvAssignSettings<TqvBaseSQLContext, TqvUpdatablePersistent>(
+        *this, Source, [this](const TqvBaseSQLContext& ASource) {
+            SetSyntaxProvider(ASource.fSyntaxProvider);
+            SetSQLBuilderExpression(ASource.SQLBuilderExpression());
+            SetSQLBuilderExpressionQuoted(ASource.SQLBuilderExpressionQuoted());
+            SetSQLBuilderExpressionNonQuoted(ASource.SQLBuilderExpressionNonQuoted());
+            SetSQLBuilderExpressionForServer(ASource.SQLBuilderExpressionForServer());
+            SetSQLBuilderExpressionForServerWithoutQuotes(
+                ASource.SQLBuilderExpressionForServerWithoutQuotes());
+            SetSQLBuilderMetadata(ASource.SQLBuilderMetadata());
+        });
+}
+
+// ---- providers ----
+
+void TqvBaseSQLContext::SubscribeToSyntaxProvider(bool ASubscribe) {
+    if (fSyntaxProvider == nullptr)
+        return;
+    const TqvNotificationEvent::THandler onDestroy(this,
+                                                   &TqvBaseSQLContext::SyntaxProviderDestroyed);
+    const TqvNotificationEvent::THandler onChanged(
+        this, &TqvBaseSQLContext::SyntaxProviderSettingsChanged);
+    if (ASubscribe) {
+        fSyntaxProvider->OnDestroyEvent().AddHandler(onDestroy);
+        fSyntaxProvider->OnChangedEvent().AddHandler(onChanged);
+    } else {
+        fSyntaxProvider->OnDestroyEvent().RemoveHandler(onDestroy);
+        fSyntaxProvider->OnChangedEvent().RemoveHandler(onChanged);
+    }
+}
+
+void TqvBaseSQLContext::SetSyntaxProvider(TqvBaseSyntaxProvider* Value) {
+    if (Value == fSyntaxProvider)
+        return;
+    qvInUpdateBracket(*this, [this, Value] {
+        SubscribeToSyntaxProvider(false);
+        fSyntaxProvider = Value;
+        SubscribeToSyntaxProvider(true);
+        ApplySyntaxProviderChange();
+    });
+}
+
+void TqvBaseSQLContext::SyntaxProviderDestroyed(TqvObject* /*Sender*/) {
+    SetSyntaxProvider(nullptr);
+}
+
+void TqvBaseSQLContext::SyntaxProviderSettingsChanged(TqvObject* /*Sender*/) {
+    qvInUpdateBracket(*this, [this] { ApplySyntaxProviderChange(); });
+}
+
+void TqvBaseSQLContext::ApplySyntaxProviderChange() {
+    QV_ASSERT(IsUpdating());
+    fSyntaxProviderChangedFlag = true;
+    FreeNameLists();
+    // Identifier tokens re-validate themselves during the walk below; they must not
+    // meet the previous dialect's scanner and parser.
+    FreeIdentifierParser();
+    // Indexes, not iterators: a node's re-binding may register new nodes.
+    for (std::size_t i = 0; i < fAstNodesList.size(); ++i)
+        if (TastNode* node = fAstNodesList[i])
+            node->SyntaxProviderChanged();
+    NotifyUpdated();
+}
+
+void TqvBaseSQLContext::DoUpdated() {
+    if (fSyntaxProviderChangedFlag) {
+        FreeIdentifierParser();
+        fComparisonOperators.reset();
+        fOnSyntaxProviderChangedEvent.Fire(this);
+    }
+    fSyntaxProviderChangedFlag = false;
+    TqvUpdatablePersistent::DoUpdated();
+}
+
+void TqvBaseSQLContext::SetMetadataContainer(TqvMetadataContainer* Value) {
+    if (Value == fMetadataContainer)
+        return;
+    fMetadataContainer = Value;
+    NotifyUpdated();
+}
+
+// ---- builders ----
+
+void TqvBaseSQLContext::CopyBuilderSettings(TSQLBuilderFast* AOwn, const TSQLBuilderFast* AValue) {
+    if (AValue == AOwn || AValue == nullptr)
+        return;
+    AOwn->Assign(AValue);
+    NotifyUpdated();
+}
+
+void TqvBaseSQLContext::SetSQLBuilderExpression(const TSQLBuilderFast* Value) {
+    CopyBuilderSettings(fSQLBuilderExpression.get(), Value);
+}
+
+void TqvBaseSQLContext::SetSQLBuilderExpressionQuoted(const TSQLBuilderFast* Value) {
+    CopyBuilderSettings(fSQLBuilderExpressionQuoted.get(), Value);
+}
+
+void TqvBaseSQLContext::SetSQLBuilderExpressionNonQuoted(const TSQLBuilderFast* Value) {
+    CopyBuilderSettings(fSQLBuilderExpressionNonQuoted.get(), Value);
+}
+
+void TqvBaseSQLContext::SetSQLBuilderExpressionForServer(const TSQLBuilderFast* Value) {
+    CopyBuilderSettings(fSQLBuilderExpressionForServer.get(), Value);
+}
+
+void TqvBaseSQLContext::SetSQLBuilderExpressionForServerWithoutQuotes(
+    const TSQLBuilderFast* Value) {
+    CopyBuilderSettings(fSQLBuilderExpressionForServerWithoutQuotes.get(), Value);
+}
+
+void TqvBaseSQLContext::SetSQLBuilderMetadata(const TSQLBuilderFast* Value) {
+    CopyBuilderSettings(fSQLBuilderMetadata.get(), Value);
+}
+
+// ---- live-node registry ----
+
+int TqvBaseSQLContext::RegisterAstNode(TastNode* ANode) {
+    QMutexLocker lock(&fAstNodesListLock);
+    if (!fAstNodesListEmptyCells.empty()) {
+        const int index = fAstNodesListEmptyCells.back();
+        fAstNodesListEmptyCells.pop_back();
+        fAstNodesList[std::size_t(index)] = ANode;
+        return index;
+    }
+    fAstNodesList.push_back(ANode);
+    return int(fAstNodesList.size()) - 1;
+}
+
+void TqvBaseSQLContext::UnregisterAstNode(TastNode* ANode, int AIndex) {
+    QMutexLocker lock(&fAstNodesListLock);
+    QV_ASSERT(AIndex >= 0 && std::size_t(AIndex) < fAstNodesList.size() &&
+              fAstNodesList[std::size_t(AIndex)] == ANode);
+    fAstNodesList[std::size_t(AIndex)] = nullptr;
+    fAstNodesListEmptyCells.push_back(AIndex);
+}
+
+int TqvBaseSQLContext::AstNodesCount() const {
+    QMutexLocker lock(&fAstNodesListLock);
+    return int(fAstNodesList.size() - fAstNodesListEmptyCells.size());
+}
+
+// ---- dialect-dependent caches ----
+
+TqvBaseSyntaxProvider* TqvBaseSQLContext::RequireSyntaxProvider() const {
+    if (fSyntaxProvider == nullptr)
+        throw EqvException(qvNoSyntaxProviderMessage());
+    return fSyntaxProvider;
+}
+
+const QStringList& TqvBaseSQLContext::ComparisonOperators() {
+    if (fComparisonOperators == nullptr) {
+        auto operators = std::make_unique<QStringList>();
+        RequireSyntaxProvider()->GetComparisonOperators(operators.get());
+        fComparisonOperators = std::move(operators);
+    }
+    return *fComparisonOperators;
+}
+
+void TqvBaseSQLContext::FreeIdentifierParser() {
+    QMutexLocker lock(&fIdentifiersLock);
+    fIdentifiersParser.reset();
+    fIdentifiersScanner.reset();
+}
+
+void TqvBaseSQLContext::FreeNameLists() {
+    fPrefixed1ParamAggregateNames.reset();
+    f1ParamAggregateNames.reset();
+    fStarAggregateNames.reset();
+    fMultiparamAggregateNames.reset();
+    fBuiltinFunctionsCache.reset();
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "core/foundation/events.h"
+#include "core/foundation/log_helper.h"
+#include "core/foundation/updatable_persistent.h"
+#include "core/sql/provider/provider_types.h"
+
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TastNode;
+class TastToken;
+class TastTokenIdentifier;
+class TSQLBuilderFast;
+class TSQLQualifiedName;
+class TSQLQualifiedNamesList;
+class TqvBaseParser;
+class TqvBaseScanner;
+class TqvMetadataContainer;
+
+// The hub every syntax-tree node and metadata object points to. It binds one syntax
+// provider (the dialect) and one metadata container (the schema), owns six shared
+// one-line text builders, and keeps a registry of every live node so that a change of
+// dialect re-binds their dialect extenders. It also holds the name rules: how two
+// names compare, how a name is quoted and whether a text is a plain identifier.
+//
+// A context and its trees are used by one thread at a time. The node registry and the
+// identifier scanner and parser each have their own lock all the same. The context
+// must outlive every node bound to it.
+class TqvBaseSQLContext : public TqvUpdatablePersistent {
+public:
+    explicit TqvBaseSQLContext(IqvBatchUpdatable* AParent = nullptr);
+    ~TqvBaseSQLContext() override;
+
+    // From another context, in one update bracket: its syntax provider and the
+    // settings of its six builders. The metadata container is not taken.
+    void Assign(const TqvPersistent* Source) override;
+
+    // ---- providers ----
+
+    TqvBaseSyntaxProvider* SyntaxProvider() const { return fSyntaxProvider; }
+    // Follows the new provider's change and destroy notifications and re-binds every
+    // live node's extender; OnSyntaxProviderChangedEvent fires once, at the end of
+    // the outermost update bracket. Setting the current provider again does nothing.
+    void SetSyntaxProvider(TqvBaseSyntaxProvider* Value);
+    TqvMetadataContainer* MetadataContainer() const { return fMetadataContainer; }
+    // The context does not watch the container's destruction.
+    void SetMetadataContainer(TqvMetadataContainer* Value);
+
+    // ---- shared builders (owned for the context's whole life) ----
+
+    TSQLBuilderFast* SQLBuilderExpression() const { return fSQLBuilderExpression.get(); }
+    TSQLBuilderFast* SQLBuilderExpressionQuoted() const {
+        return fSQLBuilderExpressionQuoted.get();
+    }
+    TSQLBuilderFast* SQLBuilderExpressionNonQuoted() const {
+        return fSQLBuilderExpressionNonQuoted.get();
+    }
+    TSQLBuilderFast* SQLBuilderExpressionForServer() const {
+        return fSQLBuilderExpressionForServer.get();
+    }
+    TSQLBuilderFast* SQLBuilderExpressionForServerWithoutQuotes() const {
+        return fSQLBuilderExpressionForServerWithoutQuotes.get();
+    }
+    TSQLBuilderFast* SQLBuilderMetadata() const { return fSQLBuilderMetadata.get(); }
+    // Each setter copies the settings of Value into the context's own builder.
+    void SetSQLBuilderExpression(const TSQLBuilderFast* Value);
+    void SetSQLBuilderExpressionQuoted(const TSQLBuilderFast* Value);
+    void SetSQLBuilderExpressionNonQuoted(const TSQLBuilderFast* Value);
+    void SetSQLBuilderExpressionForServer(const TSQLBuilderFast* Value);
+    void SetSQLBuilderExpressionForServerWithoutQuotes(const TSQLBuilderFast* Value);
+    void SetSQLBuilderMetadata(const TSQLBuilderFast* Value);
+
+    // ---- live-node registry ----
+
+    // Stores the node in the most recently emptied slot, or appends it; the index is
+    // the node's until it unregisters.
+    int RegisterAstNode(TastNode* ANode);
+    void UnregisterAstNode(TastNode* ANode, int AIndex);
+    // The number of live registered nodes.
+    int AstNodesCount() const;
+
+    // ---- dialect-dependent caches and events ----
+
+    // The provider's comparison operators, built on first use and kept until the next
+    // provider change. Needs a syntax provider.
+    const QStringList& ComparisonOperators();
+    TqvNotificationEvent& OnSyntaxProviderChangedEvent() { return fOnSyntaxProviderChangedEvent; }
+    bool SyntaxProviderChangedFlag() const { return fSyntaxProviderChangedFlag; }
+    // The trace writer, prefixed with the context's class name and address.
+    TqvLogHelper& Log();
+    const std::shared_ptr<IqvLogger>& Logger() const { return fLog.Logger(); }
+    void SetLogger(std::shared_ptr<IqvLogger> Value) { fLog.SetLogger(std::move(Value)); }
+
+    // ---- name rules ----
+
+    // Three-way comparisons by the dialect's case rules (negative, 0, positive).
+    int CompareIdentifiers(const TastTokenIdentifier* A, const TastTokenIdentifier* B);
+    bool IsIdentifiersEqual(const TastTokenIdentifier* A, const TastTokenIdentifier* B);
+    // Identifiers by their case rules, any other tokens by text ignoring case.
+    int CompareTokens(const TastToken* A, const TastToken* B);
+    // Shorter names compare lower; equal lengths compare from the object's own name
+    // towards the first part.
+    int CompareQualifiedNames(const TSQLQualifiedName* A, const TSQLQualifiedName* B);
+    int CompareQualifiedNamesFull(const TSQLQualifiedName* A, const TSQLQualifiedName* B);
+    // Either may be null; a null name equals a name without parts.
+    bool IsQualifiedNamesEqual(const TSQLQualifiedName* A, const TSQLQualifiedName* B);
+    bool IsQualifiedNamesFullEqual(const TSQLQualifiedName* A, const TSQLQualifiedName* B);
+
+    bool IsNameOfAggregate(const TSQLQualifiedName* AName);
+    bool IsNameOfPrefixedAggregate(const TSQLQualifiedName* AName);
+    bool IsNameOfStarAggregate(const TSQLQualifiedName* AName);
+    bool IsNameOfMultiparamAggregate(const TSQLQualifiedName* AName);
+    // Gives an aggregate name the dialect's own spelling; unknown names stay.
+    void AggregateNormalize(TSQLQualifiedName* AName);
+    bool IsNameOfBuiltinFunction(const TSQLQualifiedName* AName);
+    void BuiltinFunctionNormalize(TSQLQualifiedName* AName);
+
+    // The text in the case the server sees, with the end quote doubled, in quotes.
+    QString QuoteIdentifier(const QString& AText, bool ACaseSensitive);
+    // Whether the text is one plain (unquoted) identifier of the dialect. Never raises
+    // for bad text; safe to call from several threads.
+    bool IsValidIdent(const QString& AText);
+
+    // Parts of a full name (parts are stored with the object's own name first); each
+    // answer is a new object in the name's context, or null.
+    std::unique_ptr<TastToken> ExtractNameFromFullName(const TSQLQualifiedName* AName);
+    std::unique_ptr<TastToken> ExtractSchemaFromFullName(const TSQLQualifiedName* AName);
+    std::unique_ptr<TSQLQualifiedName> ExtractDatabaseFromFullName(const TSQLQualifiedName* AName);
+
+protected:
+    // At the end of the outermost bracket after a provider change: drops the
+    // dialect-dependent caches, then fires OnSyntaxProviderChangedEvent.
+    void DoUpdated() override;
+
+private:
+    // The provider-change sequence; runs inside an update bracket.
+    void ApplySyntaxProviderChange();
+    void SyntaxProviderDestroyed(TqvObject* Sender);
+    void SyntaxProviderSettingsChanged(TqvObject* Sender);
+    void SubscribeToSyntaxProvider(bool ASubscribe);
+    void CopyBuilderSettings(TSQLBuilderFast* AOwn, const TSQLBuilderFast* AValue);
+    void FreeIdentifierParser();
+    void FreeNameLists();
+    // The syntax provider, or the localised "Syntax provider is not specified" error.
+    TqvBaseSyntaxProvider* RequireSyntaxProvider() const;
+    TqvBaseParser* IdentifiersParser();
+    void FillAggregateLists();
+    TSQLQualifiedNamesList* BuiltinFunctions();
+    std::unique_ptr<TSQLQualifiedNamesList> NewNamesList();
+    using TTokensGetter = void (TSQLQualifiedName::*)(std::vector<TastToken*>&) const;
+    // Compares the token lists that AGetTokens gives for A and B.
+    int CompareNamesBy(const TSQLQualifiedName* A, const TSQLQualifiedName* B,
+                       TTokensGetter AGetTokens);
+
+    std::unique_ptr<TqvBaseScanner> fIdentifiersScanner;
+    std::unique_ptr<TqvBaseParser> fIdentifiersParser;
+    QMutex fIdentifiersLock;
+    std::unique_ptr<QStringList> fComparisonOperators;
+    TqvBaseSyntaxProvider* fSyntaxProvider = nullptr;
+    TqvMetadataContainer* fMetadataContainer = nullptr;
+    std::unique_ptr<TSQLBuilderFast> fSQLBuilderExpression;
+    std::unique_ptr<TSQLBuilderFast> fSQLBuilderExpressionQuoted;
+    std::unique_ptr<TSQLBuilderFast> fSQLBuilderExpressionNonQuoted;
+    std::unique_ptr<TSQLBuilderFast> fSQLBuilderExpressionForServer;
+    std::unique_ptr<TSQLBuilderFast> fSQLBuilderExpressionForServerWithoutQuotes;
+    std::unique_ptr<TSQLBuilderFast> fSQLBuilderMetadata;
+    std::unique_ptr<TSQLQualifiedNamesList> fPrefixed1ParamAggregateNames;
+    std::unique_ptr<TSQLQualifiedNamesList> f1ParamAggregateNames;
+    std::unique_ptr<TSQLQualifiedNamesList> fStarAggregateNames;
+    std::unique_ptr<TSQLQualifiedNamesList> fMultiparamAggregateNames;
+    std::unique_ptr<TSQLQualifiedNamesList> fBuiltinFunctionsCache;
+    mutable QMutex fAstNodesListLock;
+    std::vector<TastNode*> fAstNodesList;
+    std::vector<int> fAstNodesListEmptyCells;
+    bool fSyntaxProviderChangedFlag = false;
+    TqvNotificationEvent fOnSyntaxProviderChangedEvent;
+    TqvLogHelper fLog;
+};

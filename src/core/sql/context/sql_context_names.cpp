@@ -1,0 +1,266 @@
+// The name rules of the SQL context: comparison, aggregate and built-in function
+// names, quoting, identifier validity and splitting full names.
+
+#include "core/sql/context/sql_context.h"
+
+#include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/tokens.h"
+#include "core/sql/engine/base_parser.h"
+#include "core/sql/engine/base_scanner.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "platform/runtime/exceptions.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+// A name is empty when it is null, or has no parts and an empty database link.
+bool IsQualifiedNameEmpty(const TSQLQualifiedName* AName) {
+    return AName == nullptr || (AName->Count() == 0 && IsQualifiedNameEmpty(AName->DBLink()));
+}
+
+bool HasParts(const TSQLQualifiedName* AName) {
+    return AName != nullptr && AName->Count() > 0;
+}
+
+int Sign(int AValue) {
+    return (AValue > 0) - (AValue < 0);
+}
+
+} // namespace
+
+// ---- comparison ----
+
+int TqvBaseSQLContext::CompareIdentifiers(const TastTokenIdentifier* A,
+                                          const TastTokenIdentifier* B) {
+    QV_ASSERT(A != nullptr && B != nullptr);
+    return Sign(QString::localeAwareCompare(A->GetIdString(), B->GetIdString()));
+}
+
+bool TqvBaseSQLContext::IsIdentifiersEqual(const TastTokenIdentifier* A,
+                                           const TastTokenIdentifier* B) {
+    return A == B || CompareIdentifiers(A, B) == 0;
+}
+
+int TqvBaseSQLContext::CompareTokens(const TastToken* A, const TastToken* B) {
+    QV_ASSERT(A != nullptr && B != nullptr);
+    const auto* identA = dynamic_cast<const TastTokenIdentifier*>(A);
+    const auto* identB = dynamic_cast<const TastTokenIdentifier*>(B);
+    if (identA != nullptr && identB != nullptr)
+        return CompareIdentifiers(identA, identB);
+    return Sign(QString::localeAwareCompare(A->Token().toUpper(), B->Token().toUpper()));
+}
+
+int TqvBaseSQLContext::CompareNamesBy(const TSQLQualifiedName* A, const TSQLQualifiedName* B,
+                                      TTokensGetter AGetTokens) {
+    QV_ASSERT(A != nullptr && B != nullptr);
+    std::vector<TastToken*> tokensA;
+    std::vector<TastToken*> tokensB;
+    (A->*AGetTokens)(tokensA);
+    (B->*AGetTokens)(tokensB);
+    if (tokensA.size() != tokensB.size())
+        return tokensA.size() < tokensB.size() ? -1 : 1;
+    for (std::size_t i = tokensA.size(); i-- > 0;)
+        if (const int result = CompareTokens(tokensA[i], tokensB[i]); result != 0)
+            return result;
+    return 0;
+}
+
+int TqvBaseSQLContext::CompareQualifiedNames(const TSQLQualifiedName* A,
+                                             const TSQLQualifiedName* B) {
+    return CompareNamesBy(A, B, &TSQLQualifiedName::GetTokensToCompare);
+}
+
+int TqvBaseSQLContext::CompareQualifiedNamesFull(const TSQLQualifiedName* A,
+                                                 const TSQLQualifiedName* B) {
+    return CompareNamesBy(A, B, &TSQLQualifiedName::GetAllTokensToCompare);
+}
+
+bool TqvBaseSQLContext::IsQualifiedNamesEqual(const TSQLQualifiedName* A,
+                                              const TSQLQualifiedName* B) {
+    if (A == B || (A == nullptr && !HasParts(B)) || (B == nullptr && !HasParts(A)))
+        return true;
+    if (A == nullptr || B == nullptr)
+        return false;
+    if (A->Count() == 0 && B->Count() == 0 && A->DBLink() == nullptr && B->DBLink() == nullptr)
+        return true;
+    if (A->Count() != B->Count())
+        return false;
+    if (A->DBLink() != nullptr || B->DBLink() != nullptr)
+        return CompareQualifiedNames(A, B) == 0;
+    // A quick rejection on the object's own name before the dialect's comparison.
+    return A->GetItems(0)->Token().compare(B->GetItems(0)->Token(), Qt::CaseInsensitive) == 0 &&
+           CompareQualifiedNames(A, B) == 0;
+}
+
+bool TqvBaseSQLContext::IsQualifiedNamesFullEqual(const TSQLQualifiedName* A,
+                                                  const TSQLQualifiedName* B) {
+    if (A == B)
+        return true;
+    if (A == nullptr || B == nullptr)
+        return false;
+    return CompareQualifiedNamesFull(A, B) == 0;
+}
+
+// ---- aggregate and built-in function names ----
+
+std::unique_ptr<TSQLQualifiedNamesList> TqvBaseSQLContext::NewNamesList() {
+    return std::make_unique<TSQLQualifiedNamesList>(this, true);
+}
+
+void TqvBaseSQLContext::FillAggregateLists() {
+    if (fPrefixed1ParamAggregateNames != nullptr)
+        return;
+    TqvBaseSyntaxProvider* provider = RequireSyntaxProvider();
+    auto prefixed = NewNamesList();
+    auto oneParam = NewNamesList();
+    auto star = NewNamesList();
+    auto multiParam = NewNamesList();
+    provider->GetPrefixed1ParamAggregateNames(prefixed.get());
+    provider->Get1ParamAggregateNames(oneParam.get());
+    provider->GetStarAggregateNames(star.get());
+    provider->GetMultiParamAggregateNames(multiParam.get());
+    fPrefixed1ParamAggregateNames = std::move(prefixed);
+    f1ParamAggregateNames = std::move(oneParam);
+    fStarAggregateNames = std::move(star);
+    fMultiparamAggregateNames = std::move(multiParam);
+}
+
+TSQLQualifiedNamesList* TqvBaseSQLContext::BuiltinFunctions() {
+    if (fBuiltinFunctionsCache == nullptr) {
+        auto names = NewNamesList();
+        RequireSyntaxProvider()->GetBuiltinFunctionNames(names.get());
+        fBuiltinFunctionsCache = std::move(names);
+    }
+    return fBuiltinFunctionsCache.get();
+}
+
+bool TqvBaseSQLContext::IsNameOfAggregate(const TSQLQualifiedName* AName) {
+    FillAggregateLists();
+    return f1ParamAggregateNames->FindByName(AName) >= 0;
+}
+
+bool TqvBaseSQLContext::IsNameOfPrefixedAggregate(const TSQLQualifiedName* AName) {
+    FillAggregateLists();
+    return fPrefixed1ParamAggregateNames->FindByName(AName) >= 0;
+}
+
+bool TqvBaseSQLContext::IsNameOfStarAggregate(const TSQLQualifiedName* AName) {
+    FillAggregateLists();
+    return fStarAggregateNames->FindByName(AName) >= 0;
+}
+
+bool TqvBaseSQLContext::IsNameOfMultiparamAggregate(const TSQLQualifiedName* AName) {
+    FillAggregateLists();
+    return fMultiparamAggregateNames->FindByName(AName) >= 0;
+}
+
+void TqvBaseSQLContext::AggregateNormalize(TSQLQualifiedName* AName) {
+    QV_ASSERT(AName != nullptr);
+    FillAggregateLists();
+    for (TSQLQualifiedNamesList* list :
+         {fPrefixed1ParamAggregateNames.get(), f1ParamAggregateNames.get(),
+          fStarAggregateNames.get(), fMultiparamAggregateNames.get()}) {
+        const int index = list->FindByName(AName);
+        if (index >= 0) {
+            AName->Assign(list->GetItems(index));
+            return;
+        }
+    }
+}
+
+bool TqvBaseSQLContext::IsNameOfBuiltinFunction(const TSQLQualifiedName* AName) {
+    return BuiltinFunctions()->FindByName(AName) >= 0;
+}
+
+void TqvBaseSQLContext::BuiltinFunctionNormalize(TSQLQualifiedName* AName) {
+    QV_ASSERT(AName != nullptr);
+    TSQLQualifiedNamesList* names = BuiltinFunctions();
+    const int index = names->FindByName(AName);
+    if (index < 0)
+        return;
+    AName->Clear();
+    AName->Assign(names->GetItems(index));
+}
+
+// ---- quoting and identifier validity ----
+
+QString TqvBaseSQLContext::QuoteIdentifier(const QString& AText, bool ACaseSensitive) {
+    const TqvBaseSyntaxProvider* provider = RequireSyntaxProvider();
+    QString text = AText;
+    if (!ACaseSensitive && provider->IsIdentifiersCaseSensitive())
+        text = provider->IsNonQuotedIdentifiersToUpperCase() ? text.toUpper() : text.toLower();
+    const QString quoteEnd = provider->QuoteEnd();
+    if (!quoteEnd.isEmpty())
+        text.replace(quoteEnd, quoteEnd + quoteEnd, Qt::CaseSensitive);
+    return provider->QuoteBegin() + text + quoteEnd;
+}
+
+TqvBaseParser* TqvBaseSQLContext::IdentifiersParser() {
+    TqvBaseSyntaxProvider* provider = RequireSyntaxProvider();
+    if (fIdentifiersScanner == nullptr) {
+        fIdentifiersScanner = provider->CreateScanner();
+        fIdentifiersScanner->SetAllowComments(false);
+        fIdentifiersScanner->SetAllowSpaces(false);
+    }
+    if (fIdentifiersParser == nullptr)
+        fIdentifiersParser = provider->CreateParser(fIdentifiersScanner.get(), this);
+    return fIdentifiersParser.get();
+}
+
+bool TqvBaseSQLContext::IsValidIdent(const QString& AText) {
+    const TqvBaseSyntaxProvider* provider = RequireSyntaxProvider();
+    const QString quoteBegin = provider->QuoteBegin();
+    if (AText.isEmpty() || quoteBegin.isEmpty() || AText.startsWith(quoteBegin))
+        return false;
+    bool accepted = false;
+    {
+        QMutexLocker lock(&fIdentifiersLock);
+        TqvBaseParser* parser = IdentifiersParser();
+        try {
+            fIdentifiersScanner->Init(AText);
+            accepted = parser->RunLookahead(
+                [parser](TqvWayPointsList& ways) { parser->ParseIdentifierWayCalc(ways); });
+        } catch (const std::exception&) {
+            accepted = false; // a text the scanner cannot read is no identifier
+        }
+    }
+    return accepted && provider->IsValidIdentInternal(AText);
+}
+
+// ---- splitting full names ----
+
+std::unique_ptr<TastToken>
+TqvBaseSQLContext::ExtractNameFromFullName(const TSQLQualifiedName* AName) {
+    if (IsQualifiedNameEmpty(AName) || AName->Count() == 0 || AName->GetItems(0)->IsEmpty())
+        return nullptr;
+    return AName->GetItems(0)->Clone(AName->SQLContext());
+}
+
+std::unique_ptr<TastToken>
+TqvBaseSQLContext::ExtractSchemaFromFullName(const TSQLQualifiedName* AName) {
+    if (AName == nullptr)
+        return nullptr;
+    const TqvBaseSyntaxProvider* provider = AName->SQLContext()->RequireSyntaxProvider();
+    if (IsQualifiedNameEmpty(AName) || !provider->IsSupportSchemas() || AName->Count() < 2 ||
+        AName->GetItems(1)->IsEmpty())
+        return nullptr;
+    return AName->GetItems(1)->Clone(AName->SQLContext());
+}
+
+std::unique_ptr<TSQLQualifiedName>
+TqvBaseSQLContext::ExtractDatabaseFromFullName(const TSQLQualifiedName* AName) {
+    if (AName == nullptr)
+        return nullptr;
+    const TqvBaseSyntaxProvider* provider = AName->SQLContext()->RequireSyntaxProvider();
+    if (IsQualifiedNameEmpty(AName))
+        return nullptr;
+    std::unique_ptr<TSQLQualifiedName> database = AName->Clone(AName->SQLContext());
+    if (database->Count() > 0)
+        database->RemoveLastName();
+    if (provider->IsSupportSchemas() && database->Count() > 0)
+        database->RemoveLastName();
+    if (database->Count() == 0 && database->DBLink() == nullptr)
+        return nullptr;
+    return database;
+}

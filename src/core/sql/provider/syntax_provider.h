@@ -1,0 +1,218 @@
+#pragma once
+
+#include "core/foundation/events.h"
+#include "core/foundation/log_helper.h"
+#include "core/sql/provider/extender_registry.h"
+#include "core/sql/provider/provider_types.h"
+#include "core/sql/provider/scanner_parser_classes.h"
+#include "platform/runtime/method.h"
+#include "platform/runtime/object.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TastToken;
+class TSQLExpressionItem;
+class TSQLQualifiedNamesList;
+class TqvBaseMetadataProvider;
+
+// Lets the host decide the type of an expression: (sender, expression, handled).
+using TqvCalcExpressionTypeHandler =
+    TqvMethod<void(TqvObject* ASender, TSQLExpressionItem* AExpression, bool& AResult)>;
+
+// Describes one SQL dialect to the rest of the pack: which scanner and parser read
+// it, which node extenders write its special clauses, which constructs it supports
+// and how identifiers are quoted and compared. Every dialect is a descendant that
+// overrides the virtual operations; the SQL context refers to a provider and follows
+// its OnChangedEvent and OnDestroyEvent.
+//
+// A provider is a component (owner, name, published properties). Descendants declare
+// `Q_INVOKABLE explicit X(QObject* AOwner = nullptr)` so that the class registry and
+// component streaming can create them. Dialect constructors register their extenders
+// and set their own defaults after the base constructor has run.
+class TqvBaseSyntaxProvider : public QObject, public TqvPersistent {
+    Q_OBJECT
+    Q_PROPERTY(QString QueryToLoadFieldsTemplate READ QueryToLoadFieldsTemplate WRITE
+                   SetQueryToLoadFieldsTemplate)
+    Q_PROPERTY(bool DetectServerVersion READ DetectServerVersion WRITE SetDetectServerVersion)
+    Q_PROPERTY(bool AppendLimitsForFieldsQuery READ AppendLimitsForFieldsQuery WRITE
+                   SetAppendLimitsForFieldsQuery)
+
+public:
+    Q_INVOKABLE explicit TqvBaseSyntaxProvider(QObject* AOwner = nullptr);
+    // Fires OnDestroyEvent first, while the provider is still whole.
+    ~TqvBaseSyntaxProvider() override;
+
+    // From another provider: IdentCaseSens, DenyIntoClause, DetectServerVersion and
+    // AppendLimitsForFieldsQuery. The template, the logger and the extenders stay.
+    void Assign(const TqvPersistent* Source) override;
+
+    // Fires OnChangedEvent unless PreventNotifications is set.
+    void SendNotifications();
+
+    // ---- extenders ----
+
+    // Registers the extender class of a node class; a second registration for the
+    // same node class raises and leaves the registry unchanged.
+    void RegisterExtender(const TastClassInfo* ANodeClass, const TastClassInfo* AExtenderClass);
+    // The extender class of ANodeClass, or with FromParent that of its nearest
+    // registered ancestor; null when none.
+    virtual const TastClassInfo* FindExtenderClass(const TastClassInfo* ANodeClass,
+                                                   bool FromParent) const;
+    const TqvExtenderRegistry& Extenders() const { return fItems; }
+
+    // ---- scanner and parser ----
+
+    virtual const TqvScannerClass& GetScannerClass() const;
+    virtual const TqvParserClass& GetParserClass() const;
+    virtual void SetScannerParams(TqvBaseScanner* AScanner);
+    virtual void SetParserParams(TqvBaseParser* AParser);
+    // A new scanner of the dialect with its parameters set; the caller owns it.
+    std::unique_ptr<TqvBaseScanner> CreateScanner();
+    // A new parser of the dialect on AScanner and ASQLContext, with its parameters set.
+    std::unique_ptr<TqvBaseParser> CreateParser(TqvBaseScanner* AScanner,
+                                                TqvBaseSQLContext* ASQLContext);
+    // The dialect's token kinds that are string literals.
+    virtual QList<int> GetStringTokenIds() const;
+
+    // ---- identifiers ----
+
+    TqvIdentCaseSensitivity IdentCaseSens() const { return GetIdentCaseSens(); }
+    virtual TqvIdentCaseSensitivity GetIdentCaseSens() const { return fIdentCaseSens; }
+    virtual void SetIdentCaseSens(TqvIdentCaseSensitivity Value);
+    QString QuoteBegin() const { return GetQuoteBegin(); }
+    QString QuoteEnd() const { return GetQuoteEnd(); }
+    virtual QString GetQuoteBegin() const { return QStringLiteral("\""); }
+    virtual QString GetQuoteEnd() const { return QStringLiteral("\""); }
+    bool IsIdentifiersCaseSensitive() const;
+    bool IsNonQuotedIdentifiersToUpperCase() const;
+    // The text of a token as the dialect sees it: an identifier that is not case
+    // sensitive is folded by the case rule; empty for null.
+    QString TokenToString(const TastToken* AToken) const;
+    // The dialect's own check of an identifier, after the grammar accepted it.
+    virtual bool IsValidIdentInternal(const QString& AIdent) const;
+
+    // ---- vocabulary the SQL context caches ----
+
+    // Each fills the list with one-part identifiers that are not case sensitive,
+    // replacing its content, except GetMultiParamAggregateNames, which only adds.
+    virtual void GetStarAggregateNames(TSQLQualifiedNamesList* Names) const;
+    virtual void Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const;
+    virtual void GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const;
+    virtual void GetMultiParamAggregateNames(TSQLQualifiedNamesList* Names) const;
+    virtual void GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const;
+
+    virtual void GetComparisonOperators(QStringList* sl) const;
+    virtual QString GetDatabaseNameSeparator() const { return QStringLiteral("."); }
+    virtual QString GetObjectNameSeparator() const { return QStringLiteral("."); }
+
+    // ---- connection ----
+
+    virtual void ConnectionChanged(TqvBaseMetadataProvider* MetadataProvider);
+    // The provider's class name.
+    virtual QString ServerName() const;
+    // Whether the connected server is this dialect's; the base does not know.
+    virtual TqvSyntaxSupportConectedServer
+    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider, QObject* AConnection);
+
+    // ---- capability flags ----
+
+    virtual bool IsSupportANSIJoins() const { return true; }
+    virtual bool IsForceBinaryANSIJoins() const { return false; }
+    virtual bool IsBracketsInComplexJoinMandatory() const { return false; }
+    virtual bool IsSupportOracleJoins() const { return false; }
+    virtual bool IsSupportTransactSQLJoins() const { return false; }
+    virtual bool IsSupportCrossJoin() const { return true; }
+    virtual bool IsSupportLeftANSIJoin() const { return true; }
+    virtual bool IsSupportRightANSIJoin() const { return true; }
+    virtual bool IsSupportFullANSIJoin() const { return true; }
+    virtual bool IsUniversalExpressions() const { return false; }
+    virtual bool IsSupportAllTableFieldsSelection() const { return true; }
+    virtual bool IsSupportOrderByAlias() const { return true; }
+    virtual bool IsSupportViews() const { return true; }
+    virtual bool IsSupportProcedures() const { return false; }
+    virtual bool IsSupportSynonyms() const { return false; }
+    virtual bool IsSupportUnions() const { return true; }
+    virtual bool IsSupportBracketsInUnions() const { return true; }
+    virtual bool IsSupportDerivedTables() const { return true; }
+    virtual bool IsSupportCTE() const { return false; }
+    virtual bool IsCTEColumnNamesMandatory() const { return false; }
+    virtual bool IsSupportRecursiveCTE() const { return true; }
+    virtual bool IsSupportNullOrdering() const { return false; }
+    virtual bool IsSupportGroupByStar() const { return false; }
+    virtual bool IsSupportGroupByAlias() const { return false; }
+    virtual bool IsSupportSubQueryUnions() const { return true; }
+    virtual bool IsSupportSubQueryBracketsInUnions() const { return true; }
+    virtual bool IsSupportSubQueryDerivedTables() const { return true; }
+    virtual bool IsSupportSubQueryCTE() const { return false; }
+    virtual bool IsSupportDatabases() const { return true; }
+    virtual bool IsSupportCrossDatabaseQueries() const { return true; }
+    virtual bool IsSupportSchemas() const { return true; }
+    virtual bool IsSupportEmptyBracketsInStoredProcs() const { return true; }
+    virtual bool IsOuterKeywordInLinksMandatory() const { return false; }
+    virtual bool IsInnerKeywordInLinksMandatory() const { return true; }
+    virtual bool IsAsKeywordInExpressionAliasMandatory() const { return false; }
+    virtual bool IsAsKeywordInObjectAliasMandatory() const { return false; }
+    virtual bool IsFromClauseMandatory() const { return false; }
+
+    // ---- server version ----
+
+    // Effective value: CanDetectServerVersion and the stored value.
+    bool DetectServerVersion() const;
+    virtual void SetDetectServerVersion(bool Value);
+    virtual bool CanDetectServerVersion() const { return false; }
+    // The dialect's detection; the base switches detection off so it runs once.
+    virtual void DoDetectServerVersion(TqvBaseMetadataProvider* AMetadataProvider,
+                                       QObject* AConnection);
+
+    // ---- other properties ----
+
+    // The user's template, or the dialect's default when none is set.
+    QString QueryToLoadFieldsTemplate() const;
+    // A value equal to the default clears the user's template.
+    void SetQueryToLoadFieldsTemplate(const QString& Value);
+    const QString& QueryToLoadFieldsTemplateDefault() const {
+        return fQueryToLoadFieldsTemplateDefault;
+    }
+    bool AppendLimitsForFieldsQuery() const { return fAppendLimitForFieldsQuery; }
+    void SetAppendLimitsForFieldsQuery(bool Value) { fAppendLimitForFieldsQuery = Value; }
+    bool PreventNotifications() const { return fPreventNotifications; }
+    void SetPreventNotifications(bool Value) { fPreventNotifications = Value; }
+    bool DenyIntoClause() const { return fDenyIntoClause; }
+    void SetDenyIntoClause(bool Value) { fDenyIntoClause = Value; }
+    TqvNotificationEvent& OnChangedEvent() { return fOnChangedEvent; }
+    TqvNotificationEvent& OnDestroyEvent() { return fOnDestroyEvent; }
+    // The trace writer, prefixed with the provider's class name and address.
+    TqvLogHelper& Log();
+    const std::shared_ptr<IqvLogger>& Logger() const { return fLog.Logger(); }
+    void SetLogger(std::shared_ptr<IqvLogger> Value) { fLog.SetLogger(std::move(Value)); }
+    const TqvCalcExpressionTypeHandler& OnCalcExpressionType() const {
+        return fOnCalcExpressionType;
+    }
+    void SetOnCalcExpressionType(const TqvCalcExpressionTypeHandler& Value) {
+        fOnCalcExpressionType = Value;
+    }
+
+protected:
+    // Dialect constructors set their own default fields-query template here.
+    void SetQueryToLoadFieldsTemplateDefault(const QString& Value);
+
+private:
+    TqvExtenderRegistry fItems;
+    bool fPreventNotifications = false;
+    TqvIdentCaseSensitivity fIdentCaseSens = icsSensitiveUpperCase;
+    TqvNotificationEvent fOnChangedEvent;
+    TqvNotificationEvent fOnDestroyEvent;
+    QString fQueryToLoadFieldsTemplateDefault;
+    QString fQueryToLoadFieldsTemplate;
+    // Combined with CanDetectServerVersion on every read, so a dialect that can detect
+    // its version starts with detection on without a virtual call in the constructor.
+    bool fDetectServerVersion = true;
+    bool fDenyIntoClause = false;
+    bool fAppendLimitForFieldsQuery = true;
+    TqvLogHelper fLog;
+    TqvCalcExpressionTypeHandler fOnCalcExpressionType;
+};

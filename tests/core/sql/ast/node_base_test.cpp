@@ -1,0 +1,330 @@
+#include "core/sql/ast/node_base.h"
+#include "core/sql/ast/visitor.h"
+#include "platform/runtime/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+// The generic node machinery works on any TastNodeBase descendant; these classes stand
+// for node classes with sub-node fields and a scalar member. The context is never
+// touched below TastNode, so any non-null address serves.
+
+namespace {
+
+QStringList gFreed;
+
+} // namespace
+
+class TTestNode : public TastNodeBase {
+    QV_AST_CLASS(TTestNode)
+    ~TTestNode() override { gFreed << Name; }
+
+    QString Name;
+    TastField<TastNodeBase> Left;
+    TastField<TastNodeBase> Right;
+
+    void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                           const TastCloneMapping& AMapping) override {
+        TastNodeBase::ConditionalAssign(ASource, AFilter, AMapping);
+        if (const auto* source = qvAstCast<TTestNode>(ASource))
+            Name = source->Name;
+    }
+
+protected:
+    using TastNodeBase::TastNodeBase;
+    void DeclareASTFields(TastFieldsList& AList) override {
+        TastNodeBase::DeclareASTFields(AList);
+        AList.Add(&Left, StaticClassInfo());
+        AList.Add(&Right, StaticClassInfo());
+    }
+};
+QV_AST_CLASS_IMPL(TTestNode, TastNodeBase)
+
+class TTestNodeExtra : public TTestNode {
+    QV_AST_CLASS(TTestNodeExtra)
+    TastField<TastNodeBase> Extra;
+
+protected:
+    using TTestNode::TTestNode;
+    void DeclareASTFields(TastFieldsList& AList) override {
+        TTestNode::DeclareASTFields(AList);
+        AList.Add(&Extra, StaticClassInfo());
+    }
+};
+QV_AST_CLASS_IMPL(TTestNodeExtra, TTestNode)
+
+class TOtherNode : public TastNodeBase {
+    QV_AST_CLASS(TOtherNode)
+    TastField<TastNodeBase> First;
+
+protected:
+    using TastNodeBase::TastNodeBase;
+    void DeclareASTFields(TastFieldsList& AList) override {
+        TastNodeBase::DeclareASTFields(AList);
+        AList.Add(&First, StaticClassInfo());
+    }
+};
+QV_AST_CLASS_IMPL(TOtherNode, TastNodeBase)
+
+class TastNodeBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override { gFreed.clear(); }
+
+    TqvBaseSQLContext* Context() { return reinterpret_cast<TqvBaseSQLContext*>(&fContextStandIn); }
+    TqvBaseSQLContext* OtherContext() {
+        return reinterpret_cast<TqvBaseSQLContext*>(&fOtherContextStandIn);
+    }
+
+    std::unique_ptr<TTestNode> Leaf(const QString& AName) {
+        std::unique_ptr<TTestNode> node = TTestNode::Create(Context());
+        node->Name = AName;
+        return node;
+    }
+
+    // root(a(c, -), b)
+    std::unique_ptr<TTestNode> Tree() {
+        std::unique_ptr<TTestNode> root = Leaf("root");
+        std::unique_ptr<TTestNode> a = Leaf("a");
+        a->Left.reset(Leaf("c"));
+        root->Left.reset(std::move(a));
+        root->Right.reset(Leaf("b"));
+        return root;
+    }
+
+    static QString Shape(const TastNodeBase* ANode) {
+        const auto* node = qvAstCast<TTestNode>(ANode);
+        if (!node)
+            return ANode ? ANode->ClassInfo()->Name() : QStringLiteral("-");
+        if (!node->Left && !node->Right)
+            return node->Name;
+        return node->Name + "(" + Shape(node->Left.get()) + "," + Shape(node->Right.get()) + ")";
+    }
+
+private:
+    int fContextStandIn = 0;
+    int fOtherContextStandIn = 0;
+};
+
+TEST_F(TastNodeBaseTest, ClassRecordsKnowNameParentAndMakeInitialisedInstances) {
+    const TastClassInfo* info = TTestNodeExtra::StaticClassInfo();
+    EXPECT_EQ(info->Name(), "TTestNodeExtra");
+    EXPECT_EQ(info->Parent, TTestNode::StaticClassInfo());
+    EXPECT_EQ(info->Parent->Parent, TastNodeBase::StaticClassInfo());
+    EXPECT_TRUE(info->InheritsFrom(TastNodeBase::StaticClassInfo()));
+    EXPECT_TRUE(info->InheritsFrom(info));
+    EXPECT_FALSE(TTestNode::StaticClassInfo()->InheritsFrom(info));
+    EXPECT_FALSE(info->InheritsFrom(TOtherNode::StaticClassInfo()));
+
+    std::unique_ptr<TastNodeBase> node = info->NewInstance(Context());
+    EXPECT_EQ(node->ClassInfo(), info);
+    EXPECT_TRUE(node->IsAlive());
+    EXPECT_EQ(node->SQLContext(), Context());
+    // The declaration of the actual class ran: fields of every class, root first.
+    const TastFieldsList& fields = node->ASTFieldsList();
+    ASSERT_EQ(fields.Count(), 3);
+    EXPECT_EQ(fields.GetASTTypes(0), TTestNode::StaticClassInfo());
+    EXPECT_EQ(fields.GetASTTypes(1), TTestNode::StaticClassInfo());
+    EXPECT_EQ(fields.GetASTTypes(2), info);
+    EXPECT_EQ(fields.GetASTFields(2), &static_cast<TTestNodeExtra*>(node.get())->Extra);
+}
+
+TEST_F(TastNodeBaseTest, FieldsListStartsWithFourAndDoubles) {
+    TastFieldsList list;
+    EXPECT_EQ(list.Capacity(), 4);
+    TastField<TastNodeBase> slots[5];
+    for (auto& slot : slots)
+        list.Add(&slot, TTestNode::StaticClassInfo());
+    EXPECT_EQ(list.Count(), 5);
+    EXPECT_EQ(list.Capacity(), 8);
+    EXPECT_EQ(list.GetASTFields(4), &slots[4]);
+    EXPECT_THROW(list.GetASTFields(5), EqvAssertionFailed);
+}
+
+TEST_F(TastNodeBaseTest, CloneIsDeepAndMadeInTheGivenContext) {
+    std::unique_ptr<TTestNode> root = Tree();
+    int data = 0;
+    root->Data = &data;
+    std::unique_ptr<TTestNode> copy = root->Clone(OtherContext());
+    EXPECT_EQ(Shape(copy.get()), "root(a(c,-),b)");
+    EXPECT_EQ(copy->SQLContext(), OtherContext());
+    EXPECT_EQ(copy->Left->SQLContext(), OtherContext());
+    EXPECT_NE(copy->Left.get(), root->Left.get());
+    EXPECT_EQ(copy->Data, &data);
+    root.reset();
+    EXPECT_EQ(Shape(copy.get()), "root(a(c,-),b)");
+}
+
+TEST_F(TastNodeBaseTest, ConditionalCloneSkipsRejectedSubtreesAndMapsChildrenFirst) {
+    std::unique_ptr<TTestNode> root = Tree();
+    QStringList copied;
+    QStringList offered;
+    const TastCloneFilter filter = [&](const TastNodeBase* ANode) {
+        offered << Shape(ANode);
+        return !ANode || static_cast<const TTestNode*>(ANode)->Name != "b";
+    };
+    const TastCloneMapping mapping = [&](const TastNodeBase* ASource, TastNodeBase* ACopy) {
+        EXPECT_EQ(static_cast<const TTestNode*>(ASource)->Name,
+                  static_cast<const TTestNode*>(ACopy)->Name);
+        copied << static_cast<const TTestNode*>(ASource)->Name;
+    };
+    std::unique_ptr<TastNodeBase> copy = root->ConditionalClone(Context(), filter, mapping);
+    EXPECT_EQ(Shape(copy.get()), "root(a(c,-),-)");
+    EXPECT_EQ(copied, QStringList({"c", "a", "root"}));
+    // Null children are offered to the filter as well; the root never is.
+    EXPECT_EQ(offered, QStringList({"a(c,-)", "c", "-", "-", "-", "b"}));
+
+    copied.clear();
+    std::unique_ptr<TastNodeBase> plain = root->Clone(Context());
+    EXPECT_TRUE(copied.isEmpty());
+}
+
+TEST_F(TastNodeBaseTest, AssignMatchesFieldsByIndexAndDeclaringClass) {
+    std::unique_ptr<TTestNode> source = Tree();
+
+    std::unique_ptr<TTestNodeExtra> wider = TTestNodeExtra::Create(Context());
+    wider->Extra.reset(Leaf("extra"));
+    wider->Assign(source.get());
+    EXPECT_EQ(Shape(wider.get()), "root(a(c,-),b)");
+    EXPECT_FALSE(wider->Extra) << "a field the source lacks is freed";
+    EXPECT_TRUE(gFreed.contains("extra"));
+
+    std::unique_ptr<TOtherNode> other = TOtherNode::Create(Context());
+    other->First.reset(Leaf("first"));
+    other->Assign(source.get());
+    EXPECT_FALSE(other->First) << "same index, other declaring class";
+
+    std::unique_ptr<TTestNode> narrower = Leaf("n");
+    std::unique_ptr<TTestNodeExtra> extraSource = TTestNodeExtra::Create(Context());
+    extraSource->Name = "x";
+    extraSource->Left.reset(Leaf("l"));
+    extraSource->Extra.reset(Leaf("e"));
+    narrower->Assign(extraSource.get());
+    EXPECT_EQ(Shape(narrower.get()), "x(l,-)");
+}
+
+TEST_F(TastNodeBaseTest, AssignFromOwnDescendantOrSelfIsSafe) {
+    std::unique_ptr<TTestNode> root = Tree();
+    root->Assign(root.get());
+    EXPECT_EQ(Shape(root.get()), "root(a(c,-),b)");
+    root->Assign(root->Left.get());
+    EXPECT_EQ(Shape(root.get()), "a(c,-)");
+}
+
+TEST_F(TastNodeBaseTest, AssignFromANonNodeRaisesAndChangesNothing) {
+    std::unique_ptr<TTestNode> root = Tree();
+    TqvPersistent notANode;
+    EXPECT_THROW(root->Assign(&notANode), EqvConvertError);
+    EXPECT_EQ(Shape(root.get()), "root(a(c,-),b)");
+    EXPECT_THROW(root->Assign(nullptr), EqvAssertionFailed);
+}
+
+TEST_F(TastNodeBaseTest, FreeingANodeFreesItsChildrenLastDeclaredFirst) {
+    std::unique_ptr<TTestNode> root = Tree();
+    root.reset();
+    EXPECT_EQ(gFreed, QStringList({"root", "b", "a", "c"}));
+}
+
+TEST_F(TastNodeBaseTest, ChildrenAreTheNonNullFieldsInDeclarationOrder) {
+    std::unique_ptr<TTestNodeExtra> node = TTestNodeExtra::Create(Context());
+    node->Right.reset(Leaf("r"));
+    node->Extra.reset(Leaf("e"));
+    TastNodeBaseList children;
+    node->GetMyChildren(children);
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children[0], node->Right.get());
+    EXPECT_EQ(children[1], node->Extra.get());
+}
+
+TEST_F(TastNodeBaseTest, DowncastToAWrongClassRaisesInsteadOfCasting) {
+    std::unique_ptr<TastNodeBase> node = TOtherNode::Create(Context());
+    EXPECT_THROW(qvAstDowncast<TTestNode>(std::move(node)), EqvException);
+    std::unique_ptr<TastNodeBase> right = TTestNodeExtra::Create(Context());
+    EXPECT_NE(qvAstDowncast<TTestNode>(std::move(right)), nullptr);
+    EXPECT_EQ(qvAstDowncast<TTestNode>(nullptr), nullptr);
+}
+
+// ---- visitor ----
+
+namespace {
+
+class TTestParam : public TqvObject {
+public:
+    TTestParam(QStringList& ALog, QString AName)
+        : fLog(ALog)
+        , Name(std::move(AName)) {}
+    ~TTestParam() override { fLog << "free " + Name; }
+
+private:
+    QStringList& fLog;
+
+public:
+    QString Name;
+};
+
+class TRecordingVisitor : public TastNodeVisitor {
+public:
+    QStringList Log;
+    QString FailIn;
+
+protected:
+    static QString NameOf(TastNodeBase* ANode) {
+        return ANode ? static_cast<TTestNode*>(ANode)->Name : QStringLiteral("null");
+    }
+    static QString NameOf(TqvObject* AParam) {
+        return AParam ? static_cast<TTestParam*>(AParam)->Name : QStringLiteral("null");
+    }
+    std::unique_ptr<TqvObject> CreateParam(TastNodeBase* ANode, TastNodeBase* AParent,
+                                           TqvObject* AParentParam) override {
+        Log << "param " + NameOf(ANode) + " of " + NameOf(AParent) + "/" + NameOf(AParentParam);
+        return std::make_unique<TTestParam>(Log, "p" + NameOf(ANode));
+    }
+    void PreVisit(TastNodeBase* ANode, TqvObject* AParam, TastNodeBase*, TqvObject*) override {
+        Log << "pre " + NameOf(ANode) + " " + NameOf(AParam);
+        if (NameOf(ANode) == FailIn)
+            throw EqvException("failed in " + FailIn);
+    }
+    TastNodeBaseList CreateChildrenList(TastNodeBase* ANode, TqvObject* AParam,
+                                        TastNodeBase* AParent, TqvObject* AParentParam) override {
+        Log << "children " + NameOf(ANode);
+        return TastNodeVisitor::CreateChildrenList(ANode, AParam, AParent, AParentParam);
+    }
+    void PostVisit(TastNodeBase* ANode, TqvObject*, TastNodeBase*, TqvObject*) override {
+        Log << "post " + NameOf(ANode);
+    }
+};
+
+} // namespace
+
+TEST_F(TastNodeBaseTest, VisitorOnASingleNodeCallsEachStepOnceInOrder) {
+    std::unique_ptr<TTestNode> root = Leaf("root");
+    TRecordingVisitor visitor;
+    TTestParam outer(visitor.Log, "outer");
+    visitor.Visit(root.get(), &outer);
+    EXPECT_EQ(visitor.Log, QStringList({"param root of null/outer", "pre root proot",
+                                        "children root", "post root", "free proot"}));
+}
+
+TEST_F(TastNodeBaseTest, VisitorWalksPreOrderAndPostOrderPassingParamsDown) {
+    std::unique_ptr<TTestNode> root = Leaf("root");
+    root->Left.reset(Leaf("x"));
+    root->Right.reset(Leaf("y"));
+    TRecordingVisitor visitor;
+    visitor.Visit(root.get(), nullptr);
+    EXPECT_EQ(visitor.Log,
+              QStringList({"param root of null/null", "pre root proot", "children root",
+                           "param x of root/proot", "pre x px", "children x", "post x", "free px",
+                           "param y of root/proot", "pre y py", "children y", "post y", "free py",
+                           "post root", "free proot"}));
+}
+
+TEST_F(TastNodeBaseTest, VisitorErrorStillPostVisitsAndFreesThePath) {
+    std::unique_ptr<TTestNode> root = Tree();
+    TRecordingVisitor visitor;
+    visitor.FailIn = "c";
+    EXPECT_THROW(visitor.Visit(root.get(), nullptr), EqvException);
+    const QStringList tail = visitor.Log.mid(visitor.Log.indexOf("pre c pc"));
+    EXPECT_EQ(tail, QStringList({"pre c pc", "post c", "free pc", "post a", "free pa", "post root",
+                                 "free proot"}));
+    EXPECT_FALSE(visitor.Log.contains("pre b pb")) << "the walk stops at the error";
+}

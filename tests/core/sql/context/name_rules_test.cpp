@@ -1,0 +1,205 @@
+#include "core/foundation/language_manager.h"
+#include "core/foundation/language_sources.h"
+#include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/tokens.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/core_startup.h"
+#include "platform/runtime/exceptions.h"
+#include "test_dialect.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NameRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override { context.SetSyntaxProvider(&dialect); }
+
+    std::unique_ptr<TastTokenIdentifier> Ident(const QString& AText, bool ACaseSensitive = false) {
+        return TastTokenIdentifier::Create(&context, AText, ACaseSensitive);
+    }
+    // A name from its parts in written order ("db", "schema", "object").
+    std::unique_ptr<TSQLQualifiedName> Name(const QStringList& AParts) {
+        auto name = TSQLQualifiedName::Create(&context);
+        for (const QString& part : AParts)
+            name->AddName(part, false);
+        return name;
+    }
+
+    TqvTestDialect dialect;
+    TqvBaseSQLContext context;
+};
+
+} // namespace
+
+TEST_F(NameRulesTest, IdentifiersCompareByTheDialectsCaseRule) {
+    const struct {
+        TqvIdentCaseSensitivity rule;
+        const char* a;
+        bool aQuoted;
+        const char* b;
+        bool bQuoted;
+        bool equal;
+    } cases[] = {
+        {icsNonSensitive, "Customer", false, "CUSTOMER", true, true},
+        {icsNonSensitive, "Customer", true, "customer", true, true},
+        {icsSensitiveUpperCase, "customer", false, "CUSTOMER", true, true},
+        {icsSensitiveUpperCase, "customer", false, "customer", true, false},
+        {icsSensitiveUpperCase, "Customer", false, "CUSTOMER", false, true},
+        {icsSensitiveLowerCase, "CUSTOMER", false, "customer", true, true},
+        {icsSensitiveLowerCase, "CUSTOMER", false, "CUSTOMER", true, false},
+        {icsSensitiveLowerCase, "Customer", true, "customer", true, false},
+    };
+    for (const auto& c : cases) {
+        dialect.SetIdentCaseSens(c.rule);
+        auto a = Ident(QString::fromLatin1(c.a), c.aQuoted);
+        auto b = Ident(QString::fromLatin1(c.b), c.bQuoted);
+        EXPECT_EQ(context.IsIdentifiersEqual(a.get(), b.get()), c.equal)
+            << c.rule << " " << c.a << " " << c.b;
+        EXPECT_EQ(context.CompareTokens(a.get(), b.get()) == 0, c.equal);
+        EXPECT_EQ(context.CompareIdentifiers(a.get(), b.get()),
+                  -context.CompareIdentifiers(b.get(), a.get()));
+    }
+}
+
+TEST_F(NameRulesTest, QualifiedNamesCompareByLengthFirstThenFromTheObjectName) {
+    auto shortName = Name({"zzz"});
+    auto longName = Name({"aaa", "aaa"});
+    EXPECT_EQ(context.CompareQualifiedNames(shortName.get(), longName.get()), -1);
+    EXPECT_EQ(context.CompareQualifiedNames(longName.get(), shortName.get()), 1);
+    auto empty1 = Name({});
+    auto empty2 = Name({});
+    EXPECT_EQ(context.CompareQualifiedNames(empty1.get(), empty2.get()), 0);
+
+    // The object's own name decides before the schema.
+    auto ab = Name({"b", "a"});
+    auto ba = Name({"a", "b"});
+    EXPECT_LT(context.CompareQualifiedNames(ab.get(), ba.get()), 0);
+    auto same = Name({"B", "A"});
+    EXPECT_EQ(context.CompareQualifiedNamesFull(ab.get(), same.get()), 0);
+    EXPECT_TRUE(context.IsQualifiedNamesEqual(ab.get(), same.get()));
+    EXPECT_FALSE(context.IsQualifiedNamesEqual(ab.get(), ba.get()));
+    EXPECT_TRUE(context.IsQualifiedNamesFullEqual(ab.get(), same.get()));
+}
+
+TEST_F(NameRulesTest, NullAndEmptyNames) {
+    auto empty = Name({});
+    auto one = Name({"t"});
+    EXPECT_TRUE(context.IsQualifiedNamesEqual(nullptr, nullptr));
+    EXPECT_TRUE(context.IsQualifiedNamesEqual(nullptr, empty.get()));
+    EXPECT_TRUE(context.IsQualifiedNamesEqual(empty.get(), nullptr));
+    EXPECT_FALSE(context.IsQualifiedNamesEqual(nullptr, one.get()));
+    EXPECT_FALSE(context.IsQualifiedNamesEqual(one.get(), empty.get()));
+    EXPECT_TRUE(context.IsQualifiedNamesFullEqual(nullptr, nullptr));
+    EXPECT_FALSE(context.IsQualifiedNamesFullEqual(nullptr, empty.get()));
+}
+
+TEST_F(NameRulesTest, QuoteIdentifierFoldsUnquotedTextAndDoublesTheEndQuote) {
+    EXPECT_EQ(context.QuoteIdentifier(QStringLiteral("a\"b"), true), QStringLiteral("\"a\"\"b\""));
+    EXPECT_EQ(context.QuoteIdentifier(QStringLiteral("Ab"), false), QStringLiteral("\"AB\""));
+    dialect.SetIdentCaseSens(icsSensitiveLowerCase);
+    EXPECT_EQ(context.QuoteIdentifier(QStringLiteral("Ab"), false), QStringLiteral("\"ab\""));
+    EXPECT_EQ(context.QuoteIdentifier(QStringLiteral("Ab"), true), QStringLiteral("\"Ab\""));
+    dialect.SetIdentCaseSens(icsNonSensitive);
+    dialect.QuoteBeginText = QStringLiteral("[");
+    dialect.QuoteEndText = QStringLiteral("]");
+    EXPECT_EQ(context.QuoteIdentifier(QStringLiteral("a]b"), false), QStringLiteral("[a]]b]"));
+}
+
+TEST_F(NameRulesTest, IsValidIdentAcceptsOnlyOnePlainIdentifier) {
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"abc", true},  {"a1", true},   {"", false},   {"\"abc\"", false}, {"select", false},
+        {"a b", false}, {"a,b", false}, {"1a", false}, {"refused", false},
+    };
+    dialect.RefusedIdents = {QStringLiteral("refused")};
+    for (const auto& c : cases)
+        EXPECT_EQ(context.IsValidIdent(QString::fromLatin1(c.text)), c.valid) << c.text;
+    dialect.QuoteBeginText.clear();
+    EXPECT_FALSE(context.IsValidIdent(QStringLiteral("abc")));
+}
+
+TEST_F(NameRulesTest, AggregateNamesFollowTheProvidersSpelling) {
+    auto count = Name({"count"});
+    EXPECT_TRUE(context.IsNameOfPrefixedAggregate(count.get()));
+    EXPECT_TRUE(context.IsNameOfStarAggregate(count.get()));
+    EXPECT_FALSE(context.IsNameOfAggregate(count.get()));
+    EXPECT_FALSE(context.IsNameOfMultiparamAggregate(count.get()));
+    context.AggregateNormalize(count.get());
+    EXPECT_EQ(count->GetItems(0)->Token(), QStringLiteral("Count"));
+
+    auto other = Name({"median"});
+    EXPECT_FALSE(context.IsNameOfPrefixedAggregate(other.get()));
+    context.AggregateNormalize(other.get());
+    EXPECT_EQ(other->GetItems(0)->Token(), QStringLiteral("median"));
+    EXPECT_FALSE(context.IsNameOfBuiltinFunction(other.get()));
+}
+
+TEST_F(NameRulesTest, SplittingFullNamesFollowsSchemaSupport) {
+    auto twoParts = Name({"first", "object"});
+    auto name = context.ExtractNameFromFullName(twoParts.get());
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->Token(), QStringLiteral("object"));
+    auto schema = context.ExtractSchemaFromFullName(twoParts.get());
+    ASSERT_NE(schema, nullptr);
+    EXPECT_EQ(schema->Token(), QStringLiteral("first"));
+    EXPECT_EQ(context.ExtractDatabaseFromFullName(twoParts.get()), nullptr);
+
+    dialect.SupportSchemas = false;
+    EXPECT_EQ(context.ExtractSchemaFromFullName(twoParts.get()), nullptr);
+    auto database = context.ExtractDatabaseFromFullName(twoParts.get());
+    ASSERT_NE(database, nullptr);
+    ASSERT_EQ(database->Count(), 1);
+    EXPECT_EQ(database->GetItems(0)->Token(), QStringLiteral("first"));
+
+    auto empty = Name({});
+    EXPECT_EQ(context.ExtractNameFromFullName(empty.get()), nullptr);
+    EXPECT_EQ(context.ExtractDatabaseFromFullName(empty.get()), nullptr);
+}
+
+TEST_F(NameRulesTest, TokenToStringFoldsOnlyCaseInsensitiveIdentifiers) {
+    auto plain = Ident(QStringLiteral("Abc"));
+    auto quoted = Ident(QStringLiteral("Abc"), true);
+    EXPECT_EQ(dialect.TokenToString(plain.get()), QStringLiteral("ABC"));
+    EXPECT_EQ(dialect.TokenToString(quoted.get()), QStringLiteral("Abc"));
+    dialect.SetIdentCaseSens(icsSensitiveLowerCase);
+    EXPECT_EQ(dialect.TokenToString(plain.get()), QStringLiteral("abc"));
+    dialect.SetIdentCaseSens(icsNonSensitive);
+    EXPECT_EQ(dialect.TokenToString(plain.get()), QStringLiteral("Abc"));
+    EXPECT_EQ(dialect.TokenToString(nullptr), QString());
+}
+
+TEST(NameRulesWithoutProvider, RaiseTheLocalisedNoSyntaxProviderText) {
+    qvCoreStartup();
+    TqvBaseSQLContext context;
+    auto name = TSQLQualifiedName::Create(&context);
+    name->AddName(QStringLiteral("t"), false);
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {{nullptr, "Syntax provider is not specified"},
+                 {"German", "Syntax-Provider ist nicht angegeben"}};
+    for (const auto& c : cases) {
+        TqvQBLanguageManager* languages = GlobalLanguageManager();
+        for (int i = 0; c.language && i < languages->LanguagesCount(); ++i)
+            if (languages->GetLanguage(i)->LanguageName() == QLatin1String(c.language))
+                languages->SetCurrentLanguageIndex(i);
+        const QString expected = QString::fromUtf8(c.text);
+        for (const auto& call : std::initializer_list<std::function<void()>>{
+                 [&] { context.QuoteIdentifier(QStringLiteral("a"), false); },
+                 [&] { context.IsValidIdent(QStringLiteral("a")); },
+                 [&] { context.ExtractSchemaFromFullName(name.get()); },
+                 [&] { context.ComparisonOperators(); }}) {
+            try {
+                call();
+                ADD_FAILURE() << "no exception";
+            } catch (const EqvException& e) {
+                EXPECT_EQ(e.Message(), expected);
+            }
+        }
+    }
+    name.reset();
+    qvCoreShutdown();
+}
