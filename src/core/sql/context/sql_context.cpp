@@ -3,6 +3,7 @@
 #include "core/sql/ast/node.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/builder/fast_builder.h"
+#include "core/sql/builder/update_helpers.h"
 #include "core/sql/context/context_messages.h"
 #include "core/sql/engine/base_parser.h"
 #include "core/sql/engine/base_scanner.h"
@@ -22,19 +23,6 @@ std::unique_ptr<TSQLBuilderFast> NewSharedBuilder() {
     builder->SetParenthesizeANDGroups(false);
     builder->SetParenthesizeSingleCriterion(false);
     return builder;
-}
-
-// Runs AWork inside one update bracket of AContext, closing it also on failure.
-template <class TWork>
-void InUpdateBracket(TqvBaseSQLContext& AContext, TWork&& AWork) {
-    AContext.BeginUpdate();
-    try {
-        AWork();
-    } catch (...) {
-        AContext.EndUpdate();
-        throw;
-    }
-    AContext.EndUpdate();
 }
 
 void ForServer(TSQLBuilderFast& ABuilder) {
@@ -92,21 +80,17 @@ TqvLogHelper& TqvBaseSQLContext::Log() {
 }
 
 void TqvBaseSQLContext::Assign(const TqvPersistent* Source) {
-    const auto* source = dynamic_cast<const TqvBaseSQLContext*>(Source);
-    if (source == nullptr) {
-        TqvUpdatablePersistent::Assign(Source);
-        return;
-    }
-    InUpdateBracket(*this, [this, source] {
-        SetSyntaxProvider(source->fSyntaxProvider);
-        SetSQLBuilderExpression(source->SQLBuilderExpression());
-        SetSQLBuilderExpressionQuoted(source->SQLBuilderExpressionQuoted());
-        SetSQLBuilderExpressionNonQuoted(source->SQLBuilderExpressionNonQuoted());
-        SetSQLBuilderExpressionForServer(source->SQLBuilderExpressionForServer());
-        SetSQLBuilderExpressionForServerWithoutQuotes(
-            source->SQLBuilderExpressionForServerWithoutQuotes());
-        SetSQLBuilderMetadata(source->SQLBuilderMetadata());
-    });
+    qvAssignSettings<TqvBaseSQLContext, TqvUpdatablePersistent>(
+        *this, Source, [this](const TqvBaseSQLContext& ASource) {
+            SetSyntaxProvider(ASource.fSyntaxProvider);
+            SetSQLBuilderExpression(ASource.SQLBuilderExpression());
+            SetSQLBuilderExpressionQuoted(ASource.SQLBuilderExpressionQuoted());
+            SetSQLBuilderExpressionNonQuoted(ASource.SQLBuilderExpressionNonQuoted());
+            SetSQLBuilderExpressionForServer(ASource.SQLBuilderExpressionForServer());
+            SetSQLBuilderExpressionForServerWithoutQuotes(
+                ASource.SQLBuilderExpressionForServerWithoutQuotes());
+            SetSQLBuilderMetadata(ASource.SQLBuilderMetadata());
+        });
 }
 
 // ---- providers ----
@@ -130,7 +114,7 @@ void TqvBaseSQLContext::SubscribeToSyntaxProvider(bool ASubscribe) {
 void TqvBaseSQLContext::SetSyntaxProvider(TqvBaseSyntaxProvider* Value) {
     if (Value == fSyntaxProvider)
         return;
-    InUpdateBracket(*this, [this, Value] {
+    qvInUpdateBracket(*this, [this, Value] {
         SubscribeToSyntaxProvider(false);
         fSyntaxProvider = Value;
         SubscribeToSyntaxProvider(true);
@@ -143,7 +127,7 @@ void TqvBaseSQLContext::SyntaxProviderDestroyed(TqvObject* /*Sender*/) {
 }
 
 void TqvBaseSQLContext::SyntaxProviderSettingsChanged(TqvObject* /*Sender*/) {
-    InUpdateBracket(*this, [this] { ApplySyntaxProviderChange(); });
+    qvInUpdateBracket(*this, [this] { ApplySyntaxProviderChange(); });
 }
 
 void TqvBaseSQLContext::ApplySyntaxProviderChange() {
