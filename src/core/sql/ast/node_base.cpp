@@ -195,6 +195,11 @@ int TastNodeBase::GetInheritedChildrenCount() const {
     return count;
 }
 
+void qvAstCheckListIndex(int AIndex, int ALimit) {
+    if (AIndex < 0 || AIndex >= ALimit)
+        throw EqvListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+}
+
 void qvAstRaiseWrongClass(const TastClassInfo* AExpected, const TastClassInfo* AFound) {
     throw EqvException(qvAstMessage(kqvQBWrongNodeClass,
                                     {AExpected->Name(), AFound ? AFound->Name() : QString()}));

@@ -142,6 +142,9 @@ private:
     TqvBaseSQLContext* fSQLContext;
 };
 
+// Raises EqvListError unless 0 <= AIndex < ALimit (lists of nodes and of names).
+void qvAstCheckListIndex(int AIndex, int ALimit);
+
 // Answers ANode as a T when it is one, else null.
 template <class T>
 T* qvAstCast(TastNodeBase* ANode) {

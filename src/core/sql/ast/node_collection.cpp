@@ -42,8 +42,7 @@ void TastNodeWithCollection::SetCount(int AValue) {
 }
 
 TastNode* TastNodeWithCollection::GetItems(int AIndex) const {
-    if (AIndex < 0 || AIndex >= Count())
-        throw EqvListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+    qvAstCheckListIndex(AIndex, Count());
     return fItems[size_t(AIndex)].get();
 }
 
@@ -52,8 +51,7 @@ TastNode* TastNodeWithCollection::Add() {
 }
 
 TastNode* TastNodeWithCollection::Insert(int AIndex) {
-    if (AIndex < 0 || AIndex > Count())
-        throw EqvListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+    qvAstCheckListIndex(AIndex, Count() + 1);
     std::unique_ptr<TastNode> item = NewItem();
     TastNode* result = item.get();
     fItems.insert(fItems.begin() + AIndex, std::move(item));
@@ -67,15 +65,12 @@ void TastNodeWithCollection::Delete(int AIndex) {
 }
 
 void TastNodeWithCollection::Clear() {
-    std::vector<std::unique_ptr<TastNode>> items;
+    TastNodeItems items;
     std::swap(items, fItems);
 }
 
 int TastNodeWithCollection::IndexOf(const TastNode* AItem) const {
-    for (int i = 0; i < Count(); ++i)
-        if (fItems[size_t(i)].get() == AItem)
-            return i;
-    return -1;
+    return qvAstIndexOfItem(fItems, AItem);
 }
 
 void TastNodeWithCollection::ConditionalAssign(const TastNodeBase* ASource,
@@ -87,7 +82,7 @@ void TastNodeWithCollection::ConditionalAssign(const TastNodeBase* ASource,
         return;
     if (!fItemClass)
         fItemClass = source->fItemClass;
-    std::vector<std::unique_ptr<TastNode>> items;
+    TastNodeItems items;
     for (const std::unique_ptr<TastNode>& sourceItem : source->fItems) {
         if (AFilter && !AFilter(sourceItem.get()))
             continue;
@@ -100,10 +95,7 @@ void TastNodeWithCollection::ConditionalAssign(const TastNodeBase* ASource,
 
 void TastNodeWithCollection::GetMyChildren(TastNodeBaseList& AList) const {
     TastNode::GetMyChildren(AList);
-    TastNodeBaseList items;
-    for (const std::unique_ptr<TastNode>& item : fItems)
-        items.push_back(item.get());
-    AList.insert(AList.begin() + GetInheritedChildrenCount(), items.begin(), items.end());
+    qvAstInsertItemsAsChildren(fItems, GetInheritedChildrenCount(), AList);
 }
 
 // ---- TSQLIdentifiersCollection ----

@@ -14,33 +14,28 @@ QV_AST_CLASS_IMPL(TastNodeWithList, TastNode)
 QV_AST_CLASS_IMPL(TastTokenList, TastNodeWithList)
 QV_AST_CLASS_IMPL(TastIdentifiersList, TastTokenList)
 
-namespace {
+// ---- TastNodeWithList: items ----
 
-// Where the items go among the children: after the inherited fields, before the
-// fields of the node's own class.
-void InsertItemsAsChildren(const std::vector<std::unique_ptr<TastNode>>& AItems, int AAt,
-                           TastNodeBaseList& AList) {
-    std::vector<TastNodeBase*> items;
+void qvAstInsertItemsAsChildren(const TastNodeItems& AItems, int AAt, TastNodeBaseList& AList) {
+    TastNodeBaseList items;
     for (const std::unique_ptr<TastNode>& item : AItems)
         if (item)
             items.push_back(item.get());
     AList.insert(AList.begin() + AAt, items.begin(), items.end());
 }
 
-} // namespace
-
-// ---- TastNodeWithList: items ----
-
-void TastNodeWithList::CheckIndex(int AIndex, int ALimit) const {
-    if (AIndex < 0 || AIndex >= ALimit)
-        throw EqvListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+int qvAstIndexOfItem(const TastNodeItems& AItems, const TastNode* AItem) {
+    for (size_t i = 0; i < AItems.size(); ++i)
+        if (AItems[i].get() == AItem)
+            return int(i);
+    return -1;
 }
 
 void TastNodeWithList::SetCount(int AValue) {
     QV_ASSERT(AValue >= 0);
     if (AValue < Count()) {
         // Take the surplus out first, then free it, so the list is consistent meanwhile.
-        std::vector<std::unique_ptr<TastNode>> surplus;
+        TastNodeItems surplus;
         std::move(fItems.begin() + AValue, fItems.end(), std::back_inserter(surplus));
         fItems.resize(size_t(AValue));
         while (!surplus.empty())
@@ -51,12 +46,12 @@ void TastNodeWithList::SetCount(int AValue) {
 }
 
 TastNode* TastNodeWithList::GetItems(int AIndex) const {
-    CheckIndex(AIndex, Count());
+    qvAstCheckListIndex(AIndex, Count());
     return fItems[size_t(AIndex)].get();
 }
 
 void TastNodeWithList::SetItems(int AIndex, std::unique_ptr<TastNode> AValue) {
-    CheckIndex(AIndex, Count());
+    qvAstCheckListIndex(AIndex, Count());
     std::unique_ptr<TastNode> old = std::exchange(fItems[size_t(AIndex)], std::move(AValue));
 }
 
@@ -67,7 +62,7 @@ int TastNodeWithList::Add(std::unique_ptr<TastNode> AItem) {
 
 void TastNodeWithList::Insert(int AIndex, std::unique_ptr<TastNode> AItem) {
     QV_ASSERT(AItem != nullptr);
-    CheckIndex(AIndex, Count() + 1);
+    qvAstCheckListIndex(AIndex, Count() + 1);
     fItems.insert(fItems.begin() + AIndex, std::move(AItem));
 }
 
@@ -80,10 +75,7 @@ void TastNodeWithList::Clear() {
 }
 
 int TastNodeWithList::IndexOf(const TastNode* AItem) const {
-    for (int i = 0; i < Count(); ++i)
-        if (fItems[size_t(i)].get() == AItem)
-            return i;
-    return -1;
+    return qvAstIndexOfItem(fItems, AItem);
 }
 
 int TastNodeWithList::Remove(const TastNode* AItem) {
@@ -94,7 +86,7 @@ int TastNodeWithList::Remove(const TastNode* AItem) {
 }
 
 std::unique_ptr<TastNode> TastNodeWithList::Extract(int AIndex) {
-    CheckIndex(AIndex, Count());
+    qvAstCheckListIndex(AIndex, Count());
     std::unique_ptr<TastNode> item = std::move(fItems[size_t(AIndex)]);
     fItems.erase(fItems.begin() + AIndex);
     return item;
@@ -317,7 +309,7 @@ void TastNodeWithList::ConditionalAssign(const TastNodeBase* ASource,
     const auto* source = qvAstCast<TastNodeWithList>(ASource);
     if (!source)
         return;
-    std::vector<std::unique_ptr<TastNode>> items;
+    TastNodeItems items;
     for (const std::unique_ptr<TastNode>& item : source->fItems) {
         if (AFilter && !AFilter(item.get()))
             continue;
@@ -330,7 +322,7 @@ void TastNodeWithList::ConditionalAssign(const TastNodeBase* ASource,
 
 void TastNodeWithList::GetMyChildren(TastNodeBaseList& AList) const {
     TastNode::GetMyChildren(AList);
-    InsertItemsAsChildren(fItems, GetInheritedChildrenCount(), AList);
+    qvAstInsertItemsAsChildren(fItems, GetInheritedChildrenCount(), AList);
 }
 
 // ---- TastTokenList and TastIdentifiersList ----

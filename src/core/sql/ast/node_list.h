@@ -12,6 +12,14 @@ class TastToken;
 class TastTokenIdentifier;
 class TSQLBuilderItemsListFormat;
 
+// The owned items of a list or collection node.
+using TastNodeItems = std::vector<std::unique_ptr<TastNode>>;
+// Inserts the non-null items at AAt: after the inherited fields among the children,
+// before the fields of the node's own class.
+void qvAstInsertItemsAsChildren(const TastNodeItems& AItems, int AAt, TastNodeBaseList& AList);
+// Index of AItem in AItems, or -1.
+int qvAstIndexOfItem(const TastNodeItems& AItems, const TastNode* AItem);
+
 // An ordered list of owned child nodes (entries may be null after SetCount grows the
 // list). Removing an entry frees it, except through Extract. The small add-token
 // operations are what grammars call to assemble statements.
@@ -113,9 +121,7 @@ private:
     T* AddToken(const QString& AText, bool ASpaceBefore, int ANewLineIndex);
     template <class T>
     T* InsertToken(int AIndex, const QString& AText, bool ASpaceBefore, int ANewLineIndex);
-    void CheckIndex(int AIndex, int ALimit) const;
-
-    std::vector<std::unique_ptr<TastNode>> fItems;
+    TastNodeItems fItems;
     const TastClassInfo* fMinNodeClass = nullptr;
 };
 
@@ -185,7 +191,7 @@ private:
     std::unique_ptr<TastNode> NewItem() const;
 
     const TastClassInfo* fItemClass = nullptr;
-    std::vector<std::unique_ptr<TastNode>> fItems;
+    TastNodeItems fItems;
 };
 
 // A collection of identifiers, such as the default schema names of a container.

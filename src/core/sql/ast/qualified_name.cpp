@@ -311,8 +311,7 @@ void TSQLQualifiedNamesList::FreeItem(TSQLQualifiedName* AName) const {
 }
 
 TSQLQualifiedName* TSQLQualifiedNamesList::GetItems(int AIndex) const {
-    if (AIndex < 0 || AIndex >= Count())
-        throw EqvListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+    qvAstCheckListIndex(AIndex, Count());
     return fItems[size_t(AIndex)];
 }
 
@@ -344,8 +343,7 @@ int TSQLQualifiedNamesList::AddBuiltin(const QString& AText) {
 
 void TSQLQualifiedNamesList::Insert(int AIndex, TSQLQualifiedName* AName) {
     QV_ASSERT(AName != nullptr && AName->SQLContext() == fSQLContext);
-    if (AIndex < 0 || AIndex > Count())
-        throw EqvListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+    qvAstCheckListIndex(AIndex, Count() + 1);
     fItems.insert(fItems.begin() + AIndex, AName);
 }
 
