@@ -70,7 +70,11 @@ void TqvADOConnection::SetDefaultDatabase(const QString& value) {
 }
 
 QString TqvADOConnection::Provider() const {
-    return qvConnectionStringProvider(fConnectionString);
+    try {
+        return qvConnectionStringProvider(fConnectionString);
+    } catch (const EqvDatabaseError&) {
+        return QString(""); // a malformed string names no provider; connecting says why
+    }
 }
 
 std::unique_ptr<TqvDataset> TqvADOConnection::OpenSchema(TqvSchemaInfo schema,
@@ -101,8 +105,11 @@ void TqvADOConnection::StatementFailed(const QString& sqlState) {
 
 void TqvADOConnection::DoConnect() {
     DoDisconnect();
-    const QString odbc =
-        qvODBCConnectionString(fConnectionString, TqvODBCEnvironment::Instance().Drivers());
+    // Only an OLE DB string needs to know the installed drivers.
+    const QStringList drivers = qvConnectionStringProvider(fConnectionString).isEmpty()
+                                    ? QStringList()
+                                    : TqvODBCEnvironment::Instance().Drivers();
+    const QString odbc = qvODBCConnectionString(fConnectionString, drivers);
     TqvUTF8Locale utf8;
     auto handle =
         std::make_unique<TqvODBCHandle>(SQL_HANDLE_DBC, TqvODBCEnvironment::Instance().Handle());

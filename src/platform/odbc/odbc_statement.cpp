@@ -36,7 +36,7 @@ SQLSMALLINT OptionalLength(const QString& value) {
 TqvODBCStatement::TqvODBCStatement(SQLHDBC connection)
     : fHandle(SQL_HANDLE_STMT, connection) {}
 
-TqvODBCStatement::~TqvODBCStatement() = default;
+TqvODBCStatement::~TqvODBCStatement() { SQLFreeStmt(Handle(), SQL_CLOSE); }
 
 void TqvODBCStatement::Check(SQLRETURN rc) const {
     if (!qvODBCSucceeded(rc) && rc != SQL_NO_DATA) {
