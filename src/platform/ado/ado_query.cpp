@@ -25,7 +25,8 @@ auto TqvADOQuery::Run(Step step) {
     }
 }
 
-TqvADOQuery::TqvADOQuery(TqvADOConnection* connection) {
+TqvADOQuery::TqvADOQuery(TqvADOConnection* connection, QObject* owner)
+    : TqvDataset(owner) {
     SetConnection(connection);
 }
 

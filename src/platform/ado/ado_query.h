@@ -21,14 +21,18 @@ class TqvODBCStatement;
 // runs the statement again, or raises when UniDirectional is set. Cancel may be
 // called from any thread while the statement runs or fetches.
 class TqvADOQuery : public TqvDataset, public IqvProviderSupport {
+    Q_OBJECT
+    Q_PROPERTY(QString SQL READ SQL WRITE SetSQL)
+    Q_PROPERTY(bool ParamCheck READ ParamCheck WRITE SetParamCheck)
+    Q_PROPERTY(int CommandTimeout READ CommandTimeout WRITE SetCommandTimeout)
 public:
-    explicit TqvADOQuery(TqvADOConnection* connection = nullptr);
+    explicit TqvADOQuery(TqvADOConnection* connection = nullptr, QObject* owner = nullptr);
     ~TqvADOQuery() override;
 
     TqvADOConnection* Connection() const noexcept { return fConnection; }
     void SetConnection(TqvADOConnection* value);
 
-    const QString& SQL() const noexcept { return fSQL; }
+    QString SQL() const { return fSQL; }
     // Closes the dataset and takes the new text; parameters of the same name keep
     // their values.
     void SetSQL(const QString& value);

@@ -101,6 +101,25 @@ QString JoinKey(std::initializer_list<QVariant> parts) {
     return key;
 }
 
+// Rows that begin with the table's catalog, schema and name: each table's rows
+// together, in the order of the ordinal column.
+void SortByTable(std::vector<TqvRow>& rows, int ordinalIndex) {
+    SortGroups(
+        rows,
+        [](const TqvRow& row) {
+            return JoinKey({row[0], row[1], row[2]});
+        },
+        ordinalIndex);
+}
+
+// TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME and then Columns.
+QList<TqvFieldDef> TableDefs(std::initializer_list<std::pair<const char*, TFieldType>> columns) {
+    return Defs({{"TABLE_CATALOG", ftWideString},
+                 {"TABLE_SCHEMA", ftWideString},
+                 {"TABLE_NAME", ftWideString}}) +
+           Defs(columns);
+}
+
 QVariant RuleText(const QVariant& rule) {
     if (!rule.isValid())
         return rule;
@@ -240,11 +259,7 @@ private:
     }
 
     std::unique_ptr<TqvMemoryDataset> Tables() const {
-        return Rowset(Defs({{"TABLE_CATALOG", ftWideString},
-                            {"TABLE_SCHEMA", ftWideString},
-                            {"TABLE_NAME", ftWideString},
-                            {"TABLE_TYPE", ftWideString},
-                            {"DESCRIPTION", ftWideString}}),
+        return Rowset(TableDefs({{"TABLE_TYPE", ftWideString}, {"DESCRIPTION", ftWideString}}),
                       TableRows(R(0), R(1), R(2), R(3)));
     }
 
@@ -277,26 +292,18 @@ private:
                                        qvIsNumericSQLType(sqlType) ? size : QVariant(),
                                        exact ? Col(row, 9) : QVariant(), Col(row, 12)});
                    });
-        SortGroups(
-            rows,
-            [](const TqvRow& row) {
-                return JoinKey({row[0], row[1], row[2]});
-            },
-            4);
-        return Rowset(Defs({{"TABLE_CATALOG", ftWideString},
-                            {"TABLE_SCHEMA", ftWideString},
-                            {"TABLE_NAME", ftWideString},
-                            {"COLUMN_NAME", ftWideString},
-                            {"ORDINAL_POSITION", ftInteger},
-                            {"COLUMN_HASDEFAULT", ftBoolean},
-                            {"COLUMN_DEFAULT", ftWideString},
-                            {"IS_NULLABLE", ftBoolean},
-                            {"DATA_TYPE", ftSmallint},
-                            {"TYPE_NAME", ftWideString},
-                            {"CHARACTER_MAXIMUM_LENGTH", ftInteger},
-                            {"NUMERIC_PRECISION", ftInteger},
-                            {"NUMERIC_SCALE", ftSmallint},
-                            {"DESCRIPTION", ftWideString}}),
+        SortByTable(rows, 4);
+        return Rowset(TableDefs({{"COLUMN_NAME", ftWideString},
+                                 {"ORDINAL_POSITION", ftInteger},
+                                 {"COLUMN_HASDEFAULT", ftBoolean},
+                                 {"COLUMN_DEFAULT", ftWideString},
+                                 {"IS_NULLABLE", ftBoolean},
+                                 {"DATA_TYPE", ftSmallint},
+                                 {"TYPE_NAME", ftWideString},
+                                 {"CHARACTER_MAXIMUM_LENGTH", ftInteger},
+                                 {"NUMERIC_PRECISION", ftInteger},
+                                 {"NUMERIC_SCALE", ftSmallint},
+                                 {"DESCRIPTION", ftWideString}}),
                       std::move(rows));
     }
 
@@ -322,19 +329,11 @@ private:
                     rows.push_back({Col(row, 1), Col(row, 2), Col(row, 3), Col(row, 4), Col(row, 5),
                                     Col(row, 6)});
                 });
-        SortGroups(
-            rows,
-            [](const TqvRow& row) {
-                return JoinKey({row[0], row[1], row[2]});
-            },
-            4);
-        return Rowset(Defs({{"TABLE_CATALOG", ftWideString},
-                            {"TABLE_SCHEMA", ftWideString},
-                            {"TABLE_NAME", ftWideString},
-                            {"COLUMN_NAME", ftWideString},
-                            {"ORDINAL", ftInteger},
-                            {"PK_NAME", ftWideString}}),
-                      std::move(rows));
+        SortByTable(rows, 4);
+        return Rowset(
+            TableDefs(
+                {{"COLUMN_NAME", ftWideString}, {"ORDINAL", ftInteger}, {"PK_NAME", ftWideString}}),
+            std::move(rows));
     }
 
     void AddForeignKeyRows(std::vector<TqvRow>& rows, const QString& pkCatalog,

@@ -3,6 +3,9 @@
 #include "platform/data/database_error.h"
 #include "platform/runtime/format.h"
 
+TqvDataset::TqvDataset(QObject* owner)
+    : QObject(owner) {}
+
 void TqvDataset::Open() {
     if (fActive)
         return;

@@ -2,9 +2,8 @@
 
 #include "platform/data/field.h"
 #include "platform/data/provider_support.h"
-#include "platform/runtime/object.h"
-
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QVariant>
 
@@ -18,13 +17,15 @@
 // A unidirectional dataset moves forward only: First is allowed only while it is
 // still on its first row. Others go back to the first row (a query runs again).
 //
+// A dataset is a component: its owner (QObject parent), when given, frees it.
 // Descendants supply the Internal... operations and must call Close() in their own
 // destructor, because the base destructor cannot reach them.
-class TqvDataset : public TqvObject {
+class TqvDataset : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool UniDirectional READ UniDirectional WRITE SetUniDirectional)
+    Q_PROPERTY(bool Active READ Active WRITE SetActive STORED false)
 public:
-    TqvDataset() = default;
-    TqvDataset(const TqvDataset&) = delete;
-    TqvDataset& operator=(const TqvDataset&) = delete;
+    explicit TqvDataset(QObject* owner = nullptr);
 
     void Open();
     void Close();

@@ -3,8 +3,12 @@
 #include "platform/data/database_error.h"
 #include "platform/runtime/format.h"
 
-TqvMemoryDataset::TqvMemoryDataset(QList<TqvFieldDef> defs)
-    : fDefs(std::move(defs)) {
+TqvMemoryDataset::TqvMemoryDataset(QObject* owner)
+    : TqvDataset(owner) {}
+
+TqvMemoryDataset::TqvMemoryDataset(QList<TqvFieldDef> defs, QObject* owner)
+    : TqvDataset(owner)
+    , fDefs(std::move(defs)) {
     SetFieldDefs(fDefs);
 }
 

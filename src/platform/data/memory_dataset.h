@@ -6,9 +6,10 @@
 // rowsets that a connection builds from catalog calls. Rows can be added while
 // the dataset is closed or open; the field definitions only while it is closed.
 class TqvMemoryDataset : public TqvDataset {
+    Q_OBJECT
 public:
-    TqvMemoryDataset() = default;
-    explicit TqvMemoryDataset(QList<TqvFieldDef> defs);
+    explicit TqvMemoryDataset(QObject* owner = nullptr);
+    explicit TqvMemoryDataset(QList<TqvFieldDef> defs, QObject* owner = nullptr);
     ~TqvMemoryDataset() override;
 
     void AddFieldDef(const QString& name, TFieldType type, int size = 0);

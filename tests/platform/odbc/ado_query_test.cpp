@@ -71,6 +71,8 @@ TEST_P(ShopQueryTest, QuotedTextCommentsAndCastsHoldNoParameters) {
 TEST_P(ShopQueryTest, FieldDefinitionsWithoutFetchingRows) {
     auto query = Query(*fConnection, "SELECT customer_id, name, city FROM customers "
                                      "WHERE name = :name");
+    // The query is a component whose settings can be logged and streamed.
+    EXPECT_EQ(query->property("SQL").toString(), query->SQL());
     const QList<TqvFieldDef>& defs = query->FieldDefs();
     ASSERT_EQ(defs.size(), 3);
     EXPECT_EQ(defs[0].Name, "customer_id");
