@@ -26,7 +26,8 @@ enum TqvTaskState {
 
 // A job that runs one piece of work on a worker thread of its own. It is used through
 // this interface and lives as long as references (std::shared_ptr) to it exist.
-// Handlers and the logger are meant to be set before Run.
+// Handlers and the logger are meant to be set before Run. An interface that extends
+// this one derives from it virtually, so that a task class implements both at once.
 class IqvTask {
 public:
     virtual ~IqvTask() = default;
@@ -88,7 +89,9 @@ struct TqvTaskDeleter {
 // that never started is freed at once. A handler that releases the last reference
 // during a synchronised call, or on the worker, never deadlocks: the task is then freed
 // once the worker no longer needs it.
-class TqvTask : public TqvObject, public IqvTask, public std::enable_shared_from_this<TqvTask> {
+class TqvTask : public TqvObject,
+                public virtual IqvTask,
+                public std::enable_shared_from_this<TqvTask> {
 public:
     explicit TqvTask(TqvObject* ATag);
     ~TqvTask() override;

@@ -360,6 +360,32 @@ TEST_F(TaskTest, ATaskNotMadeByTheFactoryRefusesToRun) {
     EXPECT_EQ(fRecorder.Names(), (QStringList{"Faulted", "Stopped"}));
 }
 
+// A descendant's own interface extends IqvTask; one task object serves both.
+class IqvExtendedTask : public virtual IqvTask {
+public:
+    virtual int GetAnswer() const = 0;
+};
+
+class TExtendedTask : public TqvTask, public IqvExtendedTask {
+public:
+    using TqvTask::TqvTask;
+    int GetAnswer() const override { return fAnswer; }
+
+protected:
+    void RunInternal() override { fAnswer = 42; }
+
+private:
+    int fAnswer = 0;
+};
+
+TEST_F(TaskTest, AnExtendedInterfaceRunsTheTaskItNames) {
+    const std::shared_ptr<IqvExtendedTask> task = qvCreateTask<TExtendedTask>(nullptr);
+    task->Run();
+    ASSERT_TRUE(task->Wait(qvInfinite));
+    EXPECT_EQ(task->GetState(), qvtCompleted);
+    EXPECT_EQ(task->GetAnswer(), 42);
+}
+
 // --- Cancelling -------------------------------------------------------------------
 
 TEST_F(TaskTest, CancelBeforeTheRunCancelsQuietlyAndReleasesWaiters) {
