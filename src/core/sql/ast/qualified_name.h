@@ -27,10 +27,13 @@ class TSQLQualifiedName : public TastTokenList {
     void AddName(const QString& AText, bool ACaseSensitive);
     void AddName(std::unique_ptr<TastToken> AToken);
     void AddName(const TSQLQualifiedName* AName);
+    // An identifier as written (TastTokenIdentifier::SetTokenStr).
+    void AddName(const QString& AText);
     // The same forms for the leftmost prefix (the highest index).
     void AddPrefix(const QString& AText, bool ACaseSensitive);
     void AddPrefix(std::unique_ptr<TastToken> AToken);
     void AddPrefix(const TSQLQualifiedName* AName);
+    void AddPrefix(const QString& AText);
 
     // Removes all parts and frees the database link.
     void Clear();
@@ -51,6 +54,9 @@ class TSQLQualifiedName : public TastTokenList {
 
     // The name as written by the context's shared builders.
     QString QualifiedName() const;
+    // Replaces the parts and the link by those of the name as written; empty text
+    // clears. Text that is no name raises "Invalid object name" and changes nothing.
+    void SetQualifiedName(const QString& AText);
     QString QualifiedNameWithQuotes() const;
     QString QualifiedNameWithoutQuotes() const;
     QString QualifiedNameForServer() const;
@@ -122,6 +128,8 @@ public:
     // Takes the name over when the list owns its names. The name must be of this context.
     int Add(TSQLQualifiedName* AName);
     int Add(std::unique_ptr<TSQLQualifiedName> AName) { return Add(AName.release()); }
+    // An object name as written; text that is no name raises "Invalid object name".
+    int Add(const QString& AText);
     int AddIdentifier(const QString& AText, bool ACaseSensitive);
     int AddBuiltin(const QString& AText);
     void Insert(int AIndex, TSQLQualifiedName* AName);
@@ -137,6 +145,8 @@ public:
     void Assign(const TSQLQualifiedNamesList* ASource);
 
     int FindByName(const TSQLQualifiedName* AName) const;
+    // A name as written; -1 also for text that is no name.
+    int FindByName(const QString& AText) const;
     void SortByNames();
 
     QString GetXML(const QString& ARootElement, const QString& AItemsName) const;
