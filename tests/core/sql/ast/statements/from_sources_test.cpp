@@ -1,5 +1,7 @@
 #include "statement_test_fixture.h"
 
+#include "core/metadata/metadata_container.h"
+#include "core/metadata/metadata_object.h"
 #include "core/sql/ast/expressions/logical.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/from_sources.h"
@@ -191,4 +193,30 @@ TEST_F(FromSourcesTest, GroupsOwnTheirItemsAndCloneThemDeeply) {
     auto nested = Group(Group(Table("X"), Table("Y")));
     nested->Assign(nested->GetItems(0));
     EXPECT_EQ(Text(nested.get()), "X, Y");
+}
+
+TEST_F(FromSourcesTest, BoundObjectsLastAsLongAsTheContainerHoldsThem) {
+    TqvMetadataContainer container(Context());
+    Context()->SetMetadataContainer(&container);
+    auto table = TqvMetadataTable::Create(&container, Context());
+    table->SetName(TastTokenIdentifier::Create(Context(), "Orders", false).get());
+    TqvMetadataObject* object = table.get();
+    container.Add(std::move(table));
+
+    auto source = Table("Orders");
+    source->SetMetadataObject(object);
+    EXPECT_EQ(source->MetadataObject(), object);
+    object->SetAltName("Bestellungen");
+    EXPECT_EQ(Text(source.get()), "Bestellungen");
+    EXPECT_EQ(Prefix(source.get()), "Bestellungen");
+    Builder()->SetUseAltNames(false);
+    EXPECT_EQ(Text(source.get()), "Orders");
+    EXPECT_EQ(source->Clone(Context())->MetadataObject(), object);
+    EXPECT_EQ(source->Clone(OtherContext())->MetadataObject(), nullptr);
+
+    container.Remove(object);
+    EXPECT_EQ(source->MetadataObject(), nullptr);
+    Builder()->SetUseAltNames(true);
+    EXPECT_EQ(Text(source.get()), "Orders");
+    Context()->SetMetadataContainer(nullptr);
 }
