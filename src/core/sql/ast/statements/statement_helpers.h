@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/node.h"
 #include "core/sql/builder/builder_types.h"
 
@@ -17,12 +18,6 @@ inline TastNode* qvFieldNode(const TastFieldSlot& AField) {
 // node says it was given and the mode does not ask to skip it, when the dialect makes
 // it mandatory, or when the mode asks to print it always.
 bool qvIsOptionalKeywordWritten(bool AGiven, TqvSkipKeywordMode AMode, bool AMandatory);
-
-class TastNodeWithList;
-
-// Writes the items of AList separated by the symbol "," and a space of new-line index 2.
-void qvBuildCommaList(TastNodeWithList* AList, TSQLBuilder* ABuilder,
-                      const TSQLBuilderSelectFormat* AFormat);
 
 // Writes the keywords in order with a space of index 3 between two of them.
 void qvWriteKeywords(TSQLBuilder* ABuilder, std::initializer_list<const char*> AKeywords);
