@@ -9,6 +9,22 @@
 
 class TSQLBuilderConditionFormat;
 
+// Declares SubQuery, an owned sub-query (a TSQLSubSelectStatement) of an expression.
+// Kept as a plain node so that expressions do not depend on statements.
+#define QV_AST_SUBQUERY_FIELD                                                                      \
+public:                                                                                            \
+    TastNode* SubQuery() const {                                                                   \
+        return fSubQuery.get();                                                                    \
+    }                                                                                              \
+    void SetSubQuery(std::unique_ptr<TastNode> AValue) {                                           \
+        fSubQuery.reset(std::move(AValue));                                                        \
+    }                                                                                              \
+                                                                                                   \
+private:                                                                                           \
+    TastField<TastNode> fSubQuery;                                                                 \
+                                                                                                   \
+public:
+
 // Base of every value, predicate and condition of a statement. Besides writing itself
 // it takes part in the criteria protocol through which a condition is shown row by row:
 // a condition "E > 5 Or E < 3" is split into its left expression E and the criteria

@@ -146,17 +146,13 @@ private:
 class TSQLExpressionInSubQuery : public TSQLExpressionIn {
     QV_AST_CLASS(TSQLExpressionInSubQuery)
 
-    TastNode* SubQuery() const { return fSubQuery.get(); }
-    void SetSubQuery(std::unique_ptr<TastNode> AValue) { fSubQuery.reset(std::move(AValue)); }
+    QV_AST_SUBQUERY_FIELD
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLExpressionIn::TSQLExpressionIn;
     void DeclareASTFields(TastFieldsList& AList) override;
-
-private:
-    TastField<TastNode> fSubQuery;
 };
 
 // "x [Not] Between min And max".
@@ -269,17 +265,13 @@ private:
 class TSQLExpressionCompWithSubQuery : public TSQLExpressionCompWithSet {
     QV_AST_CLASS(TSQLExpressionCompWithSubQuery)
 
-    TastNode* SubQuery() const { return fSubQuery.get(); }
-    void SetSubQuery(std::unique_ptr<TastNode> AValue) { fSubQuery.reset(std::move(AValue)); }
+    QV_AST_SUBQUERY_FIELD
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLExpressionCompWithSet::TSQLExpressionCompWithSet;
     void DeclareASTFields(TastFieldsList& AList) override;
-
-private:
-    TastField<TastNode> fSubQuery;
 };
 
 // "Any (expression)".
@@ -322,8 +314,7 @@ private:
 class TSQLExpressionSubQueryOperation : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionSubQueryOperation)
 
-    TastNode* SubQuery() const { return fSubQuery.get(); }
-    void SetSubQuery(std::unique_ptr<TastNode> AValue) { fSubQuery.reset(std::move(AValue)); }
+    QV_AST_SUBQUERY_FIELD
 
     bool IsLogical() const override { return true; }
 
@@ -333,9 +324,6 @@ protected:
     // AKeyword then the sub-query in brackets.
     void BuildKeywordAndSubQuery(const QString& AKeyword, TSQLBuilder* ABuilder,
                                  const TSQLBuilderSelectFormat* AFormat);
-
-private:
-    TastField<TastNode> fSubQuery;
 };
 
 class TSQLExpressionExists : public TSQLExpressionSubQueryOperation {

@@ -112,17 +112,13 @@ private:
 class TSQLExpressionSelect : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionSelect)
 
-    TastNode* SubQuery() const { return fSubQuery.get(); }
-    void SetSubQuery(std::unique_ptr<TastNode> AValue) { fSubQuery.reset(std::move(AValue)); }
+    QV_AST_SUBQUERY_FIELD
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
     void DeclareASTFields(TastFieldsList& AList) override;
-
-private:
-    TastField<TastNode> fSubQuery;
 };
 
 // All columns of a table: the object name then ".*".
