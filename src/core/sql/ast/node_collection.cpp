@@ -1,3 +1,4 @@
+#include "core/sql/ast/ast_messages.h"
 #include "core/sql/ast/node_list.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/context/sql_context.h"
@@ -119,6 +120,29 @@ TastTokenIdentifier* TSQLIdentifiersCollection::Insert(int AIndex) {
 
 int TSQLIdentifiersCollection::IndexOf(const TastTokenIdentifier* AItem) const {
     return TastNodeWithCollection::IndexOf(AItem);
+}
+
+TastTokenIdentifier* TSQLIdentifiersCollection::AddIdentifier(const QString& AText) {
+    const std::unique_ptr<TastTokenIdentifier> parsed =
+        TastTokenIdentifier::Create(SQLContext(), AText);
+    TastTokenIdentifier* item = Add();
+    item->Assign(parsed.get());
+    return item;
+}
+
+TastTokenIdentifier* TSQLIdentifiersCollection::InsertIdentifier(int AIndex, const QString& AText) {
+    const std::unique_ptr<TastTokenIdentifier> parsed =
+        TastTokenIdentifier::Create(SQLContext(), AText);
+    TastTokenIdentifier* item = Insert(AIndex);
+    item->Assign(parsed.get());
+    return item;
+}
+
+bool TSQLIdentifiersCollection::ContainsSameIdStr(const QString& AText) const {
+    QV_ASSERT(SQLContext()->SyntaxProvider() != nullptr);
+    const std::unique_ptr<TastTokenIdentifier> parsed =
+        TastTokenIdentifier::Create(SQLContext(), AText);
+    return ContainsSameId(parsed.get());
 }
 
 bool TSQLIdentifiersCollection::ContainsSameId(const TastTokenIdentifier* AIdentifier) const {

@@ -138,6 +138,11 @@ TastToken* TastNodeWithList::AddString(const QString& AText, bool ASpaceBefore, 
     return AddToken<TastTokenString>(AText, ASpaceBefore, ANewLineIndex);
 }
 
+TastTokenIdentifier* TastNodeWithList::AddIdentifier(const QString& AText, bool ASpaceBefore,
+                                                     int ANewLineIndex) {
+    return AddToken<TastTokenIdentifier>(AText, ASpaceBefore, ANewLineIndex);
+}
+
 TastNode* TastNodeWithList::AddNode(std::unique_ptr<TastNode> ANode, bool ASpaceBefore,
                                     int ANewLineIndex) {
     if (ASpaceBefore)
@@ -183,6 +188,11 @@ TastNodeWithList& TastNodeWithList::Number(const QString& AText) {
     return *this;
 }
 
+TastNodeWithList& TastNodeWithList::Identifier(const QString& AText) {
+    AddIdentifier(AText);
+    return *this;
+}
+
 TastNodeWithList& TastNodeWithList::String_(const QString& AText) {
     AddString(AText);
     return *this;
@@ -221,6 +231,11 @@ TastToken* TastNodeWithList::InsertNumber(int AIndex, const QString& AText, bool
 TastToken* TastNodeWithList::InsertString(int AIndex, const QString& AText, bool ASpaceBefore,
                                           int ANewLineIndex) {
     return InsertToken<TastTokenString>(AIndex, AText, ASpaceBefore, ANewLineIndex);
+}
+
+TastTokenIdentifier* TastNodeWithList::InsertIdentifier(int AIndex, const QString& AText,
+                                                        bool ASpaceBefore, int ANewLineIndex) {
+    return InsertToken<TastTokenIdentifier>(AIndex, AText, ASpaceBefore, ANewLineIndex);
 }
 
 TastNode* TastNodeWithList::InsertNode(int AIndex, std::unique_ptr<TastNode> ANode,

@@ -51,6 +51,10 @@ class TastNodeWithList : public TastNode {
     TastToken* AddBuiltin(const QString& AText, bool ASpaceBefore = false, int ANewLineIndex = 2);
     TastToken* AddNumber(const QString& AText, bool ASpaceBefore = false, int ANewLineIndex = 2);
     TastToken* AddString(const QString& AText, bool ASpaceBefore = false, int ANewLineIndex = 2);
+    // The identifier as written (TastTokenIdentifier::SetTokenStr); bad text raises
+    // before the list changes.
+    TastTokenIdentifier* AddIdentifier(const QString& AText, bool ASpaceBefore = false,
+                                       int ANewLineIndex = 2);
     TastNode* AddNode(std::unique_ptr<TastNode> ANode, bool ASpaceBefore = false,
                       int ANewLineIndex = 2);
     void AddSpace(int ANewLineIndex);
@@ -64,6 +68,9 @@ class TastNodeWithList : public TastNode {
     TastToken* AB(const QString& T, bool S = false, int N = 2) { return AddBuiltin(T, S, N); }
     TastToken* AN(const QString& T, bool S = false, int N = 2) { return AddNumber(T, S, N); }
     TastToken* ASt(const QString& T, bool S = false, int N = 2) { return AddString(T, S, N); }
+    TastTokenIdentifier* AI(const QString& T, bool S = false, int N = 2) {
+        return AddIdentifier(T, S, N);
+    }
     void ASp(int N) { AddSpace(N); }
     void ANL() { AddNewLine(); }
 
@@ -73,6 +80,7 @@ class TastNodeWithList : public TastNode {
     TastNodeWithList& Builtin(const QString& AText);
     TastNodeWithList& Number(const QString& AText);
     TastNodeWithList& String_(const QString& AText);
+    TastNodeWithList& Identifier(const QString& AText);
     TastNodeWithList& Node(std::unique_ptr<TastNode> ANode);
     TastNodeWithList& Space(int ANewLineIndex);
     TastNodeWithList& NewLine();
@@ -86,6 +94,8 @@ class TastNodeWithList : public TastNode {
                             int ANewLineIndex = 2);
     TastToken* InsertString(int AIndex, const QString& AText, bool ASpaceBefore = false,
                             int ANewLineIndex = 2);
+    TastTokenIdentifier* InsertIdentifier(int AIndex, const QString& AText,
+                                          bool ASpaceBefore = false, int ANewLineIndex = 2);
     TastNode* InsertNode(int AIndex, std::unique_ptr<TastNode> ANode, bool ASpaceBefore = false,
                          int ANewLineIndex = 2);
     void InsertSpace(int AIndex, int ANewLineIndex);
@@ -203,8 +213,15 @@ class TSQLIdentifiersCollection : public TastNodeWithCollection {
     TastTokenIdentifier* Insert(int AIndex);
     int IndexOf(const TastTokenIdentifier* AItem) const;
 
+    // A new item holding the identifier as written (TastTokenIdentifier::SetTokenStr);
+    // bad text raises before the collection changes.
+    TastTokenIdentifier* AddIdentifier(const QString& AText);
+    TastTokenIdentifier* InsertIdentifier(int AIndex, const QString& AText);
+
     // True when an item equals AIdentifier by the context's IsIdentifiersEqual.
     bool ContainsSameId(const TastTokenIdentifier* AIdentifier) const;
+    // The same for an identifier as written; bad text raises "Invalid object name".
+    bool ContainsSameIdStr(const QString& AText) const;
 
     // Appends AElementName to AParent with one AItemName child per identifier.
     IqvXMLDOMElement SaveToXMLElement(IqvXMLDOMNode AParent, const QString& AElementName,

@@ -2,6 +2,7 @@
 
 #include "core/metadata/metadata_container.h"
 
+#include "core/sql/ast/ast_messages.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/builder/sql_builder.h"
@@ -46,6 +47,16 @@ void TSQLQualifiedName::AddName(const TSQLQualifiedName* AName) {
     QV_ASSERT(AName != nullptr);
     for (int i = AName->Count() - 1; i >= 0; --i)
         Insert(0, AName->GetItems(i)->Clone(SQLContext()));
+}
+
+void TSQLQualifiedName::AddName(const QString& AText) {
+    QV_ASSERT(SQLContext()->SyntaxProvider() != nullptr);
+    Insert(0, TastTokenIdentifier::Create(SQLContext(), AText));
+}
+
+void TSQLQualifiedName::AddPrefix(const QString& AText) {
+    QV_ASSERT(SQLContext()->SyntaxProvider() != nullptr);
+    Add(TastTokenIdentifier::Create(SQLContext(), AText));
 }
 
 void TSQLQualifiedName::AddPrefix(const QString& AText, bool ACaseSensitive) {
@@ -140,6 +151,20 @@ QString TSQLQualifiedName::SimpleText(TSQLBuilderFast* ABuilder) const {
 
 QString TSQLQualifiedName::QualifiedName() const {
     return SimpleText(SQLContext()->SQLBuilderExpression());
+}
+
+void TSQLQualifiedName::SetQualifiedName(const QString& AText) {
+    QV_ASSERT(SQLContext()->SyntaxProvider() != nullptr);
+    if (AText.isEmpty()) {
+        Clear();
+        return;
+    }
+    const std::unique_ptr<TSQLQualifiedName> parsed =
+        SQLContext()->ParseQualifiedNameQuoteIfNeed(AText);
+    if (!parsed)
+        throw EqvException(qvAstMessage(kqvQBBadObjectName));
+    Clear();
+    Assign(parsed.get());
 }
 
 QString TSQLQualifiedName::QualifiedNameWithQuotes() const {
@@ -335,6 +360,14 @@ int TSQLQualifiedNamesList::AddIdentifier(const QString& AText, bool ACaseSensit
     return index;
 }
 
+int TSQLQualifiedNamesList::Add(const QString& AText) {
+    QV_ASSERT(fSQLContext->SyntaxProvider() != nullptr);
+    std::unique_ptr<TSQLDatabaseObject> name = fSQLContext->ParseObjectNameQuoteIfNeed(AText);
+    if (!name)
+        throw EqvException(qvAstMessage(kqvQBBadObjectName));
+    return Add(std::move(name));
+}
+
 int TSQLQualifiedNamesList::AddBuiltin(const QString& AText) {
     const int index = Add(TSQLQualifiedName::Create(fSQLContext));
     fItems[size_t(index)]->AddName(TastTokenBuiltin::Create(fSQLContext, AText));
@@ -407,6 +440,13 @@ int TSQLQualifiedNamesList::FindByName(const TSQLQualifiedName* AName) const {
     return -1;
 }
 
+int TSQLQualifiedNamesList::FindByName(const QString& AText) const {
+    QV_ASSERT(fSQLContext->SyntaxProvider() != nullptr);
+    const std::unique_ptr<TSQLQualifiedName> name =
+        fSQLContext->ParseQualifiedNameQuoteIfNeed(AText);
+    return name ? FindByName(name.get()) : -1;
+}
+
 int CompareQualifiedNamesForSort(const TSQLQualifiedName* A, const TSQLQualifiedName* B) {
     QV_ASSERT(A != nullptr && B != nullptr && A->SQLContext() == B->SQLContext());
     return A->SQLContext()->CompareQualifiedNames(A, B);
@@ -452,4 +492,12 @@ void TSQLQualifiedNamesList::SetXML(const QString& AItemsName, const QString& AX
         name->LoadFromXMLElement(child, kItemElement);
         Add(std::move(name));
     }
+}
+
+void TSQLDatabaseObject::ConditionalAssign(const TastNodeBase* ASource,
+                                           const TastCloneFilter& AFilter,
+                                           const TastCloneMapping& AMapping) {
+    TSQLQualifiedName::ConditionalAssign(ASource, AFilter, AMapping);
+    if (const auto* source = qvAstCast<TSQLDatabaseObject>(ASource))
+        Datasource = source->Datasource;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TSQLBuilderFast;
+class TSQLFromSource;
 
 // A dotted object name (database, schema, object), possibly with a database link.
 // The parts are the list's items, stored in reverse written order: item 0 is the
@@ -27,10 +28,13 @@ class TSQLQualifiedName : public TastTokenList {
     void AddName(const QString& AText, bool ACaseSensitive);
     void AddName(std::unique_ptr<TastToken> AToken);
     void AddName(const TSQLQualifiedName* AName);
+    // An identifier as written (TastTokenIdentifier::SetTokenStr).
+    void AddName(const QString& AText);
     // The same forms for the leftmost prefix (the highest index).
     void AddPrefix(const QString& AText, bool ACaseSensitive);
     void AddPrefix(std::unique_ptr<TastToken> AToken);
     void AddPrefix(const TSQLQualifiedName* AName);
+    void AddPrefix(const QString& AText);
 
     // Removes all parts and frees the database link.
     void Clear();
@@ -51,6 +55,9 @@ class TSQLQualifiedName : public TastTokenList {
 
     // The name as written by the context's shared builders.
     QString QualifiedName() const;
+    // Replaces the parts and the link by those of the name as written; empty text
+    // clears. Text that is no name raises "Invalid object name" and changes nothing.
+    void SetQualifiedName(const QString& AText);
     QString QualifiedNameWithQuotes() const;
     QString QualifiedNameWithoutQuotes() const;
     QString QualifiedNameForServer() const;
@@ -93,6 +100,12 @@ bool qvIsQualifiedNameEmpty(const TSQLQualifiedName* AName);
 class TSQLDatabaseObject : public TSQLQualifiedName {
     QV_AST_CLASS(TSQLDatabaseObject)
 
+    // The FROM source this name refers to once bound; not owned, copied by assignment.
+    TSQLFromSource* Datasource = nullptr;
+
+    void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                           const TastCloneMapping& AMapping) override;
+
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
     void BuildQualifiedNameNames(TSQLBuilder* ABuilder,
                                  const TSQLBuilderSelectFormat* AFormat) override;
@@ -122,6 +135,8 @@ public:
     // Takes the name over when the list owns its names. The name must be of this context.
     int Add(TSQLQualifiedName* AName);
     int Add(std::unique_ptr<TSQLQualifiedName> AName) { return Add(AName.release()); }
+    // An object name as written; text that is no name raises "Invalid object name".
+    int Add(const QString& AText);
     int AddIdentifier(const QString& AText, bool ACaseSensitive);
     int AddBuiltin(const QString& AText);
     void Insert(int AIndex, TSQLQualifiedName* AName);
@@ -137,6 +152,8 @@ public:
     void Assign(const TSQLQualifiedNamesList* ASource);
 
     int FindByName(const TSQLQualifiedName* AName) const;
+    // A name as written; -1 also for text that is no name.
+    int FindByName(const QString& AText) const;
     void SortByNames();
 
     QString GetXML(const QString& ARootElement, const QString& AItemsName) const;

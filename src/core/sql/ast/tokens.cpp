@@ -1,5 +1,6 @@
 #include "core/sql/ast/tokens.h"
 
+#include "core/sql/ast/ast_messages.h"
 #include "core/sql/builder/sql_builder.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
@@ -78,6 +79,25 @@ std::unique_ptr<TastTokenIdentifier> TastTokenIdentifier::Create(TqvBaseSQLConte
     token->SetToken(AIdentifier);
     token->SetCaseSensitive(ACaseSensitive);
     return token;
+}
+
+std::unique_ptr<TastTokenIdentifier> TastTokenIdentifier::Create(TqvBaseSQLContext* ASQLContext,
+                                                                 const QString& AIdentifier) {
+    std::unique_ptr<TastTokenIdentifier> token = Create(ASQLContext);
+    token->SetTokenStr(AIdentifier);
+    return token;
+}
+
+void TastTokenIdentifier::SetTokenStr(const QString& AText) {
+    if (AText.isEmpty()) {
+        Clear();
+        return;
+    }
+    const std::unique_ptr<TastTokenIdentifier> parsed =
+        SQLContext()->ParseIdentifierQuoteIfNeed(AText);
+    if (!parsed)
+        throw EqvException(qvAstMessage(kqvQBBadObjectName));
+    Assign(parsed.get());
 }
 
 void TastTokenIdentifier::SetCaseSensitive(bool AValue) {

@@ -107,6 +107,9 @@ class TastTokenIdentifier : public TastToken {
     // The text as given (no parsing) and the case flag.
     static std::unique_ptr<TastTokenIdentifier>
     Create(TqvBaseSQLContext* ASQLContext, const QString& AIdentifier, bool ACaseSensitive);
+    // The identifier as written (see SetTokenStr).
+    static std::unique_ptr<TastTokenIdentifier> Create(TqvBaseSQLContext* ASQLContext,
+                                                       const QString& AIdentifier);
 
     bool CaseSensitive() const { return fCaseSensitive; }
     void SetCaseSensitive(bool AValue);
@@ -114,6 +117,11 @@ class TastTokenIdentifier : public TastToken {
     bool ValidIdentifier() const { return fValidIdentifier; }
 
     void SetToken(const QString& AValue) override;
+    // Reads the identifier as written in the dialect: a quoted one is unquoted and
+    // case sensitive, a plain one that needs quotes is taken as if quoted. Empty text
+    // clears. Text that is no identifier even quoted raises "Invalid object name" and
+    // leaves the identifier unchanged.
+    void SetTokenStr(const QString& AText);
     void Clear();
     // The form two identifiers are compared in: the text folded by the dialect's rules.
     QString GetIdString() const;

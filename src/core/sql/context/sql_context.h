@@ -18,6 +18,8 @@ class TastTokenIdentifier;
 class TSQLBuilderFast;
 class TSQLQualifiedName;
 class TSQLQualifiedNamesList;
+class TSQLDatabaseObject;
+class TqvToken;
 class TqvBaseParser;
 class TqvBaseScanner;
 class TqvMetadataContainer;
@@ -131,6 +133,36 @@ public:
     std::unique_ptr<TastToken> ExtractNameFromFullName(const TSQLQualifiedName* AName);
     std::unique_ptr<TastToken> ExtractSchemaFromFullName(const TSQLQualifiedName* AName);
     std::unique_ptr<TSQLQualifiedName> ExtractDatabaseFromFullName(const TSQLQualifiedName* AName);
+    // The same for a name given as text (read as ParseQualifiedNameQuoteIfNeed does):
+    // the name and schema as written by SQLBuilderExpression, the database as its
+    // qualified-name text; empty when the part is missing or the text is no name.
+    QString ExtractNameFromFullName(const QString& AName);
+    QString ExtractSchemaFromFullName(const QString& AName);
+    QString ExtractDatabaseFromFullName(const QString& AName);
+
+    // ---- parse entry points (sql_context_parse.cpp) ----
+    // Each runs its own scanner and parser of the syntax provider; results belong to
+    // the caller. All but the name level raise the "Syntax provider is not specified"
+    // error without a provider.
+
+    // Name level: null for text that is not a name of the dialect (so the caller can
+    // try again quoted). Without a provider the text is taken as it stands.
+    std::unique_ptr<TastTokenIdentifier> ParseIdentifier(const QString& AText);
+    // The text as it stands, else in quotes, else quoted with the end quote doubled.
+    std::unique_ptr<TastTokenIdentifier> ParseIdentifierQuoteIfNeed(const QString& AText);
+    std::unique_ptr<TSQLQualifiedName> ParseQualifiedName(const QString& AText);
+    std::unique_ptr<TSQLQualifiedName> ParseQualifiedNameQuoteIfNeed(const QString& AText);
+    std::unique_ptr<TSQLDatabaseObject> ParseObjectName(const QString& AText);
+    std::unique_ptr<TSQLDatabaseObject> ParseObjectNameQuoteIfNeed(const QString& AText);
+
+    // Whether the text is a query: its first significant token (after blanks, line
+    // breaks, comments and opening brackets) is SELECT, or WITH with no INSERT or
+    // UPDATE after it. AErrorToken is the token that decided against it, else null.
+    bool IsSelectStatement(const QString& AText);
+    static bool IsSelectStatement(TqvBaseScanner* AScanner, TqvToken*& AErrorToken);
+    // Between two token indexes; a last index of -1 or past the end means the last token.
+    static bool IsSelectStatement(TqvBaseScanner* AScanner, int AFirstToken, int ALastToken,
+                                  TqvToken*& AErrorToken);
 
 protected:
     // At the end of the outermost bracket after a provider change: drops the

@@ -5,6 +5,7 @@
 
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/tokens.h"
+#include "core/sql/builder/fast_builder.h"
 #include "core/sql/engine/base_parser.h"
 #include "core/sql/engine/base_scanner.h"
 #include "core/sql/provider/syntax_provider.h"
@@ -263,4 +264,34 @@ TqvBaseSQLContext::ExtractDatabaseFromFullName(const TSQLQualifiedName* AName) {
     if (database->Count() == 0 && database->DBLink() == nullptr)
         return nullptr;
     return database;
+}
+
+// ---- text forms of the splitting operations ----
+
+namespace {
+
+QString TokenText(TastToken* AToken, TSQLBuilderFast* ABuilder) {
+    return AToken ? AToken->SimpleSQL(ABuilder) : QString();
+}
+
+} // namespace
+
+QString TqvBaseSQLContext::ExtractNameFromFullName(const QString& AName) {
+    const std::unique_ptr<TSQLQualifiedName> name = ParseQualifiedNameQuoteIfNeed(AName);
+    return name ? TokenText(ExtractNameFromFullName(name.get()).get(), SQLBuilderExpression())
+                : QString();
+}
+
+QString TqvBaseSQLContext::ExtractSchemaFromFullName(const QString& AName) {
+    const std::unique_ptr<TSQLQualifiedName> name = ParseQualifiedNameQuoteIfNeed(AName);
+    return name ? TokenText(ExtractSchemaFromFullName(name.get()).get(), SQLBuilderExpression())
+                : QString();
+}
+
+QString TqvBaseSQLContext::ExtractDatabaseFromFullName(const QString& AName) {
+    const std::unique_ptr<TSQLQualifiedName> name = ParseQualifiedNameQuoteIfNeed(AName);
+    if (!name)
+        return QString();
+    const std::unique_ptr<TSQLQualifiedName> database = ExtractDatabaseFromFullName(name.get());
+    return database ? database->QualifiedName() : QString();
 }

@@ -8,6 +8,7 @@
 #include "platform/runtime/method.h"
 #include "platform/runtime/object.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -108,6 +109,48 @@ public:
     virtual void GetComparisonOperators(QStringList* sl) const;
     virtual QString GetDatabaseNameSeparator() const { return QStringLiteral("."); }
     virtual QString GetObjectNameSeparator() const { return QStringLiteral("."); }
+
+    // ---- vocabulary (syntax_provider_vocabulary.cpp) ----
+
+    // The dialect's keywords, one lower-case word an entry: the KEYWORDS resource of the
+    // nearest class, from this one up to the base, that has one; empty when none has.
+    std::unique_ptr<QStringList> GetKeywords() const;
+    // Replaces the list's content by the dialect's union operators, as they are written.
+    virtual void GetUnionOperatorsList(QStringList* sl) const;
+    // The entry of GetUnionOperatorsList equal to the text ignoring case, else the text.
+    QString NormalizeUnionOperator(const QString& AUnionOperator) const;
+    // Whether a datasource without alias is prefixed by its bare object name.
+    virtual bool GetUseObjectNamesAsDefaultAliases() const { return false; }
+    // A bracketed sub-query of one row with a single NULL column.
+    virtual QString GetSimpleEmptyFromSubquery() const { return QStringLiteral("(SELECT NULL)"); }
+    // The function the server applies for case-insensitive comparisons of names.
+    virtual QString GetUpperCaseFunctionName() const { return QStringLiteral("upper"); }
+
+    // ---- date and time literals (syntax_provider_dates.cpp) ----
+
+    // The value as a literal of the dialect. Hours, minutes and seconds are always
+    // separated by ":", whatever the user's locale, so the server can read them.
+    virtual QString GetDateString(const QDateTime& ADate) const;
+    virtual QString GetTimeString(const QDateTime& ATime) const;
+    // The timestamp form when the value has a time of day, else GetDateString.
+    virtual QString GetDateTimeString(const QDateTime& ADateTime) const;
+    // Read yyyy-mm-dd, hh:nn:ss or both; otherwise the user's locale formats. Never
+    // raise for bad text: they answer False and leave the value unchanged.
+    virtual bool TryParseDate(const QString& ADateString, QDateTime& ADate) const;
+    virtual bool TryParseTime(const QString& ATimeString, QDateTime& ATime) const;
+    virtual bool TryParseDateTime(const QString& ADateTimeString, QDateTime& ADateTime) const;
+    // The text as an SQL string literal.
+    virtual QString QuoteDateLiteral(const QString& ADate) const;
+
+    // ---- row limits and data types ----
+
+    virtual bool IsSupportLimitOffset() const { return false; }
+    virtual bool IsSupportLimitCount() const { return false; }
+    // True for "decimal" and "numeric", ignoring case.
+    virtual bool IsVariablePrecisionType(const QString& ATypeName) const;
+    virtual int GetDefaultTypePrecision(const QString& /*ATypeName*/) const { return 0; }
+    virtual int GetDefaultTypeScale(const QString& /*ATypeName*/) const { return 0; }
+    virtual bool IsFixedSizeType(const QString& /*ATypeName*/) const { return true; }
 
     // ---- connection ----
 

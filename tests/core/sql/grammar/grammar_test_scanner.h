@@ -1,8 +1,8 @@
 #pragma once
 
-// The scanner of the test grammar: identifiers and keywords, integers, strings in
-// single quotes (an unterminated string is a partial token), symbols, blanks, line
-// breaks and "--" comments.
+// The scanner of the test grammars: identifiers and keywords, identifiers in double
+// quotes, integers, strings in single quotes (an unterminated string or quoted
+// identifier is a partial token), symbols, blanks, line breaks and "--" comments.
 
 #include "core/sql/engine/base_scanner.h"
 #include "core/sql/engine/keyword_table.h"
@@ -54,32 +54,56 @@ enum TqvGrammarTestKind {
     gkSqrt,
     gkSum,
     gkUpper,
+    gkQuotedIdent, // "name" with "" for a quote, kept as written
+    gkWith,
+    gkInsert,
+    gkUpdate,
+    gkInto,
+    gkFor,
+    gkOrder,
+    gkBy,
+    gkSet,
+    gkValues,
 };
 
 class TqvGrammarTestScanner : public TqvBaseScanner {
 public:
     void LookupKeyword(TqvToken& token) override {
         static const TqvKeywordTable keywords{
-            {"select", gkSelect}, {"all", gkAll},     {"distinct", gkDistinct},
-            {"from", gkFrom},     {"where", gkWhere}, {"and", gkAnd},
-            {"or", gkOr},         {"not", gkNot},     {"union", gkUnion},
-            {"except", gkExcept}, {"as", gkAs},       {"like", gkLike},
-            {"in", gkIn},         {"abs", gkAbs},     {"avg", gkAvg},
-            {"ceil", gkCeil},     {"count", gkCount}, {"floor", gkFloor},
-            {"lower", gkLower},   {"max", gkMax},     {"min", gkMin},
-            {"round", gkRound},   {"sign", gkSign},   {"sqrt", gkSqrt},
-            {"sum", gkSum},       {"upper", gkUpper}};
+            {"select", gkSelect}, {"all", gkAll},       {"distinct", gkDistinct},
+            {"from", gkFrom},     {"where", gkWhere},   {"and", gkAnd},
+            {"or", gkOr},         {"not", gkNot},       {"union", gkUnion},
+            {"except", gkExcept}, {"as", gkAs},         {"like", gkLike},
+            {"in", gkIn},         {"abs", gkAbs},       {"avg", gkAvg},
+            {"ceil", gkCeil},     {"count", gkCount},   {"floor", gkFloor},
+            {"lower", gkLower},   {"max", gkMax},       {"min", gkMin},
+            {"round", gkRound},   {"sign", gkSign},     {"sqrt", gkSqrt},
+            {"sum", gkSum},       {"upper", gkUpper},   {"with", gkWith},
+            {"insert", gkInsert}, {"update", gkUpdate}, {"into", gkInto},
+            {"for", gkFor},       {"order", gkOrder},   {"by", gkBy},
+            {"set", gkSet},       {"values", gkValues}};
         keywords.Apply(token);
     }
 
 protected:
-    enum State : qint16 { sIdent = 1, sInteger, sString, sBlank, sSymbol, sMinus, sLess, sGreater };
+    enum State : qint16 {
+        sIdent = 1,
+        sInteger,
+        sString,
+        sQuotedIdent,
+        sBlank,
+        sSymbol,
+        sMinus,
+        sLess,
+        sGreater
+    };
 
     void FillStartTable() override {
         start.SetDefaultState(sIdent);
         for (char c = '0'; c <= '9'; ++c)
             start.SetItems(c, sInteger);
         start.SetItems('\'', sString);
+        start.SetItems('"', sQuotedIdent);
         start.SetItems(' ', sBlank);
         start.SetItems('\t', sBlank);
         for (char c : {'(', ')', ',', '.', '*', '+', '/', '=', ';'})
@@ -128,7 +152,9 @@ private:
                 Take();
             return gkInteger;
         case sString:
-            return ScanString(token);
+            return ScanQuoted(token, '\'', gkString);
+        case sQuotedIdent:
+            return ScanQuoted(token, '"', gkQuotedIdent);
         case sBlank:
             while (ch == ' ' || ch == '\t')
                 Take();
@@ -183,18 +209,19 @@ private:
         }
     }
 
-    // 'text' with '' for a quote; without its closing quote the token is partial.
-    int ScanString(TqvToken& token) {
+    // 'text' (or "name") with the quote doubled inside; without its closing quote
+    // the token is partial.
+    int ScanQuoted(TqvToken& token, int quoteChar, int kind) {
         Take();
         while (true) {
             if (ch == -1 || ch == '\r' || ch == '\n') {
                 token.partial = true;
-                return gkString;
+                return kind;
             }
-            const bool quote = ch == '\'';
+            const bool quote = ch == quoteChar;
             Take();
-            if (quote && ch != '\'')
-                return gkString;
+            if (quote && ch != quoteChar)
+                return kind;
             if (quote)
                 Take();
         }

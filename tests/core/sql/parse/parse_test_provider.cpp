@@ -1,0 +1,15 @@
+#include "parse_test_provider.h"
+
+#include "core/sql/grammar/grammar_test_scanner.h"
+#include "tests/core/sql/parse/parse_test_parser.h"
+
+TqvParseTestProvider::TqvParseTestProvider(QObject* AOwner)
+    : TqvBaseSyntaxProvider(AOwner) {}
+
+const TqvScannerClass& TqvParseTestProvider::GetScannerClass() const {
+    return qvScannerClass<TqvGrammarTestScanner>();
+}
+
+const TqvParserClass& TqvParseTestProvider::GetParserClass() const {
+    return qvParserClass<TqvParseTestParser>();
+}
