@@ -493,3 +493,11 @@ void TSQLQualifiedNamesList::SetXML(const QString& AItemsName, const QString& AX
         Add(std::move(name));
     }
 }
+
+void TSQLDatabaseObject::ConditionalAssign(const TastNodeBase* ASource,
+                                           const TastCloneFilter& AFilter,
+                                           const TastCloneMapping& AMapping) {
+    TSQLQualifiedName::ConditionalAssign(ASource, AFilter, AMapping);
+    if (const auto* source = qvAstCast<TSQLDatabaseObject>(ASource))
+        Datasource = source->Datasource;
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TSQLBuilderFast;
+class TSQLFromSource;
 
 // A dotted object name (database, schema, object), possibly with a database link.
 // The parts are the list's items, stored in reverse written order: item 0 is the
@@ -98,6 +99,12 @@ bool qvIsQualifiedNameEmpty(const TSQLQualifiedName* AName);
 // the builder's ObjectPrefixSkipping asks.
 class TSQLDatabaseObject : public TSQLQualifiedName {
     QV_AST_CLASS(TSQLDatabaseObject)
+
+    // The FROM source this name refers to once bound; not owned, copied by assignment.
+    TSQLFromSource* Datasource = nullptr;
+
+    void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                           const TastCloneMapping& AMapping) override;
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
     void BuildQualifiedNameNames(TSQLBuilder* ABuilder,

@@ -1,0 +1,285 @@
+#include "core/metadata/metadata_field.h"
+
+#include "core/foundation/helpers.h"
+#include "core/metadata/metadata_object.h"
+#include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/tokens.h"
+#include "core/sql/builder/update_helpers.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "platform/data/field.h"
+#include "platform/runtime/exceptions.h"
+
+// ---- TqvMetadataField ----
+
+QV_METADATA_CLASS_IMPL(TqvMetadataField, TqvMetadataFieldsList)
+
+TqvMetadataField::TqvMetadataField(TqvMetadataBase* AParent, TqvBaseSQLContext* ASQLContext)
+    : TqvMetadataCollectionItemBase(AParent, ASQLContext) {
+    QV_ASSERT(AParent == nullptr || dynamic_cast<TqvMetadataFieldsList*>(AParent) != nullptr);
+    fName = TSQLQualifiedName::Create(ASQLContext);
+    fAltNameId = TastTokenIdentifier::Create(ASQLContext, QString(), false);
+}
+
+TqvMetadataField::~TqvMetadataField() = default;
+
+TqvMetadataFieldsList* TqvMetadataField::FieldsList() const {
+    return static_cast<TqvMetadataFieldsList*>(Collection());
+}
+
+void TqvMetadataField::SetName(const TSQLQualifiedName* AValue) {
+    QV_ASSERT(AValue != nullptr);
+    if (AValue == fName.get())
+        return;
+    fName->Assign(AValue);
+    NotifyUpdated();
+}
+
+void TqvMetadataField::SetNameToken(const TastToken* AToken) {
+    QV_ASSERT(AToken != nullptr);
+    auto part = AToken->Clone(SQLContext());
+    fName->Clear();
+    fName->AddName(std::move(part));
+    NotifyUpdated();
+}
+
+QString TqvMetadataField::NameStr() const {
+    return fName->QualifiedName();
+}
+
+QString TqvMetadataField::NameStrNotQuoted() const {
+    return fName->QualifiedNameWithoutQuotes();
+}
+
+QString TqvMetadataField::AltName() const {
+    return fAltNameId->Token();
+}
+
+void TqvMetadataField::SetAltName(const QString& AValue) {
+    fAltNameId->SetToken(AValue);
+}
+
+bool TqvMetadataField::AltNameCaseSensitive() const {
+    return fAltNameId->CaseSensitive();
+}
+
+void TqvMetadataField::SetAltNameCaseSensitive(bool AValue) {
+    fAltNameId->SetCaseSensitive(AValue);
+}
+
+void TqvMetadataField::Assign(const TqvPersistent* ASource) {
+    qvInUpdateBracket(*this, [&] {
+        TqvMetadataCollectionItemBase::Assign(ASource);
+        const auto* source = dynamic_cast<const TqvMetadataField*>(ASource);
+        if (!source)
+            return;
+        fName->Assign(source->fName.get());
+        fFieldTypeName = source->fFieldTypeName;
+        fFieldType = source->fFieldType;
+        fSize = source->fSize;
+        fPrecision = source->fPrecision;
+        fScale = source->fScale;
+        fPrimaryKey = source->fPrimaryKey;
+        fNullable = source->fNullable;
+        fReadOnly = source->fReadOnly;
+        fShortDescription = source->fShortDescription;
+        fLongDescription = source->fLongDescription;
+        fAltNameId->Assign(source->fAltNameId.get());
+        NotifyUpdated();
+    });
+}
+
+// A platform column name is one part, compared by the dialect's case rule.
+void TqvMetadataField::SetNameFromPlatform(const QString& AName) {
+    const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
+    fName->Clear();
+    fName->AddName(AName, provider && provider->IsIdentifiersCaseSensitive());
+}
+
+void TqvMetadataField::AssignField(const TqvField* ASource) {
+    QV_ASSERT(ASource != nullptr);
+    qvInUpdateBracket(*this, [&] {
+        SetNameFromPlatform(ASource->FieldName());
+        fFieldType = ASource->DataType();
+        fSize = ASource->Size();
+        fNullable = !ASource->Def().Required;
+        // A dataset column of this platform carries no read-only flag of its own.
+        fReadOnly = false;
+        NotifyUpdated();
+    });
+}
+
+void TqvMetadataField::AssignFieldDef(const TqvFieldDef& ASource) {
+    qvInUpdateBracket(*this, [&] {
+        SetNameFromPlatform(ASource.Name);
+        fFieldType = ASource.DataType;
+        fSize = ASource.Size;
+        fPrecision = ASource.Precision;
+        fNullable = !ASource.Required;
+        fReadOnly = false;
+        NotifyUpdated();
+    });
+}
+
+// ---- TqvMetadataFieldsList ----
+
+namespace {
+
+std::unique_ptr<TqvMetadataCollectionItemBase> NewField(TqvMetadataCollectionBase* AParent,
+                                                        TqvBaseSQLContext* ASQLContext) {
+    return TqvMetadataField::Create(static_cast<TqvMetadataFieldsList*>(AParent), ASQLContext);
+}
+
+// The part of a one-part name, else null.
+const TastToken* SinglePart(const TqvMetadataField* AField) {
+    return AField->Name()->Count() == 1 ? AField->Name()->GetItems(0) : nullptr;
+}
+
+} // namespace
+
+QV_METADATA_CLASS_IMPL(TqvMetadataFieldsList, TqvMetadataObject)
+
+TqvMetadataFieldsList::TqvMetadataFieldsList(TqvMetadataBase* AParent,
+                                             TqvBaseSQLContext* ASQLContext)
+    : TqvMetadataCollectionBase(AParent, ASQLContext, NewField) {
+    QV_ASSERT(AParent == nullptr || dynamic_cast<TqvMetadataObject*>(AParent) != nullptr);
+}
+
+TqvMetadataObject* TqvMetadataFieldsList::MetadataObject() const {
+    return static_cast<TqvMetadataObject*>(Parent());
+}
+
+TqvMetadataField* TqvMetadataFieldsList::GetItems(int AIndex) const {
+    return static_cast<TqvMetadataField*>(TqvMetadataCollectionBase::GetItems(AIndex));
+}
+
+TqvMetadataField* TqvMetadataFieldsList::Add() {
+    fLoaded = true;
+    return static_cast<TqvMetadataField*>(TqvMetadataCollectionBase::Add());
+}
+
+TqvMetadataField* TqvMetadataFieldsList::Insert(int AIndex) {
+    fLoaded = true;
+    return static_cast<TqvMetadataField*>(TqvMetadataCollectionBase::Insert(AIndex));
+}
+
+int TqvMetadataFieldsList::IndexOf(const TqvMetadataField* AField) const {
+    return TqvMetadataCollectionBase::IndexOf(AField);
+}
+
+TqvMetadataField* TqvMetadataFieldsList::AddField(const TSQLQualifiedName* AName,
+                                                  TFieldType AFieldType, int ASize, bool ANullable,
+                                                  bool AReadOnly, const QString& AShortDescription,
+                                                  const QString& ALongDescription,
+                                                  const QString& AAltName) {
+    TqvMetadataField* field = nullptr;
+    qvInUpdateBracket(*this, [&] {
+        field = Add();
+        qvInUpdateBracket(*field, [&] {
+            field->SetName(AName);
+            field->SetFieldType(AFieldType);
+            field->SetSize(ASize);
+            field->SetNullable(ANullable);
+            field->SetReadOnly(AReadOnly);
+            field->SetShortDescription(AShortDescription);
+            field->SetLongDescription(ALongDescription);
+            field->SetAltName(AAltName);
+        });
+    });
+    return field;
+}
+
+TqvMetadataField* TqvMetadataFieldsList::AddField(const TastToken* AToken) {
+    QV_ASSERT(AToken != nullptr);
+    auto name = TSQLQualifiedName::Create(SQLContext());
+    if (const auto* identifier = dynamic_cast<const TastTokenIdentifier*>(AToken))
+        name->AddName(identifier->Clone(SQLContext()));
+    else if (dynamic_cast<const TastTokenString*>(AToken))
+        name->AddName(UnquoteStringLiteral(AToken->Token()), false);
+    else
+        name->AddName(AToken->Token(), false);
+    return AddField(name.get(), ftUnknown, 0, true, false, QString(), QString(), QString());
+}
+
+TqvMetadataField* TqvMetadataFieldsList::AddField(const TqvField* AField) {
+    TqvMetadataField* field = nullptr;
+    qvInUpdateBracket(*this, [&] {
+        field = Add();
+        field->AssignField(AField);
+    });
+    return field;
+}
+
+TqvMetadataField* TqvMetadataFieldsList::AddField(const TqvFieldDef& AFieldDef) {
+    TqvMetadataField* field = nullptr;
+    qvInUpdateBracket(*this, [&] {
+        field = Add();
+        field->AssignFieldDef(AFieldDef);
+    });
+    return field;
+}
+
+int TqvMetadataFieldsList::FindFieldByName(const TastToken* AToken) const {
+    QV_ASSERT(AToken != nullptr);
+    for (int i = 0; i < Count(); ++i) {
+        const TastToken* part = SinglePart(GetItems(i));
+        if (part && SQLContext()->CompareTokens(part, AToken) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int TqvMetadataFieldsList::FindFieldByName(const TSQLQualifiedName* AName) const {
+    QV_ASSERT(AName != nullptr);
+    for (int i = 0; i < Count(); ++i)
+        if (SQLContext()->IsQualifiedNamesEqual(GetItems(i)->Name(), AName))
+            return i;
+    return -1;
+}
+
+int TqvMetadataFieldsList::FindFieldByName(const TastTokenIdentifier* AIdentifier) const {
+    QV_ASSERT(AIdentifier != nullptr);
+    for (int i = 0; i < Count(); ++i) {
+        const auto* part = dynamic_cast<const TastTokenIdentifier*>(SinglePart(GetItems(i)));
+        if (part && SQLContext()->IsIdentifiersEqual(part, AIdentifier))
+            return i;
+    }
+    return -1;
+}
+
+void TqvMetadataFieldsList::MovePrimaryKeysToBegin() {
+    qvInUpdateBracket(*this, [&] {
+        int front = 0;
+        for (int i = 0; i < Count(); ++i)
+            if (GetItems(i)->PrimaryKey())
+                Move(i, front++);
+    });
+}
+
+void TqvMetadataFieldsList::SortBySample(const TqvMetadataFieldsList* ASample) {
+    QV_ASSERT(ASample != nullptr);
+    qvInUpdateBracket(*this, [&] {
+        int front = 0;
+        for (int i = 0; i < ASample->Count(); ++i) {
+            const int index = FindFieldByName(ASample->GetItems(i)->Name());
+            // A field matched before already stands at the front.
+            if (index >= front)
+                Move(index, front++);
+        }
+    });
+}
+
+void TqvMetadataFieldsList::Assign(const TqvPersistent* ASource) {
+    if (ASource == this)
+        return;
+    qvInUpdateBracket(*this, [&] {
+        TqvMetadataCollectionBase::Assign(ASource);
+        if (const auto* source = dynamic_cast<const TqvMetadataFieldsList*>(ASource))
+            fLoaded = source->fLoaded;
+        NotifyUpdated();
+    });
+}
+
+QString TqvMetadataFieldsList::GetXMLItemName() const {
+    return QStringLiteral("field");
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "core/metadata/metadata_base.h"
+#include "platform/data/field_type.h"
+
+#include <QString>
+
+#include <memory>
+
+class TastToken;
+class TastTokenIdentifier;
+class TqvField;
+class TqvMetadataFieldsList;
+class TqvMetadataObject;
+class TSQLQualifiedName;
+struct TqvFieldDef;
+
+// One column of a schema object: its name (a qualified name, normally of one part),
+// a display name, the platform type and the server's type name, size, precision,
+// scale and flags, and two descriptions.
+class TqvMetadataField : public TqvMetadataCollectionItemBase {
+    QV_METADATA_CLASS(TqvMetadataField, TqvMetadataFieldsList)
+
+public:
+    ~TqvMetadataField() override;
+
+    TqvMetadataFieldsList* FieldsList() const;
+
+    // ---- name ----
+
+    // Owned; never null.
+    TSQLQualifiedName* Name() const { return fName.get(); }
+    // Copies AValue (not null) into the name.
+    void SetName(const TSQLQualifiedName* AValue);
+    // The name becomes one part, a copy of AToken (not null).
+    void SetNameToken(const TastToken* AToken);
+    // The name as SQL text, quoted where needed, and without quotes.
+    QString NameStr() const;
+    QString NameStrNotQuoted() const;
+
+    TastTokenIdentifier* AltNameId() const { return fAltNameId.get(); }
+    QString AltName() const;
+    void SetAltName(const QString& AValue);
+    bool AltNameCaseSensitive() const;
+    void SetAltNameCaseSensitive(bool AValue);
+
+    // ---- type and flags ----
+
+    const QString& FieldTypeName() const { return fFieldTypeName; }
+    void SetFieldTypeName(const QString& AValue) { fFieldTypeName = AValue; }
+    TFieldType FieldType() const { return fFieldType; }
+    void SetFieldType(TFieldType AValue) { fFieldType = AValue; }
+    int Size() const { return fSize; }
+    void SetSize(int AValue) { fSize = AValue; }
+    int Precision() const { return fPrecision; }
+    void SetPrecision(int AValue) { fPrecision = AValue; }
+    int Scale() const { return fScale; }
+    void SetScale(int AValue) { fScale = AValue; }
+    bool PrimaryKey() const { return fPrimaryKey; }
+    void SetPrimaryKey(bool AValue) { fPrimaryKey = AValue; }
+    bool Nullable() const { return fNullable; }
+    void SetNullable(bool AValue) { fNullable = AValue; }
+    bool ReadOnly() const { return fReadOnly; }
+    void SetReadOnly(bool AValue) { fReadOnly = AValue; }
+    const QString& ShortDescription() const { return fShortDescription; }
+    void SetShortDescription(const QString& AValue) { fShortDescription = AValue; }
+    const QString& LongDescription() const { return fLongDescription; }
+    void SetLongDescription(const QString& AValue) { fLongDescription = AValue; }
+
+    // From another field (everything), from a dataset field or a field definition
+    // (name, type, size, precision, nullable), in one update bracket.
+    void Assign(const TqvPersistent* ASource) override;
+    void AssignField(const TqvField* ASource);
+    void AssignFieldDef(const TqvFieldDef& ASource);
+
+protected:
+    // AParent, when given, must be a fields list.
+    TqvMetadataField(TqvMetadataBase* AParent, TqvBaseSQLContext* ASQLContext);
+
+private:
+    void SetNameFromPlatform(const QString& AName);
+
+    std::unique_ptr<TSQLQualifiedName> fName;
+    std::unique_ptr<TastTokenIdentifier> fAltNameId;
+    QString fShortDescription;
+    QString fLongDescription;
+    QString fFieldTypeName;
+    TFieldType fFieldType = ftUnknown;
+    int fSize = 0;
+    int fPrecision = 0;
+    int fScale = 0;
+    bool fPrimaryKey = false;
+    bool fNullable = true;
+    bool fReadOnly = false;
+};
+
+// The ordered, owned fields of one schema object (or of a FROM source when created
+// without a parent). Loaded says that the list holds what the server has; adding a
+// field sets it.
+class TqvMetadataFieldsList : public TqvMetadataCollectionBase {
+    QV_METADATA_CLASS(TqvMetadataFieldsList, TqvMetadataObject)
+
+public:
+    TqvMetadataObject* MetadataObject() const;
+    bool Loaded() const { return fLoaded; }
+    void SetLoaded(bool AValue) { fLoaded = AValue; }
+
+    TqvMetadataField* GetItems(int AIndex) const;
+    TqvMetadataField* Add();
+    TqvMetadataField* Insert(int AIndex);
+    int IndexOf(const TqvMetadataField* AField) const;
+
+    // A new field with these settings, made in update brackets of the list and field.
+    TqvMetadataField* AddField(const TSQLQualifiedName* AName, TFieldType AFieldType, int ASize,
+                               bool ANullable, bool AReadOnly, const QString& AShortDescription,
+                               const QString& ALongDescription, const QString& AAltName);
+    // A field named by AToken (not null): an identifier is copied; a string literal
+    // gives an identifier of its unquoted text; any other token an identifier of its
+    // text. The case flag of the last two is False.
+    TqvMetadataField* AddField(const TastToken* AToken);
+    TqvMetadataField* AddField(const TqvField* AField);
+    TqvMetadataField* AddField(const TqvFieldDef& AFieldDef);
+
+    // Index of the first field with that name by the context's rules, or -1.
+    // By token or identifier: one-part names only.
+    int FindFieldByName(const TastToken* AToken) const;
+    int FindFieldByName(const TSQLQualifiedName* AName) const;
+    int FindFieldByName(const TastTokenIdentifier* AIdentifier) const;
+
+    // Primary-key fields first, each group in its former order.
+    void MovePrimaryKeysToBegin();
+    // The fields named in ASample first, in its order; the rest keep their order.
+    void SortBySample(const TqvMetadataFieldsList* ASample);
+
+    // Another fields list's fields (copies) and its Loaded flag.
+    void Assign(const TqvPersistent* ASource) override;
+    QString GetXMLItemName() const override;
+
+protected:
+    // AParent, when given, must be a schema object.
+    TqvMetadataFieldsList(TqvMetadataBase* AParent, TqvBaseSQLContext* ASQLContext);
+
+private:
+    bool fLoaded = false;
+};

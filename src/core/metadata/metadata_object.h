@@ -1,0 +1,219 @@
+#pragma once
+
+#include "core/metadata/metadata_base.h"
+#include "core/sql/builder/builder_types.h"
+
+#include <QString>
+
+#include <memory>
+
+class TastIdentifiersList;
+class TastTokenIdentifier;
+class TqvMetadataContainer;
+class TqvMetadataFieldsList;
+class TSQLBuilder;
+class TSQLQualifiedName;
+
+// A schema object of a container: a table, view, procedure or synonym. Its names are
+// identifier tokens and qualified names of its own SQL context, so they compare and
+// quote by the rules of the context's syntax provider. A name change rebuilds the
+// cached schemed and full names and marks the container's object list as changed.
+class TqvMetadataObject : public TqvMetadataBase {
+    QV_METADATA_CLASS(TqvMetadataObject, TqvMetadataContainer)
+
+public:
+    ~TqvMetadataObject() override;
+
+    // Null when the object was created without a container.
+    TqvMetadataContainer* MetadataContainer() const { return fMetadataContainer; }
+
+    // ---- name parts (owned; never null) ----
+
+    TSQLQualifiedName* DBLink() const { return fDBLink.get(); }
+    TSQLQualifiedName* Database() const { return fDatabase.get(); }
+    TastTokenIdentifier* Schema() const { return fSchema.get(); }
+    TastTokenIdentifier* Name() const { return fName.get(); }
+    // Null clears the part; anything else is copied into it.
+    void SetDBLink(const TSQLQualifiedName* AValue);
+    void SetDatabase(const TSQLQualifiedName* AValue);
+    void SetSchema(const TastTokenIdentifier* AValue);
+    void SetName(const TastTokenIdentifier* AValue);
+    // Schema and name; database, schema and name with the link. Built on first use.
+    TSQLQualifiedName* SchemedName() const;
+    TSQLQualifiedName* FullName() const;
+
+    // Texts as the context's expression builder writes them (quoted where needed).
+    QString DBLinkStr() const;
+    QString DatabaseStr() const;
+    QString SchemaStr() const;
+    QString NameStr() const;
+    QString SchemedNameStr() const;
+    QString FullNameStr() const;
+    // Texts without quotes.
+    QString DatabaseStrNotQuoted() const;
+    QString SchemaStrNotQuoted() const;
+    QString NameStrNotQuoted() const;
+    QString SchemedNameStrNotQuoted() const;
+    QString FullNameStrNotQuoted() const;
+
+    // The alternative (display) name with its own case flag.
+    TastTokenIdentifier* AltNameId() const { return fAltNameId.get(); }
+    QString AltName() const;
+    void SetAltName(const QString& AValue);
+    bool AltNameCaseSensitive() const;
+    void SetAltNameCaseSensitive(bool AValue);
+
+    // ---- plain properties ----
+
+    bool System() const { return fSystem; }
+    void SetSystem(bool AValue) { fSystem = AValue; }
+    bool Visible() const { return fVisible; }
+    void SetVisible(bool AValue) { fVisible = AValue; }
+    const QString& LongDescription() const { return fLongDescription; }
+    void SetLongDescription(const QString& AValue) { fLongDescription = AValue; }
+    const QString& ShortDescription() const { return fShortDescription; }
+    void SetShortDescription(const QString& AValue) { fShortDescription = AValue; }
+    // Created on first use.
+    TastIdentifiersList* RecomendedAliases() const;
+    // Copies AValue into the own list.
+    void SetRecomendedAliases(const TastIdentifiersList* AValue);
+    bool HasRecomendedAliases() const { return fRecomendedAliases != nullptr; }
+
+    // ---- fields ----
+
+    // The object's own list.
+    TqvMetadataFieldsList* Fields() const { return fFields.get(); }
+    // The list to use for the object (a synonym answers its target's list).
+    virtual TqvMetadataFieldsList* GetFields() const;
+    // Copies AValue into the own list, unless it is that list.
+    virtual void SetFields(const TqvMetadataFieldsList* AValue);
+
+    // The element name in the metadata XML.
+    virtual QString GetXMLElementName() const;
+
+    // ---- names for statements ----
+
+    // A new name of the chosen parts, leaving out the default database and schema as
+    // APrefixSkipping allows. At least one flag must be set.
+    std::unique_ptr<TSQLQualifiedName>
+    GetNameAsObject(bool ADatabase, bool ASchema, bool AName,
+                    TqvObjectPrefixSkipping APrefixSkipping) const;
+    // The same name written by ABuilder with its own prefix skipping.
+    QString GetNameAsString(bool ADatabase, bool ASchema, bool AName, TSQLBuilder* ABuilder) const;
+    // Name, schema and database all equal by the context's rules. A null schema
+    // stands for an empty one; a null database for an empty name.
+    bool IsNameEqual(const TastTokenIdentifier* AName, const TastTokenIdentifier* ASchema,
+                     const TSQLQualifiedName* ADatabase) const;
+    bool IsFullNameEqual(const TSQLQualifiedName* AName) const;
+
+    // A schema object: its names, flags, descriptions, aliases and fields.
+    void Assign(const TqvPersistent* ASource) override;
+
+protected:
+    // AParent, when given, must be a metadata container.
+    TqvMetadataObject(TqvMetadataBase* AParent, TqvBaseSQLContext* ASQLContext);
+
+    // Rebuilds cached names and tells the container that an object's name changed.
+    void NamesChanged();
+
+private:
+    bool IsSupportSchemasAndDatabases() const;
+    void BuildSchemedName(TSQLQualifiedName* AResult) const;
+    void BuildFullName(TSQLQualifiedName* AResult) const;
+    void AddDatabaseToName(TSQLQualifiedName* AResult, TqvObjectPrefixSkipping APrefixSkipping,
+                           bool& ADatabaseOmitted) const;
+    void AddSchemaToName(TSQLQualifiedName* AResult, TqvObjectPrefixSkipping APrefixSkipping,
+                         bool ADatabaseOmitted) const;
+
+    TqvMetadataContainer* fMetadataContainer;
+    std::unique_ptr<TSQLQualifiedName> fDBLink;
+    std::unique_ptr<TSQLQualifiedName> fDatabase;
+    std::unique_ptr<TastTokenIdentifier> fSchema;
+    std::unique_ptr<TastTokenIdentifier> fName;
+    mutable std::unique_ptr<TSQLQualifiedName> fSchemedName;
+    mutable std::unique_ptr<TSQLQualifiedName> fFullName;
+    bool fSystem = false;
+    bool fVisible = true;
+    std::unique_ptr<TastTokenIdentifier> fAltNameId;
+    mutable std::unique_ptr<TastIdentifiersList> fRecomendedAliases;
+    QString fLongDescription;
+    QString fShortDescription;
+    std::unique_ptr<TqvMetadataFieldsList> fFields;
+};
+
+class TqvMetadataTable : public TqvMetadataObject {
+    QV_METADATA_CLASS(TqvMetadataTable, TqvMetadataContainer)
+
+public:
+    QString GetXMLElementName() const override;
+
+protected:
+    using TqvMetadataObject::TqvMetadataObject;
+};
+
+class TqvMetadataView : public TqvMetadataObject {
+    QV_METADATA_CLASS(TqvMetadataView, TqvMetadataContainer)
+
+public:
+    QString GetXMLElementName() const override;
+
+protected:
+    using TqvMetadataObject::TqvMetadataObject;
+};
+
+class TqvMetadataProcedure : public TqvMetadataObject {
+    QV_METADATA_CLASS(TqvMetadataProcedure, TqvMetadataContainer)
+
+public:
+    QString GetXMLElementName() const override;
+
+protected:
+    using TqvMetadataObject::TqvMetadataObject;
+};
+
+// Another name of an object of the container. Its fields are those of the object it
+// refers to, followed through chains of synonyms; a synonym whose chain does not
+// end at a found object, or runs into a loop, uses its own fields.
+class TqvMetadataSynonym : public TqvMetadataObject {
+    QV_METADATA_CLASS(TqvMetadataSynonym, TqvMetadataContainer)
+
+public:
+    ~TqvMetadataSynonym() override;
+
+    // Owned; never null. Null arguments clear the part.
+    TSQLQualifiedName* ReferencedDatabase() const { return fReferencedDatabase.get(); }
+    TastTokenIdentifier* ReferencedSchema() const { return fReferencedSchema.get(); }
+    TastTokenIdentifier* ReferencedName() const { return fReferencedName.get(); }
+    void SetReferencedDatabase(const TSQLQualifiedName* AValue);
+    void SetReferencedSchema(const TastTokenIdentifier* AValue);
+    void SetReferencedName(const TastTokenIdentifier* AValue);
+    // Rebuilt after every change of the referenced parts.
+    TSQLQualifiedName* ReferencedSchemedName() const { return fReferencedSchemedName.get(); }
+    TSQLQualifiedName* ReferencedFullName() const { return fReferencedFullName.get(); }
+    // Splits AValue into database, schema and name; an empty name clears all three.
+    void SetReferencedFullName(const TSQLQualifiedName* AValue);
+
+    // The container's object (of any kind) with the referenced name, schema and
+    // database; null when the referenced name is empty or nothing matches.
+    TqvMetadataObject* ReferencedObject() const;
+    // The first object that is no synonym at the end of the chain of referenced
+    // objects; null when the chain breaks off or comes back to a synonym seen before.
+    TqvMetadataObject* FinalReferencedObject() const;
+
+    TqvMetadataFieldsList* GetFields() const override;
+    void SetFields(const TqvMetadataFieldsList* AValue) override;
+    QString GetXMLElementName() const override;
+    void Assign(const TqvPersistent* ASource) override;
+
+protected:
+    TqvMetadataSynonym(TqvMetadataBase* AParent, TqvBaseSQLContext* ASQLContext);
+
+private:
+    void ReferencedNamesChanged();
+
+    std::unique_ptr<TSQLQualifiedName> fReferencedDatabase;
+    std::unique_ptr<TastTokenIdentifier> fReferencedSchema;
+    std::unique_ptr<TastTokenIdentifier> fReferencedName;
+    std::unique_ptr<TSQLQualifiedName> fReferencedSchemedName;
+    std::unique_ptr<TSQLQualifiedName> fReferencedFullName;
+};

@@ -1,0 +1,252 @@
+#include "core/sql/ast/statements/limits.h"
+
+#include "core/sql/ast/statements/statement_helpers.h"
+#include "core/sql/builder/sql_builder.h"
+
+QV_AST_CLASS_IMPL(TSQLLimit, TastNode)
+QV_AST_CLASS_IMPL(TSQLOffsetLimit, TSQLLimit)
+QV_AST_CLASS_IMPL(TSQLLimitOffset, TSQLOffsetLimit)
+QV_AST_CLASS_IMPL(TSQLOffset, TastNode)
+QV_AST_CLASS_IMPL(TSQLResultOffsetClause, TastNode)
+QV_AST_CLASS_IMPL(TSQLFetchFirstClause, TastNode)
+QV_AST_CLASS_IMPL(TSQLSubQueryTopPart, TastNode)
+QV_AST_CLASS_IMPL(TSQLSubQueryTopRows, TSQLSubQueryTopPart)
+QV_AST_CLASS_IMPL(TSQLSubQueryTopPercent, TSQLSubQueryTopRows)
+QV_AST_CLASS_IMPL(TSQLSubQueryTopWithTies, TastNode)
+QV_AST_CLASS_IMPL(TSQLSubQueryFirstSkipClause, TSQLSubQueryTopPart)
+QV_AST_CLASS_IMPL(TSQLSubQueryRowsClause, TSQLSubQueryTopPart)
+
+// ---- LIMIT and OFFSET ----
+
+void TSQLLimit::DeclareASTFields(TastFieldsList& AList) {
+    TastNode::DeclareASTFields(AList);
+    AList.Add(&Limit, StaticClassInfo());
+}
+
+void TSQLLimit::BuildLimitKeyword(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
+    ABuilder->WriteKeyword(QStringLiteral("Limit"));
+    ABuilder->Space(3);
+    ABuilder->AddIndent(AFormat->IndentInPart(), -1);
+}
+
+void TSQLLimit::BuildLimitValue(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    if (Limit)
+        BuildSQLChild(qvFieldNode(Limit), ABuilder, AFormat, false);
+    else
+        ABuilder->WriteKeyword(QStringLiteral("All"));
+}
+
+void TSQLLimit::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    BuildLimitKeyword(ABuilder, AFormat);
+    BuildLimitValue(ABuilder, AFormat);
+    ABuilder->EndIndent();
+}
+
+void TSQLOffsetLimit::DeclareASTFields(TastFieldsList& AList) {
+    TSQLLimit::DeclareASTFields(AList);
+    AList.Add(&Offset, StaticClassInfo());
+}
+
+void TSQLOffsetLimit::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                     const TSQLBuilderSelectFormat* AFormat) {
+    BuildLimitKeyword(ABuilder, AFormat);
+    BuildSQLChild(qvFieldNode(Offset), ABuilder, AFormat, false);
+    ABuilder->WriteSymbol(QStringLiteral(","));
+    ABuilder->Space(3);
+    BuildSQLChild(qvFieldNode(Limit), ABuilder, AFormat, false);
+    ABuilder->EndIndent();
+}
+
+void TSQLLimitOffset::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                     const TSQLBuilderSelectFormat* AFormat) {
+    BuildLimitKeyword(ABuilder, AFormat);
+    BuildLimitValue(ABuilder, AFormat);
+    ABuilder->Space(3);
+    ABuilder->WriteKeyword(QStringLiteral("Offset"));
+    ABuilder->Space(3);
+    BuildSQLChild(qvFieldNode(Offset), ABuilder, AFormat, false);
+    ABuilder->EndIndent();
+}
+
+void TSQLOffset::DeclareASTFields(TastFieldsList& AList) {
+    TastNode::DeclareASTFields(AList);
+    AList.Add(&Offset, StaticClassInfo());
+}
+
+void TSQLOffset::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
+    ABuilder->WriteKeyword(QStringLiteral("Offset"));
+    ABuilder->Space(3);
+    ABuilder->AddIndent(AFormat->IndentInPart(), -1);
+    BuildSQLChild(qvFieldNode(Offset), ABuilder, AFormat, false);
+    ABuilder->EndIndent();
+}
+
+// ---- OFFSET ROWS and FETCH FIRST ----
+
+void TSQLResultOffsetClause::DeclareASTFields(TastFieldsList& AList) {
+    TastNode::DeclareASTFields(AList);
+    AList.Add(&Count, StaticClassInfo());
+}
+
+void TSQLResultOffsetClause::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                            const TSQLBuilderSelectFormat* AFormat) {
+    ABuilder->WriteKeyword(QStringLiteral("Offset"));
+    ABuilder->AddIndent(AFormat->IndentInPart(), -1);
+    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
+    BuildSQLChild(qvFieldNode(Count), ABuilder, AFormat, false);
+    ABuilder->Space(3);
+    ABuilder->WriteKeyword(QStringLiteral("Rows"));
+    ABuilder->EndIndent();
+}
+
+void TSQLFetchFirstClause::DeclareASTFields(TastFieldsList& AList) {
+    TastNode::DeclareASTFields(AList);
+    AList.Add(&Count, StaticClassInfo());
+}
+
+void TSQLFetchFirstClause::ConditionalAssign(const TastNodeBase* ASource,
+                                             const TastCloneFilter& AFilter,
+                                             const TastCloneMapping& AMapping) {
+    TastNode::ConditionalAssign(ASource, AFilter, AMapping);
+    if (const auto* source = qvAstCast<TSQLFetchFirstClause>(ASource)) {
+        Percent = source->Percent;
+        WithTies = source->WithTies;
+    }
+}
+
+void TSQLFetchFirstClause::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                          const TSQLBuilderSelectFormat* AFormat) {
+    qvWriteKeywords(ABuilder, {"Fetch", "First"});
+    ABuilder->AddIndent(AFormat->IndentInPart(), -1);
+    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
+    if (Count) {
+        BuildSQLChild(qvFieldNode(Count), ABuilder, AFormat, true);
+        if (Percent) {
+            ABuilder->WriteKeyword(QStringLiteral("Percent"));
+            ABuilder->Space(3);
+        }
+        ABuilder->WriteKeyword(QStringLiteral("Rows"));
+        ABuilder->Space(3);
+        if (WithTies)
+            qvWriteKeywords(ABuilder, {"With", "Ties"});
+        else
+            ABuilder->WriteKeyword(QStringLiteral("Only"));
+    } else {
+        qvWriteKeywords(ABuilder, {"Row", "Only"});
+    }
+    ABuilder->EndIndent();
+}
+
+// ---- TOP, FIRST/SKIP and ROWS ----
+
+void TSQLSubQueryTopPart::DeclareASTFields(TastFieldsList& AList) {
+    TastNode::DeclareASTFields(AList);
+    AList.Add(&WithTies, StaticClassInfo());
+}
+
+void TSQLSubQueryTopRows::DeclareASTFields(TastFieldsList& AList) {
+    TSQLSubQueryTopPart::DeclareASTFields(AList);
+    AList.Add(&Count, StaticClassInfo());
+    AList.Add(&Start, StaticClassInfo());
+}
+
+void TSQLSubQueryTopRows::BuildTopCount(TSQLBuilder* ABuilder,
+                                        const TSQLBuilderSelectFormat* AFormat) {
+    ABuilder->WriteKeyword(QStringLiteral("Top"));
+    ABuilder->Space(3);
+    BuildSQLChild(qvFieldNode(Count), ABuilder, AFormat, false);
+}
+
+void TSQLSubQueryTopRows::BuildWithTies(TSQLBuilder* ABuilder,
+                                        const TSQLBuilderSelectFormat* AFormat) {
+    if (!WithTies)
+        return;
+    ABuilder->Space(3);
+    BuildSQLChild(WithTies.get(), ABuilder, AFormat, false);
+}
+
+void TSQLSubQueryTopRows::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                         const TSQLBuilderSelectFormat* AFormat) {
+    BuildTopCount(ABuilder, AFormat);
+    if (Start) {
+        ABuilder->Space(3);
+        qvWriteKeywords(ABuilder, {"Start", "At"});
+        ABuilder->Space(3);
+        BuildSQLChild(qvFieldNode(Start), ABuilder, AFormat, false);
+    }
+    BuildWithTies(ABuilder, AFormat);
+}
+
+void TSQLSubQueryTopPercent::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                            const TSQLBuilderSelectFormat* AFormat) {
+    BuildTopCount(ABuilder, AFormat);
+    ABuilder->Space(3);
+    ABuilder->WriteKeyword(QStringLiteral("Percent"));
+    BuildWithTies(ABuilder, AFormat);
+}
+
+void TSQLSubQueryTopWithTies::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                             const TSQLBuilderSelectFormat*) {
+    qvWriteKeywords(ABuilder, {"With", "Ties"});
+}
+
+void TSQLSubQueryFirstSkipClause::DeclareASTFields(TastFieldsList& AList) {
+    TSQLSubQueryTopPart::DeclareASTFields(AList);
+    AList.Add(&Count, StaticClassInfo());
+    AList.Add(&Skip, StaticClassInfo());
+}
+
+void TSQLSubQueryFirstSkipClause::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                                 const TSQLBuilderSelectFormat* AFormat) {
+    ABuilder->WriteKeyword(QStringLiteral("First"));
+    if (!Count)
+        return;
+    ABuilder->Space(3);
+    BuildSQLChild(qvFieldNode(Count), ABuilder, AFormat, false);
+    if (Skip) {
+        ABuilder->Space(3);
+        ABuilder->WriteKeyword(QStringLiteral("Skip"));
+        ABuilder->Space(3);
+        BuildSQLChild(qvFieldNode(Skip), ABuilder, AFormat, false);
+    }
+}
+
+void TSQLSubQueryRowsClause::DeclareASTFields(TastFieldsList& AList) {
+    TSQLSubQueryTopPart::DeclareASTFields(AList);
+    AList.Add(&Count, StaticClassInfo());
+    AList.Add(&ToBy, StaticClassInfo());
+}
+
+void TSQLSubQueryRowsClause::ConditionalAssign(const TastNodeBase* ASource,
+                                               const TastCloneFilter& AFilter,
+                                               const TastCloneMapping& AMapping) {
+    TSQLSubQueryTopPart::ConditionalAssign(ASource, AFilter, AMapping);
+    if (const auto* source = qvAstCast<TSQLSubQueryRowsClause>(ASource)) {
+        Percent = source->Percent;
+        WithTies = source->WithTies;
+    }
+}
+
+void TSQLSubQueryRowsClause::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                            const TSQLBuilderSelectFormat* AFormat) {
+    ABuilder->WriteKeyword(QStringLiteral("Rows"));
+    ABuilder->Space(3);
+    BuildSQLChild(qvFieldNode(Count), ABuilder, AFormat, false);
+    if (ToBy) {
+        ABuilder->Space(3);
+        ABuilder->WriteKeyword(Percent ? QStringLiteral("By") : QStringLiteral("To"));
+        ABuilder->Space(3);
+        // Written directly: without the extender and the builder's node callbacks.
+        qvFieldNode(ToBy)->BuildSQLDirect(ABuilder, AFormat);
+    }
+    if (Percent) {
+        ABuilder->Space(3);
+        ABuilder->WriteKeyword(QStringLiteral("Percent"));
+    }
+    if (WithTies) {
+        ABuilder->Space(3);
+        qvWriteKeywords(ABuilder, {"With", "Ties"});
+    }
+}

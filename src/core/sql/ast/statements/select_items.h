@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/sql/ast/node_list.h"
+
+class TSQLAliasExpression;
+class TSQLDatabaseObject;
+class TSQLExpressionItem;
+
+// One entry of a select list; the base writes nothing.
+class TSQLSelectItem : public TastNode {
+    QV_AST_CLASS(TSQLSelectItem)
+
+protected:
+    using TastNode::TastNode;
+};
+
+// *
+class TSQLSelectItemAllColumns : public TSQLSelectItem {
+    QV_AST_CLASS(TSQLSelectItemAllColumns)
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TSQLSelectItem::TSQLSelectItem;
+};
+
+// t.* ; written through the bound FROM source's column prefix when there is one.
+class TSQLSelectItemAllTableColumns : public TSQLSelectItem {
+    QV_AST_CLASS(TSQLSelectItemAllTableColumns)
+
+    TastField<TSQLDatabaseObject> DatabaseObject;
+
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TSQLSelectItem::TSQLSelectItem;
+    void DeclareASTFields(TastFieldsList& AList) override;
+};
+
+// expression [[As] alias], or alias = expression.
+class TSQLSelectItemExpression : public TSQLSelectItem {
+    QV_AST_CLASS(TSQLSelectItemExpression)
+
+    TastField<TSQLAliasExpression> Alias;
+    TastField<TSQLExpressionItem> Expression;
+
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TSQLSelectItem::TSQLSelectItem;
+    void DeclareASTFields(TastFieldsList& AList) override;
+};
+
+// The select list of a query block. All items belong to the list's SQL context.
+class TSQLSelectItems : public TastNodeWithList {
+    QV_AST_CLASS(TSQLSelectItems)
+
+    // Asserts that the item exists and was made in the list's context.
+    int Add(std::unique_ptr<TSQLSelectItem> AItem);
+    TSQLSelectItem* GetItems(int AIndex) const { return ItemAs<TSQLSelectItem>(AIndex); }
+
+    // The items separated by "," and a space of index 2.
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    explicit TSQLSelectItems(TqvBaseSQLContext* ASQLContext);
+};
+
+// The select mode after SELECT; the base writes nothing.
+class TSQLSubQuerySelectMode : public TastNode {
+    QV_AST_CLASS(TSQLSubQuerySelectMode)
+
+protected:
+    using TastNode::TastNode;
+    // A space of index 3 and AKeyword.
+    static void BuildModeKeyword(TSQLBuilder* ABuilder, const char* AKeyword);
+};
+
+#define QV_SELECT_MODE_CLASS(TClass)                                                               \
+    class TClass : public TSQLSubQuerySelectMode {                                                 \
+        QV_AST_CLASS(TClass)                                                                       \
+        void BuildSQLDirect(TSQLBuilder* ABuilder,                                                 \
+                            const TSQLBuilderSelectFormat* AFormat) override;                      \
+                                                                                                   \
+    protected:                                                                                     \
+        using TSQLSubQuerySelectMode::TSQLSubQuerySelectMode;                                      \
+    };
+
+QV_SELECT_MODE_CLASS(TSQLSubQuerySelectModeAll)
+QV_SELECT_MODE_CLASS(TSQLSubQuerySelectModeDistinct)
+QV_SELECT_MODE_CLASS(TSQLSubQuerySelectModeUnique)
+QV_SELECT_MODE_CLASS(TSQLSubQuerySelectModeDistinctRow)
+
+#undef QV_SELECT_MODE_CLASS

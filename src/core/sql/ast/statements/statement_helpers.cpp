@@ -1,0 +1,28 @@
+#include "core/sql/ast/statements/statement_helpers.h"
+
+#include "core/sql/ast/node_list.h"
+#include "core/sql/builder/sql_builder.h"
+
+bool qvIsOptionalKeywordWritten(bool AGiven, TqvSkipKeywordMode AMode, bool AMandatory) {
+    if (AGiven && AMode != skSkipIfPossible)
+        return true;
+    return AMandatory || AMode == skPrintAlways;
+}
+
+void qvBuildCommaList(TastNodeWithList* AList, TSQLBuilder* ABuilder,
+                      const TSQLBuilderSelectFormat* AFormat) {
+    std::unique_ptr<TastNodeWithList> separator = TastNodeWithList::Create(AList->SQLContext());
+    separator->AddSymbol(QStringLiteral(","));
+    separator->AddSpace(2);
+    AList->BuildList(ABuilder, AFormat, separator.get());
+}
+
+void qvWriteKeywords(TSQLBuilder* ABuilder, std::initializer_list<const char*> AKeywords) {
+    bool first = true;
+    for (const char* keyword : AKeywords) {
+        if (!first)
+            ABuilder->Space(3);
+        ABuilder->WriteKeyword(QString::fromLatin1(keyword));
+        first = false;
+    }
+}

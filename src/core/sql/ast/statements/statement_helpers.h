@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/sql/ast/node.h"
+#include "core/sql/builder/builder_types.h"
+
+#include <initializer_list>
+
+class TSQLBuilder;
+
+// The node held in a declared field as a TastNode: every statement field holds one,
+// and writing it needs no more than that, whatever its declared class.
+inline TastNode* qvFieldNode(const TastFieldSlot& AField) {
+    return static_cast<TastNode*>(AField.Node());
+}
+
+// The keyword rule shared by the optional words INNER, OUTER and AS: written when the
+// node says it was given and the mode does not ask to skip it, when the dialect makes
+// it mandatory, or when the mode asks to print it always.
+bool qvIsOptionalKeywordWritten(bool AGiven, TqvSkipKeywordMode AMode, bool AMandatory);
+
+class TastNodeWithList;
+
+// Writes the items of AList separated by the symbol "," and a space of new-line index 2.
+void qvBuildCommaList(TastNodeWithList* AList, TSQLBuilder* ABuilder,
+                      const TSQLBuilderSelectFormat* AFormat);
+
+// Writes the keywords in order with a space of index 3 between two of them.
+void qvWriteKeywords(TSQLBuilder* ABuilder, std::initializer_list<const char*> AKeywords);
