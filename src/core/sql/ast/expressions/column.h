@@ -48,7 +48,6 @@ protected:
 
 private:
     void BuildBound(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
-    bool BuildVirtualField(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
     TSQLFromSource* fDatasource = nullptr;
     bool fOuterJoin = false;
