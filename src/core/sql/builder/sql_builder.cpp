@@ -86,19 +86,23 @@ void TSQLBuilder::BeginBuild() {
 }
 
 void TSQLBuilder::EndBuild() {
-    // tryLock succeeds only for the thread holding the build (re-entrant) or when
-    // nobody holds it; either way the extra hold is given back at once.
-    const bool locked = fLock.tryLock();
-    const bool owned = locked && fBuildDepth > 0;
-    if (locked)
-        fLock.unlock();
-    QV_ASSERT_MSG(owned, "qvAST: EndBuild without a matching BeginBuild on this thread");
+    QV_ASSERT_MSG(IsBuilding(), "qvAST: EndBuild without a matching BeginBuild on this thread");
 
     struct TFinish {
         TSQLBuilder* fBuilder;
         ~TFinish() { fBuilder->FinishBuild(); }
     } finish{this};
     DoEndBuild();
+}
+
+bool TSQLBuilder::IsBuilding() {
+    // tryLock succeeds only for the thread holding the build (re-entrant) or when
+    // nobody holds it; either way the extra hold is given back at once.
+    if (!fLock.tryLock())
+        return false;
+    const bool building = fBuildDepth > 0;
+    fLock.unlock();
+    return building;
 }
 
 void TSQLBuilder::FinishBuild() noexcept {

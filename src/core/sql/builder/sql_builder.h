@@ -42,6 +42,9 @@ public:
 
     void BeginBuild();
     void EndBuild();
+    // True when the calling thread is inside a build of this builder. Code that may
+    // run while a node is being written checks it before starting a build of its own.
+    bool IsBuilding();
 
     // Write one element, after the indentation of a fresh line and a pending space.
     void WriteKeyword(const QString& AKeyword);

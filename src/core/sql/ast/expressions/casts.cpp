@@ -1,0 +1,144 @@
+#include "core/sql/ast/expressions/casts.h"
+
+#include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/tokens.h"
+#include "core/sql/builder/sql_builder.h"
+
+QV_AST_CLASS_IMPL(TSQLType, TastNode)
+QV_AST_CLASS_IMPL(TSQLTypeUser, TSQLType)
+QV_AST_CLASS_IMPL(TSQLTypeStandard, TSQLType)
+QV_AST_CLASS_IMPL(TSQLExpressionTypeCast, TSQLExpressionOperation)
+QV_AST_CLASS_IMPL(TSQLExpressionCast, TSQLExpressionTypeCast)
+QV_AST_CLASS_IMPL(TSQLExpressionCastWithParams, TSQLExpressionCast)
+QV_AST_CLASS_IMPL(TSQLExpressionCastOperator, TSQLExpressionTypeCast)
+QV_AST_CLASS_IMPL(TSQLExpressionConvert, TSQLExpressionTypeCast)
+QV_AST_CLASS_IMPL(TSQLExpressionConvertReverse, TSQLExpressionTypeCast)
+
+namespace {
+
+// AFunctionName when set, else the keyword ADefault; then "(".
+void BuildCallStart(TastNode* AOwner, TastNode* AFunctionName, const QString& ADefault,
+                    TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    if (AFunctionName)
+        AOwner->BuildSQLChild(AFunctionName, ABuilder, AFormat, false);
+    else
+        ABuilder->WriteKeyword(ADefault);
+    ABuilder->WriteSymbol(QStringLiteral("("));
+}
+
+} // namespace
+
+// ---- types ----
+
+void TSQLTypeUser::SetTypeName(std::unique_ptr<TSQLQualifiedName> AValue) {
+    fTypeName.reset(std::move(AValue));
+}
+
+void TSQLTypeUser::DeclareASTFields(TastFieldsList& AList) {
+    TSQLType::DeclareASTFields(AList);
+    AList.Add(&fTypeName, StaticClassInfo());
+}
+
+void TSQLTypeUser::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLChild(fTypeName.get(), ABuilder, AFormat, false);
+}
+
+void TSQLTypeStandard::DeclareASTFields(TastFieldsList& AList) {
+    TSQLType::DeclareASTFields(AList);
+    AList.Add(&fTokens, StaticClassInfo());
+}
+
+void TSQLTypeStandard::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                      const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLChild(fTokens.get(), ABuilder, AFormat, false);
+}
+
+// ---- casts ----
+
+void TSQLExpressionTypeCast::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionOperation::DeclareASTFields(AList);
+    AList.Add(&fCastToType, StaticClassInfo());
+}
+
+void TSQLExpressionCast::SetFunctionName(std::unique_ptr<TastTokenBuiltin> AValue) {
+    fFunctionName.reset(std::move(AValue));
+}
+
+void TSQLExpressionCast::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionTypeCast::DeclareASTFields(AList);
+    AList.Add(&fFunctionName, StaticClassInfo());
+}
+
+void TSQLExpressionCast::BuildCastHead(TSQLBuilder* ABuilder,
+                                       const TSQLBuilderSelectFormat* AFormat) {
+    BuildCallStart(this, fFunctionName.get(), QStringLiteral("Cast"), ABuilder, AFormat);
+    BuildSQLExpression(ABuilder, AFormat);
+    ABuilder->Space(3);
+    ABuilder->WriteKeyword(QStringLiteral("As"));
+    ABuilder->Space(3);
+    BuildSQLChild(CastToType(), ABuilder, AFormat, false);
+}
+
+void TSQLExpressionCast::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                        const TSQLBuilderSelectFormat* AFormat) {
+    BuildCastHead(ABuilder, AFormat);
+    ABuilder->WriteSymbol(QStringLiteral(")"));
+}
+
+void TSQLExpressionCastWithParams::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionCast::DeclareASTFields(AList);
+    AList.Add(&fParams, StaticClassInfo());
+}
+
+void TSQLExpressionCastWithParams::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                                  const TSQLBuilderSelectFormat* AFormat) {
+    BuildCastHead(ABuilder, AFormat);
+    BuildSQLChild(fParams.get(), ABuilder, AFormat, false);
+    ABuilder->WriteSymbol(QStringLiteral(")"));
+}
+
+void TSQLExpressionCastOperator::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                                const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLExpression(ABuilder, AFormat);
+    ABuilder->WriteSymbol(QStringLiteral("::"));
+    BuildSQLChild(CastToType(), ABuilder, AFormat, false);
+}
+
+// ---- conversions ----
+
+void TSQLExpressionConvert::SetFunctionName(std::unique_ptr<TastTokenBuiltin> AValue) {
+    fFunctionName.reset(std::move(AValue));
+}
+
+void TSQLExpressionConvert::SetStyle(std::unique_ptr<TastTokenNumber> AValue) {
+    fStyle.reset(std::move(AValue));
+}
+
+void TSQLExpressionConvert::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionTypeCast::DeclareASTFields(AList);
+    AList.Add(&fFunctionName, StaticClassInfo());
+    AList.Add(&fStyle, StaticClassInfo());
+}
+
+void TSQLExpressionConvert::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                           const TSQLBuilderSelectFormat* AFormat) {
+    BuildCallStart(this, fFunctionName.get(), QStringLiteral("Convert"), ABuilder, AFormat);
+    BuildSQLChild(CastToType(), ABuilder, AFormat, false);
+    ABuilder->WriteSymbol(QStringLiteral(","));
+    BuildSQLExpression(ABuilder, AFormat);
+    if (fStyle) {
+        ABuilder->WriteSymbol(QStringLiteral(","));
+        fStyle->BuildSQL(ABuilder, AFormat);
+    }
+    ABuilder->WriteSymbol(QStringLiteral(")"));
+}
+
+void TSQLExpressionConvertReverse::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                                  const TSQLBuilderSelectFormat* AFormat) {
+    BuildCallStart(this, nullptr, QStringLiteral("Convert"), ABuilder, AFormat);
+    BuildSQLExpression(ABuilder, AFormat);
+    ABuilder->WriteSymbol(QStringLiteral(","));
+    ABuilder->Space(3);
+    BuildSQLChild(CastToType(), ABuilder, AFormat, false);
+    ABuilder->WriteSymbol(QStringLiteral(")"));
+}

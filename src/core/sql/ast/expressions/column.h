@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/sql/ast/expressions/expression_item.h"
+#include "core/sql/ast/qualified_name.h"
+
+#include <QHash>
+#include <QString>
+
+class TSQLFromSource;
+class TqvMetadataField;
+
+// A column name as a statement uses it: a qualified name (own name first, qualifiers
+// after it) that the query fix-up binds to the FROM source it comes from and to a copy
+// of its metadata field. The binding decides how it is written: with the source's
+// alias or object name as prefix, with the field's alternative name, with a dialect
+// suffix, or as the defining expression of a virtual calculated field.
+class TSQLObjectColumn : public TSQLQualifiedName {
+    QV_AST_CLASS(TSQLObjectColumn)
+    ~TSQLObjectColumn() override;
+
+    // The bound source, not owned; null while unbound.
+    TSQLFromSource* Datasource() const { return fDatasource; }
+    void SetDatasource(TSQLFromSource* AValue) { fDatasource = AValue; }
+    // The column carries the outer-join marker "(+)".
+    bool OuterJoin() const { return fOuterJoin; }
+    void SetOuterJoin(bool AValue) { fOuterJoin = AValue; }
+    // The column's own copy of the bound field; null while unknown.
+    TqvMetadataField* MetadataField() const { return fMetadataField.get(); }
+    // Copies AValue into the column's own field; null frees the copy.
+    void SetMetadataField(const TqvMetadataField* AValue);
+
+    // Re-points a column bound to AFromSource at AToSource (True), renaming a one-part
+    // name found in AFieldRenames (old name -> new name).
+    bool ReplaceReferencesToDatasource(TSQLFromSource* AFromSource, TSQLFromSource* AToSource,
+                                       const QHash<QString, QString>* AFieldRenames);
+    // Writes the binding into the name (alias or object name as prefix) and unbinds.
+    void RestoreColumnPrefix() override;
+
+    void GetAllTokensToCompare(std::vector<TastToken*>& AList) const override;
+    void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                           const TastCloneMapping& AMapping) override;
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    void BuildQualifiedNameNames(TSQLBuilder* ABuilder,
+                                 const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TSQLQualifiedName::TSQLQualifiedName;
+
+private:
+    void BuildBound(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+
+    TSQLFromSource* fDatasource = nullptr;
+    bool fOuterJoin = false;
+    std::unique_ptr<TqvMetadataField> fMetadataField;
+};
+
+// An expression that is one column.
+class TSQLExpressionColumn : public TSQLExpressionItem {
+    QV_AST_CLASS(TSQLExpressionColumn)
+    static std::unique_ptr<TSQLExpressionColumn> Create(TqvBaseSQLContext* ASQLContext,
+                                                        std::unique_ptr<TSQLObjectColumn> AColumn);
+
+    TSQLObjectColumn* Column() const { return fColumn.get(); }
+    void SetColumn(std::unique_ptr<TSQLObjectColumn> AValue) { fColumn.reset(std::move(AValue)); }
+
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TSQLExpressionItem::TSQLExpressionItem;
+    void DeclareASTFields(TastFieldsList& AList) override;
+
+private:
+    TastField<TSQLObjectColumn> fColumn;
+};

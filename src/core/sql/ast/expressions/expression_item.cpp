@@ -1,0 +1,175 @@
+#include "core/sql/ast/expressions/expression_item.h"
+
+#include "core/sql/ast/expressions/expression_utils.h"
+#include "core/sql/ast/expressions/operators.h"
+#include "core/sql/ast/expressions/simple_expressions.h"
+#include "core/sql/builder/sql_builder.h"
+#include "platform/runtime/exceptions.h"
+
+QV_AST_CLASS_IMPL(TSQLExpressionItem, TastNode)
+QV_AST_CLASS_IMPL(TSQLExpressionExpressionItem, TSQLExpressionItem)
+QV_AST_CLASS_IMPL(TSQLExpressionItemWithList, TSQLExpressionItem)
+QV_AST_CLASS_IMPL(TSQLExpressionItemWithExpressionList, TSQLExpressionItemWithList)
+QV_AST_CLASS_IMPL(TSQLExpressionsList, TastNodeWithList)
+
+// ---- TSQLExpressionItem ----
+
+void TSQLExpressionItem::RemoveLExpression(const TSQLExpressionItem* /*E*/) {}
+
+void TSQLExpressionItem::RestoreLExpression(const TSQLExpressionItem* /*E*/) {}
+
+bool TSQLExpressionItem::IsLogical() const {
+    return false;
+}
+
+std::unique_ptr<TSQLExpressionItem>
+TSQLExpressionItem::FindExpressionItem(std::unique_ptr<TSQLExpressionItem> AItem,
+                                       TSQLExpressionItem*& ALeft) {
+    QV_ASSERT(AItem != nullptr);
+    TSQLExpressionItem* item = AItem.get();
+    return item->DoFindExpressionItem(std::move(AItem), ALeft);
+}
+
+std::unique_ptr<TSQLExpressionItem>
+TSQLExpressionItem::DoFindExpressionItem(std::unique_ptr<TSQLExpressionItem> ASelf,
+                                         TSQLExpressionItem*& ALeft) {
+    TqvBaseSQLContext* context = SQLContext();
+    std::unique_ptr<TSQLExpressionConstant> value = TSQLExpressionConstant::Create(context);
+    value->AddKeyword(QStringLiteral("True"));
+    ALeft = ASelf.get();
+    return TSQLExpressionOperatorBinary::Create(context, std::move(ASelf),
+                                                TSQLOperator::Create(context, QStringLiteral("=")),
+                                                std::move(value));
+}
+
+void TSQLExpressionItem::BuildSQLCosmetic(TSQLBuilder* ABuilder,
+                                          const TSQLBuilderSelectFormat* AFormat,
+                                          const TSQLBuilderConditionFormat* /*AConditionFormat*/,
+                                          int /*ALevel*/, bool /*AParenWritten*/) {
+    BuildSQL(ABuilder, AFormat);
+}
+
+void TSQLExpressionItem::ConditionalAssign(const TastNodeBase* ASource,
+                                           const TastCloneFilter& AFilter,
+                                           const TastCloneMapping& AMapping) {
+    if (const auto* source = qvAstCast<TSQLExpressionItem>(ASource)) {
+        fDataType = source->fDataType;
+        fDataTypeName = source->fDataTypeName;
+    }
+    TastNode::ConditionalAssign(ASource, AFilter, AMapping);
+}
+
+// ---- TSQLExpressionExpressionItem ----
+
+std::unique_ptr<TSQLExpressionExpressionItem>
+TSQLExpressionExpressionItem::Create(TqvBaseSQLContext* ASQLContext,
+                                     std::unique_ptr<TSQLExpressionItem> ALExpression) {
+    std::unique_ptr<TSQLExpressionExpressionItem> node = Create(ASQLContext);
+    node->SetLExpression(std::move(ALExpression));
+    return node;
+}
+
+void TSQLExpressionExpressionItem::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionItem::DeclareASTFields(AList);
+    AList.Add(&fLExpression, StaticClassInfo());
+}
+
+void TSQLExpressionExpressionItem::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                                  const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLExpression(ABuilder, AFormat);
+}
+
+void TSQLExpressionExpressionItem::BuildSQLExpression(TSQLBuilder* ABuilder,
+                                                      const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLChild(fLExpression.get(), ABuilder, AFormat, false);
+}
+
+void TSQLExpressionExpressionItem::RemoveOwnLExpression(const TSQLExpressionItem* E) {
+    if (fLExpression && ExpressionsEqualBySQL(fLExpression.get(), E))
+        fLExpression.reset();
+}
+
+void TSQLExpressionExpressionItem::RestoreOwnLExpression(const TSQLExpressionItem* E) {
+    if (!fLExpression && E)
+        fLExpression.reset(E->Clone(SQLContext()));
+}
+
+std::unique_ptr<TSQLExpressionItem>
+TSQLExpressionExpressionItem::FindOwnLExpression(std::unique_ptr<TSQLExpressionItem> ASelf,
+                                                 TSQLExpressionItem*& ALeft) {
+    ALeft = fLExpression.get();
+    return ASelf;
+}
+
+// ---- TSQLExpressionItemWithList ----
+
+TSQLExpressionItemWithList::TSQLExpressionItemWithList(TqvBaseSQLContext* ASQLContext)
+    : TSQLExpressionItem(ASQLContext)
+    , fList(TastNodeWithList::Create(ASQLContext)) {}
+
+void TSQLExpressionItemWithList::GetMyChildren(TastNodeBaseList& AList) const {
+    TSQLExpressionItem::GetMyChildren(AList);
+    TastNodeBaseList items;
+    fList->GetMyChildren(items);
+    // The list's own extender is no child of this node; only its items are.
+    if (TastNodeBase* extender = fList->Extender())
+        std::erase(items, extender);
+    const int at = std::min<int>(GetInheritedChildrenCount(), int(AList.size()));
+    AList.insert(AList.begin() + at, items.begin(), items.end());
+}
+
+void TSQLExpressionItemWithList::ConditionalAssign(const TastNodeBase* ASource,
+                                                   const TastCloneFilter& AFilter,
+                                                   const TastCloneMapping& AMapping) {
+    TSQLExpressionItem::ConditionalAssign(ASource, AFilter, AMapping);
+    if (const auto* source = qvAstCast<TSQLExpressionItemWithList>(ASource))
+        fList->ConditionalAssign(source->fList.get(), AFilter, AMapping);
+}
+
+void TSQLExpressionItemWithList::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                                const TSQLBuilderSelectFormat* AFormat) {
+    for (int i = 0; i < Count(); ++i) {
+        BuildSQLChild(GetItems(i), ABuilder, AFormat, false);
+        if (i < Count() - 1) {
+            ABuilder->WriteSymbol(QStringLiteral(","));
+            ABuilder->Space(3);
+        }
+    }
+}
+
+// ---- TSQLExpressionItemWithExpressionList ----
+
+TSQLExpressionItem* TSQLExpressionItemWithExpressionList::GetItems(int AIndex) const {
+    return qvAstCast<TSQLExpressionItem>(TSQLExpressionItemWithList::GetItems(AIndex));
+}
+
+std::unique_ptr<TSQLExpressionItem>
+TSQLExpressionItemWithExpressionList::Extract(const TSQLExpressionItem* AItem) {
+    return qvAstDowncast<TSQLExpressionItem>(TSQLExpressionItemWithList::Extract(AItem));
+}
+
+std::unique_ptr<TSQLExpressionItem> TSQLExpressionItemWithExpressionList::Extract(int AIndex) {
+    return qvAstDowncast<TSQLExpressionItem>(TSQLExpressionItemWithList::Extract(AIndex));
+}
+
+// ---- TSQLExpressionsList ----
+
+TSQLExpressionsList::TSQLExpressionsList(TqvBaseSQLContext* ASQLContext)
+    : TastNodeWithList(ASQLContext) {
+    SetMinNodeClass(TSQLExpressionItem::StaticClassInfo());
+}
+
+TSQLExpressionItem* TSQLExpressionsList::GetItems(int AIndex) const {
+    return ItemAs<TSQLExpressionItem>(AIndex);
+}
+
+void TSQLExpressionsList::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                         const TSQLBuilderSelectFormat* AFormat) {
+    qvBuildCommaList(this, ABuilder, AFormat);
+}
+
+void qvBuildCommaList(TastNodeWithList* AList, TSQLBuilder* ABuilder,
+                      const TSQLBuilderSelectFormat* AFormat) {
+    std::unique_ptr<TastNodeWithList> separator = AList->MakeSeparator(ABuilder, nullptr, AFormat);
+    AList->BuildList(ABuilder, AFormat, separator.get());
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "core/sql/ast/node_list.h"
+#include "platform/data/field_type.h"
+
+#include <QString>
+
+#include <memory>
+
+class TSQLBuilderConditionFormat;
+
+// Base of every value, predicate and condition of a statement. Besides writing itself
+// it takes part in the criteria protocol through which a condition is shown row by row:
+// a condition "E > 5 Or E < 3" is split into its left expression E and the criteria
+// text "> 5 Or < 3" (RemoveLExpression) and put back together (RestoreLExpression).
+class TSQLExpressionItem : public TastNode {
+    QV_AST_CLASS(TSQLExpressionItem)
+
+    // Computed type of the expression, filled by the dialect's type calculation.
+    TFieldType DataType() const { return fDataType; }
+    void SetDataType(TFieldType AValue) { fDataType = AValue; }
+    const QString& DataTypeName() const { return fDataTypeName; }
+    void SetDataTypeName(const QString& AValue) { fDataTypeName = AValue; }
+
+    // Drops the left operand of every comparison inside that writes the same SQL as E.
+    virtual void RemoveLExpression(const TSQLExpressionItem* E);
+    // Gives a clone of E to every comparison inside that has no left operand.
+    virtual void RestoreLExpression(const TSQLExpressionItem* E);
+    // True when the expression yields a truth value.
+    virtual bool IsLogical() const;
+
+    // The expression that stands for AItem in a condition "ALeft operator value"; ALeft
+    // is set to the left operand found (not owned by the caller). The answer may be a
+    // new node holding AItem; the caller puts it where AItem was.
+    static std::unique_ptr<TSQLExpressionItem>
+    FindExpressionItem(std::unique_ptr<TSQLExpressionItem> AItem, TSQLExpressionItem*& ALeft);
+
+    // Writes the expression as a formatted condition (WHERE, HAVING, join condition).
+    // Statement parts call it with ALevel 0 and AParenWritten false. Plain writing here.
+    virtual void BuildSQLCosmetic(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat,
+                                  const TSQLBuilderConditionFormat* AConditionFormat, int ALevel,
+                                  bool AParenWritten);
+
+    void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                           const TastCloneMapping& AMapping) override;
+
+protected:
+    using TastNode::TastNode;
+
+    // FindExpressionItem of the node's class; ASelf holds this node. Base: wraps the
+    // node into "node = True".
+    virtual std::unique_ptr<TSQLExpressionItem>
+    DoFindExpressionItem(std::unique_ptr<TSQLExpressionItem> ASelf, TSQLExpressionItem*& ALeft);
+
+private:
+    TFieldType fDataType = ftUnknown;
+    QString fDataTypeName;
+};
+
+// Base of every expression with a left operand.
+class TSQLExpressionExpressionItem : public TSQLExpressionItem {
+    QV_AST_CLASS(TSQLExpressionExpressionItem)
+    static std::unique_ptr<TSQLExpressionExpressionItem>
+    Create(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLExpressionItem> ALExpression);
+
+    TSQLExpressionItem* LExpression() const { return fLExpression.get(); }
+    void SetLExpression(std::unique_ptr<TSQLExpressionItem> AValue) {
+        fLExpression.reset(std::move(AValue));
+    }
+    std::unique_ptr<TSQLExpressionItem> ExtractLExpression() { return fLExpression.release(); }
+
+    // LExpression only.
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    void BuildSQLExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+
+protected:
+    using TSQLExpressionItem::TSQLExpressionItem;
+    void DeclareASTFields(TastFieldsList& AList) override;
+
+    // The criteria protocol of the operations: LExpression is the left operand.
+    void RemoveOwnLExpression(const TSQLExpressionItem* E);
+    void RestoreOwnLExpression(const TSQLExpressionItem* E);
+    std::unique_ptr<TSQLExpressionItem>
+    FindOwnLExpression(std::unique_ptr<TSQLExpressionItem> ASelf, TSQLExpressionItem*& ALeft);
+
+private:
+    TastField<TSQLExpressionItem> fLExpression;
+};
+
+// An expression holding an ordered, owned list of child nodes (constants, CASE, AND, OR).
+// The items come among the children right after the inherited fields, before the
+// fields that descendants declare.
+class TSQLExpressionItemWithList : public TSQLExpressionItem {
+    QV_AST_CLASS(TSQLExpressionItemWithList)
+
+    int Count() const { return fList->Count(); }
+    void SetCount(int AValue) { fList->SetCount(AValue); }
+    TastNode* GetItems(int AIndex) const { return fList->GetItems(AIndex); }
+    // Frees the node replaced.
+    void SetItems(int AIndex, std::unique_ptr<TastNode> AValue) {
+        fList->SetItems(AIndex, std::move(AValue));
+    }
+    int Add(std::unique_ptr<TastNode> AItem) { return fList->Add(std::move(AItem)); }
+    void Insert(int AIndex, std::unique_ptr<TastNode> AItem) {
+        fList->Insert(AIndex, std::move(AItem));
+    }
+    void Delete(int AIndex) { fList->Delete(AIndex); }
+    std::unique_ptr<TastNode> Extract(const TastNode* AItem) { return fList->Extract(AItem); }
+    std::unique_ptr<TastNode> Extract(int AIndex) { return fList->Extract(AIndex); }
+    int Remove(const TastNode* AItem) { return fList->Remove(AItem); }
+    int IndexOf(const TastNode* AItem) const { return fList->IndexOf(AItem); }
+    void Clear() { fList->Clear(); }
+
+    void GetMyChildren(TastNodeBaseList& AList) const override;
+    void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                           const TastCloneMapping& AMapping) override;
+    // The items separated by "," and a space of new-line index 3.
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    explicit TSQLExpressionItemWithList(TqvBaseSQLContext* ASQLContext);
+    // The list itself, for descendants that write or copy it their own way.
+    TastNodeWithList* List() const { return fList.get(); }
+
+private:
+    std::unique_ptr<TastNodeWithList> fList;
+};
+
+// The same list holding expressions only.
+class TSQLExpressionItemWithExpressionList : public TSQLExpressionItemWithList {
+    QV_AST_CLASS(TSQLExpressionItemWithExpressionList)
+
+    TSQLExpressionItem* GetItems(int AIndex) const;
+    void SetItems(int AIndex, std::unique_ptr<TSQLExpressionItem> AValue) {
+        TSQLExpressionItemWithList::SetItems(AIndex, std::move(AValue));
+    }
+    int Add(std::unique_ptr<TSQLExpressionItem> AItem) {
+        return TSQLExpressionItemWithList::Add(std::move(AItem));
+    }
+    void Insert(int AIndex, std::unique_ptr<TSQLExpressionItem> AItem) {
+        TSQLExpressionItemWithList::Insert(AIndex, std::move(AItem));
+    }
+    std::unique_ptr<TSQLExpressionItem> Extract(const TSQLExpressionItem* AItem);
+    std::unique_ptr<TSQLExpressionItem> Extract(int AIndex);
+
+protected:
+    using TSQLExpressionItemWithList::TSQLExpressionItemWithList;
+};
+
+// An argument or value list of expressions, written separated by "," and a space of
+// new-line index 2.
+class TSQLExpressionsList : public TastNodeWithList {
+    QV_AST_CLASS(TSQLExpressionsList)
+
+    TSQLExpressionItem* GetItems(int AIndex) const;
+    void SetItems(int AIndex, std::unique_ptr<TSQLExpressionItem> AValue) {
+        TastNodeWithList::SetItems(AIndex, std::move(AValue));
+    }
+
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    explicit TSQLExpressionsList(TqvBaseSQLContext* ASQLContext);
+};
+
+// Writes the items of AList with "," and a space of new-line index 2 between them.
+void qvBuildCommaList(TastNodeWithList* AList, TSQLBuilder* ABuilder,
+                      const TSQLBuilderSelectFormat* AFormat);

@@ -1,0 +1,71 @@
+#include "core/sql/ast/expressions/functions.h"
+
+#include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/tokens.h"
+#include "core/sql/builder/sql_builder.h"
+#include "core/sql/context/sql_context.h"
+#include "platform/runtime/exceptions.h"
+
+QV_AST_CLASS_IMPL(TSQLExpressionFunction, TSQLExpressionItem)
+QV_AST_CLASS_IMPL(TSQLExpressionLogicalFunction, TSQLExpressionFunction)
+QV_AST_CLASS_IMPL(TSQLExpressionFunctionSubString, TSQLExpressionFunction)
+
+// ---- TSQLExpressionFunction ----
+
+void TSQLExpressionFunction::SetName(std::unique_ptr<TSQLQualifiedName> AValue) {
+    fName.reset(std::move(AValue));
+}
+
+void TSQLExpressionFunction::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionItem::DeclareASTFields(AList);
+    AList.Add(&fName, StaticClassInfo());
+    AList.Add(&fParams, StaticClassInfo());
+}
+
+void TSQLExpressionFunction::BuildName(TSQLBuilder* ABuilder,
+                                       const TSQLBuilderSelectFormat* AFormat) {
+    if (!fName)
+        return;
+    TqvBaseSQLContext* context = SQLContext();
+    if (!context->IsNameOfBuiltinFunction(fName.get())) {
+        BuildSQLChild(fName.get(), ABuilder, AFormat, false);
+        return;
+    }
+    std::unique_ptr<TSQLQualifiedName> normalized = fName->Clone(context);
+    context->BuiltinFunctionNormalize(normalized.get());
+    BuildSQLChild(normalized.get(), ABuilder, AFormat, false);
+}
+
+void TSQLExpressionFunction::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                            const TSQLBuilderSelectFormat* AFormat) {
+    BuildName(ABuilder, AFormat);
+    ABuilder->WriteSymbol(QStringLiteral("("));
+    if (fParams)
+        qvBuildCommaList(fParams.get(), ABuilder, AFormat);
+    ABuilder->WriteSymbol(QStringLiteral(")"));
+}
+
+// ---- TSQLExpressionFunctionSubString ----
+
+void TSQLExpressionFunctionSubString::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                                     const TSQLBuilderSelectFormat* AFormat) {
+    if (Name())
+        BuildSQLChild(Name(), ABuilder, AFormat, false);
+    else
+        ABuilder->WriteBuiltin(QStringLiteral("SubString"));
+    ABuilder->WriteSymbol(QStringLiteral("("));
+    const int count = Params() ? Params()->Count() : 0;
+    if (count >= 1)
+        BuildSQLChild(Params()->GetItems(0), ABuilder, AFormat, true);
+    ABuilder->WriteKeyword(QStringLiteral("From"));
+    ABuilder->Space(3);
+    if (count >= 2)
+        BuildSQLChild(Params()->GetItems(1), ABuilder, AFormat, false);
+    if (count >= 3) {
+        ABuilder->Space(3);
+        ABuilder->WriteKeyword(QStringLiteral("For"));
+        ABuilder->Space(3);
+        BuildSQLChild(Params()->GetItems(2), ABuilder, AFormat, true);
+    }
+    ABuilder->WriteSymbol(QStringLiteral(")"));
+}

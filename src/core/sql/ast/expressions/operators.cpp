@@ -1,0 +1,193 @@
+#include "core/sql/ast/expressions/operators.h"
+
+#include "core/sql/builder/sql_builder.h"
+#include "core/sql/context/sql_context.h"
+
+QV_AST_CLASS_IMPL(TSQLOperator, TastNode)
+QV_AST_CLASS_IMPL(TSQLExpressionOperation, TSQLExpressionExpressionItem)
+QV_AST_CLASS_IMPL(TSQLExpressionOperationExpression, TSQLExpressionOperation)
+QV_AST_CLASS_IMPL(TSQLExpressionOperator, TSQLExpressionOperation)
+QV_AST_CLASS_IMPL(TSQLExpressionOperatorPrefix, TSQLExpressionOperator)
+QV_AST_CLASS_IMPL(TSQLExpressionOperatorPrefixWithSpace, TSQLExpressionOperator)
+QV_AST_CLASS_IMPL(TSQLExpressionOperatorPostfix, TSQLExpressionOperator)
+QV_AST_CLASS_IMPL(TSQLExpressionOperatorBinary, TSQLExpressionOperator)
+QV_AST_CLASS_IMPL(TSQLExpressionIsNullOp, TSQLExpressionOperation)
+QV_AST_CLASS_IMPL(TSQLExpressionNotNull, TSQLExpressionOperation)
+QV_AST_CLASS_IMPL(TSQLExpressionLogicalOperation, TSQLExpressionOperation)
+
+// ---- TSQLOperator ----
+
+std::unique_ptr<TSQLOperator> TSQLOperator::Create(TqvBaseSQLContext* ASQLContext,
+                                                   const QString& AOperatorName) {
+    std::unique_ptr<TSQLOperator> node = Create(ASQLContext);
+    node->fOperatorName = AOperatorName;
+    return node;
+}
+
+void TSQLOperator::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                                     const TastCloneMapping& AMapping) {
+    TastNode::ConditionalAssign(ASource, AFilter, AMapping);
+    if (const auto* source = qvAstCast<TSQLOperator>(ASource))
+        fOperatorName = source->fOperatorName;
+}
+
+void TSQLOperator::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                  const TSQLBuilderSelectFormat* /*AFormat*/) {
+    ABuilder->WriteSymbol(fOperatorName);
+}
+
+// ---- TSQLExpressionOperation ----
+
+void TSQLExpressionOperation::RemoveLExpression(const TSQLExpressionItem* E) {
+    RemoveOwnLExpression(E);
+}
+
+void TSQLExpressionOperation::RestoreLExpression(const TSQLExpressionItem* E) {
+    RestoreOwnLExpression(E);
+}
+
+std::unique_ptr<TSQLExpressionItem>
+TSQLExpressionOperation::DoFindExpressionItem(std::unique_ptr<TSQLExpressionItem> ASelf,
+                                              TSQLExpressionItem*& ALeft) {
+    return FindOwnLExpression(std::move(ASelf), ALeft);
+}
+
+// ---- TSQLExpressionOperationExpression ----
+
+std::unique_ptr<TSQLExpressionOperationExpression>
+TSQLExpressionOperationExpression::Create(TqvBaseSQLContext* ASQLContext,
+                                          std::unique_ptr<TSQLExpressionItem> ALExpression,
+                                          std::unique_ptr<TSQLExpressionItem> ARExpression) {
+    std::unique_ptr<TSQLExpressionOperationExpression> node = Create(ASQLContext);
+    node->SetLExpression(std::move(ALExpression));
+    node->SetRExpression(std::move(ARExpression));
+    return node;
+}
+
+void TSQLExpressionOperationExpression::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionOperation::DeclareASTFields(AList);
+    AList.Add(&fRExpression, StaticClassInfo());
+}
+
+// ---- TSQLExpressionOperator ----
+
+std::unique_ptr<TSQLExpressionOperator>
+TSQLExpressionOperator::Create(TqvBaseSQLContext* ASQLContext,
+                               std::unique_ptr<TSQLExpressionItem> ALExpression,
+                               const QString& AOperatorName) {
+    return Make<TSQLExpressionOperator>(ASQLContext, std::move(ALExpression),
+                                        TSQLOperator::Create(ASQLContext, AOperatorName));
+}
+
+std::unique_ptr<TSQLExpressionOperator>
+TSQLExpressionOperator::Create(TqvBaseSQLContext* ASQLContext, const QString& AOperatorName) {
+    return Create(ASQLContext, nullptr, AOperatorName);
+}
+
+std::unique_ptr<TSQLExpressionOperator>
+TSQLExpressionOperator::Create(TqvBaseSQLContext* ASQLContext,
+                               std::unique_ptr<TSQLExpressionItem> ALExpression,
+                               std::unique_ptr<TSQLOperator> AOperatorObj) {
+    return Make<TSQLExpressionOperator>(ASQLContext, std::move(ALExpression),
+                                        std::move(AOperatorObj));
+}
+
+void TSQLExpressionOperator::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionOperation::DeclareASTFields(AList);
+    AList.Add(&fOperatorObj, StaticClassInfo());
+}
+
+QString TSQLExpressionOperator::OperatorName() const {
+    return fOperatorObj ? fOperatorObj->OperatorName() : QString();
+}
+
+// ---- prefix and postfix operators ----
+
+void TSQLExpressionOperatorPrefix::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                                  const TSQLBuilderSelectFormat* AFormat) {
+    if (OperatorObj()) {
+        ABuilder->Space(3);
+        OperatorObj()->BuildSQL(ABuilder, AFormat);
+    }
+    BuildSQLExpression(ABuilder, AFormat);
+}
+
+void TSQLExpressionOperatorPrefixWithSpace::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                                           const TSQLBuilderSelectFormat* AFormat) {
+    if (OperatorObj()) {
+        ABuilder->Space(3);
+        OperatorObj()->BuildSQL(ABuilder, AFormat);
+        ABuilder->Space(3);
+    }
+    BuildSQLExpression(ABuilder, AFormat);
+}
+
+void TSQLExpressionOperatorPostfix::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                                   const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLExpression(ABuilder, AFormat);
+    BuildSQLChild(OperatorObj(), ABuilder, AFormat, false);
+}
+
+// ---- TSQLExpressionOperatorBinary ----
+
+std::unique_ptr<TSQLExpressionOperatorBinary> TSQLExpressionOperatorBinary::Create(
+    TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLExpressionItem> ALExpression,
+    std::unique_ptr<TSQLOperator> AOperatorObj, std::unique_ptr<TSQLExpressionItem> ARExpression) {
+    std::unique_ptr<TSQLExpressionOperatorBinary> node = Make<TSQLExpressionOperatorBinary>(
+        ASQLContext, std::move(ALExpression), std::move(AOperatorObj));
+    node->SetRExpression(std::move(ARExpression));
+    return node;
+}
+
+std::unique_ptr<TSQLExpressionOperatorBinary>
+TSQLExpressionOperatorBinary::Create(TqvBaseSQLContext* ASQLContext, const QString& AOperatorName) {
+    return Create(ASQLContext, nullptr, AOperatorName);
+}
+
+std::unique_ptr<TSQLExpressionOperatorBinary>
+TSQLExpressionOperatorBinary::Create(TqvBaseSQLContext* ASQLContext,
+                                     std::unique_ptr<TSQLExpressionItem> ALExpression,
+                                     const QString& AOperatorName) {
+    return Create(ASQLContext, std::move(ALExpression),
+                  TSQLOperator::Create(ASQLContext, AOperatorName));
+}
+
+void TSQLExpressionOperatorBinary::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionOperator::DeclareASTFields(AList);
+    AList.Add(&fRExpression, StaticClassInfo());
+}
+
+bool TSQLExpressionOperatorBinary::IsLogical() const {
+    return OperatorObj() && SQLContext()->ComparisonOperators().contains(OperatorName());
+}
+
+void TSQLExpressionOperatorBinary::RestoreLExpression(const TSQLExpressionItem* E) {
+    TSQLExpressionOperator::RestoreLExpression(E);
+    if (fRExpression)
+        fRExpression->RestoreLExpression(E);
+}
+
+void TSQLExpressionOperatorBinary::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                                  const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLExpression(ABuilder, AFormat);
+    ABuilder->Space(3);
+    BuildSQLChild(OperatorObj(), ABuilder, AFormat, false);
+    ABuilder->Space(2);
+    BuildSQLChild(fRExpression.get(), ABuilder, AFormat, false);
+}
+
+// ---- IsNull / NotNull operators ----
+
+void TSQLExpressionIsNullOp::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                            const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLExpression(ABuilder, AFormat);
+    ABuilder->Space(3);
+    ABuilder->WriteKeyword(QStringLiteral("IsNull"));
+}
+
+void TSQLExpressionNotNull::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                           const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLExpression(ABuilder, AFormat);
+    ABuilder->Space(3);
+    ABuilder->WriteKeyword(QStringLiteral("NotNull"));
+}

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "core/sql/ast/expressions/expression_item.h"
+
+#include <QString>
+
+// An operator token as parsed ("=", "<>", "+", a dialect's word operator), written as
+// a symbol.
+class TSQLOperator : public TastNode {
+    QV_AST_CLASS(TSQLOperator)
+    static std::unique_ptr<TSQLOperator> Create(TqvBaseSQLContext* ASQLContext,
+                                                const QString& AOperatorName);
+
+    const QString& OperatorName() const { return fOperatorName; }
+    void SetOperatorName(const QString& AValue) { fOperatorName = AValue; }
+
+    void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                           const TastCloneMapping& AMapping) override;
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TastNode::TastNode;
+
+private:
+    QString fOperatorName;
+};
+
+// Base of the operators and predicates: LExpression is the first operand, and the
+// left expression of the criteria protocol. Operand nodes are written without
+// brackets; precedence lives in the tree (bracket nodes).
+class TSQLExpressionOperation : public TSQLExpressionExpressionItem {
+    QV_AST_CLASS(TSQLExpressionOperation)
+
+    void RemoveLExpression(const TSQLExpressionItem* E) override;
+    void RestoreLExpression(const TSQLExpressionItem* E) override;
+
+protected:
+    using TSQLExpressionExpressionItem::TSQLExpressionExpressionItem;
+    std::unique_ptr<TSQLExpressionItem>
+    DoFindExpressionItem(std::unique_ptr<TSQLExpressionItem> ASelf,
+                         TSQLExpressionItem*& ALeft) override;
+};
+
+// An operation with a second operand that only dialect extenders write.
+class TSQLExpressionOperationExpression : public TSQLExpressionOperation {
+    QV_AST_CLASS(TSQLExpressionOperationExpression)
+    static std::unique_ptr<TSQLExpressionOperationExpression>
+    Create(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLExpressionItem> ALExpression,
+           std::unique_ptr<TSQLExpressionItem> ARExpression = nullptr);
+
+    TSQLExpressionItem* RExpression() const { return fRExpression.get(); }
+    void SetRExpression(std::unique_ptr<TSQLExpressionItem> AValue) {
+        fRExpression.reset(std::move(AValue));
+    }
+
+protected:
+    using TSQLExpressionOperation::TSQLExpressionOperation;
+    void DeclareASTFields(TastFieldsList& AList) override;
+
+private:
+    TastField<TSQLExpressionItem> fRExpression;
+};
+
+// An operation with an operator token. The base writes LExpression only.
+class TSQLExpressionOperator : public TSQLExpressionOperation {
+    QV_AST_CLASS(TSQLExpressionOperator)
+    static std::unique_ptr<TSQLExpressionOperator>
+    Create(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLExpressionItem> ALExpression,
+           const QString& AOperatorName);
+    static std::unique_ptr<TSQLExpressionOperator> Create(TqvBaseSQLContext* ASQLContext,
+                                                          const QString& AOperatorName);
+    static std::unique_ptr<TSQLExpressionOperator>
+    Create(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLExpressionItem> ALExpression,
+           std::unique_ptr<TSQLOperator> AOperatorObj = nullptr);
+
+    TSQLOperator* OperatorObj() const { return fOperatorObj.get(); }
+    void SetOperatorObj(std::unique_ptr<TSQLOperator> AValue) {
+        fOperatorObj.reset(std::move(AValue));
+    }
+    // The operator's name; empty without operator.
+    QString OperatorName() const;
+
+protected:
+    using TSQLExpressionOperation::TSQLExpressionOperation;
+    void DeclareASTFields(TastFieldsList& AList) override;
+    // Fills a new node of a descendant class the way the constructors above do.
+    template <class T>
+    static std::unique_ptr<T> Make(TqvBaseSQLContext* ASQLContext,
+                                   std::unique_ptr<TSQLExpressionItem> ALExpression,
+                                   std::unique_ptr<TSQLOperator> AOperatorObj) {
+        std::unique_ptr<T> node = T::Create(ASQLContext);
+        node->SetLExpression(std::move(ALExpression));
+        node->SetOperatorObj(std::move(AOperatorObj));
+        return node;
+    }
+
+private:
+    TastField<TSQLOperator> fOperatorObj;
+};
+
+// A prefix operator: operator then operand, no space between them ("-x").
+class TSQLExpressionOperatorPrefix : public TSQLExpressionOperator {
+    QV_AST_CLASS(TSQLExpressionOperatorPrefix)
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TSQLExpressionOperator::TSQLExpressionOperator;
+};
+
+// A prefix operator followed by a space (a word operator).
+class TSQLExpressionOperatorPrefixWithSpace : public TSQLExpressionOperator {
+    QV_AST_CLASS(TSQLExpressionOperatorPrefixWithSpace)
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TSQLExpressionOperator::TSQLExpressionOperator;
+};
+
+// A postfix operator: operand then operator, no space between them.
+class TSQLExpressionOperatorPostfix : public TSQLExpressionOperator {
+    QV_AST_CLASS(TSQLExpressionOperatorPostfix)
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TSQLExpressionOperator::TSQLExpressionOperator;
+};
+
+// LExpression operator RExpression. Logical when the operator is one of the dialect's
+// comparison operators.
+class TSQLExpressionOperatorBinary : public TSQLExpressionOperator {
+    QV_AST_CLASS(TSQLExpressionOperatorBinary)
+    static std::unique_ptr<TSQLExpressionOperatorBinary>
+    Create(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLExpressionItem> ALExpression,
+           std::unique_ptr<TSQLOperator> AOperatorObj = nullptr,
+           std::unique_ptr<TSQLExpressionItem> ARExpression = nullptr);
+    static std::unique_ptr<TSQLExpressionOperatorBinary> Create(TqvBaseSQLContext* ASQLContext,
+                                                                const QString& AOperatorName);
+    static std::unique_ptr<TSQLExpressionOperatorBinary>
+    Create(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLExpressionItem> ALExpression,
+           const QString& AOperatorName);
+
+    TSQLExpressionItem* RExpression() const { return fRExpression.get(); }
+    void SetRExpression(std::unique_ptr<TSQLExpressionItem> AValue) {
+        fRExpression.reset(std::move(AValue));
+    }
+
+    bool IsLogical() const override;
+    void RestoreLExpression(const TSQLExpressionItem* E) override;
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TSQLExpressionOperator::TSQLExpressionOperator;
+    void DeclareASTFields(TastFieldsList& AList) override;
+
+private:
+    TastField<TSQLExpressionItem> fRExpression;
+};
+
+// Postgres-style "x IsNull".
+class TSQLExpressionIsNullOp : public TSQLExpressionOperation {
+    QV_AST_CLASS(TSQLExpressionIsNullOp)
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TSQLExpressionOperation::TSQLExpressionOperation;
+};
+
+// Postgres-style "x NotNull".
+class TSQLExpressionNotNull : public TSQLExpressionOperation {
+    QV_AST_CLASS(TSQLExpressionNotNull)
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+
+protected:
+    using TSQLExpressionOperation::TSQLExpressionOperation;
+};
+
+// Base of the predicates: always a condition.
+class TSQLExpressionLogicalOperation : public TSQLExpressionOperation {
+    QV_AST_CLASS(TSQLExpressionLogicalOperation)
+    bool IsLogical() const override { return true; }
+
+protected:
+    using TSQLExpressionOperation::TSQLExpressionOperation;
+};

@@ -1,0 +1,304 @@
+#include "core/sql/ast/expressions/simple_expressions.h"
+
+#include "core/sql/ast/layout_nodes.h"
+#include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/tokens.h"
+#include "core/sql/builder/sql_builder.h"
+
+QV_AST_CLASS_IMPL(TSQLExpressionConstant, TSQLExpressionItemWithList)
+QV_AST_CLASS_IMPL(TSQLExpressionVariable, TSQLExpressionItem)
+QV_AST_CLASS_IMPL(TSQLExpressionParameter, TSQLExpressionItem)
+QV_AST_CLASS_IMPL(TSQLExpressionSelect, TSQLExpressionItem)
+QV_AST_CLASS_IMPL(TSQLExpressionTableRow, TSQLExpressionItem)
+QV_AST_CLASS_IMPL(TSQLExpressionFieldSelection, TSQLExpressionExpressionItem)
+QV_AST_CLASS_IMPL(TSQLExpressionMethodCall, TSQLExpressionExpressionItem)
+QV_AST_CLASS_IMPL(TSQLExpressionFulltextSearchItem, TSQLExpressionItem)
+QV_AST_CLASS_IMPL(TSQLExpressionNodesList, TSQLExpressionItem)
+QV_AST_CLASS_IMPL(TSQLExpressionExpressionsList, TSQLExpressionItem)
+
+// ---- TSQLExpressionConstant ----
+
+void TSQLExpressionConstant::AddSpace(int ANewLineIndex) {
+    Add(TastNodeSpace::Create(SQLContext(), ANewLineIndex));
+}
+
+void TSQLExpressionConstant::AddNode(std::unique_ptr<TastNode> ANode, bool ASpaceBefore,
+                                     int ANewLineIndex) {
+    if (ASpaceBefore)
+        AddSpace(ANewLineIndex);
+    Add(std::move(ANode));
+}
+
+void TSQLExpressionConstant::AddKeyword(const QString& AText, bool ASpaceBefore,
+                                        int ANewLineIndex) {
+    AddNode(TastTokenKeyword::Create(SQLContext(), AText), ASpaceBefore, ANewLineIndex);
+}
+
+void TSQLExpressionConstant::AddBuiltin(const QString& AText, bool ASpaceBefore,
+                                        int ANewLineIndex) {
+    AddNode(TastTokenBuiltin::Create(SQLContext(), AText), ASpaceBefore, ANewLineIndex);
+}
+
+void TSQLExpressionConstant::AddIdentifier(const QString& AText, bool ASpaceBefore,
+                                           int ANewLineIndex) {
+    AddNode(TastTokenIdentifier::Create(SQLContext(), AText, false), ASpaceBefore, ANewLineIndex);
+}
+
+void TSQLExpressionConstant::AddSymbol(const QString& AText, bool ASpaceBefore, int ANewLineIndex) {
+    AddNode(TastTokenSymbol::Create(SQLContext(), AText), ASpaceBefore, ANewLineIndex);
+}
+
+void TSQLExpressionConstant::AddNumber(const QString& AText, bool ASpaceBefore, int ANewLineIndex) {
+    AddNode(TastTokenNumber::Create(SQLContext(), AText), ASpaceBefore, ANewLineIndex);
+}
+
+void TSQLExpressionConstant::AddString(const QString& AText, bool ASpaceBefore, int ANewLineIndex) {
+    AddNode(TastTokenString::Create(SQLContext(), AText), ASpaceBefore, ANewLineIndex);
+}
+
+TSQLExpressionConstant& TSQLExpressionConstant::Space(int ANewLineIndex) {
+    AddSpace(ANewLineIndex);
+    return *this;
+}
+
+TSQLExpressionConstant& TSQLExpressionConstant::Node(std::unique_ptr<TastNode> ANode) {
+    AddNode(std::move(ANode));
+    return *this;
+}
+
+TSQLExpressionConstant& TSQLExpressionConstant::Keyword(const QString& AText) {
+    AddKeyword(AText);
+    return *this;
+}
+
+TSQLExpressionConstant& TSQLExpressionConstant::Builtin(const QString& AText) {
+    AddBuiltin(AText);
+    return *this;
+}
+
+TSQLExpressionConstant& TSQLExpressionConstant::Identifier(const QString& AText) {
+    AddIdentifier(AText);
+    return *this;
+}
+
+TSQLExpressionConstant& TSQLExpressionConstant::Symbol(const QString& AText) {
+    AddSymbol(AText);
+    return *this;
+}
+
+TSQLExpressionConstant& TSQLExpressionConstant::Number(const QString& AText) {
+    AddNumber(AText);
+    return *this;
+}
+
+TSQLExpressionConstant& TSQLExpressionConstant::String_(const QString& AText) {
+    AddString(AText);
+    return *this;
+}
+
+void TSQLExpressionConstant::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                            const TSQLBuilderSelectFormat* AFormat) {
+    for (int i = 0; i < Count(); ++i)
+        BuildSQLChild(GetItems(i), ABuilder, AFormat, false);
+}
+
+// ---- TSQLExpressionVariable ----
+
+void TSQLExpressionVariable::SetVariable(std::unique_ptr<TastTokenIdentifier> AValue) {
+    fVariable.reset(std::move(AValue));
+}
+
+void TSQLExpressionVariable::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionItem::DeclareASTFields(AList);
+    AList.Add(&fVariable, StaticClassInfo());
+}
+
+void TSQLExpressionVariable::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                            const TSQLBuilderSelectFormat* AFormat) {
+    ABuilder->WriteSymbol(QStringLiteral("@@"));
+    BuildSQLChild(fVariable.get(), ABuilder, AFormat, false);
+}
+
+// ---- TSQLExpressionParameter ----
+
+std::unique_ptr<TSQLExpressionParameter>
+TSQLExpressionParameter::Create(TqvBaseSQLContext* ASQLContext,
+                                std::unique_ptr<TastTokenIdentifier> AName) {
+    std::unique_ptr<TSQLExpressionParameter> node = Create(ASQLContext);
+    node->SetName(std::move(AName));
+    return node;
+}
+
+void TSQLExpressionParameter::SetSymbol(std::unique_ptr<TastTokenSymbol> AValue) {
+    fSymbol.reset(std::move(AValue));
+}
+
+void TSQLExpressionParameter::SetName(std::unique_ptr<TastToken> AValue) {
+    fName.reset(std::move(AValue));
+}
+
+void TSQLExpressionParameter::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionItem::DeclareASTFields(AList);
+    AList.Add(&fSymbol, StaticClassInfo());
+    AList.Add(&fName, StaticClassInfo());
+    AList.Add(&fValue, StaticClassInfo());
+}
+
+void TSQLExpressionParameter::ConditionalAssign(const TastNodeBase* ASource,
+                                                const TastCloneFilter& AFilter,
+                                                const TastCloneMapping& AMapping) {
+    TSQLExpressionItem::ConditionalAssign(ASource, AFilter, AMapping);
+    const auto* source = qvAstCast<TSQLExpressionParameter>(ASource);
+    if (!source)
+        return;
+    fCompareOperator = source->fCompareOperator;
+    fComparedField = source->fComparedField;
+    fComparedObject = source->fComparedObject;
+    fMetadataObject = source->fMetadataObject;
+    fMetadataField = source->fMetadataField;
+    fGroup = source->fGroup;
+}
+
+void TSQLExpressionParameter::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                             const TSQLBuilderSelectFormat* AFormat) {
+    if (fValue) {
+        BuildSQLChild(fValue.get(), ABuilder, AFormat, false);
+        return;
+    }
+    BuildSQLChild(fSymbol.get(), ABuilder, AFormat, false);
+    BuildSQLChild(fName.get(), ABuilder, AFormat, false);
+}
+
+// ---- TSQLExpressionSelect ----
+
+void TSQLExpressionSelect::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionItem::DeclareASTFields(AList);
+    AList.Add(&fSubQuery, StaticClassInfo());
+}
+
+void TSQLExpressionSelect::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                          const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLSubQuery(fSubQuery.get(), ABuilder, AFormat, ABuilder->ExpressionsSubQueryFormat());
+}
+
+// ---- TSQLExpressionTableRow ----
+
+void TSQLExpressionTableRow::SetObjectName(std::unique_ptr<TSQLDatabaseObject> AValue) {
+    fObjectName.reset(std::move(AValue));
+}
+
+void TSQLExpressionTableRow::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionItem::DeclareASTFields(AList);
+    AList.Add(&fObjectName, StaticClassInfo());
+}
+
+void TSQLExpressionTableRow::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                            const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLChild(fObjectName.get(), ABuilder, AFormat, false);
+    ABuilder->WriteSymbol(QStringLiteral(".*"));
+}
+
+// ---- TSQLExpressionFieldSelection ----
+
+void TSQLExpressionFieldSelection::SetFieldName(std::unique_ptr<TastToken> AValue) {
+    fFieldName.reset(std::move(AValue));
+}
+
+void TSQLExpressionFieldSelection::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionExpressionItem::DeclareASTFields(AList);
+    AList.Add(&fFieldName, StaticClassInfo());
+}
+
+void TSQLExpressionFieldSelection::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                                  const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLExpression(ABuilder, AFormat);
+    if (!fFieldName) {
+        ABuilder->WriteSymbol(QStringLiteral(".*"));
+        return;
+    }
+    ABuilder->WriteSymbol(QStringLiteral("."));
+    BuildSQLChild(fFieldName.get(), ABuilder, AFormat, false);
+}
+
+// ---- TSQLExpressionMethodCall ----
+
+void TSQLExpressionMethodCall::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionExpressionItem::DeclareASTFields(AList);
+    AList.Add(&fMethodCall, StaticClassInfo());
+}
+
+void TSQLExpressionMethodCall::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                              const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLExpression(ABuilder, AFormat);
+    ABuilder->WriteSymbol(QStringLiteral("."));
+    BuildSQLChild(fMethodCall.get(), ABuilder, AFormat, false);
+}
+
+// ---- TSQLExpressionFulltextSearchItem ----
+
+void TSQLExpressionFulltextSearchItem::SetFunctionName(std::unique_ptr<TastToken> AValue) {
+    fFunctionName.reset(std::move(AValue));
+}
+
+void TSQLExpressionFulltextSearchItem::SetColumn(std::unique_ptr<TSQLQualifiedName> AValue) {
+    fColumn.reset(std::move(AValue));
+}
+
+void TSQLExpressionFulltextSearchItem::SetWhat(std::unique_ptr<TastToken> AValue) {
+    fWhat.reset(std::move(AValue));
+}
+
+void TSQLExpressionFulltextSearchItem::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionItem::DeclareASTFields(AList);
+    AList.Add(&fFunctionName, StaticClassInfo());
+    AList.Add(&fColumn, StaticClassInfo());
+    AList.Add(&fWhat, StaticClassInfo());
+}
+
+void TSQLExpressionFulltextSearchItem::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                                      const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLChild(fFunctionName.get(), ABuilder, AFormat, false);
+    ABuilder->WriteSymbol(QStringLiteral("("));
+    if (fColumn)
+        BuildSQLChild(fColumn.get(), ABuilder, AFormat, false);
+    else
+        ABuilder->WriteSymbol(QStringLiteral("*"));
+    ABuilder->WriteSymbol(QStringLiteral(","));
+    BuildSQLChild(fWhat.get(), ABuilder, AFormat, false);
+    ABuilder->WriteSymbol(QStringLiteral(")"));
+}
+
+// ---- TSQLExpressionNodesList ----
+
+void TSQLExpressionNodesList::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionItem::DeclareASTFields(AList);
+    AList.Add(&fItems, StaticClassInfo());
+}
+
+void TSQLExpressionNodesList::ConditionalAssign(const TastNodeBase* ASource,
+                                                const TastCloneFilter& AFilter,
+                                                const TastCloneMapping& AMapping) {
+    TSQLExpressionItem::ConditionalAssign(ASource, AFilter, AMapping);
+    if (const auto* source = qvAstCast<TSQLExpressionNodesList>(ASource))
+        fLogical = source->fLogical;
+}
+
+void TSQLExpressionNodesList::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                             const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLChild(fItems.get(), ABuilder, AFormat, false);
+}
+
+// ---- TSQLExpressionExpressionsList ----
+
+void TSQLExpressionExpressionsList::DeclareASTFields(TastFieldsList& AList) {
+    TSQLExpressionItem::DeclareASTFields(AList);
+    AList.Add(&fItems, StaticClassInfo());
+}
+
+void TSQLExpressionExpressionsList::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                                   const TSQLBuilderSelectFormat* AFormat) {
+    ABuilder->WriteSymbol(QStringLiteral("("));
+    if (fItems)
+        fItems->BuildSQL(ABuilder, AFormat);
+    ABuilder->WriteSymbol(QStringLiteral(")"));
+}
