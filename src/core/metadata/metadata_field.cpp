@@ -83,35 +83,40 @@ QString TqvMetadataField::GetFieldTypeNameAndSize() const {
     return QStringLiteral("%1(%2)").arg(name).arg(fSize);
 }
 
+namespace {
+
+// Creates the owned statistics collection when it is missing.
+template <class T>
+T* Prepared(std::unique_ptr<T>& AOwn, TqvBaseSQLContext* ASQLContext) {
+    if (!AOwn)
+        AOwn = std::make_unique<T>(ASQLContext);
+    return AOwn.get();
+}
+
+// Null frees the owned collection; another one is copied into it.
+template <class T>
+void CopyOrFree(std::unique_ptr<T>& AOwn, const T* AValue, TqvBaseSQLContext* ASQLContext) {
+    if (AValue == AOwn.get())
+        return;
+    if (AValue)
+        Prepared(AOwn, ASQLContext)->Assign(AValue);
+    else
+        AOwn.reset();
+}
+
+} // namespace
+
 void TqvMetadataField::SetUsedDatabaseObjects(const TqvStatsObjects* AValue) {
-    if (AValue == fUsedDatabaseObjects.get())
-        return;
-    if (!AValue) {
-        fUsedDatabaseObjects.reset();
-        return;
-    }
-    if (!fUsedDatabaseObjects)
-        fUsedDatabaseObjects = std::make_unique<TqvStatsObjects>(SQLContext());
-    fUsedDatabaseObjects->Assign(AValue);
+    CopyOrFree(fUsedDatabaseObjects, AValue, SQLContext());
 }
 
 void TqvMetadataField::SetUsedDatabaseObjectColumns(const TqvStatsColumns* AValue) {
-    if (AValue == fUsedDatabaseObjectColumns.get())
-        return;
-    if (!AValue) {
-        fUsedDatabaseObjectColumns.reset();
-        return;
-    }
-    if (!fUsedDatabaseObjectColumns)
-        fUsedDatabaseObjectColumns = std::make_unique<TqvStatsColumns>(SQLContext());
-    fUsedDatabaseObjectColumns->Assign(AValue);
+    CopyOrFree(fUsedDatabaseObjectColumns, AValue, SQLContext());
 }
 
 void TqvMetadataField::PrepareStatsCollections() {
-    if (!fUsedDatabaseObjects)
-        fUsedDatabaseObjects = std::make_unique<TqvStatsObjects>(SQLContext());
-    if (!fUsedDatabaseObjectColumns)
-        fUsedDatabaseObjectColumns = std::make_unique<TqvStatsColumns>(SQLContext());
+    Prepared(fUsedDatabaseObjects, SQLContext());
+    Prepared(fUsedDatabaseObjectColumns, SQLContext());
 }
 
 QString TqvMetadataField::NameStr() const {
