@@ -1,10 +1,21 @@
 #include "core/metadata/metadata_base.h"
 
+#include "core/sql/ast/ast_messages.h"
 #include "core/sql/ast/node_base.h"
+#include "core/sql/ast/qualified_name.h"
 #include "core/sql/builder/update_helpers.h"
+#include "core/sql/context/sql_context.h"
 #include "platform/runtime/exceptions.h"
 
 #include <algorithm>
+
+std::unique_ptr<TSQLQualifiedName> qvParseMetadataName(TqvBaseSQLContext* ASQLContext,
+                                                       const QString& AText) {
+    std::unique_ptr<TSQLQualifiedName> name = ASQLContext->ParseQualifiedNameQuoteIfNeed(AText);
+    if (!name)
+        throw EqvException(qvAstMessage(kqvQBBadObjectName));
+    return name;
+}
 
 // ---- TqvMetadataBase ----
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 class TqvBaseSQLContext;
+class TSQLQualifiedName;
 
 // Root of every class of the in-memory schema. Each object is bound to one SQL
 // context, whose syntax provider decides how its names compare and are quoted, and
@@ -45,6 +46,11 @@ private:
     TqvBaseSQLContext* fSQLContext;
     TqvMetadataBase* fParent;
 };
+
+// AText parsed as a qualified name, quoted where it needs quotes; text that is no
+// name raises the localised "Invalid object name".
+std::unique_ptr<TSQLQualifiedName> qvParseMetadataName(TqvBaseSQLContext* ASQLContext,
+                                                       const QString& AText);
 
 // Declares the creation of a concrete metadata class: Create with a parent of the
 // given class, and the virtual constructor. QV_METADATA_CLASS_IMPL defines both.

@@ -3,6 +3,8 @@
 #include "core/foundation/helpers.h"
 #include "core/metadata/metadata_object.h"
 #include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/statements/aliases.h"
+#include "core/sql/ast/statements/query_stats.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/update_helpers.h"
 #include "core/sql/context/sql_context.h"
@@ -43,6 +45,80 @@ void TqvMetadataField::SetNameToken(const TastToken* AToken) {
     NotifyUpdated();
 }
 
+void TqvMetadataField::SetNameStr(const QString& AValue) {
+    if (AValue == NameStr())
+        return;
+    if (AValue.isEmpty())
+        fName->Clear();
+    else
+        fName->Assign(qvParseMetadataName(SQLContext(), AValue).get());
+    NotifyUpdated();
+}
+
+void TqvMetadataField::SetNameAlias(const TSQLAliasExpression* AAlias) {
+    QV_ASSERT(AAlias != nullptr);
+    qvInUpdateBracket(*this, [&] {
+        fName->Clear();
+        NotifyUpdated();
+        const TastToken* alias = AAlias->Alias.get();
+        if (!alias)
+            return;
+        if (dynamic_cast<const TastTokenIdentifier*>(alias))
+            SetNameToken(alias);
+        else
+            SetNameStr(alias->Token());
+    });
+}
+
+QString TqvMetadataField::GetFieldTypeNameAndSize() const {
+    const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
+    const QString& name = fFieldTypeName;
+    if (fPrecision != 0 && provider && provider->IsVariablePrecisionType(name)) {
+        if (fScale != 0)
+            return QStringLiteral("%1(%2,%3)").arg(name).arg(fPrecision).arg(fScale);
+        return QStringLiteral("%1(%2)").arg(name).arg(fPrecision);
+    }
+    if (fSize == 0 || name.isEmpty() || (provider && provider->IsFixedSizeType(name)))
+        return name;
+    return QStringLiteral("%1(%2)").arg(name).arg(fSize);
+}
+
+namespace {
+
+// Creates the owned statistics collection when it is missing.
+template <class T>
+T* Prepared(std::unique_ptr<T>& AOwn, TqvBaseSQLContext* ASQLContext) {
+    if (!AOwn)
+        AOwn = std::make_unique<T>(ASQLContext);
+    return AOwn.get();
+}
+
+// Null frees the owned collection; another one is copied into it.
+template <class T>
+void CopyOrFree(std::unique_ptr<T>& AOwn, const T* AValue, TqvBaseSQLContext* ASQLContext) {
+    if (AValue == AOwn.get())
+        return;
+    if (AValue)
+        Prepared(AOwn, ASQLContext)->Assign(AValue);
+    else
+        AOwn.reset();
+}
+
+} // namespace
+
+void TqvMetadataField::SetUsedDatabaseObjects(const TqvStatsObjects* AValue) {
+    CopyOrFree(fUsedDatabaseObjects, AValue, SQLContext());
+}
+
+void TqvMetadataField::SetUsedDatabaseObjectColumns(const TqvStatsColumns* AValue) {
+    CopyOrFree(fUsedDatabaseObjectColumns, AValue, SQLContext());
+}
+
+void TqvMetadataField::PrepareStatsCollections() {
+    Prepared(fUsedDatabaseObjects, SQLContext());
+    Prepared(fUsedDatabaseObjectColumns, SQLContext());
+}
+
 QString TqvMetadataField::NameStr() const {
     return fName->QualifiedName();
 }
@@ -73,6 +149,8 @@ void TqvMetadataField::Assign(const TqvPersistent* ASource) {
         const auto* source = dynamic_cast<const TqvMetadataField*>(ASource);
         if (!source)
             return;
+        SetUsedDatabaseObjects(source->fUsedDatabaseObjects.get());
+        SetUsedDatabaseObjectColumns(source->fUsedDatabaseObjectColumns.get());
         fName->Assign(source->fName.get());
         fFieldTypeName = source->fFieldTypeName;
         fFieldType = source->fFieldType;
@@ -201,6 +279,11 @@ TqvMetadataField* TqvMetadataFieldsList::AddField(const TastToken* AToken) {
     return AddField(name.get(), ftUnknown, 0, true, false, QString(), QString(), QString());
 }
 
+TqvMetadataField* TqvMetadataFieldsList::AddField(const QString& AName) {
+    const auto name = qvParseMetadataName(SQLContext(), AName);
+    return AddField(name.get(), ftUnknown, 0, true, false, QString(), QString(), QString());
+}
+
 TqvMetadataField* TqvMetadataFieldsList::AddField(const TqvField* AField) {
     TqvMetadataField* field = nullptr;
     qvInUpdateBracket(*this, [&] {
@@ -224,6 +307,21 @@ int TqvMetadataFieldsList::FindFieldByName(const TastToken* AToken) const {
     for (int i = 0; i < Count(); ++i) {
         const TastToken* part = SinglePart(GetItems(i));
         if (part && SQLContext()->CompareTokens(part, AToken) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int TqvMetadataFieldsList::FindFieldByName(const QString& AName) const {
+    QV_ASSERT(!AName.isEmpty());
+    if (SQLContext()->SyntaxProvider()) {
+        const auto name = SQLContext()->ParseQualifiedNameQuoteIfNeed(AName);
+        return name ? FindFieldByName(name.get()) : -1;
+    }
+    const QString upper = AName.toUpper();
+    for (int i = 0; i < Count(); ++i) {
+        const TastToken* part = SinglePart(GetItems(i));
+        if (part && part->Token().toUpper() == upper)
             return i;
     }
     return -1;

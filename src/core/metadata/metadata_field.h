@@ -12,6 +12,9 @@ class TastTokenIdentifier;
 class TqvField;
 class TqvMetadataFieldsList;
 class TqvMetadataObject;
+class TqvStatsColumns;
+class TqvStatsObjects;
+class TSQLAliasExpression;
 class TSQLQualifiedName;
 struct TqvFieldDef;
 
@@ -32,8 +35,13 @@ public:
     TSQLQualifiedName* Name() const { return fName.get(); }
     // Copies AValue (not null) into the name.
     void SetName(const TSQLQualifiedName* AValue);
+    // Equal text changes nothing, empty text clears; text that is no name raises
+    // "Invalid object name" and keeps the name.
+    void SetNameStr(const QString& AValue);
     // The name becomes one part, a copy of AToken (not null).
     void SetNameToken(const TastToken* AToken);
+    // The name of an aliased select item: its alias token, or none.
+    void SetNameAlias(const TSQLAliasExpression* AAlias);
     // The name as SQL text, quoted where needed, and without quotes.
     QString NameStr() const;
     QString NameStrNotQuoted() const;
@@ -67,6 +75,20 @@ public:
     const QString& LongDescription() const { return fLongDescription; }
     void SetLongDescription(const QString& AValue) { fLongDescription = AValue; }
 
+    // The type for display: name(precision,scale), name(precision), name(size) or the
+    // bare name, as the dialect's type facts decide.
+    QString GetFieldTypeNameAndSize() const;
+
+    // ---- what the field's expression uses (owned; null until prepared or set) ----
+
+    TqvStatsObjects* UsedDatabaseObjects() const { return fUsedDatabaseObjects.get(); }
+    TqvStatsColumns* UsedDatabaseObjectColumns() const { return fUsedDatabaseObjectColumns.get(); }
+    // Null frees the own collection; anything else is copied into it.
+    void SetUsedDatabaseObjects(const TqvStatsObjects* AValue);
+    void SetUsedDatabaseObjectColumns(const TqvStatsColumns* AValue);
+    // Creates both collections when missing.
+    void PrepareStatsCollections();
+
     // From another field (everything), from a dataset field or a field definition
     // (name, type, size, precision, nullable), in one update bracket.
     void Assign(const TqvPersistent* ASource) override;
@@ -80,6 +102,8 @@ protected:
 private:
     void SetNameFromPlatform(const QString& AName);
 
+    std::unique_ptr<TqvStatsObjects> fUsedDatabaseObjects;
+    std::unique_ptr<TqvStatsColumns> fUsedDatabaseObjectColumns;
     std::unique_ptr<TSQLQualifiedName> fName;
     std::unique_ptr<TastTokenIdentifier> fAltNameId;
     QString fShortDescription;
@@ -118,12 +142,17 @@ public:
     // gives an identifier of its unquoted text; any other token an identifier of its
     // text. The case flag of the last two is False.
     TqvMetadataField* AddField(const TastToken* AToken);
+    // A field named by the text; text that is no name raises "Invalid object name".
+    TqvMetadataField* AddField(const QString& AName);
     TqvMetadataField* AddField(const TqvField* AField);
     TqvMetadataField* AddField(const TqvFieldDef& AFieldDef);
 
     // Index of the first field with that name by the context's rules, or -1.
     // By token or identifier: one-part names only.
     int FindFieldByName(const TastToken* AToken) const;
+    // By text (not empty): parsed as a name by the dialect; without a dialect, one-part
+    // names whose text equals it ignoring case.
+    int FindFieldByName(const QString& AName) const;
     int FindFieldByName(const TSQLQualifiedName* AName) const;
     int FindFieldByName(const TastTokenIdentifier* AIdentifier) const;
 

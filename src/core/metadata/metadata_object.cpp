@@ -98,6 +98,40 @@ void TqvMetadataObject::SetName(const TastTokenIdentifier* AValue) {
     NotifyUpdated();
 }
 
+void TqvMetadataObject::SetQualifiedPartStr(TSQLQualifiedName* APart, const QString& ACurrent,
+                                            const QString& AValue) {
+    if (AValue == ACurrent)
+        return;
+    if (AValue.isEmpty())
+        APart->Clear();
+    else
+        APart->Assign(qvParseMetadataName(SQLContext(), AValue).get());
+    NamesChanged();
+    NotifyUpdated();
+}
+
+void TqvMetadataObject::SetIdentifierPartStr(TastTokenIdentifier* APart, const QString& AValue) {
+    APart->SetTokenStr(AValue);
+    NamesChanged();
+    NotifyUpdated();
+}
+
+void TqvMetadataObject::SetDatabaseStr(const QString& AValue) {
+    SetQualifiedPartStr(fDatabase.get(), DatabaseStr(), AValue);
+}
+
+void TqvMetadataObject::SetDBLinkStr(const QString& AValue) {
+    SetQualifiedPartStr(fDBLink.get(), DBLinkStr(), AValue);
+}
+
+void TqvMetadataObject::SetSchemaStr(const QString& AValue) {
+    SetIdentifierPartStr(fSchema.get(), AValue);
+}
+
+void TqvMetadataObject::SetNameStr(const QString& AValue) {
+    SetIdentifierPartStr(fName.get(), AValue);
+}
+
 bool TqvMetadataObject::IsSupportSchemasAndDatabases() const {
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     return provider && provider->IsSupportSchemas() && provider->IsSupportDatabases();

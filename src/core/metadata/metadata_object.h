@@ -42,6 +42,13 @@ public:
     TSQLQualifiedName* SchemedName() const;
     TSQLQualifiedName* FullName() const;
 
+    // Database and link from text: equal text changes nothing, empty text clears,
+    // text that is no name raises "Invalid object name" and keeps the part.
+    void SetDatabaseStr(const QString& AValue);
+    void SetDBLinkStr(const QString& AValue);
+    // Schema and name from text as written (quoted or plain); bad text raises.
+    void SetSchemaStr(const QString& AValue);
+    void SetNameStr(const QString& AValue);
     // Texts as the context's expression builder writes them (quoted where needed).
     QString DBLinkStr() const;
     QString DatabaseStr() const;
@@ -118,6 +125,9 @@ protected:
 
 private:
     bool IsSupportSchemasAndDatabases() const;
+    void SetQualifiedPartStr(TSQLQualifiedName* APart, const QString& ACurrent,
+                             const QString& AValue);
+    void SetIdentifierPartStr(TastTokenIdentifier* APart, const QString& AValue);
     void BuildSchemedName(TSQLQualifiedName* AResult) const;
     void BuildFullName(TSQLQualifiedName* AResult) const;
     void AddDatabaseToName(TSQLQualifiedName* AResult, TqvObjectPrefixSkipping APrefixSkipping,

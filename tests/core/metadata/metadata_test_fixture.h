@@ -3,17 +3,22 @@
 #include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_field.h"
 #include "core/metadata/metadata_object.h"
-#include "core/sql/ast/ast_test_fixture.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/tokens.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/parse/parse_test_provider.h"
 
 #include <memory>
 
-// A dialect whose schema support the tests switch.
-class TSchemaSwitchProvider : public TIdentifierProvider {
+#include <gtest/gtest.h>
+
+// The parse-test dialect (names from text, switchable schema support) whose only
+// variable-size type is varchar.
+class TSchemaSwitchProvider : public TqvParseTestProvider {
 public:
-    bool IsSupportSchemas() const override { return SupportSchemas; }
-    bool SupportSchemas = true;
+    bool IsFixedSizeType(const QString& ATypeName) const override {
+        return ATypeName.compare(QLatin1String("varchar"), Qt::CaseInsensitive) != 0;
+    }
 };
 
 // A container on a context bound to such a dialect, with helpers that add objects.

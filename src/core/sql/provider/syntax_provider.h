@@ -17,6 +17,8 @@
 
 class TastToken;
 class TSQLExpressionItem;
+class TSQLSelectStatement;
+class TSQLSubSelectStatement;
 class TSQLQualifiedNamesList;
 class TqvBaseMetadataProvider;
 
@@ -146,6 +148,16 @@ public:
 
     virtual bool IsSupportLimitOffset() const { return false; }
     virtual bool IsSupportLimitCount() const { return false; }
+    // The texts of the query's offset and row-count clauses; the base reads none and
+    // answers False with both texts empty.
+    virtual bool GetQueryLimits(TSQLSubSelectStatement* AQuery, QString& ALimitOffset,
+                                QString& ALimitCount) const;
+    // The query rewritten to apply the offset and count; the base raises.
+    virtual std::unique_ptr<TSQLSubSelectStatement>
+    TransformQueryLimits(TSQLSubSelectStatement* AQuery, const QString& ALimitOffset,
+                         const QString& ALimitCount);
+    virtual bool IsQueryWithIntoClause(TSQLSelectStatement* AQuery) const;
+    virtual bool IsQueryTransformable(TSQLSelectStatement* AQuery) const;
     // True for "decimal" and "numeric", ignoring case.
     virtual bool IsVariablePrecisionType(const QString& ATypeName) const;
     virtual int GetDefaultTypePrecision(const QString& /*ATypeName*/) const { return 0; }

@@ -1,5 +1,6 @@
 #include "parse_test_provider.h"
 
+#include "platform/runtime/exceptions.h"
 #include "platform/runtime/resources.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,11 @@ TEST(ProviderVocabulary, FixedTextsAndDataTypeFacts) {
     EXPECT_EQ(provider.GetUpperCaseFunctionName(), QStringLiteral("upper"));
     EXPECT_FALSE(provider.IsSupportLimitOffset());
     EXPECT_FALSE(provider.IsSupportLimitCount());
+    QString offset = QStringLiteral("old"), count = QStringLiteral("old");
+    EXPECT_FALSE(provider.GetQueryLimits(nullptr, offset, count));
+    EXPECT_TRUE(offset.isEmpty() && count.isEmpty());
+    EXPECT_FALSE(provider.IsQueryWithIntoClause(nullptr));
+    EXPECT_TRUE(provider.IsQueryTransformable(nullptr));
 
     const std::pair<const char*, bool> types[] = {
         {"NUMERIC", true}, {"decimal", true}, {"Decimal", true}, {"float", false}, {"", false}};
