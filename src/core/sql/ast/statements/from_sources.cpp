@@ -111,15 +111,9 @@ void TSQLFromSource::BuildJoinOperator(TSQLBuilder* ABuilder,
 }
 
 QString TSQLFromSource::GetSimpleExpression(TSQLBuilder* ABuilder) {
-    ABuilder->BeginBuild();
-    try {
-        BuildExpression(ABuilder, ABuilder->MainQueryFormat());
-    } catch (...) {
-        ABuilder->EndBuild();
-        throw;
-    }
-    ABuilder->EndBuild();
-    return ABuilder->Result();
+    return qvBuildText(ABuilder, [&](const TSQLBuilderSelectFormat* AFormat) {
+        BuildExpression(ABuilder, AFormat);
+    });
 }
 
 void TSQLFromSource::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
@@ -418,15 +412,9 @@ void TSQLFromFunction::BuildExpression(TSQLBuilder* ABuilder,
 }
 
 QString TSQLFromFunction::GetFunctionNameExpression(TSQLBuilder* ABuilder) {
-    ABuilder->BeginBuild();
-    try {
-        BuildFunctionName(ABuilder, ABuilder->MainQueryFormat());
-    } catch (...) {
-        ABuilder->EndBuild();
-        throw;
-    }
-    ABuilder->EndBuild();
-    return ABuilder->Result();
+    return qvBuildText(ABuilder, [&](const TSQLBuilderSelectFormat* AFormat) {
+        BuildFunctionName(ABuilder, AFormat);
+    });
 }
 
 void TSQLFromFunction::ConditionalAssign(const TastNodeBase* ASource,

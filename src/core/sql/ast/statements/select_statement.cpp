@@ -54,15 +54,9 @@ void TSQLSubQueryExpression::BuildUnionOperator(TSQLBuilder* ABuilder,
 }
 
 QString TSQLSubQueryExpression::GetSimpleUnionOperator(TSQLBuilder* ABuilder) {
-    ABuilder->BeginBuild();
-    try {
-        BuildUnionOperator(ABuilder, ABuilder->MainQueryFormat());
-    } catch (...) {
-        ABuilder->EndBuild();
-        throw;
-    }
-    ABuilder->EndBuild();
-    return ABuilder->Result();
+    return qvBuildText(ABuilder, [&](const TSQLBuilderSelectFormat* AFormat) {
+        BuildUnionOperator(ABuilder, AFormat);
+    });
 }
 
 void TSQLSubQueryExpression::ConditionalAssign(const TastNodeBase* ASource,

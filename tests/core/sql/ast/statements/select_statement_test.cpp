@@ -1,5 +1,6 @@
 #include "statement_test_fixture.h"
 
+#include "core/metadata/metadata_field.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
@@ -284,4 +285,15 @@ TEST_F(SelectStatementTest, SelectItemsOfEveryForm) {
     items->Add(TSQLSelectItemAllColumns::Create(Context()));
     items->Add(TSQLSelectItemAllColumns::Create(Context()));
     ExpectTextAndCopies(items.get(), "*, *");
+}
+
+TEST_F(SelectStatementTest, OutputFieldsAreNeverCopied) {
+    auto block = Block({"a"});
+    block->FieldsList()->AddField(TastTokenIdentifier::Create(Context(), "a", false).get());
+    EXPECT_EQ(block->FieldsList()->Count(), 1);
+    EXPECT_EQ(block->Clone(Context())->FieldsList()->Count(), 0);
+
+    auto cte = TSQLWithClauseItem::Create(Context());
+    cte->FieldsList()->AddField(TastTokenIdentifier::Create(Context(), "a", false).get());
+    EXPECT_EQ(cte->Clone(Context())->FieldsList()->Count(), 0);
 }
