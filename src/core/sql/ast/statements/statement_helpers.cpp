@@ -9,14 +9,6 @@ bool qvIsOptionalKeywordWritten(bool AGiven, TqvSkipKeywordMode AMode, bool AMan
     return AMandatory || AMode == skPrintAlways;
 }
 
-void qvBuildCommaList(TastNodeWithList* AList, TSQLBuilder* ABuilder,
-                      const TSQLBuilderSelectFormat* AFormat) {
-    std::unique_ptr<TastNodeWithList> separator = TastNodeWithList::Create(AList->SQLContext());
-    separator->AddSymbol(QStringLiteral(","));
-    separator->AddSpace(2);
-    AList->BuildList(ABuilder, AFormat, separator.get());
-}
-
 void qvWriteKeywords(TSQLBuilder* ABuilder, std::initializer_list<const char*> AKeywords) {
     bool first = true;
     for (const char* keyword : AKeywords) {
@@ -25,4 +17,17 @@ void qvWriteKeywords(TSQLBuilder* ABuilder, std::initializer_list<const char*> A
         ABuilder->WriteKeyword(QString::fromLatin1(keyword));
         first = false;
     }
+}
+
+QString qvBuildText(TSQLBuilder* ABuilder,
+                    const std::function<void(const TSQLBuilderSelectFormat* AFormat)>& AWrite) {
+    ABuilder->BeginBuild();
+    try {
+        AWrite(ABuilder->MainQueryFormat());
+    } catch (...) {
+        ABuilder->EndBuild();
+        throw;
+    }
+    ABuilder->EndBuild();
+    return ABuilder->Result();
 }

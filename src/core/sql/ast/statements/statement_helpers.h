@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/node.h"
 #include "core/sql/builder/builder_types.h"
 
+#include <QString>
+
+#include <functional>
 #include <initializer_list>
 
 class TSQLBuilder;
@@ -18,11 +22,10 @@ inline TastNode* qvFieldNode(const TastFieldSlot& AField) {
 // it mandatory, or when the mode asks to print it always.
 bool qvIsOptionalKeywordWritten(bool AGiven, TqvSkipKeywordMode AMode, bool AMandatory);
 
-class TastNodeWithList;
-
-// Writes the items of AList separated by the symbol "," and a space of new-line index 2.
-void qvBuildCommaList(TastNodeWithList* AList, TSQLBuilder* ABuilder,
-                      const TSQLBuilderSelectFormat* AFormat);
-
 // Writes the keywords in order with a space of index 3 between two of them.
 void qvWriteKeywords(TSQLBuilder* ABuilder, std::initializer_list<const char*> AKeywords);
+
+// The text that AWrite writes as one build of ABuilder with its main query format; the
+// build is ended also when writing raises.
+QString qvBuildText(TSQLBuilder* ABuilder,
+                    const std::function<void(const TSQLBuilderSelectFormat* AFormat)>& AWrite);

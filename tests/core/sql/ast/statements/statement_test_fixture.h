@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/sql/ast/ast_test_fixture.h"
+#include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/node.h"
+#include "core/sql/ast/qualified_name.h"
 #include "core/sql/builder/fast_builder.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,33 @@ protected:
     TSQLBuilderFast* Builder() { return &fBuilder; }
 
     QString Text(TastNode* ANode) { return ANode->SimpleSQL(&fBuilder); }
+
+    // The lines of a text, each without its surrounding blanks.
+    static QStringList Lines(const QString& AText) {
+        QStringList lines;
+        for (const QString& line : AText.split(QChar('\n')))
+            lines << line.trimmed();
+        return lines;
+    }
+
+    // One-token expressions: an identifier or a number.
+    std::unique_ptr<TSQLExpressionItem> Id(const QString& AName) {
+        auto constant = TSQLExpressionConstant::Create(Context());
+        constant->AddIdentifier(AName);
+        return constant;
+    }
+    std::unique_ptr<TSQLExpressionItem> Num(const QString& AText) {
+        auto constant = TSQLExpressionConstant::Create(Context());
+        constant->AddNumber(AText);
+        return constant;
+    }
+    // A database object name from its written parts, leftmost first.
+    std::unique_ptr<TSQLDatabaseObject> Obj(std::initializer_list<const char*> AParts) {
+        auto name = TSQLDatabaseObject::Create(Context());
+        for (const char* part : AParts)
+            name->AddName(QString::fromLatin1(part), false);
+        return name;
+    }
 
     // The node writes AExpected; so do its clone in this and in the other context,
     // and a node of its class assigned from it.

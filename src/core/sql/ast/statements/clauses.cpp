@@ -1,0 +1,242 @@
+#include "core/sql/ast/statements/clauses.h"
+
+#include "core/metadata/metadata_field.h"
+#include "core/sql/ast/statements/aliases.h"
+#include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/ast/statements/statement_helpers.h"
+#include "core/sql/builder/sql_builder.h"
+
+QV_AST_CLASS_IMPL(TSQLWithClauseItem, TastNode)
+QV_AST_CLASS_IMPL(TSQLWithClause, TastNodeWithList)
+QV_AST_CLASS_IMPL(TSQLGroupByList, TSQLExpressionsList)
+QV_AST_CLASS_IMPL(TSQLOrderByItem, TastNode)
+QV_AST_CLASS_IMPL(TSQLOrderByClause, TastNodeWithList)
+QV_AST_CLASS_IMPL(TSQLWindowItem, TastNode)
+QV_AST_CLASS_IMPL(TSQLWindowClause, TastNodeWithList)
+
+namespace {
+
+// Writes AList with a separator made for ABuilder from AListFormat (may be
+// null).
+void BuildWithSeparator(TastNodeWithList* AList, TSQLBuilder* ABuilder,
+                        const TSQLBuilderSelectFormat* AFormat,
+                        const TSQLBuilderItemsListFormat* AListFormat) {
+    std::unique_ptr<TastNodeWithList> separator =
+        AList->MakeSeparator(ABuilder, AListFormat, AFormat);
+    AList->BuildList(ABuilder, AFormat, separator.get());
+}
+
+} // namespace
+
+// ---- WITH ----
+
+TSQLWithClauseItem::TSQLWithClauseItem(TqvBaseSQLContext* ASQLContext)
+    : TastNode(ASQLContext)
+    , fFieldsList(TqvMetadataFieldsList::Create(nullptr, ASQLContext)) {}
+
+TSQLWithClauseItem::~TSQLWithClauseItem() = default;
+
+void TSQLWithClauseItem::DeclareASTFields(TastFieldsList& AList) {
+    TastNode::DeclareASTFields(AList);
+    AList.Add(&Name, StaticClassInfo());
+    AList.Add(&ColumnNamesList, StaticClassInfo());
+    AList.Add(&SubQuery, StaticClassInfo());
+}
+
+void TSQLWithClauseItem::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                        const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLChild(Name.get(), ABuilder, AFormat, false);
+    if (ColumnNamesList) {
+        ABuilder->WriteSymbol(QStringLiteral("("));
+        ABuilder->AddIndent(AFormat->IndentInPart(), -1);
+        qvBuildCommaList(ColumnNamesList.get(), ABuilder, AFormat);
+        ABuilder->EndIndent();
+        ABuilder->WriteSymbol(QStringLiteral(")"));
+    }
+    ABuilder->Space(3);
+    ABuilder->WriteKeywordAndSpace(QStringLiteral("As"), 3);
+    BuildSQLSubQuery(qvFieldNode(SubQuery), ABuilder, AFormat, ABuilder->CTESubQueryFormat());
+}
+
+TSQLWithClause::TSQLWithClause(TqvBaseSQLContext* ASQLContext)
+    : TastNodeWithList(ASQLContext) {
+    SetMinNodeClass(TSQLWithClauseItem::StaticClassInfo());
+}
+
+void TSQLWithClause::DeclareASTFields(TastFieldsList& AList) {
+    TastNodeWithList::DeclareASTFields(AList);
+    AList.Add(&Recursive, StaticClassInfo());
+}
+
+void TSQLWithClause::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    ABuilder->WriteKeyword(QStringLiteral("With"));
+    if (Recursive) {
+        ABuilder->Space(3);
+        Recursive->BuildSQL(ABuilder, AFormat);
+    }
+    ABuilder->AddIndent(AFormat->IndentInPart(), -1);
+    try {
+        ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
+        std::unique_ptr<TastNodeWithList> separator = TastNodeWithList::Create(SQLContext());
+        separator->AddSymbol(QStringLiteral(","));
+        separator->AddNewLine();
+        BuildList(ABuilder, AFormat, separator.get());
+    } catch (...) {
+        ABuilder->EndIndent();
+        throw;
+    }
+    ABuilder->EndIndent();
+}
+
+// ---- GROUP BY ----
+
+void TSQLGroupByList::BuildGroupByKeywords(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat*) {
+    qvWriteKeywords(ABuilder, {"Group", "By"});
+}
+
+void TSQLGroupByList::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                                        const TastCloneMapping& AMapping) {
+    TSQLExpressionsList::ConditionalAssign(ASource, AFilter, AMapping);
+    if (const auto* source = qvAstCast<TSQLGroupByList>(ASource)) {
+        GroupByStar = source->GroupByStar;
+        GroupByType = source->GroupByType;
+    }
+}
+
+void TSQLGroupByList::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                     const TSQLBuilderSelectFormat* AFormat) {
+    const bool wrapped = GroupByType != gbtNone;
+    if (wrapped) {
+        ABuilder->WriteKeyword(GroupByType == gbtCube ? QStringLiteral("Cube")
+                                                      : QStringLiteral("Rollup"));
+        ABuilder->WriteSymbol(QStringLiteral("("));
+    }
+    if (GroupByStar)
+        ABuilder->WriteSymbol(QStringLiteral("*"));
+    else
+        BuildWithSeparator(this, ABuilder, AFormat, AFormat->GroupByFormat());
+    if (wrapped)
+        ABuilder->WriteSymbol(QStringLiteral(")"));
+}
+
+// ---- ORDER BY ----
+
+void TSQLOrderByItem::DeclareASTFields(TastFieldsList& AList) {
+    TastNode::DeclareASTFields(AList);
+    AList.Add(&Expression, StaticClassInfo());
+    AList.Add(&PostExpression, StaticClassInfo());
+}
+
+void TSQLOrderByItem::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                                        const TastCloneMapping& AMapping) {
+    TastNode::ConditionalAssign(ASource, AFilter, AMapping);
+    if (const auto* source = qvAstCast<TSQLOrderByItem>(ASource)) {
+        Sort = source->Sort;
+        NullOrdering = source->NullOrdering;
+    }
+}
+
+void TSQLOrderByItem::BuildSortOrder(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat*) {
+    if (Sort != obDesc)
+        return;
+    ABuilder->Space(3);
+    ABuilder->WriteKeyword(QStringLiteral("Desc"));
+}
+
+void TSQLOrderByItem::BuildNullOrdering(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat*) {
+    if (NullOrdering == obnDefault)
+        return;
+    ABuilder->Space(3);
+    qvWriteKeywords(ABuilder, {"Nulls", NullOrdering == obnNullsFirst ? "First" : "Last"});
+}
+
+void TSQLOrderByItem::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                     const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLChild(Expression.get(), ABuilder, AFormat, false);
+    BuildSortOrder(ABuilder, AFormat);
+    BuildNullOrdering(ABuilder, AFormat);
+    if (PostExpression) {
+        ABuilder->Space(3);
+        PostExpression->BuildSQL(ABuilder, AFormat);
+    }
+}
+
+TSQLOrderByClause::TSQLOrderByClause(TqvBaseSQLContext* ASQLContext)
+    : TastNodeWithList(ASQLContext) {
+    SetMinNodeClass(TSQLOrderByItem::StaticClassInfo());
+}
+
+void TSQLOrderByClause::ConditionalAssign(const TastNodeBase* ASource,
+                                          const TastCloneFilter& AFilter,
+                                          const TastCloneMapping& AMapping) {
+    TastNodeWithList::ConditionalAssign(ASource, AFilter, AMapping);
+    if (const auto* source = qvAstCast<TSQLOrderByClause>(ASource))
+        Siblings = source->Siblings;
+}
+
+void TSQLOrderByClause::BuildOrderByKeywords(TSQLBuilder* ABuilder,
+                                             const TSQLBuilderSelectFormat*) {
+    ABuilder->WriteKeyword(QStringLiteral("Order"));
+    if (Siblings) {
+        ABuilder->Space(3);
+        ABuilder->WriteKeyword(QStringLiteral("Siblings"));
+    }
+    ABuilder->Space(3);
+    ABuilder->WriteKeyword(QStringLiteral("By"));
+}
+
+void TSQLOrderByClause::BuildOrderByList(TSQLBuilder* ABuilder,
+                                         const TSQLBuilderSelectFormat* AFormat,
+                                         const TSQLBuilderItemsListFormat* AListFormat) {
+    BuildWithSeparator(this, ABuilder, AFormat, AListFormat);
+}
+
+void TSQLOrderByClause::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                       const TSQLBuilderSelectFormat* AFormat) {
+    BuildWithSeparator(this, ABuilder, AFormat, nullptr);
+}
+
+// ---- WINDOW ----
+
+void TSQLWindowItem::DeclareASTFields(TastFieldsList& AList) {
+    TastNode::DeclareASTFields(AList);
+    AList.Add(&Name, StaticClassInfo());
+    AList.Add(&Definition, StaticClassInfo());
+}
+
+void TSQLWindowItem::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLChild(Name.get(), ABuilder, AFormat, true);
+    ABuilder->WriteKeyword(QStringLiteral("As"));
+    ABuilder->Space(3);
+    ABuilder->WriteSymbol(QStringLiteral("("));
+    BuildSQLChild(Definition.get(), ABuilder, AFormat, false);
+    ABuilder->WriteSymbol(QStringLiteral(")"));
+}
+
+TSQLWindowClause::TSQLWindowClause(TqvBaseSQLContext* ASQLContext)
+    : TastNodeWithList(ASQLContext) {
+    SetMinNodeClass(TSQLWindowItem::StaticClassInfo());
+}
+
+void TSQLWindowClause::BuildWindowKeyword(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat*) {
+    ABuilder->WriteKeyword(QStringLiteral("Window"));
+}
+
+void TSQLWindowClause::BuildWindowList(TSQLBuilder* ABuilder,
+                                       const TSQLBuilderSelectFormat* AFormat,
+                                       const TSQLBuilderItemsListFormat* AListFormat) {
+    std::unique_ptr<TastNodeWithList> separator = TastNodeWithList::Create(SQLContext());
+    if (AListFormat && AListFormat->NewLineBeforeComma())
+        separator->AddNewLine();
+    separator->AddSymbol(QStringLiteral(","));
+    if (AListFormat && AListFormat->NewLineAfterItem())
+        separator->AddNewLine();
+    else
+        separator->AddSpace(2);
+    BuildList(ABuilder, AFormat, separator.get());
+}
+
+void TSQLWindowClause::BuildSQLDirect(TSQLBuilder* ABuilder,
+                                      const TSQLBuilderSelectFormat* AFormat) {
+    BuildWithSeparator(this, ABuilder, AFormat, nullptr);
+}

@@ -1,0 +1,438 @@
+#include "core/sql/ast/statements/from_sources.h"
+
+#include "core/metadata/metadata_container.h"
+#include "core/metadata/metadata_field.h"
+#include "core/metadata/metadata_object.h"
+#include "core/sql/ast/expressions/expression_item.h"
+#include "core/sql/ast/expressions/logical.h"
+#include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/statements/aliases.h"
+#include "core/sql/ast/statements/join_kinds.h"
+#include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/ast/statements/statement_helpers.h"
+#include "core/sql/builder/piped_builder.h"
+#include "core/sql/builder/sql_builder.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "platform/runtime/exceptions.h"
+
+QV_AST_CLASS_IMPL(TSQLFromSource, TastNode)
+QV_AST_CLASS_IMPL(TSQLFromGroup, TSQLFromSource)
+QV_AST_CLASS_IMPL(TSQLFromClause, TSQLFromGroup)
+QV_AST_CLASS_IMPL(TSQLFromObject, TSQLFromSource)
+QV_AST_CLASS_IMPL(TSQLFromQuery, TSQLFromSource)
+QV_AST_CLASS_IMPL(TSQLFromFunction, TSQLFromSource)
+QV_AST_CLASS_IMPL(TSQLFromBuiltInFunction, TSQLFromFunction)
+QV_AST_CLASS_IMPL(TSQLFromNodesList, TSQLFromSource)
+
+namespace {
+
+// The alternative name of the bound object when the builder uses such names.
+TastTokenIdentifier* UsedAltName(TqvMetadataObject* AObject, const TSQLBuilder* ABuilder) {
+    if (!AObject || !ABuilder->UseAltNames() || AObject->AltName().isEmpty())
+        return nullptr;
+    return AObject->AltNameId();
+}
+
+} // namespace
+
+// ---- TSQLFromSource ----
+
+TSQLFromSource::TSQLFromSource(TqvBaseSQLContext* ASQLContext)
+    : TastNode(ASQLContext)
+    , fFieldsList(TqvMetadataFieldsList::Create(nullptr, ASQLContext)) {}
+
+TSQLFromSource::~TSQLFromSource() {
+    fMetadataObject = nullptr;
+}
+
+void TSQLFromSource::DeclareASTFields(TastFieldsList& AList) {
+    TastNode::DeclareASTFields(AList);
+    AList.Add(&JoinKind, StaticClassInfo());
+    AList.Add(&JoinOn, StaticClassInfo());
+    AList.Add(&Alias, StaticClassInfo());
+    AList.Add(&ColumnNamesList, StaticClassInfo());
+}
+
+TqvMetadataObject* TSQLFromSource::MetadataObject() const {
+    if (!fMetadataObject)
+        return nullptr;
+    const TqvMetadataContainer* container = SQLContext()->MetadataContainer();
+    if (!container || container->IndexOf(fMetadataObject) < 0)
+        return nullptr;
+    return fMetadataObject;
+}
+
+void TSQLFromSource::SetFieldsList(const TqvMetadataFieldsList* AValue) {
+    if (AValue != fFieldsList.get())
+        fFieldsList->Assign(AValue);
+}
+
+bool TSQLFromSource::BuildColumnPrefix(TSQLBuilder* ABuilder,
+                                       const TSQLBuilderSelectFormat* AFormat) {
+    if (Alias)
+        Alias->BuildAliasName(ABuilder, AFormat);
+    else
+        BuildExpression(ABuilder, AFormat);
+    return true;
+}
+
+void TSQLFromSource::BuildColumnSuffix(TSQLBuilder*, const TSQLBuilderSelectFormat*) {}
+
+void TSQLFromSource::BuildExpression(TSQLBuilder*, const TSQLBuilderSelectFormat*) {
+    throw EqvException(
+        QStringLiteral("Abstract error: %1.BuildExpression").arg(ClassInfo()->Name()));
+}
+
+void TSQLFromSource::BuildAlias(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    if (!Alias)
+        return;
+    ABuilder->Space(3);
+    Alias->BuildSQL(ABuilder, AFormat);
+}
+
+void TSQLFromSource::BuildColumnNamesList(TSQLBuilder* ABuilder,
+                                          const TSQLBuilderSelectFormat* AFormat) {
+    if (!ColumnNamesList)
+        return;
+    ABuilder->WriteSymbol(QStringLiteral("("));
+    ABuilder->AddIndent(AFormat->IndentInPart(), -1);
+    qvBuildCommaList(ColumnNamesList.get(), ABuilder, AFormat);
+    ABuilder->EndIndent();
+    ABuilder->WriteSymbol(QStringLiteral(")"));
+}
+
+void TSQLFromSource::BuildJoinOperator(TSQLBuilder* ABuilder,
+                                       const TSQLBuilderSelectFormat* AFormat) {
+    if (JoinKind)
+        JoinKind->BuildSQL(ABuilder, AFormat);
+    else
+        ABuilder->WriteSymbol(QStringLiteral(","));
+}
+
+QString TSQLFromSource::GetSimpleExpression(TSQLBuilder* ABuilder) {
+    return qvBuildText(ABuilder, [&](const TSQLBuilderSelectFormat* AFormat) {
+        BuildExpression(ABuilder, AFormat);
+    });
+}
+
+void TSQLFromSource::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                                       const TastCloneMapping& AMapping) {
+    TastNode::ConditionalAssign(ASource, AFilter, AMapping);
+    const auto* source = qvAstCast<TSQLFromSource>(ASource);
+    if (!source)
+        return;
+    if (source->SQLContext() == SQLContext()) {
+        SetFieldsList(source->FieldsList());
+        fMetadataObject = source->MetadataObject();
+    } else {
+        fFieldsList->Clear();
+        fMetadataObject = nullptr;
+    }
+}
+
+void TSQLFromSource::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    BuildExpression(ABuilder, AFormat);
+    BuildAlias(ABuilder, AFormat);
+    BuildColumnNamesList(ABuilder, AFormat);
+}
+
+// ---- TSQLFromGroup ----
+
+TSQLFromGroup::~TSQLFromGroup() {
+    Clear();
+}
+
+int TSQLFromGroup::Add(std::unique_ptr<TSQLFromSource> ASource) {
+    QV_ASSERT(ASource != nullptr);
+    fItems.push_back(std::move(ASource));
+    return Count() - 1;
+}
+
+int TSQLFromGroup::IndexOf(const TSQLFromSource* ASource) const {
+    for (int i = 0; i < Count(); ++i)
+        if (fItems[size_t(i)].get() == ASource)
+            return i;
+    return -1;
+}
+
+void TSQLFromGroup::Delete(int AIndex) {
+    Extract(AIndex).reset();
+}
+
+std::unique_ptr<TSQLFromSource> TSQLFromGroup::Extract(const TSQLFromSource* ASource) {
+    const int index = IndexOf(ASource);
+    return index < 0 ? nullptr : Extract(index);
+}
+
+std::unique_ptr<TSQLFromSource> TSQLFromGroup::Extract(int AIndex) {
+    qvAstCheckListIndex(AIndex, Count());
+    std::unique_ptr<TSQLFromSource> item = std::move(fItems[size_t(AIndex)]);
+    fItems.erase(fItems.begin() + AIndex);
+    return item;
+}
+
+void TSQLFromGroup::Clear() {
+    // Items are freed last first, each after it left the list.
+    while (!fItems.empty()) {
+        std::unique_ptr<TSQLFromSource> item = std::move(fItems.back());
+        fItems.pop_back();
+    }
+}
+
+TSQLFromSource* TSQLFromGroup::GetItems(int AIndex) const {
+    qvAstCheckListIndex(AIndex, Count());
+    return fItems[size_t(AIndex)].get();
+}
+
+void TSQLFromGroup::BuildExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLDirect(ABuilder, AFormat);
+}
+
+void TSQLFromGroup::BuildJoinOperatorAt(TSQLBuilder* ABuilder,
+                                        const TSQLBuilderSelectFormat* AFormat,
+                                        TSQLFromSource* AItem, int AStart) {
+    const TSQLBuilderFromClauseFormat* from = AFormat->FromClauseFormat();
+    const bool dynamic = IsDynamicIndentsBuilder(ABuilder);
+    const bool comma = !AItem->JoinKind;
+    if (!comma) {
+        ABuilder->NewLineOrSpace(from->NewLineAfterDatasource(), 1);
+    } else if (from->NewLineBeforeComma()) {
+        if (dynamic)
+            ABuilder->AddIndent(-2, AStart);
+        ABuilder->NewLine();
+    }
+    AItem->BuildJoinOperator(ABuilder, AFormat);
+    if (comma && from->NewLineBeforeComma() && dynamic)
+        ABuilder->EndIndent();
+    if (!comma)
+        ABuilder->NewLineOrSpace(from->NewLineAfterJoin(), 1);
+    else if (!from->NewLineBeforeComma() &&
+             (from->NewLineAfterJoin() || from->NewLineAfterDatasource()))
+        ABuilder->NewLine();
+    else
+        ABuilder->Space(1);
+}
+
+void TSQLFromGroup::BuildJoinCondition(TSQLBuilder* ABuilder,
+                                       const TSQLBuilderSelectFormat* AFormat,
+                                       TSQLFromSource* AItem, int AItemStart) {
+    const TSQLBuilderFromClauseFormat* from = AFormat->FromClauseFormat();
+    const bool beforeOn = from->NewLineBeforeJoinExpression();
+    const bool afterSource = from->NewLineAfterDatasource();
+    if (IsDynamicIndentsBuilder(ABuilder)) {
+        double amount = beforeOn ? 0 : 2;
+        if (beforeOn && afterSource && !from->NewLineAfterJoin())
+            amount = -2;
+        ABuilder->AddIndent(amount, AItemStart);
+    } else {
+        ABuilder->AddIndent(AFormat->IndentInPart(), -1);
+    }
+    ABuilder->NewLineOrSpace(beforeOn && afterSource, 1);
+    ABuilder->WriteKeyword(QStringLiteral("On"));
+    ABuilder->NewLineOrSpace(beforeOn && !afterSource, 1);
+    const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
+    const bool brackets = provider && provider->IsBracketsInComplexJoinMandatory() &&
+                          qvAstCast<TSQLExpressionLogicalCollection>(AItem->JoinOn.get());
+    if (brackets)
+        ABuilder->WriteSymbol(QStringLiteral("("));
+    ABuilder->AddIndent(AFormat->IndentInPart(), -1);
+    AItem->JoinOn->BuildSQLCosmetic(ABuilder, AFormat, from->JoinConditionFormat(), 0, false);
+    ABuilder->EndIndent();
+    if (brackets)
+        ABuilder->WriteSymbol(QStringLiteral(")"));
+    ABuilder->EndIndent();
+}
+
+void TSQLFromGroup::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    const int start = ABuilder->SavePosition();
+    for (int i = 0; i < Count(); ++i) {
+        TSQLFromSource* item = GetItems(i);
+        if (i > 0)
+            BuildJoinOperatorAt(ABuilder, AFormat, item, start);
+        const int itemStart = ABuilder->SavePosition();
+        const bool group = qvAstCast<TSQLFromGroup>(item) != nullptr;
+        if (group)
+            ABuilder->WriteSymbol(QStringLiteral("("));
+        item->BuildSQL(ABuilder, AFormat);
+        if (group)
+            ABuilder->WriteSymbol(QStringLiteral(")"));
+        if (item->JoinOn)
+            BuildJoinCondition(ABuilder, AFormat, item, itemStart);
+    }
+}
+
+void TSQLFromGroup::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                                      const TastCloneMapping& AMapping) {
+    TSQLFromSource::ConditionalAssign(ASource, AFilter, AMapping);
+    const auto* source = qvAstCast<TSQLFromGroup>(ASource);
+    if (!source)
+        return;
+    // Copies are made before the old items go, so a source inside this group
+    // stays valid.
+    std::vector<std::unique_ptr<TSQLFromSource>> copies;
+    for (const std::unique_ptr<TSQLFromSource>& item : source->fItems)
+        if (!AFilter || AFilter(item.get()))
+            copies.push_back(qvAstDowncast<TSQLFromSource>(
+                item->ConditionalClone(SQLContext(), AFilter, AMapping)));
+    Clear();
+    fItems = std::move(copies);
+}
+
+void TSQLFromGroup::GetMyChildren(TastNodeBaseList& AList) const {
+    TSQLFromSource::GetMyChildren(AList);
+    int at = GetInheritedChildrenCount();
+    for (const std::unique_ptr<TSQLFromSource>& item : fItems)
+        AList.insert(AList.begin() + at++, item.get());
+}
+
+// ---- TSQLFromObject ----
+
+void TSQLFromObject::DeclareASTFields(TastFieldsList& AList) {
+    TSQLFromSource::DeclareASTFields(AList);
+    AList.Add(&FromObj, StaticClassInfo());
+}
+
+bool TSQLFromObject::BuildColumnPrefix(TSQLBuilder* ABuilder,
+                                       const TSQLBuilderSelectFormat* AFormat) {
+    QV_ASSERT(FromObj);
+    if (Alias) {
+        Alias->BuildAliasName(ABuilder, AFormat);
+    } else if (TastTokenIdentifier* altName = UsedAltName(MetadataObject(), ABuilder)) {
+        altName->BuildSQL(ABuilder, AFormat);
+    } else {
+        const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
+        if (provider && provider->GetUseObjectNamesAsDefaultAliases() && FromObj->Count() > 0)
+            FromObj->GetItems(0)->BuildSQL(ABuilder, AFormat);
+        else
+            FromObj->BuildQualifiedNameNamesFull(ABuilder, AFormat);
+    }
+    return true;
+}
+
+void TSQLFromObject::BuildColumnSuffix(TSQLBuilder* ABuilder,
+                                       const TSQLBuilderSelectFormat* AFormat) {
+    if (Alias || UsedAltName(MetadataObject(), ABuilder))
+        return;
+    FromObj->BuildQualifiedNameDBLink(ABuilder, AFormat);
+}
+
+void TSQLFromObject::BuildExpression(TSQLBuilder* ABuilder,
+                                     const TSQLBuilderSelectFormat* AFormat) {
+    QV_ASSERT(FromObj);
+    if (TastTokenIdentifier* altName = UsedAltName(MetadataObject(), ABuilder)) {
+        altName->BuildSQL(ABuilder, AFormat);
+        return;
+    }
+    FromObj->BuildQualifiedNameNamesFull(ABuilder, AFormat);
+    FromObj->BuildQualifiedNameDBLink(ABuilder, AFormat);
+}
+
+void TSQLFromObject::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
+                                       const TastCloneMapping& AMapping) {
+    TSQLFromSource::ConditionalAssign(ASource, AFilter, AMapping);
+    fCTEObject = nullptr;
+    if (FromObj && FromObj->Datasource)
+        FromObj->Datasource = this;
+}
+
+// ---- TSQLFromQuery ----
+
+void TSQLFromQuery::DeclareASTFields(TastFieldsList& AList) {
+    TSQLFromSource::DeclareASTFields(AList);
+    AList.Add(&SubQuery, StaticClassInfo());
+}
+
+bool TSQLFromQuery::BuildColumnPrefix(TSQLBuilder* ABuilder,
+                                      const TSQLBuilderSelectFormat* AFormat) {
+    if (!Alias)
+        return false;
+    Alias->BuildAliasName(ABuilder, AFormat);
+    return true;
+}
+
+void TSQLFromQuery::BuildExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLSubQuery(qvFieldNode(SubQuery), ABuilder, AFormat, ABuilder->FromSubQueryFormat());
+}
+
+// ---- TSQLFromFunction ----
+
+void TSQLFromFunction::DeclareASTFields(TastFieldsList& AList) {
+    TSQLFromSource::DeclareASTFields(AList);
+    AList.Add(&Name, StaticClassInfo());
+    AList.Add(&Params, StaticClassInfo());
+}
+
+bool TSQLFromFunction::BuildColumnPrefix(TSQLBuilder* ABuilder,
+                                         const TSQLBuilderSelectFormat* AFormat) {
+    if (Alias) {
+        Alias->BuildAliasName(ABuilder, AFormat);
+        return true;
+    }
+    TqvMetadataObject* object = MetadataObject();
+    if (!object)
+        return false;
+    const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
+    if (provider && provider->GetUseObjectNamesAsDefaultAliases()) {
+        BuildSQLChild(object->Name(), ABuilder, AFormat, false);
+    } else {
+        std::unique_ptr<TSQLQualifiedName> name =
+            object->GetNameAsObject(true, true, true, ABuilder->ObjectPrefixSkipping());
+        name->BuildSQL(ABuilder, AFormat);
+    }
+    return true;
+}
+
+void TSQLFromFunction::BuildFunctionName(TSQLBuilder* ABuilder,
+                                         const TSQLBuilderSelectFormat* AFormat) {
+    QV_ASSERT(Name);
+    if (TastTokenIdentifier* altName = UsedAltName(MetadataObject(), ABuilder)) {
+        altName->BuildSQL(ABuilder, AFormat);
+        return;
+    }
+    Name->BuildQualifiedNameNamesFull(ABuilder, AFormat);
+    Name->BuildQualifiedNameDBLink(ABuilder, AFormat);
+}
+
+void TSQLFromFunction::BuildParams(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    const bool empty = !Params || Params->Count() == 0;
+    const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
+    if (empty && !(provider && provider->IsSupportEmptyBracketsInStoredProcs()))
+        return;
+    ABuilder->WriteSymbol(QStringLiteral("("));
+    if (!empty)
+        qvBuildCommaList(Params.get(), ABuilder, AFormat);
+    ABuilder->WriteSymbol(QStringLiteral(")"));
+}
+
+void TSQLFromFunction::BuildExpression(TSQLBuilder* ABuilder,
+                                       const TSQLBuilderSelectFormat* AFormat) {
+    BuildFunctionName(ABuilder, AFormat);
+    BuildParams(ABuilder, AFormat);
+}
+
+QString TSQLFromFunction::GetFunctionNameExpression(TSQLBuilder* ABuilder) {
+    return qvBuildText(ABuilder, [&](const TSQLBuilderSelectFormat* AFormat) {
+        BuildFunctionName(ABuilder, AFormat);
+    });
+}
+
+void TSQLFromFunction::ConditionalAssign(const TastNodeBase* ASource,
+                                         const TastCloneFilter& AFilter,
+                                         const TastCloneMapping& AMapping) {
+    TSQLFromSource::ConditionalAssign(ASource, AFilter, AMapping);
+    if (Name)
+        Name->Datasource = this;
+}
+
+// ---- TSQLFromNodesList ----
+
+void TSQLFromNodesList::DeclareASTFields(TastFieldsList& AList) {
+    TSQLFromSource::DeclareASTFields(AList);
+    AList.Add(&Items, StaticClassInfo());
+}
+
+void TSQLFromNodesList::BuildExpression(TSQLBuilder* ABuilder,
+                                        const TSQLBuilderSelectFormat* AFormat) {
+    BuildSQLChild(Items.get(), ABuilder, AFormat, false);
+}

@@ -1,0 +1,222 @@
+#include "statement_test_fixture.h"
+
+#include "core/metadata/metadata_container.h"
+#include "core/metadata/metadata_object.h"
+#include "core/sql/ast/expressions/logical.h"
+#include "core/sql/ast/statements/aliases.h"
+#include "core/sql/ast/statements/from_sources.h"
+#include "core/sql/ast/statements/join_kinds.h"
+#include "core/sql/ast/statements/select_items.h"
+#include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/ast/tokens.h"
+#include "core/sql/builder/piped_builder.h"
+#include "platform/runtime/exceptions.h"
+
+class FromSourcesTest : public StatementTest {
+protected:
+    std::unique_ptr<TSQLFromObject> Table(const char* AName, const char* AAlias = nullptr) {
+        auto source = TSQLFromObject::Create(Context());
+        source->FromObj.reset(Obj({AName}));
+        source->FromObj->Datasource = source.get();
+        if (AAlias) {
+            auto alias = TSQLAliasObjectAlias::Create(Context());
+            alias->Alias.reset(TastTokenIdentifier::Create(Context(), AAlias, false));
+            source->Alias.reset(std::move(alias));
+        }
+        return source;
+    }
+    template <class TKind = TSQLJoinKindInner>
+    std::unique_ptr<TSQLFromObject> Joined(const char* AName,
+                                           std::unique_ptr<TSQLExpressionItem> AOn) {
+        auto source = Table(AName);
+        source->JoinKind.reset(TKind::Create(Context()));
+        source->JoinOn.reset(std::move(AOn));
+        return source;
+    }
+    std::unique_ptr<TSQLFromClause> Group(std::vector<std::unique_ptr<TSQLFromSource>> AItems) {
+        auto group = TSQLFromClause::Create(Context());
+        for (auto& item : AItems)
+            group->Add(std::move(item));
+        return group;
+    }
+    template <class... T>
+    std::unique_ptr<TSQLFromClause> Group(std::unique_ptr<T>... AItems) {
+        std::vector<std::unique_ptr<TSQLFromSource>> items;
+        (items.push_back(std::move(AItems)), ...);
+        return Group(std::move(items));
+    }
+    QString Prefix(TSQLFromSource* ASource, bool* AWritten = nullptr) {
+        Builder()->BeginBuild();
+        const bool written = ASource->BuildColumnPrefix(Builder(), Builder()->MainQueryFormat());
+        Builder()->EndBuild();
+        if (AWritten)
+            *AWritten = written;
+        return Builder()->Result();
+    }
+    std::unique_ptr<TSQLExpressionItem> AndOf(const char* A, const char* B) {
+        auto conjunction = TSQLExpressionAnd::Create(Context());
+        conjunction->Add(Id(A));
+        conjunction->Add(Id(B));
+        return conjunction;
+    }
+};
+
+TEST_F(FromSourcesTest, InnerJoinWritesItsKeywordsByTheBuilderMode) {
+    auto from = Group(Table("A"), Joined("B", Id("C")));
+    ExpectTextAndCopies(from.get(), "A Inner Join B On C");
+    Builder()->SetInnerKeywordInLinks(skSkipIfPossible);
+    EXPECT_EQ(Text(from.get()), "A Join B On C");
+    Provider()->InnerMandatory = true;
+    EXPECT_EQ(Text(from.get()), "A Inner Join B On C");
+}
+
+TEST_F(FromSourcesTest, JoinTreesOfEveryShape) {
+    auto nested = Group(Table("B"), Joined<TSQLJoinKindLeft>("C", Id("x")));
+    nested->JoinKind.reset(TSQLJoinKindCross::Create(Context()));
+    auto exceptionJoin = Joined<TSQLJoinKindLeft>("B", Id("x"));
+    static_cast<TSQLJoinKindLeft*>(exceptionJoin->JoinKind.get())->Exception = true;
+
+    std::vector<std::pair<const char*, std::unique_ptr<TSQLFromClause>>> cases;
+    cases.emplace_back("A, B t", Group(Table("A"), Table("B", "t")));
+    cases.emplace_back("A Cross Join (B Left Join C On x)", Group(Table("A"), std::move(nested)));
+    cases.emplace_back("A Left Exception Join B On x", Group(Table("A"), std::move(exceptionJoin)));
+    cases.emplace_back("A Full Join B On x And y",
+                       Group(Table("A"), Joined<TSQLJoinKindFull>("B", AndOf("x", "y"))));
+    for (const auto& [expected, from] : cases) {
+        SCOPED_TRACE(expected);
+        ExpectTextAndCopies(from.get(), QString::fromLatin1(expected));
+    }
+}
+
+TEST_F(FromSourcesTest, ComplexJoinConditionIsBracketedOnlyWhereTheDialectWantsIt) {
+    auto from = Group(Table("A"), Joined("B", AndOf("x", "y")));
+    EXPECT_EQ(Text(from.get()), "A Inner Join B On x And y");
+    Provider()->BracketsInComplexJoin = true;
+    EXPECT_EQ(Text(from.get()), "A Inner Join B On (x And y)");
+    auto simple = Group(Table("A"), Joined("B", Id("x")));
+    EXPECT_EQ(Text(simple.get()), "A Inner Join B On x");
+}
+
+TEST_F(FromSourcesTest, CommaBeforeNewLineStartsTheLine) {
+    TSQLBuilderPiped builder;
+    builder.MainQueryFormat()->FromClauseFormat()->SetNewLineBeforeComma(true);
+    auto from = Group(Table("A"), Table("B"));
+    EXPECT_EQ(Lines(from->SimpleSQL(&builder)), QStringList({"A", ", B"}));
+}
+
+TEST_F(FromSourcesTest, ColumnPrefixesOfEachSource) {
+    bool written = false;
+    auto aliased = Table("T", "t");
+    EXPECT_EQ(Prefix(aliased.get()), "t");
+    auto plain = Table("T");
+    plain->FromObj->SetDBLink(Obj({"link"}));
+    EXPECT_EQ(Prefix(plain.get()), "T");
+    Builder()->BeginBuild();
+    plain->BuildColumnSuffix(Builder(), Builder()->MainQueryFormat());
+    Builder()->EndBuild();
+    EXPECT_EQ(Builder()->Result(), "@link");
+
+    auto derived = TSQLFromQuery::Create(Context());
+    derived->SubQuery.reset(TSQLSubSelectStatement::Create(Context()));
+    EXPECT_EQ(Prefix(derived.get(), &written), "");
+    EXPECT_FALSE(written);
+
+    auto function = TSQLFromFunction::Create(Context());
+    function->Name.reset(Obj({"f"}));
+    EXPECT_EQ(Prefix(function.get(), &written), "");
+    EXPECT_FALSE(written);
+}
+
+TEST_F(FromSourcesTest, SourcesWriteThemselvesWithAliasAndColumnNames) {
+    auto withColumns = Table("T", "t");
+    withColumns->ColumnNamesList.reset(TastAliasExpressionsList::Create(Context()));
+    for (const char* name : {"a", "b"}) {
+        auto alias = TSQLAliasExpression::Create(Context());
+        alias->Alias.reset(TastTokenIdentifier::Create(Context(), name, false));
+        withColumns->ColumnNamesList->Add(std::move(alias));
+    }
+    ExpectTextAndCopies(withColumns.get(), "T t(a, b)");
+
+    auto function = TSQLFromFunction::Create(Context());
+    function->Name.reset(Obj({"s", "f"}));
+    ExpectTextAndCopies(function.get(), "s.f()");
+    Provider()->EmptyBracketsInStoredProcs = false;
+    EXPECT_EQ(Text(function.get()), "s.f");
+    function->Params.reset(TSQLExpressionsList::Create(Context()));
+    function->Params->Add(Num("1"));
+    function->Params->Add(Num("2"));
+    ExpectTextAndCopies(function.get(), "s.f(1, 2)");
+    EXPECT_EQ(function->GetFunctionNameExpression(Builder()), "s.f");
+
+    auto nodes = TSQLFromNodesList::Create(Context());
+    nodes->Items.reset(TastNodeWithList::Create(Context()));
+    nodes->Items->Keyword("Dual");
+    ExpectTextAndCopies(nodes.get(), "Dual");
+
+    auto derived = TSQLFromQuery::Create(Context());
+    auto statement = TSQLSubSelectStatement::Create(Context());
+    auto block = TSQLSubQuerySelectExpression::Create(Context());
+    block->SelectItems.reset(TSQLSelectItems::Create(Context()));
+    block->SelectItems->Add(TSQLSelectItemAllColumns::Create(Context()));
+    statement->Add(std::move(block));
+    derived->SubQuery.reset(std::move(statement));
+    auto alias = TSQLAliasObjectAlias::Create(Context());
+    alias->Alias.reset(TastTokenIdentifier::Create(Context(), "d", false));
+    derived->Alias.reset(std::move(alias));
+    ExpectTextAndCopies(derived.get(), "(Select *) d");
+    EXPECT_EQ(derived->GetSimpleExpression(Builder()), "(Select *)");
+}
+
+TEST_F(FromSourcesTest, GroupsOwnTheirItemsAndCloneThemDeeply) {
+    auto from = Group(Table("A"), Table("B"), Table("C"));
+    TSQLFromSource* b = from->GetItems(1);
+    EXPECT_EQ(from->IndexOf(b), 1);
+    std::unique_ptr<TSQLFromSource> extracted = from->Extract(b);
+    EXPECT_EQ(extracted.get(), b);
+    EXPECT_EQ(from->Count(), 2);
+    EXPECT_EQ(from->Extract(b), nullptr);
+    from->Delete(0);
+    EXPECT_EQ(Text(from.get()), "C");
+    EXPECT_THROW(from->GetItems(5), EqvListError);
+
+    from->Add(std::move(extracted));
+    TastNodeBaseList children;
+    from->GetMyChildren(children);
+    EXPECT_EQ(children.size(), 2u);
+
+    auto copy = from->Clone(Context());
+    EXPECT_NE(copy->GetItems(0), from->GetItems(0));
+    auto* copiedTable = static_cast<TSQLFromObject*>(copy->GetItems(1));
+    EXPECT_EQ(copiedTable->FromObj->Datasource, copiedTable);
+
+    // Assigning a group from its own item keeps the item's content.
+    auto nested = Group(Group(Table("X"), Table("Y")));
+    nested->Assign(nested->GetItems(0));
+    EXPECT_EQ(Text(nested.get()), "X, Y");
+}
+
+TEST_F(FromSourcesTest, BoundObjectsLastAsLongAsTheContainerHoldsThem) {
+    TqvMetadataContainer container(Context());
+    Context()->SetMetadataContainer(&container);
+    auto table = TqvMetadataTable::Create(&container, Context());
+    table->SetName(TastTokenIdentifier::Create(Context(), "Orders", false).get());
+    TqvMetadataObject* object = table.get();
+    container.Add(std::move(table));
+
+    auto source = Table("Orders");
+    source->SetMetadataObject(object);
+    EXPECT_EQ(source->MetadataObject(), object);
+    object->SetAltName("Bestellungen");
+    EXPECT_EQ(Text(source.get()), "Bestellungen");
+    EXPECT_EQ(Prefix(source.get()), "Bestellungen");
+    Builder()->SetUseAltNames(false);
+    EXPECT_EQ(Text(source.get()), "Orders");
+    EXPECT_EQ(source->Clone(Context())->MetadataObject(), object);
+    EXPECT_EQ(source->Clone(OtherContext())->MetadataObject(), nullptr);
+
+    container.Remove(object);
+    EXPECT_EQ(source->MetadataObject(), nullptr);
+    Builder()->SetUseAltNames(true);
+    EXPECT_EQ(Text(source.get()), "Orders");
+    Context()->SetMetadataContainer(nullptr);
+}
