@@ -44,14 +44,6 @@ void BuildConditionItem(TSQLExpressionItem* AItem, bool ABrackets, int AIndent,
     }
 }
 
-bool BreaksAt(TSQLBuilderConditionFormatNL ASetting, int ALevel, bool AForOr) {
-    if (ASetting == nlAllLogical)
-        return true;
-    if (ALevel != 0)
-        return false;
-    return ASetting == nlTopmostLogical || (AForOr && ASetting == nlTopmostOr);
-}
-
 } // namespace
 
 // ---- TSQLExpressionLogicalCollection ----
@@ -104,12 +96,37 @@ void TSQLExpressionLogicalCollection::BuildItemsPlain(const QString& AKeyword, i
     }
 }
 
-void TSQLExpressionLogicalCollection::BuildCosmeticKeyword(const QString& AKeyword,
-                                                           bool ANewLineBefore, bool ANewLineAfter,
-                                                           TSQLBuilder* ABuilder) {
-    ABuilder->NewLineOrSpace(ANewLineBefore, 1);
-    ABuilder->WriteKeyword(AKeyword);
-    ABuilder->NewLineOrSpace(ANewLineAfter, 1);
+void TSQLExpressionLogicalCollection::BuildCosmeticItems(
+    const QString& AKeyword, TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat,
+    const TSQLBuilderConditionFormat* AConditionFormat, int ALevel, bool AParenWritten) {
+    for (int i = 0; i < Count(); ++i) {
+        if (i > 0) {
+            ABuilder->NewLineOrSpace(BreaksAt(AConditionFormat->NewLineBefore(), ALevel), 1);
+            ABuilder->WriteKeyword(AKeyword);
+            ABuilder->NewLineOrSpace(BreaksAt(AConditionFormat->NewLineAfter(), ALevel), 1);
+        }
+        TSQLExpressionItem* item = GetItems(i);
+        if (!item)
+            continue;
+        const bool brackets = !IsBrackets(item) && ItemNeedsBrackets(item, ABuilder);
+        BuildConditionItem(item, brackets, BracketsIndent(AConditionFormat), ABuilder, AFormat,
+                           AConditionFormat, ALevel + 1, AParenWritten);
+    }
+}
+
+bool TSQLExpressionLogicalCollection::ItemNeedsBrackets(const TSQLExpressionItem* /*AItem*/,
+                                                        const TSQLBuilder* /*ABuilder*/) const {
+    return false;
+}
+
+int TSQLExpressionLogicalCollection::BracketsIndent(
+    const TSQLBuilderConditionFormat* /*AConditionFormat*/) const {
+    return 0;
+}
+
+bool TSQLExpressionLogicalCollection::BreaksAt(TSQLBuilderConditionFormatNL ASetting,
+                                               int ALevel) const {
+    return ASetting == nlAllLogical || (ALevel == 0 && ASetting == nlTopmostLogical);
 }
 
 // ---- TSQLExpressionAnd ----
@@ -128,25 +145,13 @@ void TSQLExpressionAnd::BuildSQLCosmetic(TSQLBuilder* ABuilder,
             item->BuildSQLCosmetic(ABuilder, AFormat, AConditionFormat, 0, false);
         return;
     }
-    for (int i = 0; i < Count(); ++i) {
-        if (i > 0)
-            BuildCosmeticKeyword(
-                QStringLiteral("And"), BreaksAt(AConditionFormat->NewLineBefore(), ALevel, false),
-                BreaksAt(AConditionFormat->NewLineAfter(), ALevel, false), ABuilder);
-        BuildItem(GetItems(i), ABuilder, AFormat, AConditionFormat, ALevel + 1, AParenWritten);
-    }
+    BuildCosmeticItems(QStringLiteral("And"), ABuilder, AFormat, AConditionFormat, ALevel,
+                       AParenWritten);
 }
 
-void TSQLExpressionAnd::BuildItem(TSQLExpressionItem* AItem, TSQLBuilder* ABuilder,
-                                  const TSQLBuilderSelectFormat* AFormat,
-                                  const TSQLBuilderConditionFormat* AConditionFormat, int ALevel,
-                                  bool AParenWritten) {
-    if (!AItem)
-        return;
-    const bool brackets =
-        !IsBrackets(AItem) && (IsCollection(AItem) || ABuilder->ParenthesizeSingleCriterion());
-    BuildConditionItem(AItem, brackets, 0, ABuilder, AFormat, AConditionFormat, ALevel,
-                       AParenWritten);
+bool TSQLExpressionAnd::ItemNeedsBrackets(const TSQLExpressionItem* AItem,
+                                          const TSQLBuilder* ABuilder) const {
+    return IsCollection(AItem) || ABuilder->ParenthesizeSingleCriterion();
 }
 
 // ---- TSQLExpressionOr ----
@@ -165,27 +170,24 @@ void TSQLExpressionOr::BuildSQLCosmetic(TSQLBuilder* ABuilder,
             item->BuildSQLCosmetic(ABuilder, AFormat, AConditionFormat, ALevel, AParenWritten);
         return;
     }
-    for (int i = 0; i < Count(); ++i) {
-        if (i > 0)
-            BuildCosmeticKeyword(
-                QStringLiteral("Or"), BreaksAt(AConditionFormat->NewLineBefore(), ALevel, true),
-                BreaksAt(AConditionFormat->NewLineAfter(), ALevel, true), ABuilder);
-        BuildItem(GetItems(i), ABuilder, AFormat, AConditionFormat, ALevel + 1, AParenWritten);
-    }
+    BuildCosmeticItems(QStringLiteral("Or"), ABuilder, AFormat, AConditionFormat, ALevel,
+                       AParenWritten);
 }
 
-void TSQLExpressionOr::BuildItem(TSQLExpressionItem* AItem, TSQLBuilder* ABuilder,
-                                 const TSQLBuilderSelectFormat* AFormat,
-                                 const TSQLBuilderConditionFormat* AConditionFormat, int ALevel,
-                                 bool AParenWritten) {
-    if (!AItem)
-        return;
+bool TSQLExpressionOr::ItemNeedsBrackets(const TSQLExpressionItem* AItem,
+                                         const TSQLBuilder* ABuilder) const {
     const bool collection = IsCollection(AItem);
-    const bool brackets =
-        !IsBrackets(AItem) && ((ABuilder->ParenthesizeANDGroups() && collection) ||
-                               (ABuilder->ParenthesizeSingleCriterion() && !collection));
-    BuildConditionItem(AItem, brackets, AConditionFormat->IndentNestedConditions(), ABuilder,
-                       AFormat, AConditionFormat, ALevel, AParenWritten);
+    return (ABuilder->ParenthesizeANDGroups() && collection) ||
+           (ABuilder->ParenthesizeSingleCriterion() && !collection);
+}
+
+int TSQLExpressionOr::BracketsIndent(const TSQLBuilderConditionFormat* AConditionFormat) const {
+    return AConditionFormat->IndentNestedConditions();
+}
+
+bool TSQLExpressionOr::BreaksAt(TSQLBuilderConditionFormatNL ASetting, int ALevel) const {
+    return TSQLExpressionLogicalCollection::BreaksAt(ASetting, ALevel) ||
+           (ALevel == 0 && ASetting == nlTopmostOr);
 }
 
 // ---- TSQLExpressionNot ----

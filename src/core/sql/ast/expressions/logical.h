@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sql/ast/expressions/expression_item.h"
+#include "core/sql/builder/builder_types.h"
 
 // AND or OR over any number of operands. Plain writing adds no brackets; the
 // condition writer (BuildSQLCosmetic) brackets nested groups where the meaning needs it.
@@ -24,10 +25,19 @@ protected:
     // The items separated by the keyword with spaces of ANewLineIndex around it.
     void BuildItemsPlain(const QString& AKeyword, int ANewLineIndex, TSQLBuilder* ABuilder,
                          const TSQLBuilderSelectFormat* AFormat);
-    // The keyword between two items of the condition writer, with a line break or a
-    // space of index 1 before and after it.
-    void BuildCosmeticKeyword(const QString& AKeyword, bool ANewLineBefore, bool ANewLineAfter,
-                              TSQLBuilder* ABuilder);
+    // The items as a condition, ALevel + 1 each, with AKeyword between them on a new
+    // line or after a space of index 1 as the condition format asks.
+    void BuildCosmeticItems(const QString& AKeyword, TSQLBuilder* ABuilder,
+                            const TSQLBuilderSelectFormat* AFormat,
+                            const TSQLBuilderConditionFormat* AConditionFormat, int ALevel,
+                            bool AParenWritten);
+    // Whether the condition writer puts automatic brackets around AItem.
+    virtual bool ItemNeedsBrackets(const TSQLExpressionItem* AItem,
+                                   const TSQLBuilder* ABuilder) const;
+    // Indent inside those brackets.
+    virtual int BracketsIndent(const TSQLBuilderConditionFormat* AConditionFormat) const;
+    // Whether a line-break setting applies to this collection's keyword at ALevel.
+    virtual bool BreaksAt(TSQLBuilderConditionFormatNL ASetting, int ALevel) const;
 };
 
 class TSQLExpressionAnd : public TSQLExpressionLogicalCollection {
@@ -40,12 +50,8 @@ class TSQLExpressionAnd : public TSQLExpressionLogicalCollection {
 
 protected:
     using TSQLExpressionLogicalCollection::TSQLExpressionLogicalCollection;
-
-private:
-    void BuildItem(TSQLExpressionItem* AItem, TSQLBuilder* ABuilder,
-                   const TSQLBuilderSelectFormat* AFormat,
-                   const TSQLBuilderConditionFormat* AConditionFormat, int ALevel,
-                   bool AParenWritten);
+    bool ItemNeedsBrackets(const TSQLExpressionItem* AItem,
+                           const TSQLBuilder* ABuilder) const override;
 };
 
 class TSQLExpressionOr : public TSQLExpressionLogicalCollection {
@@ -58,12 +64,10 @@ class TSQLExpressionOr : public TSQLExpressionLogicalCollection {
 
 protected:
     using TSQLExpressionLogicalCollection::TSQLExpressionLogicalCollection;
-
-private:
-    void BuildItem(TSQLExpressionItem* AItem, TSQLBuilder* ABuilder,
-                   const TSQLBuilderSelectFormat* AFormat,
-                   const TSQLBuilderConditionFormat* AConditionFormat, int ALevel,
-                   bool AParenWritten);
+    bool ItemNeedsBrackets(const TSQLExpressionItem* AItem,
+                           const TSQLBuilder* ABuilder) const override;
+    int BracketsIndent(const TSQLBuilderConditionFormat* AConditionFormat) const override;
+    bool BreaksAt(TSQLBuilderConditionFormatNL ASetting, int ALevel) const override;
 };
 
 // "Not" then the negated expression (LExpression). It has no condition-writer rule of
