@@ -19,6 +19,13 @@ class TSQLBuilderFast;
 class TSQLQualifiedName;
 class TSQLQualifiedNamesList;
 class TSQLDatabaseObject;
+class TSQLExpressionItem;
+class TSQLExpressionsList;
+class TSQLFromSource;
+class TSQLSelectItem;
+class TSQLSelectStatement;
+class TSQLSubQuerySelectExpression;
+class TSQLSubSelectStatement;
 class TqvToken;
 class TqvBaseParser;
 class TqvBaseScanner;
@@ -145,6 +152,25 @@ public:
     // the caller. All but the name level raise the "Syntax provider is not specified"
     // error without a provider.
 
+    // Statement level: EqvSQLError for text that does not parse. ParseSelect first
+    // refuses text that is no query (ekNotSelectStatement); ParseUnionSubQuery answers
+    // the one query block of a statement without WITH, with the statement's ORDER BY.
+    std::unique_ptr<TSQLSelectStatement> ParseSelect(const QString& AText);
+    std::unique_ptr<TSQLSubSelectStatement> ParseSubQuery(const QString& AText);
+    std::unique_ptr<TSQLSubQuerySelectExpression> ParseUnionSubQuery(const QString& AText);
+    // Expression level: null for text that does not parse, after adding one line that
+    // names the bad token to AErrors when it is given.
+    std::unique_ptr<TSQLExpressionItem> ParseExpression(const QString& AText,
+                                                        QStringList* AErrors = nullptr);
+    std::unique_ptr<TSQLExpressionsList> ParseExpressionsList(const QString& AText,
+                                                              QStringList* AErrors = nullptr);
+    std::unique_ptr<TSQLExpressionItem> ParseLogicalExpression(const QString& AText, bool AStrict,
+                                                               bool AAllowBooleanConstants,
+                                                               QStringList* AErrors = nullptr);
+    std::unique_ptr<TSQLSelectItem> ParseSelectItem(const QString& AText);
+    // A FROM source; EqvSQLError ("Invalid FROM object expression") for bad text.
+    std::unique_ptr<TSQLFromSource> ParseDatasource(const QString& AText);
+
     // Name level: null for text that is not a name of the dialect (so the caller can
     // try again quoted). Without a provider the text is taken as it stands.
     std::unique_ptr<TastTokenIdentifier> ParseIdentifier(const QString& AText);
@@ -154,6 +180,14 @@ public:
     std::unique_ptr<TSQLQualifiedName> ParseQualifiedNameQuoteIfNeed(const QString& AText);
     std::unique_ptr<TSQLDatabaseObject> ParseObjectName(const QString& AText);
     std::unique_ptr<TSQLDatabaseObject> ParseObjectNameQuoteIfNeed(const QString& AText);
+
+    // A new FROM source of the object named by the text (read as ParseObjectNameQuoteIfNeed
+    // does), with an alias when AAlias is not empty. Bad text raises "Invalid object name".
+    std::unique_ptr<TSQLFromSource> CreateSQLFromObject(const QString& AObjectName,
+                                                        const QString& AAlias);
+    // A new FROM source of a copy of AName, with a copy of AAlias when given.
+    std::unique_ptr<TSQLFromSource> CreateSQLFromObject(const TSQLQualifiedName* AName,
+                                                        const TastTokenIdentifier* AAlias);
 
     // Whether the text is a query: its first significant token (after blanks, line
     // breaks, comments and opening brackets) is SELECT, or WITH with no INSERT or

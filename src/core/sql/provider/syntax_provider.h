@@ -144,6 +144,20 @@ public:
     // The text as an SQL string literal.
     virtual QString QuoteDateLiteral(const QString& ADate) const;
 
+    // ---- literals in parsed expressions (syntax_provider_literals.cpp) ----
+
+    // The unquoted string of a cast to date, time, or date or timestamp; empty when
+    // the expression is no such cast of one string.
+    virtual QString GetDate(TSQLExpressionItem* AParsedExpression) const;
+    virtual QString GetTime(TSQLExpressionItem* AParsedExpression) const;
+    virtual QString GetDateTime(TSQLExpressionItem* AParsedExpression) const;
+    // The unquoted string of cast(<one string> as ATypeName), brackets looked through;
+    // empty otherwise. Dialects call it from their own overrides.
+    QString GetCastStringLiteral(TSQLExpressionItem* AExpression, const QString& ATypeName) const;
+    // The unquoted string that is the first argument of a call of AFunctionName.
+    QString GetFunctionStringLiteral(TSQLExpressionItem* AExpression,
+                                     const QString& AFunctionName) const;
+
     // ---- row limits and data types ----
 
     virtual bool IsSupportLimitOffset() const { return false; }

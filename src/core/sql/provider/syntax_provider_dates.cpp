@@ -36,22 +36,23 @@ QString FormatFixed(const QDateTime& AValue, const QString& AFormat) {
     return QLocale::c().toString(AValue, AFormat);
 }
 
-QDate ParseFixedDate(const QString& AText) {
-    for (const QString& format : kDateFormats) {
-        const QDate date = QDate::fromString(AText, format);
-        if (date.isValid())
-            return date;
+// The first spelling of AFormats that reads the whole text.
+template <class TValue>
+TValue ParseFixed(const QString& AText, const QStringList& AFormats) {
+    for (const QString& format : AFormats) {
+        const TValue value = TValue::fromString(AText, format);
+        if (value.isValid())
+            return value;
     }
     return {};
 }
 
+QDate ParseFixedDate(const QString& AText) {
+    return ParseFixed<QDate>(AText, kDateFormats);
+}
+
 QTime ParseFixedTime(const QString& AText) {
-    for (const QString& format : kTimeFormats) {
-        const QTime time = QTime::fromString(AText, format);
-        if (time.isValid())
-            return time;
-    }
-    return {};
+    return ParseFixed<QTime>(AText, kTimeFormats);
 }
 
 // A date, optionally followed by blanks and a time.

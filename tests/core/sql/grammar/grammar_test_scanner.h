@@ -64,6 +64,7 @@ enum TqvGrammarTestKind {
     gkBy,
     gkSet,
     gkValues,
+    gkCast,
 };
 
 class TqvGrammarTestScanner : public TqvBaseScanner {
@@ -81,7 +82,7 @@ public:
             {"sum", gkSum},       {"upper", gkUpper},   {"with", gkWith},
             {"insert", gkInsert}, {"update", gkUpdate}, {"into", gkInto},
             {"for", gkFor},       {"order", gkOrder},   {"by", gkBy},
-            {"set", gkSet},       {"values", gkValues}};
+            {"set", gkSet},       {"values", gkValues}, {"cast", gkCast}};
         keywords.Apply(token);
     }
 

@@ -1,5 +1,6 @@
 #include "parse_test_provider.h"
 
+#include "core/sql/ast/statements/select_statement.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/resources.h"
 
@@ -61,6 +62,12 @@ TEST(ProviderVocabulary, FixedTextsAndDataTypeFacts) {
     EXPECT_TRUE(offset.isEmpty() && count.isEmpty());
     EXPECT_FALSE(provider.IsQueryWithIntoClause(nullptr));
     EXPECT_TRUE(provider.IsQueryTransformable(nullptr));
+    try {
+        provider.TransformQueryLimits(nullptr, QStringLiteral("10"), QStringLiteral("5"));
+        ADD_FAILURE() << "TransformQueryLimits did not raise";
+    } catch (const EqvException& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("This syntax does not support TransformQueryLimits"));
+    }
 
     const std::pair<const char*, bool> types[] = {
         {"NUMERIC", true}, {"decimal", true}, {"Decimal", true}, {"float", false}, {"", false}};
