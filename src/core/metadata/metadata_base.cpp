@@ -1,5 +1,6 @@
 #include "core/metadata/metadata_base.h"
 
+#include "core/metadata/metadata_helpers.h"
 #include "core/sql/ast/ast_messages.h"
 #include "core/sql/ast/node_base.h"
 #include "core/sql/ast/qualified_name.h"
@@ -15,6 +16,11 @@ std::unique_ptr<TSQLQualifiedName> qvParseMetadataName(TqvBaseSQLContext* ASQLCo
     if (!name)
         throw EqvException(qvAstMessage(kqvQBBadObjectName));
     return name;
+}
+
+QString qvMetadataTokenText(const TastToken* AToken, TSQLBuilder* ABuilder) {
+    // Writing does not change the token; the node interface is not const-qualified.
+    return const_cast<TastToken*>(AToken)->SimpleSQL(ABuilder);
 }
 
 // ---- TqvMetadataBase ----

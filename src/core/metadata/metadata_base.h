@@ -9,6 +9,10 @@
 class TqvBaseSQLContext;
 class TSQLQualifiedName;
 
+namespace pugi {
+class xml_node;
+}
+
 // Root of every class of the in-memory schema. Each object is bound to one SQL
 // context, whose syntax provider decides how its names compare and are quoted, and
 // hangs below a metadata parent, which is also its update parent: a change reported
@@ -38,6 +42,10 @@ public:
     // The virtual constructor: a new, empty object of this object's own class.
     virtual std::unique_ptr<TqvMetadataBase> NewInstance(TqvMetadataBase* AParent,
                                                          TqvBaseSQLContext* ASQLContext) const = 0;
+
+    // Appends an element AElementName to AParent and answers it; descendants call this
+    // first and then write their content into the element (metadata XML).
+    virtual pugi::xml_node SaveToXMLElement(pugi::xml_node AParent, const QString& AElementName);
 
     // For the host; not owned, copied by Assign.
     void* Data = nullptr;
@@ -82,6 +90,9 @@ public:
 
     TqvMetadataCollectionBase* Collection() const { return fCollection; }
 
+    // Reads the item from its element of the metadata XML; nothing in this class.
+    virtual void LoadFromXMLElement(pugi::xml_node AElement);
+
 private:
     TqvMetadataCollectionBase* fCollection;
 };
@@ -125,6 +136,10 @@ public:
 
     // The element name of one item in the metadata XML.
     virtual QString GetXMLItemName() const;
+    // The element with one GetXMLItemName child per item, in list order.
+    pugi::xml_node SaveToXMLElement(pugi::xml_node AParent, const QString& AElementName) override;
+    // Replaces the items by those read from the GetXMLItemName children of AElement.
+    void LoadFromXMLElement(pugi::xml_node AElement);
 
 private:
     std::unique_ptr<TqvMetadataCollectionItemBase> NewItem();

@@ -2,6 +2,7 @@
 
 #include "core/foundation/helpers.h"
 #include "core/metadata/metadata_object.h"
+#include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/query_stats.h"
@@ -68,6 +69,20 @@ void TqvMetadataField::SetNameAlias(const TSQLAliasExpression* AAlias) {
         else
             SetNameStr(alias->Token());
     });
+}
+
+void TqvMetadataField::SetExpression(const QString& AValue) {
+    if (AValue == fExpression)
+        return;
+    std::unique_ptr<TSQLExpressionItem> tree;
+    if (!AValue.isEmpty()) {
+        QStringList errors;
+        tree = SQLContext()->ParseExpression(AValue, &errors);
+        if (!tree)
+            throw EqvException(errors.join(QLatin1Char('\n')).trimmed());
+    }
+    fExpression = AValue;
+    fExpressionAST = std::move(tree);
 }
 
 QString TqvMetadataField::GetFieldTypeNameAndSize() const {
@@ -163,6 +178,10 @@ void TqvMetadataField::Assign(const TqvPersistent* ASource) {
         fShortDescription = source->fShortDescription;
         fLongDescription = source->fLongDescription;
         fAltNameId->Assign(source->fAltNameId.get());
+        fExpression = source->fExpression;
+        fExpressionAST.reset();
+        if (source->fExpressionAST)
+            fExpressionAST = source->fExpressionAST->Clone(SQLContext());
         NotifyUpdated();
     });
 }

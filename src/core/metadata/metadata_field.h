@@ -15,6 +15,7 @@ class TqvMetadataObject;
 class TqvStatsColumns;
 class TqvStatsObjects;
 class TSQLAliasExpression;
+class TSQLExpressionItem;
 class TSQLQualifiedName;
 struct TqvFieldDef;
 
@@ -51,6 +52,17 @@ public:
     void SetAltName(const QString& AValue);
     bool AltNameCaseSensitive() const;
     void SetAltNameCaseSensitive(bool AValue);
+
+    // ---- virtual calculated field ----
+
+    // The SQL expression of a field the user calculates; empty for server columns.
+    const QString& Expression() const { return fExpression; }
+    // Equal text changes nothing; empty text clears; other text is parsed as an
+    // expression first, and text that does not parse raises and changes nothing.
+    void SetExpression(const QString& AValue);
+    // The parsed expression (owned); null for server columns.
+    TSQLExpressionItem* ExpressionAST() const { return fExpressionAST.get(); }
+    bool IsVirtualCalculatedField() const { return fExpressionAST != nullptr; }
 
     // ---- type and flags ----
 
@@ -95,6 +107,9 @@ public:
     void AssignField(const TqvField* ASource);
     void AssignFieldDef(const TqvFieldDef& ASource);
 
+    pugi::xml_node SaveToXMLElement(pugi::xml_node AParent, const QString& AElementName) override;
+    void LoadFromXMLElement(pugi::xml_node AElement) override;
+
 protected:
     // AParent, when given, must be a fields list.
     TqvMetadataField(TqvMetadataBase* AParent, TqvBaseSQLContext* ASQLContext);
@@ -106,6 +121,8 @@ private:
     std::unique_ptr<TqvStatsColumns> fUsedDatabaseObjectColumns;
     std::unique_ptr<TSQLQualifiedName> fName;
     std::unique_ptr<TastTokenIdentifier> fAltNameId;
+    QString fExpression;
+    std::unique_ptr<TSQLExpressionItem> fExpressionAST;
     QString fShortDescription;
     QString fLongDescription;
     QString fFieldTypeName;

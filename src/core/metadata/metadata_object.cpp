@@ -2,8 +2,12 @@
 
 #include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_field.h"
+#include "core/metadata/metadata_helpers.h"
+#include "core/metadata/metadata_parameter.h"
+#include "core/metadata/metadata_relation.h"
 #include "core/sql/ast/node_list.h"
 #include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/builder/update_helpers.h"
@@ -14,12 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-// The text of a token as the builder writes it.
-QString TokenText(const TastToken* AToken, TSQLBuilder* ABuilder) {
-    // Writing does not change the token; the node interface is not const-qualified.
-    return const_cast<TastToken*>(AToken)->SimpleSQL(ABuilder);
-}
 
 // Appends a copy of AToken as the new rightmost part.
 void AddPart(TSQLQualifiedName* AResult, const TastToken* AToken) {
@@ -40,17 +38,6 @@ void BuildName(TSQLQualifiedName* AResult, const TSQLQualifiedName* ADatabase,
     AddPart(AResult, AName);
 }
 
-// Null clears AOwn; any other value is copied into it.
-template <typename T>
-void AssignOrClear(T* AOwn, const T* AValue) {
-    if (AValue == AOwn)
-        return;
-    if (AValue)
-        AOwn->Assign(AValue);
-    else
-        AOwn->Clear();
-}
-
 } // namespace
 
 // ---- TqvMetadataObject ----
@@ -67,33 +54,35 @@ TqvMetadataObject::TqvMetadataObject(TqvMetadataBase* AParent, TqvBaseSQLContext
     fName = TastTokenIdentifier::Create(ASQLContext, QString(), false);
     fAltNameId = TastTokenIdentifier::Create(ASQLContext, QString(), false);
     fFields = TqvMetadataFieldsList::Create(this, ASQLContext);
+    fRelations = TqvMetadataRelationsList::Create(this, ASQLContext);
 }
 
-// The fields go first, while the object they report to is still whole.
+// The lists go first, while the object they report to is still whole.
 TqvMetadataObject::~TqvMetadataObject() {
+    fRelations.reset();
     fFields.reset();
 }
 
 void TqvMetadataObject::SetDBLink(const TSQLQualifiedName* AValue) {
-    AssignOrClear(fDBLink.get(), AValue);
+    qvMetadataAssignOrClear(fDBLink.get(), AValue);
     NamesChanged();
     NotifyUpdated();
 }
 
 void TqvMetadataObject::SetDatabase(const TSQLQualifiedName* AValue) {
-    AssignOrClear(fDatabase.get(), AValue);
+    qvMetadataAssignOrClear(fDatabase.get(), AValue);
     NamesChanged();
     NotifyUpdated();
 }
 
 void TqvMetadataObject::SetSchema(const TastTokenIdentifier* AValue) {
-    AssignOrClear(fSchema.get(), AValue);
+    qvMetadataAssignOrClear(fSchema.get(), AValue);
     NamesChanged();
     NotifyUpdated();
 }
 
 void TqvMetadataObject::SetName(const TastTokenIdentifier* AValue) {
-    AssignOrClear(fName.get(), AValue);
+    qvMetadataAssignOrClear(fName.get(), AValue);
     NamesChanged();
     NotifyUpdated();
 }
@@ -175,7 +164,7 @@ void TqvMetadataObject::NamesChanged() {
         BuildFullName(fFullName.get());
     }
     if (fMetadataContainer)
-        fMetadataContainer->SetObjectsUpdated();
+        fMetadataContainer->ObjectNameChanged(this);
 }
 
 QString TqvMetadataObject::DBLinkStr() const {
@@ -187,11 +176,11 @@ QString TqvMetadataObject::DatabaseStr() const {
 }
 
 QString TqvMetadataObject::SchemaStr() const {
-    return TokenText(fSchema.get(), SQLContext()->SQLBuilderExpression());
+    return qvMetadataTokenText(fSchema.get(), SQLContext()->SQLBuilderExpression());
 }
 
 QString TqvMetadataObject::NameStr() const {
-    return TokenText(fName.get(), SQLContext()->SQLBuilderExpression());
+    return qvMetadataTokenText(fName.get(), SQLContext()->SQLBuilderExpression());
 }
 
 QString TqvMetadataObject::SchemedNameStr() const {
@@ -230,22 +219,24 @@ bool TqvMetadataObject::AltNameCaseSensitive() const {
     return fAltNameId->CaseSensitive();
 }
 
+void TqvMetadataObject::AltNameChanged() {
+    if (fMetadataContainer)
+        fMetadataContainer->ObjectAltNameChanged(this);
+    NotifyUpdated();
+}
+
 void TqvMetadataObject::SetAltName(const QString& AValue) {
     if (AValue == AltName())
         return;
     fAltNameId->SetToken(AValue);
-    if (fMetadataContainer)
-        fMetadataContainer->SetObjectsUpdated();
-    NotifyUpdated();
+    AltNameChanged();
 }
 
 void TqvMetadataObject::SetAltNameCaseSensitive(bool AValue) {
     if (AValue == AltNameCaseSensitive())
         return;
     fAltNameId->SetCaseSensitive(AValue);
-    if (fMetadataContainer)
-        fMetadataContainer->SetObjectsUpdated();
-    NotifyUpdated();
+    AltNameChanged();
 }
 
 TastIdentifiersList* TqvMetadataObject::RecomendedAliases() const {
@@ -260,6 +251,16 @@ void TqvMetadataObject::SetRecomendedAliases(const TastIdentifiersList* AValue) 
         own->Assign(AValue);
 }
 
+void TqvMetadataObject::SetExpression(const QString& AValue) {
+    if (AValue == fExpression)
+        return;
+    std::unique_ptr<TSQLFromSource> tree;
+    if (!AValue.isEmpty())
+        tree = SQLContext()->ParseDatasource(AValue);
+    fExpression = AValue;
+    fExpressionAST = std::move(tree);
+}
+
 TqvMetadataFieldsList* TqvMetadataObject::GetFields() const {
     return fFields.get();
 }
@@ -269,8 +270,96 @@ void TqvMetadataObject::SetFields(const TqvMetadataFieldsList* AValue) {
         fFields->Assign(AValue);
 }
 
+TqvMetadataRelationsList* TqvMetadataObject::GetRelations() const {
+    return fRelations.get();
+}
+
+void TqvMetadataObject::SetRelations(const TqvMetadataRelationsList* AValue) {
+    if (AValue != fRelations.get())
+        fRelations->Assign(AValue);
+}
+
 QString TqvMetadataObject::GetXMLElementName() const {
     return QStringLiteral("object");
+}
+
+namespace {
+
+// One relation of the container seen from an object: its key object K (whose list
+// holds it) and its child C, when the container knows the child.
+struct TRelationEnds {
+    const TqvMetadataObject* Key;
+    const TqvMetadataObject* Child;
+    bool Inverted;
+};
+
+// Every relation of AObject's container with its two ends, in the container's order.
+template <typename Visit>
+void ForEachRelation(const TqvMetadataObject* AObject, Visit&& AVisit) {
+    TqvMetadataBase::CheckIsAlive(AObject);
+    const TqvMetadataContainer* container = AObject->MetadataContainer();
+    TqvMetadataBase::CheckIsAlive(container);
+    for (TqvMetadataRelation* relation : container->GetRelations()) {
+        const TRelationEnds ends{relation->KeyMetadataObject(), relation->ChildMetadataObject(),
+                                 relation->Inverted()};
+        AVisit(relation, ends);
+    }
+}
+
+// The relations by which AObject refers to another object, each with that object.
+// A plain relation is stored on the referenced object and names the referencing one
+// as its child; an inverted one is stored on the referencing object.
+template <typename Add>
+void CollectReferenced(const TqvMetadataObject* AObject, Add&& AAdd) {
+    ForEachRelation(AObject, [&](TqvMetadataRelation* R, const TRelationEnds& E) {
+        if (E.Inverted && E.Key == AObject && E.Child)
+            AAdd(R, E.Child);
+        else if (!E.Inverted && E.Child == AObject)
+            AAdd(R, E.Key);
+    });
+}
+
+// The relations by which another object refers to AObject, each with that object.
+template <typename Add>
+void CollectReferencing(const TqvMetadataObject* AObject, Add&& AAdd) {
+    ForEachRelation(AObject, [&](TqvMetadataRelation* R, const TRelationEnds& E) {
+        if (E.Inverted && E.Child == AObject)
+            AAdd(R, E.Key);
+        else if (!E.Inverted && E.Key == AObject && E.Child)
+            AAdd(R, E.Child);
+    });
+}
+
+} // namespace
+
+std::vector<TqvMetadataRelation*> TqvMetadataObject::GetReferencedRelations() const {
+    std::vector<TqvMetadataRelation*> result;
+    CollectReferenced(
+        this, [&](TqvMetadataRelation* R, const TqvMetadataObject*) { result.push_back(R); });
+    return result;
+}
+
+std::vector<TqvMetadataRelation*> TqvMetadataObject::GetReferencingRelations() const {
+    std::vector<TqvMetadataRelation*> result;
+    CollectReferencing(
+        this, [&](TqvMetadataRelation* R, const TqvMetadataObject*) { result.push_back(R); });
+    return result;
+}
+
+std::vector<TqvMetadataObject*> TqvMetadataObject::GetReferencedObjects() const {
+    std::vector<TqvMetadataObject*> result;
+    CollectReferenced(this, [&](TqvMetadataRelation*, const TqvMetadataObject* AOther) {
+        result.push_back(const_cast<TqvMetadataObject*>(AOther));
+    });
+    return result;
+}
+
+std::vector<TqvMetadataObject*> TqvMetadataObject::GetReferencingObjects() const {
+    std::vector<TqvMetadataObject*> result;
+    CollectReferencing(this, [&](TqvMetadataRelation*, const TqvMetadataObject* AOther) {
+        result.push_back(const_cast<TqvMetadataObject*>(AOther));
+    });
+    return result;
 }
 
 void TqvMetadataObject::AddDatabaseToName(TSQLQualifiedName* AResult,
@@ -362,6 +451,10 @@ void TqvMetadataObject::Assign(const TqvPersistent* ASource) {
         fSchemedName.reset();
         fFullName.reset();
         NamesChanged();
+        fExpression = source->fExpression;
+        fExpressionAST.reset();
+        if (source->fExpressionAST)
+            fExpressionAST = source->fExpressionAST->Clone(SQLContext());
         fSystem = source->fSystem;
         fVisible = source->fVisible;
         fAltNameId->Assign(source->fAltNameId.get());
@@ -371,7 +464,10 @@ void TqvMetadataObject::Assign(const TqvPersistent* ASource) {
             fRecomendedAliases.reset();
         fLongDescription = source->fLongDescription;
         fShortDescription = source->fShortDescription;
-        SetFields(source->Fields());
+        // Own lists into own lists: a synonym being assigned must not write the
+        // source's lists into the object it refers to.
+        TqvMetadataObject::SetFields(source->Fields());
+        TqvMetadataObject::SetRelations(source->Relations());
         NotifyUpdated();
     });
 }
@@ -381,6 +477,28 @@ void TqvMetadataObject::Assign(const TqvPersistent* ASource) {
 QV_METADATA_CLASS_IMPL(TqvMetadataTable, TqvMetadataContainer)
 QV_METADATA_CLASS_IMPL(TqvMetadataView, TqvMetadataContainer)
 QV_METADATA_CLASS_IMPL(TqvMetadataProcedure, TqvMetadataContainer)
+
+TqvMetadataProcedure::TqvMetadataProcedure(TqvMetadataBase* AParent, TqvBaseSQLContext* ASQLContext)
+    : TqvMetadataObject(AParent, ASQLContext) {
+    fParameters = TqvMetadataParametersList::Create(this, ASQLContext);
+}
+
+TqvMetadataProcedure::~TqvMetadataProcedure() {
+    fParameters.reset();
+}
+
+void TqvMetadataProcedure::SetParameters(const TqvMetadataParametersList* AValue) {
+    if (AValue != fParameters.get())
+        fParameters->Assign(AValue);
+}
+
+void TqvMetadataProcedure::Assign(const TqvPersistent* ASource) {
+    qvInUpdateBracket(*this, [&] {
+        TqvMetadataObject::Assign(ASource);
+        if (const auto* source = dynamic_cast<const TqvMetadataProcedure*>(ASource))
+            SetParameters(source->fParameters.get());
+    });
+}
 
 QString TqvMetadataTable::GetXMLElementName() const {
     return QStringLiteral("table");
@@ -423,33 +541,22 @@ void TqvMetadataSynonym::ReferencedNamesChanged() {
 }
 
 void TqvMetadataSynonym::SetReferencedDatabase(const TSQLQualifiedName* AValue) {
-    AssignOrClear(fReferencedDatabase.get(), AValue);
+    qvMetadataAssignOrClear(fReferencedDatabase.get(), AValue);
     ReferencedNamesChanged();
     NotifyUpdated();
 }
 
 void TqvMetadataSynonym::SetReferencedSchema(const TastTokenIdentifier* AValue) {
-    AssignOrClear(fReferencedSchema.get(), AValue);
+    qvMetadataAssignOrClear(fReferencedSchema.get(), AValue);
     ReferencedNamesChanged();
     NotifyUpdated();
 }
 
 void TqvMetadataSynonym::SetReferencedName(const TastTokenIdentifier* AValue) {
-    AssignOrClear(fReferencedName.get(), AValue);
+    qvMetadataAssignOrClear(fReferencedName.get(), AValue);
     ReferencedNamesChanged();
     NotifyUpdated();
 }
-
-namespace {
-
-// A part split off a full name must be an identifier (or absent).
-const TastTokenIdentifier* AsIdentifier(const std::unique_ptr<TastToken>& APart) {
-    const auto* identifier = dynamic_cast<const TastTokenIdentifier*>(APart.get());
-    QV_ASSERT(APart == nullptr || identifier != nullptr);
-    return identifier;
-}
-
-} // namespace
 
 void TqvMetadataSynonym::SetReferencedFullName(const TSQLQualifiedName* AValue) {
     if (AValue == fReferencedFullName.get())
@@ -465,9 +572,11 @@ void TqvMetadataSynonym::SetReferencedFullName(const TSQLQualifiedName* AValue) 
             const std::unique_ptr<TastToken> schema = context->ExtractSchemaFromFullName(AValue);
             const std::unique_ptr<TSQLQualifiedName> database =
                 context->ExtractDatabaseFromFullName(AValue);
-            AssignOrClear<TastTokenIdentifier>(fReferencedName.get(), AsIdentifier(name));
-            AssignOrClear<TastTokenIdentifier>(fReferencedSchema.get(), AsIdentifier(schema));
-            AssignOrClear<TSQLQualifiedName>(fReferencedDatabase.get(), database.get());
+            qvMetadataAssignOrClear<TastTokenIdentifier>(fReferencedName.get(),
+                                                         qvMetadataAsIdentifier(name));
+            qvMetadataAssignOrClear<TastTokenIdentifier>(fReferencedSchema.get(),
+                                                         qvMetadataAsIdentifier(schema));
+            qvMetadataAssignOrClear<TSQLQualifiedName>(fReferencedDatabase.get(), database.get());
         }
         ReferencedNamesChanged();
         NotifyUpdated();
@@ -507,6 +616,19 @@ void TqvMetadataSynonym::SetFields(const TqvMetadataFieldsList* AValue) {
         target->SetFields(AValue);
     else
         TqvMetadataObject::SetFields(AValue);
+}
+
+TqvMetadataRelationsList* TqvMetadataSynonym::GetRelations() const {
+    TqvMetadataObject* target = FinalReferencedObject();
+    return target ? target->GetRelations() : Relations();
+}
+
+void TqvMetadataSynonym::SetRelations(const TqvMetadataRelationsList* AValue) {
+    TqvMetadataObject* target = FinalReferencedObject();
+    if (target)
+        target->SetRelations(AValue);
+    else
+        TqvMetadataObject::SetRelations(AValue);
 }
 
 void TqvMetadataSynonym::Assign(const TqvPersistent* ASource) {

@@ -6,12 +6,18 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class TastIdentifiersList;
 class TastTokenIdentifier;
 class TqvMetadataContainer;
 class TqvMetadataFieldsList;
+class TqvMetadataObjectHashBucket;
+class TqvMetadataParametersList;
+class TqvMetadataRelation;
+class TqvMetadataRelationsList;
 class TSQLBuilder;
+class TSQLFromSource;
 class TSQLQualifiedName;
 
 // A schema object of a container: a table, view, procedure or synonym. Its names are
@@ -86,6 +92,18 @@ public:
     void SetRecomendedAliases(const TastIdentifiersList* AValue);
     bool HasRecomendedAliases() const { return fRecomendedAliases != nullptr; }
 
+    // ---- virtual objects ----
+
+    // The SQL text of an object the user defined by an expression (a sub-query, for
+    // instance); empty for server objects.
+    const QString& Expression() const { return fExpression; }
+    // Equal text changes nothing; empty text clears; other text is parsed as a FROM
+    // source first, and a parse error leaves the object as it was.
+    void SetExpression(const QString& AValue);
+    // The parsed expression (owned); null for server objects.
+    TSQLFromSource* ExpressionAST() const { return fExpressionAST.get(); }
+    bool IsVirtualCalculatedObject() const { return fExpressionAST != nullptr; }
+
     // ---- fields ----
 
     // The object's own list.
@@ -95,8 +113,32 @@ public:
     // Copies AValue into the own list, unless it is that list.
     virtual void SetFields(const TqvMetadataFieldsList* AValue);
 
+    // ---- relations ----
+
+    // The object's own list.
+    TqvMetadataRelationsList* Relations() const { return fRelations.get(); }
+    // The list to use for the object (a synonym answers its target's list).
+    virtual TqvMetadataRelationsList* GetRelations() const;
+    // Copies AValue into the list GetRelations writes to, unless it is that list.
+    virtual void SetRelations(const TqvMetadataRelationsList* AValue);
+
+    // The relations of the container seen from this object (new lists the caller
+    // owns; the entries are not owned). Referenced: the foreign keys by which this
+    // object refers to others; referencing: those by which others refer to it.
+    std::vector<TqvMetadataRelation*> GetReferencedRelations() const;
+    std::vector<TqvMetadataRelation*> GetReferencingRelations() const;
+    // The objects at the other end of those relations, in the same order.
+    std::vector<TqvMetadataObject*> GetReferencedObjects() const;
+    std::vector<TqvMetadataObject*> GetReferencingObjects() const;
+
+    // ---- metadata XML ----
+
     // The element name in the metadata XML.
     virtual QString GetXMLElementName() const;
+    pugi::xml_node SaveToXMLElement(pugi::xml_node AParent, const QString& AElementName) override;
+    // Reads the object from its element; parts the element does not name keep their
+    // values, and the alt name, fields, relations and link are read afresh.
+    virtual void LoadFromXMLElement(pugi::xml_node AElement);
 
     // ---- names for statements ----
 
@@ -120,10 +162,16 @@ protected:
     // AParent, when given, must be a metadata container.
     TqvMetadataObject(TqvMetadataBase* AParent, TqvBaseSQLContext* ASQLContext);
 
-    // Rebuilds cached names and tells the container that an object's name changed.
+    // Rebuilds cached names, re-hashes the object in its container and tells the
+    // container that an object's name changed.
     void NamesChanged();
 
 private:
+    // The container keeps the object's list membership; the name hash its buckets.
+    friend class TqvMetadataContainer;
+    friend class TqvMetadataObjectHash;
+
+    void AltNameChanged();
     bool IsSupportSchemasAndDatabases() const;
     void SetQualifiedPartStr(TSQLQualifiedName* APart, const QString& ACurrent,
                              const QString& AValue);
@@ -136,12 +184,18 @@ private:
                          bool ADatabaseOmitted) const;
 
     TqvMetadataContainer* fMetadataContainer;
+    // Set while the container's object list holds the object.
+    bool fHeldByContainer = false;
+    TqvMetadataObjectHashBucket* fMetadataContainerHashBucketName = nullptr;
+    TqvMetadataObjectHashBucket* fMetadataContainerHashBucketAltName = nullptr;
     std::unique_ptr<TSQLQualifiedName> fDBLink;
     std::unique_ptr<TSQLQualifiedName> fDatabase;
     std::unique_ptr<TastTokenIdentifier> fSchema;
     std::unique_ptr<TastTokenIdentifier> fName;
     mutable std::unique_ptr<TSQLQualifiedName> fSchemedName;
     mutable std::unique_ptr<TSQLQualifiedName> fFullName;
+    QString fExpression;
+    std::unique_ptr<TSQLFromSource> fExpressionAST;
     bool fSystem = false;
     bool fVisible = true;
     std::unique_ptr<TastTokenIdentifier> fAltNameId;
@@ -149,7 +203,18 @@ private:
     QString fLongDescription;
     QString fShortDescription;
     std::unique_ptr<TqvMetadataFieldsList> fFields;
+    std::unique_ptr<TqvMetadataRelationsList> fRelations;
 };
+
+// The class of a schema object, for operations that create objects of a given kind:
+// &qvNewMetadataObject<TqvMetadataTable> and so on.
+using TqvMetadataObjectClass = std::unique_ptr<TqvMetadataObject> (*)(
+    TqvMetadataContainer* AParent, TqvBaseSQLContext* ASQLContext);
+template <class T>
+std::unique_ptr<TqvMetadataObject> qvNewMetadataObject(TqvMetadataContainer* AParent,
+                                                       TqvBaseSQLContext* ASQLContext) {
+    return T::Create(AParent, ASQLContext);
+}
 
 class TqvMetadataTable : public TqvMetadataObject {
     QV_METADATA_CLASS(TqvMetadataTable, TqvMetadataContainer)
@@ -175,15 +240,28 @@ class TqvMetadataProcedure : public TqvMetadataObject {
     QV_METADATA_CLASS(TqvMetadataProcedure, TqvMetadataContainer)
 
 public:
+    ~TqvMetadataProcedure() override;
+
+    // Owned; never null.
+    TqvMetadataParametersList* Parameters() const { return fParameters.get(); }
+    // Copies AValue into the own list, unless it is that list.
+    void SetParameters(const TqvMetadataParametersList* AValue);
+
     QString GetXMLElementName() const override;
+    void Assign(const TqvPersistent* ASource) override;
+    pugi::xml_node SaveToXMLElement(pugi::xml_node AParent, const QString& AElementName) override;
+    void LoadFromXMLElement(pugi::xml_node AElement) override;
 
 protected:
-    using TqvMetadataObject::TqvMetadataObject;
+    TqvMetadataProcedure(TqvMetadataBase* AParent, TqvBaseSQLContext* ASQLContext);
+
+private:
+    std::unique_ptr<TqvMetadataParametersList> fParameters;
 };
 
-// Another name of an object of the container. Its fields are those of the object it
-// refers to, followed through chains of synonyms; a synonym whose chain does not
-// end at a found object, or runs into a loop, uses its own fields.
+// Another name of an object of the container. Its fields and relations are those of
+// the object it refers to, followed through chains of synonyms; a synonym whose chain
+// does not end at a found object, or runs into a loop, uses its own lists.
 class TqvMetadataSynonym : public TqvMetadataObject {
     QV_METADATA_CLASS(TqvMetadataSynonym, TqvMetadataContainer)
 
@@ -212,8 +290,12 @@ public:
 
     TqvMetadataFieldsList* GetFields() const override;
     void SetFields(const TqvMetadataFieldsList* AValue) override;
+    TqvMetadataRelationsList* GetRelations() const override;
+    void SetRelations(const TqvMetadataRelationsList* AValue) override;
     QString GetXMLElementName() const override;
     void Assign(const TqvPersistent* ASource) override;
+    pugi::xml_node SaveToXMLElement(pugi::xml_node AParent, const QString& AElementName) override;
+    void LoadFromXMLElement(pugi::xml_node AElement) override;
 
 protected:
     TqvMetadataSynonym(TqvMetadataBase* AParent, TqvBaseSQLContext* ASQLContext);

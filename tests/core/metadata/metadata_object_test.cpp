@@ -1,6 +1,7 @@
 #include "metadata_test_fixture.h"
 
 #include "core/sql/ast/node_list.h"
+#include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/builder/fast_builder.h"
 #include "platform/runtime/exceptions.h"
 
@@ -171,6 +172,32 @@ TEST_F(MetadataObjectTest, ContainerListOperations) {
     EXPECT_EQ(Container()->Count(), 0);
     EXPECT_THROW(Container()->Remove(a), EqvAssertionFailed);
     EXPECT_THROW(Container()->GetItems(0), EqvListError);
+}
+
+TEST_F(MetadataObjectTest, ExpressionsAreParsedBeforeTheyReplaceTheOldOnes) {
+    auto* view = AddObject<TqvMetadataView>("", "", "v");
+    view->SetExpression("orders o");
+    TSQLFromSource* tree = view->ExpressionAST();
+    ASSERT_NE(tree, nullptr);
+    view->SetExpression("orders o");
+    EXPECT_EQ(view->ExpressionAST(), tree);
+    EXPECT_THROW(view->SetExpression("select from"), EqvException);
+    EXPECT_EQ(view->Expression(), "orders o");
+    EXPECT_EQ(view->ExpressionAST(), tree);
+    auto copy = view->Clone(OtherContainer(), OtherContext());
+    auto* copied = static_cast<TqvMetadataView*>(copy.get());
+    ASSERT_TRUE(copied->IsVirtualCalculatedObject());
+    EXPECT_EQ(copied->ExpressionAST()->SQLContext(), OtherContext());
+    view->SetExpression(QString());
+    EXPECT_FALSE(view->IsVirtualCalculatedObject());
+
+    TqvMetadataField* field = view->Fields()->AddField("total");
+    field->SetExpression("qty + 1");
+    EXPECT_TRUE(field->IsVirtualCalculatedField());
+    EXPECT_THROW(field->SetExpression("qty +"), EqvException);
+    EXPECT_EQ(field->Expression(), "qty + 1");
+    field->SetExpression(QString());
+    EXPECT_FALSE(field->IsVirtualCalculatedField());
 }
 
 TEST_F(MetadataObjectTest, WrongParentAndDeadObjectsAreAssertions) {

@@ -13,12 +13,13 @@
 #include <gtest/gtest.h>
 
 // The parse-test dialect (names from text, switchable schema support) whose only
-// variable-size type is varchar.
+// variable-size type is varchar and whose upper-case function is written UPPER.
 class TSchemaSwitchProvider : public TqvParseTestProvider {
 public:
     bool IsFixedSizeType(const QString& ATypeName) const override {
         return ATypeName.compare(QLatin1String("varchar"), Qt::CaseInsensitive) != 0;
     }
+    QString GetUpperCaseFunctionName() const override { return QStringLiteral("UPPER"); }
 };
 
 // A container on a context bound to such a dialect, with helpers that add objects.
@@ -37,6 +38,7 @@ protected:
     TqvMetadataContainer* Container() { return fContainer.get(); }
     TqvMetadataContainer* OtherContainer() { return fOtherContainer.get(); }
     TSchemaSwitchProvider* Provider() { return fProvider.get(); }
+    TqvBaseSQLContext* OtherContext() { return fOtherContext.get(); }
 
     std::unique_ptr<TastTokenIdentifier> Ident(const QString& AText) {
         return TastTokenIdentifier::Create(Context(), AText, false);
@@ -69,6 +71,13 @@ protected:
     static void AddFields(TqvMetadataFieldsList* AList, const QStringList& ANames) {
         for (const QString& name : ANames)
             AList->Add()->Name()->AddName(name, false);
+    }
+    // The full names of the container's objects, in list order.
+    static QStringList ObjectNames(const TqvMetadataContainer* AContainer) {
+        QStringList names;
+        for (int i = 0; i < AContainer->Count(); ++i)
+            names << AContainer->GetItems(i)->FullNameStr();
+        return names;
     }
     static QStringList FieldNames(const TqvMetadataFieldsList* AList) {
         QStringList names;
