@@ -109,7 +109,7 @@ public:
     // ---- datasets ----
 
     // A new dataset on AConnection (null when neither OnDatasetCreate nor the library
-    // made one), after OnDatasetCreated. The SQL-text overload leaves ParseParams on.
+    // made one), after OnDatasetCreated. The overloads with flags leave ParseParams on.
     std::unique_ptr<TqvDataset> CreateSQLDataset(QObject* AConnection, bool AUniDirectional,
                                                  bool AReadOnly);
     std::unique_ptr<TqvDataset> CreateSQLDataset(QObject* AConnection,
