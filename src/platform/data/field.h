@@ -16,6 +16,7 @@ struct TqvFieldDef {
     int Precision = 0; // digits for numeric columns
     int Scale = 0;
     bool Required = false; // the column does not accept nulls
+    bool ReadOnly = false; // the driver says the column cannot be written
 };
 
 // One column of a dataset, giving the value of the dataset's current row.

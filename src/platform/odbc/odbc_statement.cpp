@@ -212,6 +212,9 @@ QList<TqvFieldDef> TqvODBCStatement::DescribeColumns() {
             def.Scale = digits;
         }
         def.Required = nullable == SQL_NO_NULLS;
+        SQLLEN updatable = SQL_ATTR_READWRITE_UNKNOWN;
+        SQLColAttributeW(Handle(), number, SQL_DESC_UPDATABLE, nullptr, 0, nullptr, &updatable);
+        def.ReadOnly = updatable == SQL_ATTR_READONLY;
         defs.append(def);
         fColumns.push_back({sqlType, unsignedColumn, digits});
     }

@@ -4,6 +4,7 @@
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/builder/update_helpers.h"
+#include "core/metadata/metadata_provider.h"
 #include "core/sql/context/context_messages.h"
 #include "core/sql/engine/base_parser.h"
 #include "core/sql/engine/base_scanner.h"
@@ -61,6 +62,7 @@ TqvBaseSQLContext::~TqvBaseSQLContext() {
     // The providers go before the builders, so that listeners of the final provider
     // change still find every builder.
     SetMetadataContainer(nullptr);
+    SetMetadataProvider(nullptr);
     SetSyntaxProvider(nullptr);
     fSQLBuilderExpression.reset();
     fSQLBuilderExpressionQuoted.reset();
@@ -83,6 +85,7 @@ void TqvBaseSQLContext::Assign(const TqvPersistent* Source) {
     qvAssignSettings<TqvBaseSQLContext, TqvUpdatablePersistent>(
         *this, Source, [this](const TqvBaseSQLContext& ASource) {
             SetSyntaxProvider(ASource.fSyntaxProvider);
+            SetMetadataProvider(ASource.fMetadataProvider);
             SetSQLBuilderExpression(ASource.SQLBuilderExpression());
             SetSQLBuilderExpressionQuoted(ASource.SQLBuilderExpressionQuoted());
             SetSQLBuilderExpressionNonQuoted(ASource.SQLBuilderExpressionNonQuoted());
@@ -124,6 +127,23 @@ void TqvBaseSQLContext::SetSyntaxProvider(TqvBaseSyntaxProvider* Value) {
 
 void TqvBaseSQLContext::SyntaxProviderDestroyed(TqvObject* /*Sender*/) {
     SetSyntaxProvider(nullptr);
+}
+
+void TqvBaseSQLContext::SetMetadataProvider(TqvBaseMetadataProvider* Value) {
+    if (Value == fMetadataProvider)
+        return;
+    const TqvNotificationEvent::THandler onDestroy(this,
+                                                   &TqvBaseSQLContext::MetadataProviderDestroyed);
+    if (fMetadataProvider)
+        fMetadataProvider->OnDestroyEvent().RemoveHandler(onDestroy);
+    fMetadataProvider = Value;
+    if (fMetadataProvider)
+        fMetadataProvider->OnDestroyEvent().AddHandler(onDestroy);
+    NotifyUpdated();
+}
+
+void TqvBaseSQLContext::MetadataProviderDestroyed(TqvObject* /*Sender*/) {
+    SetMetadataProvider(nullptr);
 }
 
 void TqvBaseSQLContext::SyntaxProviderSettingsChanged(TqvObject* /*Sender*/) {

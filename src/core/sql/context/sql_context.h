@@ -29,6 +29,7 @@ class TSQLSubSelectStatement;
 class TqvToken;
 class TqvBaseParser;
 class TqvBaseScanner;
+class TqvBaseMetadataProvider;
 class TqvMetadataContainer;
 
 // The hub every syntax-tree node and metadata object points to. It binds one syntax
@@ -45,8 +46,8 @@ public:
     explicit TqvBaseSQLContext(IqvBatchUpdatable* AParent = nullptr);
     ~TqvBaseSQLContext() override;
 
-    // From another context, in one update bracket: its syntax provider and the
-    // settings of its six builders. The metadata container is not taken.
+    // From another context, in one update bracket: its syntax and metadata providers and
+    // the settings of its six builders. The metadata container is not taken.
     void Assign(const TqvPersistent* Source) override;
 
     // ---- providers ----
@@ -56,6 +57,9 @@ public:
     // live node's extender; OnSyntaxProviderChangedEvent fires once, at the end of
     // the outermost update bracket. Setting the current provider again does nothing.
     void SetSyntaxProvider(TqvBaseSyntaxProvider* Value);
+    TqvBaseMetadataProvider* MetadataProvider() const { return fMetadataProvider; }
+    // Follows the provider's destroy notification, which sets the property to none.
+    void SetMetadataProvider(TqvBaseMetadataProvider* Value);
     TqvMetadataContainer* MetadataContainer() const { return fMetadataContainer; }
     // The context does not watch the container's destruction.
     void SetMetadataContainer(TqvMetadataContainer* Value);
@@ -207,6 +211,7 @@ private:
     // The provider-change sequence; runs inside an update bracket.
     void ApplySyntaxProviderChange();
     void SyntaxProviderDestroyed(TqvObject* Sender);
+    void MetadataProviderDestroyed(TqvObject* Sender);
     void SyntaxProviderSettingsChanged(TqvObject* Sender);
     void SubscribeToSyntaxProvider(bool ASubscribe);
     void CopyBuilderSettings(TSQLBuilderFast* AOwn, const TSQLBuilderFast* AValue);
@@ -228,6 +233,7 @@ private:
     QMutex fIdentifiersLock;
     std::unique_ptr<QStringList> fComparisonOperators;
     TqvBaseSyntaxProvider* fSyntaxProvider = nullptr;
+    TqvBaseMetadataProvider* fMetadataProvider = nullptr;
     TqvMetadataContainer* fMetadataContainer = nullptr;
     std::unique_ptr<TSQLBuilderFast> fSQLBuilderExpression;
     std::unique_ptr<TSQLBuilderFast> fSQLBuilderExpressionQuoted;

@@ -1,13 +1,13 @@
 #include "core/sql/provider/metadata_providers_list.h"
 
-#include <QObject>
+#include "core/metadata/metadata_provider.h"
 
 namespace {
 using TGlobal = TqvGlobalClassList<TqvMetadataProvidersList>;
 } // namespace
 
 void TqvMetadataProvidersList::RegisterMetadataProvider(const QMetaObject* AClass) {
-    Append(AClass, QObject::staticMetaObject);
+    Append(AClass, TqvBaseMetadataProvider::staticMetaObject);
 }
 
 TqvMetadataProvidersList* GlobalMetadataProvidersList() {

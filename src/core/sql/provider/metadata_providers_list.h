@@ -2,13 +2,12 @@
 
 #include "core/sql/provider/class_list.h"
 
-// The registry of metadata-provider classes (one per data-access library, by
-// meta-object). Each library's provider unit registers its class at start-up; a class
-// registered twice is listed twice.
+// The registry of metadata-provider classes (descendants of TqvBaseMetadataProvider, one
+// per data-access library, by meta-object). Each library's provider unit registers its
+// class at start-up; a class registered twice is listed twice.
 class TqvMetadataProvidersList : public TqvComponentClassList {
 public:
-    // AClass must be a component class; the metadata-provider base class narrows this
-    // check once it exists.
+    // AClass must descend from TqvBaseMetadataProvider (a programming error otherwise).
     void RegisterMetadataProvider(const QMetaObject* AClass);
 };
 

@@ -16,11 +16,24 @@
 #include <memory>
 
 class TastToken;
+class TastTokenIdentifier;
+class TSQLBuilder;
+class TSQLBuilderSelectFormat;
 class TSQLExpressionItem;
+class TSQLIdentifiersCollection;
+class TSQLQualifiedName;
 class TSQLSelectStatement;
 class TSQLSubSelectStatement;
 class TSQLQualifiedNamesList;
 class TqvBaseMetadataProvider;
+class TqvMetadataContainer;
+class TqvMetadataFieldsList;
+class TqvMetadataFilter;
+class TqvMetadataObject;
+class TqvMetadataProcedure;
+class TqvMetadataSynonym;
+class TqvMetadataTable;
+class TqvMetadataView;
 
 // Lets the host decide the type of an expression: (sender, expression, handled).
 using TqvCalcExpressionTypeHandler =
@@ -236,6 +249,111 @@ public:
     // The dialect's detection; the base switches detection off so it runs once.
     virtual void DoDetectServerVersion(TqvBaseMetadataProvider* AMetadataProvider,
                                        QObject* AConnection);
+
+    // ---- schema loading (syntax_provider_schema.cpp) ----
+    // Connections are passed through unchanged. A dialect overrides these with its
+    // server's catalog queries and calls the base when it has none for a request; the
+    // base asks the metadata provider of the SQL context.
+
+    // The SQL that yields the columns of an object (AFieldName, or every column when
+    // empty) without rows: the template with AppendLimitsForFieldsQuery, else a plain
+    // select with the alias a.
+    virtual QString GetQueryToLoadFieldsForObject(const QString& AFieldName,
+                                                  const QString& AObjectExpression) const;
+    virtual QString GetQueryToLoadFieldsForTable(const QString& AFieldName,
+                                                 const QString& ATableName) const;
+    virtual QString GetQueryToLoadFieldsForView(const QString& AFieldName,
+                                                const QString& AViewName) const;
+    // The procedure called with AParams (with empty brackets where the dialect allows
+    // them), wrapped for FROM by CreateWrapperForStoredProc.
+    virtual QString GetQueryToLoadFieldsForProcedure(const QString& AFieldName,
+                                                     const QString& AProcedureExpression,
+                                                     const QString& AParams) const;
+    virtual QString GetQueryToLoadFieldsForSynonym(const QString& AFieldName,
+                                                   const QString& ASynonymName) const;
+
+    // Forwarded to the context's metadata provider, which must be set (an assertion
+    // failure otherwise; callers check first).
+    virtual void GetServersList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                TSQLQualifiedNamesList* AServersList);
+    virtual void GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                  TSQLQualifiedNamesList* ADatabasesList,
+                                  const TSQLQualifiedName* AServer);
+    virtual void GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                TSQLIdentifiersCollection* ASchemasList,
+                                const TSQLQualifiedName* AFromDatabase);
+    virtual void LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                     TqvMetadataContainer* AMetadataContainer,
+                                     TqvMetadataFilter* AMetadataFilter,
+                                     const TSQLQualifiedName* ADatabase);
+    virtual void LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                       TqvMetadataContainer* AMetadataContainer,
+                                       TqvMetadataFilter* AMetadataFilter,
+                                       const TSQLQualifiedName* ADatabase);
+    // Raise "The server doesn't support ..." first for a dialect without databases or
+    // schemas.
+    virtual std::unique_ptr<TSQLQualifiedName>
+    GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
+    virtual void GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                       TSQLIdentifiersCollection* ADefaultSchemaNames);
+
+    // Nothing in the base. NotifyMetadataObjectsLoaded follows every LoadMetadataObjects
+    // of the SQL context, for a dialect to post-process the loaded objects.
+    virtual void LoadMetadataCustomAggregateNames(TqvBaseSQLContext* ASQLContext,
+                                                  QObject* AConnection,
+                                                  TqvMetadataContainer* AMetadataContainer,
+                                                  const TSQLQualifiedName* ADatabase);
+    virtual void NotifyMetadataObjectsLoaded(QObject* AConnection,
+                                             TqvMetadataContainer* AMetadataContainer,
+                                             TqvMetadataFilter* AMetadataFilter,
+                                             const TSQLQualifiedName* ADatabase);
+
+    // One object's fields (and a procedure's parameters), unless already loaded: the
+    // server loader, then the metadata provider's driver loader, each failure logged and
+    // swallowed; without CanExecSQL the metadata provider's own loader. No metadata
+    // provider raises the localised "Metadata provider is not specified".
+    virtual void LoadMetadataForTable(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                      TqvMetadataTable* AMetadataTable);
+    virtual void LoadMetadataForView(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                     TqvMetadataView* AMetadataView);
+    virtual void LoadMetadataForProcedure(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                          TqvMetadataProcedure* AMetadataProcedure);
+    virtual void LoadMetadataForSynonym(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                        TqvMetadataSynonym* AMetadataSynonym);
+    // The columns of a query through the metadata provider's query-fields cache.
+    virtual void LoadFieldsForQuery(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                    const QString& AQuery, TqvMetadataFieldsList* AFieldsList);
+
+    // The server loaders a dialect fills from its catalog queries; the base loads nothing.
+    virtual void LoadFieldsForObjectFromServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                               TqvMetadataObject* AMetadataObject);
+    virtual void LoadFieldsForTableFromServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                              TqvMetadataTable* AMetadataTable);
+    virtual void LoadFieldsForViewFromServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                             TqvMetadataView* AMetadataView);
+    virtual void LoadParamsForProcedureFromServer(TqvBaseSQLContext* ASQLContext,
+                                                  QObject* AConnection,
+                                                  TqvMetadataProcedure* AMetadataProcedure);
+    virtual void LoadFieldsForProcedureFromServer(TqvBaseSQLContext* ASQLContext,
+                                                  QObject* AConnection,
+                                                  TqvMetadataProcedure* AMetadataProcedure);
+    virtual void LoadFieldsForSynonymFromServer(TqvBaseSQLContext* ASQLContext,
+                                                QObject* AConnection,
+                                                TqvMetadataSynonym* AMetadataSynonym);
+
+    // The schema of objects that have none: a new identifier "default", not case
+    // sensitive, in ASQLContext.
+    virtual std::unique_ptr<TastTokenIdentifier> GetEmptySchemaName(TqvBaseSQLContext* ASQLContext);
+
+    // ---- stored procedures in FROM ----
+
+    // A procedure call made fit to stand in FROM; unchanged in the base.
+    virtual QString CreateWrapperForStoredProc(const QString& AStoredProcCallExpression) const;
+    // Written before and after a procedure call in FROM; nothing in the base.
+    virtual void BeginBuildWrapperForStoredProc(TSQLBuilder* ABuilder,
+                                                const TSQLBuilderSelectFormat* AFormat) const;
+    virtual void EndBuildWrapperForStoredProc(TSQLBuilder* ABuilder,
+                                              const TSQLBuilderSelectFormat* AFormat) const;
 
     // ---- other properties ----
 

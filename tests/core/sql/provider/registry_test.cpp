@@ -45,11 +45,8 @@ TEST(SyntaxProvidersList, RefusesAClassThatIsNoSyntaxProvider) {
     EXPECT_EQ(list.Count(), 0);
 }
 
-TEST(MetadataProvidersList, ListsAndFindsComponentClasses) {
+TEST(MetadataProvidersList, RefusesClassesThatAreNoMetadataProviders) {
     TqvMetadataProvidersList list;
-    list.RegisterMetadataProvider(&QTimer::staticMetaObject);
-    list.RegisterMetadataProvider(&QTimer::staticMetaObject);
-    EXPECT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.FindClassByClassName(QStringLiteral("qtimer")), &QTimer::staticMetaObject);
-    EXPECT_EQ(list.FindClassByClassName(QStringLiteral("QObject")), nullptr);
+    EXPECT_THROW(list.RegisterMetadataProvider(&QTimer::staticMetaObject), EqvAssertionFailed);
+    EXPECT_EQ(list.Count(), 0);
 }

@@ -1,0 +1,330 @@
+#include "fake_database.h"
+
+#include "platform/data/database_error.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <chrono>
+#include <map>
+#include <ostream>
+
+namespace {
+
+// Asynchronous tasks raise their events through the application's thread: the tests
+// run on it.
+class TApplicationEnvironment : public testing::Environment {
+public:
+    void SetUp() override { fApp = std::make_unique<QCoreApplication>(fArgc, fArgv); }
+    void TearDown() override { fApp.reset(); }
+
+private:
+    int fArgc = 1;
+    char fName[32] = "metadata_provider_tests";
+    char* fArgv[2] = {fName, nullptr};
+    std::unique_ptr<QCoreApplication> fApp;
+};
+
+[[maybe_unused]] testing::Environment* const kApplication =
+    testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
+
+// Generous: only a broken test ever waits this long.
+constexpr auto kWaitLimit = std::chrono::seconds(30);
+
+} // namespace
+
+void PrintTo(const QString& AText, std::ostream* AOut) {
+    *AOut << AText.toStdString();
+}
+
+TqvFieldDef FakeColumn(const QString& AName, TFieldType AType, bool ARequired, bool AReadOnly,
+                       int ASize) {
+    TqvFieldDef def;
+    def.Name = AName;
+    def.DataType = AType;
+    def.Required = ARequired;
+    def.ReadOnly = AReadOnly;
+    def.Size = ASize;
+    return def;
+}
+
+// ---- TFakeServer ----
+
+TFakeServer& TFakeServer::Get(const QString& AName) {
+    static std::mutex lock;
+    static std::map<QString, std::unique_ptr<TFakeServer>> servers;
+    const std::lock_guard<std::mutex> guard(lock);
+    std::unique_ptr<TFakeServer>& server = servers[AName];
+    if (!server)
+        server = std::make_unique<TFakeServer>();
+    return *server;
+}
+
+void TFakeServer::Reset() {
+    const std::lock_guard<std::mutex> guard(fLock);
+    fResults.clear();
+    fDescribeCounts.clear();
+    fOpenCounts.clear();
+    fStatements.clear();
+    fHold = false;
+    fHeld = 0;
+    fDropLink = false;
+    RefuseConnect = false;
+}
+
+void TFakeServer::SetResult(const QString& ASQL, TFakeResult AResult) {
+    const std::lock_guard<std::mutex> guard(fLock);
+    fResults.insert(ASQL, std::move(AResult));
+}
+
+void TFakeServer::SetError(const QString& ASQL, const QString& AMessage) {
+    TFakeResult result;
+    result.Error = AMessage;
+    SetResult(ASQL, result);
+}
+
+TFakeResult TFakeServer::Result(const QString& ASQL) const {
+    const std::lock_guard<std::mutex> guard(fLock);
+    const auto it = fResults.constFind(ASQL);
+    if (it != fResults.cend())
+        return *it;
+    TFakeResult unknown;
+    unknown.Error = QStringLiteral("no such object: ") + ASQL;
+    return unknown;
+}
+
+int TFakeServer::DescribeCount(const QString& ASQL) const {
+    const std::lock_guard<std::mutex> guard(fLock);
+    return fDescribeCounts.value(ASQL);
+}
+
+int TFakeServer::OpenCount(const QString& ASQL) const {
+    const std::lock_guard<std::mutex> guard(fLock);
+    return fOpenCounts.value(ASQL);
+}
+
+QStringList TFakeServer::Statements() const {
+    const std::lock_guard<std::mutex> guard(fLock);
+    return fStatements;
+}
+
+void TFakeServer::SetHoldOpens(bool AValue) {
+    const std::lock_guard<std::mutex> guard(fLock);
+    fHold = AValue;
+}
+
+bool TFakeServer::WaitForHeldOpen() {
+    std::unique_lock<std::mutex> lock(fLock);
+    return fChanged.wait_for(lock, kWaitLimit, [this] { return fHeld > 0; });
+}
+
+void TFakeServer::ReleaseHeld() {
+    {
+        const std::lock_guard<std::mutex> guard(fLock);
+        fHold = false;
+    }
+    fChanged.notify_all();
+}
+
+void TFakeServer::Wake() {
+    { const std::lock_guard<std::mutex> guard(fLock); }
+    fChanged.notify_all();
+}
+
+void TFakeServer::Describe(const QString& ASQL) {
+    {
+        const std::lock_guard<std::mutex> guard(fLock);
+        ++fDescribeCounts[ASQL];
+    }
+    const TFakeResult result = Result(ASQL);
+    if (!result.Error.isEmpty())
+        throw EqvDatabaseError(result.Error, QStringLiteral("42000"));
+}
+
+void TFakeServer::Open(TFakeQuery& AQuery) {
+    TFakeConnection* connection = AQuery.Connection();
+    {
+        std::unique_lock<std::mutex> lock(fLock);
+        ++fOpenCounts[AQuery.SQL()];
+        if (fHold) {
+            ++fHeld;
+            fChanged.notify_all();
+            fChanged.wait(lock,
+                          [&] { return !fHold || AQuery.Canceled() || !connection->Connected(); });
+            --fHeld;
+        }
+    }
+    if (AQuery.Canceled())
+        throw EqvDatabaseError(QStringLiteral("Operation canceled"), QStringLiteral("HY008"));
+    if (!connection->Connected())
+        throw EqvDatabaseError(QStringLiteral("Connection is closed"), QStringLiteral("08003"));
+    if (fDropLink.exchange(false)) {
+        connection->LinkLost();
+        throw EqvDatabaseError(QStringLiteral("Communication link failure"),
+                               QStringLiteral("08S01"));
+    }
+}
+
+void TFakeServer::Execute(const QString& ASQL, const TqvParams& AParams) {
+    const TFakeResult result = Result(ASQL);
+    if (!result.Error.isEmpty() && !result.Error.startsWith(QStringLiteral("no such object")))
+        throw EqvDatabaseError(result.Error, QStringLiteral("42000"));
+    QStringList values;
+    for (int i = 0; i < AParams.Count(); ++i)
+        values << AParams.Items(i)->Name() + QLatin1Char('=') +
+                      AParams.Items(i)->Value().toString();
+    const std::lock_guard<std::mutex> guard(fLock);
+    fStatements << ASQL + (values.isEmpty()
+                               ? QString()
+                               : QStringLiteral(" [") + values.join(QStringLiteral(", ")) +
+                                     QLatin1Char(']'));
+}
+
+// ---- TFakeConnection ----
+
+std::atomic<int> TFakeConnection::Live = 0;
+std::atomic<int> TFakeConnection::Opened = 0;
+
+TFakeConnection::TFakeConnection(QObject* AOwner)
+    : TqvCustomConnection(AOwner) {
+    ++Live;
+}
+
+TFakeConnection::~TFakeConnection() {
+    --Live;
+}
+
+void TFakeConnection::DoConnect() {
+    if (Database().RefuseConnect)
+        throw EqvDatabaseError(QStringLiteral("Server refused the connection"),
+                               QStringLiteral("08001"));
+    fOpen = true;
+    ++Opened;
+}
+
+void TFakeConnection::DoDisconnect() {
+    fOpen = false;
+    if (!fServer.isEmpty())
+        Database().Wake();
+}
+
+// ---- TFakeQuery ----
+
+std::atomic<int> TFakeQuery::Live = 0;
+
+TFakeQuery::TFakeQuery(TFakeConnection* AConnection, bool AParseParams)
+    : fConnection(AConnection)
+    , fParseParams(AParseParams) {
+    ++Live;
+}
+
+TFakeQuery::~TFakeQuery() {
+    Close();
+    --Live;
+}
+
+TFakeServer& TFakeQuery::Database() const {
+    if (fConnection == nullptr)
+        throw EqvDatabaseError(QStringLiteral("The dataset has no connection"));
+    return fConnection->Database();
+}
+
+void TFakeQuery::SetSQL(const QString& AValue) {
+    Close();
+    fSQL = AValue;
+    InvalidateFieldDefs();
+    fParams.Clear();
+    if (!fParseParams)
+        return;
+    static const QRegularExpression marker(QStringLiteral(":([A-Za-z_]\\w*)"));
+    for (auto it = marker.globalMatch(AValue); it.hasNext();)
+        fParams.Add(it.next().captured(1));
+}
+
+void TFakeQuery::Cancel() {
+    fCanceled = true;
+    if (fConnection)
+        fConnection->Database().Wake();
+}
+
+int TFakeQuery::PSExecuteStatement(const QString& ASQL, const TqvParams& AParams) {
+    if (fConnection == nullptr || !fConnection->Connected())
+        throw EqvDatabaseError(QStringLiteral("Connection is closed"), QStringLiteral("08003"));
+    Database().Execute(ASQL, AParams);
+    return 1;
+}
+
+void TFakeQuery::InternalOpen() {
+    TFakeServer& server = Database();
+    server.Open(*this);
+    const TFakeResult result = server.Result(fSQL);
+    if (!result.Error.isEmpty())
+        throw EqvDatabaseError(result.Error, QStringLiteral("42000"));
+    SetFieldDefs(result.Defs);
+    fRows = result.Rows;
+}
+
+bool TFakeQuery::InternalFirst() {
+    fRow = 0;
+    return !fRows.empty();
+}
+
+bool TFakeQuery::InternalNext() {
+    return ++fRow < fRows.size();
+}
+
+QVariant TFakeQuery::InternalFieldValue(int AIndex) const {
+    return fRows[fRow].value(AIndex);
+}
+
+void TFakeQuery::InternalInitFieldDefs() {
+    TFakeServer& server = Database();
+    server.Describe(fSQL);
+    SetFieldDefs(server.Result(fSQL).Defs);
+}
+
+// ---- TFakeProvider ----
+
+TFakeProvider::TFakeProvider(QObject* AOwner)
+    : TqvBaseMetadataProvider(AOwner) {}
+
+bool TFakeProvider::CancelSQLDatasetAsync(QObject* /*AConnection*/, TqvDataset* ADataset) {
+    static_cast<TFakeQuery*>(ADataset)->Cancel();
+    return true;
+}
+
+std::vector<TqvDatasetCreationParams> TFakeProvider::CreatedParams() const {
+    const std::lock_guard<std::mutex> guard(fLock);
+    return fCreated;
+}
+
+std::unique_ptr<TqvDataset>
+TFakeProvider::CreateSQLDatasetInternal(QObject* AConnection,
+                                        const TqvDatasetCreationParams& AParams) {
+    {
+        const std::lock_guard<std::mutex> guard(fLock);
+        fCreated.push_back(AParams);
+    }
+    auto* connection = qobject_cast<TFakeConnection*>(AConnection ? AConnection : GetConnection());
+    auto query = std::make_unique<TFakeQuery>(connection, AParams.ParseParams());
+    query->SetUniDirectional(AParams.UniDirectional());
+    return query;
+}
+
+// ---- TRecordingLogger ----
+
+void TRecordingLogger::Add(const QString& ALine) {
+    const std::lock_guard<std::mutex> guard(fLock);
+    fLines << ALine;
+}
+
+QStringList TRecordingLogger::Lines() const {
+    const std::lock_guard<std::mutex> guard(fLock);
+    return fLines;
+}
+
+QStringList TRecordingLogger::Matching(const QString& AText) const {
+    return Lines().filter(AText);
+}
