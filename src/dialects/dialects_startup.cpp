@@ -1,24 +1,37 @@
 #include "dialects/dialects_startup.h"
 
 #include "core/sql/core_startup.h"
+#include "core/sql/provider/syntax_providers_list.h"
+#include "dialects/universal/universal_syntax_provider.h"
+
+#include <QMetaObject>
+
+#include <iterator>
 
 namespace {
+
 int gDialectsStartups = 0;
+
+// The dialects' syntax providers in registration order.
+const QMetaObject* const kSyntaxProviders[] = {&TqvUniversalSyntaxProvider::staticMetaObject};
+
 } // namespace
 
-void qvDialectsStartup()
-{
+void qvDialectsStartup() {
     if (gDialectsStartups > 0) {
         ++gDialectsStartups;
         return;
     }
     qvCoreStartup();
+    for (const QMetaObject* provider : kSyntaxProviders)
+        GlobalSyntaxProvidersList()->RegisterSyntaxProvider(provider);
     ++gDialectsStartups;
 }
 
-void qvDialectsShutdown()
-{
+void qvDialectsShutdown() {
     if (gDialectsStartups == 0 || --gDialectsStartups > 0)
         return;
+    for (auto it = std::rbegin(kSyntaxProviders); it != std::rend(kSyntaxProviders); ++it)
+        GlobalSyntaxProvidersList()->UnregisterSyntaxProvider(*it);
     qvCoreShutdown();
 }

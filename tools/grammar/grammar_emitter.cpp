@@ -128,6 +128,10 @@ private:
                 tests.push_back("ExcludeWaysByTexts(" + list + ", " + TextsName(resolver.Texts) +
                                 ")");
                 break;
+            case TqvResolverKind::Member:
+                tests.push_back("(" + list + ").DeleteWhere([this](const TqvWayPoint* way) { " +
+                                "return !" + resolver.Member + "(way); })");
+                break;
             }
         }
         if (entry)

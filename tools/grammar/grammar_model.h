@@ -26,14 +26,16 @@ struct TqvGrammarCode {
     TqvGrammarPos Pos;
 };
 
-enum class TqvResolverKind { SecondKinds, Kinds, Texts };
+enum class TqvResolverKind { SecondKinds, Kinds, Texts, Member };
 
-// ExcludeWaysBySecondKinds{...}, ExcludeWaysByKinds{...} or ExcludeWaysByTexts{...}.
+// ExcludeWaysBySecondKinds{...}, ExcludeWaysByKinds{...}, ExcludeWaysByTexts{...} or
+// KeepWaysIf(member).
 struct TqvGrammarResolver {
     TqvResolverKind Kind = TqvResolverKind::Kinds;
     TqvGrammarPos Pos;
     std::vector<TqvGrammarSymbol> Symbols; // the kinds forms
     std::vector<std::string> Texts;        // the texts form
+    std::string Member;                    // the member form
 };
 
 // What may stand at the start of an alternative or of an option or repetition body.

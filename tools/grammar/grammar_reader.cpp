@@ -14,7 +14,8 @@ const char* const kAnnotationWords[] = {"IF",
                                         "NOSKIP",
                                         "ExcludeWaysBySecondKinds",
                                         "ExcludeWaysByKinds",
-                                        "ExcludeWaysByTexts"};
+                                        "ExcludeWaysByTexts",
+                                        "KeepWaysIf"};
 
 bool IsAnnotationWord(const std::string& word) {
     return std::find(std::begin(kAnnotationWords), std::end(kAnnotationWords), word) !=
@@ -442,6 +443,19 @@ private:
             Fail(word + " needs at least one text");
     }
 
+    // "(" name ")": a member function of the parser.
+    void ReadMemberName(std::string& name, const std::string& word) {
+        SkipBlanks();
+        if (Peek() != '(')
+            Fail("'(' expected after " + word);
+        Next();
+        SkipBlanks();
+        name = AtIdent() ? ReadIdent("member function name") : std::string();
+        if (name.empty())
+            Fail(word + " needs the name of a member function");
+        ExpectChar(')', "after the member function name");
+    }
+
     void ReadAnnotation(TqvGrammarAnnotations& annotations) {
         const TqvGrammarPos pos = Pos();
         const std::string word = ReadIdent("annotation");
@@ -472,6 +486,9 @@ private:
             if (word == "ExcludeWaysByTexts") {
                 resolver.Kind = TqvResolverKind::Texts;
                 ReadTextList(resolver.Texts, word);
+            } else if (word == "KeepWaysIf") {
+                resolver.Kind = TqvResolverKind::Member;
+                ReadMemberName(resolver.Member, word);
             } else {
                 resolver.Kind = word == "ExcludeWaysBySecondKinds" ? TqvResolverKind::SecondKinds
                                                                    : TqvResolverKind::Kinds;

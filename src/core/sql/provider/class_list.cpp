@@ -30,6 +30,12 @@ const QMetaObject* TqvComponentClassList::FindClassByClassName(const QString& AC
     return nullptr;
 }
 
+void TqvComponentClassList::RemoveLast(const QMetaObject* AClass) {
+    const qsizetype index = fClasses.lastIndexOf(AClass);
+    if (index >= 0)
+        fClasses.removeAt(index);
+}
+
 void TqvComponentClassList::Append(const QMetaObject* AClass, const QMetaObject& ABase) {
     QV_ASSERT(AClass != nullptr && AClass->inherits(&ABase));
     fClasses.append(AClass);

@@ -27,6 +27,8 @@ public:
 protected:
     // Appends AClass, which must descend from ABase (a programming error otherwise).
     void Append(const QMetaObject* AClass, const QMetaObject& ABase);
+    // Removes the last entry of AClass; nothing when it is not listed.
+    void RemoveLast(const QMetaObject* AClass);
 
 private:
     QList<const QMetaObject*> fClasses;

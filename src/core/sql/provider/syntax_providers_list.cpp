@@ -10,6 +10,10 @@ void TqvSyntaxProvidersList::RegisterSyntaxProvider(const QMetaObject* AClass) {
     Append(AClass, TqvBaseSyntaxProvider::staticMetaObject);
 }
 
+void TqvSyntaxProvidersList::UnregisterSyntaxProvider(const QMetaObject* AClass) {
+    RemoveLast(AClass);
+}
+
 TqvSyntaxProvidersList* GlobalSyntaxProvidersList() {
     return TGlobal::Get("qvAST: the syntax-provider registry does not exist");
 }

@@ -8,6 +8,8 @@
 class TqvSyntaxProvidersList : public TqvComponentClassList {
 public:
     void RegisterSyntaxProvider(const QMetaObject* AClass);
+    // Takes back the last registration of AClass, for a shutdown that balances it.
+    void UnregisterSyntaxProvider(const QMetaObject* AClass);
 };
 
 // The process-wide registry; an assertion failure (naming qvAST) before start-up.

@@ -1,0 +1,98 @@
+// The node-making helpers that the build actions of the universal grammar call.
+
+#include "dialects/universal/universal_parser.h"
+
+#include "core/sql/context/sql_context.h"
+#include "core/sql/engine/identifier_quoting.h"
+
+TastTokenIdentifier* UNIVERSALParser::Identifier(const TqvToken& AToken, const QString& AQuoteBegin,
+                                                 const QString& AQuoteEnd) {
+    const bool quoted = !AQuoteBegin.isEmpty();
+    const QString text =
+        quoted ? UnquoteIdentifier(AToken.val, AQuoteBegin, AQuoteEnd) : AToken.val;
+    std::unique_ptr<TastTokenIdentifier> identifier =
+        TastTokenIdentifier::Create(fSQLContext, text, quoted);
+    identifier->SetPosition(AToken.pos);
+    return identifier.release();
+}
+
+// The prefix is the symbol; whatever follows it, quotes included, is the name.
+TSQLExpressionItem* UNIVERSALParser::Parameter(const TqvToken& AToken) {
+    std::unique_ptr<TSQLExpressionParameter> parameter =
+        TSQLExpressionParameter::Create(fSQLContext);
+    parameter->SetSymbol(TastTokenSymbol::Create(fSQLContext, AToken.val.left(1)));
+    if (AToken.val.size() > 1)
+        parameter->SetName(TastToken::Create(fSQLContext, AToken.val.mid(1)));
+    return parameter.release();
+}
+
+TSQLExpressionItem* UNIVERSALParser::Brackets(std::unique_ptr<TSQLExpressionItem> AInner) {
+    return TSQLExpressionBrackets::Create(fSQLContext, std::move(AInner)).release();
+}
+
+TSQLExpressionItem* UNIVERSALParser::Prefix(const QString& ASign,
+                                            std::unique_ptr<TSQLExpressionItem> AOperand) {
+    std::unique_ptr<TSQLExpressionOperatorPrefix> prefix =
+        TSQLExpressionOperatorPrefix::Create(fSQLContext);
+    prefix->SetOperatorObj(TSQLOperator::Create(fSQLContext, ASign));
+    prefix->SetLExpression(std::move(AOperand));
+    return prefix.release();
+}
+
+TSQLExpressionItem* UNIVERSALParser::CompareWithBoolean(std::unique_ptr<TSQLExpressionItem> ALeft,
+                                                        const QString& AValue) {
+    std::unique_ptr<TSQLExpressionConstant> constant = TSQLExpressionConstant::Create(fSQLContext);
+    constant->AddKeyword(AValue);
+    return TSQLExpressionOperatorBinary::Create(
+               fSQLContext, std::move(ALeft),
+               TSQLOperator::Create(fSQLContext, QStringLiteral("=")), std::move(constant))
+        .release();
+}
+
+std::unique_ptr<TSQLExpressionItem>
+UNIVERSALParser::BinaryLeft(std::unique_ptr<TSQLExpressionItem> ALeft, const QString& AOperator) {
+    return TSQLExpressionOperatorBinary::Create(fSQLContext, std::move(ALeft),
+                                                TSQLOperator::Create(fSQLContext, AOperator));
+}
+
+void UNIVERSALParser::SetRight(TSQLExpressionItem& ABinary, TSQLExpressionItem* ARight) {
+    static_cast<TSQLExpressionOperatorBinary&>(ABinary).SetRExpression(
+        std::unique_ptr<TSQLExpressionItem>(ARight));
+}
+
+TSQLExpressionItem* UNIVERSALParser::FunctionCall(std::unique_ptr<TSQLQualifiedName> AName,
+                                                  bool ADistinct,
+                                                  std::unique_ptr<TSQLExpressionsList> AParams) {
+    if (IsAggregateName(AName.get())) {
+        std::unique_ptr<TSQLExpressionAggregate> aggregate =
+            TSQLExpressionAggregate::Create(fSQLContext);
+        aggregate->SetName(std::move(AName));
+        aggregate->SetPrefix(ADistinct ? ppDistinct : ppAll);
+        aggregate->SetParams(std::move(AParams));
+        return aggregate.release();
+    }
+    std::unique_ptr<TSQLExpressionFunction> function = TSQLExpressionFunction::Create(fSQLContext);
+    function->SetName(std::move(AName));
+    function->SetParams(std::move(AParams));
+    return function.release();
+}
+
+bool UNIVERSALParser::IsAggregateName(const TSQLQualifiedName* AName) const {
+    return fSQLContext->IsNameOfPrefixedAggregate(AName) || fSQLContext->IsNameOfAggregate(AName);
+}
+
+TSQLCaseFunctionItem* UNIVERSALParser::NewCaseItem(TSQLExpressionCaseFunction& ACase,
+                                                   TSQLExpressionItem* ATest) {
+    std::unique_ptr<TSQLExpressionItem> test(ATest);
+    std::unique_ptr<TSQLCaseFunctionItem> item = TSQLCaseFunctionItem::Create(fSQLContext);
+    item->SetTest(std::move(test));
+    TSQLCaseFunctionItem* added = item.get();
+    ACase.Add(std::move(item));
+    return added;
+}
+
+TSQLExpressionItem* UNIVERSALParser::OdbcEscape(std::unique_ptr<TastNodeWithList> AItems) {
+    std::unique_ptr<TSQLExpressionNodesList> escape = TSQLExpressionNodesList::Create(fSQLContext);
+    escape->SetItems(std::move(AItems));
+    return escape.release();
+}

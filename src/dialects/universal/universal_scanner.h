@@ -1,0 +1,83 @@
+#pragma once
+
+// The scanner of the universal dialect: identifiers in square brackets, double quotes
+// and back quotes, parameters after "?", ":" and "@", hexadecimal numbers, the words
+// and braces of ODBC escapes, nested block comments and the dialect's keywords.
+// It raises nothing: a character that starts no token becomes a one-character
+// ukNoSymbol token, and a token cut off before it was complete (an unterminated
+// string or quoted name, "0x" without digits, an exponent without digits, a lone "|"
+// or "!", a broken END-EXEC) keeps its kind and is marked partial. So is a bracket,
+// brace or CASE that opens more than kqvUniversalMaxNesting levels, and a prefix
+// operator or NOT beyond that many in a row: the parser's recursion follows them, and
+// such a text then fails there instead of exhausting the stack.
+
+#include "core/sql/engine/base_scanner.h"
+#include "dialects/universal/universal_tokens.h"
+
+#include <memory>
+
+inline constexpr int kqvUniversalMaxNesting = 1000;
+
+class UNIVERSALScanner : public TqvBaseScanner {
+public:
+    // Gives an identifier-shaped token the kind of the keyword its text is, ignoring
+    // letter case; other texts keep their kind.
+    void LookupKeyword(TqvToken& AToken) override;
+
+protected:
+    std::unique_ptr<TqvToken> NextToken() override;
+    void FillStartTable() override;
+
+    // "--" to the end of the line; only called at "--".
+    std::unique_ptr<TqvToken> ReadLineComment();
+    // "/*" to the matching "*/", nested pairs counted; only called at "/*".
+    std::unique_ptr<TqvToken> ReadBlockComment();
+
+private:
+    enum State : qint16 {
+        sIdentifier = 1,
+        sNone,
+        sBlank,
+        sSymbol,
+        sExclamation,
+        sString,
+        sQuotedIdentifier,
+        sBracketIdentifier,
+        sBackquotedIdentifier,
+        sDot,
+        sZero,
+        sNumber,
+        sColon,
+        sQuestion,
+        sAt,
+        sLess,
+        sGreater,
+        sBar,
+        sWordE
+    };
+
+    // Consumes the current character.
+    void Take() { AdvanceChar(); }
+    // Consumes the current character when it is AChar; answers whether it was.
+    bool TakeIf(int AChar);
+    void TakeWhileIdentifierChars();
+    void TakeDigits();
+
+    // AFirst is the token's first character, already consumed.
+    int ScanState(State AState, int AFirst, TqvToken& AToken);
+    int ScanSymbol(int AFirst);
+    int ScanNumber(bool AAfterZero, TqvToken& AToken);
+    int ScanFraction(TqvToken& AToken);
+    int ScanExponent(TqvToken& AToken);
+    // Everything up to the closing character; a doubled closing character stands for
+    // one and the text goes on. Answers false when the input ends first.
+    bool ScanQuoted(int AClose);
+    int ScanParameter(int AKind, TqvToken& AToken);
+    int ScanWordE(TqvToken& AToken);
+    // Counts the nesting that the token opens or closes; marks it partial when it
+    // goes too deep.
+    void CountNesting(TqvToken& AToken);
+
+    int fNesting = 0;   // brackets, braces and CASEs open
+    int fPrefixRun = 0; // prefix operators and NOTs in a row
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+// The syntax provider of the permissive universal dialect ("Generic Syntax"): it
+// parses with the universal scanner and parser and answers the capability questions
+// of the provider base. The answers that depend on the server behind the connection
+// (quoting, identifier case, cross and binary joins, databases and schemas) come
+// from the current server descriptor, the SQL Server one until another is chosen.
+
+#include "core/sql/provider/syntax_provider.h"
+#include "dialects/universal/universal_server_descriptors.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TqvUniversalSyntaxProvider : public TqvBaseSyntaxProvider {
+    Q_OBJECT
+    Q_PROPERTY(
+        QStringList BuiltinFunctionNames READ BuiltinFunctionNames WRITE SetBuiltinFunctionNames)
+    Q_PROPERTY(TqvUniversalServerTypes::TqvUniversalSyntaxServerType PreferredServer READ
+                   PreferredServer WRITE SetPreferredServer)
+    Q_PROPERTY(bool AutoDetectServer READ AutoDetectServer WRITE SetAutoDetectServer)
+
+public:
+    Q_INVOKABLE explicit TqvUniversalSyntaxProvider(QObject* AOwner = nullptr);
+    ~TqvUniversalSyntaxProvider() override;
+
+    // The base's settings; from another universal provider also AutoDetectServer,
+    // PreferredServer and UsedServer, in this order, through their setters.
+    void Assign(const TqvPersistent* Source) override;
+
+    // ---- properties ----
+
+    const QStringList& BuiltinFunctionNames() const { return fBuiltinFunctionNames; }
+    void SetBuiltinFunctionNames(const QStringList& Value);
+    TqvUniversalSyntaxServerType PreferredServer() const;
+    void SetPreferredServer(TqvUniversalSyntaxServerType Value);
+    bool AutoDetectServer() const { return fAutoDetectServer; }
+    void SetAutoDetectServer(bool Value) { fAutoDetectServer = Value; }
+    // The server whose answers the provider gives now.
+    TqvUniversalSyntaxServerType UsedServer() const;
+    void SetUsedServer(TqvUniversalSyntaxServerType Value);
+    // The current descriptor's support fields, read and written as they are.
+    bool SupportSchemas() const { return fServerDescriptor->fSupportSchemas; }
+    void SetSupportSchemas(bool Value) { fServerDescriptor->fSupportSchemas = Value; }
+    bool SupportDatabases() const { return fServerDescriptor->fSupportDatabases; }
+    void SetSupportDatabases(bool Value) { fServerDescriptor->fSupportDatabases = Value; }
+
+    // The descriptor of the server type; an error for a value without one.
+    TqvServerDescriptor* FindServerDescriptorByServerType(TqvUniversalSyntaxServerType AType) const;
+
+    // ---- scanner, parser and vocabulary ----
+
+    const TqvScannerClass& GetScannerClass() const override;
+    const TqvParserClass& GetParserClass() const override;
+    QList<int> GetStringTokenIds() const override;
+    void GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const override;
+    void GetUnionOperatorsList(QStringList* sl) const override;
+    QString GetUpperCaseFunctionName() const override { return QStringLiteral("upper"); }
+    QString ServerName() const override { return QStringLiteral("Generic Syntax"); }
+    // False for the character and binary types whose length varies.
+    bool IsFixedSizeType(const QString& ATypeName) const override;
+
+    // ---- answers of the current server descriptor ----
+
+    TqvIdentCaseSensitivity GetIdentCaseSens() const override;
+    QString GetQuoteBegin() const override;
+    QString GetQuoteEnd() const override;
+    bool IsForceBinaryANSIJoins() const override;
+    bool IsSupportCrossJoin() const override;
+    bool IsUniversalExpressions() const override;
+    bool IsSupportDatabases() const override;
+    bool IsSupportSchemas() const override;
+
+    // ---- answers of the dialect where they differ from the base ----
+
+    bool IsSupportProcedures() const override { return true; }
+    bool IsSupportSynonyms() const override { return true; }
+    bool IsOuterKeywordInLinksMandatory() const override { return true; }
+    bool IsAsKeywordInExpressionAliasMandatory() const override { return true; }
+
+private:
+    QStringList fBuiltinFunctionNames;
+    bool fAutoDetectServer = true;
+    // Never null: one of fServerDescriptors or fDefaultDescriptor.
+    TqvServerDescriptor* fServerDescriptor = nullptr;
+    std::unique_ptr<TqvServerDescriptor> fDefaultDescriptor;
+    TqvServerDescriptor* fPreferredDescriptor = nullptr;
+    // In detection order, the SQL Server descriptor first.
+    std::vector<std::unique_ptr<TqvServerDescriptor>> fServerDescriptors;
+};
