@@ -1,0 +1,222 @@
+// Update brackets and change notices of model objects.
+//
+// Every object has a user bracket count (fUserSQLUpdating) and an update level
+// (fSQLUpdating). The first bracket opened on an object climbs its update-parent chain
+// (fParentSQLUpdating counts what it passed up) to the top object, which raises the
+// level of its whole update tree from the top down; fChildUpdating is the level an
+// object imposes on its update children. Closing the last bracket climbs again and
+// lowers the whole tree from the top, children before parents. An object whose level
+// falls back to zero with a change pending announces it: DoSQLUpdated, drop the cached
+// result tree, DoAfterUpdated (by default a notice to the model owner, which is still
+// at level one), OnAfterUpdatedEvent. So a batch of edits is announced once per object,
+// bottom up, within the outermost EndUpdate.
+
+#include "model/control_owner.h"
+
+#include "core/foundation/events.h"
+#include "core/sql/ast/node.h"
+#include "model/first_error.h"
+#include "platform/runtime/exceptions.h"
+
+#include <algorithm>
+#include <exception>
+
+// ---- brackets ----
+
+void TqvQueryBuilderControlOwner::BeginUpdate(const QString& ATag) {
+    CheckIsAlive();
+    ++fUserSQLUpdating;
+    QV_ASSERT(fUserSQLUpdating > 0);
+    // A bracket either opens completely or leaves no trace, so that a scope object can
+    // rely on it.
+    try {
+        if (fUserSQLUpdating == 1 && IsRootQuery() && fQueryBuilder->IsUpdateLogStale())
+            fQueryBuilder->ClearUpdateLog();
+        if (fQueryBuilder->WriteExtendedUpdateLogToException())
+            fQueryBuilder->LogBeginUpdate(this, ATag, fUserSQLUpdating);
+        if (fUserSQLUpdating == 1)
+            BeginParentUpdate();
+    } catch (...) {
+        --fUserSQLUpdating;
+        throw;
+    }
+}
+
+void TqvQueryBuilderControlOwner::BeginParentUpdate() {
+    ++fParentSQLUpdating;
+    if (fUpdateParent)
+        fUpdateParent->BeginParentUpdate();
+    else
+        BeginSQLUpdate();
+}
+
+void TqvQueryBuilderControlOwner::BeginSQLUpdate() {
+    CheckIsAlive();
+    ++fSQLUpdating;
+    ++fChildUpdating;
+    for (TqvQueryBuilderControlOwner* child : fUpdateChildren)
+        child->BeginSQLUpdate();
+    QV_ASSERT(!fUpdateParent || fUpdateParent->fSQLUpdating >= fSQLUpdating);
+}
+
+void TqvQueryBuilderControlOwner::EndUpdate(const QString& ATag) {
+    CheckIsAlive();
+    if (fQueryBuilder->WriteExtendedUpdateLogToException())
+        fQueryBuilder->LogEndUpdate(this, ATag, fUserSQLUpdating - 1);
+    if (fUserSQLUpdating <= 0)
+        throw EqvAssertionFailed(
+            QStringLiteral("TqvQueryBuilderControlOwner: BeginUpdate and EndUpdate should be "
+                           "paired. Update log:\r\n") +
+                fQueryBuilder->GetUpdateLogText(),
+            __FILE__, __LINE__);
+    --fUserSQLUpdating;
+    if (fUserSQLUpdating == 0)
+        EndParentUpdate();
+}
+
+void TqvQueryBuilderControlOwner::EndParentUpdate() {
+    --fParentSQLUpdating;
+    QV_ASSERT(fParentSQLUpdating >= 0);
+    if (fUpdateParent)
+        fUpdateParent->EndParentUpdate();
+    else
+        EndSQLUpdate();
+}
+
+void TqvQueryBuilderControlOwner::EndSQLUpdate() {
+    CheckIsAlive();
+    // Every update child is lowered even when one of them raises; this object then
+    // keeps its change pending for the next bracket, and the first error goes on.
+    TqvFirstError errors;
+    for (int i = int(fUpdateChildren.size()) - 1; i >= 0; --i) {
+        if (i >= int(fUpdateChildren.size()))
+            continue;
+        TqvQueryBuilderControlOwner* child = fUpdateChildren[std::size_t(i)];
+        errors.Run([child] { child->EndSQLUpdate(); });
+    }
+    --fChildUpdating;
+    if (!errors.HasError() && fSQLUpdating == 1)
+        errors.Run([this] { AnnounceChanges(); });
+    --fSQLUpdating;
+    QV_ASSERT(fSQLUpdating >= 0);
+    QV_ASSERT(!fUpdateParent || fSQLUpdating <= fUpdateParent->fSQLUpdating);
+    errors.Rethrow();
+}
+
+void TqvQueryBuilderControlOwner::AnnounceChanges() {
+    // A handler that reports a new change of this object makes one more pass.
+    while (fSQLUpdated) {
+        try {
+            DoSQLUpdated();
+        } catch (...) {
+            fSQLUpdated = false;
+            throw;
+        }
+        fSQLUpdated = false;
+        ClearResultAST();
+        DoAfterUpdated();
+        fOnAfterUpdatedEvent->Fire(this);
+    }
+}
+
+void TqvQueryBuilderControlOwner::DoSQLUpdated() {}
+
+void TqvQueryBuilderControlOwner::DoAfterUpdated() {
+    if (fQvOwner)
+        fQvOwner->NotifySQLUpdated();
+}
+
+// ---- notices ----
+
+namespace {
+
+// Runs AStep inside a bracket on AObject unless the object is updating already.
+template <class TStep>
+void RunInBracketUnlessUpdating(TqvQueryBuilderControlOwner* AObject, const QString& ATag,
+                                TStep&& AStep) {
+    if (AObject->IsUpdating()) {
+        AStep();
+        return;
+    }
+    TqvModelUpdateScope update(AObject, ATag);
+    AStep();
+}
+
+} // namespace
+
+void TqvQueryBuilderControlOwner::NotifySQLUpdated() {
+    RunInBracketUnlessUpdating(this, QStringLiteral("NotifySQLUpdated"), [this] {
+        fSQLUpdated = true;
+        ClearResultAST();
+        if (fUpdateParent)
+            fUpdateParent->NotifySQLUpdated();
+    });
+}
+
+void TqvQueryBuilderControlOwner::NotifySQLUpdatedRecursive() {
+    RunInBracketUnlessUpdating(this, QStringLiteral("NotifySQLUpdatedRecursive"), [this] {
+        fSQLUpdated = true;
+        ClearResultAST();
+        for (std::size_t i = 0; i < fUpdateChildren.size(); ++i)
+            fUpdateChildren[i]->NotifySQLUpdatedRecursive();
+        if (fUpdateParent)
+            fUpdateParent->NotifySQLUpdated();
+    });
+}
+
+// ---- the update tree ----
+
+bool TqvQueryBuilderControlOwner::IsUpdateParentAllowed(
+    const TqvQueryBuilderControlOwner* AValue) const {
+    // An object whose update chain leads back to this one would close a cycle.
+    for (const TqvQueryBuilderControlOwner* p = AValue; p; p = p->fUpdateParent)
+        if (p == this)
+            return false;
+    for (const TqvQueryBuilderControlOwner* p = AValue; p; p = p->fQvOwner)
+        if (p == fQvOwner)
+            return true;
+    return false;
+}
+
+void TqvQueryBuilderControlOwner::SetUpdateParent(TqvQueryBuilderControlOwner* AValue) {
+    if (AValue == fUpdateParent)
+        return;
+    QV_ASSERT_MSG(!AValue || IsUpdateParentAllowed(AValue),
+                  "The update parent must be the owner or a model object below it");
+    TqvQueryBuilderControlOwner* old = fUpdateParent;
+    if (old)
+        std::erase(old->fUpdateChildren, this);
+    // Carry the brackets this object passed up over to the new chain.
+    for (int i = 0; i < fParentSQLUpdating; ++i) {
+        if (AValue)
+            AValue->BeginParentUpdate();
+        if (old)
+            old->EndParentUpdate();
+    }
+    if (AValue)
+        while (fSQLUpdating < AValue->fChildUpdating)
+            BeginSQLUpdate();
+    if (old)
+        while (fSQLUpdating > old->fChildUpdating)
+            EndSQLUpdate();
+    fUpdateParent = AValue;
+    if (AValue) {
+        if (std::find(AValue->fUpdateChildren.begin(), AValue->fUpdateChildren.end(), this) ==
+            AValue->fUpdateChildren.end())
+            AValue->fUpdateChildren.push_back(this);
+        QV_ASSERT(AValue->fSQLUpdating >= fSQLUpdating);
+    }
+}
+
+// ---- TqvModelUpdateScope ----
+
+TqvModelUpdateScope::TqvModelUpdateScope(TqvQueryBuilderControlOwner* AObject, const QString& ATag)
+    : fObject(AObject)
+    , fTag(ATag)
+    , fUncaught(std::uncaught_exceptions()) {
+    fObject->BeginUpdate(fTag);
+}
+
+TqvModelUpdateScope::~TqvModelUpdateScope() noexcept(false) {
+    qvCloseBracketOnScopeExit(fUncaught, [this] { fObject->EndUpdate(fTag); });
+}

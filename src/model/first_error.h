@@ -1,0 +1,57 @@
+#pragma once
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+// Runs steps that must all run even when one of them raises (destruction, closing of
+// brackets), and passes the first error on afterwards.
+class TqvFirstError {
+public:
+    template <class TStep>
+    void Run(TStep&& AStep) {
+        try {
+            AStep();
+        } catch (...) {
+            if (!fError)
+                fError = std::current_exception();
+        }
+    }
+    bool HasError() const { return fError != nullptr; }
+    void Rethrow() {
+        if (fError)
+            std::rethrow_exception(std::exchange(fError, nullptr));
+    }
+
+private:
+    std::exception_ptr fError;
+};
+
+// Frees every model object of AList (a list of pointers), the last first. Each one
+// normally takes itself out of the list as it goes; it is taken out all the same when
+// its destruction raises, and the first error goes on after the list is empty.
+template <class TList>
+void qvFreeEachLastFirst(TList& AList) {
+    TqvFirstError errors;
+    while (!AList.empty()) {
+        auto* object = AList.back();
+        errors.Run([object] { object->Free(); });
+        AList.erase(std::remove(AList.begin(), AList.end(), object), AList.end());
+    }
+    errors.Rethrow();
+}
+
+// Closes a bracket from the destructor of a scope opened when AUncaughtAtOpen
+// exceptions were in flight. When the scope is left by an exception, an error of the
+// closing is dropped and the first one goes on; otherwise it propagates.
+template <class TClose>
+void qvCloseBracketOnScopeExit(int AUncaughtAtOpen, TClose&& AClose) {
+    if (std::uncaught_exceptions() > AUncaughtAtOpen) {
+        try {
+            AClose();
+        } catch (...) {
+        }
+        return;
+    }
+    AClose();
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "control_interfaces.h"
+#include "platform/runtime/method.h"
+
+#include <QString>
+
+#include <memory>
+
+class QObject;
+class TqvBaseSQLContext;
+class TqvLogHelper;
+class TqvObject;
+class TqvQuery;
+class TqvQueryBuilderControlOwner;
+class TqvSubQuery;
+class TqvUnionSubQuery;
+class TSQLSelectStatement;
+
+// Where a dialog opens.
+enum TqvFormPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
+
+// An item of the component's popup menu as the model sees it.
+class IqvMenuItem {
+public:
+    virtual QString Caption() const = 0;
+    // The object the item was added with; null when none.
+    virtual TqvObject* Data() const = 0;
+
+protected:
+    ~IqvMenuItem() = default;
+};
+
+// Click handler of a popup-menu item; the sender is the clicked item (null when the
+// handler is called otherwise, as on a double click).
+using TqvMenuClickEvent = TqvMethod<void(IqvMenuItem* Sender)>;
+
+// The properties dialog of a model object, owned by whoever asked for it.
+class IqvPropertiesDialog {
+public:
+    virtual ~IqvPropertiesDialog() = default;
+    virtual void SetPosition(TqvFormPosition APosition) = 0;
+    // Loads the dialog from the object, shows it modally and saves on OK; True when the
+    // user confirmed.
+    virtual bool Edit(TqvQueryBuilderControlOwner* AObject, TqvBaseSQLContext* ASQLContext) = 0;
+};
+
+// The query-builder component as the query model sees it: the services it reads, the
+// events the model fires on it and the controls it makes. The component owns the root
+// query and, through it, the whole model; every model object refers to the component
+// through this interface and never owns it.
+class IqvQueryBuilder {
+public:
+    // ---- what every model object takes from the component ----
+
+    virtual TqvBaseSQLContext* SQLContext() const = 0;
+    virtual TqvLogHelper& Log() = 0;
+    // The root query; null while the component builds it.
+    virtual TqvQuery* Query() const = 0;
+    // The sub-query whose tab is active; the root query when no other.
+    virtual TqvSubQuery* ActiveSubQuery() const = 0;
+    virtual void SetActiveSubQuery(TqvSubQuery* ASubQuery) = 0;
+    // The component's own controls (its window) exist.
+    virtual bool ControlsCreated() const = 0;
+    // True while a parsed statement is being loaded into the root query.
+    virtual bool IsQueryLoading() const = 0;
+
+    // ---- the component's update bracket (a bracket on the root query) ----
+
+    virtual void BeginUpdate() = 0;
+    virtual void EndUpdate() = 0;
+
+    // ---- diagnostic update log ----
+
+    virtual bool WriteExtendedUpdateLogToException() const = 0;
+    virtual bool IsUpdateLogStale() const = 0;
+    virtual void ClearUpdateLog() = 0;
+    virtual void LogBeginUpdate(TqvQueryBuilderControlOwner* AObject, const QString& ATag,
+                                int ALevel) = 0;
+    virtual void LogEndUpdate(TqvQueryBuilderControlOwner* AObject, const QString& ATag,
+                              int ALevel) = 0;
+    virtual QString GetUpdateLogText() const = 0;
+
+    // ---- what the model reports ----
+
+    // The root query announced a change.
+    virtual void HandleQueryChanged() = 0;
+    // The list of every sub-query of the model, in creation order.
+    virtual void AddSubQuery(TqvSubQuery* ASubQuery) = 0;
+    virtual void RemoveSubQuery(TqvSubQuery* ASubQuery) = 0;
+    // Asks the host whether the active union part of the active sub-query may change.
+    virtual bool CanChangeActiveUnionSubQuery(TqvUnionSubQuery* ANewUnionSubQuery) = 0;
+    virtual void NotifyActiveUnionSubQueryChanged(TqvUnionSubQuery* APrevious) = 0;
+    // Selects the object's node in the query-structure tree when that tree is shown.
+    virtual void UpdateStructureTreePosition(TqvQueryBuilderControlOwner* AObject) = 0;
+    // Lets the host change the caption of a sub-query's tab.
+    virtual void DoGetTabHeaderText(TqvSubQuery* ASubQuery, QString& ACaption) = 0;
+    // The component's cached result statement of the whole query; the component owns it.
+    virtual TSQLSelectStatement* GetResultQueryAST() = 0;
+
+    // ---- controls ----
+
+    // A new control of that kind for the object, parented as its kind requires; the
+    // component owns it. Null when the component makes no such control.
+    virtual QObject* CreateModelControl(TqvControlKind AKind,
+                                        TqvQueryBuilderControlOwner* AObject) = 0;
+    virtual void SetControlVisible(QObject* AControl, bool AVisible) = 0;
+    // Puts the control into its destroying state.
+    virtual void SetControlDestroying(QObject* AControl) = 0;
+    // Hides the control and takes it off its parent window.
+    virtual void DetachControl(QObject* AControl) = 0;
+    // Queues the control for destruction when the component next handles its own
+    // posted message; the model never frees a control itself.
+    virtual void ScheduleControlDestroy(QObject* AControl) = 0;
+    virtual void DoAfterCreateControl(TqvQueryBuilderControlOwner* AObject, QObject* AControl) = 0;
+    virtual void DoBeforeDestroyControl(TqvQueryBuilderControlOwner* AObject,
+                                        QObject* AControl) = 0;
+
+    // ---- dialogs ----
+
+    // The host's answer to OnBeforePropertiesDialog (True when none is assigned).
+    virtual bool DoBeforePropertiesDialog(TqvQueryBuilderControlOwner* AObject) = 0;
+    virtual void DoAfterPropertiesDialog(TqvQueryBuilderControlOwner* AObject) = 0;
+    // The properties dialog the syntax provider offers for the object, or null.
+    virtual std::unique_ptr<IqvPropertiesDialog>
+    CreatePropertiesDialog(TqvQueryBuilderControlOwner* AObject) = 0;
+
+    // ---- the component's single popup menu ----
+
+    virtual QObject* PopupMenu() = 0;
+    virtual void ClearPopupMenu() = 0;
+    // A new item under AParent (null: the top level); a caption "-" gives a separator.
+    virtual IqvMenuItem* AddPopupMenuItem(IqvMenuItem* AParent, const QString& ACaption,
+                                          const TqvMenuClickEvent& AOnClick, bool ADefault,
+                                          bool AChecked, bool AEnabled, TqvObject* AData) = 0;
+    virtual void DoValidatePopupMenu(TqvQueryBuilderControlOwner* AObject,
+                                     QObject* AForControl) = 0;
+
+protected:
+    ~IqvQueryBuilder() = default;
+};

@@ -1,0 +1,37 @@
+// The layout pieces of sub-queries and union parts inside the component's layout XML.
+
+#include "core/foundation/xml_helpers.h"
+#include "model/sub_query.h"
+#include "model/union_sub_query.h"
+
+void TqvSubQuery::SaveLayoutXML(pugi::xml_document& ADocument, pugi::xml_node AParent,
+                                TSQLBuilder* ABuilder) {
+    IqvXMLDOMElement element = AddChildElement(ADocument, AParent, QStringLiteral("SubQuery"));
+    element.append_attribute("SQL").set_value(GetResultSQL(ABuilder).toUtf8().constData());
+    for (TqvUnionSubQuery* part : std::as_const(fPlainUnionSubQueries))
+        part->SaveLayout(ADocument, element, ABuilder);
+}
+
+void TqvSubQuery::LoadLayoutXML(pugi::xml_node AParent, TSQLBuilder* ABuilder) {
+    const QString sql = GetResultSQL(ABuilder);
+    IqvXMLDOMElement element = FindChildElementByAttribute(
+        QStringLiteral("SubQuery"), QStringLiteral("SQL"), QVariant(sql), AParent);
+    if (!element)
+        return;
+    IqvXMLDOMNode child = element.first_child();
+    for (int i = 0; child && i < int(fPlainUnionSubQueries.size()); ++i) {
+        fPlainUnionSubQueries[i]->LoadLayout(child, ABuilder);
+        child = child.next_sibling();
+    }
+}
+
+void TqvUnionSubQuery::SaveLayout(pugi::xml_document& ADocument, pugi::xml_node ASubQuery,
+                                  TSQLBuilder*) {
+    // The element is the place of the part's datasource boxes; the FROM clause writes
+    // them into it.
+    AddChildElement(ADocument, ASubQuery, QStringLiteral("UnionSubQuery"));
+}
+
+void TqvUnionSubQuery::LoadLayout(pugi::xml_node, TSQLBuilder*) {
+    // The positions in the element belong to the datasources of the FROM clause.
+}

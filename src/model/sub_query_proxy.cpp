@@ -1,0 +1,157 @@
+#include "model/sub_query_proxy.h"
+
+#include "core/foundation/events.h"
+#include "core/metadata/metadata_field.h"
+#include "core/sql/ast/expressions/expression_item.h"
+#include "core/sql/ast/statements/clauses.h"
+#include "model/sub_query.h"
+#include "model/tree_operations.h"
+#include "model/union_sub_query.h"
+#include "platform/runtime/exceptions.h"
+
+QV_AST_CLASS_IMPL(TqvSubSelectStatementProxy, TSQLSubSelectStatementProxy)
+
+std::unique_ptr<TqvSubSelectStatementProxy> TqvSubSelectStatementProxy::Create(
+    TqvBaseSQLContext* ASQLContext, const TInternalSubqueriesLoader& AParam,
+    TastNodeBase* ASubQueryParent, std::unique_ptr<TSQLSubSelectStatement> ASubQuery) {
+    QV_ASSERT(AParam.Loader != nullptr);
+    std::unique_ptr<TqvSubSelectStatementProxy> proxy = Create(ASQLContext);
+    proxy->fOwner = AParam.Loader;
+    proxy->fOwner->AddSubQueryProxy(proxy.get());
+    proxy->fRootNode = AParam.RootNode;
+
+    auto* subQuery = new TqvSubQuery(proxy->fOwner, AParam.QueryBuilder);
+    proxy->fSubQuery = subQuery;
+    // The model owner may free the sub-query before the proxy goes.
+    subQuery->OnDestroyEvent().AddHandler(
+        TNotifyEvent(proxy.get(), &TqvSubSelectStatementProxy::SubQueryDestroyed));
+    // The role of a derived table (the loader is its datasource) and of an expression
+    // sub-query (the loader is its select item) is given by those classes.
+    if (auto* item = qvAstCast<TSQLWithClauseItem>(ASubQueryParent))
+        subQuery->SetWithClauseItem(item);
+
+    TqvModelUpdateScope update(subQuery, QStringLiteral("TqvSubSelectStatementProxy.Create"));
+    proxy->fSubqueryChangedHint = subQuery->OnAfterUpdatedEvent().AddHandler(
+        TNotifyEvent(proxy.get(), &TqvSubSelectStatementProxy::SubQueryUpdated));
+    subQuery->LoadFromAST(std::move(ASubQuery));
+    if (proxy->fOwner->ControlsCreated() && subQuery->IsOwnerControlsCreated())
+        subQuery->CreateControl();
+    return proxy;
+}
+
+TqvSubSelectStatementProxy::~TqvSubSelectStatementProxy() {
+    if (fOwner)
+        fOwner->RemoveSubQueryProxy(this);
+    if (TqvSubQuery* subQuery = fSubQuery) {
+        fSubQuery = nullptr;
+        subQuery->OnAfterUpdatedEvent().RemoveHandler(
+            TNotifyEvent(this, &TqvSubSelectStatementProxy::SubQueryUpdated), fSubqueryChangedHint);
+        subQuery->OnDestroyEvent().RemoveHandler(
+            TNotifyEvent(this, &TqvSubSelectStatementProxy::SubQueryDestroyed));
+        try {
+            subQuery->Free();
+        } catch (...) {
+            // A node's destruction cannot report errors; the sub-query is gone all the
+            // same.
+        }
+    }
+}
+
+void TqvSubSelectStatementProxy::SubQueryDestroyed(TqvObject*) {
+    fSubQuery = nullptr;
+}
+
+void TqvSubSelectStatementProxy::CheckContext(TqvBaseSQLContext* ASQLContext) const {
+    QV_ASSERT(fSubQuery != nullptr);
+    QV_ASSERT(ASQLContext == fSubQuery->SQLContext());
+}
+
+std::unique_ptr<TSQLSubSelectStatement>
+TqvSubSelectStatementProxy::CreateSubSelectStatement(TqvBaseSQLContext* ASQLContext) const {
+    CheckContext(ASQLContext);
+    return qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultAST());
+}
+
+std::unique_ptr<TastNodeBase>
+TqvSubSelectStatementProxy::ConditionalClone(TqvBaseSQLContext* ASQLContext,
+                                             const TastCloneFilter& AFilter,
+                                             const TastCloneMapping& AMapping) const {
+    CheckContext(ASQLContext);
+    return fSubQuery->ConditionalCloneResultAST(ASQLContext, AFilter, AMapping);
+}
+
+TSQLSubQuerySelectExpression* TqvSubSelectStatementProxy::FirstUnionSubQuery() const {
+    QV_ASSERT(fSubQuery != nullptr);
+    TqvUnionSubQuery* first = fSubQuery->FirstSelect();
+    return first ? qvAstCast<TSQLSubQuerySelectExpression>(first->GetCachedResultAST()) : nullptr;
+}
+
+void TqvSubSelectStatementProxy::SubQueryUpdated(TqvObject*) {
+    if (!fSubQuery)
+        return;
+    std::unique_ptr<TSQLSubSelectStatement> statement =
+        qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultAST());
+    if (!statement)
+        return;
+    qvRestoreColumnPrefixRecursive(statement.get(), true);
+    TqvCteItemsList ctes;
+    TqvFromSourcesList sources;
+    if (fOwner)
+        fOwner->GatherPrepareAndFixupContext(ctes, sources, true);
+    qvPrepareAndFixupRecursive(statement.get(), ctes, sources);
+    std::unique_ptr<TqvMetadataFieldsList> fields =
+        TqvMetadataFieldsList::Create(nullptr, fSubQuery->SQLContext());
+    if (TSQLSubQuerySelectExpression* first = statement->FirstUnionSubQuery())
+        fields->Assign(first->FieldsList());
+    fSubQuery->RefreshFields(fields.get());
+}
+
+// ---- replacing sub-selects by proxies ----
+
+namespace {
+
+bool IsSubSelectToReplace(const TastNodeBase* ANode) {
+    return qvAstCast<TSQLSubSelectStatement>(ANode) &&
+           !qvAstCast<TSQLSubSelectStatementProxy>(ANode);
+}
+
+std::unique_ptr<TqvSubSelectStatementProxy>
+NewProxy(TastNodeBase* AParent, const TInternalSubqueriesLoader& AParam, TastNodeBase* ASubSelect) {
+    return TqvSubSelectStatementProxy::Create(
+        AParent->SQLContext(), AParam, AParent,
+        qvAstDowncast<TSQLSubSelectStatement>(std::unique_ptr<TastNodeBase>(ASubSelect)));
+}
+
+void ReplaceInFields(TastNodeBase* ANode, const TInternalSubqueriesLoader& AParam) {
+    const TastFieldsList& fields = ANode->ASTFieldsList();
+    for (int i = 0; i < fields.Count(); ++i) {
+        TastFieldSlot* field = fields.GetASTFields(i);
+        if (IsSubSelectToReplace(field->Node()))
+            field->ResetNode(NewProxy(ANode, AParam, field->ReleaseNode().release()));
+    }
+}
+
+// Replaces the list items of a list node (TList being TastNodeWithList or
+// TSQLExpressionItemWithList, which share their item operations).
+template <class TList>
+void ReplaceInList(TList* AList, const TInternalSubqueriesLoader& AParam) {
+    for (int i = 0; i < AList->Count(); ++i)
+        if (IsSubSelectToReplace(AList->GetItems(i))) {
+            std::unique_ptr<TastNode> item = AList->Extract(i);
+            AList->Insert(i, NewProxy(AList, AParam, item.release()));
+        }
+}
+
+} // namespace
+
+void qvMoveSubQueryInProxyRecursive(TastNodeBase* ANode, const TInternalSubqueriesLoader& AParam) {
+    ReplaceInFields(ANode, AParam);
+    if (auto* list = qvAstCast<TastNodeWithList>(ANode))
+        ReplaceInList(list, AParam);
+    else if (auto* expressionList = qvAstCast<TSQLExpressionItemWithList>(ANode))
+        ReplaceInList(expressionList, AParam);
+    TastNodeBaseList children;
+    ANode->GetMyChildren(children);
+    for (TastNodeBase* child : children)
+        qvMoveSubQueryInProxyRecursive(child, AParam);
+}

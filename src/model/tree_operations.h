@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/sql/ast/node_base.h"
+#include "model/model_types.h"
+
+// Whole-tree passes the model runs over the syntax trees it keeps. They walk the
+// children a node enumerates (GetMyChildren), so they never enter a sub-query proxy.
+
+// Calls the column-prefix hook of every node below ANode, and of ANode itself when
+// ARestore is set.
+void qvRestoreColumnPrefixRecursive(TastNodeBase* ANode, bool ARestore);
+
+// Appends every column reference of the subtree (ANode included) in tree order.
+void qvGetReferencedColumnsRecursive(TastNodeBase* ANode, TqvColumnsList& AList);
+
+// Appends the children of ANode as one block, then recurses into each child in order.
+// Without ALookAtSubqueries a sub-select is listed but not entered.
+void qvGetMyChildrenRecursive(const TastNodeBase* ANode, TastNodeBaseList& AList,
+                              bool ALookAtSubqueries);
+
+// The query fix-up pass over the subtree, with the common table expressions and FROM
+// sources visible where the subtree stands. The binding pass itself belongs to the SQL
+// language core; until the core offers it the trees stay as parsed.
+void qvPrepareAndFixupRecursive(TastNodeBase* ANode, const TqvCteItemsList& ACTEList,
+                                const TqvFromSourcesList& AFromSourcesList);

@@ -1,0 +1,217 @@
+#include "model_test_fixture.h"
+
+#include "core/sql/ast/statements/select_statement.h"
+#include "model/union_sub_query.h"
+#include "platform/runtime/exceptions.h"
+
+namespace {
+
+class UnionGroupTest : public ModelTest {
+protected:
+    // A UNION (B UNION ALL C) [UNION D]: the second operand is a bracketed pair.
+    void LoadBracketed(bool AWithTail = false) {
+        auto statement = TSQLSelectStatement::Create(Context());
+        statement->Add(Component().Block("select a from t"));
+        auto group = TSQLSubQueryExpressions::Create(Context());
+        group->Add(Component().Block("select b from u"));
+        auto c = Component().Block("select c from v");
+        c->All = true;
+        group->Add(std::move(c));
+        statement->Add(std::move(group));
+        if (AWithTail)
+            statement->Add(Component().Block("select d from w"));
+        expected = Component().TextOf(statement.get());
+        Component().LoadQueryFromAST(std::move(statement));
+    }
+    TqvUnionGroup* Group(int i) { return dynamic_cast<TqvUnionGroup*>(Root()->Items(i)); }
+    TqvUnionSubQuery* Part(int i) { return Root()->PlainUnionSubQueries().at(i); }
+    // The structure as text: parts by their first column, groups in brackets.
+    QString Shape(TqvUnionGroup* AGroup) {
+        QStringList items;
+        for (int i = 0; i < AGroup->Count(); ++i) {
+            TqvQueryBase* item = AGroup->Items(i);
+            if (auto* group = dynamic_cast<TqvUnionGroup*>(item))
+                items.append("(" + Shape(group) + ")");
+            else
+                items.append(
+                    static_cast<TqvUnionSubQuery*>(item)->GetResultSQL().section(' ', 1, 1));
+        }
+        return items.join(' ');
+    }
+    QString FlatShape() {
+        QStringList names;
+        for (TqvUnionSubQuery* part : Root()->PlainUnionSubQueries())
+            names.append(part->GetResultSQL().section(' ', 1, 1));
+        return names.join(' ');
+    }
+
+    QString expected;
+};
+
+} // namespace
+
+TEST_F(UnionGroupTest, BracketedOperandBecomesANestedGroup) {
+    LoadBracketed();
+    EXPECT_EQ(Shape(Root()), "a (b c)");
+    EXPECT_EQ(FlatShape(), "a b c");
+    TqvUnionGroup* group = Group(1);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->ParentQuery(), Root());
+    EXPECT_EQ(group->RootQuery(), Root());
+    EXPECT_EQ(group->Owner(), Root());
+    EXPECT_EQ(group->Items(0)->Owner(), Root());
+    EXPECT_EQ(group->Items(0)->UpdateParent(), group);
+    // The group keeps no operands; its result has them again, as fresh copies.
+    EXPECT_EQ(group->UnionGroupAST()->Count(), 0);
+    EXPECT_EQ(Root()->SQL(), expected);
+    EXPECT_EQ(group->GetUnionSubQueriesList().size(), 2);
+    EXPECT_TRUE(Root()->IsQueryWithUnions());
+}
+
+TEST_F(UnionGroupTest, DialectDecidesOnFurtherUnionParts) {
+    Component().Provider()->Unions = false;
+    // The first part of an empty query is always allowed.
+    Root()->Clear();
+    ASSERT_NE(Root()->Add(), nullptr);
+    try {
+        Root()->Add();
+        ADD_FAILURE() << "no error";
+    } catch (const EqvException& E) {
+        EXPECT_EQ(E.Message(), "The server doesn't support unions.");
+    }
+    EXPECT_EQ(Root()->Count(), 1);
+
+    Component().Provider()->Unions = true;
+    Component().LoadQuery("with c as (select a from t) select x from c");
+    TqvSubQuery* cte = Component().SubQueries.at(1);
+    Component().Provider()->SubQueryUnions = false;
+    EXPECT_THROW(cte->Add(), EqvException);
+    EXPECT_EQ(cte->Count(), 1);
+    EXPECT_NE(Root()->Add(), nullptr);
+}
+
+TEST_F(UnionGroupTest, BracketsAreAskedForTheRootQueryAndForNestedGroups) {
+    Component().Provider()->Brackets = false;
+    try {
+        Root()->AddGroup();
+        ADD_FAILURE() << "no error";
+    } catch (const EqvException& E) {
+        EXPECT_EQ(E.Message(), "The server doesn't support brackets in unions.");
+    }
+    Component().Provider()->Brackets = true;
+    Component().Provider()->SubQueryBrackets = false;
+    TqvUnionGroup* group = Root()->AddGroup();
+    ASSERT_NE(group, nullptr);
+    try {
+        group->AddGroup();
+        ADD_FAILURE() << "no error";
+    } catch (const EqvException& E) {
+        EXPECT_EQ(E.Message(), "The server doesn't support brackets in unions in sub-queries.");
+    }
+    EXPECT_EQ(group->Count(), 0);
+}
+
+TEST_F(UnionGroupTest, InsertTakesIndexesUpToCount) {
+    Component().LoadQuery("select a from t union select b from u");
+    TqvUnionSubQuery* last = Root()->Insert(2);
+    EXPECT_EQ(Root()->Items(2), last);
+    TqvUnionSubQuery* first = Root()->Insert(0);
+    EXPECT_EQ(Root()->Items(0), first);
+    EXPECT_EQ(Root()->PlainUnionSubQueries().first(), first);
+    try {
+        Root()->Insert(Root()->Count() + 1);
+        ADD_FAILURE() << "no error";
+    } catch (const EqvListError& E) {
+        EXPECT_EQ(E.Message(), "List index out of bounds (5)");
+    }
+    EXPECT_THROW(Root()->InsertGroup(-1), EqvListError);
+    TqvUnionGroup* group = Root()->InsertGroup(1);
+    EXPECT_EQ(Root()->Items(1), group);
+    EXPECT_EQ(Root()->Count(), 5);
+}
+
+TEST_F(UnionGroupTest, BracketMovesKeepTheFlatListInTreeOrder) {
+    LoadBracketed(true); // a (b c) d
+    TqvUnionGroup* group = Group(1);
+    group->MoveLeftBracketBefore(Root()->Items(0));
+    EXPECT_EQ(Shape(Root()), "(a b c) d");
+    group->MoveRightBracketAfter(Root()->Items(1));
+    EXPECT_EQ(Shape(Root()), "(a b c d)");
+    group->MoveLeftBracketAfter(group->Items(1));
+    EXPECT_EQ(Shape(Root()), "a b (c d)");
+    group->MoveRightBracketBefore(group->Items(1));
+    EXPECT_EQ(Shape(Root()), "a b (c) d");
+    EXPECT_EQ(FlatShape(), "a b c d");
+    group->MoveRightBracketBefore(group->Items(0));
+    EXPECT_EQ(Shape(Root()), "a b () c d");
+    EXPECT_EQ(FlatShape(), "a b c d");
+    EXPECT_THROW(group->MoveLeftBracketBefore(Root()->Items(3)), EqvAssertionFailed);
+}
+
+TEST_F(UnionGroupTest, RemovingBracketsPutsTheItemsInPlaceOfTheGroup) {
+    LoadBracketed(true); // a UNION (b UNION ALL c) UNION d
+    TqvUnionGroup* group = Group(1);
+    group->SetUnionOperatorFull("Union All");
+    group->RemoveBrackets();
+    EXPECT_EQ(Shape(Root()), "a b c d");
+    EXPECT_EQ(Root()->SQL(), Normalized("select a from t union all select b from u union all "
+                                        "select c from v union select d from w"));
+
+    TqvUnionGroup* empty = Root()->AddGroup();
+    empty->RemoveBrackets();
+    EXPECT_EQ(Root()->Count(), 4);
+}
+
+TEST_F(UnionGroupTest, BracketMenusOfferTheMovesThatFit) {
+    LoadBracketed(); // a (b c)
+    TqvUnionGroup* group = Group(1);
+    QObject* forControl = nullptr;
+
+    EXPECT_EQ(group->LeftBracketPopupMenu(forControl), Component().PopupMenu());
+    EXPECT_TRUE(Component().MenuItem("Move Left")->Enabled);
+    EXPECT_TRUE(Component().MenuItem("Move Right")->Enabled);
+    EXPECT_NE(Component().MenuItem("-"), nullptr);
+    EXPECT_NE(Component().MenuItem("Remove Brackets"), nullptr);
+    group->RightBracketPopupMenu(forControl);
+    EXPECT_FALSE(Component().MenuItem("Move Right")->Enabled); // the group is last
+    EXPECT_EQ(Component().MenuItems.size(), 4u);
+    EXPECT_EQ(Component().MenuValidated, 2);
+
+    // Moving the right bracket left twice empties the group, which then goes.
+    Component().MenuItem("Move Left")->Click();
+    EXPECT_EQ(Shape(Root()), "a (b) c");
+    group->RightBracketPopupMenu(forControl);
+    Component().MenuItem("Move Left")->Click();
+    EXPECT_EQ(Shape(Root()), "a b c");
+    EXPECT_EQ(Root()->SQL(), Normalized("select a from t union select b from u union all "
+                                        "select c from v"));
+
+    TqvUnionGroup* second = Root()->AddGroup();
+    second->GetPopupMenu(forControl);
+    ASSERT_EQ(Component().MenuItems.size(), 1u);
+    Component().MenuItem("Remove Brackets")->Click();
+    EXPECT_EQ(Root()->Count(), 3);
+}
+
+TEST_F(UnionGroupTest, ClearingPausesTheNavigationBar) {
+    LoadBracketed();
+    Component().CreateControls();
+    auto* page = Component().ControlOf<FakeQueryPage>(Root(), 0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(Group(1)->LeftBracket(), nullptr);
+    ASSERT_NE(Group(1)->ILeftBracket(), nullptr);
+    EXPECT_FALSE(page->Visible);
+
+    const int realigns = page->Bar.Realigns;
+    Root()->AddGroup();
+    EXPECT_GT(page->Bar.Realigns, realigns);
+
+    const qsizetype scheduled = Component().Scheduled.size();
+    Root()->Clear();
+    EXPECT_EQ(Root()->Count(), 0);
+    EXPECT_EQ(page->Bar.Disabled, 0);
+    // Three parts with three controls each, two groups with three each.
+    EXPECT_EQ(Component().Scheduled.size(), scheduled + 15);
+    EXPECT_TRUE(Root()->PlainUnionSubQueries().isEmpty());
+    EXPECT_EQ(Root()->ActiveUnionSubquery(), nullptr);
+}
