@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -87,6 +88,8 @@ class IqvUnionSubQueryControl : public IqvControl {
 public:
     virtual QObject* GetWorkArea() = 0;
     virtual void ScrollControlIntoView(QObject* AControl) = 0;
+    // The horizontal and vertical scroll positions of the design area.
+    virtual QPoint GetScrollPosition() = 0;
 
 protected:
     ~IqvUnionSubQueryControl() = default;
@@ -112,6 +115,14 @@ public:
     virtual QRect GetFieldRect(TqvMetadataField* AField) = 0;
     virtual void TuneHeight() = 0;
     virtual void TuneSize() = 0;
+    // The box's place and size in the design area's client coordinates.
+    virtual QRect GetBounds() = 0;
+    // Moves and sizes the box; it may adjust the values (GetBounds tells what it took).
+    virtual void SetBounds(const QRect& ABounds) = 0;
+    virtual bool IsCollapsed() = 0;
+    virtual void Collapse() = 0;
+    // Shows that image of the component's small image list as the box's icon.
+    virtual void SetIconIndex(int AIndex) = 0;
 
 protected:
     ~IqvDatasourceControl() = default;
@@ -121,6 +132,8 @@ protected:
 class IqvLinkControl : public IqvControl {
 public:
     virtual void UpdateLinkGeometry() = 0;
+    // Repaints the line.
+    virtual void Invalidate() = 0;
 
 protected:
     ~IqvLinkControl() = default;

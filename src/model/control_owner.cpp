@@ -4,6 +4,7 @@
 #include "core/sql/ast/node.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
+#include "model/datasource.h"
 #include "model/first_error.h"
 #include "model/query.h"
 #include "model/sub_query_proxy.h"
@@ -215,8 +216,12 @@ void TqvQueryBuilderControlOwner::GatherPrepareAndFixupContext(TqvCteItemsList& 
 
 void TqvQueryBuilderControlOwner::CollectVisibleDatasources(TqvDatasourcesList& ADatasourcesList) {
     CheckIsAlive();
-    if (fQvOwner)
-        fQvOwner->CollectVisibleDatasources(ADatasourcesList);
+    if (!fQvOwner)
+        return;
+    fQvOwner->CollectVisibleDatasources(ADatasourcesList);
+    // Inside a derived table the derived table itself is not visible.
+    if (auto* derivedTable = dynamic_cast<TqvDatasource*>(fQvOwner))
+        ADatasourcesList.removeAll(derivedTable);
 }
 
 TqvDatasourcesList TqvQueryBuilderControlOwner::GetVisibleDatasources() {

@@ -9,16 +9,39 @@
 
 class QObject;
 class TqvBaseSQLContext;
+class TqvDatasource;
 class TqvLogHelper;
+class TqvMetadataFieldsList;
 class TqvObject;
 class TqvQuery;
 class TqvQueryBuilderControlOwner;
 class TqvSubQuery;
 class TqvUnionSubQuery;
+class TSQLQualifiedName;
 class TSQLSelectStatement;
 
 // Where a dialog opens.
 enum TqvFormPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
+
+// How the field list of a datasource box is ordered.
+enum TqvFieldsListSortType { flsNone, flsName, flsDescription };
+
+// The component's field-list options that order a datasource's fields.
+struct TqvFieldsListSortOptions {
+    TqvFieldsListSortType SortType = flsNone;
+    bool KeyFieldsFirst = false;
+    // The description column shows long descriptions (sorting by description uses them).
+    bool ShowLongDescription = false;
+};
+
+// The images of the component's add-object options that stand for datasource kinds;
+// -1 for none.
+struct TqvDatasourceImageIndexes {
+    int Tables = -1;
+    int Views = -1;
+    int Procs = -1;
+    int Queries = -1;
+};
 
 // An item of the component's popup menu as the model sees it.
 class IqvMenuItem {
@@ -97,6 +120,31 @@ public:
     virtual void DoGetTabHeaderText(TqvSubQuery* ASubQuery, QString& ACaption) = 0;
     // The component's cached result statement of the whole query; the component owns it.
     virtual TSQLSelectStatement* GetResultQueryAST() = 0;
+
+    // ---- what the FROM clause and its datasources read and report ----
+
+    // WHERE equalities between two datasources become links.
+    virtual bool LoadJoinsFromWhereClause() const = 0;
+    // A box caption starts with the number of checked fields.
+    virtual bool TableChecksCountInCaption() const = 0;
+    virtual bool GetUseAltNames() const = 0;
+    // The dialect can select all fields of a table and the all-columns row is shown.
+    virtual bool IsAsteriskItemVisible() const = 0;
+    virtual TqvFieldsListSortOptions FieldsListSortOptions() const = 0;
+    virtual TqvDatasourceImageIndexes DatasourceImageIndexes() const = 0;
+    // Whether the name denotes such an object in the metadata; may raise.
+    virtual bool IsNameOfTable(const TSQLQualifiedName* AName) = 0;
+    virtual bool IsNameOfView(const TSQLQualifiedName* AName) = 0;
+    virtual bool IsNameOfProcedure(const TSQLQualifiedName* AName) = 0;
+    // Lets the host change a box's caption.
+    virtual void DoCustomizeDatasourceCaption(TqvUnionSubQuery* AUnionSubQuery,
+                                              TqvDatasource* ADatasource, QString& ACaption) = 0;
+    // The host's answer to OnBeforeDeleteDatasource (True when none is assigned).
+    virtual bool DoBeforeDeleteDatasource(TqvUnionSubQuery* AUnionSubQuery,
+                                          TqvDatasource* ADatasource) = 0;
+    // Lets the host change a datasource's field list after it was ordered.
+    virtual void DoCustomizeDatasourceFieldsList(TqvDatasource* ADatasource,
+                                                 TqvMetadataFieldsList* AFields) = 0;
 
     // ---- controls ----
 

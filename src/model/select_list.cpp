@@ -1,6 +1,8 @@
 #include "model/select_list.h"
 
+#include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/statements/clauses.h"
+#include "core/sql/ast/statements/select_items.h"
 #include "model/tree_operations.h"
 #include "model/union_sub_query.h"
 
@@ -27,10 +29,12 @@ std::unique_ptr<TSQLOrderByClause> TqvSelectList::GetOrderByClause() const {
 
 void TqvSelectList::Clear() {
     fOrderBy.reset();
+    ClearHeldClauses();
     NotifySQLUpdated();
 }
 
 void TqvSelectList::GetASTChildren(TastNodeBaseList& AList) const {
     if (fOrderBy)
         AList.push_back(fOrderBy.get());
+    AppendHeldClauses(AList);
 }

@@ -15,6 +15,7 @@
 #include "core/sql/context/context_messages.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
+#include "model/component_update_scope.h"
 #include "model/first_error.h"
 #include "model/model_helpers.h"
 #include "model/model_messages.h"
@@ -167,29 +168,6 @@ std::unique_ptr<TSQLSubSelectStatement> TqvSubQuery::NewStatementForSQL(const QS
     statement->Add(std::move(select));
     return statement;
 }
-
-namespace {
-
-// The component's update bracket for the scope's lifetime.
-class TqvComponentUpdateScope {
-public:
-    explicit TqvComponentUpdateScope(IqvQueryBuilder* AQueryBuilder)
-        : fQueryBuilder(AQueryBuilder)
-        , fUncaught(std::uncaught_exceptions()) {
-        fQueryBuilder->BeginUpdate();
-    }
-    TqvComponentUpdateScope(const TqvComponentUpdateScope&) = delete;
-    TqvComponentUpdateScope& operator=(const TqvComponentUpdateScope&) = delete;
-    ~TqvComponentUpdateScope() noexcept(false) {
-        qvCloseBracketOnScopeExit(fUncaught, [this] { fQueryBuilder->EndUpdate(); });
-    }
-
-private:
-    IqvQueryBuilder* fQueryBuilder;
-    int fUncaught;
-};
-
-} // namespace
 
 void TqvSubQuery::SetSQL(const QString& AValue) {
     std::unique_ptr<TSQLSubSelectStatement> statement = NewStatementForSQL(AValue);

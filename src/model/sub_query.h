@@ -133,6 +133,7 @@ protected:
     QObject* GetUnionOperatorControl() const override { return nullptr; }
 
 private:
+    friend class TqvDatasourceQuery;
     friend class TqvSubSelectStatementProxy;
     friend class TqvUnionSubQuery;
 

@@ -1,6 +1,7 @@
 // The layout pieces of sub-queries and union parts inside the component's layout XML.
 
 #include "core/foundation/xml_helpers.h"
+#include "model/datasource_group.h"
 #include "model/sub_query.h"
 #include "model/union_sub_query.h"
 
@@ -26,12 +27,13 @@ void TqvSubQuery::LoadLayoutXML(pugi::xml_node AParent, TSQLBuilder* ABuilder) {
 }
 
 void TqvUnionSubQuery::SaveLayout(pugi::xml_document& ADocument, pugi::xml_node ASubQuery,
-                                  TSQLBuilder*) {
-    // The element is the place of the part's datasource boxes; the FROM clause writes
-    // them into it.
-    AddChildElement(ADocument, ASubQuery, QStringLiteral("UnionSubQuery"));
+                                  TSQLBuilder* ABuilder) {
+    IqvXMLDOMElement element = AddChildElement(ADocument, ASubQuery, QStringLiteral("UnionSubQuery"));
+    if (fFrom)
+        fFrom->SaveLayoutXML(ADocument, element, ABuilder);
 }
 
-void TqvUnionSubQuery::LoadLayout(pugi::xml_node, TSQLBuilder*) {
-    // The positions in the element belong to the datasources of the FROM clause.
+void TqvUnionSubQuery::LoadLayout(pugi::xml_node AUnionSubQuery, TSQLBuilder* ABuilder) {
+    if (fFrom)
+        fFrom->LoadLayoutXML(AUnionSubQuery, ABuilder);
 }

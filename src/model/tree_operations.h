@@ -3,6 +3,11 @@
 #include "core/sql/ast/node_base.h"
 #include "model/model_types.h"
 
+class TqvNewFieldName;
+template <typename TValue>
+class TqvWideStringDictionary;
+using TqvFieldRenames = TqvWideStringDictionary<TqvNewFieldName>;
+
 // Whole-tree passes the model runs over the syntax trees it keeps. They walk the
 // children a node enumerates (GetMyChildren), so they never enter a sub-query proxy.
 
@@ -12,6 +17,15 @@ void qvRestoreColumnPrefixRecursive(TastNodeBase* ANode, bool ARestore);
 
 // Appends every column reference of the subtree (ANode included) in tree order.
 void qvGetReferencedColumnsRecursive(TastNodeBase* ANode, TqvColumnsList& AList);
+
+// Appends, in tree order, the FROM sources that the column and object references of the
+// subtree are bound to, each once.
+void qvGetReferencedDatasourcesRecursive(TastNodeBase* ANode, TqvFromSourcesList& AList);
+
+// Re-binds every reference of the subtree from AFrom to ATo; a one-part column name
+// found in AFieldRenames (may be null) takes the new name.
+void qvReplaceReferencesToDatasourceRecursive(TastNodeBase* ANode, TSQLFromSource* AFrom,
+                                              TSQLFromSource* ATo, TqvFieldRenames* AFieldRenames);
 
 // Appends the children of ANode as one block, then recurses into each child in order.
 // Without ALookAtSubqueries a sub-select is listed but not entered.

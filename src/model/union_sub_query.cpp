@@ -1,10 +1,24 @@
 #include "model/union_sub_query.h"
 #include "model/control_interface_cast.h"
 
+#include "core/sql/ast/expressions/expression_item.h"
+#include "core/sql/ast/expressions/expression_utils.h"
+#include "core/sql/ast/statements/clauses.h"
+#include "core/sql/ast/statements/from_sources.h"
+#include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/builder/fast_builder.h"
+#include "core/sql/context/context_messages.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "model/datasource.h"
+#include "model/datasource_group.h"
 #include "model/first_error.h"
+#include "model/link.h"
+#include "model/query_layout.h"
 #include "model/select_list.h"
 #include "model/sub_query.h"
+#include "model/tree_operations.h"
 #include "platform/runtime/exceptions.h"
 
 TqvUnionSubQuery::TqvUnionSubQuery(TqvQueryBuilderControlOwner* AOwner,
@@ -12,6 +26,7 @@ TqvUnionSubQuery::TqvUnionSubQuery(TqvQueryBuilderControlOwner* AOwner,
     : TqvQueryBase(AOwner, AQueryBuilder) {
     TqvSubQuery* root = RootQuery();
     QV_ASSERT_MSG(root != nullptr, "A union sub-query is created inside a sub-query");
+    fFrom = new TqvDatasourceGroup(this, AQueryBuilder);
     fSelectList = new TqvSelectList(this, AQueryBuilder);
     try {
         if (!root->ActiveUnionSubquery())
@@ -39,6 +54,9 @@ TqvUnionSubQuery* TqvUnionSubQuery::NextActiveAfterRemoval() const {
 
 void TqvUnionSubQuery::Destroy() {
     TqvFirstError errors;
+    fDataSourcesSelection.clear();
+    fStartDataSource = nullptr;
+    fStartField = nullptr;
     TqvSubQuery* root = RootQuery();
     if (Owner() && !Owner()->IsDestroying())
         errors.Run([this, root] {
@@ -57,23 +75,194 @@ TSQLSubQuerySelectExpression* TqvUnionSubQuery::UnionSubQueryAST() const {
     return static_cast<TSQLSubQuerySelectExpression*>(QueryBaseAST());
 }
 
+// ---- loading ----
+
 void TqvUnionSubQuery::LoadFromAST(std::unique_ptr<TSQLSubQueryExpression> astQuery) {
     TqvQueryBase::LoadFromAST(qvAstDowncast<TSQLSubQuerySelectExpression>(std::move(astQuery)));
     TqvModelUpdateScope update(this, QStringLiteral("LoadFromAST"));
-    // Every sub-select of the SELECT stands for a sub-query owned by this part until the
-    // datasources and select items that hold them take them over.
-    LoadSubQueriesFromAST(UnionSubQueryAST());
+    TSQLSubQuerySelectExpression* node = UnionSubQueryAST();
+    const bool hasFrom = node->From.get() != nullptr;
+    if (hasFrom)
+        fFrom->LoadFromAST(node->From.release());
+    fSelectList->LoadSelectListFromAST(node->SelectItems.release());
+    fSelectList->StartConditionsLoading();
+    if (hasFrom) {
+        // Every datasource exists now, so ON conditions may refer to any of them; join
+        // conditions leave WHERE before it reaches the criteria.
+        fFrom->LoadJoins();
+        if (SQLContext()->SyntaxProvider() && QueryBuilder()->LoadJoinsFromWhereClause())
+            node->Where.reset(fFrom->LoadWhereJoins(node->Where.release()));
+    }
+    fSelectList->LoadGroupByListFromAST(node->GroupBy.release());
+    if (node->Where)
+        fSelectList->LoadConditionFromAST(node->Where.release(), ctWhere);
+    if (node->Having)
+        fSelectList->LoadConditionFromAST(node->Having.release(), ctHaving);
+    fSelectList->FinalizeLoading();
+    // A sub-select left in the held node (in its ORDER BY, say) stands for a sub-query
+    // owned by this part.
+    LoadSubQueriesFromAST(node);
     NotifySQLUpdated();
 }
 
+void TqvUnionSubQuery::Clear() {
+    TqvModelUpdateScope update(this, QStringLiteral("Clear"));
+    while (fFrom->Count() > 0)
+        fFrom->Delete(fFrom->Count() - 1);
+    // A link whose ends went with their datasources has nothing left to join.
+    TqvLinksList links;
+    fFrom->GetLinksRecursive(links);
+    qvFreeEachLastFirst(links);
+    fSelectList->Clear();
+    TqvBaseSQLContext* context = SQLContext();
+    std::unique_ptr<TSQLSubQuerySelectExpression> select =
+        TSQLSubQuerySelectExpression::Create(context);
+    select->UnionOperator = UnionSubQueryAST()->UnionOperator;
+    select->All = UnionSubQueryAST()->All;
+    select->From.reset(TSQLFromClause::Create(context));
+    LoadFromAST(std::move(select));
+    NotifySQLUpdatedRecursive();
+}
+
+std::unique_ptr<TSQLSubQuerySelectExpression>
+TqvUnionSubQuery::NewSelectForSQL(const QString& AValue) {
+    TqvBaseSQLContext* context = SQLContext();
+    if (!AValue.trimmed().isEmpty())
+        return context->ParseUnionSubQuery(AValue);
+    const TqvBaseSyntaxProvider* provider = context->SyntaxProvider();
+    if (!provider)
+        throw EqvException(qvNoSyntaxProviderMessage());
+    std::unique_ptr<TSQLSubQuerySelectExpression> select =
+        TSQLSubQuerySelectExpression::Create(context);
+    select->SelectItems.reset(TSQLSelectItems::Create(context));
+    select->SelectItems->Add(TSQLSelectItemAllColumns::Create(context));
+    if (provider->IsFromClauseMandatory())
+        select->From.reset(TSQLFromClause::Create(context));
+    return select;
+}
+
+void TqvUnionSubQuery::SetSQL(const QString& AValue) {
+    std::unique_ptr<TSQLSubQuerySelectExpression> select = NewSelectForSQL(AValue);
+    // Only what the owner sub-query offers: the part's own datasources are replaced.
+    TqvCteItemsList ctes;
+    TqvFromSourcesList sources;
+    GatherPrepareAndFixupContext(ctes, sources, false);
+    qvPrepareAndFixupRecursive(select.get(), ctes, sources);
+    select->UnionOperator = UnionOperator();
+    select->All = UnionAllFlag();
+
+    TqvModelUpdateScope update(this, QStringLiteral("SetSQL"));
+    std::unique_ptr<TqvLayoutItem> layout = TqvLayout::GetLayout(this);
+    Clear();
+    LoadFromAST(std::move(select));
+    TqvLayout::SetLayout(this, layout.get());
+    if (TSQLSubQuerySelectExpression* node = UnionSubQueryAST(); node->OrderBy)
+        fSelectList->LoadOrderByListFromAST(node->OrderBy.release(), true);
+    NotifySQLUpdatedRecursive();
+}
+
+// ---- result ----
+
 std::unique_ptr<TastNode> TqvUnionSubQuery::BuildResultAST() {
     TSQLSubQuerySelectExpression* node = UnionSubQueryAST();
-    return node ? node->Clone(SQLContext()) : nullptr;
+    if (!node)
+        return nullptr;
+    std::unique_ptr<TSQLSubQuerySelectExpression> result = node->Clone(SQLContext());
+    std::unique_ptr<TSQLSelectItems> items = qvAstDowncast<TSQLSelectItems>(fSelectList->ResultAST());
+    QV_ASSERT_MSG(items != nullptr, "The select list always gives its select items");
+    result->SelectItems.reset(std::move(items));
+    result->From.reset(qvAstDowncast<TSQLFromClause>(fFrom->ResultAST()));
+    result->Where.reset(fFrom->AddWhereJoinConditions(fSelectList->GetConditionTree({ctWhere})));
+    result->GroupBy.reset(fSelectList->GetGroupByTree());
+    result->Having.reset(fSelectList->GetConditionTree({ctHaving}));
+    return result;
 }
 
 std::unique_ptr<TSQLSubQuerySelectExpression> TqvUnionSubQuery::ResultQueryAST() {
     return qvAstDowncast<TSQLSubQuerySelectExpression>(ResultAST());
 }
+
+QString TqvUnionSubQuery::SQL() {
+    std::unique_ptr<TSQLSubQuerySelectExpression> select = ResultQueryAST();
+    if (!select)
+        return QString();
+    if (!select->OrderBy)
+        select->OrderBy.reset(fSelectList->GetOrderByClause());
+    return select->SimpleSQL(SQLContext()->SQLBuilderExpression());
+}
+
+QString TqvUnionSubQuery::ClauseString(TastNode* (*AClause)(TSQLSubQuerySelectExpression*)) {
+    auto* select = qvAstCast<TSQLSubQuerySelectExpression>(GetCachedResultAST());
+    TastNode* clause = select ? AClause(select) : nullptr;
+    return clause ? qvNodeSQL(clause, SQLContext()->SQLBuilderExpression()) : QString();
+}
+
+QString TqvUnionSubQuery::SelectListString() {
+    return ClauseString([](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->SelectItems.get(); });
+}
+
+QString TqvUnionSubQuery::FromClauseString() {
+    return ClauseString([](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->From.get(); });
+}
+
+QString TqvUnionSubQuery::WhereClauseString() {
+    return ClauseString([](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->Where.get(); });
+}
+
+QString TqvUnionSubQuery::GroupByClauseString() {
+    return ClauseString([](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->GroupBy.get(); });
+}
+
+QString TqvUnionSubQuery::HavingClauseString() {
+    return ClauseString([](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->Having.get(); });
+}
+
+QString TqvUnionSubQuery::OrderByClauseString() {
+    std::unique_ptr<TSQLOrderByClause> orderBy = fSelectList->GetOrderByClause();
+    return orderBy ? qvNodeSQL(orderBy.get(), SQLContext()->SQLBuilderExpression()) : QString();
+}
+
+// ---- the design pane's state ----
+
+void TqvUnionSubQuery::SetStartFieldLink(TqvDatasource* ADataSource, TqvMetadataField* AField) {
+    fStartDataSource = ADataSource;
+    fStartField = ADataSource ? AField : nullptr;
+}
+
+void TqvUnionSubQuery::DatasourceDestroyed(TqvDatasource* ADatasource) {
+    fDataSourcesSelection.removeAll(ADatasource);
+    if (fStartDataSource == ADatasource)
+        SetStartFieldLink(nullptr, nullptr);
+}
+
+// ---- context of trees placed here ----
+
+void TqvUnionSubQuery::GatherPrepareAndFixupContext(TqvCteItemsList& ACTEList,
+                                                    TqvFromSourcesList& AFromSourcesList,
+                                                    bool AInclParentQueryFromSources) {
+    if (AInclParentQueryFromSources && fFrom) {
+        TqvDatasourcesList datasources;
+        fFrom->GetDatasources(datasources);
+        TqvFromSourcesList own;
+        for (TqvDatasource* datasource : std::as_const(datasources))
+            if (datasource->FromSource())
+                own.append(datasource->FromSource());
+        AFromSourcesList = own + AFromSourcesList;
+    }
+    TqvQueryBase::GatherPrepareAndFixupContext(ACTEList, AFromSourcesList, true);
+}
+
+void TqvUnionSubQuery::CollectVisibleDatasources(TqvDatasourcesList& ADatasourcesList) {
+    if (fFrom) {
+        TqvDatasourcesList datasources;
+        fFrom->GetDatasources(datasources);
+        for (int i = int(datasources.size()) - 1; i >= 0; --i)
+            ADatasourcesList.append(datasources[i]);
+    }
+    TqvQueryBase::CollectVisibleDatasources(ADatasourcesList);
+}
+
+// ---- controls ----
 
 IqvUnionSubQueryControl* TqvUnionSubQuery::IUnionPage() const {
     return qvControlInterface<IqvUnionSubQueryControl>(UnionPage());

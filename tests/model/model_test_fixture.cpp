@@ -1,8 +1,10 @@
 #include "model_test_fixture.h"
 
+#include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
 #include "model/union_sub_query.h"
+#include "platform/runtime/exceptions.h"
 
 FakeQueryBuilder::FakeQueryBuilder()
     : fProvider(std::make_unique<TestModelProvider>())
@@ -71,6 +73,12 @@ QObject* FakeQueryBuilder::CreateModelControl(TqvControlKind AKind,
     case ckUnionButton:
         control = std::make_unique<FakeUnionButton>(AKind, AObject);
         break;
+    case ckDatasourceBox:
+        control = std::make_unique<FakeDatasourceBox>(AKind, AObject);
+        break;
+    case ckLinkLine:
+        control = std::make_unique<FakeLinkLine>(AKind, AObject);
+        break;
     default:
         control = std::make_unique<FakeBracket>(AKind, AObject);
         break;
@@ -96,6 +104,29 @@ void FakeQueryBuilder::DetachControl(QObject* AControl) {
 
 void FakeQueryBuilder::ScheduleControlDestroy(QObject* AControl) {
     Scheduled.append(AControl);
+}
+
+namespace {
+
+bool IsNameIn(const QStringList& ANames, const QStringList& AFailing, const TSQLQualifiedName* AName) {
+    const QString name = AName ? AName->QualifiedNameWithoutQuotes() : QString();
+    if (AFailing.contains(name, Qt::CaseInsensitive))
+        throw EqvException(QStringLiteral("The metadata cannot tell: ") + name);
+    return ANames.contains(name, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool FakeQueryBuilder::IsNameOfTable(const TSQLQualifiedName* AName) {
+    return IsNameIn(TableNames, NameCheckFails, AName);
+}
+
+bool FakeQueryBuilder::IsNameOfView(const TSQLQualifiedName* AName) {
+    return IsNameIn(ViewNames, NameCheckFails, AName);
+}
+
+bool FakeQueryBuilder::IsNameOfProcedure(const TSQLQualifiedName* AName) {
+    return IsNameIn(ProcedureNames, NameCheckFails, AName);
 }
 
 std::unique_ptr<IqvPropertiesDialog>

@@ -105,6 +105,48 @@ public:
     void UpdateFromOwner(TqvQueryBuilderControlOwner*) override { ++Updates; }
     QObject* GetWorkArea() override { return this; }
     void ScrollControlIntoView(QObject*) override {}
+    QPoint GetScrollPosition() override { return Scroll; }
+
+    QPoint Scroll;
+};
+
+// A datasource box: keeps what the model hands it.
+class FakeDatasourceBox : public FakeControl, public IqvDatasourceControl {
+public:
+    using FakeControl::FakeControl;
+    void UpdateFromOwner(TqvQueryBuilderControlOwner*) override { ++Updates; }
+    void LoadFields(TqvBaseSQLContext*, TqvMetadataFieldsList*) override { ++FieldsLoaded; }
+    void SetCheckedFields(const QList<TqvMetadataField*>& AFields) override { Checked = AFields; }
+    QString GetCaption() override { return Caption; }
+    void SetCaption(const QString& ACaption) override { Caption = ACaption; }
+    QRect GetFieldRect(TqvMetadataField*) override { return FieldRect; }
+    void TuneHeight() override {}
+    void TuneSize() override { ++Tuned; }
+    QRect GetBounds() override { return Bounds; }
+    void SetBounds(const QRect& ABounds) override { Bounds = ABounds; }
+    bool IsCollapsed() override { return Collapsed; }
+    void Collapse() override { Collapsed = true; }
+    void SetIconIndex(int AIndex) override { IconIndex = AIndex; }
+
+    QList<TqvMetadataField*> Checked;
+    QString Caption;
+    QRect FieldRect;
+    QRect Bounds;
+    bool Collapsed = false;
+    int IconIndex = -1;
+    int FieldsLoaded = 0;
+    int Tuned = 0;
+};
+
+class FakeLinkLine : public FakeControl, public IqvLinkControl {
+public:
+    using FakeControl::FakeControl;
+    void UpdateFromOwner(TqvQueryBuilderControlOwner*) override { ++Updates; }
+    void UpdateLinkGeometry() override { ++GeometryUpdates; }
+    void Invalidate() override { ++Invalidated; }
+
+    int GeometryUpdates = 0;
+    int Invalidated = 0;
 };
 
 class FakeUnionButton : public FakeControl, public IqvUnionSubQueryNavButtonControl {
@@ -196,6 +238,25 @@ public:
     void DoBeforeDestroyControl(TqvQueryBuilderControlOwner*, QObject*) override {
         ++BeforeDestroy;
     }
+    bool LoadJoinsFromWhereClause() const override { return LoadJoinsFromWhere; }
+    bool TableChecksCountInCaption() const override { return ChecksCountInCaption; }
+    bool GetUseAltNames() const override { return UseAltNames; }
+    bool IsAsteriskItemVisible() const override { return AsteriskItemVisible; }
+    TqvFieldsListSortOptions FieldsListSortOptions() const override { return SortOptions; }
+    TqvDatasourceImageIndexes DatasourceImageIndexes() const override { return ImageIndexes; }
+    bool IsNameOfTable(const TSQLQualifiedName* AName) override;
+    bool IsNameOfView(const TSQLQualifiedName* AName) override;
+    bool IsNameOfProcedure(const TSQLQualifiedName* AName) override;
+    void DoCustomizeDatasourceCaption(TqvUnionSubQuery*, TqvDatasource*, QString& ACaption) override {
+        ACaption += CaptionSuffix;
+    }
+    bool DoBeforeDeleteDatasource(TqvUnionSubQuery*, TqvDatasource*) override {
+        ++DeleteAsked;
+        return AllowDelete;
+    }
+    void DoCustomizeDatasourceFieldsList(TqvDatasource*, TqvMetadataFieldsList*) override {
+        ++FieldsCustomized;
+    }
     bool DoBeforePropertiesDialog(TqvQueryBuilderControlOwner*) override { return AllowProperties; }
     void DoAfterPropertiesDialog(TqvQueryBuilderControlOwner*) override { ++AfterProperties; }
     std::unique_ptr<IqvPropertiesDialog>
@@ -248,6 +309,22 @@ public:
     int AfterProperties = 0;
     std::vector<std::unique_ptr<FakeMenuItem>> MenuItems;
     int MenuValidated = 0;
+    bool LoadJoinsFromWhere = false;
+    bool ChecksCountInCaption = false;
+    bool UseAltNames = false;
+    bool AsteriskItemVisible = true;
+    TqvFieldsListSortOptions SortOptions;
+    TqvDatasourceImageIndexes ImageIndexes;
+    // Names (as written, without quotes) the metadata knows as tables, views or
+    // procedures; a name in NameCheckFails makes the check raise.
+    QStringList TableNames;
+    QStringList ViewNames;
+    QStringList ProcedureNames;
+    QStringList NameCheckFails;
+    QString CaptionSuffix;
+    bool AllowDelete = true;
+    int DeleteAsked = 0;
+    int FieldsCustomized = 0;
 
 private:
     std::unique_ptr<TestModelProvider> fProvider;

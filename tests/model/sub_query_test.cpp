@@ -141,12 +141,13 @@ TEST_F(SubQueryTest, BlankTextGivesASelectOfAllColumns) {
     TqvSubQuery* c = SubQuery(1);
     c->SetSQL("   ");
     EXPECT_EQ(c->SQL(), NormalizedSubQuery("select *"));
-    EXPECT_EQ(Part(c, 0)->UnionSubQueryAST()->From.get(), nullptr);
+    EXPECT_EQ(Part(c, 0)->ResultQueryAST()->From.get(), nullptr);
 
     Component().Provider()->FromMandatory = true;
     Root()->SetSQL("");
     ASSERT_EQ(Root()->Count(), 1);
-    TSQLFromClause* from = Part(Root(), 0)->UnionSubQueryAST()->From.get();
+    std::unique_ptr<TSQLSubQuerySelectExpression> select = Part(Root(), 0)->ResultQueryAST();
+    TSQLFromClause* from = select->From.get();
     ASSERT_NE(from, nullptr);
     EXPECT_EQ(from->Count(), 0);
     EXPECT_EQ(Component().SubQueries, QList<TqvSubQuery*>({Root()}));
@@ -188,7 +189,7 @@ TEST_F(SubQueryTest, ExpressionSubQueriesAreOwnedByTheirPart) {
     TqvSubQuery* inner = SubQuery(1);
     EXPECT_EQ(inner->Owner(), part);
     EXPECT_EQ(inner->OwnerSubQuery(), Root());
-    EXPECT_EQ(TqvQueryBuilderControlOwner::GetSubQueryProxiesCount(part->UnionSubQueryAST()), 1);
+    EXPECT_EQ(part->SubQueryProxies().size(), 1);
     EXPECT_EQ(Root()->SQL(), Component().TextOf(Component().GetResultQueryAST()));
     EXPECT_TRUE(Root()->SQL().contains("(Select b From u)"));
 
@@ -198,9 +199,7 @@ TEST_F(SubQueryTest, ExpressionSubQueriesAreOwnedByTheirPart) {
     EXPECT_EQ(Root()->GetChildrenRecursive<TqvUnionSubQuery>(true).size(), 2);
     EXPECT_EQ(part->GetChildren<TqvSubQuery>(), QList<TqvSubQuery*>({inner}));
 
-    TqvSubQueryProxiesList proxies;
-    TqvQueryBuilderControlOwner::CollectSubQueryProxies(proxies, part->UnionSubQueryAST());
-    part->AddSubQueriesMenuItems(proxies);
+    part->AddSubQueriesMenuItems(part->SubQueryProxies());
     ASSERT_EQ(Component().MenuItems.size(), 1u);
     EXPECT_EQ(Component().MenuItems[0]->Text, "SEL b FRM u");
     Component().MenuItems[0]->Click();

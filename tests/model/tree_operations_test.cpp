@@ -38,9 +38,14 @@ TEST_F(TreeOperationsTest, ColumnsArePrefixedAgainAndFound) {
     qvRestoreColumnPrefixRecursive(block.get(), true);
     EXPECT_EQ(Component().TextOf(block->SelectItems.get()), "t.c");
 
-    // A union part finds the columns of the trees it keeps.
-    Root()->FirstSelect()->LoadFromAST(SelectOfBoundColumn());
-    EXPECT_EQ(Root()->FirstSelect()->GetReferencedColumns().size(), 1);
+    // The objects of a union part find the columns of the trees they keep.
+    TqvUnionSubQuery* part = Root()->FirstSelect();
+    part->LoadFromAST(SelectOfBoundColumn());
+    qsizetype found = part->GetReferencedColumns().size();
+    for (TqvQueryBuilderControlOwner* object :
+         part->GetChildrenRecursive<TqvQueryBuilderControlOwner>(false))
+        found += object->GetReferencedColumns().size();
+    EXPECT_EQ(found, 1);
 }
 
 TEST_F(TreeOperationsTest, ChildrenAreListedBlockByBlock) {

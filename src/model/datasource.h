@@ -1,0 +1,127 @@
+#pragma once
+
+#include "model/datasource_base.h"
+
+#include <QRect>
+
+class IqvDatasourceControl;
+class TSQLAliasObjectAlias;
+class TqvMetadataField;
+class TqvMetadataFieldsList;
+class TqvMetadataObject;
+struct TqvFieldsListSortOptions;
+
+// The kind of source a datasource stands for.
+enum TqvDatasourceType { dtTable, dtView, dtStoredProc, dtFunction, dtSubQuery, dtOther };
+
+// A FROM item that the design pane shows as a box: a table, view, synonym or common
+// table expression named in FROM (TqvDataSourceObject), a derived table
+// (TqvDatasourceQuery), or any other source such as a table function (this class).
+// It keeps its FROM node with alias and field list, the fields the select list outputs
+// (its check marks), its caption and the last known geometry of its box.
+class TqvDatasource : public TqvDatasourceBase {
+public:
+    // AOwner is the FROM clause, AUpdateParent the datasource's group.
+    TqvDatasource(TqvDatasourceGroup* AOwner, TqvDatasourceGroup* AUpdateParent,
+                  IqvQueryBuilder* AQueryBuilder);
+
+    TqvDatasourceType DatasourceType() const { return fDatasourceType; }
+    const QString& Caption() const { return fCaption; }
+
+    // ---- names ----
+
+    // The alias as stored, without quotes; empty without alias.
+    QString Alias() const;
+    // A new alias (empty: no alias); announces the change to the whole union part.
+    void SetAlias(const QString& AValue);
+    TSQLAliasObjectAlias* AliasAST() const;
+    // How SQL refers to the datasource: the alias, else the object's name.
+    QString NameInQuery();
+    TSQLFromSource* DatasourceAST() const { return FromSource(); }
+    TqvMetadataObject* MetadataObject() const;
+
+    // ---- fields and checks ----
+
+    // The FROM node's field list; null without node.
+    TqvMetadataFieldsList* Fields() const;
+    // Orders the field list by the component's options, then lets the host change it.
+    void SortAndCustomizeFields();
+    static void SortFields(const TqvMetadataObject* AMetadataObject, TqvMetadataFieldsList* AFields,
+                           const TqvFieldsListSortOptions& AOptions);
+    // Binds the node to the current metadata again and refills its field list.
+    virtual void RefreshMetadata();
+    // The field list comes from a sub-query whose columns may vanish.
+    virtual bool IsFieldsListDerived() const { return false; }
+    // The fields the select list outputs; a null entry stands for all columns.
+    const QList<TqvMetadataField*>& CheckedFields() const { return fCheckedFields; }
+    bool IsFieldSelected(const TqvMetadataField* AField) const;
+
+    // ---- the box ----
+
+    QObject* DSControl() const { return Controls(0); }
+    IqvDatasourceControl* IDSControl() const;
+    // Content coordinates of the box, independent of the design area's scrolling; the
+    // stored values while there is no box.
+    int Left();
+    int Top();
+    int Width();
+    int Height();
+    void SetLeft(int AValue);
+    void SetTop(int AValue);
+    void SetWidth(int AValue);
+    void SetHeight(int AValue);
+    int IconIndex() const;
+    // The rectangle of a field's row in the box; empty without a box.
+    QRect CalcFieldRect(const TSQLQualifiedName* AField);
+    // Sets the caption from the name, the check count and the host's handler.
+    void UpdateCaption();
+    void UpdateControlIcon();
+
+    // ---- deletion ----
+
+    // Asks OnBeforeDeleteDatasource once; True when the datasource may be freed. The
+    // answer is not asked while the datasource has no owner or its owner goes.
+    bool DoBeforeDelete();
+
+    // ---- overrides ----
+
+    bool LoadFromAST(std::unique_ptr<TSQLFromSource> fs) override;
+    void UpdateChecks() override;
+    void GetDatasources(TqvDatasourcesList& AList) override;
+    void CollectVisibleDatasources(TqvDatasourcesList& ADatasourcesList) override;
+    void SaveLayoutXML(pugi::xml_document& ADocument, pugi::xml_node AParent,
+                       TSQLBuilder* ABuilder) override;
+    void LoadLayoutXML(pugi::xml_node AParent, TSQLBuilder* ABuilder) override;
+
+protected:
+    ~TqvDatasource() override;
+    void Destroy() override;
+    QObject* CreateControlAt(int i) override;
+    int GetControlsCount() const override { return 1; }
+    void DoAfterUpdated() override;
+    QString GetDataSourceName() override;
+    void SyntaxProviderChanged(TqvObject* Sender) override;
+    // How SQL refers to the datasource without alias.
+    virtual QString GetObjectNameInQuery();
+
+private:
+    void UpdateDatasourceType();
+    TqvDatasourceType DatasourceTypeOfNode();
+    QString CheckCountPrefix() const;
+    void FieldsListUpdated(TqvObject* Sender);
+    void SubscribeToFields(bool ASubscribe);
+    void DropVanishedFieldReferences();
+    QPoint ScrollPosition() const;
+    void StoreBounds(const QRect& ABounds);
+
+    TqvDatasourceType fDatasourceType = dtOther;
+    QString fCaption;
+    QList<TqvMetadataField*> fCheckedFields;
+    int fLeft = 0;
+    int fTop = 0;
+    int fWidth = 0;
+    int fHeight = 0;
+    bool fOnBeforeDeleteCalled = false;
+    std::unique_ptr<TqvMetadataFieldsList> fOldFieldsList;
+    TqvMetadataFieldsList* fSubscribedFields = nullptr;
+};

@@ -1,0 +1,121 @@
+// The field list of a datasource: its order, its refresh from the metadata, the
+// reaction to its changes, and the check marks derived from the select list.
+
+#include "model/datasource.h"
+
+#include "core/foundation/events.h"
+#include "core/metadata/metadata_comparers.h"
+#include "core/metadata/metadata_field.h"
+#include "core/metadata/metadata_object.h"
+#include "core/sql/ast/statements/from_sources.h"
+#include "core/sql/builder/update_helpers.h"
+#include "core/sql/context/sql_context.h"
+#include "model/control_interface_cast.h"
+#include "model/tree_operations.h"
+#include "model/union_sub_query.h"
+
+TqvMetadataFieldsList* TqvDatasource::Fields() const {
+    return FromSource() ? FromSource()->FieldsList() : nullptr;
+}
+
+bool TqvDatasource::IsFieldSelected(const TqvMetadataField* AField) const {
+    return fCheckedFields.contains(const_cast<TqvMetadataField*>(AField));
+}
+
+// ---- order ----
+
+void TqvDatasource::SortFields(const TqvMetadataObject* AMetadataObject,
+                               TqvMetadataFieldsList* AFields,
+                               const TqvFieldsListSortOptions& AOptions) {
+    switch (AOptions.SortType) {
+    case flsNone:
+        if (AMetadataObject && AMetadataObject->Fields())
+            AFields->SortBySample(AMetadataObject->Fields());
+        break;
+    case flsName:
+        AFields->Sort(CompareFieldsByName);
+        break;
+    case flsDescription:
+        AFields->Sort(AOptions.ShowLongDescription ? CompareFieldsByLongDescription
+                                                   : CompareFieldsByShortDescription);
+        break;
+    }
+    if (AOptions.KeyFieldsFirst)
+        AFields->MovePrimaryKeysToBegin();
+}
+
+void TqvDatasource::SortAndCustomizeFields() {
+    TqvMetadataFieldsList* fields = Fields();
+    if (!fields)
+        return;
+    qvInUpdateBracket(*fields, [&] {
+        SortFields(MetadataObject(), fields, QueryBuilder()->FieldsListSortOptions());
+        QueryBuilder()->DoCustomizeDatasourceFieldsList(this, fields);
+    });
+}
+
+// ---- refresh ----
+
+void TqvDatasource::RefreshMetadata() {
+    TSQLFromSource* node = FromSource();
+    if (!node || IsDestroying() || !SQLContext()->SyntaxProvider())
+        return;
+    auto fixup = [&] {
+        qvRestoreColumnPrefixRecursive(node, true);
+        TqvCteItemsList ctes;
+        TqvFromSourcesList sources;
+        GatherPrepareAndFixupContext(ctes, sources, true);
+        qvPrepareAndFixupRecursive(node, ctes, sources);
+    };
+    if (TqvMetadataFieldsList* fields = Fields())
+        qvInUpdateBracket(*fields, fixup);
+    else
+        fixup();
+    SortAndCustomizeFields();
+}
+
+void TqvDatasource::SyntaxProviderChanged(TqvObject*) {
+    RefreshMetadata();
+    if (IqvDatasourceControl* box = IDSControl())
+        box->TuneSize();
+}
+
+// ---- changes of the field list ----
+
+void TqvDatasource::FieldsListUpdated(TqvObject*) {
+    if (IsDestroying())
+        return;
+    if (IqvDatasourceControl* box = IDSControl()) {
+        box->LoadFields(SQLContext(), Fields());
+        box->TuneSize();
+    } else {
+        // A box made later takes its natural height.
+        fHeight = 0;
+    }
+    UpdateChecks();
+    TqvModelUpdateScope update(this, QStringLiteral("FieldsListUpdated"));
+    if (IsFieldsListDerived())
+        DropVanishedFieldReferences();
+    NotifySQLUpdated();
+}
+
+void TqvDatasource::DropVanishedFieldReferences() {
+    TqvMetadataFieldsList* fields = Fields();
+    if (!fields)
+        return;
+    if (!fOldFieldsList)
+        fOldFieldsList = TqvMetadataFieldsList::Create(nullptr, SQLContext());
+    fOldFieldsList->Assign(fields);
+}
+
+// ---- check marks ----
+
+void TqvDatasource::UpdateChecks() {
+    if (!FromSource())
+        return;
+    fCheckedFields.clear();
+    if (IqvDatasourceControl* box = IDSControl()) {
+        box->SetCheckedFields(fCheckedFields);
+        UpdateCaption();
+    }
+}
