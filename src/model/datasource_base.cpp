@@ -137,12 +137,15 @@ TqvLinksList TqvDatasourceBase::AddLinksFromExpression(std::unique_ptr<TSQLExpre
         if (!TqvLink::IsSimpleLinkExpression(this, AConjunct.get()))
             return false;
         links.append(group->NewLink(this, ExtractFromBrackets(std::move(AConjunct)), lpFrom, false));
+        links.last()->CreateControlWhenShown(this);
         return true;
     };
     std::unique_ptr<TSQLExpressionItem> rest =
         qvTakeConjuncts(std::move(AExpression), takeSimpleLink, false);
-    if (rest)
+    if (rest) {
         links.append(group->NewLink(this, std::move(rest), lpFrom, false));
+        links.last()->CreateControlWhenShown(this);
+    }
     return links;
 }
 

@@ -20,15 +20,6 @@
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
 
-namespace {
-
-void CreateControlWhenShown(TqvDatasourceGroup* AGroup, TqvLink* ALink) {
-    if (AGroup->ControlsCreated() && ALink->IsOwnerControlsCreated())
-        ALink->CreateControl();
-}
-
-} // namespace
-
 // ---- WHERE joins ----
 
 std::unique_ptr<TSQLExpressionItem>
@@ -40,7 +31,7 @@ TqvDatasourceGroup::LoadWhereJoins(std::unique_ptr<TSQLExpressionItem> AWhere) {
         if (!TqvLink::IsWhereJoinCondition(this, AConjunct.get()))
             return false;
         TqvLink* link = AddLinkAST(nullptr, ExtractFromBrackets(std::move(AConjunct)), lpWhere, false);
-        CreateControlWhenShown(this, link);
+        link->CreateControlWhenShown(this);
         return true;
     };
     return qvTakeConjuncts(std::move(AWhere), takeJoin, true);
@@ -196,7 +187,7 @@ void TqvDatasourceGroup::ConvertFromLinksToWhere() {
             link = AddLinkAST(owner, std::move(rest), lpWhere, false);
         }
         if (link)
-            CreateControlWhenShown(this, link);
+            link->CreateControlWhenShown(this);
         replaced.append(old);
     }
     qvFreeEachLastFirst(replaced);

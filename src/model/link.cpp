@@ -417,6 +417,11 @@ QObject* TqvLink::CreateControlAt(int i) {
     return CreateControlOfKind(i, {ckLinkLine});
 }
 
+void TqvLink::CreateControlWhenShown(const TqvQueryBuilderControlOwner* AShownBy) {
+    if (AShownBy->ControlsCreated() && IsOwnerControlsCreated())
+        CreateControl();
+}
+
 IqvLinkControl* TqvLink::ILinkControl() const {
     return qvControlInterface<IqvLinkControl>(LinkControl());
 }

@@ -81,6 +81,8 @@ public:
     TqvMetadataRelation* MetadataRelation() const;
 
     QObject* LinkControl() const { return Controls(0); }
+    // Creates the line when AShownBy shows its controls and the FROM clause does.
+    void CreateControlWhenShown(const TqvQueryBuilderControlOwner* AShownBy);
     IqvLinkControl* ILinkControl() const;
 
     // ---- for the groups and the regrouping of the FROM clause ----

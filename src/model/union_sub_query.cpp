@@ -7,6 +7,8 @@
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/ast/statements/statement_helpers.h"
+#include "core/sql/builder/select_format.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/context_messages.h"
 #include "core/sql/context/sql_context.h"
@@ -197,6 +199,25 @@ QString TqvUnionSubQuery::ClauseString(TastNode* (*AClause)(TSQLSubQuerySelectEx
     return clause ? qvNodeSQL(clause, SQLContext()->SQLBuilderExpression()) : QString();
 }
 
+QString TqvUnionSubQuery::ConditionText(TSQLExpressionItem* ACondition, bool AHaving) {
+    if (!ACondition)
+        return QString();
+    // Written as the statement writes its conditions, so that an OR inside an AND keeps
+    // its brackets.
+    TSQLBuilderFast* shared = SQLContext()->SQLBuilderExpression();
+    TSQLBuilderFast copy;
+    TSQLBuilderFast* builder = shared;
+    if (shared->IsBuilding()) {
+        copy.Assign(shared);
+        builder = &copy;
+    }
+    return qvBuildText(builder, [&](const TSQLBuilderSelectFormat* AFormat) {
+        ACondition->BuildSQLCosmetic(builder, AFormat,
+                                     AHaving ? AFormat->HavingFormat() : AFormat->WhereFormat(), 0,
+                                     false);
+    });
+}
+
 QString TqvUnionSubQuery::SelectListString() {
     return ClauseString([](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->SelectItems.get(); });
 }
@@ -206,7 +227,8 @@ QString TqvUnionSubQuery::FromClauseString() {
 }
 
 QString TqvUnionSubQuery::WhereClauseString() {
-    return ClauseString([](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->Where.get(); });
+    auto* select = qvAstCast<TSQLSubQuerySelectExpression>(GetCachedResultAST());
+    return select ? ConditionText(select->Where.get(), false) : QString();
 }
 
 QString TqvUnionSubQuery::GroupByClauseString() {
@@ -214,7 +236,8 @@ QString TqvUnionSubQuery::GroupByClauseString() {
 }
 
 QString TqvUnionSubQuery::HavingClauseString() {
-    return ClauseString([](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->Having.get(); });
+    auto* select = qvAstCast<TSQLSubQuerySelectExpression>(GetCachedResultAST());
+    return select ? ConditionText(select->Having.get(), true) : QString();
 }
 
 QString TqvUnionSubQuery::OrderByClauseString() {

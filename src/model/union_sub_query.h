@@ -14,6 +14,7 @@ class xml_node;
 class IqvUnionSubQueryControl;
 class IqvUnionSubQueryNavButtonControl;
 class TSQLBuilder;
+class TSQLExpressionItem;
 class TSQLSubQuerySelectExpression;
 class TqvDatasourceGroup;
 class TqvMetadataField;
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<TSQLSubQuerySelectExpression> NewSelectForSQL(const QString& AValue);
     // The text of a clause of the cached result SELECT.
     QString ClauseString(TastNode* (*AClause)(TSQLSubQuerySelectExpression*));
+    QString ConditionText(TSQLExpressionItem* ACondition, bool AHaving);
 
     TqvSelectList* fSelectList = nullptr;
     TqvDatasourceGroup* fFrom = nullptr;

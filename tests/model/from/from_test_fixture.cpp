@@ -1,7 +1,11 @@
 #include "from_test_fixture.h"
 
+#include "core/metadata/metadata_field.h"
+#include "core/sql/ast/expressions/column.h"
+#include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/ast/tokens.h"
 #include "core/sql/builder/fast_builder.h"
 #include "model/datasource.h"
 #include "model/datasource_group.h"
@@ -14,6 +18,66 @@ FromTest::FromTest() {
 TqvUnionSubQuery* FromTest::Load(const QString& ASQL) {
     fComponent.LoadQuery(ASQL);
     return Root()->FirstSelect();
+}
+
+namespace {
+
+using TSources = QList<TSQLFromSource*>;
+
+void AppendSources(TSQLFromGroup* AGroup, TSources& AList) {
+    for (int i = 0; i < AGroup->Count(); ++i) {
+        TSQLFromSource* source = AGroup->GetItems(i);
+        if (auto* group = qvAstCast<TSQLFromGroup>(source))
+            AppendSources(group, AList);
+        else
+            AList.append(source);
+    }
+}
+
+bool SourceIsNamed(TSQLFromSource* ASource, const QString& AName) {
+    if (ASource->Alias && ASource->Alias->Alias)
+        return ASource->Alias->Alias->Token().compare(AName, Qt::CaseInsensitive) == 0;
+    auto* object = qvAstCast<TSQLFromObject>(ASource);
+    return object && object->FromObj && object->FromObj->Count() > 0 &&
+           object->FromObj->GetItems(0)->Token().compare(AName, Qt::CaseInsensitive) == 0;
+}
+
+void BindColumns(TastNodeBase* ANode, TSources AScope) {
+    if (auto* select = qvAstCast<TSQLSubQuerySelectExpression>(ANode); select && select->From) {
+        TSources own;
+        AppendSources(select->From.get(), own);
+        AScope = own + AScope;
+    }
+    if (auto* column = qvAstCast<TSQLObjectColumn>(ANode); column && column->Count() == 2) {
+        const QString prefix = column->GetItems(1)->Token();
+        for (TSQLFromSource* source : std::as_const(AScope))
+            if (SourceIsNamed(source, prefix)) {
+                column->RemoveFirstPrefix();
+                column->SetDatasource(source);
+                break;
+            }
+    }
+    TastNodeBaseList children;
+    ANode->GetMyChildren(children);
+    for (TastNodeBase* child : children)
+        BindColumns(child, AScope);
+}
+
+} // namespace
+
+std::unique_ptr<TSQLSelectStatement> FromTest::ParseBound(const QString& ASQL) {
+    std::unique_ptr<TSQLSelectStatement> statement = Context()->ParseSelect(ASQL);
+    BindColumns(statement.get(), {});
+    return statement;
+}
+
+TqvUnionSubQuery* FromTest::LoadStatement(std::unique_ptr<TSQLSelectStatement> AStatement) {
+    fComponent.LoadQueryFromAST(std::move(AStatement));
+    return Root()->FirstSelect();
+}
+
+TqvUnionSubQuery* FromTest::LoadBound(const QString& ASQL) {
+    return LoadStatement(ParseBound(ASQL));
 }
 
 QString FromTest::Normalized(const QString& ASQL) {

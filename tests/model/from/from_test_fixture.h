@@ -48,6 +48,11 @@ protected:
 
     // Loads the statement into the component; answers its first SELECT.
     TqvUnionSubQuery* Load(const QString& ASQL);
+    // The same with every column written as source.column bound to that source of its
+    // SELECT (or of an enclosing one), as the component's fix-up leaves a statement.
+    TqvUnionSubQuery* LoadBound(const QString& ASQL);
+    std::unique_ptr<TSQLSelectStatement> ParseBound(const QString& ASQL);
+    TqvUnionSubQuery* LoadStatement(std::unique_ptr<TSQLSelectStatement> AStatement);
     // The statement as written after parsing, by the context's expression builder.
     QString Normalized(const QString& ASQL);
     // The root query's SQL.
