@@ -1,9 +1,14 @@
 #include "from_test_fixture.h"
 
 #include "core/foundation/xml_helpers.h"
+#include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_field.h"
+#include "core/metadata/metadata_object.h"
+#include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/aliases.h"
+#include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
+#include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/builder/update_helpers.h"
@@ -13,6 +18,7 @@
 #include "model/datasource_object.h"
 #include "model/datasource_query.h"
 #include "model/link.h"
+#include "model/sub_query.h"
 #include "model/union_sub_query.h"
 
 namespace {
@@ -89,6 +95,30 @@ TEST_F(DatasourceTest, TheCaptionNamesTheObjectAndItsPrefixes) {
     EXPECT_EQ(Box(orders)->Caption, orders->Caption());
 }
 
+TEST_F(DatasourceTest, TheSchemaNamesTheObjectWhenItKnowsIt) {
+    TqvMetadataTable* orders = AddTable("dbo.Orders", {"b", "a"});
+    TqvMetadataTable* items = AddTable("Items", {"n"});
+    TqvUnionSubQuery* part =
+        LoadBound("SELECT * FROM a, (dbo.Orders JOIN Items ON Orders.a = Items.n), dbo.Orders o2");
+    TqvDatasource* first = Datasource(part, "dbo.Orders");
+    EXPECT_EQ(first->MetadataObject(), orders);
+    EXPECT_EQ(first->Caption(), "Orders (dbo)" + kLeftToRight);
+    EXPECT_EQ(first->NameInQuery(), "dbo.Orders");
+    EXPECT_EQ(Datasource(part, "o2")->NameInQuery(), "o2");
+    EXPECT_EQ(first->Fields()->Count(), 2);
+    TqvDatasourceGroup* from = part->FromClause();
+    EXPECT_EQ(from->FindDatasourceByMetadataObject(items), Datasource(part, "Items"));
+    EXPECT_EQ(from->FindDatasourcesByMetadataObject(orders),
+              TqvDatasourcesList({first, Datasource(part, "o2")}));
+    QList<TqvDataSourceObject*> found;
+    from->FindTablesByDBName(orders->FullName(), found);
+    EXPECT_EQ(found.size(), 2);
+    found.clear();
+    auto name = Context()->ParseQualifiedName("a");
+    from->FindTablesByDBName(name.get(), found);
+    EXPECT_EQ(found, QList<TqvDataSourceObject*>({static_cast<TqvDataSourceObject*>(Datasource(part, "a"))}));
+}
+
 TEST_F(DatasourceTest, AnAliasIsRenamedRemovedAndAdded) {
     TqvUnionSubQuery* part = Load("SELECT * FROM Orders o, Customers");
     TqvDatasource* orders = Datasource(part, "o");
@@ -155,6 +185,36 @@ TEST_F(DatasourceTest, DerivedTableColumnsFollowTheSubQueryAndItsColumnNames) {
     EXPECT_EQ(fields->Count(), 2);
     EXPECT_EQ(derived->FromSource()->ColumnNamesList->Count(), 2);
     EXPECT_EQ(Component().TextOf(derived->FromSource()->ColumnNamesList.get()), "col1, c2");
+}
+
+TEST_F(DatasourceTest, AReferenceToACommonTableExpressionTakesItsColumnsAndGoesWithIt) {
+    // The universal dialect has no WITH clause; the parse-test dialect has.
+    Context()->SetSyntaxProvider(Component().Provider());
+    std::unique_ptr<TSQLSelectStatement> statement =
+        Context()->ParseSelect("with c as (select a from t) select x from c, u");
+    TSQLWithClauseItem* item = statement->WithClause->GetItems(0);
+    auto* select = static_cast<TSQLSubQuerySelectExpression*>(statement->GetItems(0));
+    static_cast<TSQLFromObject*>(select->From->GetItems(0))->SetCTEObject(item);
+    TqvUnionSubQuery* part = LoadStatement(std::move(statement));
+
+    auto* reference = dynamic_cast<TqvDataSourceObject*>(Datasource(part, "c"));
+    ASSERT_NE(reference, nullptr);
+    TqvSubQuery* cte = reference->SubQueryCTE();
+    ASSERT_NE(cte, nullptr);
+    EXPECT_EQ(cte->SubQueryCTEItemAST(), item);
+    EXPECT_TRUE(reference->IsFieldsListDerived());
+    EXPECT_EQ(reference->NameInQuery(), "c");
+
+    auto output = TqvMetadataFieldsList::Create(nullptr, Context());
+    output->AddField(QStringLiteral("a"));
+    output->AddField(QStringLiteral("b"));
+    cte->RefreshFields(output.get());
+    EXPECT_EQ(reference->Fields()->Count(), 2);
+
+    // Dropping the common table expression drops the datasource that names it.
+    Root()->SubQueryAST()->WithClause->Remove(item);
+    EXPECT_EQ(DatasourceNames(part), QStringList({"u"}));
+    EXPECT_EQ(Sql(), Normalized("select x from u"));
 }
 
 TEST_F(DatasourceTest, TheBoxGeometryIsKeptInContentCoordinates) {

@@ -1,6 +1,8 @@
 #include "from_test_fixture.h"
 
+#include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_field.h"
+#include "core/metadata/metadata_object.h"
 #include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/from_sources.h"
@@ -13,6 +15,27 @@
 
 FromTest::FromTest() {
     fComponent.SQLContext()->SetSyntaxProvider(fProvider.get());
+}
+
+FromTest::~FromTest() {
+    // The model goes before the schema its nodes are bound to.
+    fComponent.LoadQueryFromAST(TSQLSelectStatement::Create(Context()));
+    Context()->SetMetadataContainer(nullptr);
+}
+
+TqvMetadataContainer* FromTest::Metadata() {
+    if (!fMetadata) {
+        fMetadata = std::make_unique<TqvMetadataContainer>(Context());
+        Context()->SetMetadataContainer(fMetadata.get());
+    }
+    return fMetadata.get();
+}
+
+TqvMetadataTable* FromTest::AddTable(const QString& AFullName, const QStringList& AFields) {
+    TqvMetadataTable* table = Metadata()->AddTable(AFullName, false);
+    for (const QString& field : AFields)
+        table->Fields()->AddField(field);
+    return table;
 }
 
 TqvUnionSubQuery* FromTest::Load(const QString& ASQL) {
@@ -47,6 +70,13 @@ void BindColumns(TastNodeBase* ANode, TSources AScope) {
         TSources own;
         AppendSources(select->From.get(), own);
         AScope = own + AScope;
+        TqvMetadataContainer* metadata = ANode->SQLContext()->MetadataContainer();
+        for (TSQLFromSource* source : std::as_const(own))
+            if (auto* object = qvAstCast<TSQLFromObject>(source); object && metadata)
+                if (TqvMetadataObject* found = metadata->FindObjectByFullName(object->FromObj.get())) {
+                    object->SetMetadataObject(found);
+                    object->SetFieldsList(found->Fields());
+                }
     }
     if (auto* column = qvAstCast<TSQLObjectColumn>(ANode); column && column->Count() == 2) {
         const QString prefix = column->GetItems(1)->Token();

@@ -13,6 +13,8 @@
 #include <ostream>
 
 class TqvDatasource;
+class TqvMetadataContainer;
+class TqvMetadataTable;
 class TqvDatasourceGroup;
 class TqvLink;
 class TqvUnionSubQuery;
@@ -40,6 +42,7 @@ public:
 class FromTest : public ::testing::Test {
 protected:
     FromTest();
+    ~FromTest() override;
 
     FakeQueryBuilder& Component() { return fComponent; }
     TqvQuery* Root() { return fComponent.Query(); }
@@ -64,8 +67,13 @@ protected:
     QStringList DatasourceNames(TqvUnionSubQuery* APart);
     // Switches the context to another dialect setting: the model hears of it.
     void ProviderChanged();
+    // The context's schema, made on first use; LoadBound binds FROM objects to it.
+    TqvMetadataContainer* Metadata();
+    // A table of the schema with these fields.
+    TqvMetadataTable* AddTable(const QString& AFullName, const QStringList& AFields);
 
 private:
     std::unique_ptr<TestUniversalProvider> fProvider = std::make_unique<TestUniversalProvider>();
     FakeQueryBuilder fComponent;
+    std::unique_ptr<TqvMetadataContainer> fMetadata;
 };

@@ -1,6 +1,10 @@
 #include "from_test_fixture.h"
 
 #include "core/metadata/metadata_field.h"
+#include "core/metadata/metadata_names_list.h"
+#include "core/metadata/metadata_object.h"
+#include "core/metadata/metadata_relation.h"
+#include "core/sql/ast/tokens.h"
 #include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/expressions/logical.h"
@@ -290,6 +294,45 @@ TEST_F(LinkTest, ARightJoinTurnsRoundWhereTheDialectHasNone) {
     EXPECT_EQ(link->DatasourceOwner(), a);
     EXPECT_EQ(link->LeftDatasource(), b);
     EXPECT_EQ(link->RightDatasource(), a);
+}
+
+// ---- cardinality ----
+
+TEST_F(LinkTest, ForeignKeysGiveTheCardinalityOfASimpleLink) {
+    TqvMetadataTable* a = AddTable("a", {"code", "x"});
+    TqvMetadataTable* b = AddTable("b", {"acode", "y"});
+    auto names = [&](const char* AName) {
+        auto list = TqvMetadataQualifiedNamesList::Create(nullptr, Context());
+        list->Add(QString::fromLatin1(AName));
+        return list;
+    };
+    auto identifier = [&](const char* AName) {
+        return TastTokenIdentifier::Create(Context(), QString::fromLatin1(AName), false);
+    };
+    const char* text = "SELECT * FROM a JOIN b ON a.code = b.acode";
+    TqvLink* link = Link(LoadBound(text)->FromClause(), 0);
+    EXPECT_EQ(link->MetadataRelation(), nullptr);
+    EXPECT_EQ(link->LeftCardinality(), qblcUnknown);
+
+    // The key on a, the child b.
+    TqvMetadataRelation* relation = a->Relations()->AddRelation(
+        names("code").get(), nullptr, identifier("b").get(), names("acode").get(), nullptr);
+    link = Link(LoadBound(text)->FromClause(), 0);
+    EXPECT_EQ(link->MetadataRelation(), relation);
+    EXPECT_EQ(link->LeftCardinality(), qblcOne);
+    EXPECT_EQ(link->RightCardinality(), qblcMany);
+    link = Link(LoadBound("SELECT * FROM a JOIN b ON a.x = b.acode")->FromClause(), 0);
+    EXPECT_EQ(link->RightCardinality(), qblcUnknown);
+
+    // The same key stored the other way round on b.
+    a->Relations()->Clear();
+    TqvMetadataRelation* inverted = b->Relations()->AddRelation(
+        names("acode").get(), nullptr, identifier("a").get(), names("code").get(), nullptr);
+    inverted->SetInverted(true);
+    link = Link(LoadBound(text)->FromClause(), 0);
+    EXPECT_EQ(link->MetadataRelation(), inverted);
+    EXPECT_EQ(link->LeftCardinality(), qblcOne);
+    EXPECT_EQ(link->RightCardinality(), qblcMany);
 }
 
 // ---- the link's life ----
