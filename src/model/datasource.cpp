@@ -167,76 +167,54 @@ void TqvDatasource::StoreBounds(const QRect& ABounds) {
     fHeight = ABounds.height();
 }
 
-int TqvDatasource::Left() {
+int TqvDatasource::StoredBound(const int& AStored) {
     if (IqvDatasourceControl* box = IDSControl())
         StoreBounds(box->GetBounds());
-    return fLeft;
+    return AStored;
+}
+
+void TqvDatasource::SetBound(int& AStored, int AValue, void (*AApply)(QRect&, int, QPoint)) {
+    IqvDatasourceControl* box = IDSControl();
+    if (!box) {
+        AStored = AValue;
+        return;
+    }
+    QRect bounds = box->GetBounds();
+    AApply(bounds, AValue, ScrollPosition());
+    box->SetBounds(bounds);
+    StoreBounds(box->GetBounds());
+}
+
+int TqvDatasource::Left() {
+    return StoredBound(fLeft);
 }
 
 int TqvDatasource::Top() {
-    if (IqvDatasourceControl* box = IDSControl())
-        StoreBounds(box->GetBounds());
-    return fTop;
+    return StoredBound(fTop);
 }
 
 int TqvDatasource::Width() {
-    if (IqvDatasourceControl* box = IDSControl())
-        StoreBounds(box->GetBounds());
-    return fWidth;
+    return StoredBound(fWidth);
 }
 
 int TqvDatasource::Height() {
-    if (IqvDatasourceControl* box = IDSControl())
-        StoreBounds(box->GetBounds());
-    return fHeight;
+    return StoredBound(fHeight);
 }
 
 void TqvDatasource::SetLeft(int AValue) {
-    IqvDatasourceControl* box = IDSControl();
-    if (!box) {
-        fLeft = AValue;
-        return;
-    }
-    QRect bounds = box->GetBounds();
-    bounds.moveLeft(AValue - ScrollPosition().x());
-    box->SetBounds(bounds);
-    StoreBounds(box->GetBounds());
+    SetBound(fLeft, AValue, [](QRect& R, int V, QPoint S) { R.moveLeft(V - S.x()); });
 }
 
 void TqvDatasource::SetTop(int AValue) {
-    IqvDatasourceControl* box = IDSControl();
-    if (!box) {
-        fTop = AValue;
-        return;
-    }
-    QRect bounds = box->GetBounds();
-    bounds.moveTop(AValue - ScrollPosition().y());
-    box->SetBounds(bounds);
-    StoreBounds(box->GetBounds());
+    SetBound(fTop, AValue, [](QRect& R, int V, QPoint S) { R.moveTop(V - S.y()); });
 }
 
 void TqvDatasource::SetWidth(int AValue) {
-    IqvDatasourceControl* box = IDSControl();
-    if (!box) {
-        fWidth = AValue;
-        return;
-    }
-    QRect bounds = box->GetBounds();
-    bounds.setWidth(AValue);
-    box->SetBounds(bounds);
-    StoreBounds(box->GetBounds());
+    SetBound(fWidth, AValue, [](QRect& R, int V, QPoint) { R.setWidth(V); });
 }
 
 void TqvDatasource::SetHeight(int AValue) {
-    IqvDatasourceControl* box = IDSControl();
-    if (!box) {
-        fHeight = AValue;
-        return;
-    }
-    QRect bounds = box->GetBounds();
-    bounds.setHeight(AValue);
-    box->SetBounds(bounds);
-    StoreBounds(box->GetBounds());
+    SetBound(fHeight, AValue, [](QRect& R, int V, QPoint) { R.setHeight(V); });
 }
 
 QRect TqvDatasource::CalcFieldRect(const TSQLQualifiedName* AField) {

@@ -113,6 +113,10 @@ private:
     void DropVanishedFieldReferences();
     QPoint ScrollPosition() const;
     void StoreBounds(const QRect& ABounds);
+    // The stored value, refreshed from the box when there is one.
+    int StoredBound(const int& AStored);
+    // Stores AValue, or moves or sizes the box by AApply (given the scroll position).
+    void SetBound(int& AStored, int AValue, void (*AApply)(QRect&, int, QPoint));
 
     TqvDatasourceType fDatasourceType = dtOther;
     QString fCaption;

@@ -126,17 +126,20 @@ void TqvDatasourceBase::LoadJoins() {
         (void)AddLinksFromExpression(std::move(ftmpJoin));
 }
 
-TqvLinksList TqvDatasourceBase::AddLinksFromExpression(std::unique_ptr<TSQLExpressionItem> AExpression) {
+TqvLinksList
+TqvDatasourceBase::AddLinksFromExpression(std::unique_ptr<TSQLExpressionItem> AExpression) {
     QV_ASSERT(AExpression != nullptr);
     if (!fGroup || fGroup->IndexOf(this) == 0)
-        throw EqvException(QStringLiteral("Links cannot be added to the first datasource of the group"));
+        throw EqvException(
+            QStringLiteral("Links cannot be added to the first datasource of the group"));
     TqvLinksList links;
     TqvDatasourceGroup* group = fGroup;
     TqvModelUpdateScope update(group, QStringLiteral("AddLinksFromExpression"));
     auto takeSimpleLink = [&](std::unique_ptr<TSQLExpressionItem>& AConjunct) {
         if (!TqvLink::IsSimpleLinkExpression(this, AConjunct.get()))
             return false;
-        links.append(group->NewLink(this, ExtractFromBrackets(std::move(AConjunct)), lpFrom, false));
+        links.append(
+            group->NewLink(this, ExtractFromBrackets(std::move(AConjunct)), lpFrom, false));
         links.last()->CreateControlWhenShown(this);
         return true;
     };
@@ -246,7 +249,8 @@ void TqvDatasourceBase::TurnRightJoinAround() {
 // ---- link lines ----
 
 void TqvDatasourceBase::RealignLinks() {
-    TqvDatasourceGroup* fromClause = fParentUnionSubQuery ? fParentUnionSubQuery->FromClause() : nullptr;
+    TqvDatasourceGroup* fromClause =
+        fParentUnionSubQuery ? fParentUnionSubQuery->FromClause() : nullptr;
     if (!fromClause)
         return;
     TqvLinksList links;
@@ -314,7 +318,8 @@ std::unique_ptr<TastNode> TqvDatasourceBase::BuildResultAST() {
         std::unique_ptr<TSQLExpressionAnd> conditions = TSQLExpressionAnd::Create(context);
         for (int i = 0; i < fGroup->LinksCount(); ++i) {
             TqvLink* link = fGroup->GetLink(i);
-            if (link->Place() == lpFrom && link->DatasourceOwner() == this && link->LinkExpression())
+            if (link->Place() == lpFrom && link->DatasourceOwner() == this &&
+                link->LinkExpression())
                 conditions->Add(link->LinkExpression()->Clone(context));
         }
         if (conditions->Count() > 0)

@@ -265,7 +265,8 @@ TqvDatasourceBase* TqvDatasourceGroup::FindDatasourceByAST(const TSQLFromSource*
     return nullptr;
 }
 
-TqvDatasource* TqvDatasourceGroup::FindDatasourceByMetadataObject(const TqvMetadataObject* AObject) {
+TqvDatasource*
+TqvDatasourceGroup::FindDatasourceByMetadataObject(const TqvMetadataObject* AObject) {
     for (TqvDatasourceBase* item : std::as_const(fItems)) {
         if (auto* group = dynamic_cast<TqvDatasourceGroup*>(item)) {
             if (TqvDatasource* found = group->FindDatasourceByMetadataObject(AObject))
@@ -278,7 +279,8 @@ TqvDatasource* TqvDatasourceGroup::FindDatasourceByMetadataObject(const TqvMetad
     return nullptr;
 }
 
-TqvDatasourcesList TqvDatasourceGroup::FindDatasourcesByMetadataObject(const TqvMetadataObject* AObject) {
+TqvDatasourcesList
+TqvDatasourceGroup::FindDatasourcesByMetadataObject(const TqvMetadataObject* AObject) {
     TqvDatasourcesList all;
     GetDatasources(all);
     TqvDatasourcesList found;
@@ -301,9 +303,9 @@ void TqvDatasourceGroup::FindTablesByDBName(const TSQLQualifiedName* ATableName,
         items);
     for (TqvDatasourceBase* item : std::as_const(items)) {
         auto* datasource = static_cast<TqvDataSourceObject*>(item);
-        const bool matches = object ? datasource->MetadataObject() == object
-                                    : context->IsQualifiedNamesEqual(datasource->DatabaseObject(),
-                                                                     ATableName);
+        const bool matches =
+            object ? datasource->MetadataObject() == object
+                   : context->IsQualifiedNamesEqual(datasource->DatabaseObject(), ATableName);
         if (matches)
             AList.append(datasource);
     }
@@ -342,8 +344,8 @@ std::unique_ptr<TastNode> TqvDatasourceGroup::BuildResultAST() {
     std::unique_ptr<TSQLFromGroup> result =
         qvAstDowncast<TSQLFromGroup>(TqvDatasourceBase::BuildResultAST());
     if (!result)
-        result = fFromClause == this ? TSQLFromClause::Create(context)
-                                     : TSQLFromGroup::Create(context);
+        result =
+            fFromClause == this ? TSQLFromClause::Create(context) : TSQLFromGroup::Create(context);
     for (TqvDatasourceBase* item : std::as_const(fItems))
         if (std::unique_ptr<TastNode> itemResult = item->ResultAST())
             result->Add(qvAstDowncast<TSQLFromSource>(std::move(itemResult)));

@@ -57,7 +57,8 @@ public:
     TqvDatasourcesList FindDatasourcesByMetadataObject(const TqvMetadataObject* AObject);
     // The object datasources at any depth that stand for ATableName: for the metadata
     // object of that name when the container knows it, else by the name as written.
-    void FindTablesByDBName(const TSQLQualifiedName* ATableName, QList<TqvDataSourceObject*>& AList);
+    void FindTablesByDBName(const TSQLQualifiedName* ATableName,
+                            QList<TqvDataSourceObject*>& AList);
     // The simple link with exactly these ends, here or in a nested group; else null.
     TqvLink* FindLink(const TqvDatasource* ALeftDatasource, const TSQLQualifiedName* ALeftField,
                       const TqvDatasource* ARightDatasource, const TSQLQualifiedName* ARightField);
@@ -72,11 +73,13 @@ public:
     std::unique_ptr<TSQLExpressionItem> LoadWhereJoins(std::unique_ptr<TSQLExpressionItem> AWhere);
     // A new link in the group of ADatasourceOwner; null ADatasourceOwner: the latest
     // item, in FROM order, that holds a datasource the condition refers to.
-    TqvLink* AddLinkAST(TqvDatasourceBase* ADatasourceOwner, std::unique_ptr<TSQLExpressionItem> AST,
-                        TqvQueryBuilderLinkPlace APlace, bool ANewFlag);
+    TqvLink* AddLinkAST(TqvDatasourceBase* ADatasourceOwner,
+                        std::unique_ptr<TSQLExpressionItem> AST, TqvQueryBuilderLinkPlace APlace,
+                        bool ANewFlag);
     // The WHERE condition to write: the conditions of the links placed in WHERE first,
     // then AWhere.
-    std::unique_ptr<TSQLExpressionItem> AddWhereJoinConditions(std::unique_ptr<TSQLExpressionItem> AWhere);
+    std::unique_ptr<TSQLExpressionItem>
+    AddWhereJoinConditions(std::unique_ptr<TSQLExpressionItem> AWhere);
     // A new link held by this group, bound to AOwner and AExpression; nothing stays
     // behind when the binding raises.
     TqvLink* NewLink(TqvDatasourceBase* AOwner, std::unique_ptr<TSQLExpressionItem> AExpression,
@@ -93,7 +96,8 @@ public:
     void AddLinkInternal(TqvLink* ALink);
     void ExtractLinkInternal(TqvLink* ALink);
     // True when an item standing before AItem in this group contains ADatasource.
-    bool IsInPrecedingItem(const TqvDatasourceBase* ADatasource, const TqvDatasourceBase* AItem) const;
+    bool IsInPrecedingItem(const TqvDatasourceBase* ADatasource,
+                           const TqvDatasourceBase* AItem) const;
     // Schedules a regrouping of the FROM clause at the end of the outermost update.
     void RequestReorder();
 

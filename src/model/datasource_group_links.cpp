@@ -30,7 +30,8 @@ TqvDatasourceGroup::LoadWhereJoins(std::unique_ptr<TSQLExpressionItem> AWhere) {
     auto takeJoin = [this](std::unique_ptr<TSQLExpressionItem>& AConjunct) {
         if (!TqvLink::IsWhereJoinCondition(this, AConjunct.get()))
             return false;
-        TqvLink* link = AddLinkAST(nullptr, ExtractFromBrackets(std::move(AConjunct)), lpWhere, false);
+        TqvLink* link =
+            AddLinkAST(nullptr, ExtractFromBrackets(std::move(AConjunct)), lpWhere, false);
         link->CreateControlWhenShown(this);
         return true;
     };
@@ -112,9 +113,9 @@ TqvLink* TqvDatasourceGroup::AddLinkAST(TqvDatasourceBase* ADatasourceOwner,
     QV_ASSERT(AST != nullptr);
     TqvLogHelper& log = Log();
     if (log.IsActive())
-        log.Debug(QStringLiteral("TqvDatasourceGroup(%p).AddLinkAST: Expression = \"%s\""),
-                  {static_cast<const void*>(this),
-                   AST->SimpleSQL(SQLContext()->SQLBuilderExpression())});
+        log.Debug(
+            QStringLiteral("TqvDatasourceGroup(%p).AddLinkAST: Expression = \"%s\""),
+            {static_cast<const void*>(this), AST->SimpleSQL(SQLContext()->SQLBuilderExpression())});
     TqvDatasourceBase* owner = ADatasourceOwner ? ADatasourceOwner : CalcLinkOwner(AST.get());
     QV_ASSERT_MSG(owner != nullptr && owner->Group() != nullptr,
                   "Invalid parameter to TqvFromClause.AddLinkAST:can't calc ADatasourceOwner");
@@ -167,7 +168,8 @@ void TqvDatasourceGroup::SyntaxProviderChanged(TqvObject*) {
 
 void TqvDatasourceGroup::ConvertFromLinksToWhere() {
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
-    const bool whereOuterJoins = provider->IsSupportOracleJoins() || provider->IsSupportTransactSQLJoins();
+    const bool whereOuterJoins =
+        provider->IsSupportOracleJoins() || provider->IsSupportTransactSQLJoins();
     TqvLinksList replaced;
     const TqvLinksList links = fLinks;
     for (TqvLink* old : links) {
@@ -183,7 +185,8 @@ void TqvDatasourceGroup::ConvertFromLinksToWhere() {
                                             ? owner->JoinKindClass()
                                             : TSQLJoinKindInner::StaticClassInfo();
             link->SetJoinKindClass(kind);
-        } else if (std::unique_ptr<TSQLExpressionItem> rest = LoadWhereJoins(std::move(condition))) {
+        } else if (std::unique_ptr<TSQLExpressionItem> rest =
+                       LoadWhereJoins(std::move(condition))) {
             link = AddLinkAST(owner, std::move(rest), lpWhere, false);
         }
         if (link)

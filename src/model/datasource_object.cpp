@@ -59,7 +59,8 @@ void TqvDataSourceObject::FinalizeLoading() {
                   "A common table expression stands for a sub-query of the model");
     fSubQueryCTE = proxy->SubQuery();
     QV_ASSERT(fSubQueryCTE->SubQueryCTEItemAST() != nullptr);
-    fSubQueryCTE->OnDestroyEvent().AddHandler(TNotifyEvent(this, &TqvDataSourceObject::CTEDestroyed));
+    fSubQueryCTE->OnDestroyEvent().AddHandler(
+        TNotifyEvent(this, &TqvDataSourceObject::CTEDestroyed));
     fCTEFields = item->FieldsList();
     if (fCTEFields) {
         fCTEFields->OnUpdateEvent().AddHandler(

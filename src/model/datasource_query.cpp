@@ -89,7 +89,8 @@ void TqvDatasourceQuery::LoadFieldsFromSubQuery() {
             QV_ASSERT_MSG(field->Name() && field->Name()->Count() > 0,
                           "A column of a derived table has a name");
             std::unique_ptr<TSQLAliasExpression> name = TSQLAliasExpression::Create(SQLContext());
-            name->Alias.reset(qvAstDowncast<TastToken>(field->Name()->GetItems(0)->Clone(SQLContext())));
+            name->Alias.reset(
+                qvAstDowncast<TastToken>(field->Name()->GetItems(0)->Clone(SQLContext())));
             names->Add(std::move(name));
         }
         if (names->Count() > fields->Count())

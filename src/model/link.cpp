@@ -79,14 +79,24 @@ void TqvLink::SetDatasourceGroup(TqvDatasourceGroup* AValue) {
 
 // ---- the ends ----
 
-void TqvLink::SetDatasourceOwner(TqvDatasourceBase* AValue) {
-    if (AValue == fDatasourceOwner)
+namespace {
+
+// Moves a destroy handler from what AField held to AValue and stores AValue.
+template <class T>
+void Resubscribe(T*& AField, T* AValue, const TNotifyEvent& AHandler) {
+    if (AValue == AField)
         return;
-    if (fDatasourceOwner)
-        fDatasourceOwner->OnDestroyEvent().RemoveHandler(TNotifyEvent(this, &TqvLink::OwnerDestroyed));
-    fDatasourceOwner = AValue;
+    if (AField)
+        AField->OnDestroyEvent().RemoveHandler(AHandler);
+    AField = AValue;
     if (AValue)
-        AValue->OnDestroyEvent().AddHandler(TNotifyEvent(this, &TqvLink::OwnerDestroyed));
+        AValue->OnDestroyEvent().AddHandler(AHandler);
+}
+
+} // namespace
+
+void TqvLink::SetDatasourceOwner(TqvDatasourceBase* AValue) {
+    Resubscribe(fDatasourceOwner, AValue, TNotifyEvent(this, &TqvLink::OwnerDestroyed));
 }
 
 void TqvLink::OwnerDestroyed(TqvObject*) {
@@ -94,23 +104,11 @@ void TqvLink::OwnerDestroyed(TqvObject*) {
 }
 
 void TqvLink::SetLeftDatasource(TqvDatasource* AValue) {
-    if (AValue == fLeftDatasource)
-        return;
-    if (fLeftDatasource)
-        fLeftDatasource->OnDestroyEvent().RemoveHandler(TNotifyEvent(this, &TqvLink::EndDestroyed));
-    fLeftDatasource = AValue;
-    if (AValue)
-        AValue->OnDestroyEvent().AddHandler(TNotifyEvent(this, &TqvLink::EndDestroyed));
+    Resubscribe(fLeftDatasource, AValue, TNotifyEvent(this, &TqvLink::EndDestroyed));
 }
 
 void TqvLink::SetRightDatasource(TqvDatasource* AValue) {
-    if (AValue == fRightDatasource)
-        return;
-    if (fRightDatasource)
-        fRightDatasource->OnDestroyEvent().RemoveHandler(TNotifyEvent(this, &TqvLink::EndDestroyed));
-    fRightDatasource = AValue;
-    if (AValue)
-        AValue->OnDestroyEvent().AddHandler(TNotifyEvent(this, &TqvLink::EndDestroyed));
+    Resubscribe(fRightDatasource, AValue, TNotifyEvent(this, &TqvLink::EndDestroyed));
 }
 
 void TqvLink::EndDestroyed(TqvObject* Sender) {
@@ -223,8 +221,9 @@ void TqvLink::LoadDatasourcesList(TqvDatasourceBase* AOwner) {
         auto* datasource = dynamic_cast<TqvDatasource*>(qvDatasourceOfSource(source));
         if (!datasource)
             throw EqvException(
-                QStringLiteral("TqvLink.LoadDatasourcesList exception EqvConvertError: cannot cast "
-                               "TSQLFromSource.Data to TqvDatasource, TSQLFromSource.Data.ClassName: ") +
+                QStringLiteral(
+                    "TqvLink.LoadDatasourcesList exception EqvConvertError: cannot cast "
+                    "TSQLFromSource.Data to TqvDatasource, TSQLFromSource.Data.ClassName: ") +
                 static_cast<TqvObject*>(source->Data)->ClassName());
         fReferencedDatasources.append(datasource);
     }

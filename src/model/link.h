@@ -63,7 +63,8 @@ public:
     void SetRightType(TqvQueryBuilderLinkSideType AValue);
     void SetDefaultLinkType(TqvQueryBuilderDefaultLinkType ALinkType);
     // Stores both side types as they are (the owner's join kind changed).
-    void SetSideTypesInternal(TqvQueryBuilderLinkSideType ALeft, TqvQueryBuilderLinkSideType ARight);
+    void SetSideTypesInternal(TqvQueryBuilderLinkSideType ALeft,
+                              TqvQueryBuilderLinkSideType ARight);
     void SetJoinKindClass(const TastClassInfo* AJoinKindClass);
     bool IsSupportOuterJoins() const;
     bool LeftTypeSupportOuter() const { return IsSupportOuterJoins(); }

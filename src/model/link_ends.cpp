@@ -75,10 +75,10 @@ void TqvLink::ChooseLinkEnds() {
     TqvLinksList candidates;
     for (int i = 0; i < group->LinksCount(); ++i) {
         TqvLink* link = group->GetLink(i);
-        const bool ownerToPreceding = ownerSet.contains(link->fLeftDatasource) &&
-                                      preceding.contains(link->fRightDatasource);
-        const bool precedingToOwner = ownerSet.contains(link->fRightDatasource) &&
-                                      preceding.contains(link->fLeftDatasource);
+        const bool ownerToPreceding =
+            ownerSet.contains(link->fLeftDatasource) && preceding.contains(link->fRightDatasource);
+        const bool precedingToOwner =
+            ownerSet.contains(link->fRightDatasource) && preceding.contains(link->fLeftDatasource);
         if (link->fSimple && (ownerToPreceding || precedingToOwner))
             candidates.append(link);
     }
@@ -118,8 +118,9 @@ void TqvLink::ChooseLinkEnds() {
 
 void TqvLink::SwapSides() {
     QV_ASSERT_MSG(fSimple, "Only a simple link exchanges its sides");
-    SetDatasourceOwner(fDatasourceOwner == fRightDatasource ? static_cast<TqvDatasourceBase*>(fLeftDatasource)
-                                                            : fRightDatasource);
+    SetDatasourceOwner(fDatasourceOwner == fRightDatasource
+                           ? static_cast<TqvDatasourceBase*>(fLeftDatasource)
+                           : fRightDatasource);
     std::swap(fLeftDatasource, fRightDatasource);
     std::swap(fLeftType, fRightType);
     std::swap(fLeftCardinality, fRightCardinality);

@@ -67,7 +67,8 @@ bool TqvLink::IsWhereSideOuter(bool ALeft) const {
             fDatasourceOwner->ContainsDatasource(datasource, true) == ALeft)
             return true;
     }
-    TSQLExpressionOperatorBinary* comparison = BinaryOperatorWithinBrackets(astLinkExpression.get());
+    TSQLExpressionOperatorBinary* comparison =
+        BinaryOperatorWithinBrackets(astLinkExpression.get());
     TqvDatasource* side = ALeft ? fLeftDatasource : fRightDatasource;
     if (!comparison || !side)
         return false;
@@ -89,7 +90,8 @@ bool TqvLink::IsSupportOuterJoins() const {
         return true;
     if (!provider->IsSupportTransactSQLJoins())
         return false;
-    TSQLExpressionOperatorBinary* comparison = BinaryOperatorWithinBrackets(astLinkExpression.get());
+    TSQLExpressionOperatorBinary* comparison =
+        BinaryOperatorWithinBrackets(astLinkExpression.get());
     if (!comparison)
         return false;
     const QString name = comparison->OperatorName();
@@ -161,7 +163,8 @@ void TqvLink::SetOuterJoinMarks(const TqvDatasource* ADatasource, bool AValue) {
 }
 
 void TqvLink::SetTransactSQLOuterMark(bool AOuter, const TqvDatasource* ADatasource) {
-    TSQLExpressionOperatorBinary* comparison = BinaryOperatorWithinBrackets(astLinkExpression.get());
+    TSQLExpressionOperatorBinary* comparison =
+        BinaryOperatorWithinBrackets(astLinkExpression.get());
     if (!ADatasource || !comparison || !comparison->LExpression() || !comparison->OperatorObj())
         return;
     QString name = comparison->OperatorName();
@@ -184,24 +187,25 @@ void TqvLink::SetTransactSQLOuterMark(bool AOuter, const TqvDatasource* ADatasou
     comparison->OperatorObj()->SetOperatorName(name);
 }
 
+namespace {
+
+// The join kind that keeps all rows of the sides marked outer.
+const TastClassInfo* JoinKindClassFor(bool ALeftOuter, bool ARightOuter) {
+    if (ALeftOuter)
+        return ARightOuter ? TSQLJoinKindFull::StaticClassInfo()
+                           : TSQLJoinKindLeft::StaticClassInfo();
+    return ARightOuter ? TSQLJoinKindRight::StaticClassInfo()
+                       : TSQLJoinKindInner::StaticClassInfo();
+}
+
+} // namespace
+
 void TqvLink::SetLeftType(TqvQueryBuilderLinkSideType AValue) {
-    const bool outer = AValue == ltOuter;
-    if (fRightType == ltInner)
-        SetJoinKindClass(outer ? TSQLJoinKindLeft::StaticClassInfo()
-                               : TSQLJoinKindInner::StaticClassInfo());
-    else
-        SetJoinKindClass(outer ? TSQLJoinKindFull::StaticClassInfo()
-                               : TSQLJoinKindRight::StaticClassInfo());
+    SetJoinKindClass(JoinKindClassFor(AValue == ltOuter, fRightType == ltOuter));
 }
 
 void TqvLink::SetRightType(TqvQueryBuilderLinkSideType AValue) {
-    const bool outer = AValue == ltOuter;
-    if (fLeftType == ltInner)
-        SetJoinKindClass(outer ? TSQLJoinKindRight::StaticClassInfo()
-                               : TSQLJoinKindInner::StaticClassInfo());
-    else
-        SetJoinKindClass(outer ? TSQLJoinKindFull::StaticClassInfo()
-                               : TSQLJoinKindLeft::StaticClassInfo());
+    SetJoinKindClass(JoinKindClassFor(fLeftType == ltOuter, AValue == ltOuter));
 }
 
 void TqvLink::SetDefaultLinkType(TqvQueryBuilderDefaultLinkType ALinkType) {

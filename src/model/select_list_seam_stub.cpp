@@ -45,7 +45,8 @@ void TqvSelectList::LoadConditionFromAST(std::unique_ptr<TSQLExpressionItem> w,
 
 void TqvSelectList::FinalizeLoading() {}
 
-std::unique_ptr<TSQLExpressionItem> TqvSelectList::GetConditionTree(TqvConditionsTypes AConditionTypes) {
+std::unique_ptr<TSQLExpressionItem>
+TqvSelectList::GetConditionTree(TqvConditionsTypes AConditionTypes) {
     return CloneOrNull(AConditionTypes.Contains(ctHaving) ? fHeldHaving : fHeldWhere, SQLContext());
 }
 
@@ -69,10 +70,10 @@ void TqvSelectList::ClearHeldClauses() {
 }
 
 void TqvSelectList::AppendHeldClauses(TastNodeBaseList& AList) const {
-    for (TastNode* node : {static_cast<TastNode*>(fHeldSelectItems.get()),
-                           static_cast<TastNode*>(fHeldGroupBy.get()),
-                           static_cast<TastNode*>(fHeldWhere.get()),
-                           static_cast<TastNode*>(fHeldHaving.get())})
+    for (TastNode* node :
+         {static_cast<TastNode*>(fHeldSelectItems.get()),
+          static_cast<TastNode*>(fHeldGroupBy.get()), static_cast<TastNode*>(fHeldWhere.get()),
+          static_cast<TastNode*>(fHeldHaving.get())})
         if (node)
             AList.push_back(node);
 }

@@ -153,18 +153,10 @@ std::unique_ptr<TSQLSubSelectStatement> TqvSubQuery::NewStatementForSQL(const QS
     }
     // A blank text gives one SELECT of all columns; whether it needs a FROM clause is
     // the dialect's to say.
-    const TqvBaseSyntaxProvider* provider = context->SyntaxProvider();
-    if (!provider)
-        throw EqvException(qvNoSyntaxProviderMessage());
+    std::unique_ptr<TSQLSubQuerySelectExpression> select = qvNewSelectOfAllColumns(context);
     std::unique_ptr<TSQLSubSelectStatement> statement =
         IsMainQuery() ? TSQLSelectStatement::Create(context)
                       : TSQLSubSelectStatement::Create(context);
-    std::unique_ptr<TSQLSubQuerySelectExpression> select =
-        TSQLSubQuerySelectExpression::Create(context);
-    select->SelectItems.reset(TSQLSelectItems::Create(context));
-    select->SelectItems->Add(TSQLSelectItemAllColumns::Create(context));
-    if (provider->IsFromClauseMandatory())
-        select->From.reset(TSQLFromClause::Create(context));
     statement->Add(std::move(select));
     return statement;
 }

@@ -28,7 +28,8 @@ void TqvSubQuery::LoadLayoutXML(pugi::xml_node AParent, TSQLBuilder* ABuilder) {
 
 void TqvUnionSubQuery::SaveLayout(pugi::xml_document& ADocument, pugi::xml_node ASubQuery,
                                   TSQLBuilder* ABuilder) {
-    IqvXMLDOMElement element = AddChildElement(ADocument, ASubQuery, QStringLiteral("UnionSubQuery"));
+    IqvXMLDOMElement element =
+        AddChildElement(ADocument, ASubQuery, QStringLiteral("UnionSubQuery"));
     if (fFrom)
         fFrom->SaveLayoutXML(ADocument, element, ABuilder);
 }

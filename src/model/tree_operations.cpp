@@ -1,8 +1,8 @@
 #include "model/tree_operations.h"
 
+#include "core/foundation/dictionaries.h"
 #include "core/metadata/metadata_field.h"
 #include "core/sql/ast/expressions/column.h"
-#include "core/foundation/dictionaries.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/select_statement.h"
@@ -53,7 +53,8 @@ void qvReplaceReferencesToDatasourceRecursive(TastNodeBase* ANode, TSQLFromSourc
     qvGetMyChildrenRecursive(ANode, nodes, false);
     nodes.push_back(ANode);
     for (TastNodeBase* node : nodes)
-        if (auto* object = qvAstCast<TSQLDatabaseObject>(node); object && object->Datasource == AFrom)
+        if (auto* object = qvAstCast<TSQLDatabaseObject>(node);
+            object && object->Datasource == AFrom)
             object->Datasource = ATo;
 }
 

@@ -8,8 +8,8 @@
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/ast/statements/statement_helpers.h"
-#include "core/sql/builder/select_format.h"
 #include "core/sql/builder/fast_builder.h"
+#include "core/sql/builder/select_format.h"
 #include "core/sql/context/context_messages.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
@@ -17,6 +17,7 @@
 #include "model/datasource_group.h"
 #include "model/first_error.h"
 #include "model/link.h"
+#include "model/model_helpers.h"
 #include "model/query_layout.h"
 #include "model/select_list.h"
 #include "model/sub_query.h"
@@ -131,16 +132,7 @@ TqvUnionSubQuery::NewSelectForSQL(const QString& AValue) {
     TqvBaseSQLContext* context = SQLContext();
     if (!AValue.trimmed().isEmpty())
         return context->ParseUnionSubQuery(AValue);
-    const TqvBaseSyntaxProvider* provider = context->SyntaxProvider();
-    if (!provider)
-        throw EqvException(qvNoSyntaxProviderMessage());
-    std::unique_ptr<TSQLSubQuerySelectExpression> select =
-        TSQLSubQuerySelectExpression::Create(context);
-    select->SelectItems.reset(TSQLSelectItems::Create(context));
-    select->SelectItems->Add(TSQLSelectItemAllColumns::Create(context));
-    if (provider->IsFromClauseMandatory())
-        select->From.reset(TSQLFromClause::Create(context));
-    return select;
+    return qvNewSelectOfAllColumns(context);
 }
 
 void TqvUnionSubQuery::SetSQL(const QString& AValue) {
@@ -170,7 +162,8 @@ std::unique_ptr<TastNode> TqvUnionSubQuery::BuildResultAST() {
     if (!node)
         return nullptr;
     std::unique_ptr<TSQLSubQuerySelectExpression> result = node->Clone(SQLContext());
-    std::unique_ptr<TSQLSelectItems> items = qvAstDowncast<TSQLSelectItems>(fSelectList->ResultAST());
+    std::unique_ptr<TSQLSelectItems> items =
+        qvAstDowncast<TSQLSelectItems>(fSelectList->ResultAST());
     QV_ASSERT_MSG(items != nullptr, "The select list always gives its select items");
     result->SelectItems.reset(std::move(items));
     result->From.reset(qvAstDowncast<TSQLFromClause>(fFrom->ResultAST()));
@@ -212,14 +205,14 @@ QString TqvUnionSubQuery::ConditionText(TSQLExpressionItem* ACondition, bool AHa
         builder = &copy;
     }
     return qvBuildText(builder, [&](const TSQLBuilderSelectFormat* AFormat) {
-        ACondition->BuildSQLCosmetic(builder, AFormat,
-                                     AHaving ? AFormat->HavingFormat() : AFormat->WhereFormat(), 0,
-                                     false);
+        ACondition->BuildSQLCosmetic(
+            builder, AFormat, AHaving ? AFormat->HavingFormat() : AFormat->WhereFormat(), 0, false);
     });
 }
 
 QString TqvUnionSubQuery::SelectListString() {
-    return ClauseString([](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->SelectItems.get(); });
+    return ClauseString(
+        [](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->SelectItems.get(); });
 }
 
 QString TqvUnionSubQuery::FromClauseString() {
@@ -232,7 +225,8 @@ QString TqvUnionSubQuery::WhereClauseString() {
 }
 
 QString TqvUnionSubQuery::GroupByClauseString() {
-    return ClauseString([](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->GroupBy.get(); });
+    return ClauseString(
+        [](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->GroupBy.get(); });
 }
 
 QString TqvUnionSubQuery::HavingClauseString() {

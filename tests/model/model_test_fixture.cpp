@@ -108,7 +108,8 @@ void FakeQueryBuilder::ScheduleControlDestroy(QObject* AControl) {
 
 namespace {
 
-bool IsNameIn(const QStringList& ANames, const QStringList& AFailing, const TSQLQualifiedName* AName) {
+bool IsNameIn(const QStringList& ANames, const QStringList& AFailing,
+              const TSQLQualifiedName* AName) {
     const QString name = AName ? AName->QualifiedNameWithoutQuotes() : QString();
     if (AFailing.contains(name, Qt::CaseInsensitive))
         throw EqvException(QStringLiteral("The metadata cannot tell: ") + name);

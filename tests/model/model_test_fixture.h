@@ -247,7 +247,8 @@ public:
     bool IsNameOfTable(const TSQLQualifiedName* AName) override;
     bool IsNameOfView(const TSQLQualifiedName* AName) override;
     bool IsNameOfProcedure(const TSQLQualifiedName* AName) override;
-    void DoCustomizeDatasourceCaption(TqvUnionSubQuery*, TqvDatasource*, QString& ACaption) override {
+    void DoCustomizeDatasourceCaption(TqvUnionSubQuery*, TqvDatasource*,
+                                      QString& ACaption) override {
         ACaption += CaptionSuffix;
     }
     bool DoBeforeDeleteDatasource(TqvUnionSubQuery*, TqvDatasource*) override {

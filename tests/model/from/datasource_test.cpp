@@ -41,12 +41,13 @@ TEST_F(DatasourceTest, TheFromNodeDecidesClassAndTypeOfTheDatasource) {
     Component().ProcedureNames = {"f"};
     Component().NameCheckFails = {"w"};
     Component().ImageIndexes = {1, 2, 3, 4};
-    TqvUnionSubQuery* part = Load("SELECT * FROM t, v, w, other, (SELECT * FROM u) q, f(1) x, g(2) y");
+    TqvUnionSubQuery* part =
+        Load("SELECT * FROM t, v, w, other, (SELECT * FROM u) q, f(1) x, g(2) y");
     const struct {
         const char* Name;
         TqvDatasourceType Type;
         int Icon;
-    } expected[] = {{"t", dtTable, 1},  {"v", dtView, 2},      {"w", dtTable, 1},
+    } expected[] = {{"t", dtTable, 1},     {"v", dtView, 2},     {"w", dtTable, 1},
                     {"other", dtOther, 1}, {"q", dtSubQuery, 4}, {"x", dtFunction, 1},
                     {"y", dtOther, 1}};
     for (const auto& test : expected) {
@@ -116,7 +117,8 @@ TEST_F(DatasourceTest, TheSchemaNamesTheObjectWhenItKnowsIt) {
     found.clear();
     auto name = Context()->ParseQualifiedName("a");
     from->FindTablesByDBName(name.get(), found);
-    EXPECT_EQ(found, QList<TqvDataSourceObject*>({static_cast<TqvDataSourceObject*>(Datasource(part, "a"))}));
+    EXPECT_EQ(found, QList<TqvDataSourceObject*>(
+                         {static_cast<TqvDataSourceObject*>(Datasource(part, "a"))}));
 }
 
 TEST_F(DatasourceTest, AnAliasIsRenamedRemovedAndAdded) {

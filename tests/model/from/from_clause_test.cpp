@@ -88,7 +88,8 @@ TEST_F(FromTest, ABracketedJoinBecomesANestedGroupThatOwnsTheOuterLink) {
     EXPECT_EQ(all, TqvLinksList({from->GetLink(0), nested->GetLink(0)}));
     EXPECT_TRUE(from->ContainsDatasource(Datasource(part, "c"), true));
     EXPECT_FALSE(from->ContainsDatasource(Datasource(part, "c"), false));
-    EXPECT_EQ(from->FindDatasourceByAST(Datasource(part, "c")->FromSource()), Datasource(part, "c"));
+    EXPECT_EQ(from->FindDatasourceByAST(Datasource(part, "c")->FromSource()),
+              Datasource(part, "c"));
     EXPECT_EQ(from->FindDatasourceByAST(nested->FromSource()), nested);
 }
 
@@ -117,7 +118,8 @@ TEST_F(FromTest, TheFirstItemOfAGroupTakesNoLinks) {
     TqvUnionSubQuery* part = Load("SELECT * FROM a JOIN b ON a.x = b.y");
     const QString before = Sql();
     try {
-        Datasource(part, "a")->AddLinksFromExpression(Context()->ParseLogicalExpression("a.x = 1", true, false));
+        Datasource(part, "a")->AddLinksFromExpression(
+            Context()->ParseLogicalExpression("a.x = 1", true, false));
         FAIL() << "no error";
     } catch (const EqvException& e) {
         EXPECT_EQ(e.Message(), "Links cannot be added to the first datasource of the group");

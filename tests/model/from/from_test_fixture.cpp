@@ -73,7 +73,8 @@ void BindColumns(TastNodeBase* ANode, TSources AScope) {
         TqvMetadataContainer* metadata = ANode->SQLContext()->MetadataContainer();
         for (TSQLFromSource* source : std::as_const(own))
             if (auto* object = qvAstCast<TSQLFromObject>(source); object && metadata)
-                if (TqvMetadataObject* found = metadata->FindObjectByFullName(object->FromObj.get())) {
+                if (TqvMetadataObject* found =
+                        metadata->FindObjectByFullName(object->FromObj.get())) {
                     object->SetMetadataObject(found);
                     object->SetFieldsList(found->Fields());
                 }

@@ -4,12 +4,12 @@
 #include "core/metadata/metadata_names_list.h"
 #include "core/metadata/metadata_object.h"
 #include "core/metadata/metadata_relation.h"
-#include "core/sql/ast/tokens.h"
 #include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/expressions/logical.h"
 #include "core/sql/ast/statements/join_kinds.h"
 #include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/ast/tokens.h"
 #include "core/sql/context/sql_context.h"
 #include "model/datasource.h"
 #include "model/datasource_group.h"
@@ -27,7 +27,8 @@ protected:
     QString Text(TqvLink* ALink) { return ALink->LinkExpressionString(); }
     // The WHERE condition that reached the select list.
     QString Criteria(TqvUnionSubQuery* APart) {
-        std::unique_ptr<TSQLExpressionItem> where = APart->SelectList()->GetConditionTree({ctWhere});
+        std::unique_ptr<TSQLExpressionItem> where =
+            APart->SelectList()->GetConditionTree({ctWhere});
         return where ? Component().TextOf(where.get()) : QString();
     }
 };
@@ -63,9 +64,12 @@ TEST_F(LinkTest, SimpleMeansTwoDistinctColumnsOneOnEachSide) {
         int Links;
         bool FirstSimple;
     } cases[] = {
-        {"a.x = b.y OR a.z = b.w", 1, false}, {"(a.x = b.y)", 1, true},
-        {"a.x > b.y", 1, true},               {"(a.x = b.y OR a.x > b.y)", 1, true},
-        {"a.x = b.y OR a.x = b.z", 1, false}, {"a.x = b.y AND (a.z = b.w AND b.k = 1)", 3, true},
+        {"a.x = b.y OR a.z = b.w", 1, false},
+        {"(a.x = b.y)", 1, true},
+        {"a.x > b.y", 1, true},
+        {"(a.x = b.y OR a.x > b.y)", 1, true},
+        {"a.x = b.y OR a.x = b.z", 1, false},
+        {"a.x = b.y AND (a.z = b.w AND b.k = 1)", 3, true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.On);
@@ -101,7 +105,8 @@ TEST_F(LinkTest, TheLinkToANestedGroupIsOwnedByTheGroup) {
     EXPECT_TRUE(Link(nested, 0)->Simple());
     EXPECT_EQ(from->FindLink(Datasource(part, "b"), "code", Datasource(part, "c"), "bcode"),
               Link(nested, 0));
-    EXPECT_EQ(from->FindLink(Datasource(part, "c"), "bcode", Datasource(part, "b"), "code"), nullptr);
+    EXPECT_EQ(from->FindLink(Datasource(part, "c"), "bcode", Datasource(part, "b"), "code"),
+              nullptr);
 }
 
 TEST_F(LinkTest, ANewLinkBelongsToTheLatestItemItRefersTo) {
@@ -163,7 +168,8 @@ TEST_F(LinkTest, OnlyEqualitiesOfTwoDatasourcesOfThePartAreJoins) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Where);
-        TqvUnionSubQuery* part = LoadBound(QStringLiteral("SELECT * FROM a, b WHERE %1").arg(test.Where));
+        TqvUnionSubQuery* part =
+            LoadBound(QStringLiteral("SELECT * FROM a, b WHERE %1").arg(test.Where));
         EXPECT_EQ(part->FromClause()->LinksCount(), test.Links);
         EXPECT_EQ(Criteria(part), test.Criteria);
     }
@@ -183,8 +189,8 @@ TEST_F(LinkTest, JoinConditionsGoInFrontOfTheWhereCondition) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Where);
-        std::unique_ptr<TSQLExpressionItem> where =
-            from->AddWhereJoinConditions(Context()->ParseLogicalExpression(test.Where, true, false));
+        std::unique_ptr<TSQLExpressionItem> where = from->AddWhereJoinConditions(
+            Context()->ParseLogicalExpression(test.Where, true, false));
         auto* all = qvAstCast<TSQLExpressionAnd>(where.get());
         ASSERT_NE(all, nullptr);
         EXPECT_EQ(Component().TextOf(all->GetItems(0)), "a.x = b.y");
@@ -249,7 +255,8 @@ TEST_F(LinkTest, WhereLinksTakeTheirSidesFromMarksAndStars) {
     EXPECT_EQ(part->WhereClauseString(), "a.x = b.y");
 
     // A mark read from the text keeps the other side's rows.
-    std::unique_ptr<TSQLSelectStatement> statement = ParseBound("SELECT * FROM a, b WHERE a.x = b.y");
+    std::unique_ptr<TSQLSelectStatement> statement =
+        ParseBound("SELECT * FROM a, b WHERE a.x = b.y");
     auto* select = static_cast<TSQLSubQuerySelectExpression*>(statement->GetItems(0));
     TqvColumnsList columns;
     qvGetReferencedColumnsRecursive(select->Where.get(), columns);
@@ -365,7 +372,8 @@ TEST_F(LinkTest, LinksGetTheirLinesWithTheControls) {
     EXPECT_GT(line->GeometryUpdates, 0);
     EXPECT_GT(line->Invalidated, 0);
     // A new link made while the controls exist gets its line at once.
-    Datasource(part, "b")->AddLinksFromExpression(Context()->ParseLogicalExpression("b.k = 1", true, false));
+    Datasource(part, "b")->AddLinksFromExpression(
+        Context()->ParseLogicalExpression("b.k = 1", true, false));
     ASSERT_EQ(part->FromClause()->LinksCount(), 2);
     EXPECT_NE(Component().ControlOf<FakeLinkLine>(Link(part->FromClause(), 1), 0), nullptr);
 }
