@@ -80,11 +80,10 @@ void TqvBaseParser::Expect(TqvWayPointsList& ways, int kind) {
 }
 
 void TqvBaseParser::AdvanceWays(TqvWayPointsList& ways, int n) {
-    TqvQBWayPointsCache& cache = GlobalWayPointsCache();
     const int count = ways.Count();
     for (int i = 0; i < count; ++i) {
         TqvWayPoint* point = ways.begin()[i];
-        TqvWayPoint* advanced = cache.Get(point, n);
+        TqvWayPoint* advanced = NewWayPoint(point, n);
         ways.SetItemRaw(i, advanced);
         RetainWayPoint(advanced);
         ReleaseWayPoint(point);
@@ -93,10 +92,45 @@ void TqvBaseParser::AdvanceWays(TqvWayPointsList& ways, int n) {
 
 void TqvBaseParser::AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
                                     int n) {
-    TqvQBWayPointsCache& cache = GlobalWayPointsCache();
-    const int count = source.Count();
-    for (int i = 0; i < count; ++i)
-        target.Add(cache.Get(source.begin()[i], n));
+    for (TqvWayPoint* way : source)
+        target.Add(NewWayPoint(way, n));
+}
+
+void TqvBaseParser::CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                     int n) {
+    if (&target == &source) {
+        AdvanceWays(target, n);
+        return;
+    }
+    target.Clear();
+    AddAdvancedWays(target, source, n);
+}
+
+template <class InSet>
+bool TqvBaseParser::CopyAdvancedWaysIf(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                       int n, InSet&& inSet) {
+    if (&target == &source) {
+        if (!KeepWaysWhere(target, true, inSet))
+            return false;
+        AdvanceWays(target, n);
+        return true;
+    }
+    target.Clear();
+    for (TqvWayPoint* way : source)
+        if (StopsInSet(way->TokenNum + 1, inSet))
+            target.Add(NewWayPoint(way, n));
+    return !target.Empty();
+}
+
+bool TqvBaseParser::CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                     const TqvKindSet& kinds, int n) {
+    return CopyAdvancedWaysIf(target, source, n, InSet(kinds));
+}
+
+bool TqvBaseParser::CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                     int kind, int n) {
+    return CopyAdvancedWaysIf(target, source, n,
+                              [kind](const TqvToken* token) { return token->kind == kind; });
 }
 
 template <class InSet>

@@ -104,6 +104,14 @@ protected:
     void AdvanceWays(TqvWayPointsList& ways, int n);
     // Appends to target every way of source with decision n recorded; source unchanged.
     void AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source, int n);
+    // target.CopyFrom(source), then AdvanceWays(target, n), in one pass.
+    void CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source, int n);
+    // target.CopyFrom(source), then FilterWaysByKinds(target, kinds) and, on the ways
+    // that pass, AdvanceWays(target, n), in one pass; returns whether any passed.
+    bool CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                          const TqvKindSet& kinds, int n);
+    bool CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source, int kind,
+                          int n);
 
     // Keep the ways whose next token is in kinds (tested first; line breaks, blanks and
     // comments are stepped over otherwise, whatever the scanner allows).
@@ -149,6 +157,8 @@ protected:
     TqvToken* t = nullptr;
     int wpnum = -1;
     std::unique_ptr<TqvWayPointsList> CurrentWay;
+    // The lists that group code borrows (TqvScopedWayList).
+    TqvWayListStack fWayLists;
 
 private:
     static bool IsSkippable(const TqvToken* token) {
@@ -162,6 +172,9 @@ private:
     bool KeepWaysWhere(TqvWayPointsList& ways, bool keepWhenInSet, InSet&& inSet);
     template <class InSet>
     bool ExcludeBySecond(TqvWayPointsList& ways, InSet&& inSet);
+    template <class InSet>
+    bool CopyAdvancedWaysIf(TqvWayPointsList& target, const TqvWayPointsList& source, int n,
+                            InSet&& inSet);
     // Puts a root way into ways and runs wayCalc and the final Expect on it.
     template <class WayCalc>
     bool LookaheadFromRoot(TqvWayPointsList& ways, WayCalc& wayCalc);

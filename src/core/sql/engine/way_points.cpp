@@ -5,48 +5,58 @@
 
 namespace {
 
-// The calling thread's freed points, linked through Parent. Plain thread-locals need
-// no destruction, so a point freed during thread shutdown still finds a valid list.
+// Way points live in slabs that belong to one thread: a freed point waits on the
+// thread's free list (linked through Parent) and is handed out again, so a parse
+// allocates memory only when it keeps more points alive than any parse before it on
+// that thread. The free list and the count are plain thread-locals, valid until the
+// thread is gone; the slabs are freed when the thread ends with no point alive.
+constexpr std::size_t kSlabPoints = 16384;
+
 thread_local TqvWayPoint* tFreeHead = nullptr;
-thread_local int tFreeCount = 0;
 thread_local int tLivePoints = 0;
+thread_local bool tSlabsGone = false;
 
-// Enough to serve a large statement's lookahead without allocating; the rest is freed.
-constexpr int kMaxFreePoints = 1 << 16;
+struct TqvWayPointSlabs {
+    std::vector<std::unique_ptr<TqvWayPoint[]>> Slabs;
 
-struct TqvFreeListDrain {
-    ~TqvFreeListDrain() {
-        while (tFreeHead != nullptr) {
-            TqvWayPoint* next = tFreeHead->Parent;
-            delete tFreeHead;
-            tFreeHead = next;
+    ~TqvWayPointSlabs() {
+        tSlabsGone = true;
+        if (tLivePoints != 0) { // a list still holds points: leave their memory be
+            for (auto& slab : Slabs)
+                (void)slab.release();
+            return;
         }
-        tFreeCount = 0;
+        tFreeHead = nullptr;
     }
 };
-thread_local TqvFreeListDrain tDrain;
+thread_local TqvWayPointSlabs tSlabs;
+
+void Grow() {
+    if (tSlabsGone) { // a parse during the thread's own teardown
+        tFreeHead = new TqvWayPoint;
+        return;
+    }
+    tSlabs.Slabs.push_back(std::make_unique<TqvWayPoint[]>(kSlabPoints));
+    TqvWayPoint* slab = tSlabs.Slabs.back().get();
+    for (std::size_t i = kSlabPoints; i-- > 0;) {
+        slab[i].Parent = tFreeHead;
+        tFreeHead = &slab[i];
+    }
+}
 
 TqvWayPoint* AllocatePoint() {
-    ++tLivePoints;
-    if (tFreeHead == nullptr) {
-        (void)&tDrain; // make sure the thread's list is drained when the thread ends
-        return new TqvWayPoint;
-    }
+    if (tFreeHead == nullptr)
+        Grow();
     TqvWayPoint* point = tFreeHead;
     tFreeHead = point->Parent;
-    --tFreeCount;
+    ++tLivePoints;
     return point;
 }
 
 void FreePoint(TqvWayPoint* point) {
     --tLivePoints;
-    if (tFreeCount >= kMaxFreePoints) {
-        delete point;
-        return;
-    }
     point->Parent = tFreeHead;
     tFreeHead = point;
-    ++tFreeCount;
 }
 
 } // namespace
@@ -164,6 +174,17 @@ void TqvWayPointsList::MoveFrom(TqvWayPointsList& source) {
     Clear();
     // Swapping hands this list's (empty) storage to the source, so neither allocates.
     fItems.swap(source.fItems);
+}
+
+void TqvWayPointsList::AppendMoved(TqvWayPointsList& source) {
+    if (&source == this)
+        return;
+    if (fItems.empty()) {
+        fItems.swap(source.fItems);
+        return;
+    }
+    fItems.insert(fItems.end(), source.fItems.begin(), source.fItems.end());
+    source.fItems.clear();
 }
 
 void TqvWayPointsList::RemoveEmptySlots(std::size_t emptyCount) {

@@ -73,6 +73,9 @@ public:
     void CopyFrom(const TqvWayPointsList& source);
     // Clear, then takes over the source's points and their references; source empty.
     void MoveFrom(TqvWayPointsList& source);
+    // Appends the source's points with their references (AddFrom, then clearing the
+    // source, without touching a count); source empty.
+    void AppendMoved(TqvWayPointsList& source);
 
     // Visits the ways from the last to the first; deletes (releases) those for which
     // drop answers true and keeps the rest in order. Returns whether any remain.
@@ -129,6 +132,42 @@ public:
 private:
     TqvQBWayPointListsCache& fCache;
     std::unique_ptr<TqvWayPointsList> fList;
+};
+
+// The way lists of one parser. Group code borrows a list for one scope through
+// TqvScopedWayList; scopes end in reverse order, so the lists form a stack that is
+// reused from parse to parse without locking and, once grown, without allocating.
+class TqvWayListStack {
+public:
+    TqvWayPointsList& Take() {
+        if (fUsed == fLists.size())
+            fLists.push_back(std::make_unique<TqvWayPointsList>());
+        return *fLists[fUsed++];
+    }
+    // Gives back the list taken last, emptied.
+    void Give() { fLists[--fUsed]->Clear(); }
+
+private:
+    std::vector<std::unique_ptr<TqvWayPointsList>> fLists;
+    std::size_t fUsed = 0;
+};
+
+class TqvScopedWayList {
+public:
+    explicit TqvScopedWayList(TqvWayListStack& stack)
+        : fStack(stack)
+        , fList(stack.Take()) {}
+    TqvScopedWayList(const TqvScopedWayList&) = delete;
+    TqvScopedWayList& operator=(const TqvScopedWayList&) = delete;
+    ~TqvScopedWayList() { fStack.Give(); }
+
+    TqvWayPointsList& operator*() const { return fList; }
+    TqvWayPointsList* operator->() const { return &fList; }
+    operator TqvWayPointsList&() const { return fList; }
+
+private:
+    TqvWayListStack& fStack;
+    TqvWayPointsList& fList;
 };
 
 // Holds one reference to a point for one scope (the root of a parse).
