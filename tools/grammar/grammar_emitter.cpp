@@ -367,6 +367,7 @@ private:
             const TqvGrammarRule& rule = fGrammar.Rules[std::size_t(entry.Rule)];
             fSource.Line();
             fSource.Line("void " + Qualified(entry.Name) + "WayCalc(TqvWayPointsList& ways) {");
+            fSource.Line("    BeginLookahead();");
             fSource.Line("    " + rule.Name + "WayCalc(ways);");
             fSource.Line("}");
             fSource.Line();
@@ -388,9 +389,14 @@ private:
         for (const std::string& source : fGrammar.Sources)
             fSource.Line(IncludeLine(source));
         WriteEntries();
-        for (const TqvGrammarRule& rule : fGrammar.Rules) {
+        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r) {
+            const TqvGrammarRule& rule = fGrammar.Rules[r];
             OpenLookahead(rule.Name + "WayCalc");
+            fSource.Line("const TqvRuleStart start = BeginRule(ways, " + std::to_string(r) + ");");
+            fSource.Line("if (start.Skipped)");
+            fSource.Line("    return;");
             LookaheadSequence(rule, rule.Body);
+            fSource.Line("EndRule(ways, " + std::to_string(r) + ", start);");
             CloseBlock();
             GroupMethods(rule, rule.Body);
             fSource.Line();

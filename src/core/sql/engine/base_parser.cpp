@@ -233,6 +233,73 @@ void TqvBaseParser::DropEquivalentWays(TqvWayPointsList& ways) {
     });
 }
 
+// --- rule memo ---
+
+namespace {
+
+std::uint64_t FailureKey(int token, int rule) {
+    return (std::uint64_t(std::uint32_t(token + 1)) << 32) | std::uint32_t(rule);
+}
+
+std::uint64_t RuleBit(int rule) {
+    return std::uint64_t(1) << (unsigned(rule) % 64);
+}
+
+} // namespace
+
+void TqvBaseParser::BeginLookahead() {
+    fLastGoodToken = -1;
+    if (!fFailures.empty()) {
+        std::fill(fFailedRuleBits.begin(), fFailedRuleBits.end(), 0);
+        fFailures.clear();
+    }
+}
+
+bool TqvBaseParser::IsKnownFailure(int token, int rule) const {
+    const std::size_t slot = std::size_t(token + 1);
+    return slot < fFailedRuleBits.size() && (fFailedRuleBits[slot] & RuleBit(rule)) != 0 &&
+           fFailures.count(FailureKey(token, rule)) != 0;
+}
+
+void TqvBaseParser::RecordFailure(int token, int rule, int furthest) {
+    const std::size_t slot = std::size_t(token + 1);
+    if (slot >= fFailedRuleBits.size())
+        fFailedRuleBits.resize(std::max(slot + 1, fFailedRuleBits.size() * 2), 0);
+    fFailedRuleBits[slot] |= RuleBit(rule);
+    fFailures.emplace(FailureKey(token, rule), furthest);
+}
+
+TqvRuleStart TqvBaseParser::BeginRule(TqvWayPointsList& ways, int rule) {
+    TqvRuleStart start;
+    if (fMemoizeFailedRules && !fFailures.empty()) {
+        ways.DeleteWhere([&](const TqvWayPoint* way) {
+            if (!IsKnownFailure(way->TokenNum, rule))
+                return false;
+            fLastGoodToken =
+                std::max(fLastGoodToken, fFailures.at(FailureKey(way->TokenNum, rule)));
+            return true;
+        });
+        start.Skipped = ways.Empty();
+    }
+    start.OuterGood = fLastGoodToken;
+    if (start.Skipped)
+        return start;
+    start.Token = ways[0]->TokenNum;
+    for (const TqvWayPoint* way : ways)
+        if (way->TokenNum != start.Token) {
+            start.Token = TqvRuleStart::kSeveral;
+            break;
+        }
+    fLastGoodToken = -1;
+    return start;
+}
+
+void TqvBaseParser::EndRule(const TqvWayPointsList& ways, int rule, TqvRuleStart start) {
+    if (ways.Empty() && start.Token != TqvRuleStart::kSeveral && fMemoizeFailedRules)
+        RecordFailure(start.Token, rule, fLastGoodToken);
+    fLastGoodToken = std::max(fLastGoodToken, start.OuterGood);
+}
+
 // --- build pass ---
 
 void TqvBaseParser::UnrollWay(TqvWayPoint* last) {

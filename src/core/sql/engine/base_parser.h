@@ -8,8 +8,10 @@
 
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 class TqvBaseSQLContext;
@@ -21,6 +23,14 @@ class TSQLSelectItem;
 class TSQLFromSource;
 class TastTokenIdentifier;
 class TSQLExpressionsList;
+
+// What BeginRule hands to EndRule.
+struct TqvRuleStart {
+    static constexpr int kSeveral = -2;
+    int Token = kSeveral; // the TokenNum every way stood at, kSeveral when they differed
+    int OuterGood = -1;   // the caller's fLastGoodToken
+    bool Skipped = false; // every way stood where the rule is known to fail
+};
 
 // Base of every generated dialect parser. A parse runs in two passes: the lookahead
 // pass follows all alternatives at once as a list of ways and drops ways as tokens
@@ -44,6 +54,10 @@ public:
     // Whether DropEquivalentWays prunes (it does by default).
     bool PruneEquivalentWays() const { return fPruneEquivalentWays; }
     void SetPruneEquivalentWays(bool value) { fPruneEquivalentWays = value; }
+    // Whether a rule that once left no way from a token is skipped there for the rest
+    // of the lookahead (it is by default; see BeginRule).
+    bool MemoizeFailedRules() const { return fMemoizeFailedRules; }
+    void SetMemoizeFailedRules(bool value) { fMemoizeFailedRules = value; }
 
     // The index of the first significant token after the furthest token any way
     // matched: where a failed parse is reported.
@@ -136,6 +150,20 @@ protected:
     // each token, in order. Does nothing when pruning is off.
     void DropEquivalentWays(TqvWayPointsList& ways);
 
+    // Rule memo. Within one lookahead pass a rule's outcome from a token depends on
+    // nothing but the tokens and the parser's fields, so a rule that left no way from
+    // a token leaves none there again, after matching the same tokens. Generated rule
+    // operations open with BeginRule and close with EndRule: BeginRule drops the ways
+    // standing where the rule is known to fail (raising fLastGoodToken as the rule
+    // did) and starts counting the rule's furthest token; EndRule records a failure
+    // from a single token and folds the furthest token back. Without this, a chain of
+    // brackets that no reading completes is read again from every bracket outwards.
+    TqvRuleStart BeginRule(TqvWayPointsList& ways, int rule);
+    void EndRule(const TqvWayPointsList& ways, int rule, TqvRuleStart start);
+    // Forgets every recorded failure; a new lookahead pass starts with this. The
+    // generated entry operations and Run call it.
+    void BeginLookahead();
+
     // --- build pass ---
 
     // Lays out the chain ending at last, root first, in CurrentWay and resets the build
@@ -179,7 +207,15 @@ private:
     template <class WayCalc>
     bool LookaheadFromRoot(TqvWayPointsList& ways, WayCalc& wayCalc);
 
+    bool IsKnownFailure(int token, int rule) const;
+    void RecordFailure(int token, int rule, int furthest);
+
     bool fPruneEquivalentWays = true;
+    bool fMemoizeFailedRules = true;
+    // Failed rules by token (index TokenNum + 1): one bit per rule number modulo 64
+    // answers most lookups, the map holds each failure's furthest matched token.
+    std::vector<std::uint64_t> fFailedRuleBits;
+    std::unordered_map<std::uint64_t, int> fFailures;
     // Per-token marks of DropEquivalentWays, reused so that pruning never allocates
     // once the marks cover the text.
     std::vector<unsigned> fSeenAt;
@@ -190,7 +226,7 @@ private:
 
 template <class WayCalc>
 bool TqvBaseParser::LookaheadFromRoot(TqvWayPointsList& ways, WayCalc& wayCalc) {
-    fLastGoodToken = -1;
+    BeginLookahead();
     TqvRetainedWayPoint root(GlobalWayPointsCache().Get(nullptr, 0));
     ways.Add(root.Get());
     wayCalc(ways);

@@ -2,6 +2,8 @@
 
 #include "platform/runtime/exceptions.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 TqvBaseScanner::TqvBaseScanner() {
@@ -11,7 +13,8 @@ TqvBaseScanner::TqvBaseScanner() {
 TqvBaseScanner::~TqvBaseScanner() = default;
 
 void TqvBaseScanner::Init(const QString& text) {
-    Buffer = std::make_unique<TqvBuffer>();
+    if (!Buffer)
+        Buffer = std::make_unique<TqvBuffer>();
     Buffer->Fill(text);
     pos = -1;
     line = 1;
@@ -48,6 +51,21 @@ void TqvBaseScanner::AdvanceChar() {
         ch = (c >= 'A' && c <= 'Z') ? c + 32 : c;
     else
         ch = valCh.toLower().unicode();
+}
+
+QString TqvBaseScanner::TextFrom(int start) const {
+    // One shared string per ASCII character, made once for the process.
+    static const std::array<QString, 128> kSingles = [] {
+        std::array<QString, 128> singles;
+        for (int c = 0; c < 128; ++c)
+            singles[std::size_t(c)] = QString(QChar(c));
+        return singles;
+    }();
+    const QString& text = Buffer->Text();
+    const int end = std::min(pos, int(text.size()));
+    if (end - start == 1 && text.at(start).unicode() < 128)
+        return kSingles[text.at(start).unicode()];
+    return end > start ? QString(text.constData() + start, end - start) : QString();
 }
 
 std::unique_ptr<TqvToken> TqvBaseScanner::ScanNewLine() {

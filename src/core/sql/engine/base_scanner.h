@@ -70,6 +70,10 @@ protected:
     void FillTokensUpTo(int index);
     // The position of the current character, where a token starting here begins.
     TqvPos CurrentPos() const { return TqvPos{pos, pos - lineStart + 1, line}; }
+    // The text read since the token that began at position start (its TqvPos::pos): a
+    // copy of that slice of the input, made with one allocation; a single ASCII
+    // character (a blank, a symbol) is a shared string and allocates nothing.
+    QString TextFrom(int start) const;
 
     int tokensNextIndex = 0;
     bool tokensCompleted = false;
