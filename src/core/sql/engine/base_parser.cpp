@@ -207,6 +207,10 @@ bool TqvBaseParser::ExcludeWaysByTexts(TqvWayPointsList& ways, const QStringList
 void TqvBaseParser::DropEquivalentWays(TqvWayPointsList& ways) {
     if (!fPruneEquivalentWays || ways.Count() < 2)
         return;
+    if (ways.Count() <= kFewWays) {
+        DropEquivalentFewWays(ways);
+        return;
+    }
     if (++fSeenStamp == 0) { // the stamp wrapped: forget every old mark
         std::fill(fSeenAt.begin(), fSeenAt.end(), 0u);
         fSeenStamp = 1;
@@ -237,8 +241,14 @@ void TqvBaseParser::DropEquivalentWays(TqvWayPointsList& ways) {
 
 namespace {
 
+// Never 0, which marks an empty slot: token + 2 is at least 1 (the root stands at -1).
 std::uint64_t FailureKey(int token, int rule) {
-    return (std::uint64_t(std::uint32_t(token + 1)) << 32) | std::uint32_t(rule);
+    return (std::uint64_t(std::uint32_t(token + 2)) << 32) | std::uint32_t(rule);
+}
+
+std::size_t FailureHash(std::uint64_t key) {
+    const std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    return std::size_t(h ^ (h >> 32)); // low bits from the token as well as the rule
 }
 
 std::uint64_t RuleBit(int rule) {
@@ -249,35 +259,64 @@ std::uint64_t RuleBit(int rule) {
 
 void TqvBaseParser::BeginLookahead() {
     fLastGoodToken = -1;
-    if (!fFailures.empty()) {
+    if (fFailureCount != 0) {
         std::fill(fFailedRuleBits.begin(), fFailedRuleBits.end(), 0);
-        fFailures.clear();
+        std::fill(fFailures.begin(), fFailures.end(), TqvFailure{});
+        fFailureCount = 0;
     }
 }
 
-bool TqvBaseParser::IsKnownFailure(int token, int rule) const {
+const int* TqvBaseParser::FindFailure(int token, int rule) const {
     const std::size_t slot = std::size_t(token + 1);
-    return slot < fFailedRuleBits.size() && (fFailedRuleBits[slot] & RuleBit(rule)) != 0 &&
-           fFailures.count(FailureKey(token, rule)) != 0;
+    if (slot >= fFailedRuleBits.size() || (fFailedRuleBits[slot] & RuleBit(rule)) == 0)
+        return nullptr;
+    const std::uint64_t key = FailureKey(token, rule);
+    const std::size_t mask = fFailures.size() - 1;
+    for (std::size_t i = FailureHash(key) & mask; fFailures[i].Key != 0; i = (i + 1) & mask)
+        if (fFailures[i].Key == key)
+            return &fFailures[i].Furthest;
+    return nullptr;
+}
+
+void TqvBaseParser::GrowFailures() {
+    std::vector<TqvFailure> old(std::max<std::size_t>(64, fFailures.size() * 2));
+    old.swap(fFailures);
+    const std::size_t mask = fFailures.size() - 1;
+    for (const TqvFailure& failure : old) {
+        if (failure.Key == 0)
+            continue;
+        std::size_t i = FailureHash(failure.Key) & mask;
+        while (fFailures[i].Key != 0)
+            i = (i + 1) & mask;
+        fFailures[i] = failure;
+    }
 }
 
 void TqvBaseParser::RecordFailure(int token, int rule, int furthest) {
+    if ((fFailureCount + 1) * 2 > fFailures.size())
+        GrowFailures();
     const std::size_t slot = std::size_t(token + 1);
     if (slot >= fFailedRuleBits.size())
         fFailedRuleBits.resize(std::max(slot + 1, fFailedRuleBits.size() * 2), 0);
     fFailedRuleBits[slot] |= RuleBit(rule);
-    fFailures.emplace(FailureKey(token, rule), furthest);
+    const std::uint64_t key = FailureKey(token, rule);
+    const std::size_t mask = fFailures.size() - 1;
+    std::size_t i = FailureHash(key) & mask;
+    while (fFailures[i].Key != 0 && fFailures[i].Key != key)
+        i = (i + 1) & mask;
+    if (fFailures[i].Key == 0)
+        ++fFailureCount;
+    fFailures[i] = TqvFailure{key, furthest};
 }
 
 TqvRuleStart TqvBaseParser::BeginRule(TqvWayPointsList& ways, int rule) {
     TqvRuleStart start;
-    if (fMemoizeFailedRules && !fFailures.empty()) {
+    if (fMemoizeFailedRules && fFailureCount != 0) {
         ways.DeleteWhere([&](const TqvWayPoint* way) {
-            if (!IsKnownFailure(way->TokenNum, rule))
-                return false;
-            fLastGoodToken =
-                std::max(fLastGoodToken, fFailures.at(FailureKey(way->TokenNum, rule)));
-            return true;
+            const int* furthest = FindFailure(way->TokenNum, rule);
+            if (furthest)
+                fLastGoodToken = std::max(fLastGoodToken, *furthest);
+            return furthest != nullptr;
         });
         start.Skipped = ways.Empty();
     }
@@ -298,6 +337,22 @@ void TqvBaseParser::EndRule(const TqvWayPointsList& ways, int rule, TqvRuleStart
     if (ways.Empty() && start.Token != TqvRuleStart::kSeveral && fMemoizeFailedRules)
         RecordFailure(start.Token, rule, fLastGoodToken);
     fLastGoodToken = std::max(fLastGoodToken, start.OuterGood);
+}
+
+// A short list is compared pairwise: no marks to reset, no memory touched.
+void TqvBaseParser::DropEquivalentFewWays(TqvWayPointsList& ways) {
+    int tokens[kFewWays];
+    int count = 0;
+    for (const TqvWayPoint* way : ways)
+        tokens[count++] = way->TokenNum;
+    int index = count;
+    ways.DeleteWhere([&](const TqvWayPoint* way) {
+        --index;
+        for (int earlier = 0; earlier < index; ++earlier)
+            if (tokens[earlier] == way->TokenNum)
+                return true;
+        return false;
+    });
 }
 
 // --- build pass ---

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 class TqvBaseSQLContext;
@@ -207,15 +206,26 @@ private:
     template <class WayCalc>
     bool LookaheadFromRoot(TqvWayPointsList& ways, WayCalc& wayCalc);
 
-    bool IsKnownFailure(int token, int rule) const;
+    // The furthest token of a recorded failure, or null.
+    const int* FindFailure(int token, int rule) const;
     void RecordFailure(int token, int rule, int furthest);
+    void GrowFailures();
+
+    static constexpr int kFewWays = 8;
+    void DropEquivalentFewWays(TqvWayPointsList& ways);
 
     bool fPruneEquivalentWays = true;
     bool fMemoizeFailedRules = true;
     // Failed rules by token (index TokenNum + 1): one bit per rule number modulo 64
-    // answers most lookups, the map holds each failure's furthest matched token.
+    // answers most lookups; an open-addressing table keyed by token and rule holds
+    // each failure's furthest matched token. Both are reused from pass to pass.
+    struct TqvFailure {
+        std::uint64_t Key = 0; // 0: an empty slot
+        int Furthest = -1;
+    };
     std::vector<std::uint64_t> fFailedRuleBits;
-    std::unordered_map<std::uint64_t, int> fFailures;
+    std::vector<TqvFailure> fFailures;
+    std::size_t fFailureCount = 0;
     // Per-token marks of DropEquivalentWays, reused so that pruning never allocates
     // once the marks cover the text.
     std::vector<unsigned> fSeenAt;

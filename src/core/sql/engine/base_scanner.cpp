@@ -29,8 +29,8 @@ TqvToken* TqvBaseScanner::GetTokenSlow(int index) {
     QV_ASSERT(index >= 0);
     FillTokensUpTo(index);
     if (std::size_t(index) < tokens.size())
-        return tokens[std::size_t(index)].get();
-    return tokens.back().get();
+        return tokens[std::size_t(index)];
+    return tokens.back();
 }
 
 int TqvBaseScanner::Count() {
@@ -51,6 +51,15 @@ void TqvBaseScanner::AdvanceChar() {
         ch = (c >= 'A' && c <= 'Z') ? c + 32 : c;
     else
         ch = valCh.toLower().unicode();
+}
+
+void TqvBaseScanner::StoreToken(TqvToken&& token) {
+    const std::size_t index = tokens.size();
+    if (index / kTokenChunk == fTokenChunks.size())
+        fTokenChunks.push_back(std::make_unique<TqvToken[]>(kTokenChunk));
+    TqvToken* slot = &fTokenChunks[index / kTokenChunk][index % kTokenChunk];
+    *slot = std::move(token);
+    tokens.push_back(slot);
 }
 
 QString TqvBaseScanner::TextFrom(int start) const {
@@ -102,7 +111,7 @@ void TqvBaseScanner::FillTokensUpTo(int index) {
         const bool eof = token->kind == qvTokenEof;
         if (eof)
             token->val = QStringLiteral("EOF");
-        tokens.push_back(std::move(token));
+        StoreToken(std::move(*token));
         tokensNextIndex = int(tokens.size());
         if (eof) {
             tokensCompleted = true;

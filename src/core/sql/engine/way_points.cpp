@@ -140,7 +140,7 @@ void TqvWayPointsList::Delete(int index) {
     ReleaseWayPoint(point);
 }
 
-void TqvWayPointsList::Clear() {
+void TqvWayPointsList::ReleaseAll() {
     while (!fItems.empty()) {
         TqvWayPoint* point = fItems.back();
         fItems.pop_back();
@@ -187,9 +187,7 @@ void TqvWayPointsList::AppendMoved(TqvWayPointsList& source) {
     source.fItems.clear();
 }
 
-void TqvWayPointsList::RemoveEmptySlots(std::size_t emptyCount) {
-    if (emptyCount == 0)
-        return;
+void TqvWayPointsList::RemoveEmptySlots() {
     std::size_t kept = 0;
     for (TqvWayPoint* point : fItems)
         if (point != nullptr)

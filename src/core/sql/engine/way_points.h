@@ -65,7 +65,10 @@ public:
     void Insert(int index, TqvWayPoint* point);
     void Delete(int index);
     // Releases every slot from the last to the first; keeps the capacity.
-    void Clear();
+    void Clear() {
+        if (!fItems.empty())
+            ReleaseAll();
+    }
 
     // Appends the source's points in order, each retained; source unchanged.
     void AddFrom(const TqvWayPointsList& source);
@@ -87,7 +90,8 @@ public:
 
 private:
     void CheckIndex(int index, int limit) const;
-    void RemoveEmptySlots(std::size_t emptyCount);
+    void ReleaseAll();
+    void RemoveEmptySlots();
 
     std::vector<TqvWayPoint*> fItems;
 };
@@ -199,9 +203,11 @@ bool TqvWayPointsList::DeleteWhere(Drop&& drop) {
             }
         }
     } catch (...) {
-        RemoveEmptySlots(dropped);
+        if (dropped != 0)
+            RemoveEmptySlots();
         throw;
     }
-    RemoveEmptySlots(dropped);
+    if (dropped != 0)
+        RemoveEmptySlots();
     return !fItems.empty();
 }
