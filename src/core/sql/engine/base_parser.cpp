@@ -261,38 +261,38 @@ void TqvBaseParser::BeginLookahead() {
     fLastGoodToken = -1;
     if (fFailureCount != 0) {
         std::fill(fFailedRuleBits.begin(), fFailedRuleBits.end(), 0);
-        std::fill(fFailures.begin(), fFailures.end(), TqvFailure{});
+        std::fill(fFailures.begin(), fFailures.end(), 0);
         fFailureCount = 0;
     }
 }
 
-const int* TqvBaseParser::FindFailure(int token, int rule) const {
+bool TqvBaseParser::IsKnownFailure(int token, int rule) const {
     const std::size_t slot = std::size_t(token + 1);
     if (slot >= fFailedRuleBits.size() || (fFailedRuleBits[slot] & RuleBit(rule)) == 0)
-        return nullptr;
+        return false;
     const std::uint64_t key = FailureKey(token, rule);
     const std::size_t mask = fFailures.size() - 1;
-    for (std::size_t i = FailureHash(key) & mask; fFailures[i].Key != 0; i = (i + 1) & mask)
-        if (fFailures[i].Key == key)
-            return &fFailures[i].Furthest;
-    return nullptr;
+    for (std::size_t i = FailureHash(key) & mask; fFailures[i] != 0; i = (i + 1) & mask)
+        if (fFailures[i] == key)
+            return true;
+    return false;
 }
 
 void TqvBaseParser::GrowFailures() {
-    std::vector<TqvFailure> old(std::max<std::size_t>(64, fFailures.size() * 2));
+    std::vector<std::uint64_t> old(std::max<std::size_t>(64, fFailures.size() * 2), 0);
     old.swap(fFailures);
     const std::size_t mask = fFailures.size() - 1;
-    for (const TqvFailure& failure : old) {
-        if (failure.Key == 0)
+    for (std::uint64_t key : old) {
+        if (key == 0)
             continue;
-        std::size_t i = FailureHash(failure.Key) & mask;
-        while (fFailures[i].Key != 0)
+        std::size_t i = FailureHash(key) & mask;
+        while (fFailures[i] != 0)
             i = (i + 1) & mask;
-        fFailures[i] = failure;
+        fFailures[i] = key;
     }
 }
 
-void TqvBaseParser::RecordFailure(int token, int rule, int furthest) {
+void TqvBaseParser::RecordFailure(int token, int rule) {
     if ((fFailureCount + 1) * 2 > fFailures.size())
         GrowFailures();
     const std::size_t slot = std::size_t(token + 1);
@@ -302,41 +302,32 @@ void TqvBaseParser::RecordFailure(int token, int rule, int furthest) {
     const std::uint64_t key = FailureKey(token, rule);
     const std::size_t mask = fFailures.size() - 1;
     std::size_t i = FailureHash(key) & mask;
-    while (fFailures[i].Key != 0 && fFailures[i].Key != key)
+    while (fFailures[i] != 0 && fFailures[i] != key)
         i = (i + 1) & mask;
-    if (fFailures[i].Key == 0)
+    if (fFailures[i] == 0)
         ++fFailureCount;
-    fFailures[i] = TqvFailure{key, furthest};
+    fFailures[i] = key;
 }
 
 TqvRuleStart TqvBaseParser::BeginRule(TqvWayPointsList& ways, int rule) {
     TqvRuleStart start;
     if (fMemoizeFailedRules && fFailureCount != 0) {
-        ways.DeleteWhere([&](const TqvWayPoint* way) {
-            const int* furthest = FindFailure(way->TokenNum, rule);
-            if (furthest)
-                fLastGoodToken = std::max(fLastGoodToken, *furthest);
-            return furthest != nullptr;
-        });
+        ways.DeleteWhere(
+            [&](const TqvWayPoint* way) { return IsKnownFailure(way->TokenNum, rule); });
         start.Skipped = ways.Empty();
+        if (start.Skipped)
+            return start;
     }
-    start.OuterGood = fLastGoodToken;
-    if (start.Skipped)
-        return start;
     start.Token = ways[0]->TokenNum;
     for (const TqvWayPoint* way : ways)
-        if (way->TokenNum != start.Token) {
-            start.Token = TqvRuleStart::kSeveral;
-            break;
-        }
-    fLastGoodToken = -1;
+        if (way->TokenNum != start.Token)
+            return TqvRuleStart{};
     return start;
 }
 
 void TqvBaseParser::EndRule(const TqvWayPointsList& ways, int rule, TqvRuleStart start) {
     if (ways.Empty() && start.Token != TqvRuleStart::kSeveral && fMemoizeFailedRules)
-        RecordFailure(start.Token, rule, fLastGoodToken);
-    fLastGoodToken = std::max(fLastGoodToken, start.OuterGood);
+        RecordFailure(start.Token, rule);
 }
 
 // A short list is compared pairwise: no marks to reset, no memory touched.

@@ -27,7 +27,6 @@ class TSQLExpressionsList;
 struct TqvRuleStart {
     static constexpr int kSeveral = -2;
     int Token = kSeveral; // the TokenNum every way stood at, kSeveral when they differed
-    int OuterGood = -1;   // the caller's fLastGoodToken
     bool Skipped = false; // every way stood where the rule is known to fail
 };
 
@@ -151,12 +150,12 @@ protected:
 
     // Rule memo. Within one lookahead pass a rule's outcome from a token depends on
     // nothing but the tokens and the parser's fields, so a rule that left no way from
-    // a token leaves none there again, after matching the same tokens. Generated rule
-    // operations open with BeginRule and close with EndRule: BeginRule drops the ways
-    // standing where the rule is known to fail (raising fLastGoodToken as the rule
-    // did) and starts counting the rule's furthest token; EndRule records a failure
-    // from a single token and folds the furthest token back. Without this, a chain of
-    // brackets that no reading completes is read again from every bracket outwards.
+    // a token leaves none there again. Generated rule operations open with BeginRule,
+    // which drops the ways standing where the rule is known to fail, and close with
+    // EndRule, which records a failure from a single token. The furthest token is not
+    // affected: the first, real reading already matched every token a repeat would.
+    // Without this, a chain of brackets that no reading completes is read again from
+    // every bracket outwards.
     TqvRuleStart BeginRule(TqvWayPointsList& ways, int rule);
     void EndRule(const TqvWayPointsList& ways, int rule, TqvRuleStart start);
     // Forgets every recorded failure; a new lookahead pass starts with this. The
@@ -206,9 +205,8 @@ private:
     template <class WayCalc>
     bool LookaheadFromRoot(TqvWayPointsList& ways, WayCalc& wayCalc);
 
-    // The furthest token of a recorded failure, or null.
-    const int* FindFailure(int token, int rule) const;
-    void RecordFailure(int token, int rule, int furthest);
+    bool IsKnownFailure(int token, int rule) const;
+    void RecordFailure(int token, int rule);
     void GrowFailures();
 
     static constexpr int kFewWays = 8;
@@ -217,14 +215,10 @@ private:
     bool fPruneEquivalentWays = true;
     bool fMemoizeFailedRules = true;
     // Failed rules by token (index TokenNum + 1): one bit per rule number modulo 64
-    // answers most lookups; an open-addressing table keyed by token and rule holds
-    // each failure's furthest matched token. Both are reused from pass to pass.
-    struct TqvFailure {
-        std::uint64_t Key = 0; // 0: an empty slot
-        int Furthest = -1;
-    };
+    // answers most lookups; an open-addressing table of token and rule keys (0 for an
+    // empty slot) answers exactly. Both are reused from pass to pass.
     std::vector<std::uint64_t> fFailedRuleBits;
-    std::vector<TqvFailure> fFailures;
+    std::vector<std::uint64_t> fFailures;
     std::size_t fFailureCount = 0;
     // Per-token marks of DropEquivalentWays, reused so that pruning never allocates
     // once the marks cover the text.

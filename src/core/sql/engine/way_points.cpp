@@ -14,6 +14,7 @@ constexpr std::size_t kSlabPoints = 16384;
 
 thread_local TqvWayPoint* tFreeHead = nullptr;
 thread_local int tLivePoints = 0;
+thread_local long long tCreatedPoints = 0;
 thread_local bool tSlabsGone = false;
 
 struct TqvWayPointSlabs {
@@ -50,6 +51,7 @@ TqvWayPoint* AllocatePoint() {
     TqvWayPoint* point = tFreeHead;
     tFreeHead = point->Parent;
     ++tLivePoints;
+    ++tCreatedPoints;
     return point;
 }
 
@@ -97,6 +99,10 @@ void TqvQBWayPointsCache::Put(TqvWayPoint* point) {
 
 int TqvQBWayPointsCache::LivePoints() {
     return tLivePoints;
+}
+
+long long TqvQBWayPointsCache::CreatedPoints() {
+    return tCreatedPoints;
 }
 
 TqvQBWayPointsCache& GlobalWayPointsCache() {

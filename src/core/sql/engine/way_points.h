@@ -40,6 +40,9 @@ public:
 
     // Points created and not yet freed on the calling thread (for leak checks).
     static int LivePoints();
+    // Points ever created on the calling thread: the lookahead's work, for tests that
+    // bound how it grows.
+    static long long CreatedPoints();
 };
 
 TqvQBWayPointsCache& GlobalWayPointsCache();
