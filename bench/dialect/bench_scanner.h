@@ -22,17 +22,17 @@ enum TqvBenchKind {
 
 class TqvBenchScanner : public TqvGrammarTestScanner {
 public:
+    // The benchmark's own words, then the test grammars' keywords; the function names
+    // that those treat as keywords are plain names here.
     void LookupKeyword(TqvToken& token) override {
         static const TqvKeywordTable keywords{
-            {"select", gkSelect}, {"all", gkAll},         {"distinct", gkDistinct},
-            {"from", gkFrom},     {"where", gkWhere},     {"and", gkAnd},
-            {"or", gkOr},         {"not", gkNot},         {"union", gkUnion},
-            {"as", gkAs},         {"like", gkLike},       {"in", gkIn},
-            {"order", gkOrder},   {"by", gkBy},           {"cast", gkCast},
-            {"join", bkJoin},     {"inner", bkInner},     {"left", bkLeft},
-            {"outer", bkOuter},   {"on", bkOn},           {"group", bkGroup},
-            {"having", bkHaving}, {"between", bkBetween}, {"is", bkIs},
-            {"null", bkNull},     {"desc", bkDesc},       {"exists", bkExists}};
-        keywords.Apply(token);
+            {"join", bkJoin}, {"inner", bkInner}, {"left", bkLeft},     {"outer", bkOuter},
+            {"on", bkOn},     {"group", bkGroup}, {"having", bkHaving}, {"between", bkBetween},
+            {"is", bkIs},     {"null", bkNull},   {"desc", bkDesc},     {"exists", bkExists}};
+        if (keywords.Apply(token))
+            return;
+        TqvGrammarTestScanner::LookupKeyword(token);
+        if (token.kind >= gkAbs && token.kind <= gkUpper)
+            token.kind = gkIdent;
     }
 };
