@@ -18,6 +18,7 @@ FakeQueryBuilder::FakeQueryBuilder()
 
 FakeQueryBuilder::~FakeQueryBuilder() {
     fDestroying = true;
+    fOnDestroyEvent.Fire(nullptr);
     fResultQuery.reset();
     fQuery.reset();
 }
@@ -35,18 +36,33 @@ void FakeQueryBuilder::LogEndUpdate(TqvQueryBuilderControlOwner* AObject, const 
 void FakeQueryBuilder::HandleQueryChanged() {
     ++QueryChanged;
     fResultQuery.reset();
+    fOnSqlUpdatedEvent.Fire(nullptr);
+}
+
+void FakeQueryBuilder::SetActiveSubQuery(TqvSubQuery* ASubQuery) {
+    fSubQueryChanging.Fire(nullptr);
+    fActiveSubQuery = ASubQuery;
+    fSubQueryChanged.Fire(nullptr);
+}
+
+QString FakeQueryBuilder::GetSyncSql() {
+    return Sleeping ? SleepText : TextOf(GetResultQueryAST());
 }
 
 bool FakeQueryBuilder::CanChangeActiveUnionSubQuery(TqvUnionSubQuery*) {
     if (fDestroying)
         return true;
     ++UnionChangeAsked;
+    if (AllowUnionChange)
+        fUnionChanging.Fire(nullptr);
     return AllowUnionChange;
 }
 
 void FakeQueryBuilder::NotifyActiveUnionSubQueryChanged(TqvUnionSubQuery* APrevious) {
-    if (!fDestroying)
-        UnionChangedFrom.append(APrevious);
+    if (fDestroying)
+        return;
+    UnionChangedFrom.append(APrevious);
+    fUnionChanged.Fire(nullptr);
 }
 
 TSQLSelectStatement* FakeQueryBuilder::GetResultQueryAST() {
