@@ -84,22 +84,22 @@ TqvMetadataObject* TqvStatisticsOutputColumn::MetadataObject() const {
     return fMetadataObject;
 }
 
+const TSQLExpressionItem* TqvStatisticsOutputColumn::SelectItemExpression() const {
+    return fSelectItem ? qvAstCast<TSQLExpressionItem>(fSelectItem->Expression()) : nullptr;
+}
+
 TFieldType TqvStatisticsOutputColumn::FieldType() const {
     if (fMetadataField)
         return fMetadataField->FieldType();
-    if (auto* expression =
-            fSelectItem ? qvAstCast<TSQLExpressionItem>(fSelectItem->Expression()) : nullptr)
-        return expression->DataType();
-    return ftUnknown;
+    const TSQLExpressionItem* expression = SelectItemExpression();
+    return expression ? expression->DataType() : ftUnknown;
 }
 
 QString TqvStatisticsOutputColumn::FieldTypeName() const {
     if (fMetadataField)
         return fMetadataField->FieldTypeName();
-    if (auto* expression =
-            fSelectItem ? qvAstCast<TSQLExpressionItem>(fSelectItem->Expression()) : nullptr)
-        return expression->DataTypeName();
-    return QString();
+    const TSQLExpressionItem* expression = SelectItemExpression();
+    return expression ? expression->DataTypeName() : QString();
 }
 
 // ---- TqvStatisticsOutputColumnsList ----

@@ -10,7 +10,7 @@
 
 class IqvQueryBuilder;
 class TastToken;
-class TSQLSelectStatement;
+class TSQLExpressionItem;
 class TSQLSubSelectStatement;
 class TqvBaseSQLContext;
 class TqvDatasource;
@@ -71,6 +71,9 @@ public:
     QString FieldTypeName() const;
 
 private:
+    // The expression of the row, when it is an expression item.
+    const TSQLExpressionItem* SelectItemExpression() const;
+
     TqvSelectItem* fSelectItem;
     QString fExpression;
     TastToken* fExpressionAliasAst;

@@ -85,6 +85,9 @@ std::unique_ptr<TSQLGroupByList> TqvSelectList::GetGroupByTree() const {
         astGroupBy ? astGroupBy->Clone(context) : TSQLGroupByList::Create(context);
     const TqvBaseSyntaxProvider* provider = context->SyntaxProvider();
     bool allFine = false;
+    // A dialect without GROUP BY * never gets one, also when the loaded clause had it:
+    // the rows it grouped are listed instead.
+    result->GroupByStar = false;
     if (provider && provider->IsSupportGroupByStar()) {
         // GROUP BY * stands for exactly the selected rows that are not aggregated.
         allFine = true;

@@ -169,17 +169,6 @@ void VisitOptions(TqvOptionStep AStep, IqvXMLDOMDocument& ADoc, IqvXMLDOMElement
                       AComponent->FromSubQueryFormat());
 }
 
-QString DocumentText(const IqvXMLDOMDocument& ADoc) {
-    struct TWriter : pugi::xml_writer {
-        QByteArray Text;
-        void write(const void* AData, size_t ASize) override {
-            Text.append(static_cast<const char*>(AData), qsizetype(ASize));
-        }
-    } writer;
-    ADoc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
-    return QString::fromUtf8(writer.Text);
-}
-
 } // namespace
 
 void TqvBaseSQLBuilder::GetPropertiesXMLNodes(IqvXMLDOMDocument& ADoc,
@@ -201,7 +190,7 @@ QString TqvBaseSQLBuilder::GetPropertiesXMLByXPath(const QString& AIncludeXPath,
         ApplyIncludeXPath(document, root, AIncludeXPath);
     if (!AExcludeXPath.isEmpty())
         ApplyExcludeXPath(document, root, AExcludeXPath);
-    return DocumentText(document);
+    return XMLDocumentText(document);
 }
 
 void TqvBaseSQLBuilder::SetPropertiesXML(const QString& AValue) {

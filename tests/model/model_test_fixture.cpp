@@ -2,6 +2,7 @@
 
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
+#include "model/select_list.h"
 #include "model/union_sub_query.h"
 
 FakeQueryBuilder::FakeQueryBuilder()
@@ -71,6 +72,11 @@ TSQLSelectStatement* FakeQueryBuilder::GetResultQueryAST() {
     return fResultQuery.get();
 }
 
+void FakeSelectGrid::RebuildColumns() {
+    ++Rebuilds;
+    LoadingSeen = static_cast<TqvSelectList*>(Owner)->IsListLoading();
+}
+
 QObject* FakeQueryBuilder::CreateModelControl(TqvControlKind AKind,
                                               TqvQueryBuilderControlOwner* AObject) {
     std::unique_ptr<FakeControl> control;
@@ -86,6 +92,9 @@ QObject* FakeQueryBuilder::CreateModelControl(TqvControlKind AKind,
         break;
     case ckUnionButton:
         control = std::make_unique<FakeUnionButton>(AKind, AObject);
+        break;
+    case ckSelectListGrid:
+        control = std::make_unique<FakeSelectGrid>(AKind, AObject);
         break;
     default:
         control = std::make_unique<FakeBracket>(AKind, AObject);

@@ -117,6 +117,20 @@ public:
     bool Down = false;
 };
 
+// The select-list grid: counts its rebuilds and whether the list said it was loading.
+class FakeSelectGrid : public FakeControl, public IqvSelectListControl {
+public:
+    using FakeControl::FakeControl;
+    void UpdateFromOwner(TqvQueryBuilderControlOwner*) override { ++Updates; }
+    int GetCurrentRowIndex() override { return CurrentRow; }
+    void SetCurrentRowIndex(int AIndex) override { CurrentRow = AIndex; }
+    void RebuildColumns() override;
+
+    int CurrentRow = -1;
+    int Rebuilds = 0;
+    bool LoadingSeen = false;
+};
+
 class FakeMenuItem : public IqvMenuItem {
 public:
     virtual ~FakeMenuItem() = default;
