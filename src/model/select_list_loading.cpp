@@ -14,6 +14,7 @@
 #include "model/output_columns.h"
 #include "model/select_item.h"
 #include "model/union_sub_query.h"
+#include "platform/runtime/exceptions.h"
 
 // ---- SELECT list ----
 
@@ -136,6 +137,10 @@ TqvSelectItem* TqvSelectList::FindRowByColumnName(const TastTokenIdentifier* ANa
 
 void TqvSelectList::LoadConditionFromAST(std::unique_ptr<TSQLExpressionItem> w,
                                          TqvConditionsType Group) {
+    // Refused before any row changes: a condition belongs to WHERE or to HAVING.
+    if (Group != ctWhere && Group != ctHaving)
+        throw EqvException(QStringLiteral(
+            "TqvSelectList.LoadConditionFromAST: invalid param value: Group=ctNone"));
     TqvModelUpdateScope update(this, QStringLiteral("LoadConditionFromAST"));
     if (auto* disjunction = qvAstCast<TSQLExpressionOr>(w.get())) {
         int column = 0;

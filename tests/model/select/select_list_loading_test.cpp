@@ -3,6 +3,8 @@
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/select_items.h"
+#include "core/sql/context/sql_context.h"
+#include "platform/runtime/exceptions.h"
 
 namespace {
 
@@ -66,6 +68,13 @@ const LoadCase kLoadCases[] = {
     // A sorted expression that is not selected gets an unselected row.
     {"select a from t order by c", "select a order by c", {"a", "c", ""}},
     {"select * from t order by c", "select * order by c", {"c", ""}},
+    // A condition that is not a comparison is kept as a comparison with True.
+    {"select a from t where exists (select 1 from u)",
+     "select a where exists (select 1 from u)",
+     {"a", "Exists(Select 1 From u)", ""}},
+    {"select a from t where a in (select b from u) and a between 1 and 3",
+     "select a where a in (select b from u) and a between 1 and 3",
+     {"a", ""}},
     // A sub-query in the select list is written as it is now.
     {"select a, (select max(b) from u) as m from t",
      "select a, (select max(b) from u) as m",
@@ -117,6 +126,14 @@ TEST_F(SelectTest, ReloadingReplacesTheRows) {
     EXPECT_EQ(List()->OrderByItemsCount(), 0);
     EXPECT_EQ(List()->GetConditionTree({ctWhere}), nullptr);
     EXPECT_EQ(Written(), Normal("select x"));
+}
+
+TEST_F(SelectTest, AConditionWithoutClauseIsRefusedBeforeAnyChange) {
+    LoadSelect("select a from t");
+    EXPECT_THROW(List()->LoadConditionFromAST(
+                     Context()->ParseLogicalExpression("b = 1", true, false), ctNone),
+                 EqvException);
+    EXPECT_EQ(Expressions(), QStringList({"a", ""}));
 }
 
 TEST_F(SelectTest, MissingClausesLoadAsEmptyNodes) {
