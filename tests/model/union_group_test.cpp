@@ -210,8 +210,9 @@ TEST_F(UnionGroupTest, ClearingPausesTheNavigationBar) {
     Root()->Clear();
     EXPECT_EQ(Root()->Count(), 0);
     EXPECT_EQ(page->Bar.Disabled, 0);
-    // Three parts with three controls each, two groups with three each.
-    EXPECT_EQ(Component().Scheduled.size(), scheduled + 15);
+    // Three parts with three controls and a select-list grid each, two groups with three
+    // each.
+    EXPECT_EQ(Component().Scheduled.size(), scheduled + 18);
     EXPECT_TRUE(Root()->PlainUnionSubQueries().isEmpty());
     EXPECT_EQ(Root()->ActiveUnionSubquery(), nullptr);
 }
