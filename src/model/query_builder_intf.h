@@ -12,6 +12,7 @@ class TqvBaseSQLContext;
 class TqvDatasource;
 class TqvLogHelper;
 class TqvMetadataFieldsList;
+class TqvNotificationEvent;
 class TqvObject;
 class TqvQuery;
 class TqvQueryBuilderControlOwner;
@@ -68,6 +69,14 @@ public:
     virtual bool Edit(TqvQueryBuilderControlOwner* AObject, TqvBaseSQLContext* ASQLContext) = 0;
 };
 
+// The settings of the component's select-list options that the model reads.
+struct TqvSelectListOptionValues {
+    // A field with an alternative name is selected under that name as its alias.
+    bool CreateColumnAliasesFromAltNames = false;
+    // Aliases are written quoted even where the dialect would not need it.
+    bool AlwaysQuoteColumnAliases = false;
+};
+
 // The query-builder component as the query model sees it: the services it reads, the
 // events the model fires on it and the controls it makes. The component owns the root
 // query and, through it, the whole model; every model object refers to the component
@@ -87,11 +96,14 @@ public:
     virtual bool ControlsCreated() const = 0;
     // True while a parsed statement is being loaded into the root query.
     virtual bool IsQueryLoading() const = 0;
+    virtual TqvSelectListOptionValues SelectListOptions() const = 0;
 
     // ---- the component's update bracket (a bracket on the root query) ----
 
     virtual void BeginUpdate() = 0;
     virtual void EndUpdate() = 0;
+    // True while the component's own update count is above zero.
+    virtual bool IsUpdating() const = 0;
 
     // ---- diagnostic update log ----
 
@@ -183,6 +195,23 @@ public:
                                           bool AChecked, bool AEnabled, TqvObject* AData) = 0;
     virtual void DoValidatePopupMenu(TqvQueryBuilderControlOwner* AObject,
                                      QObject* AForControl) = 0;
+
+    // ---- what an SQL builder component bound to the component follows ----
+
+    // Fired with the component early in its destruction.
+    virtual TqvNotificationEvent& OnDestroyEvent() = 0;
+    // Fired after every announced change of the query.
+    virtual TqvNotificationEvent& OnSqlUpdatedEvent() = 0;
+    virtual TqvNotificationEvent& OnActiveSubQueryChangingEvent() = 0;
+    virtual TqvNotificationEvent& OnActiveSubQueryChangedEvent() = 0;
+    virtual TqvNotificationEvent& OnActiveUnionSubQueryChangingEvent() = 0;
+    virtual TqvNotificationEvent& OnActiveUnionSubQueryChangedEvent() = 0;
+    // True while the component keeps a text that is no SELECT unchanged.
+    virtual bool SleepMode() const = 0;
+    // The SQL property: the kept text in sleep mode, else the query's SQL; writing parses
+    // and loads the text.
+    virtual QString GetSyncSql() = 0;
+    virtual void SetSyncSql(const QString& AValue) = 0;
 
 protected:
     ~IqvQueryBuilder() = default;

@@ -21,7 +21,9 @@
 #include "model/model_messages.h"
 #include "model/query.h"
 #include "model/query_layout.h"
+#include "model/select_item.h"
 #include "model/select_list.h"
+#include "model/sub_query_proxy.h"
 #include "model/tree_operations.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
@@ -365,12 +367,34 @@ void TqvSubQuery::FieldsChanged(TqvObject*) {
 
 // ---- page ----
 
+namespace {
+
+// The caption of a sub-query inside a select-list expression: the row's alias, with the
+// 1-based position of the sub-query when the expression holds several; empty when the
+// row has no alias.
+QString SelectItemCaption(const TqvSelectItem* AItem, const TqvSubQuery* ASubQuery) {
+    if (!AItem || !AItem->IsSupportsAlias() || AItem->AliasString().isEmpty())
+        return QString();
+    TqvSubQueryProxiesList proxies;
+    TqvQueryBuilderControlOwner::CollectSubQueryProxies(proxies, AItem->Expression());
+    if (proxies.size() <= 1)
+        return AItem->AliasString();
+    for (qsizetype i = 0; i < proxies.size(); ++i)
+        if (proxies[i]->SubQuery() == ASubQuery)
+            return AItem->AliasString() + QStringLiteral("[%1]").arg(i + 1);
+    return AItem->AliasString();
+}
+
+} // namespace
+
 QString TqvSubQuery::Caption() {
     QString caption;
     if (IsMainQuery())
         caption = qvAstMessage(kqvQBMainQuery);
     else if (fWithClauseItem && fWithClauseItem->Name)
         caption = QStringLiteral("CTE: ") + fWithClauseItem->Name->Token();
+    else if (const QString alias = SelectItemCaption(fSelectItem, this); !alias.isEmpty())
+        caption = alias;
     else
         caption = qvAbbreviateSQL(GetResultSQL());
     QueryBuilder()->DoGetTabHeaderText(this, caption);

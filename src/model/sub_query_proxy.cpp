@@ -3,7 +3,9 @@
 #include "core/foundation/events.h"
 #include "core/metadata/metadata_field.h"
 #include "core/sql/ast/expressions/expression_item.h"
+#include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/statements/clauses.h"
+#include "model/select_item.h"
 #include "model/sub_query.h"
 #include "model/tree_operations.h"
 #include "model/union_sub_query.h"
@@ -25,10 +27,12 @@ std::unique_ptr<TqvSubSelectStatementProxy> TqvSubSelectStatementProxy::Create(
     // The model owner may free the sub-query before the proxy goes.
     subQuery->OnDestroyEvent().AddHandler(
         TNotifyEvent(proxy.get(), &TqvSubSelectStatementProxy::SubQueryDestroyed));
-    // The role of a derived table (the loader is its datasource) and of an expression
-    // sub-query (the loader is its select item) is given by those classes.
+    // The role of a derived table (the loader is its datasource) is given by that class.
     if (auto* item = qvAstCast<TSQLWithClauseItem>(ASubQueryParent))
         subQuery->SetWithClauseItem(item);
+    else if (auto* selectItem = dynamic_cast<TqvSelectItem*>(proxy->fOwner);
+             selectItem && qvAstCast<TSQLExpressionSelect>(ASubQueryParent))
+        subQuery->fSelectItem = selectItem;
 
     TqvModelUpdateScope update(subQuery, QStringLiteral("TqvSubSelectStatementProxy.Create"));
     proxy->fSubqueryChangedHint = subQuery->OnAfterUpdatedEvent().AddHandler(

@@ -2,6 +2,7 @@
 #include "core/foundation/language_sources.h"
 #include "core/foundation/localizers.h"
 #include "model/model_messages.h"
+#include "model/select_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@ const TqvAstMessage kModelMessages[] = {
     kqvQBDialectDontSupportUnionsInSubQueries,
     kqvQBDialectDontSupportUnionsBrackets,
     kqvQBDialectDontSupportUnionsBracketsInSubQuery,
+    kqvQBCantSelectExpression,
+    kqvQBBadFieldName,
 };
 
 } // namespace

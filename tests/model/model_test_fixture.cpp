@@ -3,6 +3,7 @@
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
+#include "model/select_list.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
 
@@ -20,6 +21,7 @@ FakeQueryBuilder::FakeQueryBuilder()
 
 FakeQueryBuilder::~FakeQueryBuilder() {
     fDestroying = true;
+    fOnDestroyEvent.Fire(nullptr);
     fResultQuery.reset();
     fQuery.reset();
 }
@@ -37,24 +39,44 @@ void FakeQueryBuilder::LogEndUpdate(TqvQueryBuilderControlOwner* AObject, const 
 void FakeQueryBuilder::HandleQueryChanged() {
     ++QueryChanged;
     fResultQuery.reset();
+    fOnSqlUpdatedEvent.Fire(nullptr);
+}
+
+void FakeQueryBuilder::SetActiveSubQuery(TqvSubQuery* ASubQuery) {
+    fSubQueryChanging.Fire(nullptr);
+    fActiveSubQuery = ASubQuery;
+    fSubQueryChanged.Fire(nullptr);
+}
+
+QString FakeQueryBuilder::GetSyncSql() {
+    return Sleeping ? SleepText : TextOf(GetResultQueryAST());
 }
 
 bool FakeQueryBuilder::CanChangeActiveUnionSubQuery(TqvUnionSubQuery*) {
     if (fDestroying)
         return true;
     ++UnionChangeAsked;
+    if (AllowUnionChange)
+        fUnionChanging.Fire(nullptr);
     return AllowUnionChange;
 }
 
 void FakeQueryBuilder::NotifyActiveUnionSubQueryChanged(TqvUnionSubQuery* APrevious) {
-    if (!fDestroying)
-        UnionChangedFrom.append(APrevious);
+    if (fDestroying)
+        return;
+    UnionChangedFrom.append(APrevious);
+    fUnionChanged.Fire(nullptr);
 }
 
 TSQLSelectStatement* FakeQueryBuilder::GetResultQueryAST() {
     if (!fResultQuery)
         fResultQuery = qvAstDowncast<TSQLSelectStatement>(fQuery->ResultAST());
     return fResultQuery.get();
+}
+
+void FakeSelectGrid::RebuildColumns() {
+    ++Rebuilds;
+    LoadingSeen = static_cast<TqvSelectList*>(Owner)->IsListLoading();
 }
 
 QObject* FakeQueryBuilder::CreateModelControl(TqvControlKind AKind,
@@ -78,6 +100,9 @@ QObject* FakeQueryBuilder::CreateModelControl(TqvControlKind AKind,
         break;
     case ckLinkLine:
         control = std::make_unique<FakeLinkLine>(AKind, AObject);
+        break;
+    case ckSelectListGrid:
+        control = std::make_unique<FakeSelectGrid>(AKind, AObject);
         break;
     default:
         control = std::make_unique<FakeBracket>(AKind, AObject);

@@ -6,6 +6,7 @@
 
 #include "core/sql/parse/parse_test_provider.h"
 
+#include "core/foundation/events.h"
 #include "core/foundation/log_helper.h"
 #include "core/sql/context/sql_context.h"
 #include "model/query.h"
@@ -158,6 +159,20 @@ public:
     bool Down = false;
 };
 
+// The select-list grid: counts its rebuilds and whether the list said it was loading.
+class FakeSelectGrid : public FakeControl, public IqvSelectListControl {
+public:
+    using FakeControl::FakeControl;
+    void UpdateFromOwner(TqvQueryBuilderControlOwner*) override { ++Updates; }
+    int GetCurrentRowIndex() override { return CurrentRow; }
+    void SetCurrentRowIndex(int AIndex) override { CurrentRow = AIndex; }
+    void RebuildColumns() override;
+
+    int CurrentRow = -1;
+    int Rebuilds = 0;
+    bool LoadingSeen = false;
+};
+
 class FakeMenuItem : public IqvMenuItem {
 public:
     virtual ~FakeMenuItem() = default;
@@ -205,11 +220,14 @@ public:
     TqvLogHelper& Log() override { return fLog; }
     TqvQuery* Query() const override { return fQuery.get(); }
     TqvSubQuery* ActiveSubQuery() const override { return fActiveSubQuery; }
-    void SetActiveSubQuery(TqvSubQuery* ASubQuery) override { fActiveSubQuery = ASubQuery; }
+    // Fires the changing and changed notifications around the change.
+    void SetActiveSubQuery(TqvSubQuery* ASubQuery) override;
     bool ControlsCreated() const override { return fControlsCreated; }
     bool IsQueryLoading() const override { return fQueryLoading; }
+    TqvSelectListOptionValues SelectListOptions() const override { return SelectListOptionValues; }
     void BeginUpdate() override { fQuery->BeginUpdate(QStringLiteral("component")); }
     void EndUpdate() override { fQuery->EndUpdate(QStringLiteral("component")); }
+    bool IsUpdating() const override { return fQuery && fQuery->IsUpdating(); }
     bool WriteExtendedUpdateLogToException() const override { return WriteUpdateLog; }
     bool IsUpdateLogStale() const override { return UpdateLogStale; }
     void ClearUpdateLog() override { UpdateLog.clear(); }
@@ -268,6 +286,17 @@ public:
                                   const TqvMenuClickEvent& AOnClick, bool ADefault, bool AChecked,
                                   bool AEnabled, TqvObject* AData) override;
     void DoValidatePopupMenu(TqvQueryBuilderControlOwner*, QObject*) override { ++MenuValidated; }
+    TqvNotificationEvent& OnDestroyEvent() override { return fOnDestroyEvent; }
+    TqvNotificationEvent& OnSqlUpdatedEvent() override { return fOnSqlUpdatedEvent; }
+    TqvNotificationEvent& OnActiveSubQueryChangingEvent() override { return fSubQueryChanging; }
+    TqvNotificationEvent& OnActiveSubQueryChangedEvent() override { return fSubQueryChanged; }
+    TqvNotificationEvent& OnActiveUnionSubQueryChangingEvent() override { return fUnionChanging; }
+    TqvNotificationEvent& OnActiveUnionSubQueryChangedEvent() override { return fUnionChanged; }
+    bool SleepMode() const override { return Sleeping; }
+    // The kept text when asleep, else the result statement as the expression builder
+    // writes it.
+    QString GetSyncSql() override;
+    void SetSyncSql(const QString& AValue) override { LoadQuery(AValue); }
 
     // ---- what a test drives ----
 
@@ -290,6 +319,9 @@ public:
     std::unique_ptr<TSQLSubQuerySelectExpression> Block(const QString& ASQL);
     QString TextOf(TastNode* ANode);
 
+    TqvSelectListOptionValues SelectListOptionValues;
+    bool Sleeping = false;
+    QString SleepText;
     bool WriteUpdateLog = false;
     bool UpdateLogStale = false;
     QStringList UpdateLog;
@@ -338,6 +370,12 @@ private:
     bool fControlsCreated = false;
     bool fQueryLoading = false;
     bool fDestroying = false;
+    TqvNotificationEvent fOnDestroyEvent;
+    TqvNotificationEvent fOnSqlUpdatedEvent;
+    TqvNotificationEvent fSubQueryChanging;
+    TqvNotificationEvent fSubQueryChanged;
+    TqvNotificationEvent fUnionChanging;
+    TqvNotificationEvent fUnionChanged;
     // Freed first: the model calls back into the members above while it goes.
     TqvModelPtr<TqvQuery> fQuery;
 };

@@ -10,6 +10,7 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/engine/sql_error.h"
+#include "model/select_item.h"
 #include "model/select_list.h"
 #include "model/sub_query_proxy.h"
 #include "model/union_sub_query.h"
@@ -183,13 +184,16 @@ TEST_F(SubQueryTest, DataPreviewRunsTheSubQueryAlone) {
               ForServer("with c as (select a from t) select b from u"));
 }
 
-TEST_F(SubQueryTest, ExpressionSubQueriesAreOwnedByTheirPart) {
+TEST_F(SubQueryTest, ExpressionSubQueriesAreOwnedByTheirSelectItem) {
     LoadWithExpressionSubQuery();
     TqvUnionSubQuery* part = Part(Root(), 0);
     TqvSubQuery* inner = SubQuery(1);
-    EXPECT_EQ(inner->Owner(), part);
+    auto* item = dynamic_cast<TqvSelectItem*>(inner->Owner());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Owner(), part->SelectList());
+    EXPECT_EQ(inner->SubQuerySelectItem(), item);
     EXPECT_EQ(inner->OwnerSubQuery(), Root());
-    EXPECT_EQ(part->SubQueryProxies().size(), 1);
+    EXPECT_EQ(item->SubQueryProxies().size(), 1);
     EXPECT_EQ(Root()->SQL(), Component().TextOf(Component().GetResultQueryAST()));
     EXPECT_TRUE(Root()->SQL().contains("(Select b From u)"));
 
@@ -197,9 +201,9 @@ TEST_F(SubQueryTest, ExpressionSubQueriesAreOwnedByTheirPart) {
     EXPECT_EQ(Root()->GetChildrenRecursive<TqvSubQuery>(false), QList<TqvSubQuery*>({inner}));
     EXPECT_EQ(Root()->GetChildrenRecursive<TqvUnionSubQuery>(false).size(), 1);
     EXPECT_EQ(Root()->GetChildrenRecursive<TqvUnionSubQuery>(true).size(), 2);
-    EXPECT_EQ(part->GetChildren<TqvSubQuery>(), QList<TqvSubQuery*>({inner}));
+    EXPECT_EQ(item->GetChildren<TqvSubQuery>(), QList<TqvSubQuery*>({inner}));
 
-    part->AddSubQueriesMenuItems(part->SubQueryProxies());
+    item->AddSubQueriesMenuItems(item->SubQueryProxies());
     ASSERT_EQ(Component().MenuItems.size(), 1u);
     EXPECT_EQ(Component().MenuItems[0]->Text, "SEL b FRM u");
     Component().MenuItems[0]->Click();

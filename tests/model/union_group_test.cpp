@@ -210,9 +210,9 @@ TEST_F(UnionGroupTest, ClearingPausesTheNavigationBar) {
     Root()->Clear();
     EXPECT_EQ(Root()->Count(), 0);
     EXPECT_EQ(page->Bar.Disabled, 0);
-    // Three parts with three controls each and a box for their table, two groups with
-    // three controls each.
-    EXPECT_EQ(Component().Scheduled.size(), scheduled + 18);
+    // Three parts with three controls, a select-list grid and a box for their table
+    // each, two groups with three controls each.
+    EXPECT_EQ(Component().Scheduled.size(), scheduled + 21);
     EXPECT_TRUE(Root()->PlainUnionSubQueries().isEmpty());
     EXPECT_EQ(Root()->ActiveUnionSubquery(), nullptr);
 }

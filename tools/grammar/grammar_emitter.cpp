@@ -94,12 +94,15 @@ private:
         return "kTexts" + std::to_string(known->second);
     }
 
-    // One call of the single-kind form for a set of one kind, else of the set form.
+    // One call of the single-kind form for a set of one kind, else of the set form
+    // (whose name ends in "s" for the filters); more arguments may follow.
     std::string KindCall(const std::string& function, const std::string& list,
-                         const TqvKindIndexSet& set) {
+                         const TqvKindIndexSet& set, const std::string& more = "") {
         if (set.size() == 1)
-            return function + "(" + list + ", " + fGrammar.Kinds[std::size_t(*set.begin())] + ")";
-        return function + "s(" + list + ", " + SetName(set) + ")";
+            return function + "(" + list + ", " + fGrammar.Kinds[std::size_t(*set.begin())] + more +
+                   ")";
+        const std::string plural = function.ends_with("Kind") ? "s" : "";
+        return function + plural + "(" + list + ", " + SetName(set) + more + ")";
     }
 
     static TqvKindIndexSet SetOf(const std::vector<TqvGrammarSymbol>& symbols) {
@@ -203,26 +206,39 @@ private:
     }
 
     // The alternatives in order; each copies the incoming ways, and the ways that took
-    // it are appended to the merged list, so earlier alternatives come first.
+    // it are appended to the merged list, so earlier alternatives come first. An
+    // alternative tested only by its entry set copies just the ways that pass, each
+    // with its decision recorded.
     void AlternativesMethod(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
-        fSource.Line("TqvPooledWayList source;");
-        fSource.Line("TqvPooledWayList merged;");
+        fSource.Line("TqvScopedWayList source(fWayLists);");
+        fSource.Line("TqvScopedWayList merged(fWayLists);");
         fSource.Line("source->MoveFrom(ways);");
         for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
             const TqvGrammarSequence& body = group.Bodies[k];
-            const bool last = k + 1 == group.Bodies.size();
-            fSource.Line("// " + std::to_string(k));
+            const std::string decision = std::to_string(k);
+            fSource.Line("// " + decision);
             const bool guarded = OpenPredicates(body.Annotations);
-            fSource.Line(last ? "ways.MoveFrom(*source);" : "ways.CopyFrom(*source);");
-            const std::string tests = ListTests(body.Annotations, group.EntryTests[k], "ways");
-            if (!tests.empty()) {
-                fSource.Line("if (" + tests + ") {");
+            bool tested = true;
+            if (!body.Annotations.Resolvers.empty()) {
+                const bool last = k + 1 == group.Bodies.size();
+                fSource.Line(last ? "ways.MoveFrom(*source);" : "ways.CopyFrom(*source);");
+                fSource.Line("if (" + ListTests(body.Annotations, group.EntryTests[k], "ways") +
+                             ") {");
                 fSource.Indent();
+                fSource.Line("AdvanceWays(ways, " + decision + ");");
+            } else if (group.EntryTests[k]) {
+                fSource.Line("if (" +
+                             KindCall("CopyAdvancedWays", "ways, *source", *group.EntryTests[k],
+                                      ", " + decision) +
+                             ") {");
+                fSource.Indent();
+            } else {
+                fSource.Line("CopyAdvancedWays(ways, *source, " + decision + ");");
+                tested = false;
             }
-            fSource.Line("AdvanceWays(ways, " + std::to_string(k) + ");");
             LookaheadSequence(rule, body);
-            fSource.Line("merged->AddFrom(ways);");
-            if (!tests.empty())
+            fSource.Line("merged->AppendMoved(ways);");
+            if (tested)
                 CloseBlock();
             if (guarded)
                 CloseBlock();
@@ -245,7 +261,7 @@ private:
             fSource.Line("    ways.Clear();");
         }
         fSource.Line("}");
-        fSource.Line("ways.AddFrom(*skipped);");
+        fSource.Line("ways.AppendMoved(*skipped);");
     }
 
     // Ways that made fewer passes first.
@@ -271,16 +287,14 @@ private:
         fSource.Line("ways.MoveFrom(*exits);");
     }
 
-    // A pooled copy of the ways that records the skip (0) on those passing the skip test.
+    // A borrowed copy of the ways that pass the skip test, each recording the skip (0).
     void CopyAndRecordSkip(const TqvGrammarItem& group, const std::string& list) {
-        fSource.Line("TqvPooledWayList " + list + ";");
-        fSource.Line(list + "->CopyFrom(ways);");
-        if (group.SkipTest) {
-            fSource.Line("if (" + KindCall("FilterWaysByKind", "*" + list, *group.SkipTest) + ")");
-            fSource.Line("    AdvanceWays(*" + list + ", 0);");
-        } else {
-            fSource.Line("AdvanceWays(*" + list + ", 0);");
-        }
+        fSource.Line("TqvScopedWayList " + list + "(fWayLists);");
+        if (group.SkipTest)
+            fSource.Line(
+                KindCall("CopyAdvancedWays", "*" + list + ", ways", *group.SkipTest, ", 0") + ";");
+        else
+            fSource.Line("CopyAdvancedWays(*" + list + ", ways, 0);");
     }
 
     void GroupMethods(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence) {
@@ -357,6 +371,7 @@ private:
             const TqvGrammarRule& rule = fGrammar.Rules[std::size_t(entry.Rule)];
             fSource.Line();
             fSource.Line("void " + Qualified(entry.Name) + "WayCalc(TqvWayPointsList& ways) {");
+            fSource.Line("    BeginLookahead();");
             fSource.Line("    " + rule.Name + "WayCalc(ways);");
             fSource.Line("}");
             fSource.Line();
@@ -378,9 +393,14 @@ private:
         for (const std::string& source : fGrammar.Sources)
             fSource.Line(IncludeLine(source));
         WriteEntries();
-        for (const TqvGrammarRule& rule : fGrammar.Rules) {
+        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r) {
+            const TqvGrammarRule& rule = fGrammar.Rules[r];
             OpenLookahead(rule.Name + "WayCalc");
+            fSource.Line("const TqvRuleStart start = BeginRule(ways, " + std::to_string(r) + ");");
+            fSource.Line("if (start.Skipped)");
+            fSource.Line("    return;");
             LookaheadSequence(rule, rule.Body);
+            fSource.Line("EndRule(ways, " + std::to_string(r) + ", start);");
             CloseBlock();
             GroupMethods(rule, rule.Body);
             fSource.Line();

@@ -215,3 +215,14 @@ void ApplyExcludeXPath(IqvXMLDOMDocument& Document, IqvXMLDOMNode Root, const QS
             item->node().parent().remove_child(item->node());
     }
 }
+
+QString XMLDocumentText(const IqvXMLDOMDocument& Document) {
+    struct TWriter : pugi::xml_writer {
+        QByteArray Text;
+        void write(const void* AData, size_t ASize) override {
+            Text.append(static_cast<const char*>(AData), qsizetype(ASize));
+        }
+    } writer;
+    Document.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    return QString::fromUtf8(writer.Text);
+}

@@ -65,3 +65,6 @@ void ApplyIncludeXPath(IqvXMLDOMDocument& Document, IqvXMLDOMNode Root, const QS
 // attribute is removed from its element). Nothing happens for an empty XPath; errors
 // as for ApplyIncludeXPath.
 void ApplyExcludeXPath(IqvXMLDOMDocument& Document, IqvXMLDOMNode Root, const QString& XPath);
+
+// The document's XML text: UTF-8 with an XML declaration, indented by two blanks.
+QString XMLDocumentText(const IqvXMLDOMDocument& Document);

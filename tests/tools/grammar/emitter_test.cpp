@@ -46,8 +46,8 @@ TEST(GrammarEmitter, AlternativesTryEachBodyOnACopyAndMergeInOrder) {
               R"G(void TqvShapesParser::altsWayCalc_G1(TqvWayPointsList& ways) {
     if (ways.Count() == 0)
         return;
-    TqvPooledWayList source;
-    TqvPooledWayList merged;
+    TqvScopedWayList source(fWayLists);
+    TqvScopedWayList merged(fWayLists);
     source->MoveFrom(ways);
     // 0
     if ((ServerVersion > 10)) {
@@ -55,22 +55,18 @@ TEST(GrammarEmitter, AlternativesTryEachBodyOnACopyAndMergeInOrder) {
         if (ExcludeWaysBySecondKinds(ways, kSet0) && ExcludeWaysByTexts(ways, kTexts0) && FilterWaysByKind(ways, kA)) {
             AdvanceWays(ways, 0);
             Expect(ways, kA);
-            merged->AddFrom(ways);
+            merged->AppendMoved(ways);
         }
     }
     // 1
-    ways.CopyFrom(*source);
-    if (FilterWaysByKind(ways, kB)) {
-        AdvanceWays(ways, 1);
+    if (CopyAdvancedWays(ways, *source, kB, 1)) {
         Expect(ways, kB);
         Expect(ways, kC);
-        merged->AddFrom(ways);
+        merged->AppendMoved(ways);
     }
     // 2
-    ways.MoveFrom(*source);
-    if (FilterWaysByKind(ways, kC)) {
-        AdvanceWays(ways, 2);
-        merged->AddFrom(ways);
+    if (CopyAdvancedWays(ways, *source, kC, 2)) {
+        merged->AppendMoved(ways);
     }
     ways.MoveFrom(*merged);
     DropEquivalentWays(ways);
@@ -104,15 +100,13 @@ TEST(GrammarEmitter, OptionsAndRepetitionsRecordTheirSkipBeforeTheirPasses) {
               R"G(void TqvShapesParser::repWayCalc_G1(TqvWayPointsList& ways) {
     if (ways.Count() == 0)
         return;
-    TqvPooledWayList skipped;
-    skipped->CopyFrom(ways);
-    if (FilterWaysByKind(*skipped, kC))
-        AdvanceWays(*skipped, 0);
+    TqvScopedWayList skipped(fWayLists);
+    CopyAdvancedWays(*skipped, ways, kC, 0);
     if (FilterWaysByKind(ways, kA)) {
         AdvanceWays(ways, 1);
         Expect(ways, kA);
     }
-    ways.AddFrom(*skipped);
+    ways.AppendMoved(*skipped);
     DropEquivalentWays(ways);
 }
 )G");
@@ -120,10 +114,8 @@ TEST(GrammarEmitter, OptionsAndRepetitionsRecordTheirSkipBeforeTheirPasses) {
               R"G(void TqvShapesParser::repWayCalc_G2(TqvWayPointsList& ways) {
     if (ways.Count() == 0)
         return;
-    TqvPooledWayList exits;
-    exits->CopyFrom(ways);
-    if (FilterWaysByKind(*exits, kC))
-        AdvanceWays(*exits, 0);
+    TqvScopedWayList exits(fWayLists);
+    CopyAdvancedWays(*exits, ways, kC, 0);
     while (ways.Count() > 0) {
         if ((fCount > 0)) {
             if (!(FilterWaysByKind(ways, kA)))

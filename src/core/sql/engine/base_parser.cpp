@@ -80,11 +80,10 @@ void TqvBaseParser::Expect(TqvWayPointsList& ways, int kind) {
 }
 
 void TqvBaseParser::AdvanceWays(TqvWayPointsList& ways, int n) {
-    TqvQBWayPointsCache& cache = GlobalWayPointsCache();
     const int count = ways.Count();
     for (int i = 0; i < count; ++i) {
         TqvWayPoint* point = ways.begin()[i];
-        TqvWayPoint* advanced = cache.Get(point, n);
+        TqvWayPoint* advanced = NewWayPoint(point, n);
         ways.SetItemRaw(i, advanced);
         RetainWayPoint(advanced);
         ReleaseWayPoint(point);
@@ -93,10 +92,45 @@ void TqvBaseParser::AdvanceWays(TqvWayPointsList& ways, int n) {
 
 void TqvBaseParser::AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
                                     int n) {
-    TqvQBWayPointsCache& cache = GlobalWayPointsCache();
-    const int count = source.Count();
-    for (int i = 0; i < count; ++i)
-        target.Add(cache.Get(source.begin()[i], n));
+    for (TqvWayPoint* way : source)
+        target.Add(NewWayPoint(way, n));
+}
+
+void TqvBaseParser::CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                     int n) {
+    if (&target == &source) {
+        AdvanceWays(target, n);
+        return;
+    }
+    target.Clear();
+    AddAdvancedWays(target, source, n);
+}
+
+template <class InSet>
+bool TqvBaseParser::CopyAdvancedWaysIf(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                       int n, InSet&& inSet) {
+    if (&target == &source) {
+        if (!KeepWaysWhere(target, true, inSet))
+            return false;
+        AdvanceWays(target, n);
+        return true;
+    }
+    target.Clear();
+    for (TqvWayPoint* way : source)
+        if (StopsInSet(way->TokenNum + 1, inSet))
+            target.Add(NewWayPoint(way, n));
+    return !target.Empty();
+}
+
+bool TqvBaseParser::CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                     const TqvKindSet& kinds, int n) {
+    return CopyAdvancedWaysIf(target, source, n, InSet(kinds));
+}
+
+bool TqvBaseParser::CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                     int kind, int n) {
+    return CopyAdvancedWaysIf(target, source, n,
+                              [kind](const TqvToken* token) { return token->kind == kind; });
 }
 
 template <class InSet>
@@ -173,6 +207,10 @@ bool TqvBaseParser::ExcludeWaysByTexts(TqvWayPointsList& ways, const QStringList
 void TqvBaseParser::DropEquivalentWays(TqvWayPointsList& ways) {
     if (!fPruneEquivalentWays || ways.Count() < 2)
         return;
+    if (ways.Count() <= kFewWays) {
+        DropEquivalentFewWays(ways);
+        return;
+    }
     if (++fSeenStamp == 0) { // the stamp wrapped: forget every old mark
         std::fill(fSeenAt.begin(), fSeenAt.end(), 0u);
         fSeenStamp = 1;
@@ -196,6 +234,115 @@ void TqvBaseParser::DropEquivalentWays(TqvWayPointsList& ways) {
     ways.DeleteWhere([&](const TqvWayPoint* way) {
         --index;
         return fFirstAt[std::size_t(way->TokenNum + 1)] != index;
+    });
+}
+
+// --- rule memo ---
+
+namespace {
+
+// Never 0, which marks an empty slot: token + 2 is at least 1 (the root stands at -1).
+std::uint64_t FailureKey(int token, int rule) {
+    return (std::uint64_t(std::uint32_t(token + 2)) << 32) | std::uint32_t(rule);
+}
+
+std::size_t FailureHash(std::uint64_t key) {
+    const std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    return std::size_t(h ^ (h >> 32)); // low bits from the token as well as the rule
+}
+
+std::uint64_t RuleBit(int rule) {
+    return std::uint64_t(1) << (unsigned(rule) % 64);
+}
+
+} // namespace
+
+void TqvBaseParser::BeginLookahead() {
+    fLastGoodToken = -1;
+    if (fFailureCount != 0) {
+        std::fill(fFailedRuleBits.begin(), fFailedRuleBits.end(), 0);
+        std::fill(fFailures.begin(), fFailures.end(), 0);
+        fFailureCount = 0;
+    }
+}
+
+bool TqvBaseParser::IsKnownFailure(int token, int rule) const {
+    const std::size_t slot = std::size_t(token + 1);
+    if (slot >= fFailedRuleBits.size() || (fFailedRuleBits[slot] & RuleBit(rule)) == 0)
+        return false;
+    const std::uint64_t key = FailureKey(token, rule);
+    const std::size_t mask = fFailures.size() - 1;
+    for (std::size_t i = FailureHash(key) & mask; fFailures[i] != 0; i = (i + 1) & mask)
+        if (fFailures[i] == key)
+            return true;
+    return false;
+}
+
+void TqvBaseParser::GrowFailures() {
+    std::vector<std::uint64_t> old(std::max<std::size_t>(64, fFailures.size() * 2), 0);
+    old.swap(fFailures);
+    const std::size_t mask = fFailures.size() - 1;
+    for (std::uint64_t key : old) {
+        if (key == 0)
+            continue;
+        std::size_t i = FailureHash(key) & mask;
+        while (fFailures[i] != 0)
+            i = (i + 1) & mask;
+        fFailures[i] = key;
+    }
+}
+
+void TqvBaseParser::RecordFailure(int token, int rule) {
+    if ((fFailureCount + 1) * 2 > fFailures.size())
+        GrowFailures();
+    const std::size_t slot = std::size_t(token + 1);
+    if (slot >= fFailedRuleBits.size())
+        fFailedRuleBits.resize(std::max(slot + 1, fFailedRuleBits.size() * 2), 0);
+    fFailedRuleBits[slot] |= RuleBit(rule);
+    const std::uint64_t key = FailureKey(token, rule);
+    const std::size_t mask = fFailures.size() - 1;
+    std::size_t i = FailureHash(key) & mask;
+    while (fFailures[i] != 0 && fFailures[i] != key)
+        i = (i + 1) & mask;
+    if (fFailures[i] == 0)
+        ++fFailureCount;
+    fFailures[i] = key;
+}
+
+TqvRuleStart TqvBaseParser::BeginRule(TqvWayPointsList& ways, int rule) {
+    TqvRuleStart start;
+    if (fMemoizeFailedRules && fFailureCount != 0) {
+        ways.DeleteWhere(
+            [&](const TqvWayPoint* way) { return IsKnownFailure(way->TokenNum, rule); });
+        start.Skipped = ways.Empty();
+        if (start.Skipped)
+            return start;
+    }
+    start.Token = ways[0]->TokenNum;
+    for (const TqvWayPoint* way : ways)
+        if (way->TokenNum != start.Token)
+            return TqvRuleStart{};
+    return start;
+}
+
+void TqvBaseParser::EndRule(const TqvWayPointsList& ways, int rule, TqvRuleStart start) {
+    if (ways.Empty() && start.Token != TqvRuleStart::kSeveral && fMemoizeFailedRules)
+        RecordFailure(start.Token, rule);
+}
+
+// A short list is compared pairwise: no marks to reset, no memory touched.
+void TqvBaseParser::DropEquivalentFewWays(TqvWayPointsList& ways) {
+    int tokens[kFewWays];
+    int count = 0;
+    for (const TqvWayPoint* way : ways)
+        tokens[count++] = way->TokenNum;
+    int index = count;
+    ways.DeleteWhere([&](const TqvWayPoint* way) {
+        --index;
+        for (int earlier = 0; earlier < index; ++earlier)
+            if (tokens[earlier] == way->TokenNum)
+                return true;
+        return false;
     });
 }
 

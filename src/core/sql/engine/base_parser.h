@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -21,6 +22,13 @@ class TSQLSelectItem;
 class TSQLFromSource;
 class TastTokenIdentifier;
 class TSQLExpressionsList;
+
+// What BeginRule hands to EndRule.
+struct TqvRuleStart {
+    static constexpr int kSeveral = -2;
+    int Token = kSeveral; // the TokenNum every way stood at, kSeveral when they differed
+    bool Skipped = false; // every way stood where the rule is known to fail
+};
 
 // Base of every generated dialect parser. A parse runs in two passes: the lookahead
 // pass follows all alternatives at once as a list of ways and drops ways as tokens
@@ -44,6 +52,10 @@ public:
     // Whether DropEquivalentWays prunes (it does by default).
     bool PruneEquivalentWays() const { return fPruneEquivalentWays; }
     void SetPruneEquivalentWays(bool value) { fPruneEquivalentWays = value; }
+    // Whether a rule that once left no way from a token is skipped there for the rest
+    // of the lookahead (it is by default; see BeginRule).
+    bool MemoizeFailedRules() const { return fMemoizeFailedRules; }
+    void SetMemoizeFailedRules(bool value) { fMemoizeFailedRules = value; }
 
     // The index of the first significant token after the furthest token any way
     // matched: where a failed parse is reported.
@@ -104,6 +116,14 @@ protected:
     void AdvanceWays(TqvWayPointsList& ways, int n);
     // Appends to target every way of source with decision n recorded; source unchanged.
     void AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source, int n);
+    // target.CopyFrom(source), then AdvanceWays(target, n), in one pass.
+    void CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source, int n);
+    // target.CopyFrom(source), then FilterWaysByKinds(target, kinds) and, on the ways
+    // that pass, AdvanceWays(target, n), in one pass; returns whether any passed.
+    bool CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                          const TqvKindSet& kinds, int n);
+    bool CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source, int kind,
+                          int n);
 
     // Keep the ways whose next token is in kinds (tested first; line breaks, blanks and
     // comments are stepped over otherwise, whatever the scanner allows).
@@ -128,6 +148,20 @@ protected:
     // each token, in order. Does nothing when pruning is off.
     void DropEquivalentWays(TqvWayPointsList& ways);
 
+    // Rule memo. Within one lookahead pass a rule's outcome from a token depends on
+    // nothing but the tokens and the parser's fields, so a rule that left no way from
+    // a token leaves none there again. Generated rule operations open with BeginRule,
+    // which drops the ways standing where the rule is known to fail, and close with
+    // EndRule, which records a failure from a single token. The furthest token is not
+    // affected: the first, real reading already matched every token a repeat would.
+    // Without this, a chain of brackets that no reading completes is read again from
+    // every bracket outwards.
+    TqvRuleStart BeginRule(TqvWayPointsList& ways, int rule);
+    void EndRule(const TqvWayPointsList& ways, int rule, TqvRuleStart start);
+    // Forgets every recorded failure; a new lookahead pass starts with this. The
+    // generated entry operations and Run call it.
+    void BeginLookahead();
+
     // --- build pass ---
 
     // Lays out the chain ending at last, root first, in CurrentWay and resets the build
@@ -149,6 +183,8 @@ protected:
     TqvToken* t = nullptr;
     int wpnum = -1;
     std::unique_ptr<TqvWayPointsList> CurrentWay;
+    // The lists that group code borrows (TqvScopedWayList).
+    TqvWayListStack fWayLists;
 
 private:
     static bool IsSkippable(const TqvToken* token) {
@@ -162,11 +198,28 @@ private:
     bool KeepWaysWhere(TqvWayPointsList& ways, bool keepWhenInSet, InSet&& inSet);
     template <class InSet>
     bool ExcludeBySecond(TqvWayPointsList& ways, InSet&& inSet);
+    template <class InSet>
+    bool CopyAdvancedWaysIf(TqvWayPointsList& target, const TqvWayPointsList& source, int n,
+                            InSet&& inSet);
     // Puts a root way into ways and runs wayCalc and the final Expect on it.
     template <class WayCalc>
     bool LookaheadFromRoot(TqvWayPointsList& ways, WayCalc& wayCalc);
 
+    bool IsKnownFailure(int token, int rule) const;
+    void RecordFailure(int token, int rule);
+    void GrowFailures();
+
+    static constexpr int kFewWays = 8;
+    void DropEquivalentFewWays(TqvWayPointsList& ways);
+
     bool fPruneEquivalentWays = true;
+    bool fMemoizeFailedRules = true;
+    // Failed rules by token (index TokenNum + 1): one bit per rule number modulo 64
+    // answers most lookups; an open-addressing table of token and rule keys (0 for an
+    // empty slot) answers exactly. Both are reused from pass to pass.
+    std::vector<std::uint64_t> fFailedRuleBits;
+    std::vector<std::uint64_t> fFailures;
+    std::size_t fFailureCount = 0;
     // Per-token marks of DropEquivalentWays, reused so that pruning never allocates
     // once the marks cover the text.
     std::vector<unsigned> fSeenAt;
@@ -177,7 +230,7 @@ private:
 
 template <class WayCalc>
 bool TqvBaseParser::LookaheadFromRoot(TqvWayPointsList& ways, WayCalc& wayCalc) {
-    fLastGoodToken = -1;
+    BeginLookahead();
     TqvRetainedWayPoint root(GlobalWayPointsCache().Get(nullptr, 0));
     ways.Add(root.Get());
     wayCalc(ways);

@@ -2,6 +2,8 @@
 
 #include "platform/runtime/exceptions.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 TqvBaseScanner::TqvBaseScanner() {
@@ -11,7 +13,8 @@ TqvBaseScanner::TqvBaseScanner() {
 TqvBaseScanner::~TqvBaseScanner() = default;
 
 void TqvBaseScanner::Init(const QString& text) {
-    Buffer = std::make_unique<TqvBuffer>();
+    if (!Buffer)
+        Buffer = std::make_unique<TqvBuffer>();
     Buffer->Fill(text);
     pos = -1;
     line = 1;
@@ -26,8 +29,8 @@ TqvToken* TqvBaseScanner::GetTokenSlow(int index) {
     QV_ASSERT(index >= 0);
     FillTokensUpTo(index);
     if (std::size_t(index) < tokens.size())
-        return tokens[std::size_t(index)].get();
-    return tokens.back().get();
+        return tokens[std::size_t(index)];
+    return tokens.back();
 }
 
 int TqvBaseScanner::Count() {
@@ -48,6 +51,30 @@ void TqvBaseScanner::AdvanceChar() {
         ch = (c >= 'A' && c <= 'Z') ? c + 32 : c;
     else
         ch = valCh.toLower().unicode();
+}
+
+void TqvBaseScanner::StoreToken(TqvToken&& token) {
+    const std::size_t index = tokens.size();
+    if (index / kTokenChunk == fTokenChunks.size())
+        fTokenChunks.push_back(std::make_unique<TqvToken[]>(kTokenChunk));
+    TqvToken* slot = &fTokenChunks[index / kTokenChunk][index % kTokenChunk];
+    *slot = std::move(token);
+    tokens.push_back(slot);
+}
+
+QString TqvBaseScanner::TextFrom(int start) const {
+    // One shared string per ASCII character, made once for the process.
+    static const std::array<QString, 128> kSingles = [] {
+        std::array<QString, 128> singles;
+        for (int c = 0; c < 128; ++c)
+            singles[std::size_t(c)] = QString(QChar(c));
+        return singles;
+    }();
+    const QString& text = Buffer->Text();
+    const int end = std::min(pos, int(text.size()));
+    if (end - start == 1 && text.at(start).unicode() < 128)
+        return kSingles[text.at(start).unicode()];
+    return end > start ? QString(text.constData() + start, end - start) : QString();
 }
 
 std::unique_ptr<TqvToken> TqvBaseScanner::ScanNewLine() {
@@ -84,7 +111,7 @@ void TqvBaseScanner::FillTokensUpTo(int index) {
         const bool eof = token->kind == qvTokenEof;
         if (eof)
             token->val = QStringLiteral("EOF");
-        tokens.push_back(std::move(token));
+        StoreToken(std::move(*token));
         tokensNextIndex = int(tokens.size());
         if (eof) {
             tokensCompleted = true;

@@ -40,7 +40,7 @@ public:
     // answers the end-of-input token (text "EOF"). index must not be negative.
     TqvToken* GetToken(int index) {
         if (std::size_t(index) < tokens.size())
-            return tokens[std::size_t(index)].get();
+            return tokens[std::size_t(index)];
         return GetTokenSlow(index);
     }
     // The number of tokens of the whole text, end-of-input token included.
@@ -70,10 +70,15 @@ protected:
     void FillTokensUpTo(int index);
     // The position of the current character, where a token starting here begins.
     TqvPos CurrentPos() const { return TqvPos{pos, pos - lineStart + 1, line}; }
+    // The text read since the token that began at position start (its TqvPos::pos): a
+    // copy of that slice of the input, made with one allocation; a single ASCII
+    // character (a blank, a symbol) is a shared string and allocates nothing.
+    QString TextFrom(int start) const;
 
     int tokensNextIndex = 0;
     bool tokensCompleted = false;
-    std::vector<std::unique_ptr<TqvToken>> tokens;
+    // The tokens read so far, in order; they live in fTokenChunks.
+    std::vector<TqvToken*> tokens;
     TqvStartTable start;
     std::unique_ptr<TqvBuffer> Buffer;
     int ch = -1;
@@ -88,6 +93,13 @@ protected:
 
 private:
     TqvToken* GetTokenSlow(int index);
+    // Moves a token read by NextToken into the chunks and lists it.
+    void StoreToken(TqvToken&& token);
+
+    // Tokens are kept by value in chunks, so that a text of n tokens costs n / 256
+    // allocations for them; the chunks are reused by the next Init.
+    static constexpr std::size_t kTokenChunk = 256;
+    std::vector<std::unique_ptr<TqvToken[]>> fTokenChunks;
 
     bool fAllowComments = true;
     bool fAllowSpaces = true;

@@ -5,48 +5,60 @@
 
 namespace {
 
-// The calling thread's freed points, linked through Parent. Plain thread-locals need
-// no destruction, so a point freed during thread shutdown still finds a valid list.
+// Way points live in slabs that belong to one thread: a freed point waits on the
+// thread's free list (linked through Parent) and is handed out again, so a parse
+// allocates memory only when it keeps more points alive than any parse before it on
+// that thread. The free list and the count are plain thread-locals, valid until the
+// thread is gone; the slabs are freed when the thread ends with no point alive.
+constexpr std::size_t kSlabPoints = 16384;
+
 thread_local TqvWayPoint* tFreeHead = nullptr;
-thread_local int tFreeCount = 0;
 thread_local int tLivePoints = 0;
+thread_local long long tCreatedPoints = 0;
+thread_local bool tSlabsGone = false;
 
-// Enough to serve a large statement's lookahead without allocating; the rest is freed.
-constexpr int kMaxFreePoints = 1 << 16;
+struct TqvWayPointSlabs {
+    std::vector<std::unique_ptr<TqvWayPoint[]>> Slabs;
 
-struct TqvFreeListDrain {
-    ~TqvFreeListDrain() {
-        while (tFreeHead != nullptr) {
-            TqvWayPoint* next = tFreeHead->Parent;
-            delete tFreeHead;
-            tFreeHead = next;
+    ~TqvWayPointSlabs() {
+        tSlabsGone = true;
+        if (tLivePoints != 0) { // a list still holds points: leave their memory be
+            for (auto& slab : Slabs)
+                (void)slab.release();
+            return;
         }
-        tFreeCount = 0;
+        tFreeHead = nullptr;
     }
 };
-thread_local TqvFreeListDrain tDrain;
+thread_local TqvWayPointSlabs tSlabs;
+
+void Grow() {
+    if (tSlabsGone) { // a parse during the thread's own teardown
+        tFreeHead = new TqvWayPoint;
+        return;
+    }
+    tSlabs.Slabs.push_back(std::make_unique<TqvWayPoint[]>(kSlabPoints));
+    TqvWayPoint* slab = tSlabs.Slabs.back().get();
+    for (std::size_t i = kSlabPoints; i-- > 0;) {
+        slab[i].Parent = tFreeHead;
+        tFreeHead = &slab[i];
+    }
+}
 
 TqvWayPoint* AllocatePoint() {
-    ++tLivePoints;
-    if (tFreeHead == nullptr) {
-        (void)&tDrain; // make sure the thread's list is drained when the thread ends
-        return new TqvWayPoint;
-    }
+    if (tFreeHead == nullptr)
+        Grow();
     TqvWayPoint* point = tFreeHead;
     tFreeHead = point->Parent;
-    --tFreeCount;
+    ++tLivePoints;
+    ++tCreatedPoints;
     return point;
 }
 
 void FreePoint(TqvWayPoint* point) {
     --tLivePoints;
-    if (tFreeCount >= kMaxFreePoints) {
-        delete point;
-        return;
-    }
     point->Parent = tFreeHead;
     tFreeHead = point;
-    ++tFreeCount;
 }
 
 } // namespace
@@ -87,6 +99,10 @@ void TqvQBWayPointsCache::Put(TqvWayPoint* point) {
 
 int TqvQBWayPointsCache::LivePoints() {
     return tLivePoints;
+}
+
+long long TqvQBWayPointsCache::CreatedPoints() {
+    return tCreatedPoints;
 }
 
 TqvQBWayPointsCache& GlobalWayPointsCache() {
@@ -130,7 +146,7 @@ void TqvWayPointsList::Delete(int index) {
     ReleaseWayPoint(point);
 }
 
-void TqvWayPointsList::Clear() {
+void TqvWayPointsList::ReleaseAll() {
     while (!fItems.empty()) {
         TqvWayPoint* point = fItems.back();
         fItems.pop_back();
@@ -166,9 +182,18 @@ void TqvWayPointsList::MoveFrom(TqvWayPointsList& source) {
     fItems.swap(source.fItems);
 }
 
-void TqvWayPointsList::RemoveEmptySlots(std::size_t emptyCount) {
-    if (emptyCount == 0)
+void TqvWayPointsList::AppendMoved(TqvWayPointsList& source) {
+    if (&source == this)
         return;
+    if (fItems.empty()) {
+        fItems.swap(source.fItems);
+        return;
+    }
+    fItems.insert(fItems.end(), source.fItems.begin(), source.fItems.end());
+    source.fItems.clear();
+}
+
+void TqvWayPointsList::RemoveEmptySlots() {
     std::size_t kept = 0;
     for (TqvWayPoint* point : fItems)
         if (point != nullptr)

@@ -40,6 +40,9 @@ public:
 
     // Points created and not yet freed on the calling thread (for leak checks).
     static int LivePoints();
+    // Points ever created on the calling thread: the lookahead's work, for tests that
+    // bound how it grows.
+    static long long CreatedPoints();
 };
 
 TqvQBWayPointsCache& GlobalWayPointsCache();
@@ -65,7 +68,10 @@ public:
     void Insert(int index, TqvWayPoint* point);
     void Delete(int index);
     // Releases every slot from the last to the first; keeps the capacity.
-    void Clear();
+    void Clear() {
+        if (!fItems.empty())
+            ReleaseAll();
+    }
 
     // Appends the source's points in order, each retained; source unchanged.
     void AddFrom(const TqvWayPointsList& source);
@@ -73,6 +79,9 @@ public:
     void CopyFrom(const TqvWayPointsList& source);
     // Clear, then takes over the source's points and their references; source empty.
     void MoveFrom(TqvWayPointsList& source);
+    // Appends the source's points with their references (AddFrom, then clearing the
+    // source, without touching a count); source empty.
+    void AppendMoved(TqvWayPointsList& source);
 
     // Visits the ways from the last to the first; deletes (releases) those for which
     // drop answers true and keeps the rest in order. Returns whether any remain.
@@ -84,7 +93,8 @@ public:
 
 private:
     void CheckIndex(int index, int limit) const;
-    void RemoveEmptySlots(std::size_t emptyCount);
+    void ReleaseAll();
+    void RemoveEmptySlots();
 
     std::vector<TqvWayPoint*> fItems;
 };
@@ -131,6 +141,42 @@ private:
     std::unique_ptr<TqvWayPointsList> fList;
 };
 
+// The way lists of one parser. Group code borrows a list for one scope through
+// TqvScopedWayList; scopes end in reverse order, so the lists form a stack that is
+// reused from parse to parse without locking and, once grown, without allocating.
+class TqvWayListStack {
+public:
+    TqvWayPointsList& Take() {
+        if (fUsed == fLists.size())
+            fLists.push_back(std::make_unique<TqvWayPointsList>());
+        return *fLists[fUsed++];
+    }
+    // Gives back the list taken last, emptied.
+    void Give() { fLists[--fUsed]->Clear(); }
+
+private:
+    std::vector<std::unique_ptr<TqvWayPointsList>> fLists;
+    std::size_t fUsed = 0;
+};
+
+class TqvScopedWayList {
+public:
+    explicit TqvScopedWayList(TqvWayListStack& stack)
+        : fStack(stack)
+        , fList(stack.Take()) {}
+    TqvScopedWayList(const TqvScopedWayList&) = delete;
+    TqvScopedWayList& operator=(const TqvScopedWayList&) = delete;
+    ~TqvScopedWayList() { fStack.Give(); }
+
+    TqvWayPointsList& operator*() const { return fList; }
+    TqvWayPointsList* operator->() const { return &fList; }
+    operator TqvWayPointsList&() const { return fList; }
+
+private:
+    TqvWayListStack& fStack;
+    TqvWayPointsList& fList;
+};
+
 // Holds one reference to a point for one scope (the root of a parse).
 class TqvRetainedWayPoint {
 public:
@@ -160,9 +206,11 @@ bool TqvWayPointsList::DeleteWhere(Drop&& drop) {
             }
         }
     } catch (...) {
-        RemoveEmptySlots(dropped);
+        if (dropped != 0)
+            RemoveEmptySlots();
         throw;
     }
-    RemoveEmptySlots(dropped);
+    if (dropped != 0)
+        RemoveEmptySlots();
     return !fItems.empty();
 }

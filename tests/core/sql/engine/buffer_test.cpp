@@ -57,6 +57,13 @@ TEST(CharSetTest, UsesTheLowSixteenBits) {
     EXPECT_FALSE(set.GetItems(65536 + 32));
     set.SetItems(0xFFFF, true);
     EXPECT_TRUE(set.GetItems(-1));
+    set.SetItems(0x0416, true);
+    const TqvCharSet copy = set;
+    set.SetItems(0x0416, false);
+    EXPECT_FALSE(set.GetItems(0x0416));
+    EXPECT_TRUE(copy.GetItems(0x0416));
+    EXPECT_TRUE(copy.GetItems(0xFFFF));
+    EXPECT_FALSE(copy.GetItems(0x0417));
 }
 
 TEST(StartTableTest, OverwritesKeysAndFallsBackToTheDefaultState) {

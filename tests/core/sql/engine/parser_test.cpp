@@ -237,21 +237,77 @@ TEST_F(ParserTest, AdvanceWaysRecordsADecisionInPlace) {
     EXPECT_EQ(ways->Count(), 2);
 }
 
+// Short lists are compared pairwise, longer ones through per-token marks.
 TEST_F(ParserTest, DropEquivalentWaysKeepsTheFirstWayForEachToken) {
-    Open(QStringLiteral("a"));
-    const int at[] = {3, 5, 3, -1, 5, 7, -1};
-    for (int i = 0; i < 7; ++i)
-        AddWayAt(at[i], i);
-    parser->SetPruneEquivalentWays(false);
-    parser->DropEquivalentWays(*ways);
-    EXPECT_EQ(ways->Count(), 7);
+    for (int copies : {1, 2}) {
+        Open(QStringLiteral("a"));
+        const int at[] = {3, 5, 3, -1, 5, 7, -1};
+        for (int i = 0; i < 7 * copies; ++i)
+            AddWayAt(at[i % 7], i);
+        parser->SetPruneEquivalentWays(false);
+        parser->DropEquivalentWays(*ways);
+        EXPECT_EQ(ways->Count(), 7 * copies);
 
-    parser->SetPruneEquivalentWays(true);
-    parser->DropEquivalentWays(*ways);
-    EXPECT_EQ(Datas(), (Nums{0, 1, 3, 5}));
-    EXPECT_EQ(TokenNums(), (Nums{3, 5, -1, 7}));
-    parser->DropEquivalentWays(*ways); // nothing left to drop, old marks forgotten
-    EXPECT_EQ(Datas(), (Nums{0, 1, 3, 5}));
+        parser->SetPruneEquivalentWays(true);
+        parser->DropEquivalentWays(*ways);
+        EXPECT_EQ(Datas(), (Nums{0, 1, 3, 5}));
+        EXPECT_EQ(TokenNums(), (Nums{3, 5, -1, 7}));
+        parser->DropEquivalentWays(*ways); // nothing left to drop, old marks forgotten
+        EXPECT_EQ(Datas(), (Nums{0, 1, 3, 5}));
+    }
+}
+
+// One pass does what CopyFrom, a filter and AdvanceWays do one after the other.
+TEST_F(ParserTest, CopyAdvancedWaysFiltersAndRecordsInOnePass) {
+    Open(QStringLiteral("a 1 b"));
+    for (int at : {-1, 0, 1, 2, 3})
+        AddWayAt(at, 9);
+    TqvWayPointsList copy;
+    EXPECT_TRUE(parser->CopyAdvancedWays(copy, *ways, kIdent, 4));
+    Nums parents;
+    for (const TqvWayPoint* way : copy) {
+        EXPECT_EQ(way->Data, 4);
+        parents.push_back(way->Parent->TokenNum);
+    }
+    EXPECT_EQ(parents, (Nums{-1, 2, 3})); // the ways before "a" and before "b"
+    EXPECT_EQ(ways->Count(), 5);
+
+    EXPECT_TRUE(parser->CopyAdvancedWays(copy, *ways, TqvKindSet{kNumber, qvTokenEof}, 2));
+    EXPECT_EQ(copy.Count(), 2); // replaced: the way before "1" and the one at the end
+    EXPECT_FALSE(parser->CopyAdvancedWays(copy, *ways, kFrom, 1));
+    EXPECT_TRUE(copy.Empty());
+    parser->CopyAdvancedWays(copy, *ways, 3);
+    EXPECT_EQ(copy.Count(), 5);
+    EXPECT_EQ(copy[4]->Parent, (*ways)[4]);
+}
+
+// A rule that left no way from a token is skipped there until the next pass.
+TEST_F(ParserTest, RuleFailuresAreRememberedForOnePass) {
+    Open(QStringLiteral("a b"));
+    AddWayAt(0);
+    TqvRuleStart start = parser->BeginRule(*ways, 7);
+    EXPECT_FALSE(start.Skipped);
+    EXPECT_EQ(start.Token, 0);
+    parser->Expect(*ways, kNumber); // the rule's body fails
+    parser->EndRule(*ways, 7, start);
+
+    AddWayAt(0);
+    AddWayAt(2);
+    start = parser->BeginRule(*ways, 7);
+    EXPECT_EQ(TokenNums(), (Nums{2}));                // the way at the failed token is dropped
+    EXPECT_EQ(parser->BeginRule(*ways, 71).Token, 2); // another rule, another memo
+    AddWayAt(0);
+    EXPECT_EQ(parser->BeginRule(*ways, 71).Token, TqvRuleStart::kSeveral);
+
+    ways->Clear();
+    AddWayAt(0);
+    parser->SetMemoizeFailedRules(false);
+    EXPECT_EQ(parser->BeginRule(*ways, 7).Token, 0);
+    parser->SetMemoizeFailedRules(true);
+    EXPECT_TRUE(parser->BeginRule(*ways, 7).Skipped);
+    AddWayAt(0);
+    parser->BeginLookahead();
+    EXPECT_FALSE(parser->BeginRule(*ways, 7).Skipped);
 }
 
 TEST_F(ParserTest, UnrollWayLaysOutTheChainRootFirst) {

@@ -114,6 +114,26 @@ TEST(ScannerTest, ScansLazilyAndOnlyOnce) {
     EXPECT_EQ(scanner->TokensRead(), 10);
 }
 
+// Tokens stay where they are while thousands more are read; texts are cut from the input.
+TEST(ScannerTest, ManyTokensKeepTheirPlaceAndText) {
+    QStringList words;
+    for (int i = 0; i < 1000; ++i)
+        words << QStringLiteral("w%1").arg(i);
+    auto scanner = MakeScanner(words.join(QLatin1Char(' ')));
+    const TqvToken* early = scanner->GetToken(10);
+    EXPECT_EQ(scanner->Count(), 2000);
+    EXPECT_EQ(scanner->GetToken(10), early);
+    EXPECT_EQ(early->val, QStringLiteral("w5"));
+    EXPECT_EQ(scanner->GetToken(1998)->val, QStringLiteral("w999"));
+    EXPECT_EQ(scanner->GetToken(1999)->val, QStringLiteral("EOF"));
+
+    scanner->Init(QStringLiteral("abc de"));
+    scanner->GetToken(0); // reads "abc": the current character is the blank
+    EXPECT_EQ(scanner->TextFrom(0), QStringLiteral("abc"));
+    EXPECT_EQ(scanner->TextFrom(2), QStringLiteral("c"));
+    EXPECT_EQ(scanner->TextFrom(3), QString());
+}
+
 TEST(ScannerTest, InitStartsOverOnANewText) {
     auto scanner = MakeScanner(QStringLiteral("a\nb\nc"));
     EXPECT_EQ(scanner->Count(), 6);

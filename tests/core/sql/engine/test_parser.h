@@ -22,8 +22,12 @@ public:
     using TqvBaseParser::AddAdvancedWays;
     using TqvBaseParser::AdvanceToken;
     using TqvBaseParser::AdvanceWays;
+    using TqvBaseParser::BeginLookahead;
+    using TqvBaseParser::BeginRule;
     using TqvBaseParser::CheckAllDecisionsConsumed;
+    using TqvBaseParser::CopyAdvancedWays;
     using TqvBaseParser::DropEquivalentWays;
+    using TqvBaseParser::EndRule;
     using TqvBaseParser::ExcludeWaysByKind;
     using TqvBaseParser::ExcludeWaysByKinds;
     using TqvBaseParser::ExcludeWaysBySecondKinds;

@@ -23,6 +23,7 @@ enum TestKind {
 
 class TestScanner : public TqvBaseScanner {
 public:
+    using TqvBaseScanner::TextFrom;
     void LookupKeyword(TqvToken& token) override {
         static const TqvKeywordTable keywords{{"select", kSelect}, {"from", kFrom}};
         keywords.Apply(token);

@@ -146,6 +146,58 @@ TEST_F(WayPointsTest, ListOperationsMoveReferencesExactly) {
     EXPECT_EQ(Live(), 0);
 }
 
+TEST_F(WayPointsTest, AppendMovedHandsOverReferences) {
+    TqvWayPoint* a = Chain({0});
+    TqvWayPoint* b = Chain({1});
+    {
+        TqvWayPointsList target, source;
+        target.Add(a);
+        source.Add(b);
+        source.Add(a);
+        target.AppendMoved(source);
+        EXPECT_TRUE(source.Empty());
+        EXPECT_EQ(target.Count(), 3);
+        EXPECT_EQ(target[1], b);
+        EXPECT_EQ(Counts(target), (std::vector<int>{3, 2, 3}));
+        source.AppendMoved(target); // into an empty list
+        EXPECT_EQ(source.Count(), 3);
+        EXPECT_TRUE(target.Empty());
+    }
+    ReleaseWayPoint(a);
+    ReleaseWayPoint(b);
+    EXPECT_EQ(Live(), 0);
+}
+
+// A parser's lists are borrowed and given back in reverse order, emptied.
+TEST_F(WayPointsTest, ScopedListsAreReusedAsAStack) {
+    TqvWayListStack stack;
+    TqvWayPointsList* outer = nullptr;
+    TqvWayPointsList* inner = nullptr;
+    TqvWayPoint* a = Chain({0});
+    {
+        TqvScopedWayList first(stack);
+        TqvScopedWayList second(stack);
+        outer = &*first;
+        inner = &*second;
+        EXPECT_NE(outer, inner);
+        second->Add(a);
+    }
+    EXPECT_EQ(a->RefCount, 1);
+    try {
+        TqvScopedWayList first(stack);
+        EXPECT_EQ(&*first, outer);
+        TqvScopedWayList second(stack);
+        EXPECT_EQ(&*second, inner);
+        EXPECT_TRUE(second->Empty());
+        second->Add(a);
+        throw EqvException(QStringLiteral("group failed"));
+    } catch (const EqvException&) {
+    }
+    EXPECT_EQ(a->RefCount, 1);
+    ReleaseWayPoint(a);
+    EXPECT_EQ(Live(), 0);
+}
+
 TEST_F(WayPointsTest, DeleteWhereKeepsTheOrderOfTheRest) {
     TqvWayPointsList list;
     for (int i = 0; i < 6; ++i)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << text.toStdString();
@@ -30,6 +33,7 @@ std::ostream& operator<<(std::ostream& out, const TqvParseOutcome& outcome) {
 struct TqvParseSettings {
     bool Prune = true;
     bool Strict = true;
+    bool Memoize = true;
 };
 
 using TqvWayCalcOperation = void (TqvGrammarTestParser::*)(TqvWayPointsList&);
@@ -62,6 +66,7 @@ TqvParseOutcome Parse(const QString& text, TqvTestEntry entry = TqvTestEntry::St
     scanner->Init(text);
     TqvGrammarTestParser parser(scanner.get(), nullptr);
     parser.SetPruneEquivalentWays(settings.Prune);
+    parser.SetMemoizeFailedRules(settings.Memoize);
     parser.SetStrictLogicalExpressions(settings.Strict);
     const auto [wayCalc, build] = Operations(entry);
     TqvTestNodePtr tree = parser.Run([&](TqvWayPointsList& ways) { (parser.*wayCalc)(ways); },
@@ -200,8 +205,10 @@ TEST(GeneratedParser, SemanticPredicatesAndResolversSteerTheWays) {
     EXPECT_EQ(Tree("= 1", TqvTestEntry::Condition, {true, false}), "(compare '=' (constant '1'))");
 }
 
-// Pruning equivalent ways must never change the winner, the tree or the error position.
-TEST(GeneratedParser, PruningChangesNoResult) {
+// Neither pruning equivalent ways nor skipping rules known to fail may change the
+// winner, the tree or the error position: every combination answers as the plain
+// lookahead does.
+TEST(GeneratedParser, PruningAndFailureMemoChangeNoResult) {
     QStringList texts = {
         "select a, b c from t x, u where a = 1 or not (b like 'x' and c in (1, 2, 3))",
         "select a union select b except all (select c union (select d))",
@@ -218,14 +225,59 @@ TEST(GeneratedParser, PruningChangesNoResult) {
         texts << "select a where " + Nested("a", depth) + " = 1";
         texts << Nested("select a", depth) + " union " + Nested("select b", depth);
         texts << "select " + Nested("select 1", depth) + ")"; // one bracket too many
+        texts << "select a where " + Nested("a = 1", depth) + " b";
+        texts << "select a where " + Nested("a = (select b where (b in (1", depth) + ", 2";
+        texts << "select " + Nested("1 + (select a from t) * 2", depth) + " x from t";
     }
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         for (TqvTestEntry entry : {TqvTestEntry::Statement, TqvTestEntry::Expression}) {
-            const TqvParseOutcome pruned = Parse(text, entry, {true, true});
-            EXPECT_EQ(Parse(text, entry, {false, true}), pruned);
+            const TqvParseOutcome plain = Parse(text, entry, {false, true, false});
+            EXPECT_EQ(Parse(text, entry, {true, true, true}), plain);
+            EXPECT_EQ(Parse(text, entry, {true, true, false}), plain);
+            EXPECT_EQ(Parse(text, entry, {false, true, true}), plain);
         }
     }
+}
+
+// The same on texts drawn at random from the grammar's words, most of which fail
+// somewhere: the furthest token must not move.
+TEST(GeneratedParser, RandomTextsParseAsWithThePlainLookahead) {
+    const char* const words[] = {"select", "a", "b", "1",   "(",     ")",     "+",   "*",
+                                 "=",      "<", ",", "and", "or",    "not",   "in",  "like",
+                                 "from",   "t", "x", "as",  "where", "union", "sum", "'s'"};
+    std::mt19937 random(7);
+    for (int n = 0; n < 400; ++n) {
+        QStringList text{QStringLiteral("select")};
+        const int length = 1 + int(random() % 16);
+        for (int i = 0; i < length; ++i)
+            text << QString::fromLatin1(words[random() % std::size(words)]);
+        const QString joined = text.join(QLatin1Char(' '));
+        SCOPED_TRACE(joined.toStdString());
+        const bool strict = n % 2 == 0;
+        EXPECT_EQ(Parse(joined, TqvTestEntry::Statement, {true, strict, true}),
+                  Parse(joined, TqvTestEntry::Statement, {false, strict, false}));
+    }
+}
+
+// Brackets nested twice as deep cost the lookahead at most about four times the way
+// points (no reading is followed again from every bracket outwards), and every point
+// is freed when the parse ends.
+TEST(GeneratedParser, NestingGrowsTheLookaheadPolynomially) {
+    const auto pointsFor = [](int depth) {
+        const long long before = TqvQBWayPointsCache::CreatedPoints();
+        const int live = TqvQBWayPointsCache::LivePoints();
+        EXPECT_TRUE(Parse("select " + Nested("select 1", depth) + " + 1 from t where " +
+                          Nested("t.a = 1", depth))
+                        .Parsed);
+        EXPECT_EQ(TqvQBWayPointsCache::LivePoints(), live);
+        return TqvQBWayPointsCache::CreatedPoints() - before;
+    };
+    const long long at10 = pointsFor(10);
+    const long long at20 = pointsFor(20);
+    const long long at40 = pointsFor(40);
+    EXPECT_LT(at40, 4 * at20);
+    EXPECT_LT(at20, 4 * at10);
 }
 
 } // namespace

@@ -123,9 +123,8 @@ protected:
             token->kind = qvTokenEof;
             return token;
         }
-        fText.clear();
         token->kind = Scan(*token);
-        token->val = fText;
+        token->val = TextFrom(token->pos.pos);
         if (token->kind == gkIdent)
             LookupKeyword(*token);
         return token;
@@ -135,10 +134,7 @@ private:
     static bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || c == '_'; }
     static bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
-    void Take() {
-        fText.append(valCh);
-        AdvanceChar();
-    }
+    void Take() { AdvanceChar(); }
 
     int Scan(TqvToken& token) {
         switch (start.GetItems(ch)) {
@@ -227,6 +223,4 @@ private:
                 Take();
         }
     }
-
-    QString fText;
 };

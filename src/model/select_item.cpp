@@ -1,0 +1,477 @@
+#include "model/select_item.h"
+
+#include "core/metadata/metadata_field.h"
+#include "core/sql/ast/expressions/column.h"
+#include "core/sql/ast/expressions/expression_utils.h"
+#include "core/sql/ast/expressions/logical.h"
+#include "core/sql/ast/statements/aliases.h"
+#include "core/sql/ast/statements/from_sources.h"
+#include "core/sql/ast/statements/select_items.h"
+#include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/builder/fast_builder.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "model/first_error.h"
+#include "model/select_item_trees.h"
+#include "model/select_list.h"
+#include "model/select_list_datasources.h"
+#include "model/sub_query.h"
+#include "model/sub_query_proxy.h"
+#include "model/tree_operations.h"
+#include "model/union_sub_query.h"
+
+// ---- life ----
+
+TqvSelectItem::TqvSelectItem(TqvSelectList* AOwner, IqvQueryBuilder* AQueryBuilder)
+    : TqvQueryBuilderControlOwner(AOwner, AOwner, AQueryBuilder)
+    , fSelectList(AOwner) {}
+
+TqvSelectItem::~TqvSelectItem() = default;
+
+void TqvSelectItem::Destroy() {
+    TqvFirstError errors;
+    if (!fSelectList->IsDestroying())
+        errors.Run([this] { fSelectList->ItemDestroyed(this); });
+    errors.Run([this] {
+        fExpressionDatasourceAST = nullptr;
+        fExpressionColumnAST = nullptr;
+        astExpression.reset();
+        astAlias.reset();
+        astConditions.clear();
+        astAggregate.reset();
+        astOrderByItem.reset();
+    });
+    errors.Run([this] { TqvQueryBuilderControlOwner::Destroy(); });
+    errors.Rethrow();
+}
+
+int TqvSelectItem::Index() const {
+    return fSelectList->IndexOf(this);
+}
+
+// ---- expression ----
+
+TSQLExpressionItem* TqvSelectItem::ExpressionItem() const {
+    return qvAstCast<TSQLExpressionItem>(astExpression.get());
+}
+
+QString TqvSelectItem::ExpressionString() const {
+    if (!astExpression)
+        return QString();
+    return qvNodeSQL(astExpression.get(), SQLContext()->SQLBuilderExpression());
+}
+
+TqvDatasource* TqvSelectItem::ExpressionDatasource() const {
+    return qvDatasourceOfFromSource(fExpressionDatasourceAST);
+}
+
+TqvMetadataField* TqvSelectItem::ExpressionField() const {
+    if (!fExpressionDatasourceAST || !fExpressionColumnAST)
+        return nullptr;
+    TqvMetadataFieldsList* fields = fExpressionDatasourceAST->FieldsList();
+    if (!fields)
+        return nullptr;
+    const int index = fields->FindFieldByName(fExpressionColumnAST);
+    return index >= 0 ? fields->GetItems(index) : nullptr;
+}
+
+void TqvSelectItem::UpdateExpressionSource() {
+    fExpressionDatasourceAST = nullptr;
+    fExpressionColumnAST = nullptr;
+    if (TSQLExpressionItem* item = ExpressionItem()) {
+        if (auto* column = qvAstCast<TSQLExpressionColumn>(StripBrackets(item))) {
+            fExpressionColumnAST = column->Column();
+            fExpressionDatasourceAST =
+                fExpressionColumnAST ? fExpressionColumnAST->Datasource() : nullptr;
+        }
+    } else if (auto* all = qvAstCast<TSQLSelectItemAllTableColumns>(astExpression.get())) {
+        fExpressionDatasourceAST = all->DatabaseObject ? all->DatabaseObject->Datasource : nullptr;
+    }
+}
+
+void TqvSelectItem::FixupExpression(TastNode* ANode) {
+    if (!ANode)
+        return;
+    qvSimplifyTree(ANode);
+    TqvCteItemsList ctes;
+    TqvFromSourcesList sources;
+    GatherPrepareAndFixupContext(ctes, sources, true);
+    // A derived table made of the row's own sub-query cannot be seen from inside it.
+    TqvSubQuery* own = fSelectList->UnionSubQuery()->RootQuery();
+    for (qsizetype i = sources.size() - 1; i >= 0; --i) {
+        auto* derived = qvAstCast<TSQLFromQuery>(sources[i]);
+        if (!derived)
+            continue;
+        auto* proxy = dynamic_cast<TqvSubSelectStatementProxy*>(derived->SubQuery.get());
+        if ((proxy && proxy->SubQuery() == own) || derived->SubQuery.get() == own->SubQueryAST())
+            sources.removeAt(i);
+    }
+    qvPrepareAndFixupRecursive(ANode, ctes, sources);
+}
+
+void TqvSelectItem::SetExpressionNode(std::unique_ptr<TastNode> AExpression) {
+    // The old tree goes last: its sub-queries are children of this row.
+    std::unique_ptr<TastNode> old = std::exchange(astExpression, std::move(AExpression));
+    UpdateExpressionSource();
+    LoadSubQueriesFromAST(astExpression.get());
+}
+
+// ---- loading ----
+
+void TqvSelectItem::Clear() {
+    TqvModelUpdateScope update(this, QStringLiteral("Clear"));
+    fExpressionDatasourceAST = nullptr;
+    fExpressionColumnAST = nullptr;
+    astExpression.reset();
+    astAggregate.reset();
+    astAlias.reset();
+    ClearConditions();
+    astOrderByItem.reset();
+    fConditionsType = ctWhere;
+    fSortType = stNone;
+    fGrouping = false;
+    LeaveOrderBy();
+    NotifySQLUpdated();
+}
+
+void TqvSelectItem::LoadFromAST(TastNode* a, bool /*ADoFixup*/) {
+    TqvModelUpdateScope update(this, QStringLiteral("LoadFromAST"));
+    TqvBaseSQLContext* context = SQLContext();
+    if (auto* item = qvAstCast<TSQLSelectItemExpression>(a)) {
+        std::unique_ptr<TSQLAliasExpression> alias = item->Alias.release();
+        SetExpressionNode(item->Expression.release());
+        astAlias = std::move(alias);
+    } else if (auto* selectItem = qvAstCast<TSQLSelectItem>(a)) {
+        SetExpressionNode(selectItem->Clone(context));
+    } else if (auto* expression = qvAstCast<TSQLExpressionItem>(a)) {
+        std::unique_ptr<TSQLExpressionItem> copy = expression->Clone(context);
+        qvRestoreColumnPrefixRecursive(copy.get(), true);
+        FixupExpression(copy.get());
+        SetExpressionNode(std::move(copy));
+    } else {
+        UpdateExpressionSource();
+        LoadSubQueriesFromAST(astExpression.get());
+    }
+    NotifySQLUpdated();
+}
+
+void TqvSelectItem::SetASTExpression(TSQLSelectItem* AExpression) {
+    TqvModelUpdateScope update(this, QStringLiteral("SetASTExpression"));
+    LoadFromAST(AExpression, true);
+    NotifySQLUpdated();
+}
+
+void TqvSelectItem::SetFieldExpression(TqvDatasource* ds, const TSQLQualifiedName* FieldName) {
+    TqvModelUpdateScope update(this, QStringLiteral("SetFieldExpression"));
+    TqvBaseSQLContext* context = SQLContext();
+    TSQLFromSource* source = qvDatasourceFromSource(ds);
+    if (!FieldName) {
+        std::unique_ptr<TSQLSelectItemAllTableColumns> all =
+            TSQLSelectItemAllTableColumns::Create(context);
+        all->DatabaseObject.reset(TSQLDatabaseObject::Create(context));
+        all->DatabaseObject->Datasource = source;
+        LoadFromAST(all.get(), true);
+    } else {
+        std::unique_ptr<TSQLObjectColumn> column = TSQLObjectColumn::Create(context);
+        column->AddName(FieldName);
+        column->SetDatasource(source);
+        std::unique_ptr<TSQLSelectItemExpression> node = TSQLSelectItemExpression::Create(context);
+        TqvMetadataFieldsList* fields = source ? source->FieldsList() : nullptr;
+        const int index = fields ? fields->FindFieldByName(FieldName) : -1;
+        if (index >= 0) {
+            // Spelling and quoting follow the metadata.
+            const TqvMetadataField* field = fields->GetItems(index);
+            column->Clear();
+            column->AddName(field->Name());
+            column->SetMetadataField(field);
+            if (QueryBuilder()->SelectListOptions().CreateColumnAliasesFromAltNames &&
+                !field->AltName().isEmpty()) {
+                std::unique_ptr<TSQLAliasExpressionAlias> alias =
+                    TSQLAliasExpressionAlias::Create(context);
+                alias->AsKeyword = true;
+                alias->Alias.reset(fSelectList->CreateUniqueAlias(field->AltName(), 0));
+                node->Alias.reset(std::move(alias));
+            }
+        }
+        node->Expression.reset(TSQLExpressionColumn::Create(context, std::move(column)));
+        LoadFromAST(node.get(), true);
+    }
+    NotifySQLUpdated();
+}
+
+void TqvSelectItem::LoadOrderByItemFromAST(std::unique_ptr<TSQLOrderByItem> AOrderByItem) {
+    TqvModelUpdateScope update(this, QStringLiteral("LoadOrderByItemFromAST"));
+    fSortType = AOrderByItem->Sort == obDesc ? stDesc : stAsc;
+    fSortNullOrdering = AOrderByItem->NullOrdering;
+    AOrderByItem->Expression.reset();
+    astOrderByItem = std::move(AOrderByItem);
+    NotifySQLUpdated();
+}
+
+void TqvSelectItem::StartConditionsLoading() {
+    fConditionsType = ctNone;
+}
+
+namespace {
+
+// Brackets a nested AND or OR so that it keeps its meaning inside another collection.
+std::unique_ptr<TSQLExpressionItem> BracketCollection(std::unique_ptr<TSQLExpressionItem> AItem) {
+    if (!qvAstCast<TSQLExpressionLogicalCollection>(AItem.get()))
+        return AItem;
+    TqvBaseSQLContext* context = AItem->SQLContext();
+    return TSQLExpressionBrackets::Create(context, std::move(AItem));
+}
+
+// Appends ACondition to ACollection: the operands of a collection of the same class one
+// by one, anything else as one (bracketed) operand. Answers the nodes that entered.
+QList<TSQLExpressionItem*> AppendToCollection(TSQLExpressionLogicalCollection* ACollection,
+                                              std::unique_ptr<TSQLExpressionItem> ACondition) {
+    QList<TSQLExpressionItem*> entered;
+    if (ACondition->ClassInfo() == ACollection->ClassInfo()) {
+        auto* same = static_cast<TSQLExpressionLogicalCollection*>(ACondition.get());
+        while (same->Count() > 0) {
+            entered.append(same->GetItems(0));
+            ACollection->Add(same->Extract(0));
+        }
+        return entered;
+    }
+    std::unique_ptr<TSQLExpressionItem> operand = BracketCollection(std::move(ACondition));
+    entered.append(operand.get());
+    ACollection->Add(std::move(operand));
+    return entered;
+}
+
+} // namespace
+
+void TqvSelectItem::AddCondition(int AIndex, std::unique_ptr<TSQLExpressionItem> ACondition,
+                                 bool AOrMode) {
+    qvAstCheckListIndex(AIndex, AIndex + 1);
+    TqvModelUpdateScope update(this, QStringLiteral("AddCondition"));
+    if (TSQLExpressionItem* expression = ExpressionItem())
+        ACondition->RemoveLExpression(expression);
+    if (AIndex >= ConditionsCount())
+        astConditions.resize(std::size_t(AIndex) + 1);
+    std::unique_ptr<TSQLExpressionItem>& cell = astConditions[std::size_t(AIndex)];
+    QList<TSQLExpressionItem*> entered;
+    auto* cellAnd = qvAstCast<TSQLExpressionAnd>(cell.get());
+    auto* cellOr = qvAstCast<TSQLExpressionOr>(cell.get());
+    if (!cell) {
+        entered.append(ACondition.get());
+        cell = std::move(ACondition);
+    } else if (cellAnd && !AOrMode) {
+        entered = AppendToCollection(cellAnd, std::move(ACondition));
+    } else if (cellOr && AOrMode) {
+        entered = AppendToCollection(cellOr, std::move(ACondition));
+    } else {
+        TqvBaseSQLContext* context = SQLContext();
+        std::unique_ptr<TSQLExpressionLogicalCollection> collection;
+        if (AOrMode)
+            collection = TSQLExpressionOr::Create(context);
+        else
+            collection = TSQLExpressionAnd::Create(context);
+        collection->Add(BracketCollection(std::move(cell)));
+        std::unique_ptr<TSQLExpressionItem> operand = BracketCollection(std::move(ACondition));
+        entered.append(operand.get());
+        collection->Add(std::move(operand));
+        cell = std::move(collection);
+    }
+    for (TSQLExpressionItem* node : entered)
+        LoadSubQueriesFromAST(node);
+    NotifySQLUpdated();
+}
+
+void TqvSelectItem::FinalizeLoading() {
+    auto* call = qvAstCast<TSQLExpressionAggregate>(astExpression.get());
+    const bool typeAllowsSplit =
+        (astConditions.empty() && (fConditionsType == ctNone || fConditionsType == ctWhere)) ||
+        fConditionsType == ctHaving;
+    if (call && !fGrouping && typeAllowsSplit &&
+        (!call->Params() || call->Params()->Count() == 1)) {
+        TqvModelUpdateScope update(this, QStringLiteral("FinalizeLoading"));
+        std::unique_ptr<TSQLExpressionAggregate> aggregate =
+            qvAstDowncast<TSQLExpressionAggregate>(std::move(astExpression));
+        std::unique_ptr<TastNode> parameter;
+        if (aggregate->Params())
+            parameter = aggregate->Params()->Extract(0);
+        else
+            parameter = TSQLSelectItemAllColumns::Create(SQLContext());
+        aggregate->SetParams(nullptr);
+        astExpression = std::move(parameter);
+        astAggregate = std::move(aggregate);
+        UpdateExpressionSource();
+        NotifySQLUpdated();
+    }
+    if (fConditionsType == ctNone)
+        fConditionsType = astAggregate || IsAggregateCall() ? ctHaving : ctWhere;
+}
+
+// ---- criteria cells ----
+
+TSQLExpressionItem* TqvSelectItem::GetASTCondition(int AIndex) const {
+    if (AIndex < 0 || AIndex >= ConditionsCount())
+        return nullptr;
+    return astConditions[std::size_t(AIndex)].get();
+}
+
+QString TqvSelectItem::GetConditionString(int AIndex) const {
+    TSQLExpressionItem* condition = GetASTCondition(AIndex);
+    return condition ? qvNodeSQL(condition, SQLContext()->SQLBuilderExpression()) : QString();
+}
+
+void TqvSelectItem::SetCondition(int AIndex, std::unique_ptr<TSQLExpressionItem> ACondition) {
+    qvAstCheckListIndex(AIndex, AIndex + 1);
+    if (!ACondition && AIndex >= ConditionsCount())
+        return;
+    TqvModelUpdateScope update(this, QStringLiteral("SetCondition"));
+    if (AIndex >= ConditionsCount())
+        astConditions.resize(std::size_t(AIndex) + 1);
+    const bool empties = !ACondition;
+    astConditions[std::size_t(AIndex)] = std::move(ACondition);
+    if (empties)
+        TrimConditions();
+    NotifySQLUpdated();
+}
+
+void TqvSelectItem::TrimConditions() {
+    while (!astConditions.empty() && !astConditions.back())
+        astConditions.pop_back();
+}
+
+void TqvSelectItem::ClearConditions() {
+    astConditions.clear();
+}
+
+// ---- result pieces ----
+
+std::unique_ptr<TSQLExpressionItem> TqvSelectItem::GetExpression(bool AApplyAggregate) const {
+    if (!astExpression)
+        return nullptr;
+    TqvBaseSQLContext* context = SQLContext();
+    TSQLExpressionItem* item = ExpressionItem();
+    if (!astAggregate || !AApplyAggregate)
+        return item ? item->Clone(context) : nullptr;
+    std::unique_ptr<TSQLExpressionAggregate> aggregate = astAggregate->Clone(context);
+    if (item) {
+        std::unique_ptr<TSQLExpressionsList> params = TSQLExpressionsList::Create(context);
+        params->Add(item->Clone(context));
+        aggregate->SetParams(std::move(params));
+    }
+    return aggregate;
+}
+
+std::unique_ptr<TSQLSelectItem> TqvSelectItem::GetSelectItem() const {
+    if (!astExpression)
+        return nullptr;
+    TqvBaseSQLContext* context = SQLContext();
+    std::unique_ptr<TSQLSelectItem> result;
+    if (std::unique_ptr<TSQLExpressionItem> expression = GetExpression(true)) {
+        std::unique_ptr<TSQLSelectItemExpression> node = TSQLSelectItemExpression::Create(context);
+        node->Expression.reset(std::move(expression));
+        if (astAlias)
+            node->Alias.reset(astAlias->Clone(context));
+        result = std::move(node);
+    } else if (auto* selectItem = qvAstCast<TSQLSelectItem>(astExpression.get())) {
+        result = selectItem->Clone(context);
+    }
+    if (result)
+        result->Data = const_cast<TqvSelectItem*>(this);
+    return result;
+}
+
+std::unique_ptr<TastNode> TqvSelectItem::BuildResultAST() {
+    return GetSelectItem();
+}
+
+std::unique_ptr<TSQLExpressionItem> TqvSelectItem::GetGroupByItem() const {
+    const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
+    if (provider && provider->IsSupportGroupByAlias() && fSelect && astAlias && astAlias->Alias)
+        return qvColumnOf(astAlias->Alias.get());
+    return GetExpression(true);
+}
+
+std::unique_ptr<TSQLOrderByItem> TqvSelectItem::GetOrderByItem() const {
+    TqvBaseSQLContext* context = SQLContext();
+    std::unique_ptr<TSQLOrderByItem> result =
+        astOrderByItem ? astOrderByItem->Clone(context) : TSQLOrderByItem::Create(context);
+    std::unique_ptr<TSQLExpressionItem> expression;
+    TqvSubQuery* root = fSelectList->UnionSubQuery()->RootQuery();
+    const TqvBaseSyntaxProvider* provider = context->SyntaxProvider();
+    if (fSelect && root && root->IsQueryWithUnions()) {
+        // Across unions only the output names mean the same column in every part.
+        std::unique_ptr<TastIdentifiersList> names = GetOccupiedColumnNames();
+        if (names->Count() == 1)
+            expression = qvColumnOf(names->GetItems(0));
+    } else if (provider && provider->IsSupportOrderByAlias() && fSelect && astAlias &&
+               astAlias->Alias) {
+        expression = qvColumnOf(astAlias->Alias.get());
+    }
+    if (!expression)
+        expression = GetExpression(true);
+    result->Expression.reset(std::move(expression));
+    if (fSortType == stDesc)
+        result->Sort = obDesc;
+    result->NullOrdering = fSortNullOrdering;
+    return result;
+}
+
+// ---- model object ----
+
+void TqvSelectItem::GetASTChildren(TastNodeBaseList& AList) const {
+    if (astExpression)
+        AList.push_back(astExpression.get());
+    if (astAlias)
+        AList.push_back(astAlias.get());
+    for (const std::unique_ptr<TSQLExpressionItem>& cell : astConditions)
+        if (cell)
+            AList.push_back(cell.get());
+}
+
+bool TqvSelectItem::RemoveDatasourceRefs(TqvDatasource* ADatasource) {
+    TSQLFromSource* source = qvDatasourceFromSource(ADatasource);
+    if (!source)
+        return false;
+    if (fExpressionDatasourceAST == source || qvReferencesFromSource(astExpression.get(), source))
+        return true;
+    TqvModelUpdateScope update(this, QStringLiteral("RemoveDatasourceRefs"));
+    for (int i = ConditionsCount() - 1; i >= 0; --i)
+        if (qvReferencesFromSource(GetASTCondition(i), source))
+            SetCondition(i, nullptr);
+    NotifySQLUpdated();
+    return false;
+}
+
+void TqvSelectItem::ReplaceDatasourceRefs(TqvQueryBuilderControlOwner* AExcept,
+                                          TqvDatasource* ADatasource,
+                                          TqvFieldRenames* AFieldRenames) {
+    if (!astExpression)
+        return;
+    TSQLFromSource* from = qvDatasourceFromSource(qvModelObjectAsDatasource(AExcept));
+    TSQLFromSource* to = qvDatasourceFromSource(ADatasource);
+    if (!from)
+        return;
+    TqvModelUpdateScope update(this, QStringLiteral("ReplaceDatasourceRefs"));
+    if (fExpressionDatasourceAST == from)
+        fExpressionDatasourceAST = to;
+    qvReplaceFromSource(astExpression.get(), from, to, AFieldRenames);
+    for (const std::unique_ptr<TSQLExpressionItem>& cell : astConditions)
+        qvReplaceFromSource(cell.get(), from, to, AFieldRenames);
+    NotifySQLUpdated();
+}
+
+void TqvSelectItem::DoSQLUpdated() {
+    TqvQueryBuilderControlOwner::DoSQLUpdated();
+    // What the expression no longer allows goes.
+    if (!IsCanSelect())
+        SetSelect(false);
+    if (!IsSupportsAlias())
+        SetAliasString(QString());
+    if (!IsCanSort()) {
+        LeaveOrderBy();
+        fSortType = stNone;
+        astOrderByItem.reset();
+    }
+    if (!IsCanGrouping())
+        fGrouping = false;
+    if (!IsSupportConditions())
+        ClearConditions();
+}

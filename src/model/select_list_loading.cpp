@@ -1,0 +1,296 @@
+// Loading the clauses of a parsed SELECT into the rows of a select list.
+
+#include "model/select_list.h"
+
+#include "core/metadata/metadata_field.h"
+#include "core/sql/ast/expressions/column.h"
+#include "core/sql/ast/expressions/expression_utils.h"
+#include "core/sql/ast/expressions/logical.h"
+#include "core/sql/ast/expressions/simple_expressions.h"
+#include "core/sql/ast/statements/clauses.h"
+#include "core/sql/ast/statements/select_items.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "model/output_columns.h"
+#include "model/select_item.h"
+#include "model/union_sub_query.h"
+#include "platform/runtime/exceptions.h"
+
+// ---- SELECT list ----
+
+void TqvSelectList::LoadSelectListFromAST(std::unique_ptr<TSQLSelectItems> sl) {
+    astSelectList.reset();
+    TqvModelUpdateScope update(this, QStringLiteral("LoadSelectListFromAST"));
+    if (!sl)
+        sl = TSQLSelectItems::Create(SQLContext());
+    astSelectList = std::move(sl);
+    TSQLSelectItems* items = astSelectList.get();
+    // SELECT * shows as a grid without filled rows.
+    bool loadRows = true;
+    if (items->Count() == 1) {
+        TSQLSelectItem* only = items->GetItems(0);
+        auto* expression = qvAstCast<TSQLSelectItemExpression>(only);
+        loadRows =
+            !qvAstCast<TSQLSelectItemAllColumns>(only) && !(expression && !expression->Expression);
+    }
+    if (loadRows) {
+        for (int i = 0; i < items->Count(); ++i) {
+            while (Count() <= i)
+                AppendItem();
+            TqvSelectItem* item = fItems[i];
+            item->fConditionsType = ctNone;
+            item->LoadFromAST(items->GetItems(i), true);
+            // Written directly: an output the dialect does not allow must not stop the
+            // load; the row drops the flag at the end of the update.
+            item->fSelect = true;
+        }
+    }
+    items->Clear();
+    NotifySQLUpdated();
+}
+
+void TqvSelectList::StartConditionsLoading() {
+    for (TqvSelectItem* item : fItems)
+        item->StartConditionsLoading();
+}
+
+void TqvSelectList::FinalizeLoading() {
+    for (TqvSelectItem* item : TqvSelectItemsList(fItems))
+        item->FinalizeLoading();
+}
+
+// ---- helpers of the loaders ----
+
+int TqvSelectList::FindItemByExpression(int AStart, const TastNode* ANode,
+                                        TqvConditionsTypes ATypes) const {
+    for (int i = std::max(AStart, 0); i < Count(); ++i)
+        if (ATypes.Contains(fItems[i]->ConditionsType()) && fItems[i]->IsExpressionEqual(ANode))
+            return i;
+    return -1;
+}
+
+TqvSelectItem* TqvSelectList::LoadIntoFreeItem(TastNode* AExpression, TqvConditionsType AType,
+                                               bool ADoFixup) {
+    TqvSelectItem* item = nullptr;
+    for (TqvSelectItem* candidate : fItems)
+        if (!candidate->Expression()) {
+            item = candidate;
+            break;
+        }
+    if (!item)
+        item = AppendItem();
+    item->LoadFromAST(AExpression, ADoFixup);
+    item->fConditionsType = AType;
+    // A cleared row keeps its output flag; one filled here only carries a condition, a
+    // grouping or a sorting.
+    item->fSelect = false;
+    return item;
+}
+
+TqvSelectItem* TqvSelectList::FindOrAddItemForExpression(TastNode* AExpression,
+                                                         TqvConditionsTypes ATypes,
+                                                         TqvConditionsType AType, bool ADoFixup) {
+    const int index = FindItemByExpression(0, AExpression, ATypes);
+    if (index >= 0 && fItems[index]->ConditionsType() != ctNone)
+        return fItems[index];
+    TqvSelectItem* item =
+        index >= 0 ? fItems[index] : LoadIntoFreeItem(AExpression, AType, ADoFixup);
+    if (AType != ctNone)
+        item->SetConditionsType(AType);
+    return item;
+}
+
+namespace {
+
+// The one-part name of an unbound column reference, or null.
+const TastTokenIdentifier* UnboundColumnName(const TSQLExpressionItem* AExpression) {
+    auto* column = qvAstCast<TSQLExpressionColumn>(AExpression);
+    if (!column || !column->Column() || column->Column()->Count() != 1 ||
+        column->Column()->Datasource())
+        return nullptr;
+    return qvAstCast<TastTokenIdentifier>(column->Column()->GetItems(0));
+}
+
+// The value of a constant of one number token read as a decimal integer; 0 otherwise.
+int PositionOf(const TSQLExpressionItem* AExpression) {
+    auto* constant = qvAstCast<TSQLExpressionConstant>(AExpression);
+    if (!constant || constant->Count() != 1 || !qvAstCast<TastTokenNumber>(constant->GetItems(0)))
+        return 0;
+    bool ok = false;
+    const int value = static_cast<TastToken*>(constant->GetItems(0))->Token().toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+TqvSelectItem* TqvSelectList::FindRowByColumnName(const TastTokenIdentifier* AName) const {
+    for (TqvSelectItem* item : fItems) {
+        if (!item->IsCanSort() || fOrderByItems.contains(item))
+            continue;
+        if (item->GetOccupiedColumnNames()->FindByIdToken(AName) >= 0)
+            return item;
+    }
+    return nullptr;
+}
+
+// ---- WHERE and HAVING ----
+
+void TqvSelectList::LoadConditionFromAST(std::unique_ptr<TSQLExpressionItem> w,
+                                         TqvConditionsType Group) {
+    // Refused before any row changes: a condition belongs to WHERE or to HAVING.
+    if (Group != ctWhere && Group != ctHaving)
+        throw EqvException(QStringLiteral(
+            "TqvSelectList.LoadConditionFromAST: invalid param value: Group=ctNone"));
+    TqvModelUpdateScope update(this, QStringLiteral("LoadConditionFromAST"));
+    if (auto* disjunction = qvAstCast<TSQLExpressionOr>(w.get())) {
+        int column = 0;
+        while (disjunction->Count() > 0)
+            if (!LoadOrOperand(Group, column, disjunction->Extract(0)))
+                ++column;
+    } else if (qvAstCast<TSQLExpressionAnd>(w.get())) {
+        LoadOrOperand(Group, 0, std::move(w));
+    } else if (w) {
+        LoadConditionItem(Group, 0, std::move(w), false);
+    }
+    NotifySQLUpdated();
+}
+
+bool TqvSelectList::LoadOrOperand(TqvConditionsType Group, int AColumn,
+                                  std::unique_ptr<TSQLExpressionItem> AOperand) {
+    std::unique_ptr<TSQLExpressionItem> operand = ExtractFromBrackets(std::move(AOperand));
+    if (!operand)
+        return false;
+    auto* conjunction = qvAstCast<TSQLExpressionAnd>(operand.get());
+    if (!conjunction)
+        return LoadConditionItem(Group, AColumn, std::move(operand), true);
+    // The operands of one AND share one column.
+    while (conjunction->Count() > 0)
+        LoadConditionItem(Group, AColumn, conjunction->Extract(0), false);
+    return false;
+}
+
+bool TqvSelectList::LoadConditionItem(TqvConditionsType Group, int AColumn,
+                                      std::unique_ptr<TSQLExpressionItem> ACondition,
+                                      bool AOrMode) {
+    std::unique_ptr<TSQLExpressionItem> condition = ExtractFromBrackets(std::move(ACondition));
+    if (!condition)
+        return false;
+    TSQLExpressionItem* left = nullptr;
+    condition = TSQLExpressionItem::FindExpressionItem(std::move(condition), left);
+    return PlaceCondition(Group, AColumn, left, std::move(condition), AOrMode);
+}
+
+int TqvSelectList::FindPackedColumn(TqvConditionsType Group, int AColumn,
+                                    TSQLExpressionItem* ALeft) const {
+    const int found = FindItemByExpression(0, ALeft, {ctNone, Group});
+    if (found < 0)
+        return -1;
+    const TqvSelectItem* owner = fItems[found];
+    bool ownerCounts = false;
+    for (int a = 0; a < AColumn; ++a) {
+        const bool taken = std::any_of(fItems.begin(), fItems.end(), [&](TqvSelectItem* AItem) {
+            return (ownerCounts || AItem != owner) && AItem->GetASTCondition(a);
+        });
+        if (!taken)
+            return a;
+        // Once a column is taken, the row's own cells block the later ones too.
+        ownerCounts = true;
+    }
+    return -1;
+}
+
+bool TqvSelectList::PlaceCondition(TqvConditionsType Group, int AColumn, TSQLExpressionItem* ALeft,
+                                   std::unique_ptr<TSQLExpressionItem> ACondition, bool AOrMode) {
+    const TqvConditionsTypes types{ctNone, Group};
+    int column = AColumn;
+    bool packed = false;
+    if (AOrMode && AColumn > 0) {
+        const int free = FindPackedColumn(Group, AColumn, ALeft);
+        if (free >= 0) {
+            column = free;
+            packed = true;
+        }
+    }
+    const int index = FindItemByExpression(0, ALeft, types);
+    TqvSelectItem* item = index >= 0 ? fItems[index] : LoadIntoFreeItem(ALeft, Group, true);
+    if (item->ConditionsType() == ctNone)
+        item->fConditionsType = Group;
+    item->AddCondition(column, std::move(ACondition), AOrMode);
+    AddConditionOrder(Group, item);
+    return packed;
+}
+
+// ---- GROUP BY ----
+
+void TqvSelectList::LoadGroupByListFromAST(std::unique_ptr<TSQLGroupByList> gl) {
+    TqvModelUpdateScope update(this, QStringLiteral("LoadGroupByListFromAST"));
+    const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
+    if (gl && gl->GroupByStar && provider && provider->IsSupportGroupByStar()) {
+        for (TqvSelectItem* item : fItems)
+            if (item->Select() && !item->IsAggregatedExpression())
+                item->SetGrouping(true);
+    } else if (gl) {
+        for (int i = 0; i < gl->Count(); ++i) {
+            TSQLExpressionItem* expression = gl->GetItems(i);
+            TqvSelectItem* item = nullptr;
+            if (const TastTokenIdentifier* name = UnboundColumnName(expression))
+                item = FindRowByColumnName(name);
+            if (!item)
+                item = FindOrAddItemForExpression(expression, {ctNone, ctHaving}, ctNone, true);
+            item->SetGrouping(true);
+        }
+    }
+    if (gl)
+        gl->Clear();
+    else
+        gl = TSQLGroupByList::Create(SQLContext());
+    astGroupBy = std::move(gl);
+    NotifySQLUpdated();
+}
+
+// ---- ORDER BY ----
+
+TqvSelectItem* TqvSelectList::FindRowByPosition(int APosition) {
+    std::unique_ptr<TqvStatisticsOutputColumnsList> columns =
+        qvLoadOutputColumns(QueryBuilder(), fUnionSubQuery->RootQuery());
+    if (!columns || columns->Count() < APosition)
+        return nullptr;
+    TqvStatisticsOutputColumn* column = columns->GetItems(APosition - 1);
+    if (column->SelectItem())
+        return column->SelectItem();
+    // A column of a * that no row produces gets an unselected row of its own.
+    if (const TqvMetadataField* field = column->MetadataField(); field && field->Name())
+        return AddField(column->Datasource(), field->Name());
+    if (column->ColumnName().isEmpty())
+        return nullptr;
+    return AddField(column->Datasource(), column->ColumnName());
+}
+
+TqvSelectItem* TqvSelectList::FindOrderByRow(TSQLExpressionItem* AExpression, bool ADoFixup) {
+    TqvSelectItem* item = nullptr;
+    if (const TastTokenIdentifier* name = UnboundColumnName(AExpression))
+        item = FindRowByColumnName(name);
+    else if (const int position = PositionOf(AExpression); position > 0)
+        item = FindRowByPosition(position);
+    if (!item)
+        item =
+            FindOrAddItemForExpression(AExpression, {ctNone, ctWhere, ctHaving}, ctNone, ADoFixup);
+    return item;
+}
+
+void TqvSelectList::LoadOrderByListFromAST(std::unique_ptr<TSQLOrderByClause> ob, bool ADoFixup) {
+    TqvModelUpdateScope update(this, QStringLiteral("LoadOrderByListFromAST"));
+    if (ob) {
+        while (ob->Count() > 0) {
+            std::unique_ptr<TSQLOrderByItem> orderByItem =
+                qvAstDowncast<TSQLOrderByItem>(ob->Extract(0));
+            TqvSelectItem* item = FindOrderByRow(orderByItem->Expression.get(), ADoFixup);
+            AddOrderByItem(item);
+            item->LoadOrderByItemFromAST(std::move(orderByItem));
+        }
+    } else {
+        ob = TSQLOrderByClause::Create(SQLContext());
+    }
+    astOrderBy = std::move(ob);
+    NotifySQLUpdated();
+}
