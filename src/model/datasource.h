@@ -55,6 +55,11 @@ public:
     // The fields the select list outputs; a null entry stands for all columns.
     const QList<TqvMetadataField*>& CheckedFields() const { return fCheckedFields; }
     bool IsFieldSelected(const TqvMetadataField* AField) const;
+    // Outputs every field through the select list (a row per field, made when missing);
+    // the all-columns row is left alone.
+    void CheckAllFields();
+    // Removes the rows of every field from the output.
+    void UncheckAllFields();
 
     // ---- the box ----
 

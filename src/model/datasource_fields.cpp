@@ -1,5 +1,5 @@
-// The field list of a datasource: its order, its refresh from the metadata, the
-// reaction to its changes, and the check marks derived from the select list.
+// The field list of a datasource: its order, its refresh from the metadata and the
+// reaction to its changes.
 
 #include "model/datasource.h"
 
@@ -97,25 +97,4 @@ void TqvDatasource::FieldsListUpdated(TqvObject*) {
     if (IsFieldsListDerived())
         DropVanishedFieldReferences();
     NotifySQLUpdated();
-}
-
-void TqvDatasource::DropVanishedFieldReferences() {
-    TqvMetadataFieldsList* fields = Fields();
-    if (!fields)
-        return;
-    if (!fOldFieldsList)
-        fOldFieldsList = TqvMetadataFieldsList::Create(nullptr, SQLContext());
-    fOldFieldsList->Assign(fields);
-}
-
-// ---- check marks ----
-
-void TqvDatasource::UpdateChecks() {
-    if (!FromSource())
-        return;
-    fCheckedFields.clear();
-    if (IqvDatasourceControl* box = IDSControl()) {
-        box->SetCheckedFields(fCheckedFields);
-        UpdateCaption();
-    }
 }

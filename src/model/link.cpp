@@ -370,29 +370,29 @@ bool TqvLink::RemoveDatasourceRefs(TqvDatasource* ADatasource) {
 
 void TqvLink::ReplaceDatasourceRefs(TqvQueryBuilderControlOwner* AExcept,
                                     TqvDatasource* ADatasource, TqvFieldRenames* AFieldRenames) {
-    // The datasource that takes ADatasource's place is the one the walk skips.
-    auto* replacement = dynamic_cast<TqvDatasource*>(AExcept);
-    if (!replacement || !ADatasource || replacement == ADatasource)
+    // AExcept is the datasource that goes, ADatasource the one that takes its place.
+    auto* old = dynamic_cast<TqvDatasource*>(AExcept);
+    if (!old || !ADatasource || old == ADatasource)
         return;
     TqvModelUpdateScope update(this, QStringLiteral("ReplaceDatasourceRefs"));
     for (TqvDatasource*& datasource : fReferencedDatasources)
-        if (datasource == ADatasource)
-            datasource = replacement;
+        if (datasource == old)
+            datasource = ADatasource;
     for (TqvDatasourceBase*& item : fDatasources)
-        if (item == ADatasource)
-            item = replacement;
+        if (item == old)
+            item = ADatasource;
     if (astLinkExpression)
-        qvReplaceReferencesToDatasourceRecursive(astLinkExpression.get(), ADatasource->FromSource(),
-                                                 replacement->FromSource(), AFieldRenames);
-    if (fLeftDatasource == ADatasource)
-        SetLeftDatasource(replacement);
-    if (fRightDatasource == ADatasource)
-        SetRightDatasource(replacement);
-    if (fDatasourceOwner == ADatasource)
-        SetDatasourceOwner(replacement);
-    if (fDatasourceGroup == ADatasource->Group()) {
-        SetDatasourceGroup(replacement->Group());
-        LoadDatasourcesList(replacement);
+        qvReplaceReferencesToDatasourceRecursive(astLinkExpression.get(), old->FromSource(),
+                                                 ADatasource->FromSource(), AFieldRenames);
+    if (fLeftDatasource == old)
+        SetLeftDatasource(ADatasource);
+    if (fRightDatasource == old)
+        SetRightDatasource(ADatasource);
+    if (fDatasourceOwner == old)
+        SetDatasourceOwner(ADatasource);
+    if (fDatasourceGroup == old->Group()) {
+        SetDatasourceGroup(ADatasource->Group());
+        LoadDatasourcesList(ADatasource);
     }
     NotifySQLUpdated();
 }

@@ -1,28 +1,34 @@
 #include "model/select_list_datasources.h"
 
 #include "core/sql/ast/statements/from_sources.h"
+#include "model/datasource.h"
+#include "model/datasource_group.h"
+#include "model/union_sub_query.h"
 
-// The datasource classes of the FROM side are not part of the model yet: until they
-// are, a union part has no datasources and no FROM node belongs to one.
-
-TSQLFromSource* qvDatasourceFromSource(TqvDatasource*) {
-    return nullptr;
+TSQLFromSource* qvDatasourceFromSource(TqvDatasource* ADatasource) {
+    return ADatasource ? ADatasource->FromSource() : nullptr;
 }
 
 TqvDatasource* qvDatasourceOfFromSource(const TSQLFromSource* ASource) {
-    return ASource ? static_cast<TqvDatasource*>(ASource->Data) : nullptr;
+    return dynamic_cast<TqvDatasource*>(qvDatasourceOfSource(ASource));
 }
 
-QString qvDatasourceNameInQuery(TqvDatasource*) {
-    return QString();
+QString qvDatasourceNameInQuery(TqvDatasource* ADatasource) {
+    return ADatasource ? ADatasource->NameInQuery() : QString();
 }
 
-TqvDatasourcesList qvUnionSubQueryDatasources(TqvUnionSubQuery*) {
-    return {};
+TqvDatasourcesList qvUnionSubQueryDatasources(TqvUnionSubQuery* AUnionSubQuery) {
+    TqvDatasourcesList datasources;
+    if (AUnionSubQuery && AUnionSubQuery->FromClause())
+        AUnionSubQuery->FromClause()->GetDatasources(datasources);
+    return datasources;
 }
 
-void qvUpdateDatasourceChecks(TqvUnionSubQuery*) {}
+void qvUpdateDatasourceChecks(TqvUnionSubQuery* AUnionSubQuery) {
+    if (AUnionSubQuery && AUnionSubQuery->FromClause())
+        AUnionSubQuery->FromClause()->UpdateChecks();
+}
 
-TqvDatasource* qvModelObjectAsDatasource(TqvQueryBuilderControlOwner*) {
-    return nullptr;
+TqvDatasource* qvModelObjectAsDatasource(TqvQueryBuilderControlOwner* AObject) {
+    return dynamic_cast<TqvDatasource*>(AObject);
 }

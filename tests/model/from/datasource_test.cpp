@@ -18,6 +18,8 @@
 #include "model/datasource_object.h"
 #include "model/datasource_query.h"
 #include "model/link.h"
+#include "model/select_item.h"
+#include "model/select_list.h"
 #include "model/sub_query.h"
 #include "model/union_sub_query.h"
 
@@ -217,6 +219,70 @@ TEST_F(DatasourceTest, AReferenceToACommonTableExpressionTakesItsColumnsAndGoesW
     Root()->SubQueryAST()->WithClause->Remove(item);
     EXPECT_EQ(DatasourceNames(part), QStringList({"u"}));
     EXPECT_EQ(Sql(), Normalized("select x from u"));
+}
+
+// ---- check marks and the select list ----
+
+TEST_F(DatasourceTest, TheChecksComeFromTheOutputRows) {
+    Component().ChecksCountInCaption = true;
+    AddTable("dbo.Orders", {"Customer", "Placed", "Price"});
+    const struct {
+        const char* Select;
+        const char* Caption;
+    } cases[] = {
+        {"Orders.Customer, Orders.Placed", "(2)Orders (dbo)"},
+        {"Orders.*", "(*)Orders (dbo)"},
+        {"Orders.*, Orders.Price", "(*1)Orders (dbo)"},
+        {"Orders.Price * 2", "Orders (dbo)"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Select);
+        TqvUnionSubQuery* part =
+            LoadBound(QStringLiteral("SELECT %1 FROM dbo.Orders").arg(test.Select));
+        EXPECT_EQ(Datasource(part, "dbo.Orders")->Caption(),
+                  QString::fromLatin1(test.Caption) + kLeftToRight);
+    }
+
+    // A row whose output is switched off checks nothing.
+    TqvUnionSubQuery* part = LoadBound("SELECT Orders.Customer, Orders.Placed FROM dbo.Orders");
+    TqvDatasource* orders = Datasource(part, "dbo.Orders");
+    Component().CreateControls();
+    part->SelectList()->GetItems(0)->SetSelect(false);
+    EXPECT_FALSE(orders->IsFieldSelected(orders->Fields()->GetItems(0)));
+    EXPECT_TRUE(orders->IsFieldSelected(orders->Fields()->GetItems(1)));
+    EXPECT_EQ(Box(orders)->Checked, QList<TqvMetadataField*>({orders->Fields()->GetItems(1)}));
+    EXPECT_EQ(orders->Caption(), "(1)Orders (dbo)" + kLeftToRight);
+}
+
+TEST_F(DatasourceTest, CheckingAllFieldsAddsTheMissingRowsOnly) {
+    AddTable("t", {"a", "b", "c", "d", "e"});
+    TqvUnionSubQuery* part = LoadBound("SELECT t.b, t.d FROM t");
+    TqvDatasource* t = Datasource(part, "t");
+    TqvSelectList* list = part->SelectList();
+    TqvSelectItem* b = list->GetItems(0);
+    t->CheckAllFields();
+    EXPECT_EQ(list->GetItems(0), b);
+    EXPECT_EQ(t->CheckedFields().size(), 5);
+    EXPECT_EQ(part->SelectListString(), "t.b, t.d, t.a, t.c, t.e");
+    t->UncheckAllFields();
+    EXPECT_TRUE(t->CheckedFields().isEmpty());
+    EXPECT_EQ(part->SelectListString(), "*");
+}
+
+TEST_F(DatasourceTest, RowsThatUsedAVanishedColumnOfADerivedTableGo) {
+    TqvUnionSubQuery* part =
+        LoadBound("SELECT q.c1, q.c2 FROM (SELECT * FROM t) q WHERE q.c1 > q.c2 AND q.c3 = 1");
+    auto* derived = static_cast<TqvDatasourceQuery*>(Datasource(part, "q"));
+    auto output = TqvMetadataFieldsList::Create(nullptr, Context());
+    for (const char* field : {"c1", "c2", "c3"})
+        output->AddField(QString::fromLatin1(field));
+    derived->Query()->RefreshFields(output.get());
+    EXPECT_EQ(part->SelectListString(), "q.c1, q.c2");
+
+    output->Delete(1);
+    derived->Query()->RefreshFields(output.get());
+    EXPECT_EQ(part->SelectListString(), "q.c1");
+    EXPECT_EQ(part->WhereClauseString(), "q.c3 = 1");
 }
 
 TEST_F(DatasourceTest, TheBoxGeometryIsKeptInContentCoordinates) {

@@ -6,6 +6,7 @@
 #include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/from_sources.h"
+#include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/fast_builder.h"
@@ -79,6 +80,12 @@ void BindColumns(TastNodeBase* ANode, TSources AScope) {
                     object->SetFieldsList(found->Fields());
                 }
     }
+    if (auto* all = qvAstCast<TSQLSelectItemAllTableColumns>(ANode); all && all->DatabaseObject)
+        for (TSQLFromSource* source : std::as_const(AScope))
+            if (SourceIsNamed(source, all->DatabaseObject->GetItems(0)->Token())) {
+                all->DatabaseObject->Datasource = source;
+                break;
+            }
     if (auto* column = qvAstCast<TSQLObjectColumn>(ANode); column && column->Count() == 2) {
         const QString prefix = column->GetItems(1)->Token();
         for (TSQLFromSource* source : std::as_const(AScope))
