@@ -62,10 +62,7 @@ void TqvDatasource::RefreshMetadata() {
         return;
     auto fixup = [&] {
         qvRestoreColumnPrefixRecursive(node, true);
-        TqvCteItemsList ctes;
-        TqvFromSourcesList sources;
-        GatherPrepareAndFixupContext(ctes, sources, true);
-        qvPrepareAndFixupRecursive(node, ctes, sources);
+        qvPrepareAndFixupAt(this, node, true);
     };
     if (TqvMetadataFieldsList* fields = Fields())
         qvInUpdateBracket(*fields, fixup);

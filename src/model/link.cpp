@@ -345,10 +345,7 @@ void TqvLink::SetLinkExpressionString(const QString& AValue) {
     if (!expression)
         throw EqvException(errors.isEmpty() ? QStringLiteral("Invalid link expression: ") + AValue
                                             : errors.first());
-    TqvCteItemsList ctes;
-    TqvFromSourcesList sources;
-    GatherPrepareAndFixupContext(ctes, sources, true);
-    qvPrepareAndFixupRecursive(expression.get(), ctes, sources);
+    qvPrepareAndFixupAt(this, expression.get(), true);
     SetLinkExpression(std::move(expression));
 }
 

@@ -165,10 +165,7 @@ std::unique_ptr<TSQLSubSelectStatement> TqvSubQuery::NewStatementForSQL(const QS
 
 void TqvSubQuery::SetSQL(const QString& AValue) {
     std::unique_ptr<TSQLSubSelectStatement> statement = NewStatementForSQL(AValue);
-    TqvCteItemsList ctes;
-    TqvFromSourcesList sources;
-    GatherPrepareAndFixupContext(ctes, sources, false);
-    qvPrepareAndFixupRecursive(statement.get(), ctes, sources);
+    qvPrepareAndFixupAt(this, statement.get(), false);
 
     TqvComponentUpdateScope update(QueryBuilder());
     std::unique_ptr<TqvLayoutItem> layout = TqvLayout::GetLayout(this);

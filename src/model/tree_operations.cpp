@@ -6,6 +6,7 @@
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/select_statement.h"
+#include "model/control_owner.h"
 
 void qvRestoreColumnPrefixRecursive(TastNodeBase* ANode, bool ARestore) {
     if (ARestore)
@@ -69,3 +70,11 @@ void qvGetMyChildrenRecursive(const TastNodeBase* ANode, TastNodeBaseList& AList
 }
 
 void qvPrepareAndFixupRecursive(TastNodeBase*, const TqvCteItemsList&, const TqvFromSourcesList&) {}
+
+void qvPrepareAndFixupAt(TqvQueryBuilderControlOwner* AObject, TastNodeBase* ANode,
+                         bool AInclParentQueryFromSources) {
+    TqvCteItemsList ctes;
+    TqvFromSourcesList sources;
+    AObject->GatherPrepareAndFixupContext(ctes, sources, AInclParentQueryFromSources);
+    qvPrepareAndFixupRecursive(ANode, ctes, sources);
+}

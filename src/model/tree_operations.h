@@ -4,6 +4,7 @@
 #include "model/model_types.h"
 
 class TqvNewFieldName;
+class TqvQueryBuilderControlOwner;
 template <typename TValue>
 class TqvWideStringDictionary;
 using TqvFieldRenames = TqvWideStringDictionary<TqvNewFieldName>;
@@ -37,3 +38,8 @@ void qvGetMyChildrenRecursive(const TastNodeBase* ANode, TastNodeBaseList& AList
 // language core; until the core offers it the trees stay as parsed.
 void qvPrepareAndFixupRecursive(TastNodeBase* ANode, const TqvCteItemsList& ACTEList,
                                 const TqvFromSourcesList& AFromSourcesList);
+
+// The fix-up pass over ANode with the common table expressions and FROM sources that
+// AObject gathers (GatherPrepareAndFixupContext).
+void qvPrepareAndFixupAt(TqvQueryBuilderControlOwner* AObject, TastNodeBase* ANode,
+                         bool AInclParentQueryFromSources);

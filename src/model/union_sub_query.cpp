@@ -138,10 +138,7 @@ TqvUnionSubQuery::NewSelectForSQL(const QString& AValue) {
 void TqvUnionSubQuery::SetSQL(const QString& AValue) {
     std::unique_ptr<TSQLSubQuerySelectExpression> select = NewSelectForSQL(AValue);
     // Only what the owner sub-query offers: the part's own datasources are replaced.
-    TqvCteItemsList ctes;
-    TqvFromSourcesList sources;
-    GatherPrepareAndFixupContext(ctes, sources, false);
-    qvPrepareAndFixupRecursive(select.get(), ctes, sources);
+    qvPrepareAndFixupAt(this, select.get(), false);
     select->UnionOperator = UnionOperator();
     select->All = UnionAllFlag();
 
