@@ -75,6 +75,9 @@ public:
     void SetTop(int AValue);
     void SetWidth(int AValue);
     void SetHeight(int AValue);
+    // The geometry kept for the time without a box, as stored (the box reads it when it
+    // is made, before it has a place of its own).
+    QRect StoredGeometry() const { return QRect(fLeft, fTop, fWidth, fHeight); }
     int IconIndex() const;
     // The rectangle of a field's row in the box; empty without a box.
     QRect CalcFieldRect(const TSQLQualifiedName* AField);

@@ -293,6 +293,7 @@ TEST_F(DatasourceTest, TheBoxGeometryIsKeptInContentCoordinates) {
     a->SetWidth(100);
     a->SetHeight(80);
     EXPECT_EQ(QRect(a->Left(), a->Top(), a->Width(), a->Height()), QRect(30, 40, 100, 80));
+    EXPECT_EQ(a->StoredGeometry(), QRect(30, 40, 100, 80));
 
     Component().CreateControls();
     FakeDatasourceBox* box = Box(a);
