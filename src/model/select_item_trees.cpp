@@ -7,58 +7,25 @@
 #include "core/sql/ast/statements/select_items.h"
 #include "model/tree_operations.h"
 
-#include <QHash>
-
-namespace {
-
-// The nodes of the subtree, ANode included.
-TastNodeBaseList SubtreeOf(TastNodeBase* ANode) {
-    TastNodeBaseList nodes{ANode};
-    qvGetMyChildrenRecursive(ANode, nodes, true);
-    return nodes;
-}
-
-} // namespace
+#include <algorithm>
 
 void qvSimplifyTree(TastNodeBase* ANode) {
-    if (!ANode)
-        return;
-    TastNodeBaseList children;
-    ANode->GetMyChildren(children);
-    for (TastNodeBase* child : children)
-        qvSimplifyTree(child);
-    ANode->SimplifyTree();
+    if (ANode)
+        ANode->SimplifyTreeRecursive();
 }
 
 bool qvReferencesFromSource(TastNodeBase* ANode, const TSQLFromSource* ASource) {
     if (!ANode || !ASource)
         return false;
-    for (TastNodeBase* node : SubtreeOf(ANode)) {
-        if (auto* column = qvAstCast<TSQLObjectColumn>(node);
-            column && column->Datasource() == ASource)
-            return true;
-        if (auto* object = qvAstCast<TSQLDatabaseObject>(node);
-            object && object->Datasource == ASource)
-            return true;
-    }
-    return false;
+    TSQLFromSourcesList sources;
+    ANode->GetReferencedDatasourcesRecursive(sources);
+    return std::find(sources.begin(), sources.end(), ASource) != sources.end();
 }
 
 void qvReplaceFromSource(TastNodeBase* ANode, TSQLFromSource* AFrom, TSQLFromSource* ATo,
                          TqvFieldRenames* AFieldRenames) {
-    if (!ANode)
-        return;
-    QHash<QString, QString> renames;
-    if (AFieldRenames)
-        for (const QString& key : AFieldRenames->KeysList())
-            renames.insert(key, AFieldRenames->GetItem(key)->NewFieldName());
-    for (TastNodeBase* node : SubtreeOf(ANode)) {
-        if (auto* column = qvAstCast<TSQLObjectColumn>(node))
-            column->ReplaceReferencesToDatasource(AFrom, ATo, AFieldRenames ? &renames : nullptr);
-        else if (auto* object = qvAstCast<TSQLDatabaseObject>(node);
-                 object && object->Datasource == AFrom)
-            object->Datasource = ATo;
-    }
+    if (ANode)
+        ANode->ReplaceReferencesToDatasourceRecursive(AFrom, ATo, AFieldRenames);
 }
 
 std::unique_ptr<TSQLExpressionColumn> qvColumnOf(const TastToken* AName) {

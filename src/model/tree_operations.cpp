@@ -1,75 +1,61 @@
 #include "model/tree_operations.h"
 
-#include "core/foundation/dictionaries.h"
-#include "core/metadata/metadata_field.h"
-#include "core/sql/ast/expressions/column.h"
-#include "core/sql/ast/qualified_name.h"
-#include "core/sql/ast/statements/clauses.h"
-#include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/ast/node_base.h"
 #include "model/control_owner.h"
 
+#include <vector>
+
+// The model keeps its lists as QLists; the tree passes themselves are the nodes' own.
+
+namespace {
+
+template <typename T>
+std::vector<T*> ToVector(const QList<T*>& AList) {
+    return std::vector<T*>(AList.cbegin(), AList.cend());
+}
+
+template <typename T>
+void AppendEachOnce(const std::vector<T*>& AFrom, QList<T*>& ATo) {
+    for (T* item : AFrom)
+        if (!ATo.contains(item))
+            ATo.append(item);
+}
+
+} // namespace
+
 void qvRestoreColumnPrefixRecursive(TastNodeBase* ANode, bool ARestore) {
-    if (ARestore)
-        ANode->RestoreColumnPrefix();
-    TastNodeBaseList children;
-    ANode->GetMyChildren(children);
-    for (TastNodeBase* child : children)
-        qvRestoreColumnPrefixRecursive(child, true);
+    ANode->RestoreColumnPrefixRecursive(ARestore);
 }
 
 void qvGetReferencedColumnsRecursive(TastNodeBase* ANode, TqvColumnsList& AList) {
-    if (auto* column = qvAstCast<TSQLObjectColumn>(ANode))
+    TSQLObjectColumnsList columns;
+    ANode->GetReferencedColumnsRecursive(columns);
+    for (TSQLObjectColumn* column : columns)
         AList.append(column);
-    TastNodeBaseList children;
-    ANode->GetMyChildren(children);
-    for (TastNodeBase* child : children)
-        qvGetReferencedColumnsRecursive(child, AList);
 }
 
 void qvGetReferencedDatasourcesRecursive(TastNodeBase* ANode, TqvFromSourcesList& AList) {
-    TSQLFromSource* source = nullptr;
-    if (auto* column = qvAstCast<TSQLObjectColumn>(ANode))
-        source = column->Datasource();
-    else if (auto* object = qvAstCast<TSQLDatabaseObject>(ANode))
-        source = object->Datasource;
-    if (source && !AList.contains(source))
-        AList.append(source);
-    TastNodeBaseList children;
-    ANode->GetMyChildren(children);
-    for (TastNodeBase* child : children)
-        qvGetReferencedDatasourcesRecursive(child, AList);
+    TSQLFromSourcesList sources;
+    ANode->GetReferencedDatasourcesRecursive(sources);
+    AppendEachOnce(sources, AList);
 }
 
 void qvReplaceReferencesToDatasourceRecursive(TastNodeBase* ANode, TSQLFromSource* AFrom,
                                               TSQLFromSource* ATo, TqvFieldRenames* AFieldRenames) {
-    QHash<QString, QString> renames;
-    if (AFieldRenames)
-        for (const QString& name : AFieldRenames->KeysList())
-            renames.insert(name, AFieldRenames->GetItem(name)->NewFieldName());
-    TqvColumnsList columns;
-    qvGetReferencedColumnsRecursive(ANode, columns);
-    for (TSQLObjectColumn* column : std::as_const(columns))
-        column->ReplaceReferencesToDatasource(AFrom, ATo, &renames);
-    TastNodeBaseList nodes;
-    qvGetMyChildrenRecursive(ANode, nodes, false);
-    nodes.push_back(ANode);
-    for (TastNodeBase* node : nodes)
-        if (auto* object = qvAstCast<TSQLDatabaseObject>(node);
-            object && object->Datasource == AFrom)
-            object->Datasource = ATo;
+    ANode->ReplaceReferencesToDatasourceRecursive(AFrom, ATo, AFieldRenames);
 }
 
 void qvGetMyChildrenRecursive(const TastNodeBase* ANode, TastNodeBaseList& AList,
                               bool ALookAtSubqueries) {
-    TastNodeBaseList children;
-    ANode->GetMyChildren(children);
-    AList.insert(AList.end(), children.begin(), children.end());
-    for (TastNodeBase* child : children)
-        if (ALookAtSubqueries || !qvAstCast<TSQLSubSelectStatement>(child))
-            qvGetMyChildrenRecursive(child, AList, ALookAtSubqueries);
+    // The walk changes nothing; the node's method is not const only because the other
+    // whole-tree passes beside it are not.
+    const_cast<TastNodeBase*>(ANode)->GetMyChildrenRecursive(AList, ALookAtSubqueries);
 }
 
-void qvPrepareAndFixupRecursive(TastNodeBase*, const TqvCteItemsList&, const TqvFromSourcesList&) {}
+void qvPrepareAndFixupRecursive(TastNodeBase* ANode, const TqvCteItemsList& ACTEList,
+                                const TqvFromSourcesList& AFromSourcesList) {
+    ANode->PrepareAndFixupRecursive(ToVector(ACTEList), ToVector(AFromSourcesList), nullptr);
+}
 
 void qvPrepareAndFixupAt(TqvQueryBuilderControlOwner* AObject, TastNodeBase* ANode,
                          bool AInclParentQueryFromSources) {

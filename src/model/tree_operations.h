@@ -9,8 +9,9 @@ template <typename TValue>
 class TqvWideStringDictionary;
 using TqvFieldRenames = TqvWideStringDictionary<TqvNewFieldName>;
 
-// Whole-tree passes the model runs over the syntax trees it keeps. They walk the
-// children a node enumerates (GetMyChildren), so they never enter a sub-query proxy.
+// Whole-tree passes the model runs over the syntax trees it keeps, taking and giving
+// the model's lists. They walk the children a node enumerates (GetMyChildren), so they
+// never enter a sub-query proxy.
 
 // Calls the column-prefix hook of every node below ANode, and of ANode itself when
 // ARestore is set.
@@ -34,8 +35,7 @@ void qvGetMyChildrenRecursive(const TastNodeBase* ANode, TastNodeBaseList& AList
                               bool ALookAtSubqueries);
 
 // The query fix-up pass over the subtree, with the common table expressions and FROM
-// sources visible where the subtree stands. The binding pass itself belongs to the SQL
-// language core; until the core offers it the trees stay as parsed.
+// sources visible where the subtree stands.
 void qvPrepareAndFixupRecursive(TastNodeBase* ANode, const TqvCteItemsList& ACTEList,
                                 const TqvFromSourcesList& AFromSourcesList);
 

@@ -194,17 +194,13 @@ QString TqvUnionSubQuery::ConditionText(TSQLExpressionItem* ACondition, bool AHa
         return QString();
     // Written as the statement writes its conditions, so that an OR inside an AND keeps
     // its brackets.
-    TSQLBuilderFast* shared = SQLContext()->SQLBuilderExpression();
-    TSQLBuilderFast copy;
-    TSQLBuilderFast* builder = shared;
-    if (shared->IsBuilding()) {
-        copy.Assign(shared);
-        builder = &copy;
-    }
-    return qvBuildText(builder, [&](const TSQLBuilderSelectFormat* AFormat) {
-        ACondition->BuildSQLCosmetic(
-            builder, AFormat, AHaving ? AFormat->HavingFormat() : AFormat->WhereFormat(), 0, false);
-    });
+    return qvBuildText(SQLContext()->SQLBuilderExpression(),
+                       [&](TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+                           ACondition->BuildSQLCosmetic(ABuilder, AFormat,
+                                                        AHaving ? AFormat->HavingFormat()
+                                                                : AFormat->WhereFormat(),
+                                                        0, false);
+                       });
 }
 
 QString TqvUnionSubQuery::SelectListString() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QObject;
 class TastIdentifiersList;
 class TastTokenIdentifier;
 class TqvMetadataContainer;
@@ -112,6 +113,12 @@ public:
     virtual TqvMetadataFieldsList* GetFields() const;
     // Copies AValue into the own list, unless it is that list.
     virtual void SetFields(const TqvMetadataFieldsList* AValue);
+    // Loads the fields unless they are loaded, between the container's loading and
+    // loaded events: a virtual object from its expression (fixed up with AConnection),
+    // a server object through the context's providers. LoadFields asks the server also
+    // while the container works offline; LoadFieldsUnlessOffline does not.
+    void LoadFields(QObject* AConnection);
+    void LoadFieldsUnlessOffline(QObject* AConnection);
 
     // ---- relations ----
 
@@ -172,6 +179,9 @@ private:
     friend class TqvMetadataObjectHash;
 
     void AltNameChanged();
+    void LoadFieldsWith(QObject* AConnection, bool AForce);
+    // The fields of a virtual object: those its expression offers, less virtual ones.
+    void LoadVirtualFields(QObject* AConnection);
     bool IsSupportSchemasAndDatabases() const;
     void SetQualifiedPartStr(TSQLQualifiedName* APart, const QString& ACurrent,
                              const QString& AValue);
@@ -204,6 +214,9 @@ private:
     QString fShortDescription;
     std::unique_ptr<TqvMetadataFieldsList> fFields;
     std::unique_ptr<TqvMetadataRelationsList> fRelations;
+    // Set while the fields load, so that an expression naming its own object does not
+    // load it again from within.
+    bool fLoadingFields = false;
 };
 
 // The class of a schema object, for operations that create objects of a given kind:

@@ -1,5 +1,6 @@
 #include "core/sql/ast/node.h"
 
+#include "core/sql/builder/fast_builder.h"
 #include "core/sql/builder/piped_builder.h"
 #include "core/sql/builder/sql_builder.h"
 #include "core/sql/context/sql_context.h"
@@ -121,15 +122,46 @@ void TastNode::BuildSQLDirect(TSQLBuilder* /*ABuilder*/,
                               const TSQLBuilderSelectFormat* /*AFormat*/) {}
 
 QString TastNode::SimpleSQL(TSQLBuilder* ABuilder) {
+    return qvBuildText(ABuilder,
+                       [this](TSQLBuilder* AUsed, const TSQLBuilderSelectFormat* AFormat) {
+                           BuildSQL(AUsed, AFormat);
+                       });
+}
+
+namespace {
+
+// Every setting of ASource, including those that Assign leaves alone.
+void CopyAllSettings(TSQLBuilder& ATarget, const TSQLBuilder* ASource) {
+    ATarget.Assign(ASource);
+    ATarget.SetBuiltinFormat(ASource->BuiltinFormat());
+    ATarget.SetOuterKeywordInLinks(ASource->OuterKeywordInLinks());
+    ATarget.SetInnerKeywordInLinks(ASource->InnerKeywordInLinks());
+    ATarget.SetAsKeywordInExpressionAlias(ASource->AsKeywordInExpressionAlias());
+    ATarget.SetAsKeywordInObjectAlias(ASource->AsKeywordInObjectAlias());
+    ATarget.SetMetadataContainer(ASource->MetadataContainer());
+}
+
+QString BuildOn(TSQLBuilder* ABuilder, const TastBuildProc& AWrite) {
     ABuilder->BeginBuild();
     try {
-        BuildSQL(ABuilder, ABuilder->MainQueryFormat());
+        AWrite(ABuilder, ABuilder->MainQueryFormat());
     } catch (...) {
         ABuilder->EndBuild();
         throw;
     }
     ABuilder->EndBuild();
     return ABuilder->Result();
+}
+
+} // namespace
+
+QString qvBuildText(TSQLBuilder* ABuilder, const TastBuildProc& AWrite) {
+    QV_ASSERT(ABuilder != nullptr);
+    if (!ABuilder->IsBuilding())
+        return BuildOn(ABuilder, AWrite);
+    TSQLBuilderFast builder;
+    CopyAllSettings(builder, ABuilder);
+    return BuildOn(&builder, AWrite);
 }
 
 void TastNode::BuildSQLChild(TastNode* AChild, TSQLBuilder* ABuilder,

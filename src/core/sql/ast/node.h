@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TSQLBuilder;
 class TSQLBuilderSelectFormat;
 class TastNode;
@@ -63,7 +65,7 @@ class TastNode : public TastExtender {
     // The node's own SQL; nothing in the base.
     virtual void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
-    // The node's SQL as one build of ABuilder with its main query format.
+    // The node's SQL as one build of ABuilder with its main query format (qvBuildText).
     QString SimpleSQL(TSQLBuilder* ABuilder);
     void BuildSQLChild(TastNode* AChild, TSQLBuilder* ABuilder,
                        const TSQLBuilderSelectFormat* AFormat, bool ASpaceAfter);
@@ -97,3 +99,14 @@ T* TastNode::ExtenderAs() const {
         qvAstRaiseWrongClass(T::StaticClassInfo(), extender->ClassInfo());
     return typed;
 }
+
+// Writes through one builder and its select format.
+using TastBuildProc =
+    std::function<void(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat)>;
+
+// The text that AWrite writes as one build of ABuilder with its main query format; the
+// build is ended also when writing raises. When ABuilder is already building on this
+// thread (a node needs a text while it is itself being written, as when a virtual field
+// is expanded), the text is built on a temporary one-line builder with ABuilder's
+// settings, so that the running build keeps its output.
+QString qvBuildText(TSQLBuilder* ABuilder, const TastBuildProc& AWrite);

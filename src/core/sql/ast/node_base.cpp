@@ -1,6 +1,7 @@
 #include "core/sql/ast/node_base.h"
 
 #include "core/sql/ast/ast_messages.h"
+#include "core/sql/ast/statements/query_stats.h"
 #include "platform/runtime/exceptions.h"
 
 // ---- TastClassInfo ----
@@ -100,6 +101,15 @@ void TastNodeBase::InitializeNode() {
 
 void TastNodeBase::DeclareASTFields(TastFieldsList& /*AList*/) {}
 
+void TastNodeBase::PrepareStatistics() {
+    if (!fUsedDatabaseObjects)
+        fUsedDatabaseObjects = std::make_unique<TqvStatsObjects>(fSQLContext);
+    if (!fUsedDatabaseObjectColumns)
+        fUsedDatabaseObjectColumns = std::make_unique<TqvStatsColumns>(fSQLContext);
+    fUsedDatabaseObjects->Clear();
+    fUsedDatabaseObjectColumns->Clear();
+}
+
 void TastNodeBase::FreeField(int AIndex) {
     fASTFieldsList->GetASTFields(AIndex)->ResetNode();
 }
@@ -137,6 +147,13 @@ void TastNodeBase::ConditionalAssign(const TastNodeBase* ASource, const TastClon
                                      const TastCloneMapping& AMapping) {
     QV_ASSERT(ASource != nullptr);
     Data = ASource->Data;
+    if (ASource->fUsedDatabaseObjects || ASource->fUsedDatabaseObjectColumns) {
+        PrepareStatistics();
+        if (ASource->fUsedDatabaseObjectColumns)
+            fUsedDatabaseObjectColumns->Assign(ASource->fUsedDatabaseObjectColumns.get());
+        if (ASource->fUsedDatabaseObjects)
+            fUsedDatabaseObjects->Assign(ASource->fUsedDatabaseObjects.get());
+    }
     const TastFieldsList& own = *fASTFieldsList;
     const TastFieldsList& source = *ASource->fASTFieldsList;
     for (int i = 0; i < own.Count(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/foundation/dictionaries.h"
 #include "core/sql/ast/class_info.h"
 #include "platform/runtime/object.h"
 
@@ -7,11 +8,26 @@
 #include <memory>
 #include <vector>
 
+class QObject;
 class TastNodeBase;
 class TqvBaseSQLContext;
+class TqvNewFieldName;
+class TqvStatsColumns;
+class TqvStatsObjects;
+class TSQLFromSource;
+class TSQLObjectColumn;
+class TSQLWithClauseItem;
 
 // The nodes a traversal visits; the list does not own them.
 using TastNodeBaseList = std::vector<TastNodeBase*>;
+// FROM sources, common table expressions and columns a pass collects (not owned).
+using TSQLFromSourcesList = std::vector<TSQLFromSource*>;
+using TSQLWithClauseItemsList = std::vector<TSQLWithClauseItem*>;
+using TSQLObjectColumnsList = std::vector<TSQLObjectColumn*>;
+// The new names of renamed fields, keyed by the old name as the dialect spells it.
+using TqvFieldRenames = TqvWideStringDictionary<TqvNewFieldName>;
+// Visits one node of a traversal.
+using TastNodeProc = std::function<void(TastNodeBase* ANode)>;
 
 // Decides, for each child of a node being copied (possibly null), whether it is copied.
 using TastCloneFilter = std::function<bool(const TastNodeBase* ANode)>;
@@ -116,9 +132,64 @@ public:
     // Appends the children (non-null declared fields; list items) to the empty AList.
     virtual void GetMyChildren(TastNodeBaseList& AList) const;
 
-    // Per-node hooks of the whole-tree passes; nothing in the base.
+    // ---- statistics: the database objects and columns this subtree uses ----
+
+    // Null until the first PrepareStatistics (or assignment from a node that has them).
+    TqvStatsObjects* UsedDatabaseObjects() const { return fUsedDatabaseObjects.get(); }
+    TqvStatsColumns* UsedDatabaseObjectColumns() const { return fUsedDatabaseObjectColumns.get(); }
+    // Creates the missing collections in the node's context, then clears both.
+    void PrepareStatistics();
+
+    // ---- per-node hooks of the whole-tree passes (node_tree.cpp) ----
+
+    // Nothing in the base.
     virtual void SimplifyTree() {}
     virtual void RestoreColumnPrefix() {}
+    // Merges every child's statistics into the node's own; answers the entries added.
+    virtual int CalcStatistics();
+    // Replaces each declared field that holds a sub-select by a proxy of AProxyClass
+    // (a class descending from TSQLSubSelectStatementProxy) that takes it over.
+    virtual void MoveSubQueryInProxy(TqvObject* AParam, const TastClassInfo* AProxyClass);
+    // Add the FROM sources, or the columns, this very node refers to; nothing here.
+    virtual void GetReferencedDatasources(TSQLFromSourcesList& /*AList*/) {}
+    virtual void GetReferencedColumns(TSQLObjectColumnsList& /*AList*/) {}
+    // Re-points references to AFrom at ATo; True when the node referred to AFrom.
+    virtual bool ReplaceReferencesToDatasource(TSQLFromSource* AFrom, TSQLFromSource* ATo,
+                                               const TqvFieldRenames* AFieldRenames);
+    // Frees every declared field whose subtree refers to ASource.
+    virtual void RemoveDirectReferencesToDatasource(TSQLFromSource* ASource);
+
+    // ---- whole-tree operations (node_tree.cpp) ----
+
+    void SimplifyTreeRecursive();
+    // The hook on this node when ARestore is set, then on every descendant.
+    virtual void RestoreColumnPrefixRecursive(bool ARestore);
+    // Binds the tree's names to CTEs, FROM sources and schema objects and fills the
+    // output fields (the query fix-up). With a CTE and a FROM-source list: the scope of
+    // an enclosing query, visible to the tree.
+    void PrepareAndFixupRecursive(QObject* AConnection = nullptr);
+    virtual void PrepareAndFixupRecursive(const TSQLWithClauseItemsList& ACTEItems,
+                                          const TSQLFromSourcesList& AFromSources,
+                                          QObject* AConnection);
+    // Prepare once, then repeat CalcStatisticsRecursive until it answers 0.
+    void PrepareCalcStatisticsRecursive();
+    virtual int CalcStatisticsRecursive();
+    // The node's own references first, then those of every child in order.
+    void GetReferencedDatasourcesRecursive(TSQLFromSourcesList& AList);
+    void GetReferencedColumnsRecursive(TSQLObjectColumnsList& AList);
+    // The subtree of AFrom itself is left untouched.
+    bool ReplaceReferencesToDatasourceRecursive(TSQLFromSource* AFrom, TSQLFromSource* ATo,
+                                                const TqvFieldRenames* AFieldRenames);
+    // Bottom-up; True when the subtree no longer refers to ASource.
+    bool RemoveReferencesToDatasource(TSQLFromSource* ASource);
+    void MoveSubQueryInProxyRecursive(TqvObject* AParam, const TastClassInfo* AProxyClass);
+    // Each node's children as one block, before the blocks of their descendants; with
+    // ALookAtSubqueries off a sub-select is listed but not entered.
+    void GetMyChildrenRecursive(TastNodeBaseList& AList, bool ALookAtSubqueries);
+    // Pre-order over the descendants (not the node itself).
+    void TraverseASTTreeDepthFirst(const TastNodeProc& AProc);
+    // The children first, then each child's descendants depth first.
+    void TraverseASTTreeSiblingFirst(const TastNodeProc& AProc);
 
 protected:
     explicit TastNodeBase(TqvBaseSQLContext* ASQLContext);
@@ -140,6 +211,8 @@ private:
 
     std::unique_ptr<TastFieldsList> fASTFieldsList;
     TqvBaseSQLContext* fSQLContext;
+    std::unique_ptr<TqvStatsObjects> fUsedDatabaseObjects;
+    std::unique_ptr<TqvStatsColumns> fUsedDatabaseObjectColumns;
 };
 
 // Raises EqvListError unless 0 <= AIndex < ALimit (lists of nodes and of names).

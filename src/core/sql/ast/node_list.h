@@ -117,6 +117,8 @@ class TastNodeWithList : public TastNode {
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                            const TastCloneMapping& AMapping) override;
     void GetMyChildren(TastNodeBaseList& AList) const override;
+    // The declared fields, then every item that is a sub-select, in place.
+    void MoveSubQueryInProxy(TqvObject* AParam, const TastClassInfo* AProxyClass) override;
 
 protected:
     using TastNode::TastNode;
@@ -193,6 +195,8 @@ class TastNodeWithCollection : public TastNode {
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                            const TastCloneMapping& AMapping) override;
     void GetMyChildren(TastNodeBaseList& AList) const override;
+    // The declared fields, then, when the item class is a sub-select, every item.
+    void MoveSubQueryInProxy(TqvObject* AParam, const TastClassInfo* AProxyClass) override;
 
 protected:
     using TastNode::TastNode;

@@ -180,17 +180,11 @@ QString TSQLQualifiedName::QualifiedNameForServer() const {
 }
 
 QString TSQLQualifiedName::NonQualifiedNameNames() const {
-    TSQLBuilder* builder = SQLContext()->SQLBuilderExpression();
     auto* self = const_cast<TSQLQualifiedName*>(this);
-    builder->BeginBuild();
-    try {
-        self->BuildNonQualifiedNameNames(builder, builder->MainQueryFormat());
-    } catch (...) {
-        builder->EndBuild();
-        throw;
-    }
-    builder->EndBuild();
-    return builder->Result();
+    return qvBuildText(SQLContext()->SQLBuilderExpression(),
+                       [self](TSQLBuilder* AUsed, const TSQLBuilderSelectFormat* AFormat) {
+                           self->BuildNonQualifiedNameNames(AUsed, AFormat);
+                       });
 }
 
 // ---- TSQLQualifiedName: SQL ----

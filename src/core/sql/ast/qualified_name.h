@@ -106,6 +106,18 @@ class TSQLDatabaseObject : public TSQLQualifiedName {
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                            const TastCloneMapping& AMapping) override;
 
+    // Bound to a source it does not name itself (the t of t.*): the source's alias, or
+    // the tokens of its object name, stand before the own parts.
+    void GetAllTokensToCompare(std::vector<TastToken*>& AList) const override;
+    // The merge of the children, then the object of the bound source with its alias.
+    int CalcStatistics() override;
+    // Writes the binding into the name (alias or object name as prefix) and unbinds.
+    void RestoreColumnPrefix() override;
+    void GetReferencedDatasources(TSQLFromSourcesList& AList) override;
+    // Rebinds from AFrom to ATo; names are not renamed.
+    bool ReplaceReferencesToDatasource(TSQLFromSource* AFrom, TSQLFromSource* ATo,
+                                       const TqvFieldRenames* AFieldRenames) override;
+
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
     void BuildQualifiedNameNames(TSQLBuilder* ABuilder,
                                  const TSQLBuilderSelectFormat* AFormat) override;
@@ -114,6 +126,10 @@ class TSQLDatabaseObject : public TSQLQualifiedName {
 
 protected:
     using TSQLQualifiedName::TSQLQualifiedName;
+
+private:
+    // True while bound to a source whose own name this object is.
+    bool IsOwnNameOfSource() const;
 };
 
 // A list of qualified names of one SQL context.

@@ -31,6 +31,7 @@ class TqvBaseParser;
 class TqvBaseScanner;
 class TqvBaseMetadataProvider;
 class TqvMetadataContainer;
+class TqvMetadataObject;
 
 // The hub every syntax-tree node and metadata object points to. It binds one syntax
 // provider (the dialect) and one metadata container (the schema), owns six shared
@@ -191,6 +192,11 @@ public:
                                                         const QString& AAlias);
     // A new FROM source of a copy of AName, with a copy of AAlias when given.
     std::unique_ptr<TSQLFromSource> CreateSQLFromObject(const TSQLQualifiedName* AName,
+                                                        const TastTokenIdentifier* AAlias);
+    // A new FROM source bound to the schema object, named by its full name: a call
+    // with Null for each parameter, aliased by the name and "_", for a procedure; with
+    // a copy of AAlias as alias when given.
+    std::unique_ptr<TSQLFromSource> CreateSQLFromObject(TqvMetadataObject* AObject,
                                                         const TastTokenIdentifier* AAlias);
 
     // Whether the text is a query: its first significant token (after blanks, line

@@ -2,7 +2,11 @@
 
 #include "core/sql/context/sql_context.h"
 
+#include "core/metadata/metadata_object.h"
+#include "core/metadata/metadata_parameter.h"
 #include "core/sql/ast/ast_messages.h"
+#include "core/sql/ast/expressions/expression_item.h"
+#include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/from_sources.h"
@@ -24,6 +28,32 @@ std::unique_ptr<TSQLFromSource> NewFromObject(TqvBaseSQLContext* AContext,
         source->Alias.reset(std::move(alias));
     }
     return source;
+}
+
+std::unique_ptr<TSQLAliasObjectAlias> NewAlias(std::unique_ptr<TastTokenIdentifier> AAlias) {
+    std::unique_ptr<TSQLAliasObjectAlias> alias =
+        TSQLAliasObjectAlias::Create(AAlias->SQLContext());
+    alias->Alias.reset(std::move(AAlias));
+    return alias;
+}
+
+// A call of the procedure with Null for every parameter, aliased by its name and "_".
+std::unique_ptr<TSQLFromSource> NewProcedureCall(TqvBaseSQLContext* AContext,
+                                                 const TqvMetadataProcedure* AProcedure,
+                                                 std::unique_ptr<TSQLDatabaseObject> AName) {
+    std::unique_ptr<TSQLFromFunction> call = TSQLFromFunction::Create(AContext);
+    AName->Datasource = call.get();
+    call->Name.reset(std::move(AName));
+    call->Params.reset(TSQLExpressionsList::Create(AContext));
+    for (int i = 0; i < AProcedure->Parameters()->Count(); ++i) {
+        std::unique_ptr<TSQLExpressionConstant> null = TSQLExpressionConstant::Create(AContext);
+        null->AddKeyword(QStringLiteral("Null"));
+        call->Params->Add(std::move(null));
+    }
+    call->Alias.reset(NewAlias(
+        TastTokenIdentifier::Create(AContext, AProcedure->NameStrNotQuoted() + QLatin1Char('_'),
+                                    AProcedure->Name()->CaseSensitive())));
+    return call;
 }
 
 } // namespace
@@ -50,4 +80,21 @@ TqvBaseSQLContext::CreateSQLFromObject(const TSQLQualifiedName* AName,
     if (AAlias != nullptr)
         alias = AAlias->Clone(this);
     return NewFromObject(this, std::move(name), std::move(alias));
+}
+
+std::unique_ptr<TSQLFromSource>
+TqvBaseSQLContext::CreateSQLFromObject(TqvMetadataObject* AObject,
+                                       const TastTokenIdentifier* AAlias) {
+    QV_ASSERT(AObject != nullptr);
+    std::unique_ptr<TSQLDatabaseObject> name = TSQLDatabaseObject::Create(this);
+    name->Assign(AObject->FullName());
+    std::unique_ptr<TSQLFromSource> source;
+    if (const auto* procedure = dynamic_cast<const TqvMetadataProcedure*>(AObject))
+        source = NewProcedureCall(this, procedure, std::move(name));
+    else
+        source = NewFromObject(this, std::move(name), nullptr);
+    source->SetMetadataObject(AObject);
+    if (AAlias)
+        source->Alias.reset(NewAlias(AAlias->Clone(this)));
+    return source;
 }

@@ -16,13 +16,18 @@
 #include <memory>
 
 class TastToken;
-class TastTokenIdentifier;
 class TSQLBuilder;
 class TSQLBuilderSelectFormat;
+class TSQLDatabaseObject;
+class TSQLExpressionAggregate;
+class TSQLExpressionFunction;
 class TSQLExpressionItem;
 class TSQLIdentifiersCollection;
+class TSQLObjectColumn;
 class TSQLQualifiedName;
+class TastTokenIdentifier;
 class TSQLSelectStatement;
+class TSQLSubQuerySelectExpression;
 class TSQLSubSelectStatement;
 class TSQLQualifiedNamesList;
 class TqvBaseMetadataProvider;
@@ -190,6 +195,37 @@ public:
     virtual int GetDefaultTypePrecision(const QString& /*ATypeName*/) const { return 0; }
     virtual int GetDefaultTypeScale(const QString& /*ATypeName*/) const { return 0; }
     virtual bool IsFixedSizeType(const QString& /*ATypeName*/) const { return true; }
+
+    // ---- query analysis and rewriting (syntax_provider_analysis*.cpp) ----
+
+    // Computes and stores the expression's DataType and DataTypeName; True when the
+    // type is known. OnCalcExpressionType has the last word.
+    bool CalcExpressionType(TSQLExpressionItem* AExpr);
+    // count: Integer, avg: Number, max/min/sum: the type of the first argument.
+    virtual bool CalcAggregateExpressionType(TSQLExpressionAggregate* AExpr);
+    // False here; a dialect that knows its functions' result types says more.
+    virtual bool CalcFunctionExpressionType(TSQLExpressionFunction* AExpr);
+    // Index of the field the column names (by name, or a one-part column by the
+    // field's alternative name), or -1.
+    virtual int FindFieldInFieldsList(const TSQLObjectColumn* AField,
+                                      const TqvMetadataFieldsList* AFieldsList) const;
+    // The number of leading parts of the column reference that name the object (the
+    // container's default database and schemas filled in where they are left out), or
+    // -1 when the column does not belong to it.
+    virtual int IsColumnOfDBObject(const TSQLObjectColumn* Column,
+                                   const TSQLDatabaseObject* DBObject) const;
+    // The output column names of the query; an empty entry for an unnamed expression.
+    QStringList GetQueryColumnNames(TSQLSubQuerySelectExpression* AQuery) const;
+    // True when two output names are equal (exactly; two empty names count).
+    bool IsQueryHaveDuplicatedColumnNames(TSQLSubQuerySelectExpression* AQuery) const;
+    // Rewrites the select list into explicit columns with unique aliases (stars
+    // expanded from their sources' fields); answers the aliases in order.
+    QStringList ExpandQueryColumns(TSQLSubQuerySelectExpression* AQuery) const;
+    // A new statement SELECT * FROM (AQuery) q that owns AQuery. With AExtractOrderBy
+    // the ORDER BY moves outside, rewritten to the output columns of q; it stays inside
+    // when one of its entries is not among them.
+    std::unique_ptr<TSQLSelectStatement> WrapQuery(std::unique_ptr<TSQLSubSelectStatement> AQuery,
+                                                   bool AExtractOrderBy) const;
 
     // ---- connection ----
 

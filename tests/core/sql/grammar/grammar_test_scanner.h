@@ -65,11 +65,19 @@ enum TqvGrammarTestKind {
     gkSet,
     gkValues,
     gkCast,
+    gkGroup, // words of the parse-test dialect's joins, grouping and predicates
+    gkJoin,
+    gkOn,
+    gkLeft,
+    gkInner,
+    gkBetween,
+    gkRecursive,
 };
 
 class TqvGrammarTestScanner : public TqvBaseScanner {
 public:
     void LookupKeyword(TqvToken& token) override {
+        // clang-format off
         static const TqvKeywordTable keywords{
             {"select", gkSelect}, {"all", gkAll},       {"distinct", gkDistinct},
             {"from", gkFrom},     {"where", gkWhere},   {"and", gkAnd},
@@ -82,7 +90,11 @@ public:
             {"sum", gkSum},       {"upper", gkUpper},   {"with", gkWith},
             {"insert", gkInsert}, {"update", gkUpdate}, {"into", gkInto},
             {"for", gkFor},       {"order", gkOrder},   {"by", gkBy},
-            {"set", gkSet},       {"values", gkValues}, {"cast", gkCast}};
+            {"set", gkSet},       {"values", gkValues}, {"cast", gkCast},
+            {"group", gkGroup},   {"join", gkJoin},     {"on", gkOn},
+            {"left", gkLeft},     {"inner", gkInner},   {"between", gkBetween},
+            {"recursive", gkRecursive}};
+        // clang-format on
         keywords.Apply(token);
     }
 

@@ -2,22 +2,58 @@
 
 #include "core/metadata/metadata_field.h"
 #include "core/sql/ast/statements/aliases.h"
+#include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
+#include "core/sql/ast/statements/query_stats.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/sql_builder.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
 #include "platform/runtime/exceptions.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 QV_AST_CLASS_IMPL(TSQLObjectColumn, TSQLQualifiedName)
 QV_AST_CLASS_IMPL(TSQLExpressionColumn, TSQLExpressionItem)
 
 namespace {
 
-// The alias token of ASource, or null.
-TastTokenIdentifier* AliasToken(const TSQLFromSource* ASource) {
-    return ASource->Alias ? ASource->Alias->Alias.get() : nullptr;
-}
+// The bound fields whose expansion is being written on this thread, by source and
+// name: a virtual field whose expression names itself is written as a plain column
+// the second time instead of being expanded for ever.
+thread_local std::vector<std::pair<const TSQLFromSource*, QString>> tExpandingFields;
+
+class TExpandingField {
+public:
+    TExpandingField(const TSQLFromSource* ASource, const QString& AName) {
+        tExpandingFields.emplace_back(ASource, AName);
+    }
+    ~TExpandingField() { tExpandingFields.pop_back(); }
+    TExpandingField(const TExpandingField&) = delete;
+    TExpandingField& operator=(const TExpandingField&) = delete;
+
+    static bool IsExpanding(const TSQLFromSource* ASource, const QString& AName) {
+        return std::find(tExpandingFields.begin(), tExpandingFields.end(),
+                         std::make_pair(ASource, AName)) != tExpandingFields.end();
+    }
+};
+
+// Detaches the source's alias for the lifetime of the object and puts it back.
+class TDetachedAlias {
+public:
+    explicit TDetachedAlias(TSQLFromSource* ASource)
+        : fSource(ASource)
+        , fAlias(ASource->Alias.release()) {}
+    ~TDetachedAlias() { fSource->Alias.reset(std::move(fAlias)); }
+    TDetachedAlias(const TDetachedAlias&) = delete;
+    TDetachedAlias& operator=(const TDetachedAlias&) = delete;
+
+private:
+    TSQLFromSource* fSource;
+    std::unique_ptr<TSQLAliasObjectAlias> fAlias;
+};
 
 } // namespace
 
@@ -42,7 +78,7 @@ void TSQLObjectColumn::SetMetadataField(const TqvMetadataField* AValue) {
 
 bool TSQLObjectColumn::ReplaceReferencesToDatasource(TSQLFromSource* AFromSource,
                                                      TSQLFromSource* AToSource,
-                                                     const QHash<QString, QString>* AFieldRenames) {
+                                                     const TqvFieldRenames* AFieldRenames) {
     if (fDatasource != AFromSource)
         return false;
     fDatasource = AToSource;
@@ -50,9 +86,9 @@ bool TSQLObjectColumn::ReplaceReferencesToDatasource(TSQLFromSource* AFromSource
         return true;
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     QV_ASSERT(provider != nullptr);
-    const auto found = AFieldRenames->constFind(provider->TokenToString(GetItems(0)));
-    if (found != AFieldRenames->constEnd())
-        SetItems(0, TastTokenIdentifier::Create(SQLContext(), found.value(),
+    if (const TqvNewFieldName* renamed =
+            AFieldRenames->TryGet(provider->TokenToString(GetItems(0))))
+        SetItems(0, TastTokenIdentifier::Create(SQLContext(), renamed->NewFieldName(),
                                                 provider->IsIdentifiersCaseSensitive()));
     return true;
 }
@@ -60,28 +96,48 @@ bool TSQLObjectColumn::ReplaceReferencesToDatasource(TSQLFromSource* AFromSource
 void TSQLObjectColumn::RestoreColumnPrefix() {
     if (!fDatasource)
         return;
-    TqvBaseSQLContext* context = SQLContext();
-    if (TastTokenIdentifier* alias = AliasToken(fDatasource)) {
-        AddPrefix(alias->Clone(context));
-    } else if (auto* object = qvAstCast<TSQLFromObject>(fDatasource); object && object->FromObj) {
-        QV_ASSERT(DBLink() == nullptr);
-        const TSQLDatabaseObject* name = object->FromObj.get();
-        for (int i = 0; i < name->Count(); ++i)
-            AddPrefix(name->GetItems(i)->Clone(context));
-        if (name->DBLink())
-            SetDBLink(name->DBLink()->Clone(context));
-    }
+    fDatasource->AddPrefixTo(this);
     fDatasource = nullptr;
 }
 
 void TSQLObjectColumn::GetAllTokensToCompare(std::vector<TastToken*>& AList) const {
-    if (fDatasource) {
-        if (TastTokenIdentifier* alias = AliasToken(fDatasource))
-            AList.push_back(alias);
-        else if (auto* object = qvAstCast<TSQLFromObject>(fDatasource); object && object->FromObj)
-            object->FromObj->GetAllTokensToCompare(AList);
-    }
+    if (fDatasource)
+        fDatasource->GetPrefixTokensToCompare(AList);
     TSQLQualifiedName::GetAllTokensToCompare(AList);
+}
+
+int TSQLObjectColumn::CalcStatistics() {
+    int added = TSQLQualifiedName::CalcStatistics();
+    if (!fDatasource)
+        return added;
+    TqvStatsObjects* objects = UsedDatabaseObjects();
+    TqvStatsColumns* columns = UsedDatabaseObjectColumns();
+    added += fDatasource->AddUsedObjectTo(objects);
+    const TqvMetadataFieldsList* fields = fDatasource->FieldsList();
+    const int index = fields->FindFieldByName(static_cast<const TSQLQualifiedName*>(this));
+    if (index >= 0) {
+        const TqvMetadataField* field = fields->GetItems(index);
+        added += objects->AddObjects(field->UsedDatabaseObjects());
+        return added + columns->AddColumns(field->UsedDatabaseObjectColumns());
+    }
+    std::unique_ptr<TSQLQualifiedName> sourceName = TSQLQualifiedName::Create(SQLContext());
+    if (const TSQLDatabaseObject* name = fDatasource->SourceName())
+        sourceName->AddName(name);
+    std::unique_ptr<TSQLQualifiedName> ownName = TSQLQualifiedName::Create(SQLContext());
+    ownName->AddName(this);
+    return added + columns->AddColumnIfNotExists(nullptr, sourceName.get(), nullptr, ownName.get());
+}
+
+void TSQLObjectColumn::GetReferencedDatasources(TSQLFromSourcesList& AList) {
+    TSQLQualifiedName::GetReferencedDatasources(AList);
+    if (fDatasource && std::find(AList.begin(), AList.end(), fDatasource) == AList.end())
+        AList.push_back(fDatasource);
+}
+
+void TSQLObjectColumn::GetReferencedColumns(TSQLObjectColumnsList& AList) {
+    TSQLQualifiedName::GetReferencedColumns(AList);
+    if (std::find(AList.begin(), AList.end(), this) == AList.end())
+        AList.push_back(this);
 }
 
 void TSQLObjectColumn::ConditionalAssign(const TastNodeBase* ASource,
@@ -97,12 +153,33 @@ void TSQLObjectColumn::ConditionalAssign(const TastNodeBase* ASource,
 
 void TSQLObjectColumn::BuildSQLDirect(TSQLBuilder* ABuilder,
                                       const TSQLBuilderSelectFormat* AFormat) {
-    if (fDatasource)
+    if (fDatasource && IsExpandedVirtualField(ABuilder))
+        BuildVirtualField(ABuilder, AFormat);
+    else if (fDatasource)
         BuildBound(ABuilder, AFormat);
     else
         TSQLQualifiedName::BuildSQLDirect(ABuilder, AFormat);
     if (fOuterJoin)
         ABuilder->WriteSymbol(QStringLiteral("(+)"));
+}
+
+bool TSQLObjectColumn::IsExpandedVirtualField(const TSQLBuilder* ABuilder) const {
+    return fMetadataField && ABuilder->ExpandVirtualFields() &&
+           fMetadataField->IsVirtualCalculatedField() &&
+           !TExpandingField::IsExpanding(fDatasource, fMetadataField->NameStr());
+}
+
+void TSQLObjectColumn::BuildVirtualField(TSQLBuilder* ABuilder,
+                                         const TSQLBuilderSelectFormat* AFormat) {
+    std::unique_ptr<TSQLExpressionItem> expression =
+        fMetadataField->ExpressionAST()->Clone(SQLContext());
+    {
+        // Bound as if the source had no alias; written with the alias it has.
+        TDetachedAlias detached(fDatasource);
+        expression->PrepareAndFixupRecursive(TSQLWithClauseItemsList(), {fDatasource}, nullptr);
+    }
+    TExpandingField expanding(fDatasource, fMetadataField->NameStr());
+    expression->BuildSQL(ABuilder, AFormat);
 }
 
 void TSQLObjectColumn::BuildBound(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {

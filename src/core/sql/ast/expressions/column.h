@@ -3,7 +3,6 @@
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/qualified_name.h"
 
-#include <QHash>
 #include <QString>
 
 class TSQLFromSource;
@@ -30,11 +29,17 @@ class TSQLObjectColumn : public TSQLQualifiedName {
     void SetMetadataField(const TqvMetadataField* AValue);
 
     // Re-points a column bound to AFromSource at AToSource (True), renaming a one-part
-    // name found in AFieldRenames (old name -> new name).
+    // name found in AFieldRenames (old name as the dialect spells it -> new name).
     bool ReplaceReferencesToDatasource(TSQLFromSource* AFromSource, TSQLFromSource* AToSource,
-                                       const QHash<QString, QString>* AFieldRenames);
+                                       const TqvFieldRenames* AFieldRenames) override;
     // Writes the binding into the name (alias or object name as prefix) and unbinds.
     void RestoreColumnPrefix() override;
+    // The merge of the children; when bound, the source's object with its alias, and the
+    // statistics of the source field of the column's name (or, without such a field, a
+    // column entry named by the source and the column).
+    int CalcStatistics() override;
+    void GetReferencedDatasources(TSQLFromSourcesList& AList) override;
+    void GetReferencedColumns(TSQLObjectColumnsList& AList) override;
 
     void GetAllTokensToCompare(std::vector<TastToken*>& AList) const override;
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
@@ -48,6 +53,10 @@ protected:
 
 private:
     void BuildBound(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+    // True when ABuilder expands virtual fields and the bound field is one.
+    bool IsExpandedVirtualField(const TSQLBuilder* ABuilder) const;
+    // Writes the field's expression, fixed up against the bound source alone.
+    void BuildVirtualField(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
     TSQLFromSource* fDatasource = nullptr;
     bool fOuterJoin = false;

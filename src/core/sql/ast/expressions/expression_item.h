@@ -59,6 +59,8 @@ class TSQLExpressionItem : public TastNode {
 
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                            const TastCloneMapping& AMapping) override;
+    // An expression never drops an operand because it refers to a removed source.
+    void RemoveDirectReferencesToDatasource(TSQLFromSource* /*ASource*/) override {}
 
 protected:
     using TastNode::TastNode;

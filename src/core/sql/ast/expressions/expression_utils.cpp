@@ -143,17 +143,6 @@ std::unique_ptr<TSQLQualifiedName> FullName(TqvBaseSQLContext* AContext,
     return result;
 }
 
-// A temporary builder with every setting of ASource.
-void CopyAllSettings(TSQLBuilder& ATarget, const TSQLBuilder* ASource) {
-    ATarget.Assign(ASource);
-    ATarget.SetBuiltinFormat(ASource->BuiltinFormat());
-    ATarget.SetOuterKeywordInLinks(ASource->OuterKeywordInLinks());
-    ATarget.SetInnerKeywordInLinks(ASource->InnerKeywordInLinks());
-    ATarget.SetAsKeywordInExpressionAlias(ASource->AsKeywordInExpressionAlias());
-    ATarget.SetAsKeywordInObjectAlias(ASource->AsKeywordInObjectAlias());
-    ATarget.SetMetadataContainer(ASource->MetadataContainer());
-}
-
 } // namespace
 
 TSQLExpressionItem* StripBrackets(TSQLExpressionItem* E) {
@@ -177,11 +166,7 @@ TSQLExpressionOperatorBinary* BinaryOperatorWithinBrackets(TSQLExpressionItem* E
 
 QString qvNodeSQL(TastNode* ANode, TSQLBuilderFast* ABuilder) {
     QV_ASSERT(ANode != nullptr && ABuilder != nullptr);
-    if (!ABuilder->IsBuilding())
-        return ANode->SimpleSQL(ABuilder);
-    TSQLBuilderFast builder;
-    CopyAllSettings(builder, ABuilder);
-    return ANode->SimpleSQL(&builder);
+    return ANode->SimpleSQL(ABuilder);
 }
 
 bool ExpressionsEqualBySQL(const TSQLExpressionItem* A, const TSQLExpressionItem* B) {

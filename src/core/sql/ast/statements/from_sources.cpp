@@ -55,12 +55,14 @@ void TSQLFromSource::DeclareASTFields(TastFieldsList& AList) {
 }
 
 TqvMetadataObject* TSQLFromSource::MetadataObject() const {
-    if (!fMetadataObject)
-        return nullptr;
     const TqvMetadataContainer* container = SQLContext()->MetadataContainer();
-    if (!container || container->IndexOf(fMetadataObject) < 0)
+    if (!fMetadataObject || !container)
         return nullptr;
-    return fMetadataObject;
+    // Compared by address only: the object may have been freed since it was bound.
+    for (int i = 0; i < container->Count(); ++i)
+        if (container->GetItems(i) == fMetadataObject)
+            return fMetadataObject;
+    return nullptr;
 }
 
 void TSQLFromSource::SetFieldsList(const TqvMetadataFieldsList* AValue) {
@@ -111,9 +113,10 @@ void TSQLFromSource::BuildJoinOperator(TSQLBuilder* ABuilder,
 }
 
 QString TSQLFromSource::GetSimpleExpression(TSQLBuilder* ABuilder) {
-    return qvBuildText(ABuilder, [&](const TSQLBuilderSelectFormat* AFormat) {
-        BuildExpression(ABuilder, AFormat);
-    });
+    return qvBuildText(ABuilder,
+                       [this](TSQLBuilder* AUsed, const TSQLBuilderSelectFormat* AFormat) {
+                           BuildExpression(AUsed, AFormat);
+                       });
 }
 
 void TSQLFromSource::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
@@ -129,6 +132,23 @@ void TSQLFromSource::ConditionalAssign(const TastNodeBase* ASource, const TastCl
         fFieldsList->Clear();
         fMetadataObject = nullptr;
     }
+}
+
+void TSQLFromSource::RestoreColumnPrefixesExceptName(bool ARestore) {
+    if (ARestore)
+        RestoreColumnPrefix();
+    TastNodeBaseList children;
+    GetMyChildren(children);
+    for (TastNodeBase* child : children)
+        child->RestoreColumnPrefixRecursive(child != SourceName());
+}
+
+void TSQLFromObject::RestoreColumnPrefixRecursive(bool ARestore) {
+    RestoreColumnPrefixesExceptName(ARestore);
+}
+
+void TSQLFromFunction::RestoreColumnPrefixRecursive(bool ARestore) {
+    RestoreColumnPrefixesExceptName(ARestore);
 }
 
 void TSQLFromSource::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
@@ -183,6 +203,14 @@ void TSQLFromGroup::Clear() {
 TSQLFromSource* TSQLFromGroup::GetItems(int AIndex) const {
     qvAstCheckListIndex(AIndex, Count());
     return fItems[size_t(AIndex)].get();
+}
+
+void TSQLFromGroup::GetSourcesFlattened(TSQLFromSourcesList& AList) const {
+    for (const std::unique_ptr<TSQLFromSource>& item : fItems)
+        if (const auto* group = qvAstCast<TSQLFromGroup>(item.get()))
+            group->GetSourcesFlattened(AList);
+        else
+            AList.push_back(item.get());
 }
 
 void TSQLFromGroup::BuildExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
@@ -317,15 +345,40 @@ void TSQLFromObject::BuildColumnSuffix(TSQLBuilder* ABuilder,
     FromObj->BuildQualifiedNameDBLink(ABuilder, AFormat);
 }
 
+TqvMetadataObject* TSQLFromObject::ExpandedVirtualObject(const TSQLBuilder* ABuilder) const {
+    TqvMetadataObject* object = MetadataObject();
+    return object && object->IsVirtualCalculatedObject() && ABuilder->ExpandVirtualObjects()
+               ? object
+               : nullptr;
+}
+
 void TSQLFromObject::BuildExpression(TSQLBuilder* ABuilder,
                                      const TSQLBuilderSelectFormat* AFormat) {
     QV_ASSERT(FromObj);
+    if (TqvMetadataObject* virtualObject = ExpandedVirtualObject(ABuilder)) {
+        virtualObject->ExpressionAST()->BuildExpression(ABuilder, AFormat);
+        return;
+    }
     if (TastTokenIdentifier* altName = UsedAltName(MetadataObject(), ABuilder)) {
         altName->BuildSQL(ABuilder, AFormat);
         return;
     }
     FromObj->BuildQualifiedNameNamesFull(ABuilder, AFormat);
     FromObj->BuildQualifiedNameDBLink(ABuilder, AFormat);
+}
+
+void TSQLFromObject::BuildAlias(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    TqvMetadataObject* virtualObject = Alias ? nullptr : ExpandedVirtualObject(ABuilder);
+    if (!virtualObject) {
+        TSQLFromSource::BuildAlias(ABuilder, AFormat);
+        return;
+    }
+    // The expansion keeps the object's name as its alias.
+    TastTokenIdentifier* name = UsedAltName(virtualObject, ABuilder);
+    std::unique_ptr<TSQLAliasObjectAlias> alias = TSQLAliasObjectAlias::Create(SQLContext());
+    alias->Alias.reset((name ? name : virtualObject->Name())->Clone(SQLContext()));
+    ABuilder->Space(3);
+    alias->BuildSQL(ABuilder, AFormat);
 }
 
 void TSQLFromObject::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
@@ -412,9 +465,10 @@ void TSQLFromFunction::BuildExpression(TSQLBuilder* ABuilder,
 }
 
 QString TSQLFromFunction::GetFunctionNameExpression(TSQLBuilder* ABuilder) {
-    return qvBuildText(ABuilder, [&](const TSQLBuilderSelectFormat* AFormat) {
-        BuildFunctionName(ABuilder, AFormat);
-    });
+    return qvBuildText(ABuilder,
+                       [this](TSQLBuilder* AUsed, const TSQLBuilderSelectFormat* AFormat) {
+                           BuildFunctionName(AUsed, AFormat);
+                       });
 }
 
 void TSQLFromFunction::ConditionalAssign(const TastNodeBase* ASource,

@@ -13,8 +13,12 @@ class TSQLSubSelectStatement;
 class TSQLWithClauseItem;
 class TastAliasExpressionsList;
 class TastNodeWithList;
+class TastToken;
+class TastTokenIdentifier;
 class TqvMetadataFieldsList;
 class TqvMetadataObject;
+class TqvStatsObjects;
+class TSQLQualifiedName;
 
 // A source of rows in a FROM clause: how it is joined to the sources before it, its
 // alias, its column names, the schema object it is bound to and the fields it offers.
@@ -45,6 +49,28 @@ class TSQLFromSource : public TastNode {
     virtual void BuildExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
     virtual void BuildAlias(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
+    // Fills the fields the source offers (cleared first). ACTEList and AFromSourcesList
+    // are the scope the source is bound in; AConnection goes to field loading.
+    virtual void CalcFieldsList(const TSQLWithClauseItemsList& ACTEList,
+                                const TSQLFromSourcesList& AFromSourcesList, QObject* AConnection);
+
+    // ---- what columns and names bound to the source see of it ----
+
+    // The alias identifier, or null.
+    TastTokenIdentifier* AliasToken() const;
+    // The name the source is written from: the FROM object's FromObj, the function's
+    // Name; null for other sources.
+    virtual const TSQLDatabaseObject* SourceName() const { return nullptr; }
+    // Adds the object the source stands for to AStats with the source's alias (a CTE
+    // reference adds the CTE's objects); answers the entries appended.
+    virtual int AddUsedObjectTo(TqvStatsObjects* AStats) const;
+    // Writes the binding of a name as its prefix: a clone of the alias, or the parts and
+    // link of a FROM object's name (AName must have no link of its own then).
+    void AddPrefixTo(TSQLQualifiedName* AName) const;
+    // The tokens a bound name compares with before its own: the alias, or the FROM
+    // object's name tokens; none for other sources.
+    void GetPrefixTokensToCompare(std::vector<TastToken*>& AList) const;
+
     void BuildColumnNamesList(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
     // The join kind, or "," for a comma-separated source.
     void BuildJoinOperator(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
@@ -58,6 +84,8 @@ class TSQLFromSource : public TastNode {
 protected:
     explicit TSQLFromSource(TqvBaseSQLContext* ASQLContext);
     void DeclareASTFields(TastFieldsList& AList) override;
+    // RestoreColumnPrefixRecursive that does not ask the source's own name.
+    void RestoreColumnPrefixesExceptName(bool ARestore);
 
 private:
     TqvMetadataObject* fMetadataObject = nullptr;
@@ -79,9 +107,14 @@ class TSQLFromGroup : public TSQLFromSource {
     int Count() const { return int(fItems.size()); }
     int GetCount() const { return Count(); }
     TSQLFromSource* GetItems(int AIndex) const;
+    // Appends the sources of the group in order, those of nested groups in their place.
+    void GetSourcesFlattened(TSQLFromSourcesList& AList) const;
 
     void BuildExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    // A group offers no fields of its own.
+    void CalcFieldsList(const TSQLWithClauseItemsList& ACTEList,
+                        const TSQLFromSourcesList& AFromSourcesList, QObject* AConnection) override;
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                            const TastCloneMapping& AMapping) override;
     void GetMyChildren(TastNodeBaseList& AList) const override;
@@ -118,7 +151,17 @@ class TSQLFromObject : public TSQLFromSource {
 
     bool BuildColumnPrefix(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
     void BuildColumnSuffix(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    // A virtual object, when the builder expands them, is written as its expression.
     void BuildExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    // An expanded virtual object without alias keeps the object's name as alias.
+    void BuildAlias(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    // The CTE's fields, the schema object's fields, or those a server query gives.
+    void CalcFieldsList(const TSQLWithClauseItemsList& ACTEList,
+                        const TSQLFromSourcesList& AFromSourcesList, QObject* AConnection) override;
+    const TSQLDatabaseObject* SourceName() const override;
+    int AddUsedObjectTo(TqvStatsObjects* AStats) const override;
+    // The own name gets no prefixes.
+    void RestoreColumnPrefixRecursive(bool ARestore) override;
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                            const TastCloneMapping& AMapping) override;
 
@@ -127,6 +170,9 @@ protected:
     void DeclareASTFields(TastFieldsList& AList) override;
 
 private:
+    // The bound schema object when it is virtual and ABuilder expands such objects.
+    TqvMetadataObject* ExpandedVirtualObject(const TSQLBuilder* ABuilder) const;
+
     TSQLWithClauseItem* fCTEObject = nullptr;
 };
 
@@ -138,6 +184,9 @@ class TSQLFromQuery : public TSQLFromSource {
 
     bool BuildColumnPrefix(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
     void BuildExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    // The output fields of the sub-query's first union part.
+    void CalcFieldsList(const TSQLWithClauseItemsList& ACTEList,
+                        const TSQLFromSourcesList& AFromSourcesList, QObject* AConnection) override;
 
 protected:
     using TSQLFromSource::TSQLFromSource;
@@ -156,6 +205,13 @@ class TSQLFromFunction : public TSQLFromSource {
 
     bool BuildColumnPrefix(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
     void BuildExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    // The bound object's fields, or those a server query for the call gives.
+    void CalcFieldsList(const TSQLWithClauseItemsList& ACTEList,
+                        const TSQLFromSourcesList& AFromSourcesList, QObject* AConnection) override;
+    const TSQLDatabaseObject* SourceName() const override;
+    int AddUsedObjectTo(TqvStatsObjects* AStats) const override;
+    // The own name gets no prefixes.
+    void RestoreColumnPrefixRecursive(bool ARestore) override;
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                            const TastCloneMapping& AMapping) override;
 
@@ -164,6 +220,11 @@ protected:
     void DeclareASTFields(TastFieldsList& AList) override;
 
 private:
+    // The call's parameters for a fields query: one null per parameter.
+    QString NullParamsText() const;
+    // Gives the bound object the fields the server reported for the call, and a
+    // procedure one parameter per argument of the call.
+    void TakeFieldsInto(TqvMetadataObject* AObject) const;
     void BuildFunctionName(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
     void BuildParams(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 };

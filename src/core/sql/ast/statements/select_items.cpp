@@ -1,5 +1,8 @@
 #include "core/sql/ast/statements/select_items.h"
 
+#include "core/metadata/metadata_field.h"
+#include "core/sql/ast/expressions/column.h"
+#include "core/sql/ast/expressions/expression_utils.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/from_sources.h"
@@ -61,7 +64,39 @@ void TSQLSelectItemExpression::BuildSQLDirect(TSQLBuilder* ABuilder,
     if (Alias && !equalsForm) {
         ABuilder->Space(3);
         Alias->BuildSQL(ABuilder, AFormat);
+    } else if (!Alias && Expression && ABuilder->ExpandVirtualFields()) {
+        BuildVirtualFieldAlias(ABuilder, AFormat);
     }
+}
+
+const TastToken* TSQLSelectItemExpression::NameToken() const {
+    if (Alias && Alias->Alias)
+        return Alias->Alias.get();
+    const auto* column = qvAstCast<TSQLExpressionColumn>(StripBrackets(Expression.get()));
+    const TSQLObjectColumn* reference = column ? column->Column() : nullptr;
+    return reference && reference->Count() > 0 ? reference->GetItems(0) : nullptr;
+}
+
+void TSQLSelectItemExpression::BuildVirtualFieldAlias(TSQLBuilder* ABuilder,
+                                                      const TSQLBuilderSelectFormat* AFormat) {
+    const auto* column = qvAstCast<TSQLExpressionColumn>(StripBrackets(Expression.get()));
+    const TSQLObjectColumn* reference = column ? column->Column() : nullptr;
+    const TqvMetadataField* field =
+        reference && reference->Datasource() ? reference->MetadataField() : nullptr;
+    if (!field || !field->IsVirtualCalculatedField())
+        return;
+    // The expansion replaces the column; the alias keeps the output column's name.
+    const TSQLQualifiedName* name = field->Name();
+    QV_ASSERT(name->Count() > 0);
+    std::unique_ptr<TSQLAliasExpressionAlias> alias =
+        TSQLAliasExpressionAlias::Create(SQLContext());
+    alias->AsKeyword = true;
+    if (const auto* identifier = qvAstCast<TastTokenIdentifier>(name->GetItems(0)))
+        alias->Alias.reset(identifier->Clone(SQLContext()));
+    else
+        alias->Alias.reset(TastTokenIdentifier::Create(SQLContext(), field->NameStrNotQuoted()));
+    ABuilder->Space(3);
+    alias->BuildSQL(ABuilder, AFormat);
 }
 
 TSQLSelectItems::TSQLSelectItems(TqvBaseSQLContext* ASQLContext)

@@ -5,6 +5,7 @@
 class TSQLAliasExpression;
 class TSQLDatabaseObject;
 class TSQLExpressionItem;
+class TastToken;
 
 // One entry of a select list; the base writes nothing.
 class TSQLSelectItem : public TastNode {
@@ -43,11 +44,20 @@ class TSQLSelectItemExpression : public TSQLSelectItem {
     TastField<TSQLAliasExpression> Alias;
     TastField<TSQLExpressionItem> Expression;
 
+    // The token naming the item's output column: its alias, else the name part of a
+    // column expression (brackets looked through); null for an unnamed expression.
+    const TastToken* NameToken() const;
+
+    // Without an alias, a bare column of a virtual field that the builder expands is
+    // followed by an alias carrying the field's name.
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLSelectItem::TSQLSelectItem;
     void DeclareASTFields(TastFieldsList& AList) override;
+
+private:
+    void BuildVirtualFieldAlias(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 };
 
 // The select list of a query block. All items belong to the list's SQL context.

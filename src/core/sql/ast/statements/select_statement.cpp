@@ -54,9 +54,10 @@ void TSQLSubQueryExpression::BuildUnionOperator(TSQLBuilder* ABuilder,
 }
 
 QString TSQLSubQueryExpression::GetSimpleUnionOperator(TSQLBuilder* ABuilder) {
-    return qvBuildText(ABuilder, [&](const TSQLBuilderSelectFormat* AFormat) {
-        BuildUnionOperator(ABuilder, AFormat);
-    });
+    return qvBuildText(ABuilder,
+                       [this](TSQLBuilder* AUsed, const TSQLBuilderSelectFormat* AFormat) {
+                           BuildUnionOperator(AUsed, AFormat);
+                       });
 }
 
 void TSQLSubQueryExpression::ConditionalAssign(const TastNodeBase* ASource,
@@ -317,6 +318,24 @@ void TSQLSubSelectStatementProxy::Clear() {
 TSQLSubQuerySelectExpression* TSQLSubSelectStatementProxy::FirstUnionSubQuery() const {
     ProxyRefuses("FirstUnionSubQuery");
 }
+
+std::unique_ptr<TSQLSubSelectStatementProxy> TSQLSubSelectStatementProxy::CreateProxy(
+    const TastClassInfo* AProxyClass, TqvBaseSQLContext* ASQLContext, TqvObject* AParam,
+    TastNodeBase* AOwner, std::unique_ptr<TSQLSubSelectStatement> ASubQuery) {
+    QV_ASSERT(AProxyClass != nullptr && AProxyClass->InheritsFrom(StaticClassInfo()));
+    std::unique_ptr<TSQLSubSelectStatementProxy> proxy =
+        qvAstDowncast<TSQLSubSelectStatementProxy>(AProxyClass->NewInstance(ASQLContext));
+    proxy->TakeOverSubQuery(AParam, AOwner, std::move(ASubQuery));
+    return proxy;
+}
+
+bool TSQLSubSelectStatementProxy::IsReplaceable(const TastNodeBase* ANode) {
+    return qvAstCast<TSQLSubSelectStatement>(ANode) &&
+           !qvAstCast<TSQLSubSelectStatementProxy>(ANode);
+}
+
+void TSQLSubSelectStatementProxy::TakeOverSubQuery(TqvObject*, TastNodeBase*,
+                                                   std::unique_ptr<TSQLSubSelectStatement>) {}
 
 // ---- TSQLSubQuerySelectExpression ----
 

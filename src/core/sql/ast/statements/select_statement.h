@@ -12,6 +12,7 @@ class TSQLFromClause;
 class TSQLGroupByList;
 class TSQLOrderByClause;
 class TSQLResultOffsetClause;
+class TSQLSelectItem;
 class TSQLSelectItems;
 class TSQLSubQuerySelectExpression;
 class TSQLSubQuerySelectMode;
@@ -93,6 +94,8 @@ class TSQLSubSelectStatement : public TSQLSubQueryExpressions {
     void BuildFetchFirstClause(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    // The WITH clause first, so that the body sees the statistics of its CTEs.
+    int CalcStatisticsRecursive() override;
 
 protected:
     using TSQLSubQueryExpressions::TSQLSubQueryExpressions;
@@ -120,6 +123,14 @@ class TSQLSubSelectStatementProxy : public TSQLSubSelectStatement {
     virtual std::unique_ptr<TSQLSubSelectStatement>
     CreateSubSelectStatement(TqvBaseSQLContext* ASQLContext) const;
 
+    // A new proxy of AProxyClass (this class or a descendant) in ASQLContext that takes
+    // ASubQuery over; AOwner is the node whose field or item the proxy replaces.
+    static std::unique_ptr<TSQLSubSelectStatementProxy>
+    CreateProxy(const TastClassInfo* AProxyClass, TqvBaseSQLContext* ASQLContext, TqvObject* AParam,
+                TastNodeBase* AOwner, std::unique_ptr<TSQLSubSelectStatement> ASubQuery);
+    // True for a sub-select that a proxy may take over; a proxy itself is not one.
+    static bool IsReplaceable(const TastNodeBase* ANode);
+
     void BuildSQL(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
     void GetMyChildren(TastNodeBaseList& AList) const override;
     void Assign(const TqvPersistent* ASource) override;
@@ -137,6 +148,10 @@ class TSQLSubSelectStatementProxy : public TSQLSubSelectStatement {
 protected:
     using TSQLSubSelectStatement::TSQLSubSelectStatement;
     std::unique_ptr<TastNodeBase> DoClone(TqvBaseSQLContext* ASQLContext) const override;
+    // The second step of CreateProxy: the model's proxy class keeps the sub-select it
+    // stands for; the base holds none and frees it.
+    virtual void TakeOverSubQuery(TqvObject* AParam, TastNodeBase* AOwner,
+                                  std::unique_ptr<TSQLSubSelectStatement> ASubQuery);
 };
 
 // One query block: Select [mode] items [From] [Where] [Group By] [Having] [Window]
@@ -159,6 +174,10 @@ class TSQLSubQuerySelectExpression : public TSQLSubQueryExpression {
 
     // The block's output fields; filled by the fix-up pass, never copied.
     TqvMetadataFieldsList* FieldsList() const { return fFieldsList.get(); }
+    // The sources whose fields a star item of this block's select list selects: the
+    // bound source of t.*, every source of the FROM clause (nested groups flattened)
+    // for *; none without a FROM clause, for an unbound t.* and for other items.
+    TSQLFromSourcesList GetStarItemSources(const TSQLSelectItem* AItem) const;
 
     void BuildSelectList(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
     void BuildSelectMode(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
@@ -173,6 +192,8 @@ class TSQLSubQuerySelectExpression : public TSQLSubQueryExpression {
     void BuildFetchFirstClause(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    // Feeds the output fields from the select items, then merges the children.
+    int CalcStatistics() override;
 
 protected:
     explicit TSQLSubQuerySelectExpression(TqvBaseSQLContext* ASQLContext);

@@ -18,16 +18,3 @@ void qvWriteKeywords(TSQLBuilder* ABuilder, std::initializer_list<const char*> A
         first = false;
     }
 }
-
-QString qvBuildText(TSQLBuilder* ABuilder,
-                    const std::function<void(const TSQLBuilderSelectFormat* AFormat)>& AWrite) {
-    ABuilder->BeginBuild();
-    try {
-        AWrite(ABuilder->MainQueryFormat());
-    } catch (...) {
-        ABuilder->EndBuild();
-        throw;
-    }
-    ABuilder->EndBuild();
-    return ABuilder->Result();
-}

@@ -6,7 +6,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <initializer_list>
 
 class TSQLBuilder;
@@ -24,8 +23,3 @@ bool qvIsOptionalKeywordWritten(bool AGiven, TqvSkipKeywordMode AMode, bool AMan
 
 // Writes the keywords in order with a space of index 3 between two of them.
 void qvWriteKeywords(TSQLBuilder* ABuilder, std::initializer_list<const char*> AKeywords);
-
-// The text that AWrite writes as one build of ABuilder with its main query format; the
-// build is ended also when writing raises.
-QString qvBuildText(TSQLBuilder* ABuilder,
-                    const std::function<void(const TSQLBuilderSelectFormat* AFormat)>& AWrite);

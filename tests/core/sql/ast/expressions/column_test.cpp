@@ -3,6 +3,7 @@
 #include "core/metadata/metadata_field.h"
 #include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/statements/aliases.h"
+#include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
 
 class ColumnTest : public ExpressionTest {
@@ -78,7 +79,8 @@ TEST_F(ColumnTest, ReplacingTheSourceRenamesOnlyOnePartNames) {
     auto to = Table("u", "B");
     auto one = Column({"c"}, from.get());
     // Keyed by the name as the provider spells it.
-    const QHash<QString, QString> renames{{Provider()->TokenToString(one->GetItems(0)), "d"}};
+    TqvFieldRenames renames(true);
+    renames.Add(Provider()->TokenToString(one->GetItems(0)), new TqvNewFieldName("d"));
     auto two = Column({"x", "c"}, from.get());
     EXPECT_FALSE(one->ReplaceReferencesToDatasource(to.get(), from.get(), &renames));
     EXPECT_TRUE(one->ReplaceReferencesToDatasource(from.get(), to.get(), &renames));

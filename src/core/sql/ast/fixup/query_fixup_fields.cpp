@@ -1,0 +1,132 @@
+// The fields the fix-up gives FROM sources, CTEs and query blocks.
+
+#include "core/sql/ast/fixup/query_fixup.h"
+
+#include "core/metadata/metadata_field.h"
+#include "core/sql/ast/expressions/column.h"
+#include "core/sql/ast/expressions/expression_utils.h"
+#include "core/sql/ast/statements/aliases.h"
+#include "core/sql/ast/statements/clauses.h"
+#include "core/sql/ast/statements/from_sources.h"
+#include "core/sql/ast/statements/select_items.h"
+#include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/ast/tokens.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
+
+#include <algorithm>
+
+namespace {
+
+// The output field of a select item that is a column: a copy of the source field of
+// that name when the column is bound and its source has one, else a new field named
+// after the column; never with an expression of its own.
+void AddColumnField(TqvMetadataFieldsList* AOutput, const TSQLObjectColumn* AColumn) {
+    const TqvMetadataField* sourceField = nullptr;
+    if (const TSQLFromSource* source = AColumn->Datasource()) {
+        const int index =
+            source->FieldsList()->FindFieldByName(static_cast<const TSQLQualifiedName*>(AColumn));
+        if (index >= 0)
+            sourceField = source->FieldsList()->GetItems(index);
+    }
+    TqvMetadataField* field = AOutput->Add();
+    if (sourceField)
+        field->Assign(sourceField);
+    else if (AColumn->Count() > 0)
+        field->SetNameToken(AColumn->GetItems(0));
+    field->SetExpression(QString());
+}
+
+// The name a field takes from the i-th name of a column-name list.
+void RenameFields(TqvMetadataFieldsList* AFields, const TastAliasExpressionsList* ANames,
+                  int ACount) {
+    for (int i = 0; i < ACount; ++i) {
+        if (i >= AFields->Count())
+            AFields->Add();
+        AFields->GetItems(i)->SetNameAlias(ANames->GetItems(i));
+    }
+}
+
+// A new column name holding the field's own name.
+std::unique_ptr<TSQLAliasExpression> NameOfField(TqvBaseSQLContext* AContext,
+                                                 const TqvMetadataField* AField) {
+    std::unique_ptr<TSQLAliasExpression> name = TSQLAliasExpression::Create(AContext);
+    const TSQLQualifiedName* fieldName = AField->Name();
+    const auto* part =
+        fieldName->Count() == 1 ? qvAstCast<TastTokenIdentifier>(fieldName->GetItems(0)) : nullptr;
+    if (part)
+        name->Alias.reset(part->Clone(AContext));
+    else
+        name->Alias.reset(TastTokenIdentifier::Create(AContext, AField->NameStrNotQuoted(), false));
+    return name;
+}
+
+} // namespace
+
+void TqvPrepareAndFixupVisitor::CalcSourceFields(TSQLFromSource* ASource,
+                                                 const TqvPrepareAndFixupParam* AParam) {
+    ASource->CalcFieldsList(AParam->CTEItems(), AParam->FROMItems(), fConnection);
+    if (const TastAliasExpressionsList* names = ASource->ColumnNamesList.get())
+        RenameFields(ASource->FieldsList(), names, names->Count());
+}
+
+void TqvPrepareAndFixupVisitor::CalcCTEFields(TSQLWithClauseItem* AItem) {
+    TqvMetadataFieldsList* fields = AItem->FieldsList();
+    fields->Clear();
+    if (TSQLSubQuerySelectExpression* first =
+            AItem->SubQuery ? AItem->SubQuery->FirstUnionSubQuery() : nullptr)
+        fields->Assign(first->FieldsList());
+    if (fields->Count() == 0) {
+        AItem->ColumnNamesList.reset();
+        return;
+    }
+    TqvBaseSQLContext* context = AItem->SQLContext();
+    const TqvBaseSyntaxProvider* provider = context->SyntaxProvider();
+    if (!AItem->ColumnNamesList && provider && provider->IsCTEColumnNamesMandatory())
+        AItem->ColumnNamesList.reset(TastAliasExpressionsList::Create(context));
+    TastAliasExpressionsList* names = AItem->ColumnNamesList.get();
+    if (!names)
+        return;
+    while (names->Count() > fields->Count())
+        names->Delete(names->Count() - 1);
+    const int given = names->Count();
+    for (int i = given; i < fields->Count(); ++i)
+        names->Add(NameOfField(context, fields->GetItems(i)));
+    RenameFields(fields, names, given);
+}
+
+void TqvPrepareAndFixupVisitor::CalcBlockFields(TSQLSubQuerySelectExpression* ABlock) {
+    TqvMetadataFieldsList* output = ABlock->FieldsList();
+    output->Clear();
+    if (!ABlock->SelectItems)
+        return;
+    TqvBaseSyntaxProvider* provider = ABlock->SQLContext()->SyntaxProvider();
+    for (int i = 0; i < ABlock->SelectItems->Count(); ++i) {
+        TSQLSelectItem* item = ABlock->SelectItems->GetItems(i);
+        auto* expression = qvAstCast<TSQLSelectItemExpression>(item);
+        if (!expression) {
+            // Star items: the visible fields of their sources, virtual ones left out.
+            for (const TSQLFromSource* source : ABlock->GetStarItemSources(item))
+                for (int f = 0; f < source->FieldsList()->Count(); ++f)
+                    if (const TqvMetadataField* field = source->FieldsList()->GetItems(f);
+                        !field->IsVirtualCalculatedField())
+                        output->Add()->Assign(field);
+            continue;
+        }
+        const TastToken* alias = expression->Alias ? expression->Alias->Alias.get() : nullptr;
+        const auto* column =
+            qvAstCast<TSQLExpressionColumn>(StripBrackets(expression->Expression.get()));
+        if (column && column->Column()) {
+            AddColumnField(output, column->Column());
+        } else {
+            TqvMetadataField* field = output->Add();
+            TSQLExpressionItem* value = expression->Expression.get();
+            if (value && provider && provider->CalcExpressionType(value)) {
+                field->SetFieldType(value->DataType());
+                field->SetFieldTypeName(value->DataTypeName());
+            }
+        }
+        if (alias)
+            output->GetItems(output->Count() - 1)->SetNameToken(alias);
+    }
+}

@@ -1,0 +1,225 @@
+// The fields each kind of FROM source offers to the columns bound to it, with the
+// statistics every such field carries, and what a bound name sees of its source.
+
+#include "core/sql/ast/statements/from_sources.h"
+
+#include "core/metadata/metadata_container.h"
+#include "core/metadata/metadata_field.h"
+#include "core/metadata/metadata_object.h"
+#include "core/metadata/metadata_parameter.h"
+#include "core/sql/ast/ast_messages.h"
+#include "core/sql/ast/expressions/expression_item.h"
+#include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/statements/aliases.h"
+#include "core/sql/ast/statements/clauses.h"
+#include "core/sql/ast/statements/query_stats.h"
+#include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/builder/fast_builder.h"
+#include "core/sql/context/sql_context.h"
+#include "platform/runtime/exceptions.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr TqvAstMessage kqvQBNoMetadataProvider{"qvQBNoMetadataProvider",
+                                                "Metadata provider is not specified"};
+
+// The container that field loading needs; its absence is a programming error.
+const TqvMetadataContainer* RequireContainer(const TqvBaseSQLContext* AContext) {
+    const TqvMetadataContainer* container = AContext->MetadataContainer();
+    QV_ASSERT(container != nullptr);
+    return container;
+}
+
+// Server field loading: the syntax provider makes the fields query for an object
+// expression (or, with AProcedureParams, for a procedure call) and the SQL context
+// hands it to the metadata provider, which fills AFields. Both arrive with the
+// metadata-provider base; until then no SQL context has a metadata provider, and
+// loading fails as it will without one.
+void LoadFieldsFromServer(TqvBaseSQLContext* AContext, QObject* /*AConnection*/,
+                          const QString& /*AExpression*/, const QString* /*AProcedureParams*/,
+                          TqvMetadataFieldsList* /*AFields*/) {
+    QV_ASSERT(AContext->SyntaxProvider() != nullptr);
+    throw EqvException(qvAstMessage(kqvQBNoMetadataProvider));
+}
+
+// Gives every field of AFields fresh statistics of one object and one column: the
+// schema object AObject with its full name and its own field at the same index, or,
+// without an object, the name AName.
+void SetFieldStatistics(TqvMetadataFieldsList* AFields, TqvMetadataObject* AObject,
+                        const TSQLQualifiedName* AName) {
+    const TSQLQualifiedName* objectName = AObject ? AObject->FullName() : AName;
+    if (!objectName)
+        return;
+    for (int i = 0; i < AFields->Count(); ++i) {
+        TqvMetadataField* field = AFields->GetItems(i);
+        field->PrepareStatsCollections();
+        field->UsedDatabaseObjects()->Clear();
+        field->UsedDatabaseObjectColumns()->Clear();
+        field->UsedDatabaseObjects()->AddObject(AObject, objectName);
+        TqvMetadataField* own = AObject ? AObject->GetFields()->GetItems(i) : nullptr;
+        field->UsedDatabaseObjectColumns()->AddColumn(AObject, objectName, own, field->Name());
+    }
+}
+
+// Loads the fields of a bound schema object that are not loaded yet. A container that
+// works offline asks no server; a virtual object gets its fields from its expression.
+void LoadObjectFields(TqvMetadataObject* AObject, QObject* AConnection) {
+    if (!AObject->GetFields()->Loaded())
+        AObject->LoadFieldsUnlessOffline(AConnection);
+}
+
+} // namespace
+
+// ---- what bound names see of their source ----
+
+TastTokenIdentifier* TSQLFromSource::AliasToken() const {
+    return Alias ? Alias->Alias.get() : nullptr;
+}
+
+int TSQLFromSource::AddUsedObjectTo(TqvStatsObjects*) const {
+    return 0;
+}
+
+void TSQLFromSource::AddPrefixTo(TSQLQualifiedName* AName) const {
+    TqvBaseSQLContext* context = AName->SQLContext();
+    if (TastTokenIdentifier* alias = AliasToken()) {
+        AName->AddPrefix(alias->Clone(context));
+        return;
+    }
+    const TSQLDatabaseObject* name = SourceName();
+    if (!qvAstCast<TSQLFromObject>(this) || !name)
+        return;
+    QV_ASSERT(AName->DBLink() == nullptr);
+    for (int i = 0; i < name->Count(); ++i)
+        AName->AddPrefix(name->GetItems(i)->Clone(context));
+    if (name->DBLink())
+        AName->SetDBLink(name->DBLink()->Clone(context));
+}
+
+void TSQLFromSource::GetPrefixTokensToCompare(std::vector<TastToken*>& AList) const {
+    if (TastTokenIdentifier* alias = AliasToken())
+        AList.push_back(alias);
+    else if (const TSQLDatabaseObject* name = SourceName(); name && qvAstCast<TSQLFromObject>(this))
+        name->GetAllTokensToCompare(AList);
+}
+
+const TSQLDatabaseObject* TSQLFromObject::SourceName() const {
+    return FromObj.get();
+}
+
+const TSQLDatabaseObject* TSQLFromFunction::SourceName() const {
+    return Name.get();
+}
+
+int TSQLFromObject::AddUsedObjectTo(TqvStatsObjects* AStats) const {
+    if (fCTEObject)
+        return AStats->AddObjects(fCTEObject->UsedDatabaseObjects());
+    if (TqvMetadataObject* object = MetadataObject())
+        return AStats->AddObjectIfNotExists(object, object->FullName(), Alias.get()) ? 1 : 0;
+    if (!FromObj)
+        return 0;
+    return AStats->AddObjectIfNotExists(nullptr, FromObj.get(), Alias.get()) ? 1 : 0;
+}
+
+int TSQLFromFunction::AddUsedObjectTo(TqvStatsObjects* AStats) const {
+    if (!Name)
+        return 0;
+    return AStats->AddObjectIfNotExists(nullptr, Name.get(), Alias.get()) ? 1 : 0;
+}
+
+// ---- field lists ----
+
+void TSQLFromSource::CalcFieldsList(const TSQLWithClauseItemsList&, const TSQLFromSourcesList&,
+                                    QObject* AConnection) {
+    FieldsList()->Clear();
+    TqvBaseSQLContext* context = SQLContext();
+    if (RequireContainer(context)->WorkOffline())
+        return;
+    QV_ASSERT(context->SyntaxProvider() != nullptr);
+    const QString expression = GetSimpleExpression(context->SQLBuilderExpressionForServer());
+    if (!expression.isEmpty())
+        LoadFieldsFromServer(context, AConnection, expression, nullptr, FieldsList());
+}
+
+void TSQLFromGroup::CalcFieldsList(const TSQLWithClauseItemsList&, const TSQLFromSourcesList&,
+                                   QObject*) {
+    FieldsList()->Clear();
+}
+
+void TSQLFromObject::CalcFieldsList(const TSQLWithClauseItemsList& ACTEList,
+                                    const TSQLFromSourcesList& AFromSourcesList,
+                                    QObject* AConnection) {
+    FieldsList()->Clear();
+    if (fCTEObject) {
+        SetFieldsList(fCTEObject->FieldsList());
+        return;
+    }
+    if (TqvMetadataObject* object = MetadataObject()) {
+        RequireContainer(SQLContext());
+        LoadObjectFields(object, AConnection);
+        SetFieldsList(object->GetFields());
+        SetFieldStatistics(FieldsList(), object, nullptr);
+        return;
+    }
+    // A table the schema does not know: whatever the server says, and nothing when it
+    // cannot say.
+    try {
+        TSQLFromSource::CalcFieldsList(ACTEList, AFromSourcesList, AConnection);
+        SetFieldStatistics(FieldsList(), nullptr, FromObj.get());
+    } catch (const std::exception& E) {
+        SQLContext()->Log().Exception(QStringLiteral("TSQLFromObject.CalcFieldsList"), E);
+        FieldsList()->Clear();
+    }
+}
+
+void TSQLFromFunction::TakeFieldsInto(TqvMetadataObject* AObject) const {
+    AObject->SetFields(FieldsList());
+    auto* procedure = dynamic_cast<TqvMetadataProcedure*>(AObject);
+    if (!procedure || !Params || Params->Count() == 0)
+        return;
+    for (int i = 0; i < Params->Count(); ++i)
+        procedure->Parameters()->Add();
+    procedure->Parameters()->SetLoaded(true);
+}
+
+QString TSQLFromFunction::NullParamsText() const {
+    QStringList nulls;
+    for (int i = 0; Params && i < Params->Count(); ++i)
+        nulls << QStringLiteral("null");
+    return nulls.join(QLatin1Char(','));
+}
+
+void TSQLFromFunction::CalcFieldsList(const TSQLWithClauseItemsList&, const TSQLFromSourcesList&,
+                                      QObject* AConnection) {
+    TqvBaseSQLContext* context = SQLContext();
+    TqvMetadataObject* object = MetadataObject();
+    if (object)
+        LoadObjectFields(object, AConnection);
+    const bool objectLoaded = object && object->GetFields()->Loaded();
+    if (objectLoaded) {
+        SetFieldsList(object->GetFields());
+    } else {
+        FieldsList()->Clear();
+        if (!RequireContainer(context)->WorkOffline()) {
+            const QString params = NullParamsText();
+            LoadFieldsFromServer(
+                context, AConnection,
+                GetFunctionNameExpression(context->SQLBuilderExpressionForServer()), &params,
+                FieldsList());
+            if (object && FieldsList()->Loaded())
+                TakeFieldsInto(object);
+        }
+    }
+    const bool withObject = object && object->GetFields()->Loaded();
+    SetFieldStatistics(FieldsList(), withObject ? object : nullptr, Name.get());
+}
+
+void TSQLFromQuery::CalcFieldsList(const TSQLWithClauseItemsList&, const TSQLFromSourcesList&,
+                                   QObject*) {
+    FieldsList()->Clear();
+    TSQLSubQuerySelectExpression* first = SubQuery ? SubQuery->FirstUnionSubQuery() : nullptr;
+    if (first)
+        SetFieldsList(first->FieldsList());
+}
