@@ -1,0 +1,74 @@
+#include "ado_test_fixture.h"
+
+#include "ado/ado_startup.h"
+#include "core/metadata/metadata_field.h"
+#include "dialects/dialects_startup.h"
+
+namespace {
+
+// The pack is started once for the whole program.
+class TStartup : public testing::Environment {
+public:
+    void SetUp() override {
+        qvADOStartup();
+        qvDialectsStartup();
+    }
+    void TearDown() override {
+        qvDialectsShutdown();
+        qvADOShutdown();
+    }
+};
+
+[[maybe_unused]] testing::Environment* const gStartup =
+    testing::AddGlobalTestEnvironment(new TStartup);
+
+} // namespace
+
+void PrintTo(const QString& AText, std::ostream* AOut) {
+    *AOut << '"' << AText.toStdString() << '"';
+}
+
+TqvUniversalSyntaxServerType UniversalServerType(TqvTestServer AServer) {
+    switch (AServer) {
+    case TqvTestServer::PostgreSQL:
+        return ustPostgreSQL;
+    case TqvTestServer::MariaDB:
+        return ustMySQL;
+    default:
+        return ustSQLite;
+    }
+}
+
+TADOProviderParts::TADOProviderParts(TqvUniversalSyntaxServerType AServer,
+                                     const QString& AConnectionString) {
+    fSyntax->SetAutoDetectServer(false);
+    fSyntax->SetUsedServer(AServer);
+    fConnection->SetConnectionString(AConnectionString);
+    fProvider->SetConnection(fConnection.get());
+    fContext->SetSyntaxProvider(fSyntax.get());
+    fContext->SetMetadataProvider(fProvider.get());
+    fContext->SetMetadataContainer(fContainer.get());
+}
+
+TqvMetadataObject* ShopProviderTest::Find(const QString& AName) const {
+    for (int i = 0; i < fContainer->Count(); ++i)
+        if (fContainer->GetItems(i)->NameStrNotQuoted() == AName)
+            return fContainer->GetItems(i);
+    return nullptr;
+}
+
+QStringList ShopProviderTest::UserObjects() const {
+    QStringList names;
+    for (int i = 0; i < fContainer->Count(); ++i)
+        if (!fContainer->GetItems(i)->System())
+            names << fContainer->GetItems(i)->NameStrNotQuoted();
+    names.sort();
+    return names;
+}
+
+QStringList ShopProviderTest::FieldNames(const TqvMetadataFieldsList* AList) {
+    QStringList names;
+    for (int i = 0; i < AList->Count(); ++i)
+        names << AList->GetItems(i)->NameStrNotQuoted();
+    return names;
+}
