@@ -13,6 +13,7 @@
 #include "platform/runtime/exceptions.h"
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -65,9 +66,7 @@ struct TqvBaseMetadataRelationsFetcher::TqvWalk {
         , PrimaryName(TastTokenIdentifier::Create(AContext, QString(), false))
         , ChildDatabase(TSQLQualifiedName::Create(AContext))
         , ChildSchema(TastTokenIdentifier::Create(AContext, QString(), false))
-        , ChildName(TastTokenIdentifier::Create(AContext, QString(), false))
-        , KeyField(TSQLQualifiedName::Create(AContext))
-        , ChildField(TSQLQualifiedName::Create(AContext)) {}
+        , ChildName(TastTokenIdentifier::Create(AContext, QString(), false)) {}
 
     std::unique_ptr<TSQLQualifiedName> PrimaryDatabase;
     std::unique_ptr<TastTokenIdentifier> PrimarySchema;
@@ -75,8 +74,6 @@ struct TqvBaseMetadataRelationsFetcher::TqvWalk {
     std::unique_ptr<TSQLQualifiedName> ChildDatabase;
     std::unique_ptr<TastTokenIdentifier> ChildSchema;
     std::unique_ptr<TastTokenIdentifier> ChildName;
-    std::unique_ptr<TSQLQualifiedName> KeyField;
-    std::unique_ptr<TSQLQualifiedName> ChildField;
     const TSQLQualifiedName* Database = nullptr;
     std::unique_ptr<TSQLQualifiedName> FallbackDatabase;
     bool SupportDatabases = false;
@@ -218,7 +215,7 @@ bool TqvBaseMetadataRelationsFetcher::LoadRelation(TqvWalk& AWalk) {
     relation->SetInverted(inverted);
     BeginRelation(object, relation);
     try {
-        ReadFieldPairs(object, relation, AWalk, inverted);
+        ReadFieldPairs(object, relation, inverted);
     } catch (...) {
         EndRelation(object, relation);
         throw;
@@ -228,24 +225,24 @@ bool TqvBaseMetadataRelationsFetcher::LoadRelation(TqvWalk& AWalk) {
 }
 
 void TqvBaseMetadataRelationsFetcher::ReadFieldPairs(TqvMetadataObject* AObject,
-                                                     TqvMetadataRelation* ARelation, TqvWalk& AWalk,
+                                                     TqvMetadataRelation* ARelation,
                                                      bool AInverted) {
+    TqvMetadataQualifiedNamesList* keys = ARelation->KeyFields();
+    TqvMetadataQualifiedNamesList* children = ARelation->ChildFields();
     FirstRelationField(AObject, ARelation);
     bool keyFieldMissing = false;
     try {
         while (!RelationFieldsEof(AObject, ARelation)) {
-            AWalk.KeyField->Clear();
-            AWalk.ChildField->Clear();
-            ReadRelationFieldNames(AObject, ARelation, AWalk.KeyField.get(),
-                                   AWalk.ChildField.get());
-            if (AInverted) {
-                ARelation->KeyFields()->Add(AWalk.ChildField.get());
-                ARelation->ChildFields()->Add(AWalk.KeyField.get());
-            } else {
-                keyFieldMissing = keyFieldMissing || AWalk.KeyField->Count() == 0;
-                ARelation->KeyFields()->Add(AWalk.KeyField.get());
-                ARelation->ChildFields()->Add(AWalk.ChildField.get());
-            }
+            // Read into names of the relation's own, which its lists then take over.
+            auto keyField = TSQLQualifiedName::Create(ARelation->SQLContext());
+            auto childField = TSQLQualifiedName::Create(ARelation->SQLContext());
+            ReadRelationFieldNames(AObject, ARelation, keyField.get(), childField.get());
+            if (AInverted)
+                std::swap(keyField, childField);
+            else
+                keyFieldMissing = keyFieldMissing || keyField->Count() == 0;
+            keys->Insert(keys->Count(), std::move(keyField));
+            children->Insert(children->Count(), std::move(childField));
             NextRelationField(AObject, ARelation);
         }
     } catch (...) {
@@ -255,7 +252,7 @@ void TqvBaseMetadataRelationsFetcher::ReadFieldPairs(TqvMetadataObject* AObject,
     EndRelationFields(AObject, ARelation);
     // Without the key's own columns the relation keeps only the child's.
     if (keyFieldMissing)
-        ARelation->KeyFields()->Clear();
+        keys->Clear();
 }
 
 void TqvBaseMetadataRelationsFetcher::SkipRelation() {

@@ -92,8 +92,7 @@ private:
     void Walk(TqvWalk& AWalk);
     // False when the rows of the current foreign key were skipped.
     bool LoadRelation(TqvWalk& AWalk);
-    void ReadFieldPairs(TqvMetadataObject* AObject, TqvMetadataRelation* ARelation, TqvWalk& AWalk,
-                        bool AInverted);
+    void ReadFieldPairs(TqvMetadataObject* AObject, TqvMetadataRelation* ARelation, bool AInverted);
     void SkipRelation();
     void RemoveOlderDuplicate(TqvMetadataRelation* ARelation);
     void ApplyDatabaseFallback(TSQLQualifiedName* ADatabase, const TqvWalk& AWalk) const;

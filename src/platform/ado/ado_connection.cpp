@@ -194,8 +194,10 @@ QString TqvADOConnection::CurrentCatalog() const {
 }
 
 void TqvADOConnection::SwitchCatalog(const QString& name) {
-    const SQLRETURN rc = SQLSetConnectAttrW(fHandle->Get(), SQL_ATTR_CURRENT_CATALOG, qvSQLW(name),
-                                            SQLINTEGER(name.size() * qsizetype(sizeof(SQLWCHAR))));
+    // A null-terminated name: a driver that takes the length for characters rather than
+    // bytes would otherwise read past the end of the text.
+    const SQLRETURN rc =
+        SQLSetConnectAttrW(fHandle->Get(), SQL_ATTR_CURRENT_CATALOG, qvSQLW(name), SQL_NTS);
     if (!qvODBCSucceeded(rc))
         qvRaiseODBCError(qvFormat("Cannot switch to the database \"%s\"", {name}), SQL_HANDLE_DBC,
                          fHandle->Get());
