@@ -4,19 +4,30 @@
 #include "core/metadata/metadata_field.h"
 #include "dialects/dialects_startup.h"
 
+#include <QCoreApplication>
+
 namespace {
 
-// The pack is started once for the whole program.
+// The pack is started once for the whole program, inside an application object, which
+// also frees what Qt keeps per thread for the main thread.
 class TStartup : public testing::Environment {
 public:
     void SetUp() override {
+        fApp = std::make_unique<QCoreApplication>(fArgc, fArgv);
         qvADOStartup();
         qvDialectsStartup();
     }
     void TearDown() override {
         qvDialectsShutdown();
         qvADOShutdown();
+        fApp.reset();
     }
+
+private:
+    int fArgc = 1;
+    char fName[10] = "ado_tests";
+    char* fArgv[2] = {fName, nullptr};
+    std::unique_ptr<QCoreApplication> fApp;
 };
 
 [[maybe_unused]] testing::Environment* const gStartup =
