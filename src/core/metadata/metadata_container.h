@@ -184,9 +184,24 @@ public:
 
     // ---- loading and clearing ----
 
-    // Loading from the server (LoadMetadataByFilter, LoadMetadataByMask and LoadFields
-    // with a connection) goes through the SQL context's syntax and metadata providers
-    // and is added with the metadata-provider base.
+    // Loading from the server (metadata_container_loading.cpp) goes through the SQL
+    // context's syntax provider, which falls back to the metadata provider. Without a
+    // syntax or metadata provider each raises the localised "... is not specified".
+
+    // The objects, relations and custom aggregate names of ADatabase (null or empty: the
+    // current one) that AFilter (null: all) lets through, on the metadata provider's
+    // Connection, or on AConnection. Failures propagate; what was loaded stays.
+    void LoadMetadataByFilter(TqvMetadataFilter* AFilter, const TSQLQualifiedName* ADatabase);
+    void LoadMetadataByFilter(QObject* AConnection, TqvMetadataFilter* AFilter,
+                              const TSQLQualifiedName* ADatabase);
+    // With a one-rule filter of the two masks for all four kinds.
+    void LoadMetadataByMask(const QString& AObjectMask, const QString& ASchemaMask,
+                            const TSQLQualifiedName* ADatabase, bool AMasksCaseSensitive);
+    // ADatabase read as a name as written (empty: none).
+    void LoadMetadataByMask(const QString& AObjectMask, const QString& ASchemaMask,
+                            const QString& ADatabase, bool AMasksCaseSensitive);
+    // The fields of every object whose fields are not loaded yet, in list order.
+    void LoadFields(QObject* AConnection);
 
     // Asks a running load or clear to stop; callable from any thread.
     void AbortMetadataLoading() { fMetadataLoadingAborted = true; }

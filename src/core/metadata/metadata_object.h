@@ -113,12 +113,19 @@ public:
     virtual TqvMetadataFieldsList* GetFields() const;
     // Copies AValue into the own list, unless it is that list.
     virtual void SetFields(const TqvMetadataFieldsList* AValue);
-    // Loads the fields unless they are loaded, between the container's loading and
-    // loaded events: a virtual object from its expression (fixed up with AConnection),
-    // a server object through the context's providers. LoadFields asks the server also
-    // while the container works offline; LoadFieldsUnlessOffline does not.
-    void LoadFields(QObject* AConnection);
-    void LoadFieldsUnlessOffline(QObject* AConnection);
+    // ---- loading fields (metadata_object_loading.cpp) ----
+
+    // Loads the fields unless the list is Loaded, between the container's loading and
+    // loaded events; also while the container works offline. A virtual object's fields
+    // come from its expression (fixed up with AConnection), a server object's through
+    // the context's providers. A null connection means the metadata provider's
+    // Connection.
+    void LoadFields(QObject* AConnection = nullptr);
+    // The same, but while the container works offline no server is asked.
+    void LoadFieldsUnlessOffline(QObject* AConnection = nullptr);
+    // The SQL that selects AFieldList (every column when empty) from the object without
+    // rows, as the context's syntax provider writes it for this kind of object.
+    virtual QString GetQueryToLoadFields(const QString& AFieldList) const;
 
     // ---- relations ----
 
@@ -172,6 +179,9 @@ protected:
     // Rebuilds cached names, re-hashes the object in its container and tells the
     // container that an object's name changed.
     void NamesChanged();
+    // Loads the fields from the server through the SQL context; nothing for an object of
+    // no particular kind.
+    virtual void DoLoadFields(QObject* AConnection);
 
 private:
     // The container keeps the object's list membership; the name hash its buckets.
@@ -179,7 +189,6 @@ private:
     friend class TqvMetadataObjectHash;
 
     void AltNameChanged();
-    void LoadFieldsWith(QObject* AConnection, bool AForce);
     // The fields of a virtual object: those its expression offers, less virtual ones.
     void LoadVirtualFields(QObject* AConnection);
     bool IsSupportSchemasAndDatabases() const;
@@ -192,6 +201,7 @@ private:
                            bool& ADatabaseOmitted) const;
     void AddSchemaToName(TSQLQualifiedName* AResult, TqvObjectPrefixSkipping APrefixSkipping,
                          bool ADatabaseOmitted) const;
+    void LoadFieldsInternal(QObject* AConnection, bool AForce);
 
     TqvMetadataContainer* fMetadataContainer;
     // Set while the container's object list holds the object.
@@ -214,8 +224,8 @@ private:
     QString fShortDescription;
     std::unique_ptr<TqvMetadataFieldsList> fFields;
     std::unique_ptr<TqvMetadataRelationsList> fRelations;
-    // Set while the fields load, so that an expression naming its own object does not
-    // load it again from within.
+    // Set while the fields load, so that an expression naming its own object, or a chain
+    // of synonyms that comes back to the object, does not load it again from within.
     bool fLoadingFields = false;
 };
 
@@ -234,9 +244,11 @@ class TqvMetadataTable : public TqvMetadataObject {
 
 public:
     QString GetXMLElementName() const override;
+    QString GetQueryToLoadFields(const QString& AFieldList) const override;
 
 protected:
     using TqvMetadataObject::TqvMetadataObject;
+    void DoLoadFields(QObject* AConnection) override;
 };
 
 class TqvMetadataView : public TqvMetadataObject {
@@ -244,9 +256,11 @@ class TqvMetadataView : public TqvMetadataObject {
 
 public:
     QString GetXMLElementName() const override;
+    QString GetQueryToLoadFields(const QString& AFieldList) const override;
 
 protected:
     using TqvMetadataObject::TqvMetadataObject;
+    void DoLoadFields(QObject* AConnection) override;
 };
 
 class TqvMetadataProcedure : public TqvMetadataObject {
@@ -264,9 +278,13 @@ public:
     void Assign(const TqvPersistent* ASource) override;
     pugi::xml_node SaveToXMLElement(pugi::xml_node AParent, const QString& AElementName) override;
     void LoadFromXMLElement(pugi::xml_node AElement) override;
+    // The procedure called by its full name, with one null argument per parameter when
+    // the parameters are known.
+    QString GetQueryToLoadFields(const QString& AFieldList) const override;
 
 protected:
     TqvMetadataProcedure(TqvMetadataBase* AParent, TqvBaseSQLContext* ASQLContext);
+    void DoLoadFields(QObject* AConnection) override;
 
 private:
     std::unique_ptr<TqvMetadataParametersList> fParameters;
@@ -309,9 +327,13 @@ public:
     void Assign(const TqvPersistent* ASource) override;
     pugi::xml_node SaveToXMLElement(pugi::xml_node AParent, const QString& AElementName) override;
     void LoadFromXMLElement(pugi::xml_node AElement) override;
+    QString GetQueryToLoadFields(const QString& AFieldList) const override;
 
 protected:
     TqvMetadataSynonym(TqvMetadataBase* AParent, TqvBaseSQLContext* ASQLContext);
+    // The referenced object's fields, copied into the own list; without one found, the
+    // synonym's own fields from the server.
+    void DoLoadFields(QObject* AConnection) override;
 
 private:
     void ReferencedNamesChanged();

@@ -4,6 +4,7 @@
 #include "core/metadata/metadata_provider.h"
 
 #include "core/foundation/dictionaries.h"
+#include "core/metadata/metadata_fetchers.h"
 #include "core/metadata/metadata_field.h"
 #include "core/metadata/metadata_object.h"
 #include "core/sql/ast/node_list.h"
@@ -23,28 +24,6 @@ namespace {
 
 const QString kDriverFieldsPlace =
     QStringLiteral("TqvBaseMetadataProvider.LoadFieldsForObjectFromDriver");
-
-// The SQL that yields the object's columns without rows: every column, or only
-// AFieldName (written for the server) when it is given. The kind of the object decides
-// which of the syntax provider's fields queries it is.
-QString ObjectFieldsQuery(const TqvMetadataObject* AObject, const QString& AFieldName) {
-    TqvBaseSQLContext* context = AObject->SQLContext();
-    const TqvBaseSyntaxProvider* provider = context->SyntaxProvider();
-    QV_ASSERT_MSG(provider != nullptr, "qvAST: the SQL context has no syntax provider");
-    if (dynamic_cast<const TqvMetadataProcedure*>(AObject) != nullptr)
-        // A procedure whose parameters are unknown is called without arguments.
-        return provider->GetQueryToLoadFieldsForProcedure(
-            AFieldName, AObject->FullName()->QualifiedNameForServer(), QString());
-    const QString name =
-        AObject->GetNameAsString(true, true, true, context->SQLBuilderExpressionForServer());
-    if (dynamic_cast<const TqvMetadataTable*>(AObject) != nullptr)
-        return provider->GetQueryToLoadFieldsForTable(AFieldName, name);
-    if (dynamic_cast<const TqvMetadataView*>(AObject) != nullptr)
-        return provider->GetQueryToLoadFieldsForView(AFieldName, name);
-    if (dynamic_cast<const TqvMetadataSynonym*>(AObject) != nullptr)
-        return provider->GetQueryToLoadFieldsForSynonym(AFieldName, name);
-    return provider->GetQueryToLoadFieldsForObject(AFieldName, name);
-}
 
 // Copies what the driver says about a column into a field. The driver decides the type
 // and fills sizes the field does not know yet; for an existing field it can only make
@@ -79,10 +58,6 @@ void LoadFromDriver(TqvBaseMetadataProvider& AProvider, TqvBaseSQLContext* ASQLC
     if (AProvider.CanExecSQL())
         qvInUpdateBracket(*AObject->GetFields(),
                           [&] { (AProvider.*ALoader)(ASQLContext, AConnection, AObject); });
-}
-
-bool IsBlank(QChar AChar) {
-    return AChar.unicode() <= u' ';
 }
 
 } // namespace
@@ -233,7 +208,7 @@ void TqvBaseMetadataProvider::LoadFieldsForObjectFromDriver(TqvBaseSQLContext* A
     QV_ASSERT(CanExecSQL());
     TqvMetadataFieldsList* fields = AMetadataObject->GetFields();
     QV_ASSERT_MSG(fields->IsUpdating(), "qvAST: the fields list must be in an update bracket");
-    const QString query = ObjectFieldsQuery(AMetadataObject, QString());
+    const QString query = AMetadataObject->GetQueryToLoadFields(QString());
     const bool loaded =
         !query.isEmpty() && MergeDriverFields(ASQLContext, AConnection, AMetadataObject, query);
     if (!loaded && fields->Loaded() && fields->Count() > 0)
@@ -293,7 +268,7 @@ void TqvBaseMetadataProvider::MergeDriverFieldsSeparately(TqvBaseSQLContext* /*A
     for (int i = 0; i < fields->Count(); ++i) {
         TqvMetadataField* field = fields->GetItems(i);
         const QString query =
-            ObjectFieldsQuery(AMetadataObject, field->Name()->QualifiedNameForServer());
+            AMetadataObject->GetQueryToLoadFields(field->Name()->QualifiedNameForServer());
         if (query.isEmpty())
             continue;
         const std::unique_ptr<TqvDataset> dataset = PrepareFieldsDataset(AConnection, query);
@@ -402,17 +377,5 @@ void TqvBaseMetadataProvider::StoreCachedQueryFields(const QString& AQuery,
 // ---- names ----
 
 QString TqvBaseMetadataProvider::TrimName(const QString& AName) const {
-    QString result = AName;
-    if (fTrimSpaces) {
-        qsizetype first = 0;
-        qsizetype last = result.size() - 1;
-        while (first <= last && IsBlank(result.at(first)))
-            ++first;
-        while (last >= first && IsBlank(result.at(last)))
-            --last;
-        result = result.mid(first, last - first + 1);
-    }
-    if (fTrimQuotes && result.startsWith(QLatin1Char('"')))
-        result = UnquoteIdentifier(result, QStringLiteral("\""), QStringLiteral("\""));
-    return result;
+    return qvTrimCatalogName(AName, fTrimSpaces, fTrimQuotes);
 }

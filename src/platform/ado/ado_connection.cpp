@@ -46,6 +46,9 @@ TqvADOConnection::TqvADOConnection(QObject* owner)
 
 TqvADOConnection::~TqvADOConnection() {
     DoDisconnect();
+    // A connection is never destroyed under a statement of another thread.
+    ReleaseHandle();
+    const QMutexLocker lock(&fQueriesLock);
     for (TqvADOQuery* query : QList<TqvADOQuery*>(fQueries))
         query->SetConnection(nullptr);
 }
@@ -105,6 +108,9 @@ void TqvADOConnection::StatementFailed(const QString& sqlState) {
 
 void TqvADOConnection::DoConnect() {
     DoDisconnect();
+    if (fHandle)
+        throw EqvDatabaseError(
+            "The connection cannot open again while another thread still uses a statement on it");
     // Only an OLE DB string needs to know the installed drivers.
     const QStringList drivers = qvConnectionStringProvider(fConnectionString).isEmpty()
                                     ? QStringList()
@@ -123,6 +129,7 @@ void TqvADOConnection::DoConnect() {
                          handle->Get());
     fHandle = std::move(handle);
     fLinkLost = false;
+    fCloseRequested = false;
     try {
         if (!fDefaultDatabase.isEmpty() && fDefaultDatabase != CurrentCatalog())
             SwitchCatalog(fDefaultDatabase);
@@ -133,25 +140,45 @@ void TqvADOConnection::DoConnect() {
 }
 
 void TqvADOConnection::DoDisconnect() {
-    for (TqvADOQuery* query : QList<TqvADOQuery*>(fQueries))
-        query->Close();
-    if (!fHandle)
+    const QMutexLocker lock(&fQueriesLock);
+    bool heldElsewhere = false;
+    for (TqvADOQuery* query : QList<TqvADOQuery*>(fQueries)) {
+        // Another thread's statement is stopped, not freed: that thread still uses it.
+        if (query->StatementHeldElsewhere()) {
+            heldElsewhere = true;
+            query->Cancel();
+        } else {
+            query->Close();
+        }
+    }
+    if (heldElsewhere && fHandle) {
+        fCloseRequested = true;
         return;
-    SQLDisconnect(fHandle->Get());
-    fHandle.reset();
+    }
+    ReleaseHandle();
+}
+
+void TqvADOConnection::ReleaseHandle() {
+    if (fHandle) {
+        SQLDisconnect(fHandle->Get());
+        fHandle.reset();
+    }
     fLinkLost = false;
+    fCloseRequested = false;
 }
 
 bool TqvADOConnection::GetConnected() const {
-    return fHandle && !fLinkLost;
+    return fHandle && !fLinkLost && !fCloseRequested;
 }
 
 void TqvADOConnection::AttachQuery(TqvADOQuery* query) {
+    const QMutexLocker lock(&fQueriesLock);
     if (!fQueries.contains(query))
         fQueries.append(query);
 }
 
 void TqvADOConnection::DetachQuery(TqvADOQuery* query) {
+    const QMutexLocker lock(&fQueriesLock);
     fQueries.removeAll(query);
 }
 
@@ -167,8 +194,10 @@ QString TqvADOConnection::CurrentCatalog() const {
 }
 
 void TqvADOConnection::SwitchCatalog(const QString& name) {
-    const SQLRETURN rc = SQLSetConnectAttrW(fHandle->Get(), SQL_ATTR_CURRENT_CATALOG, qvSQLW(name),
-                                            SQLINTEGER(name.size() * qsizetype(sizeof(SQLWCHAR))));
+    // A null-terminated name: a driver that takes the length for characters rather than
+    // bytes would otherwise read past the end of the text.
+    const SQLRETURN rc =
+        SQLSetConnectAttrW(fHandle->Get(), SQL_ATTR_CURRENT_CATALOG, qvSQLW(name), SQL_NTS);
     if (!qvODBCSucceeded(rc))
         qvRaiseODBCError(qvFormat("Cannot switch to the database \"%s\"", {name}), SQL_HANDLE_DBC,
                          fHandle->Get());

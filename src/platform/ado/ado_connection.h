@@ -4,9 +4,11 @@
 #include "platform/data/custom_connection.h"
 
 #include <QList>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 
 class TqvDataset;
@@ -19,6 +21,12 @@ class TqvODBCHandle;
 // The driver never prompts: LoginPrompt is kept for streaming only.
 // A failed Open raises EqvDatabaseError with the driver's diagnostics and leaves
 // the connection closed. Closing it closes the queries that run on it.
+//
+// Close may also be called from another thread while a statement runs on the
+// connection: the statements in use on other threads are cancelled, never freed
+// under their thread, and the connection reads as closed at once. The handle itself
+// is released once those statements are gone (by the next Open, Close or the
+// destructor). Apart from that, a connection is used by one thread at a time.
 class TqvADOConnection : public TqvCustomConnection {
     Q_OBJECT
     Q_PROPERTY(QString ConnectionString READ ConnectionString WRITE SetConnectionString)
@@ -55,6 +63,9 @@ public:
     // Called by queries after a statement failed: a lost link makes the connection
     // read as closed, so that opening it again reconnects.
     void StatementFailed(const QString& sqlState);
+    // True after a Close from another thread that had to leave running statements to
+    // their threads; new statements are refused until the connection opens again.
+    bool CloseRequested() const noexcept { return fCloseRequested; }
 
 protected:
     void DoConnect() override;
@@ -67,11 +78,15 @@ private:
     void DetachQuery(TqvADOQuery* query);
     QString CurrentCatalog() const;
     void SwitchCatalog(const QString& name);
+    void ReleaseHandle();
 
     QString fConnectionString;
     bool fLoginPrompt = true;
     QString fDefaultDatabase;
     std::unique_ptr<TqvODBCHandle> fHandle;
-    bool fLinkLost = false;
+    std::atomic<bool> fLinkLost = false;
+    std::atomic<bool> fCloseRequested = false;
+    // Guards the query list, which queries on other threads change.
+    mutable QRecursiveMutex fQueriesLock;
     QList<TqvADOQuery*> fQueries;
 };

@@ -16,9 +16,17 @@ auto TqvADOQuery::Run(Step step) {
         }
         ~TqvBusyMark() { Busy = false; }
     } mark(fBusy);
+    // Marked busy first, so that a Cancel or Close from another thread either sees the
+    // call running and stops it, or these tests see the request.
+    if (fCancelRequested.exchange(false))
+        throw EqvDatabaseError("Operation canceled", "HY008");
+    if (fConnection && fConnection->CloseRequested())
+        throw EqvDatabaseError("The connection was closed while the statement ran", "HY008");
     try {
         return step();
     } catch (const EqvDatabaseError& e) {
+        // The request, if any, has taken effect.
+        fCancelRequested = false;
         if (fConnection)
             fConnection->StatementFailed(e.SQLState());
         throw;
@@ -116,8 +124,15 @@ qint64 TqvADOQuery::ExecSQL() {
 
 void TqvADOQuery::Cancel() {
     QMutexLocker locker(&fStatementLock);
+    // A call that has not started yet is refused when it starts.
+    fCancelRequested = true;
     if (fStatement && fBusy)
         fStatement->Cancel();
+}
+
+bool TqvADOQuery::StatementHeldElsewhere() const {
+    QMutexLocker locker(&fStatementLock);
+    return fStatement && fStatementThread != std::this_thread::get_id();
 }
 
 void TqvADOQuery::InternalOpen() {
@@ -187,6 +202,7 @@ TqvODBCStatement& TqvADOQuery::PrepareStatement() {
     {
         QMutexLocker locker(&fStatementLock);
         fStatement = std::move(statement);
+        fStatementThread = std::this_thread::get_id();
     }
     try {
         Run([&] {
@@ -201,6 +217,10 @@ TqvODBCStatement& TqvADOQuery::PrepareStatement() {
 }
 
 void TqvADOQuery::ReleaseStatement() {
-    QMutexLocker locker(&fStatementLock);
-    fStatement.reset();
+    std::unique_ptr<TqvODBCStatement> statement;
+    {
+        QMutexLocker locker(&fStatementLock);
+        statement = std::move(fStatement);
+    }
+    // Freed outside the lock, so that a Cancel from another thread never waits on it.
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 class TqvADOConnection;
 class TqvODBCStatement;
@@ -45,9 +46,12 @@ public:
     // Runs a statement that returns no rows; the number of rows it changed (-1
     // when the driver does not tell).
     qint64 ExecSQL();
-    // Stops the running statement; does nothing while none runs.
+    // Stops the running statement, or the next call of the driver when none runs yet
+    // (a cancel that arrives before the statement starts is not lost).
     void Cancel();
     bool Executing() const noexcept { return fBusy; }
+    // A prepared statement is held by a thread other than the calling one.
+    bool StatementHeldElsewhere() const;
 
     IqvProviderSupport* ProviderSupport() override { return this; }
     void PSSetCommandText(const QString& text) override { SetSQL(text); }
@@ -85,7 +89,10 @@ private:
     TqvParams fParameters;
     int fCommandTimeout = 30;
     std::unique_ptr<TqvODBCStatement> fStatement;
+    // The thread that prepared fStatement.
+    std::thread::id fStatementThread;
     mutable QMutex fStatementLock;
     std::atomic<bool> fBusy = false;
+    std::atomic<bool> fCancelRequested = false;
     bool fFirstRowPending = false;
 };

@@ -146,6 +146,11 @@ public:
                 SQLGetInfoW(dbc, SQL_SEARCH_PATTERN_ESCAPE, escape, sizeof(escape), &length)) &&
             length > 0)
             fEscape = qvFromSQLW(escape, 1);
+        SQLWCHAR driver[128] = {};
+        length = 0;
+        if (qvODBCSucceeded(SQLGetInfoW(dbc, SQL_DRIVER_NAME, driver, sizeof(driver), &length)))
+            fSQLite = qvFromSQLW(driver, length / SQLSMALLINT(sizeof(SQLWCHAR)))
+                          .contains(QStringLiteral("sqlite3odbc"), Qt::CaseInsensitive);
     }
 
     std::unique_ptr<TqvMemoryDataset> Build(TqvSchemaInfo schema) {
@@ -184,10 +189,14 @@ private:
         return pattern;
     }
 
-    // Runs Call on a fresh statement and hands every result row to Row.
+    // Runs Call on the builder's statement and hands every result row to Row. One
+    // statement serves all calls: a rowset that calls a catalog function once per table
+    // neither allocates a statement nor describes the result columns again each time.
     void ForEachRow(const std::function<void(TqvODBCStatement&)>& call,
                     const std::function<void(const TqvRow&)>& row) const {
-        TqvODBCStatement statement(fDbc);
+        if (!fStatement)
+            fStatement = std::make_unique<TqvODBCStatement>(fDbc);
+        TqvODBCStatement& statement = *fStatement;
         call(statement);
         if (statement.ResultColumnCount() == 0)
             return;
@@ -263,35 +272,83 @@ private:
                       TableRows(R(0), R(1), R(2), R(3)));
     }
 
+    // The SQLite driver answers SQLColumns for one table by reading the whole schema
+    // catalog, which takes milliseconds in a database of many tables. For one named table
+    // the same row comes from the table's own description: its declared columns (as
+    // SQLColumns reads them) and the driver's description of a query of the table.
+    bool ColumnsOfOneSQLiteTable(const std::function<void(const TqvRow&)>& row) const {
+        if (!fSQLite || R(2).isNull() || !R(0).isEmpty() || !R(1).isEmpty())
+            return false;
+        const QString quoted =
+            QLatin1Char('"') + R(2).replace(QLatin1Char('"'), "\"\"") + QLatin1Char('"');
+        std::vector<TqvRow> declared;
+        ForEachRow(
+            [&](TqvODBCStatement& s) {
+                s.CloseCursor();
+                s.ExecDirect("PRAGMA table_info(" + quoted + ")");
+            },
+            [&](const TqvRow& r) { declared.push_back(r); });
+        if (declared.empty())
+            return true;
+        TqvODBCStatement query(fDbc);
+        query.Prepare("SELECT * FROM " + quoted + " WHERE 0 = 1");
+        const QList<TqvFieldDef> described = query.DescribeColumns();
+        const QList<SQLSMALLINT> types = query.ColumnSQLTypes();
+        for (qsizetype i = 0; i < qsizetype(declared.size()) && i < described.size(); ++i) {
+            const TqvRow& column = declared[size_t(i)]; // cid, name, type, notnull, dflt, pk
+            const TqvFieldDef& def = described[i];
+            const SQLSMALLINT sqlType = types[i];
+            const bool exact = sqlType == SQL_DECIMAL || sqlType == SQL_NUMERIC ||
+                               sqlType == SQL_INTEGER || sqlType == SQL_SMALLINT ||
+                               sqlType == SQL_TINYINT || sqlType == SQL_BIGINT;
+            // Column numbers of an SQLColumns row, filled as that function fills them.
+            TqvRow r(18);
+            r[2] = R(2);
+            r[3] = column.value(1);
+            r[4] = sqlType;
+            r[5] = column.value(2);
+            r[6] = qvIsCharacterSQLType(sqlType) || qvIsBinarySQLType(sqlType)
+                       ? QVariant(def.Size)
+                       : QVariant(def.Precision);
+            r[8] = exact ? QVariant(def.Scale) : QVariant();
+            r[10] = column.value(3).toInt() != 0 ? SQL_NO_NULLS : SQL_NULLABLE;
+            r[12] = column.value(4);
+            r[16] = column.value(0).toInt() + 1;
+            row(r);
+        }
+        return true;
+    }
+
     std::unique_ptr<TqvMemoryDataset> Columns() const {
         std::vector<TqvRow> rows;
         QHash<QString, int> counters;
-        ForEachRow([&](TqvODBCStatement& s) { s.Columns(R(0), Pattern(R(1)), Pattern(R(2))); },
-                   [&](const TqvRow& row) {
-                       if (!Matches(R(0), Col(row, 1)) || !Matches(R(1), Col(row, 2)) ||
-                           !Matches(R(2), Col(row, 3)) || !Matches(R(3), Col(row, 4)))
-                           return;
-                       const auto sqlType = SQLSMALLINT(Col(row, 5).toInt());
-                       const QVariant size = Col(row, 7);
-                       const bool exact = sqlType == SQL_DECIMAL || sqlType == SQL_NUMERIC ||
-                                          sqlType == SQL_INTEGER || sqlType == SQL_SMALLINT ||
-                                          sqlType == SQL_TINYINT || sqlType == SQL_BIGINT;
-                       int& counter = counters[JoinKey({Col(row, 1), Col(row, 2), Col(row, 3)})];
-                       ++counter;
-                       const QVariant ordinal = Col(row, 17).isValid() ? Col(row, 17) : counter;
-                       // The bare word NULL is the driver's way of saying "no default".
-                       QVariant defaultValue = Col(row, 13);
-                       if (defaultValue.toString() == QStringLiteral("NULL"))
-                           defaultValue = QVariant();
-                       rows.push_back({Col(row, 1), Col(row, 2), Col(row, 3), Col(row, 4), ordinal,
-                                       defaultValue.isValid(), defaultValue,
-                                       Col(row, 11).toInt() != SQL_NO_NULLS, sqlType, Col(row, 6),
-                                       qvIsCharacterSQLType(sqlType) || qvIsBinarySQLType(sqlType)
-                                           ? size
-                                           : QVariant(),
-                                       qvIsNumericSQLType(sqlType) ? size : QVariant(),
-                                       exact ? Col(row, 9) : QVariant(), Col(row, 12)});
-                   });
+        const auto addRow = [&](const TqvRow& row) {
+            if (!Matches(R(0), Col(row, 1)) || !Matches(R(1), Col(row, 2)) ||
+                !Matches(R(2), Col(row, 3)) || !Matches(R(3), Col(row, 4)))
+                return;
+            const auto sqlType = SQLSMALLINT(Col(row, 5).toInt());
+            const QVariant size = Col(row, 7);
+            const bool exact = sqlType == SQL_DECIMAL || sqlType == SQL_NUMERIC ||
+                               sqlType == SQL_INTEGER || sqlType == SQL_SMALLINT ||
+                               sqlType == SQL_TINYINT || sqlType == SQL_BIGINT;
+            int& counter = counters[JoinKey({Col(row, 1), Col(row, 2), Col(row, 3)})];
+            ++counter;
+            const QVariant ordinal = Col(row, 17).isValid() ? Col(row, 17) : counter;
+            // The bare word NULL is the driver's way of saying "no default".
+            QVariant defaultValue = Col(row, 13);
+            if (defaultValue.toString() == QStringLiteral("NULL"))
+                defaultValue = QVariant();
+            rows.push_back(
+                {Col(row, 1), Col(row, 2), Col(row, 3), Col(row, 4), ordinal,
+                 defaultValue.isValid(), defaultValue, Col(row, 11).toInt() != SQL_NO_NULLS,
+                 sqlType, Col(row, 6),
+                 qvIsCharacterSQLType(sqlType) || qvIsBinarySQLType(sqlType) ? size : QVariant(),
+                 qvIsNumericSQLType(sqlType) ? size : QVariant(), exact ? Col(row, 9) : QVariant(),
+                 Col(row, 12)});
+        };
+        if (!ColumnsOfOneSQLiteTable(addRow))
+            ForEachRow([&](TqvODBCStatement& s) { s.Columns(R(0), Pattern(R(1)), Pattern(R(2))); },
+                       addRow);
         SortByTable(rows, 4);
         return Rowset(TableDefs({{"COLUMN_NAME", ftWideString},
                                  {"ORDINAL_POSITION", ftInteger},
@@ -318,17 +375,26 @@ private:
         return tables;
     }
 
+    void AddPrimaryKeyRows(std::vector<TqvRow>& rows, const QString& catalog, const QString& schema,
+                           const QString& table) const {
+        ForEachRow([&](TqvODBCStatement& s) { s.PrimaryKeys(catalog, schema, table); },
+                   [&](const TqvRow& row) {
+                       if (Matches(R(0), Col(row, 1)) && Matches(R(1), Col(row, 2)) &&
+                           Matches(R(2), Col(row, 3)))
+                           rows.push_back({Col(row, 1), Col(row, 2), Col(row, 3), Col(row, 4),
+                                           Col(row, 5), Col(row, 6)});
+                   });
+    }
+
     std::unique_ptr<TqvMemoryDataset> PrimaryKeys() const {
         std::vector<TqvRow> rows;
-        for (const TqvRow& table : KeyTables(R(0), R(1), R(2)))
-            ForEachRow(
-                [&](TqvODBCStatement& s) {
-                    s.PrimaryKeys(table[0].toString(), table[1].toString(), table[2].toString());
-                },
-                [&](const TqvRow& row) {
-                    rows.push_back({Col(row, 1), Col(row, 2), Col(row, 3), Col(row, 4), Col(row, 5),
-                                    Col(row, 6)});
-                });
+        // One named table is asked directly; otherwise every table in turn.
+        if (!R(2).isNull())
+            AddPrimaryKeyRows(rows, R(0), R(1), R(2));
+        else
+            for (const TqvRow& table : KeyTables(R(0), R(1), R(2)))
+                AddPrimaryKeyRows(rows, table[0].toString(), table[1].toString(),
+                                  table[2].toString());
         SortByTable(rows, 4);
         return Rowset(
             TableDefs(
@@ -407,6 +473,8 @@ private:
     }
 
     SQLHDBC fDbc;
+    mutable std::unique_ptr<TqvODBCStatement> fStatement;
+    bool fSQLite = false;
     const QVariantList& fRestrictions;
     QString fEscape;
 };

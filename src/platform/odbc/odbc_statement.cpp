@@ -36,7 +36,9 @@ SQLSMALLINT OptionalLength(const QString& value) {
 TqvODBCStatement::TqvODBCStatement(SQLHDBC connection)
     : fHandle(SQL_HANDLE_STMT, connection) {}
 
-TqvODBCStatement::~TqvODBCStatement() { SQLFreeStmt(Handle(), SQL_CLOSE); }
+TqvODBCStatement::~TqvODBCStatement() {
+    SQLFreeStmt(Handle(), SQL_CLOSE);
+}
 
 void TqvODBCStatement::Check(SQLRETURN rc) const {
     if (!qvODBCSucceeded(rc) && rc != SQL_NO_DATA) {
@@ -157,11 +159,13 @@ void TqvODBCStatement::BindParameter(SQLUSMALLINT number, const QVariant& value)
 
 void TqvODBCStatement::Execute() {
     fColumnsKnown = false;
+    fCatalogCall = ccNone;
     Check(SQLExecute(Handle()));
 }
 
 void TqvODBCStatement::ExecDirect(const QString& sql) {
     fColumnsKnown = false;
+    fCatalogCall = ccNone;
     Check(SQLExecDirectW(Handle(), qvSQLW(sql), SQLINTEGER(sql.size())));
 }
 
@@ -220,6 +224,13 @@ QList<TqvFieldDef> TqvODBCStatement::DescribeColumns() {
     }
     fColumnsKnown = true;
     return defs;
+}
+
+QList<SQLSMALLINT> TqvODBCStatement::ColumnSQLTypes() const {
+    QList<SQLSMALLINT> types;
+    for (const TqvColumn& column : fColumns)
+        types.append(column.SQLType);
+    return types;
 }
 
 bool TqvODBCStatement::Fetch() {
@@ -363,9 +374,17 @@ QVariant TqvODBCStatement::ReadBytes(SQLUSMALLINT number) {
     return bytes;
 }
 
+void TqvODBCStatement::StartCatalogCall(TqvCatalogCall call) {
+    // The same catalog function answers with the same columns every time: a statement
+    // that runs it again keeps their descriptions.
+    SQLFreeStmt(Handle(), SQL_CLOSE);
+    fColumnsKnown = fColumnsKnown && call == fCatalogCall;
+    fCatalogCall = call;
+}
+
 void TqvODBCStatement::Tables(const QString& catalog, const QString& schema, const QString& table,
                               const QString& types) {
-    fColumnsKnown = false;
+    StartCatalogCall(ccTables);
     Check(SQLTablesW(Handle(), OptionalArg(catalog), OptionalLength(catalog), OptionalArg(schema),
                      OptionalLength(schema), OptionalArg(table), OptionalLength(table),
                      OptionalArg(types), OptionalLength(types)));
@@ -373,7 +392,7 @@ void TqvODBCStatement::Tables(const QString& catalog, const QString& schema, con
 
 void TqvODBCStatement::Columns(const QString& catalog, const QString& schema,
                                const QString& table) {
-    fColumnsKnown = false;
+    StartCatalogCall(ccColumns);
     Check(SQLColumnsW(Handle(), OptionalArg(catalog), OptionalLength(catalog), OptionalArg(schema),
                       OptionalLength(schema), OptionalArg(table), OptionalLength(table), nullptr,
                       0));
@@ -381,7 +400,7 @@ void TqvODBCStatement::Columns(const QString& catalog, const QString& schema,
 
 void TqvODBCStatement::PrimaryKeys(const QString& catalog, const QString& schema,
                                    const QString& table) {
-    fColumnsKnown = false;
+    StartCatalogCall(ccPrimaryKeys);
     Check(SQLPrimaryKeysW(Handle(), OptionalArg(catalog), OptionalLength(catalog),
                           OptionalArg(schema), OptionalLength(schema), OptionalArg(table),
                           OptionalLength(table)));
@@ -390,7 +409,7 @@ void TqvODBCStatement::PrimaryKeys(const QString& catalog, const QString& schema
 void TqvODBCStatement::ForeignKeys(const QString& pkCatalog, const QString& pkSchema,
                                    const QString& pkTable, const QString& fkCatalog,
                                    const QString& fkSchema, const QString& fkTable) {
-    fColumnsKnown = false;
+    StartCatalogCall(ccForeignKeys);
     Check(SQLForeignKeysW(Handle(), OptionalArg(pkCatalog), OptionalLength(pkCatalog),
                           OptionalArg(pkSchema), OptionalLength(pkSchema), OptionalArg(pkTable),
                           OptionalLength(pkTable), OptionalArg(fkCatalog),
@@ -400,7 +419,7 @@ void TqvODBCStatement::ForeignKeys(const QString& pkCatalog, const QString& pkSc
 
 void TqvODBCStatement::Procedures(const QString& catalog, const QString& schema,
                                   const QString& name) {
-    fColumnsKnown = false;
+    StartCatalogCall(ccProcedures);
     Check(SQLProceduresW(Handle(), OptionalArg(catalog), OptionalLength(catalog),
                          OptionalArg(schema), OptionalLength(schema), OptionalArg(name),
                          OptionalLength(name)));

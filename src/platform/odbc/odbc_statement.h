@@ -37,12 +37,15 @@ public:
     int ResultColumnCount();
     // The result's columns; also makes Fetch read values of the right kinds.
     QList<TqvFieldDef> DescribeColumns();
+    // The ODBC SQL types of the columns DescribeColumns described, in order.
+    QList<SQLSMALLINT> ColumnSQLTypes() const;
     // Moves to the next row and reads its values; false after the last row.
     bool Fetch();
     const QVariantList& Row() const noexcept { return fRow; }
     qint64 RowCount();
 
-    // The catalog functions; a null QString leaves that argument out (NULL).
+    // The catalog functions; a null QString leaves that argument out (NULL). A statement
+    // may run them one after the other; each closes the result before.
     void Tables(const QString& catalog, const QString& schema, const QString& table,
                 const QString& types);
     void Columns(const QString& catalog, const QString& schema, const QString& table);
@@ -59,6 +62,8 @@ private:
     };
     struct TqvBoundValue;
 
+    enum TqvCatalogCall { ccNone, ccTables, ccColumns, ccPrimaryKeys, ccForeignKeys, ccProcedures };
+    void StartCatalogCall(TqvCatalogCall call);
     void Check(SQLRETURN rc) const;
     void BindParameter(SQLUSMALLINT number, const QVariant& value);
     QVariant ReadValue(SQLUSMALLINT number, const TqvColumn& column);
@@ -70,6 +75,7 @@ private:
     TqvODBCHandle fHandle;
     std::vector<TqvColumn> fColumns;
     bool fColumnsKnown = false;
+    TqvCatalogCall fCatalogCall = ccNone;
     QVariantList fRow;
     std::vector<std::unique_ptr<TqvBoundValue>> fBound;
 };

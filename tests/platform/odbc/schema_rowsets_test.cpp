@@ -149,3 +149,33 @@ INSTANTIATE_TEST_SUITE_P(SQLite, ShopDatabaseTest, testing::Values(TqvTestServer
 INSTANTIATE_TEST_SUITE_P(Servers, ShopDatabaseTest,
                          testing::Values(TqvTestServer::PostgreSQL, TqvTestServer::MariaDB),
                          TestServerName);
+
+// One named table's columns, read the quick way where the driver has one, are the rows
+// the catalog function gives for that table: the same columns in the same order with
+// the same types, nullability, defaults and character lengths. (Numeric sizes come from
+// the driver's description of the column there, which gives an integer precision 10 and
+// scale 0 where the SQLite driver's catalog function says 9 and 10.)
+TEST(SchemaRowsetsTest, OneTablesColumnsMatchTheCatalogFunction) {
+    auto connection = OpenShop(TqvTestServer::SQLite);
+    auto rowText = [](TqvDataset& rowset) {
+        QStringList values;
+        for (const char* field : {"TABLE_NAME", "COLUMN_NAME", "ORDINAL_POSITION", "COLUMN_DEFAULT",
+                                  "IS_NULLABLE", "DATA_TYPE", "TYPE_NAME"})
+            values << Text(rowset, field);
+        if (Text(rowset, "TYPE_NAME").startsWith(QStringLiteral("VARCHAR")))
+            values << Text(rowset, "CHARACTER_MAXIMUM_LENGTH");
+        return values.join('|');
+    };
+    for (const QString table : {"customers", "products", "order_lines", "order_totals"}) {
+        QStringList expected;
+        for (auto all = connection->OpenSchema(siColumns); !all->Eof(); all->Next())
+            if (Text(*all, "TABLE_NAME") == table)
+                expected << rowText(*all);
+        QStringList actual;
+        for (auto one = connection->OpenSchema(siColumns, {kAny, kAny, table}); !one->Eof();
+             one->Next())
+            actual << rowText(*one);
+        EXPECT_EQ(actual.join('\n').toStdString(), expected.join('\n').toStdString())
+            << table.toStdString();
+    }
+}

@@ -32,6 +32,13 @@ class TqvBaseScanner;
 class TqvBaseMetadataProvider;
 class TqvMetadataContainer;
 class TqvMetadataObject;
+class TqvMetadataFieldsList;
+class TqvMetadataFilter;
+class TqvMetadataProcedure;
+class TqvMetadataSynonym;
+class TqvMetadataTable;
+class TqvMetadataView;
+class QObject;
 
 // The hub every syntax-tree node and metadata object points to. It binds one syntax
 // provider (the dialect) and one metadata container (the schema), owns six shared
@@ -207,6 +214,30 @@ public:
     // Between two token indexes; a last index of -1 or past the end means the last token.
     static bool IsSelectStatement(TqvBaseScanner* AScanner, int AFirstToken, int ALastToken,
                                   TqvToken*& AErrorToken);
+
+    // ---- metadata forwards (sql_context_metadata.cpp) ----
+    // Each calls the syntax provider's operation of the same name with this context
+    // first; without a syntax provider each raises "Syntax provider is not specified".
+
+    void GetServersList(QObject* AConnection, TSQLQualifiedNamesList* AServersList);
+    void GetDatabasesList(QObject* AConnection, TSQLQualifiedNamesList* ADatabasesList,
+                          const TSQLQualifiedName* AServer);
+    // Then the provider's NotifyMetadataObjectsLoaded with the same arguments.
+    void LoadMetadataObjects(QObject* AConnection, TqvMetadataContainer* AMetadataContainer,
+                             TqvMetadataFilter* AMetadataFilter,
+                             const TSQLQualifiedName* ADatabase);
+    void LoadMetadataRelations(QObject* AConnection, TqvMetadataContainer* AMetadataContainer,
+                               TqvMetadataFilter* AMetadataFilter,
+                               const TSQLQualifiedName* ADatabase);
+    void LoadMetadataCustomAggregateNames(QObject* AConnection,
+                                          TqvMetadataContainer* AMetadataContainer,
+                                          const TSQLQualifiedName* ADatabase);
+    void LoadMetadataForTable(QObject* AConnection, TqvMetadataTable* AMetadataTable);
+    void LoadMetadataForView(QObject* AConnection, TqvMetadataView* AMetadataView);
+    void LoadMetadataForProcedure(QObject* AConnection, TqvMetadataProcedure* AMetadataProcedure);
+    void LoadMetadataForSynonym(QObject* AConnection, TqvMetadataSynonym* AMetadataSynonym);
+    void LoadFieldsForQuery(QObject* AConnection, const QString& AQuery,
+                            TqvMetadataFieldsList* AFieldsList);
 
 protected:
     // At the end of the outermost bracket after a provider change: drops the

@@ -6,6 +6,7 @@
 
 #include "core/metadata/metadata_field.h"
 #include "core/metadata/metadata_object.h"
+#include "core/metadata/metadata_parameter.h"
 #include "core/metadata/metadata_provider.h"
 #include "core/metadata/metadata_provider_messages.h"
 #include "core/sql/ast/qualified_name.h"
@@ -63,6 +64,27 @@ void LoadObjectFields(TqvLogHelper& ALog, const QString& AOperation, const QStri
         LogLoading(ALog, AOperation, QStringLiteral("SERVER"), AObject);
         RunGuarded(ALog, place + QStringLiteral("SERVER"), AFromServer);
         LogLoading(ALog, AOperation, ADriverWord, AObject);
+        RunGuarded(ALog, place + QStringLiteral("DRIVER"), AFromDriver);
+    });
+}
+
+// The procedure's parameters, unless loaded: cleared, then the server loader and the
+// driver loader, each guarded on its own.
+void LoadProcedureParams(TqvLogHelper& ALog, TqvMetadataProcedure* AProcedure,
+                         const std::function<void()>& AFromServer,
+                         const std::function<void()>& AFromDriver) {
+    TqvMetadataParametersList* params = AProcedure->Parameters();
+    if (params->Loaded())
+        return;
+    qvInUpdateBracket(*params, [&] {
+        params->Clear();
+        const QString place =
+            QStringLiteral("SyntaxProvider.LoadMetadataForProcedure: loading PARAMS from ");
+        if (ALog.IsActive())
+            ALog.Debug(place + QStringLiteral("SERVER: %s"), {AProcedure->FullNameStr()});
+        RunGuarded(ALog, place + QStringLiteral("SERVER"), AFromServer);
+        if (ALog.IsActive())
+            ALog.Debug(place + QStringLiteral("driver: %s"), {AProcedure->FullNameStr()});
         RunGuarded(ALog, place + QStringLiteral("DRIVER"), AFromDriver);
     });
 }
@@ -248,7 +270,8 @@ void LoadOneObject(TqvBaseSyntaxProvider& ASelf, TqvBaseSQLContext* ASQLContext,
                    QObject* AConnection, TObject* AObject, const QString& AOperation,
                    bool ALogMissingProvider, const QString& ADriverWord,
                    TSyntaxLoader<TObject> AFromServer, TMetadataLoader<TObject> AFromDriver,
-                   TMetadataLoader<TObject> AFallback) {
+                   TMetadataLoader<TObject> AFallback,
+                   const std::function<void(TqvBaseMetadataProvider*)>& ABeforeFields = {}) {
     QV_ASSERT(ASQLContext != nullptr && AObject != nullptr);
     TqvLogHelper& log = ASelf.Log();
     TqvBaseMetadataProvider* provider =
@@ -259,6 +282,8 @@ void LoadOneObject(TqvBaseSyntaxProvider& ASelf, TqvBaseSQLContext* ASQLContext,
         return;
     }
     qvInUpdateBracket(*AObject, [&] {
+        if (ABeforeFields)
+            ABeforeFields(provider);
         LoadObjectFields(
             log, AOperation, ADriverWord, AObject,
             [&] { (ASelf.*AFromServer)(ASQLContext, AConnection, AObject); },
@@ -288,9 +313,8 @@ void TqvBaseSyntaxProvider::LoadMetadataForView(TqvBaseSQLContext* ASQLContext,
                   &TqvBaseMetadataProvider::LoadMetadataForView);
 }
 
-// The procedure's parameters list belongs to the schema model still to come; the
-// parameter loaders are called from here once it exists. A missing metadata provider
-// is reported without an Error entry.
+// The parameters first, then the fields. A missing metadata provider is reported
+// without an Error entry.
 void TqvBaseSyntaxProvider::LoadMetadataForProcedure(TqvBaseSQLContext* ASQLContext,
                                                      QObject* AConnection,
                                                      TqvMetadataProcedure* AMetadataProcedure) {
@@ -298,7 +322,19 @@ void TqvBaseSyntaxProvider::LoadMetadataForProcedure(TqvBaseSQLContext* ASQLCont
                   QStringLiteral("LoadMetadataForProcedure"), false, QStringLiteral("driver"),
                   &TqvBaseSyntaxProvider::LoadFieldsForProcedureFromServer,
                   &TqvBaseMetadataProvider::LoadFieldsForProcedureFromDriver,
-                  &TqvBaseMetadataProvider::LoadMetadataForProcedure);
+                  &TqvBaseMetadataProvider::LoadMetadataForProcedure,
+                  [&](TqvBaseMetadataProvider* AProvider) {
+                      LoadProcedureParams(
+                          Log(), AMetadataProcedure,
+                          [&] {
+                              LoadParamsForProcedureFromServer(ASQLContext, AConnection,
+                                                               AMetadataProcedure);
+                          },
+                          [&] {
+                              AProvider->LoadParamsForProcedureFromDriver(ASQLContext, AConnection,
+                                                                          AMetadataProcedure);
+                          });
+                  });
 }
 
 void TqvBaseSyntaxProvider::LoadMetadataForSynonym(TqvBaseSQLContext* ASQLContext,

@@ -7,7 +7,6 @@
 #include "core/metadata/metadata_field.h"
 #include "core/metadata/metadata_object.h"
 #include "core/metadata/metadata_parameter.h"
-#include "core/sql/ast/ast_messages.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/aliases.h"
@@ -16,14 +15,12 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
 #include "platform/runtime/exceptions.h"
 
 #include <QStringList>
 
 namespace {
-
-constexpr TqvAstMessage kqvQBNoMetadataProvider{"qvQBNoMetadataProvider",
-                                                "Metadata provider is not specified"};
 
 // The container that field loading needs; its absence is a programming error.
 const TqvMetadataContainer* RequireContainer(const TqvBaseSQLContext* AContext) {
@@ -33,15 +30,19 @@ const TqvMetadataContainer* RequireContainer(const TqvBaseSQLContext* AContext) 
 }
 
 // Server field loading: the syntax provider makes the fields query for an object
-// expression (or, with AProcedureParams, for a procedure call) and the SQL context
-// hands it to the metadata provider, which fills AFields. Both arrive with the
-// metadata-provider base; until then no SQL context has a metadata provider, and
-// loading fails as it will without one.
-void LoadFieldsFromServer(TqvBaseSQLContext* AContext, QObject* /*AConnection*/,
-                          const QString& /*AExpression*/, const QString* /*AProcedureParams*/,
-                          TqvMetadataFieldsList* /*AFields*/) {
-    QV_ASSERT(AContext->SyntaxProvider() != nullptr);
-    throw EqvException(qvAstMessage(kqvQBNoMetadataProvider));
+// expression (or, with AProcedureParams, for a procedure call) and the SQL context hands
+// it to the metadata provider, which fills AFields. Without a metadata provider the
+// syntax provider raises "Metadata provider is not specified".
+void LoadFieldsFromServer(TqvBaseSQLContext* AContext, QObject* AConnection,
+                          const QString& AExpression, const QString* AProcedureParams,
+                          TqvMetadataFieldsList* AFields) {
+    const TqvBaseSyntaxProvider* provider = AContext->SyntaxProvider();
+    QV_ASSERT(provider != nullptr);
+    const QString query =
+        AProcedureParams
+            ? provider->GetQueryToLoadFieldsForProcedure(QString(), AExpression, *AProcedureParams)
+            : provider->GetQueryToLoadFieldsForObject(QString(), AExpression);
+    AContext->LoadFieldsForQuery(AConnection, query, AFields);
 }
 
 // Gives every field of AFields fresh statistics of one object and one column: the

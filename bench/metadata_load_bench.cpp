@@ -1,0 +1,155 @@
+// Schema loading through the ADO metadata provider from a generated SQLite database of
+// 10,000 tables of 20 columns, each table but the first with a foreign key to the one
+// before: all objects and relations at once, and the fields of one object on demand.
+// The database is built once in the temporary directory and kept for later runs.
+
+#include "ado/ado_metadata_provider.h"
+#include "ado/ado_startup.h"
+#include "core/metadata/metadata_container.h"
+#include "core/metadata/metadata_field.h"
+#include "core/metadata/metadata_object.h"
+#include "core/sql/context/sql_context.h"
+#include "dialects/dialects_startup.h"
+#include "dialects/universal/universal_syntax_provider.h"
+#include "platform/ado/ado_connection.h"
+#include "platform/ado/ado_query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kTables = 10000;
+constexpr int kColumns = 20;
+
+void Execute(TqvADOConnection& AConnection, const QString& ASQL) {
+    TqvADOQuery query(&AConnection);
+    query.SetParamCheck(false);
+    query.SetSQL(ASQL);
+    query.ExecSQL();
+}
+
+QString CreateTable(int AIndex) {
+    QStringList columns{QStringLiteral("id integer primary key")};
+    for (int c = 1; c < kColumns - 1; ++c)
+        columns << QStringLiteral("c%1 varchar(40)").arg(c);
+    columns << (AIndex > 0 ? QStringLiteral("prev_id integer references t%1 (id)").arg(AIndex - 1)
+                           : QStringLiteral("prev_id integer"));
+    return QStringLiteral("create table t%1 (%2)").arg(AIndex).arg(columns.join(", "));
+}
+
+// The connection string of the generated database, built on first use.
+QString GeneratedDatabase() {
+    const QString path =
+        QDir::temp().filePath(QStringLiteral("quorvane_bench_%1x%2.db").arg(kTables).arg(kColumns));
+    const QString connectionString = QStringLiteral("Driver=SQLite3;Database=") + path;
+    if (QFile::exists(path))
+        return connectionString;
+    const QString building = path + QStringLiteral(".building");
+    QFile::remove(building);
+    {
+        TqvADOConnection connection;
+        connection.SetConnectionString(QStringLiteral("Driver=SQLite3;Database=") + building);
+        connection.Open();
+        Execute(connection, QStringLiteral("begin"));
+        for (int i = 0; i < kTables; ++i)
+            Execute(connection, CreateTable(i));
+        Execute(connection, QStringLiteral("commit"));
+    }
+    QFile::rename(building, path);
+    return connectionString;
+}
+
+// The provider, dialect, context and container of one benchmark, on an open connection.
+class TLoadingSetup {
+public:
+    TLoadingSetup() {
+        qvADOStartup();
+        qvDialectsStartup();
+        fSyntax.SetAutoDetectServer(false);
+        fSyntax.SetUsedServer(ustSQLite);
+        fConnection.SetConnectionString(GeneratedDatabase());
+        fConnection.Open();
+        fProvider.SetConnection(&fConnection);
+        fContext.SetSyntaxProvider(&fSyntax);
+        fContext.SetMetadataProvider(&fProvider);
+    }
+    ~TLoadingSetup() {
+        fContext.SetMetadataContainer(nullptr);
+        qvDialectsShutdown();
+        qvADOShutdown();
+    }
+
+    std::unique_ptr<TqvMetadataContainer> Load() {
+        auto container = std::make_unique<TqvMetadataContainer>(&fContext);
+        fContext.SetMetadataContainer(container.get());
+        container->LoadMetadataByFilter(nullptr, nullptr);
+        return container;
+    }
+
+private:
+    TqvUniversalSyntaxProvider fSyntax;
+    TqvADOConnection fConnection;
+    TqvADOMetadataProvider fProvider;
+    TqvBaseSQLContext fContext;
+};
+
+double PeakResidentMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+double HeapInUseMB() {
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+void BM_LoadAllObjectsAndRelations(benchmark::State& state) {
+    TLoadingSetup setup;
+    int objects = 0;
+    size_t relations = 0;
+    double heap = 0;
+    for (auto _ : state) {
+        const double before = HeapInUseMB();
+        std::unique_ptr<TqvMetadataContainer> container = setup.Load();
+        heap = HeapInUseMB() - before;
+        objects = container->Count();
+        relations = container->GetRelations().size();
+        state.PauseTiming();
+        container.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = objects;
+    state.counters["relations"] = double(relations);
+    state.counters["container_heap_MB"] = heap;
+    state.counters["peak_rss_MB"] = PeakResidentMB();
+}
+BENCHMARK(BM_LoadAllObjectsAndRelations)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadFieldsOfOneObjectOnDemand(benchmark::State& state) {
+    TLoadingSetup setup;
+    std::unique_ptr<TqvMetadataContainer> container = setup.Load();
+    int index = 0;
+    int fields = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TqvMetadataObject* object = container->GetItems(index);
+        index = (index + 997) % container->Count();
+        state.ResumeTiming();
+        object->LoadFields();
+        fields = object->GetFields()->Count();
+    }
+    state.counters["fields"] = fields;
+    state.counters["peak_rss_MB"] = PeakResidentMB();
+}
+BENCHMARK(BM_LoadFieldsOfOneObjectOnDemand)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+} // namespace

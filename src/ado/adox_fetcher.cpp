@@ -1,0 +1,56 @@
+#include "ado/adox_fetcher.h"
+
+#include "core/sql/ast/tokens.h"
+#include "platform/ado/adox_catalog.h"
+
+int TqvMetadataObjectFetcherFromADOX::RowCount() const {
+    if (fCatalog == nullptr)
+        return 0;
+    return fCatalog->TableCount() + (fProcessProcedures ? fCatalog->ProcedureCount() : 0);
+}
+
+void TqvMetadataObjectFetcherFromADOX::FetchRow() {
+    fTable = -1;
+    fProcedure = -1;
+    if (fCatalog == nullptr)
+        return;
+    const int tables = fCatalog->TableCount();
+    if (fIndex < tables)
+        fTable = fIndex;
+    else if (fProcessProcedures && fIndex < RowCount())
+        fProcedure = fIndex - tables;
+}
+
+void TqvMetadataObjectFetcherFromADOX::First() {
+    fIndex = 0;
+    FetchRow();
+}
+
+void TqvMetadataObjectFetcherFromADOX::Next() {
+    ++fIndex;
+    FetchRow();
+}
+
+bool TqvMetadataObjectFetcherFromADOX::Eof() {
+    return fIndex >= RowCount();
+}
+
+void TqvMetadataObjectFetcherFromADOX::ReadObjectName(TastTokenIdentifier* ASchema,
+                                                      TastTokenIdentifier* AName) {
+    ASchema->SetToken(QString());
+    if (fTable >= 0)
+        AName->SetToken(fCatalog->Table(fTable).Name);
+    else if (fProcedure >= 0)
+        AName->SetToken(fCatalog->Procedure(fProcedure).Name);
+    else
+        AName->SetToken(QString());
+    AName->SetCaseSensitive(IdentifiersCaseSensitive());
+}
+
+QVariant TqvMetadataObjectFetcherFromADOX::GetTypeValue() {
+    if (fTable >= 0)
+        return fCatalog->Table(fTable).Type;
+    if (fProcedure >= 0)
+        return QStringLiteral("procedure");
+    return QVariant();
+}
