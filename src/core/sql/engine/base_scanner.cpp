@@ -21,6 +21,8 @@ void TqvBaseScanner::Init(const QString& text) {
     lineStart = 0;
     AdvanceChar();
     tokens.clear();
+    fChunk = 0;
+    fChunkUsed = 0;
     tokensNextIndex = 0;
     tokensCompleted = false;
 }
@@ -54,10 +56,13 @@ void TqvBaseScanner::AdvanceChar() {
 }
 
 void TqvBaseScanner::StoreToken(TqvToken&& token) {
-    const std::size_t index = tokens.size();
-    if (index / kTokenChunk == fTokenChunks.size())
-        fTokenChunks.push_back(std::make_unique<TqvToken[]>(kTokenChunk));
-    TqvToken* slot = &fTokenChunks[index / kTokenChunk][index % kTokenChunk];
+    if (fChunkUsed == TokenChunkCapacity(fChunk)) {
+        ++fChunk;
+        fChunkUsed = 0;
+    }
+    if (fChunk == fTokenChunks.size())
+        fTokenChunks.push_back(std::make_unique<TqvToken[]>(TokenChunkCapacity(fChunk)));
+    TqvToken* slot = &fTokenChunks[fChunk][fChunkUsed++];
     *slot = std::move(token);
     tokens.push_back(slot);
 }

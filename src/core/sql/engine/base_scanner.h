@@ -96,10 +96,18 @@ private:
     // Moves a token read by NextToken into the chunks and lists it.
     void StoreToken(TqvToken&& token);
 
-    // Tokens are kept by value in chunks, so that a text of n tokens costs n / 256
-    // allocations for them; the chunks are reused by the next Init.
+    // Tokens are kept by value in chunks, so that a long text of n tokens costs about
+    // n / 256 allocations for them; the chunks are reused by the next Init. The chunks
+    // start small and double, because most scanners read a single name.
+    static constexpr std::size_t kFirstTokenChunk = 8;
     static constexpr std::size_t kTokenChunk = 256;
+    static constexpr std::size_t TokenChunkCapacity(std::size_t AChunk) {
+        return AChunk >= 5 ? kTokenChunk : kFirstTokenChunk << AChunk;
+    }
     std::vector<std::unique_ptr<TqvToken[]>> fTokenChunks;
+    // The chunk the next token goes to, and how many of its slots are taken.
+    std::size_t fChunk = 0;
+    std::size_t fChunkUsed = 0;
 
     bool fAllowComments = true;
     bool fAllowSpaces = true;
