@@ -5,6 +5,7 @@
 
 #include "ado/ado_metadata_provider.h"
 #include "ado/ado_startup.h"
+#include "bench/memory_use.h"
 #include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_field.h"
 #include "core/metadata/metadata_object.h"
@@ -19,9 +20,6 @@
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
-#include <sys/resource.h>
 
 #include <memory>
 
@@ -101,16 +99,6 @@ private:
     TqvADOMetadataProvider fProvider;
     TqvBaseSQLContext fContext;
 };
-
-double PeakResidentMB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-double HeapInUseMB() {
-    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
-}
 
 void BM_LoadAllObjectsAndRelations(benchmark::State& state) {
     TLoadingSetup setup;

@@ -2,6 +2,7 @@
 // XML, and looking every table up by name once it is loaded. Lookups go through the
 // container's name hash, so the time per lookup must not grow with the schema.
 
+#include "bench/memory_use.h"
 #include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_field.h"
 #include "core/metadata/metadata_object.h"
@@ -12,8 +13,6 @@
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <memory>
 
@@ -64,12 +63,6 @@ private:
     TqvUniversalSyntaxProvider fSyntax;
     TqvBaseSQLContext fContext;
 };
-
-double PeakResidentMB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 void BM_LoadSchemaFromXML(benchmark::State& state) {
     TXmlSetup setup;
