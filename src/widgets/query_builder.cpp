@@ -104,19 +104,6 @@ void TqvQueryBuilder::SetCanReorderDatasources(bool AValue) {
     Clear();
 }
 
-bool TqvQueryBuilder::GetUseAltNames() const {
-    return fSQLContext->SQLBuilderExpression()->UseAltNames();
-}
-
-void TqvQueryBuilder::SetUseAltNames(bool AValue) {
-    fSQLContext->BeginUpdate();
-    fSQLContext->SQLBuilderExpression()->SetUseAltNames(AValue);
-    fSQLContext->SQLBuilderExpressionQuoted()->SetUseAltNames(AValue);
-    fSQLContext->SQLBuilderExpressionNonQuoted()->SetUseAltNames(AValue);
-    fSQLContext->SQLBuilderMetadata()->SetUseAltNames(AValue);
-    fSQLContext->EndUpdate();
-}
-
 bool TqvQueryBuilder::IsAsteriskItemVisible() const {
     TqvBaseSyntaxProvider* provider = GetSyntaxProvider();
     return provider && provider->IsSupportAllTableFieldsSelection() && !fHideAsteriskItem;
@@ -153,22 +140,23 @@ void TqvQueryBuilder::ClearUpdateLog() {
 
 void TqvQueryBuilder::LogBeginUpdate(TqvQueryBuilderControlOwner* AObject, const QString& ATag,
                                      int ALevel) {
-    if (!fUpdateLog) {
-        fUpdateLog = std::make_unique<QStringList>();
-        fUpdateLogCreationTime = QDateTime::currentDateTime();
-    }
-    fUpdateLog->append(
-        qvFormat(QStringLiteral("+%s(%d): %s"), {AObject->ClassName(), ALevel, ATag}));
+    AppendUpdateLogLine(QLatin1Char('+'), AObject, ATag, ALevel);
 }
 
 void TqvQueryBuilder::LogEndUpdate(TqvQueryBuilderControlOwner* AObject, const QString& ATag,
                                    int ALevel) {
+    AppendUpdateLogLine(QLatin1Char('-'), AObject, ATag, ALevel);
+}
+
+// The first line creates the log.
+void TqvQueryBuilder::AppendUpdateLogLine(QChar ASign, TqvQueryBuilderControlOwner* AObject,
+                                          const QString& ATag, int ALevel) {
     if (!fUpdateLog) {
         fUpdateLog = std::make_unique<QStringList>();
         fUpdateLogCreationTime = QDateTime::currentDateTime();
     }
-    fUpdateLog->append(
-        qvFormat(QStringLiteral("-%s(%d): %s"), {AObject->ClassName(), ALevel, ATag}));
+    fUpdateLog->append(qvFormat(QStringLiteral("%s%s(%d): %s"),
+                                {QString(ASign), AObject->ClassName(), ALevel, ATag}));
 }
 
 QString TqvQueryBuilder::GetUpdateLogText() const {

@@ -2,6 +2,7 @@
 
 #include "core/foundation/events.h"
 #include "core/foundation/log_helper.h"
+#include "core/sql/ast/tokens.h"
 #include "model/control_owner.h"
 #include "model/query_builder_intf.h"
 #include "model/sql_builder_component.h"
@@ -14,8 +15,10 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QMenu;
+class TSQLBuilderFast;
 class TSQLSubSelectStatement;
 class TqvBaseMetadataProvider;
 class TqvBaseSyntaxProvider;
@@ -50,6 +53,7 @@ class TqvQueryBuilder : public QWidget, public TqvObject, public IqvQueryBuilder
     Q_PROPERTY(bool GenerateShortObjectAliases READ GenerateShortObjectAliases WRITE
                    SetGenerateShortObjectAliases)
     Q_PROPERTY(bool UseAltNames READ GetUseAltNames WRITE SetUseAltNames)
+    Q_PROPERTY(bool QuoteAllIdentifiers READ QuoteAllIdentifiers WRITE SetQuoteAllIdentifiers)
     Q_PROPERTY(QString SQL READ GetSyncSql WRITE SetSyncSql)
 
 public:
@@ -81,6 +85,21 @@ public:
     void SetGenerateShortObjectAliases(bool AValue) { fGenerateShortObjectAliases = AValue; }
     // The alternative names of the expression and metadata builders (not the server's).
     void SetUseAltNames(bool AValue);
+    // The settings of the context's text builders (query_builder_settings.cpp). Reading
+    // gives the expression builder's value. Quoting and prefixes change the SQL of every
+    // model object; the keyword modes only how it is written from now on.
+    bool QuoteAllIdentifiers() const;
+    void SetQuoteAllIdentifiers(bool AValue);
+    TqvObjectPrefixSkipping ObjectPrefixSkipping() const;
+    void SetObjectPrefixSkipping(TqvObjectPrefixSkipping AValue);
+    TqvSkipKeywordMode OuterKeywordInLinks() const;
+    void SetOuterKeywordInLinks(TqvSkipKeywordMode AValue);
+    TqvSkipKeywordMode InnerKeywordInLinks() const;
+    void SetInnerKeywordInLinks(TqvSkipKeywordMode AValue);
+    TqvSkipKeywordMode AsKeywordInExpressionAlias() const;
+    void SetAsKeywordInExpressionAlias(TqvSkipKeywordMode AValue);
+    TqvSkipKeywordMode AsKeywordInObjectAlias() const;
+    void SetAsKeywordInObjectAlias(TqvSkipKeywordMode AValue);
     bool SubQueryTabsVisible() const { return fSubQueryTabsVisible; }
     bool UnionNavBarVisible() const { return fUnionNavBarVisible; }
     // The option values the model reads from the field-list, select-list and
@@ -123,6 +142,16 @@ public:
     const TqvSubQueriesList& SubQueries() const { return *fSubQueries; }
     QList<TqvSubQuery*> GetSubQueriesList() const;
     QList<TqvUnionSubQuery*> GetUnionSubQueriesList() const;
+
+    // ---- generated query names ----
+
+    // A new identifier: ABaseName ("Query" when empty) and the next number that no
+    // union part of any sub-query uses as an alias. The numbers start at 1 again when
+    // the query is cleared. The caller owns the token.
+    std::unique_ptr<TastTokenIdentifier> CreateUniqueQueryName(const QString& ABaseName);
+    QString CreateUniqueQueryNameStr();
+    // No union part of any sub-query uses AName as an alias.
+    bool IsUniqueQueryName(const QString& AName) const;
 
     // ---- schema names ----
 
@@ -270,7 +299,14 @@ private:
     template <class TObject>
     QStringList GetObjectNames(bool ASystem);
 
+    void AppendUpdateLogLine(QChar ASign, TqvQueryBuilderControlOwner* AObject, const QString& ATag,
+                             int ALevel);
     void DestroyQueuedControls();
+    // Applies ASet to each builder inside one update of the context.
+    template <class TSet>
+    void SetOnBuilders(const std::vector<TSQLBuilderFast*>& ABuilders, TSet&& ASet);
+    // The context's six text builders.
+    std::vector<TSQLBuilderFast*> AllBuilders() const;
 
     std::unique_ptr<TqvBaseSQLContext> fSQLContext;
     std::unique_ptr<TqvMetadataContainer> fMetadataContainer;
@@ -290,6 +326,7 @@ private:
     std::unique_ptr<TSQLSelectStatement> fResultQueryAST;
     TqvSubQuery* fActiveSubQuery = nullptr;
     int fUpdating = 0;
+    int fUniqueQueryNameCounter = 1;
     bool fIsControlsCreated = false;
     bool fDestroying = false;
     bool fQueryLoadingFlag = false;

@@ -6,6 +6,11 @@
 #include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_object.h"
 #include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/tokens.h"
+#include "core/sql/context/sql_context.h"
+#include "model/datasource.h"
+#include "model/sub_query.h"
+#include "model/union_sub_query.h"
 #include "widgets/query_builder_messages.h"
 
 #include <QMessageBox>
@@ -63,6 +68,31 @@ bool TqvQueryBuilder::IsNameOfView(const TSQLQualifiedName* AName) {
 
 bool TqvQueryBuilder::IsNameOfProcedure(const TSQLQualifiedName* AName) {
     return fMetadataContainer->FindProcedureByFullName(AName) != nullptr;
+}
+
+// ---- generated query names ----
+
+std::unique_ptr<TastTokenIdentifier>
+TqvQueryBuilder::CreateUniqueQueryName(const QString& ABaseName) {
+    const QString base = ABaseName.isEmpty() ? QStringLiteral("Query") : ABaseName;
+    QString candidate;
+    do
+        candidate = base + QString::number(fUniqueQueryNameCounter++);
+    while (!IsUniqueQueryName(candidate));
+    return fSQLContext->ParseIdentifierQuoteIfNeed(candidate);
+}
+
+QString TqvQueryBuilder::CreateUniqueQueryNameStr() {
+    return CreateUniqueQueryName(QString())->Token();
+}
+
+bool TqvQueryBuilder::IsUniqueQueryName(const QString& AName) const {
+    for (TqvSubQuery* subQuery : fSubQueries->GetList())
+        for (TqvUnionSubQuery* part : subQuery->PlainUnionSubQueries())
+            for (TqvDatasource* datasource : part->GetChildrenRecursive<TqvDatasource>(false))
+                if (datasource->Alias().compare(AName, Qt::CaseInsensitive) == 0)
+                    return false;
+    return true;
 }
 
 // ---- user messages ----

@@ -154,6 +154,7 @@ void TqvQueryBuilder::LoadQueryFromAST(std::unique_ptr<TSQLSelectStatement> ASta
 void TqvQueryBuilder::ClearQuery() {
     fQuery->SetActiveUnionSubquery(nullptr);
     fActiveSubQuery = fQuery.get();
+    fUniqueQueryNameCounter = 1;
     fQuery->Clear();
 }
 
@@ -176,6 +177,7 @@ void TqvQueryBuilder::Clear() {
             SetActiveSubQuery(fQuery.get());
         }
     }
+    fUniqueQueryNameCounter = 1;
     fQuery->Clear();
     if (!fDestroying)
         fQuery->SetActiveUnionSubquery(fQuery->Add());

@@ -334,6 +334,39 @@ TEST_F(QueryBuilderMetadataTest, UnknownObjectsAreRefusedOnlyWhenAsked) {
     EXPECT_EQ(Sql(), "Select orders.total From orders");
 }
 
+// Quoting changes the SQL of the whole model and is announced; alternative names are
+// not written for the server.
+TEST_F(QueryBuilderTest, BuilderSettingsReachTheServerTextWhereTheyShould) {
+    Builder().SetSyncSql("select x from a");
+    ResetCounts();
+    Builder().SetUseAltNames(false);
+    EXPECT_FALSE(Builder().GetUseAltNames());
+    EXPECT_EQ(Sql(), "Select x From a");
+    EXPECT_EQ(Events().SQLUpdated, 0);
+
+    Builder().SetQuoteAllIdentifiers(true);
+    EXPECT_TRUE(Builder().QuoteAllIdentifiers());
+    EXPECT_EQ(Sql(), "Select [x] From [a]");
+    EXPECT_EQ(Events().SQLUpdated, 1);
+    Builder().SetQuoteAllIdentifiers(true);
+    EXPECT_EQ(Events().SQLUpdated, 1);
+
+    Builder().SetAsKeywordInObjectAlias(skPrintAlways);
+    EXPECT_EQ(Builder().AsKeywordInObjectAlias(), skPrintAlways);
+    EXPECT_EQ(Builder().SQLContext()->SQLBuilderExpressionForServer()->AsKeywordInObjectAlias(),
+              skPrintAlways);
+}
+
+TEST_F(QueryBuilderTest, GeneratedQueryNamesSkipAliasesInUse) {
+    EXPECT_EQ(Builder().CreateUniqueQueryNameStr(), "Query1");
+    EXPECT_EQ(Builder().CreateUniqueQueryName("Sub")->Token(), "Sub2");
+    Builder().SetSyncSql("select x from a Query1, (select y from b Query2) d");
+    EXPECT_FALSE(Builder().IsUniqueQueryName("query2"));
+    EXPECT_EQ(Builder().CreateUniqueQueryNameStr(), "Query3");
+    Builder().Clear();
+    EXPECT_EQ(Builder().CreateUniqueQueryNameStr(), "Query1");
+}
+
 TEST_F(QueryBuilderTest, UserMessagesGoToTheHost) {
     Builder().OnUserMessage = TqvUserMessageEvent(&Events(), &Listener::UserMessage);
     Builder().DoUserMessage(qvMsgSelectingExpressionCauseConflict);

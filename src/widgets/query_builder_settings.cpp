@@ -1,0 +1,103 @@
+// The query-builder component's settings that live in its SQL context's text builders.
+
+#include "query_builder.h"
+
+#include "core/sql/builder/fast_builder.h"
+#include "core/sql/context/sql_context.h"
+#include "model/query.h"
+
+template <class TSet>
+void TqvQueryBuilder::SetOnBuilders(const std::vector<TSQLBuilderFast*>& ABuilders, TSet&& ASet) {
+    fSQLContext->BeginUpdate();
+    for (TSQLBuilderFast* builder : ABuilders)
+        ASet(builder);
+    fSQLContext->EndUpdate();
+}
+
+bool TqvQueryBuilder::GetUseAltNames() const {
+    return fSQLContext->SQLBuilderExpression()->UseAltNames();
+}
+
+void TqvQueryBuilder::SetUseAltNames(bool AValue) {
+    TqvBaseSQLContext* c = fSQLContext.get();
+    SetOnBuilders({c->SQLBuilderExpression(), c->SQLBuilderExpressionQuoted(),
+                   c->SQLBuilderExpressionNonQuoted(), c->SQLBuilderMetadata()},
+                  [AValue](TSQLBuilderFast* ABuilder) { ABuilder->SetUseAltNames(AValue); });
+}
+
+bool TqvQueryBuilder::QuoteAllIdentifiers() const {
+    return fSQLContext->SQLBuilderExpression()->QuoteIdentifiers() == icAll;
+}
+
+void TqvQueryBuilder::SetQuoteAllIdentifiers(bool AValue) {
+    if (AValue == QuoteAllIdentifiers())
+        return;
+    const TqvIdentQuotation quotation = AValue ? icAll : icIfNeed;
+    SetOnBuilders(
+        {fSQLContext->SQLBuilderExpression(), fSQLContext->SQLBuilderExpressionForServer()},
+        [quotation](TSQLBuilderFast* ABuilder) { ABuilder->SetQuoteIdentifiers(quotation); });
+    fQuery->NotifySQLUpdatedRecursive();
+}
+
+std::vector<TSQLBuilderFast*> TqvQueryBuilder::AllBuilders() const {
+    TqvBaseSQLContext* c = fSQLContext.get();
+    return {c->SQLBuilderExpression(),
+            c->SQLBuilderExpressionQuoted(),
+            c->SQLBuilderExpressionNonQuoted(),
+            c->SQLBuilderExpressionForServer(),
+            c->SQLBuilderExpressionForServerWithoutQuotes(),
+            c->SQLBuilderMetadata()};
+}
+
+TqvObjectPrefixSkipping TqvQueryBuilder::ObjectPrefixSkipping() const {
+    return fSQLContext->SQLBuilderExpression()->ObjectPrefixSkipping();
+}
+
+void TqvQueryBuilder::SetObjectPrefixSkipping(TqvObjectPrefixSkipping AValue) {
+    if (AValue == ObjectPrefixSkipping())
+        return;
+    SetOnBuilders(AllBuilders(), [AValue](TSQLBuilderFast* ABuilder) {
+        ABuilder->SetObjectPrefixSkipping(AValue);
+    });
+    fQuery->NotifySQLUpdatedRecursive();
+}
+
+TqvSkipKeywordMode TqvQueryBuilder::OuterKeywordInLinks() const {
+    return fSQLContext->SQLBuilderExpression()->OuterKeywordInLinks();
+}
+
+void TqvQueryBuilder::SetOuterKeywordInLinks(TqvSkipKeywordMode AValue) {
+    SetOnBuilders(AllBuilders(), [AValue](TSQLBuilderFast* ABuilder) {
+        ABuilder->SetOuterKeywordInLinks(AValue);
+    });
+}
+
+TqvSkipKeywordMode TqvQueryBuilder::InnerKeywordInLinks() const {
+    return fSQLContext->SQLBuilderExpression()->InnerKeywordInLinks();
+}
+
+void TqvQueryBuilder::SetInnerKeywordInLinks(TqvSkipKeywordMode AValue) {
+    SetOnBuilders(AllBuilders(), [AValue](TSQLBuilderFast* ABuilder) {
+        ABuilder->SetInnerKeywordInLinks(AValue);
+    });
+}
+
+TqvSkipKeywordMode TqvQueryBuilder::AsKeywordInExpressionAlias() const {
+    return fSQLContext->SQLBuilderExpression()->AsKeywordInExpressionAlias();
+}
+
+void TqvQueryBuilder::SetAsKeywordInExpressionAlias(TqvSkipKeywordMode AValue) {
+    SetOnBuilders(AllBuilders(), [AValue](TSQLBuilderFast* ABuilder) {
+        ABuilder->SetAsKeywordInExpressionAlias(AValue);
+    });
+}
+
+TqvSkipKeywordMode TqvQueryBuilder::AsKeywordInObjectAlias() const {
+    return fSQLContext->SQLBuilderExpression()->AsKeywordInObjectAlias();
+}
+
+void TqvQueryBuilder::SetAsKeywordInObjectAlias(TqvSkipKeywordMode AValue) {
+    SetOnBuilders(AllBuilders(), [AValue](TSQLBuilderFast* ABuilder) {
+        ABuilder->SetAsKeywordInObjectAlias(AValue);
+    });
+}
