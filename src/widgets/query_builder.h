@@ -18,6 +18,7 @@
 #include <vector>
 
 class QMenu;
+class TSQLBuilder;
 class TSQLBuilderFast;
 class TSQLSubSelectStatement;
 class TqvBaseMetadataProvider;
@@ -305,6 +306,9 @@ private:
     // Applies ASet to each builder inside one update of the context.
     template <class TSet>
     void SetOnBuilders(const std::vector<TSQLBuilderFast*>& ABuilders, TSet&& ASet);
+    // One keyword mode on all six builders.
+    void SetKeywordMode(void (TSQLBuilder::*ASetter)(TqvSkipKeywordMode),
+                        TqvSkipKeywordMode AValue);
     // The context's six text builders.
     std::vector<TSQLBuilderFast*> AllBuilders() const;
 

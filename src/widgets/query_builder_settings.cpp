@@ -49,6 +49,12 @@ std::vector<TSQLBuilderFast*> TqvQueryBuilder::AllBuilders() const {
             c->SQLBuilderMetadata()};
 }
 
+void TqvQueryBuilder::SetKeywordMode(void (TSQLBuilder::*ASetter)(TqvSkipKeywordMode),
+                                     TqvSkipKeywordMode AValue) {
+    SetOnBuilders(AllBuilders(),
+                  [ASetter, AValue](TSQLBuilderFast* ABuilder) { (ABuilder->*ASetter)(AValue); });
+}
+
 TqvObjectPrefixSkipping TqvQueryBuilder::ObjectPrefixSkipping() const {
     return fSQLContext->SQLBuilderExpression()->ObjectPrefixSkipping();
 }
@@ -67,9 +73,7 @@ TqvSkipKeywordMode TqvQueryBuilder::OuterKeywordInLinks() const {
 }
 
 void TqvQueryBuilder::SetOuterKeywordInLinks(TqvSkipKeywordMode AValue) {
-    SetOnBuilders(AllBuilders(), [AValue](TSQLBuilderFast* ABuilder) {
-        ABuilder->SetOuterKeywordInLinks(AValue);
-    });
+    SetKeywordMode(&TSQLBuilder::SetOuterKeywordInLinks, AValue);
 }
 
 TqvSkipKeywordMode TqvQueryBuilder::InnerKeywordInLinks() const {
@@ -77,9 +81,7 @@ TqvSkipKeywordMode TqvQueryBuilder::InnerKeywordInLinks() const {
 }
 
 void TqvQueryBuilder::SetInnerKeywordInLinks(TqvSkipKeywordMode AValue) {
-    SetOnBuilders(AllBuilders(), [AValue](TSQLBuilderFast* ABuilder) {
-        ABuilder->SetInnerKeywordInLinks(AValue);
-    });
+    SetKeywordMode(&TSQLBuilder::SetInnerKeywordInLinks, AValue);
 }
 
 TqvSkipKeywordMode TqvQueryBuilder::AsKeywordInExpressionAlias() const {
@@ -87,9 +89,7 @@ TqvSkipKeywordMode TqvQueryBuilder::AsKeywordInExpressionAlias() const {
 }
 
 void TqvQueryBuilder::SetAsKeywordInExpressionAlias(TqvSkipKeywordMode AValue) {
-    SetOnBuilders(AllBuilders(), [AValue](TSQLBuilderFast* ABuilder) {
-        ABuilder->SetAsKeywordInExpressionAlias(AValue);
-    });
+    SetKeywordMode(&TSQLBuilder::SetAsKeywordInExpressionAlias, AValue);
 }
 
 TqvSkipKeywordMode TqvQueryBuilder::AsKeywordInObjectAlias() const {
@@ -97,7 +97,5 @@ TqvSkipKeywordMode TqvQueryBuilder::AsKeywordInObjectAlias() const {
 }
 
 void TqvQueryBuilder::SetAsKeywordInObjectAlias(TqvSkipKeywordMode AValue) {
-    SetOnBuilders(AllBuilders(), [AValue](TSQLBuilderFast* ABuilder) {
-        ABuilder->SetAsKeywordInObjectAlias(AValue);
-    });
+    SetKeywordMode(&TSQLBuilder::SetAsKeywordInObjectAlias, AValue);
 }
