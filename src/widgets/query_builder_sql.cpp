@@ -42,10 +42,12 @@ void TqvQueryBuilder::SetSyncSql(const QString& AValue) {
         SetSleepModeText(AValue);
         return;
     }
-    SetSleepMode(false);
+    // Parsed before waking: text that does not parse leaves a sleeping component with
+    // the text it keeps.
     std::unique_ptr<TSQLSelectStatement> statement = ParseSQLText(AValue);
     if (!statement)
         return;
+    SetSleepMode(false);
     TSQLBuilder* builder = fSQLContext->SQLBuilderExpressionForServer();
     if (fQuery->GetResultSQL(builder) != statement->SimpleSQL(builder))
         LoadQueryFromAST(std::move(statement));

@@ -139,6 +139,18 @@ TEST_F(QueryBuilderTest, CommonTableExpressionsBecomeSubQueries) {
     Builder().SetSyncSql("with c as (select a from t), d as (select b from c) select x from d");
     EXPECT_EQ(Sql(), "With c As (Select a From t), d As (Select b From c) Select x From d");
     EXPECT_EQ(Builder().SubQueries().Count(), 3);
+
+    // A common table expression is no unknown object; a missing table is.
+    Builder().MetadataContainer()->AddTable("t", false);
+    Builder().SetParsingErrorOnUnknownObjects(true);
+    Builder().SetSyncSql("with c as (select a from t) select x from c");
+    EXPECT_EQ(Sql(), "With c As (Select a From t) Select x From c");
+    try {
+        Builder().SetSyncSql("with c as (select a from t) select x from c, u");
+        FAIL();
+    } catch (const EqvSQLError& E) {
+        EXPECT_EQ(E.ErrorMessage(), "Unknown object name: \"u\"");
+    }
     // The model goes before the provider it is bound to.
     Builder().SetSyncSql(QString());
     Builder().SetSyntaxProvider(nullptr);
@@ -215,6 +227,12 @@ TEST_F(QueryBuilderTest, TextThatIsNoSelectPutsTheComponentToSleep) {
     Builder().SetSyncSql(update + ";");
     EXPECT_EQ(Events().SQLUpdated, 0);
     EXPECT_EQ(Events().Sleeps, 1);
+
+    // A SELECT that does not parse leaves the component asleep with its text.
+    EXPECT_THROW(Builder().SetSyncSql("select y,"), EqvSQLError);
+    EXPECT_TRUE(Builder().SleepMode());
+    EXPECT_EQ(Sql(), update + ";");
+    EXPECT_EQ(Events().Wakes, 0);
 
     Builder().SetSyncSql("select y from b");
     EXPECT_FALSE(Builder().SleepMode());
