@@ -44,6 +44,13 @@ struct TqvDatasourceImageIndexes {
     int Queries = -1;
 };
 
+// The messages the component shows the user on the model's behalf.
+enum TqvUserMessageId {
+    qvMsgColumnNameAlreadyUsed,
+    qvMsgDeletingAliasCauseConflict,
+    qvMsgSelectingExpressionCauseConflict
+};
+
 // An item of the component's popup menu as the model sees it.
 class IqvMenuItem {
 public:
@@ -132,6 +139,8 @@ public:
     virtual void DoGetTabHeaderText(TqvSubQuery* ASubQuery, QString& ACaption) = 0;
     // The component's cached result statement of the whole query; the component owns it.
     virtual TSQLSelectStatement* GetResultQueryAST() = 0;
+    // Tells the user of a conflict the model met (the host's handler, or a message box).
+    virtual void DoUserMessage(TqvUserMessageId AMessageId) = 0;
 
     // ---- what the FROM clause and its datasources read and report ----
 

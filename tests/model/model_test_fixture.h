@@ -246,6 +246,7 @@ public:
     }
     void DoGetTabHeaderText(TqvSubQuery*, QString& ACaption) override { ACaption += TabSuffix; }
     TSQLSelectStatement* GetResultQueryAST() override;
+    void DoUserMessage(TqvUserMessageId AMessageId) override { UserMessages.append(AMessageId); }
     QObject* CreateModelControl(TqvControlKind AKind,
                                 TqvQueryBuilderControlOwner* AObject) override;
     void SetControlVisible(QObject* AControl, bool AVisible) override;
@@ -326,6 +327,7 @@ public:
     bool UpdateLogStale = false;
     QStringList UpdateLog;
     int QueryChanged = 0;
+    QList<TqvUserMessageId> UserMessages;
     QList<TqvSubQuery*> SubQueries;
     bool AllowUnionChange = true;
     int UnionChangeAsked = 0;

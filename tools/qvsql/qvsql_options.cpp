@@ -39,6 +39,10 @@ TqvSqlOptions qvParseSqlOptions(const QStringList& AArguments) {
             options.Tree = true;
         else if (argument == QLatin1String("--repeat"))
             options.Repeat = PositiveCount(argument, value());
+        else if (argument == QLatin1String("--model"))
+            options.Model = true;
+        else if (argument == QLatin1String("--metadata"))
+            options.MetadataFile = value();
         else if (IsOption(argument))
             throw EqvUsageError(qvFormat(QStringLiteral("unknown option %s"), {argument}));
         else if (inputGiven)
@@ -48,11 +52,13 @@ TqvSqlOptions qvParseSqlOptions(const QStringList& AArguments) {
             inputGiven = true;
         }
     }
+    if (!options.MetadataFile.isEmpty() && !options.Model)
+        throw EqvUsageError(QStringLiteral("--metadata works only with --model"));
     return options;
 }
 
 QString qvSqlUsage() {
     return QStringLiteral("usage: qvsql [--dialect NAME] [--each-line] [--tree] [--repeat N] "
-                          "[FILE|-]\n"
+                          "[--model [--metadata FILE]] [FILE|-]\n"
                           "       qvsql --list-dialects");
 }

@@ -13,6 +13,10 @@ struct TqvSqlOptions {
     bool EachLine = false;
     bool Tree = false;
     int Repeat = 1;
+    // Every statement goes through the query-builder component and its model.
+    bool Model = false;
+    // An offline metadata XML file for the component's container; empty for none.
+    QString MetadataFile;
     // A file name, or "-" for standard input.
     QString Input = QStringLiteral("-");
 };

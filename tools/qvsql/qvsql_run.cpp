@@ -1,6 +1,7 @@
 #include "qvsql_run.h"
 
 #include "qvsql_dialects.h"
+#include "qvsql_model.h"
 #include "tree_printer.h"
 
 #include "core/sql/ast/ast_messages.h"
@@ -27,6 +28,23 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The text with the builders' CR LF line breaks as LF, as a text file here has them.
 QString WithLineFeeds(QString AText) {
     return AText.replace(kCrLf, QStringLiteral("\n"));
+}
+
+// Where the first character that is no blank stands in AText.
+TqvPos FirstCharacter(const QString& AText) {
+    TqvPos position{0, 1, 1};
+    for (QChar c : AText) {
+        if (!c.isSpace())
+            break;
+        ++position.pos;
+        if (c == QLatin1Char('\n')) {
+            ++position.line;
+            position.col = 1;
+        } else {
+            ++position.col;
+        }
+    }
+    return position;
 }
 
 } // namespace
@@ -72,9 +90,12 @@ TqvSqlRun::TqvSqlRun(const TqvSqlOptions& AOptions)
         fBuilder = std::make_unique<TSQLBuilderFast>();
     else
         fBuilder = std::make_unique<TSQLBuilderPiped>();
+    if (fOptions.Model)
+        fModel = std::make_unique<TqvSqlModelRoad>(fProvider.get(), fOptions.MetadataFile);
 }
 
 TqvSqlRun::~TqvSqlRun() {
+    fModel.reset();
     fContext.reset();
 }
 
@@ -91,11 +112,31 @@ int TqvSqlRun::Execute(const std::vector<TqvSqlStatement>& AStatements, QTextStr
 }
 
 TqvSqlRun::TResult TqvSqlRun::Process(const TqvSqlStatement& AStatement) {
+    if (fModel)
+        return ProcessThroughModel(AStatement);
     try {
         return {Render(Parse(AStatement.Text).get()), true};
     } catch (const EqvSQLError& E) {
         return {ErrorLine(E, AStatement.FirstLine), false};
     }
+}
+
+TqvSqlRun::TResult TqvSqlRun::ProcessThroughModel(const TqvSqlStatement& AStatement) {
+    try {
+        fModel->Load(AStatement.Text);
+    } catch (const EqvSQLError& E) {
+        return {ErrorLine(E, AStatement.FirstLine), false};
+    }
+    if (fModel->Asleep()) {
+        const TqvPos first = FirstCharacter(AStatement.Text);
+        return {qvFormat(QStringLiteral("ERROR %d:%d: not a SELECT statement: the query "
+                                        "builder keeps it as text"),
+                         {AStatement.FirstLine + first.line - 1, first.col}),
+                false};
+    }
+    if (fOptions.Tree)
+        return {qvSqlTreeText(fModel->ResultStatement()), true};
+    return {WithLineFeeds(fModel->Text()), true};
 }
 
 // Every text goes straight to the dialect's statement entry, so that the tool shows

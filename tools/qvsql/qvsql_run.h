@@ -13,6 +13,7 @@ class TSQLBuilder;
 class TSQLSelectStatement;
 class TqvBaseSQLContext;
 class TqvBaseSyntaxProvider;
+class TqvSqlModelRoad;
 
 // One statement of the input and the input line it starts on.
 struct TqvSqlStatement {
@@ -31,7 +32,10 @@ std::vector<TqvSqlStatement> qvSqlSplitStatements(const QString& AInput, bool AE
 // One run of qvsql: parses each statement with the chosen dialect and writes, per
 // statement, what the pack prints back (or its syntax tree), or one line
 //   ERROR line:col: message
-// where line and column place the bad token in the input. Needs the dialects' start-up.
+// where line and column place the bad token in the input. With Model the statement
+// goes through a query-builder component instead, and a statement the component only
+// keeps as text (no SELECT) is reported the same way at its first character. Needs the
+// dialects' start-up, and a QApplication for Model.
 class TqvSqlRun {
 public:
     // Binds a context to the dialect the options name; EqvUsageError for an unknown one.
@@ -55,6 +59,7 @@ private:
     // EqvSQLError at the bad token when the text is no statement of the dialect.
     std::unique_ptr<TSQLSelectStatement> Parse(const QString& AText);
     QString Render(TSQLSelectStatement* AStatement);
+    TResult ProcessThroughModel(const TqvSqlStatement& AStatement);
     static QString ErrorLine(const EqvSQLError& AError, int AFirstLine);
 
     TqvSqlOptions fOptions;
@@ -62,4 +67,6 @@ private:
     // Freed before the provider it is bound to.
     std::unique_ptr<TqvBaseSQLContext> fContext;
     std::unique_ptr<TSQLBuilder> fBuilder;
+    // Freed before the provider its component is bound to.
+    std::unique_ptr<TqvSqlModelRoad> fModel;
 };

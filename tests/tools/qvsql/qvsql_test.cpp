@@ -40,6 +40,9 @@ QvsqlResult RunQvsql(const QStringList& AArguments, const QByteArray& AInput = {
 }
 
 const QString kCorpus = QStringLiteral(QV_FIXTURES_DIR "/sql/universal_corpus.sql");
+const QString kShopMetadata = QStringLiteral(QV_FIXTURES_DIR "/metadata/shop.xml");
+const char* const kShopJoin =
+    "select total, city from orders o inner join customers c on o.customer_no = c.customer_no";
 
 int CountStatementLines(const QString& AFileName) {
     QFile file(AFileName);
@@ -100,6 +103,32 @@ TEST(QvsqlTest, PrintsEachStatementOrWhereItFailed) {
          "ERROR 3:9: Invalid SELECT statement. Unexpected token \"10\"\n",
          1},
         {"leading semicolons", {QStringLiteral("--each-line")}, ";; SELECT 1 ;;", "Select 1\n", 0},
+        {"through the model: text that is no SELECT is kept, not printed",
+         {QStringLiteral("--model"), QStringLiteral("--each-line")},
+         "select a.x from a inner join b on a.k = b.k\n  update t set a = 1\nselect x,\n",
+         "Select a.x\nFrom a\n  Inner Join b On a.k = b.k\n"
+         "ERROR 2:3: not a SELECT statement: the query builder keeps it as text\n"
+         "ERROR 3:10: Invalid SELECT statement. Unexpected token \"EOF\"\n",
+         1},
+        {"through the model: unions and sub-queries",
+         {QStringLiteral("--model")},
+         "select x from a union all select y from (select y from b) d where d.y in (select z "
+         "from c)",
+         "Select x\nFrom a\nunion All\nSelect d.y\nFrom (Select y\n  From b) d\n"
+         "Where d.y In (Select z From c)\n",
+         0},
+        {"through the model without metadata: names stay unbound",
+         {QStringLiteral("--model")},
+         kShopJoin,
+         "Select total,\n  city\nFrom orders o\n"
+         "  Inner Join customers c On o.customer_no = c.customer_no\n",
+         0},
+        {"through the model with metadata: columns bind to their tables",
+         {QStringLiteral("--model"), QStringLiteral("--metadata"), kShopMetadata},
+         kShopJoin,
+         "Select o.total,\n  c.city\nFrom orders o\n"
+         "  Inner Join customers c On o.customer_no = c.customer_no\n",
+         0},
     };
     for (const StatementCase& test : cases) {
         SCOPED_TRACE(test.Name);
@@ -128,6 +157,14 @@ TEST(QvsqlTest, UsageErrorsExitWithTwoAndExplainOnStandardError) {
         {{QStringLiteral("--dialect"), QStringLiteral("No Such")}, "unknown dialect", false},
         {{QStringLiteral("/nonexistent/statements.sql")}, "cannot read", false},
         {{QStringLiteral(QV_FIXTURES_DIR)}, "cannot read", false},
+        {{QStringLiteral("--metadata"), kShopMetadata}, "--metadata works only with --model", true},
+        {{QStringLiteral("--model"), QStringLiteral("--metadata"),
+          QStringLiteral("/nonexistent/shop.xml")},
+         "cannot load metadata from /nonexistent/shop.xml: ",
+         false},
+        {{QStringLiteral("--model"), QStringLiteral("--metadata"), kCorpus},
+         "cannot load metadata from ",
+         false},
     };
     for (const UsageCase& test : cases) {
         SCOPED_TRACE(test.Arguments.join(QLatin1Char(' ')).toStdString());

@@ -1,0 +1,15 @@
+#include "query_builder_menu.h"
+
+TqvMenuItem::TqvMenuItem(const QString& ACaption, const TqvMenuClickEvent& AOnClick,
+                         TqvObject* AData, QObject* AParent)
+    : QAction(ACaption, AParent)
+    , fOnClick(AOnClick)
+    , fData(AData) {
+    setSeparator(ACaption == QLatin1String("-"));
+    connect(this, &QAction::triggered, this, &TqvMenuItem::Clicked);
+}
+
+void TqvMenuItem::Clicked() {
+    if (fOnClick)
+        fOnClick(this);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/query_builder_intf.h"
+
+#include <QAction>
+
+// An item of the component's popup menu: an action that carries the model object it
+// stands for (not owned) and calls its model click handler when triggered.
+class TqvMenuItem : public QAction, public IqvMenuItem {
+    Q_OBJECT
+
+public:
+    TqvMenuItem(const QString& ACaption, const TqvMenuClickEvent& AOnClick, TqvObject* AData,
+                QObject* AParent);
+
+    QString Caption() const override { return text(); }
+    TqvObject* Data() const override { return fData; }
+
+private:
+    void Clicked();
+
+    TqvMenuClickEvent fOnClick;
+    TqvObject* fData;
+};
