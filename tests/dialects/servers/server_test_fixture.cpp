@@ -41,6 +41,17 @@ void PrintTo(const QString& AText, std::ostream* AOut) {
     *AOut << '"' << AText.toStdString() << '"';
 }
 
+TqvUniversalSyntaxServerType ExpectedServerType(TqvTestServer AServer) {
+    switch (AServer) {
+    case TqvTestServer::PostgreSQL:
+        return ustPostgreSQL;
+    case TqvTestServer::MariaDB:
+        return ustMySQL;
+    default:
+        return ustSQLite;
+    }
+}
+
 QStringList TKeptLog::Matching(const QString& AText) const {
     const std::lock_guard<std::mutex> guard(fLock);
     QStringList lines;

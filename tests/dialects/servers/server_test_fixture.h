@@ -7,6 +7,7 @@
 #include "core/metadata/metadata_container.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
+#include "dialects/universal/universal_server_descriptors.h"
 #include "platform/ado/ado_connection.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@
 
 // Readable QString values in failure messages.
 void PrintTo(const QString& AText, std::ostream* AOut);
+
+// The server type the universal provider should detect on AServer.
+TqvUniversalSyntaxServerType ExpectedServerType(TqvTestServer AServer);
 
 // Keeps every log line.
 class TKeptLog : public IqvLogger {

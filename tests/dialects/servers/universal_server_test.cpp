@@ -15,17 +15,6 @@
 
 namespace {
 
-TqvUniversalSyntaxServerType Expected(TqvTestServer AServer) {
-    switch (AServer) {
-    case TqvTestServer::PostgreSQL:
-        return ustPostgreSQL;
-    case TqvTestServer::MariaDB:
-        return ustMySQL;
-    default:
-        return ustSQLite;
-    }
-}
-
 QStringList Names(const TSQLQualifiedNamesList& AList) {
     QStringList names;
     for (int i = 0; i < AList.Count(); ++i)
@@ -41,11 +30,12 @@ protected:
 };
 
 TEST_P(UniversalServerTest, DetectsTheServerAndLoadsThroughItsCatalog) {
-    EXPECT_EQ(fSyntax.DetectServer(fContext.get(), fConnection.get()), Expected(Server()));
+    EXPECT_EQ(fSyntax.DetectServer(fContext.get(), fConnection.get()),
+              ExpectedServerType(Server()));
     EXPECT_EQ(fSyntax.UsedServer(), ustMSSQL);
 
     fContainer->LoadMetadataByFilter(nullptr, nullptr);
-    EXPECT_EQ(fSyntax.UsedServer(), Expected(Server()));
+    EXPECT_EQ(fSyntax.UsedServer(), ExpectedServerType(Server()));
     EXPECT_EQ(UserObjects(), kShopObjects);
     EXPECT_EQ(RelationTexts(), kShopRelations);
     EXPECT_NE(dynamic_cast<TqvMetadataView*>(Find("order_totals")), nullptr);
