@@ -57,7 +57,7 @@ TEST_P(DetectionTest, UniversalDetectionProbesPreferredThenUsedThenTheRest) {
     Use(&syntax);
     syntax.SetUsedServer(ustOracle);
     syntax.RedetectServer(fContext.get(), fConnection.get());
-    const QString found = qvUniversalServerTypeName(ExpectedServerType(Server()));
+    const QString found = qvUniversalServerTypeName(UniversalServerType(Server()));
     EXPECT_EQ(syntax.QuoteBegin(), Server() == TqvTestServer::MariaDB ? "`" : "\"");
     QStringList expected{"start syntax props detection",
                          "connection support query execution, start autodetection process",

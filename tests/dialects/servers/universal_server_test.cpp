@@ -24,18 +24,18 @@ QStringList Names(const TSQLQualifiedNamesList& AList) {
 
 class UniversalServerTest : public ServerCatalogTest {
 protected:
-    UniversalServerTest() { Use(&fSyntax); }
+    UniversalServerTest() { Use(&fDetecting); }
 
-    TqvUniversalSyntaxProvider fSyntax;
+    TqvUniversalSyntaxProvider fDetecting;
 };
 
 TEST_P(UniversalServerTest, DetectsTheServerAndLoadsThroughItsCatalog) {
-    EXPECT_EQ(fSyntax.DetectServer(fContext.get(), fConnection.get()),
-              ExpectedServerType(Server()));
-    EXPECT_EQ(fSyntax.UsedServer(), ustMSSQL);
+    EXPECT_EQ(fDetecting.DetectServer(fContext.get(), fConnection.get()),
+              UniversalServerType(Server()));
+    EXPECT_EQ(fDetecting.UsedServer(), ustMSSQL);
 
     fContainer->LoadMetadataByFilter(nullptr, nullptr);
-    EXPECT_EQ(fSyntax.UsedServer(), ExpectedServerType(Server()));
+    EXPECT_EQ(fDetecting.UsedServer(), UniversalServerType(Server()));
     EXPECT_EQ(UserObjects(), kShopObjects);
     EXPECT_EQ(RelationTexts(), kShopRelations);
     EXPECT_NE(dynamic_cast<TqvMetadataView*>(Find("order_totals")), nullptr);
@@ -63,15 +63,15 @@ TEST_P(UniversalServerTest, DetectsTheServerAndLoadsThroughItsCatalog) {
 
 TEST_P(UniversalServerTest, DatabasesAndSchemasAsTheServerHasThem) {
     fConnection->Open();
-    fSyntax.RedetectServer(fContext.get(), fConnection.get());
+    fDetecting.RedetectServer(fContext.get(), fConnection.get());
     auto schemas = TSQLIdentifiersCollection::Create(fContext.get());
     TSQLQualifiedNamesList databases(fContext.get());
     switch (Server()) {
     case TqvTestServer::PostgreSQL: {
-        auto current = fSyntax.GetDefaultDatabaseName(fContext.get(), fConnection.get());
+        auto current = fDetecting.GetDefaultDatabaseName(fContext.get(), fConnection.get());
         ASSERT_NE(current, nullptr);
         EXPECT_EQ(current->QualifiedNameWithoutQuotes(), "shop");
-        fSyntax.GetDefaultSchemaNames(fContext.get(), fConnection.get(), schemas.get());
+        fDetecting.GetDefaultSchemaNames(fContext.get(), fConnection.get(), schemas.get());
         EXPECT_TRUE(schemas->ContainsSameIdStr(QStringLiteral("public")));
         EXPECT_TRUE(ListPostgreSQLDatabases(fContext.get(), fConnection.get(), &databases));
         EXPECT_TRUE(Names(databases).contains("shop"));
@@ -83,10 +83,10 @@ TEST_P(UniversalServerTest, DatabasesAndSchemasAsTheServerHasThem) {
         break;
     }
     case TqvTestServer::MariaDB: {
-        auto current = fSyntax.GetDefaultDatabaseName(fContext.get(), fConnection.get());
+        auto current = fDetecting.GetDefaultDatabaseName(fContext.get(), fConnection.get());
         ASSERT_NE(current, nullptr);
         EXPECT_EQ(current->QualifiedNameWithoutQuotes(), "shop");
-        fSyntax.GetDatabasesList(fContext.get(), fConnection.get(), &databases, nullptr);
+        fDetecting.GetDatabasesList(fContext.get(), fConnection.get(), &databases, nullptr);
         EXPECT_TRUE(Names(databases).contains("shop"));
         EXPECT_TRUE(Names(databases).contains("information_schema"));
         EXPECT_GE(GetMySQLVersion(fProvider.get(), fConnection.get()), 100000);
@@ -95,7 +95,7 @@ TEST_P(UniversalServerTest, DatabasesAndSchemasAsTheServerHasThem) {
     }
     default:
         // SQLite has neither databases nor schemas for the dialect.
-        EXPECT_THROW(fSyntax.GetDefaultDatabaseName(fContext.get(), fConnection.get()),
+        EXPECT_THROW(fDetecting.GetDefaultDatabaseName(fContext.get(), fConnection.get()),
                      EqvException);
         EXPECT_TRUE(ListSQLiteDatabases(fContext.get(), fConnection.get(), &databases));
         EXPECT_EQ(Names(databases), QStringList{"main"});
@@ -120,7 +120,7 @@ TEST_P(UniversalServerTest, EachProbeRecognisesOnlyItsServer) {
 TEST_P(UniversalServerTest, InformationSchemaRoutinesReadTheStandardViews) {
     if (Server() != TqvTestServer::PostgreSQL)
         return; // MariaDB has no varchar casts, SQLite no information_schema.
-    fSyntax.SetUsedServer(ustPostgreSQL);
+    fDetecting.SetUsedServer(ustPostgreSQL);
     ASSERT_TRUE(LoadInformationSchemaObjects(fContext.get(), fConnection.get(), fContainer.get(),
                                              nullptr, nullptr));
     ASSERT_TRUE(LoadInformationSchemaRelations(fContext.get(), fConnection.get(), fContainer.get(),

@@ -42,15 +42,8 @@ std::unique_ptr<TSQLQualifiedName> GetSQLiteDefaultDatabase(TqvBaseSQLContext* A
 
 bool ListSQLiteDatabases(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                          TSQLQualifiedNamesList* ANames) {
-    if (qvCatalogProvider(ASQLContext) == nullptr)
-        return false;
-    TqvQualifiedNamesFetcherFromQuery fetcher(ASQLContext, AConnection);
-    fetcher.SetQuery(QStringLiteral("pragma database_list"));
-    fetcher.SetNameFieldName(QStringLiteral("NAME"));
-    if (!qvOpenCatalogQuery(fetcher))
-        return false;
-    fetcher.Load(ANames);
-    return true;
+    return qvListCatalogNames(ASQLContext, AConnection, QStringLiteral("pragma database_list"),
+                              QStringLiteral("NAME"), ANames);
 }
 
 namespace {
@@ -86,8 +79,5 @@ bool LoadSQLiteObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
     fetcher.SetTypeFieldName(QStringLiteral("TYPE"));
     fetcher.SetTableType(QStringLiteral("table"));
     fetcher.SetViewType(QStringLiteral("view"));
-    if (!qvOpenCatalogQuery(fetcher))
-        return false;
-    fetcher.LoadMetadata(AMetadataContainer, AMetadataFilter, ADatabase);
-    return true;
+    return qvLoadCatalogQuery(fetcher, AMetadataContainer, AMetadataFilter, ADatabase);
 }

@@ -1,5 +1,7 @@
 #include "core/metadata/catalog/catalog_helpers.h"
 
+#include "core/metadata/metadata_fetchers_names.h"
+#include "core/metadata/metadata_fetchers_relations.h"
 #include "core/metadata/metadata_provider.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/context/sql_context.h"
@@ -109,4 +111,31 @@ bool qvCatalogTableExists(TqvBaseMetadataProvider* AMetadataProvider, QObject* A
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool qvListCatalogNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection, const QString& AQuery,
+                        const QString& ANameField, TSQLQualifiedNamesList* ANames) {
+    if (qvCatalogProvider(ASQLContext) == nullptr)
+        return false;
+    TqvQualifiedNamesFetcherFromQuery fetcher(ASQLContext, AConnection);
+    fetcher.SetQuery(AQuery);
+    fetcher.SetNameFieldName(ANameField);
+    if (!qvOpenCatalogQuery(fetcher))
+        return false;
+    fetcher.Load(ANames);
+    return true;
+}
+
+void qvSetRelationColumns(TqvMetadataRelationsFetcherFromDataset& AFetcher, bool ADatabases,
+                          const QString& APkSchema, const QString& AFkSchema) {
+    if (ADatabases) {
+        AFetcher.SetPkDatabaseFieldName(QStringLiteral("PK_TABLE_DATABASE"));
+        AFetcher.SetFkDatabaseFieldName(QStringLiteral("FK_TABLE_DATABASE"));
+    }
+    AFetcher.SetPkSchemaFieldName(APkSchema);
+    AFetcher.SetFkSchemaFieldName(AFkSchema);
+    AFetcher.SetPkNameFieldName(QStringLiteral("PK_TABLE_NAME"));
+    AFetcher.SetPkFieldName(QStringLiteral("PK_FIELD_NAME"));
+    AFetcher.SetFkNameFieldName(QStringLiteral("FK_TABLE_NAME"));
+    AFetcher.SetFkFieldName(QStringLiteral("FK_FIELD_NAME"));
 }

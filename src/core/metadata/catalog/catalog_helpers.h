@@ -17,7 +17,11 @@ class QObject;
 class TqvBaseMetadataProvider;
 class TqvDataset;
 class TqvField;
+class TqvMetadataContainer;
+class TqvMetadataFilter;
+class TqvMetadataRelationsFetcherFromDataset;
 class TSQLQualifiedName;
+class TSQLQualifiedNamesList;
 
 // The first field of a character or memo type, or null.
 TqvField* FirstTextField(const TqvDataset* ADataset);
@@ -64,6 +68,28 @@ bool qvOpenCatalogQuery(TFetcher& AFetcher) {
         return false;
     }
 }
+
+// Opens the fetcher's query and loads its rows into the container: False (not handled)
+// when the query cannot be opened; failures while rows are read reach the caller.
+template <class TFetcher>
+bool qvLoadCatalogQuery(TFetcher& AFetcher, TqvMetadataContainer* AMetadataContainer,
+                        TqvMetadataFilter* AMetadataFilter, const TSQLQualifiedName* ADatabase) {
+    if (!qvOpenCatalogQuery(AFetcher))
+        return false;
+    AFetcher.LoadMetadata(AMetadataContainer, AMetadataFilter, ADatabase);
+    return true;
+}
+
+// The names of the first column named ANameField of AQuery, added to ANames; False when
+// the provider cannot execute SQL or the query cannot be opened.
+bool qvListCatalogNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection, const QString& AQuery,
+                        const QString& ANameField, TSQLQualifiedNamesList* ANames);
+
+// Points a relation fetcher at the columns PK_TABLE_DATABASE, PK_TABLE_NAME,
+// PK_FIELD_NAME and their FK_ counterparts, with the schema columns named
+// APkSchema and AFkSchema (none when empty). ADatabases leaves out the database columns.
+void qvSetRelationColumns(TqvMetadataRelationsFetcherFromDataset& AFetcher, bool ADatabases,
+                          const QString& APkSchema, const QString& AFkSchema);
 
 // Whether a table or view of that (constant) name can be read on the connection.
 bool qvCatalogTableExists(TqvBaseMetadataProvider* AMetadataProvider, QObject* AConnection,

@@ -55,9 +55,8 @@ bool LoadInformationSchemaObjects(TqvBaseSQLContext* ASQLContext, QObject* AConn
         tables.SetTypeFieldName(QStringLiteral("TABLE_TYPE"));
         tables.SetTableType(QStringList{QStringLiteral("TABLE"), QStringLiteral("BASE TABLE")});
         tables.SetSystemTableType(QStringLiteral("SYSTEM TABLE"));
-        if (!qvOpenCatalogQuery(tables))
+        if (!qvLoadCatalogQuery(tables, AMetadataContainer, AMetadataFilter, ADatabase))
             return false;
-        tables.LoadMetadata(AMetadataContainer, AMetadataFilter, ADatabase);
     }
     TqvMetadataObjectFetcherFromQuery views(ASQLContext, AConnection);
     views.SetQuery(kTableColumns + QStringLiteral(" from ") + catalog.Prefix +
@@ -66,8 +65,8 @@ bool LoadInformationSchemaObjects(TqvBaseSQLContext* ASQLContext, QObject* AConn
     views.SetSchemaFieldName(QStringLiteral("TABLE_SCHEMA"));
     views.SetNameFieldName(QStringLiteral("TABLE_NAME"));
     views.SetDefaultObjectClass(&qvNewMetadataObject<TqvMetadataView>);
-    if (qvOpenCatalogQuery(views))
-        views.LoadMetadata(AMetadataContainer, AMetadataFilter, ADatabase);
+    // Views that cannot be read leave the tables loaded.
+    qvLoadCatalogQuery(views, AMetadataContainer, AMetadataFilter, ADatabase);
     return true;
 }
 
@@ -103,19 +102,10 @@ bool LoadInformationSchemaRelations(TqvBaseSQLContext* ASQLContext, QObject* ACo
             "ff.TABLE_SCHEMA, ff.TABLE_NAME, ff.CONSTRAINT_SCHEMA, ff.CONSTRAINT_NAME, "
             "pf.ORDINAL_POSITION"));
     fetcher.SetMetadataFilter(AMetadataFilter);
-    fetcher.SetPkDatabaseFieldName(QStringLiteral("PK_TABLE_DATABASE"));
-    fetcher.SetPkSchemaFieldName(QStringLiteral("PK_SCHEMA_NAME"));
-    fetcher.SetPkNameFieldName(QStringLiteral("PK_TABLE_NAME"));
-    fetcher.SetPkFieldName(QStringLiteral("PK_FIELD_NAME"));
-    fetcher.SetFkDatabaseFieldName(QStringLiteral("FK_TABLE_DATABASE"));
-    fetcher.SetFkSchemaFieldName(QStringLiteral("FK_SCHEMA_NAME"));
-    fetcher.SetFkNameFieldName(QStringLiteral("FK_TABLE_NAME"));
-    fetcher.SetFkFieldName(QStringLiteral("FK_FIELD_NAME"));
+    qvSetRelationColumns(fetcher, true, QStringLiteral("PK_SCHEMA_NAME"),
+                         QStringLiteral("FK_SCHEMA_NAME"));
     fetcher.SetOrdinalFieldName(QStringLiteral("Ordinal"));
-    if (!qvOpenCatalogQuery(fetcher))
-        return false;
-    fetcher.LoadMetadata(AMetadataContainer, AMetadataFilter, ADatabase);
-    return true;
+    return qvLoadCatalogQuery(fetcher, AMetadataContainer, AMetadataFilter, ADatabase);
 }
 
 std::unique_ptr<TSQLQualifiedName>

@@ -99,15 +99,8 @@ std::unique_ptr<TSQLQualifiedName> GetMySQLDefaultDatabase(TqvBaseSQLContext* AS
 
 bool ListMySQLDatabases(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                         TSQLQualifiedNamesList* ANames) {
-    if (qvCatalogProvider(ASQLContext) == nullptr)
-        return false;
-    TqvQualifiedNamesFetcherFromQuery fetcher(ASQLContext, AConnection);
-    fetcher.SetQuery(QStringLiteral("show databases"));
-    fetcher.SetNameFieldName(QStringLiteral("DATABASE"));
-    if (!qvOpenCatalogQuery(fetcher))
-        return false;
-    fetcher.Load(ANames);
-    return true;
+    return qvListCatalogNames(ASQLContext, AConnection, QStringLiteral("show databases"),
+                              QStringLiteral("DATABASE"), ANames);
 }
 
 namespace {
@@ -168,10 +161,7 @@ bool LoadFromShowTables(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
     fetcher.SetQuery(QStringLiteral("show tables from ") + DatabaseIdentifier(ADatabase));
     fetcher.SetMetadataFilter(AMetadataFilter);
     fetcher.SetDefaultObjectClass(&qvNewMetadataObject<TqvMetadataTable>);
-    if (!qvOpenCatalogQuery(fetcher))
-        return false;
-    fetcher.LoadMetadata(AMetadataContainer, AMetadataFilter, ADatabase);
-    return true;
+    return qvLoadCatalogQuery(fetcher, AMetadataContainer, AMetadataFilter, ADatabase);
 }
 
 } // namespace
@@ -233,15 +223,7 @@ bool LoadMySQLRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
         QStringLiteral(") order by   PK_TABLE_DATABASE,   PK_TABLE_NAME,   FK_TABLE_DATABASE,   "
                        "FK_TABLE_NAME,   kcu.CONSTRAINT_NAME,   ORDINAL"));
     fetcher.SetMetadataFilter(AMetadataFilter);
-    fetcher.SetPkDatabaseFieldName(QStringLiteral("PK_TABLE_DATABASE"));
-    fetcher.SetPkNameFieldName(QStringLiteral("PK_TABLE_NAME"));
-    fetcher.SetPkFieldName(QStringLiteral("PK_FIELD_NAME"));
-    fetcher.SetFkDatabaseFieldName(QStringLiteral("FK_TABLE_DATABASE"));
-    fetcher.SetFkNameFieldName(QStringLiteral("FK_TABLE_NAME"));
-    fetcher.SetFkFieldName(QStringLiteral("FK_FIELD_NAME"));
+    qvSetRelationColumns(fetcher, true, QString(), QString());
     fetcher.SetOrdinalFieldName(QStringLiteral("Ordinal"));
-    if (!qvOpenCatalogQuery(fetcher))
-        return false;
-    fetcher.LoadMetadata(AMetadataContainer, AMetadataFilter, ADatabase);
-    return true;
+    return qvLoadCatalogQuery(fetcher, AMetadataContainer, AMetadataFilter, ADatabase);
 }

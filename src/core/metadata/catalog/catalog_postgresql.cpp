@@ -38,15 +38,9 @@ TqvSyntaxSupportConectedServer ProbePostgreSQLServer(TqvBaseMetadataProvider* AM
 
 bool ListPostgreSQLDatabases(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                              TSQLQualifiedNamesList* ANames) {
-    if (qvCatalogProvider(ASQLContext) == nullptr)
-        return false;
-    TqvQualifiedNamesFetcherFromQuery fetcher(ASQLContext, AConnection);
-    fetcher.SetQuery(QStringLiteral("SELECT datname FROM pg_database;"));
-    fetcher.SetNameFieldName(QStringLiteral("datname"));
-    if (!qvOpenCatalogQuery(fetcher))
-        return false;
-    fetcher.Load(ANames);
-    return true;
+    return qvListCatalogNames(ASQLContext, AConnection,
+                              QStringLiteral("SELECT datname FROM pg_database;"),
+                              QStringLiteral("datname"), ANames);
 }
 
 std::unique_ptr<TSQLQualifiedName> GetPostgreSQLDefaultDatabase(TqvBaseSQLContext* ASQLContext,
@@ -131,10 +125,7 @@ bool LoadPostgreSQLObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
     systemSchemas->AddIdentifier(QStringLiteral("pg_catalog"));
     systemSchemas->AddIdentifier(QStringLiteral("information_schema"));
     fetcher.SetSystemSchemaNames(systemSchemas.get());
-    if (!qvOpenCatalogQuery(fetcher))
-        return false;
-    fetcher.LoadMetadata(AMetadataContainer, AMetadataFilter, ADatabase);
-    return true;
+    return qvLoadCatalogQuery(fetcher, AMetadataContainer, AMetadataFilter, ADatabase);
 }
 
 namespace {
@@ -180,17 +171,11 @@ bool LoadPostgreSQLRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnectio
             "inner join pg_catalog.pg_namespace fn on ft.relnamespace=fn.oid where "
             "c.contype='f'"));
     fetcher.SetMetadataFilter(AMetadataFilter);
-    fetcher.SetPkSchemaFieldName(QStringLiteral("PK_TABLE_SCHEMA"));
-    fetcher.SetPkNameFieldName(QStringLiteral("PK_TABLE_NAME"));
-    fetcher.SetPkFieldName(QStringLiteral("PK_FIELD_NAME"));
-    fetcher.SetFkSchemaFieldName(QStringLiteral("FK_TABLE_SCHEMA"));
-    fetcher.SetFkNameFieldName(QStringLiteral("FK_TABLE_NAME"));
-    fetcher.SetFkFieldName(QStringLiteral("FK_FIELD_NAME"));
+    // The database columns are not read: the keys are those of the current database.
+    qvSetRelationColumns(fetcher, false, QStringLiteral("PK_TABLE_SCHEMA"),
+                         QStringLiteral("FK_TABLE_SCHEMA"));
     fetcher.SetFieldsSeparator(QStringLiteral(";"));
-    if (!qvOpenCatalogQuery(fetcher))
-        return false;
-    fetcher.LoadMetadata(AMetadataContainer, AMetadataFilter, ADatabase);
-    return true;
+    return qvLoadCatalogQuery(fetcher, AMetadataContainer, AMetadataFilter, ADatabase);
 }
 
 TqvSyntaxSupportConectedServer ProbeRedshiftServer(TqvBaseMetadataProvider* AMetadataProvider,
