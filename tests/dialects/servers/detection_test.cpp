@@ -5,6 +5,7 @@
 #include "test_providers.h"
 
 #include "core/metadata/metadata_object.h"
+#include "core/sql/ast/qualified_name.h"
 #include "core/sql/provider/syntax_providers_list.h"
 #include "dialects/automatic/auto_syntax_provider.h"
 #include "dialects/universal/universal_syntax_provider.h"
@@ -122,6 +123,25 @@ TEST_P(DetectionTest, UnknownServerLearnsDatabasesAndSchemasFromTheLoadedObjects
     EXPECT_EQ(UserObjects(), kShopObjects);
 }
 
+TEST_P(DetectionTest, UniversalCatalogRequestsThatSkipTheDescriptor) {
+    TqvUniversalSyntaxProvider syntax;
+    Use(&syntax);
+    // The unknown server is never probed.
+    EXPECT_EQ(syntax.FindServerDescriptorByServerType(ustUnknown)
+                  ->IsSupportConnectedServer(fProvider.get(), fConnection.get()),
+              scsDontKnow);
+    EXPECT_FALSE(fConnection->Connected());
+    // A named server is another server: the metadata provider answers, and leaves the
+    // list alone.
+    TSQLQualifiedNamesList untouched(fContext.get());
+    untouched.Add(QStringLiteral("kept"));
+    auto server = TSQLQualifiedName::Create(fContext.get());
+    server->AddName(QStringLiteral("elsewhere"), false);
+    syntax.GetDatabasesList(fContext.get(), fConnection.get(), &untouched, server.get());
+    EXPECT_EQ(syntax.UsedServer(), UniversalServerType(Server()));
+    EXPECT_EQ(untouched.Count(), 1);
+}
+
 // ---- the registry ----
 
 TEST_P(DetectionTest, RegistryPrefersTheFirstYesThenTheFirstMaybe) {
@@ -233,6 +253,27 @@ TEST_P(DetectionTest, CopyingAutomaticProvidersLeavesTheSharedProviderAlone) {
     EXPECT_FALSE(fresh.SyntaxProviderDetected());
     EXPECT_TRUE(fresh.DenyIntoClause());
     EXPECT_FALSE(shared->DenyIntoClause());
+}
+
+TEST_P(DetectionTest, AutomaticForwardingRowsThatDoMore) {
+    TqvAutoSyntaxProvider syntax;
+    Use(&syntax);
+    syntax.SetAppendLimitsForFieldsQuery(false);
+    EXPECT_EQ(syntax.GetQueryToLoadFieldsForTable(QString(), QStringLiteral("orders")),
+              "select * from orders a");
+    GlobalUniversalSyntaxProvider()->SetAppendLimitsForFieldsQuery(true);
+    QString offset = QStringLiteral("x");
+    QString count = QStringLiteral("y");
+    EXPECT_FALSE(syntax.GetQueryLimits(nullptr, offset, count));
+    EXPECT_TRUE(offset.isEmpty() && count.isEmpty());
+    // Dates are written by the shared provider before detection, then by the detected one.
+    const QDateTime moment(QDate(2024, 3, 1), QTime(10, 20, 30));
+    EXPECT_EQ(syntax.GetTimeString(moment), GlobalUniversalSyntaxProvider()->GetTimeString(moment));
+    TRegistered registered{&TSQLiteOnlyProvider::staticMetaObject};
+    TSQLQualifiedNamesList servers(fContext.get());
+    syntax.GetServersList(fContext.get(), fConnection.get(), &servers);
+    EXPECT_TRUE(syntax.SyntaxProviderDetected());
+    EXPECT_EQ(syntax.GetTimeString(moment), syntax.SyntaxProviderInternal()->GetTimeString(moment));
 }
 
 TEST_P(DetectionTest, SettingTheInternalClass) {
