@@ -6,6 +6,8 @@
 #include "core/metadata/metadata_object.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/context/sql_context.h"
+#include "core/sql/engine/identifier_quoting.h"
+#include "core/sql/provider/syntax_provider.h"
 
 namespace {
 
@@ -25,9 +27,15 @@ TCatalogSelection SelectCatalog(TqvBaseSQLContext* ASQLContext, QObject* AConnec
     if (qvIsQualifiedNameEmpty(current.get()) ||
         ASQLContext->IsQualifiedNamesEqual(ADatabase, current.get()))
         return {};
-    return {ADatabase->QualifiedNameForServer() + QLatin1Char('.'),
-            QStringLiteral(" where TABLE_CATALOG=") +
-                qvSQLStringLiteral(ADatabase->QualifiedNameWithoutQuotes())};
+    // The catalog as a quoted identifier, whatever characters its name holds.
+    const TqvBaseSyntaxProvider* syntax = ASQLContext->SyntaxProvider();
+    const QString catalogName = ADatabase->QualifiedNameWithoutQuotes();
+    const QString prefix =
+        syntax != nullptr
+            ? QuoteIdentifierText(catalogName, syntax->QuoteBegin(), syntax->QuoteEnd())
+            : ADatabase->QualifiedNameForServer();
+    return {prefix + QLatin1Char('.'),
+            QStringLiteral(" where TABLE_CATALOG=") + qvSQLStringLiteral(catalogName)};
 }
 
 const QString kTableColumns =

@@ -239,9 +239,9 @@ TEST_F(CatalogRoutinesTest, InformationSchemaPrefixesAnotherCatalog) {
     const QString columns = QStringLiteral(
         "select cast(table_schema as varchar(255)) as TABLE_SCHEMA, cast(table_name as "
         "varchar(255)) as TABLE_NAME");
-    ServeRows(columns +
-                  QStringLiteral(", cast(table_type as varchar(255)) as TABLE_TYPE from "
-                                 "other.information_schema.tables where TABLE_CATALOG='other'"),
+    ServeRows(columns + QStringLiteral(", cast(table_type as varchar(255)) as TABLE_TYPE from "
+                                       "\"o\"\"x\".information_schema.tables where "
+                                       "TABLE_CATALOG='o\"x'"),
               {QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME"),
                QStringLiteral("TABLE_TYPE")},
               {{QStringLiteral("s"), QStringLiteral("t1"), QStringLiteral("TABLE")},
@@ -249,7 +249,7 @@ TEST_F(CatalogRoutinesTest, InformationSchemaPrefixesAnotherCatalog) {
                {QStringLiteral("s"), QStringLiteral("t3"), QStringLiteral("SYSTEM TABLE")}});
     // No views query is served: the tables stay and the result is True.
     ASSERT_TRUE(LoadInformationSchemaObjects(Context(), Connection(), fContainer.get(), nullptr,
-                                             Name(QStringLiteral("other")).get()));
+                                             Name(QStringLiteral("o\"x")).get()));
     ASSERT_EQ(fContainer->Count(), 3);
     EXPECT_TRUE(fContainer->GetItems(2)->System());
     // The current catalog is read without prefix or condition (not served here).
