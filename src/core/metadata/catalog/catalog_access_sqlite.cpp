@@ -13,10 +13,7 @@
 
 TqvSyntaxSupportConectedServer ProbeMSAccessServer(TqvBaseMetadataProvider* AMetadataProvider,
                                                    QObject* AConnection) {
-    QV_ASSERT_MSG(AMetadataProvider != nullptr, "qvLoadMetadataHelpers: no metadata provider");
-    if (!AMetadataProvider->CanExecSQL())
-        return scsDontKnow;
-    try {
+    return qvProbe(AMetadataProvider, [&] {
         std::unique_ptr<TqvDataset> dataset = AMetadataProvider->ExecSQLDatasetUR(
             AConnection, QStringLiteral("select #01/01/01# as AccessDate"), nullptr);
         const TqvField* field =
@@ -24,9 +21,7 @@ TqvSyntaxSupportConectedServer ProbeMSAccessServer(TqvBaseMetadataProvider* AMet
         if (field == nullptr)
             return scsNotSupport;
         return dataset->Eof() || field->IsNull() ? scsMaybeSupport : scsSupport;
-    } catch (const std::exception&) {
-        return scsNotSupport;
-    }
+    });
 }
 
 TqvSyntaxSupportConectedServer ProbeSQLiteServer(TqvBaseMetadataProvider* AMetadataProvider,

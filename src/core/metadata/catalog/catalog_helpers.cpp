@@ -55,17 +55,25 @@ TqvBaseMetadataProvider* qvCatalogProvider(TqvBaseSQLContext* ASQLContext) {
     return provider != nullptr && provider->CanExecSQL() ? provider : nullptr;
 }
 
-TqvSyntaxSupportConectedServer qvProbeByQuery(TqvBaseMetadataProvider* AMetadataProvider,
-                                              QObject* AConnection, const QString& ASQL) {
+TqvSyntaxSupportConectedServer
+qvProbe(TqvBaseMetadataProvider* AMetadataProvider,
+        const std::function<TqvSyntaxSupportConectedServer()>& AAsk) {
     QV_ASSERT_MSG(AMetadataProvider != nullptr, "qvLoadMetadataHelpers: no metadata provider");
     if (!AMetadataProvider->CanExecSQL())
         return scsDontKnow;
     try {
-        AMetadataProvider->ExecSQLDatasetUR(AConnection, ASQL, nullptr);
-        return scsSupport;
+        return AAsk();
     } catch (const std::exception&) {
         return scsNotSupport;
     }
+}
+
+TqvSyntaxSupportConectedServer qvProbeByQuery(TqvBaseMetadataProvider* AMetadataProvider,
+                                              QObject* AConnection, const QString& ASQL) {
+    return qvProbe(AMetadataProvider, [&] {
+        AMetadataProvider->ExecSQLDatasetUR(AConnection, ASQL, nullptr);
+        return scsSupport;
+    });
 }
 
 QString qvCatalogFirstValue(TqvBaseMetadataProvider* AMetadataProvider, QObject* AConnection,

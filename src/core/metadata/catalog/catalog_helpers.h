@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -37,6 +38,11 @@ QString FieldText(const TqvField* AField);
 
 // The SQL context's metadata provider when it can execute SQL, else null.
 TqvBaseMetadataProvider* qvCatalogProvider(TqvBaseSQLContext* ASQLContext);
+
+// The probe's frame: scsDontKnow without SQL execution, else AAsk's answer, or
+// scsNotSupport when it fails. The provider is required.
+TqvSyntaxSupportConectedServer qvProbe(TqvBaseMetadataProvider* AMetadataProvider,
+                                       const std::function<TqvSyntaxSupportConectedServer()>& AAsk);
 
 // A probe that recognises the server when ASQL runs: scsSupport when it runs,
 // scsNotSupport when it fails, scsDontKnow when the provider cannot execute SQL.

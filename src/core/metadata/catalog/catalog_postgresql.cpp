@@ -18,10 +18,7 @@ bool TqvPgSQLMetadataObjectFetcherFromQuery::IsSystemObject() {
 
 TqvSyntaxSupportConectedServer ProbePostgreSQLServer(TqvBaseMetadataProvider* AMetadataProvider,
                                                      QObject* AConnection) {
-    QV_ASSERT_MSG(AMetadataProvider != nullptr, "qvLoadMetadataHelpers: no metadata provider");
-    if (!AMetadataProvider->CanExecSQL())
-        return scsDontKnow;
-    try {
+    return qvProbe(AMetadataProvider, [&] {
         std::unique_ptr<TqvDataset> dataset = AMetadataProvider->ExecSQLDatasetUR(
             AConnection,
             QStringLiteral("select cast(version() as char(10)), (select 1 from pg_catalog.pg_class "
@@ -31,9 +28,7 @@ TqvSyntaxSupportConectedServer ProbePostgreSQLServer(TqvBaseMetadataProvider* AM
             FieldText(dataset->Fields(0)) == QLatin1String("PostgreSQL"))
             return scsSupport;
         return scsMaybeSupport;
-    } catch (const std::exception&) {
-        return scsNotSupport;
-    }
+    });
 }
 
 bool ListPostgreSQLDatabases(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
@@ -180,17 +175,12 @@ bool LoadPostgreSQLRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnectio
 
 TqvSyntaxSupportConectedServer ProbeRedshiftServer(TqvBaseMetadataProvider* AMetadataProvider,
                                                    QObject* AConnection) {
-    QV_ASSERT_MSG(AMetadataProvider != nullptr, "qvLoadMetadataHelpers: no metadata provider");
-    if (!AMetadataProvider->CanExecSQL())
-        return scsDontKnow;
-    try {
+    return qvProbe(AMetadataProvider, [&] {
         AMetadataProvider->ExecSQL(AConnection,
                                    QStringLiteral("prepare qvz_redshift_detect as select * from "
                                                   "SVV_REDSHIFT_SCHEMAS; deallocate "
                                                   "qvz_redshift_detect;"),
                                    nullptr);
         return scsSupport;
-    } catch (const std::exception&) {
-        return scsNotSupport;
-    }
+    });
 }
