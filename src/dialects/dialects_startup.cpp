@@ -2,6 +2,7 @@
 
 #include "core/sql/core_startup.h"
 #include "core/sql/provider/syntax_providers_list.h"
+#include "dialects/automatic/auto_syntax_provider.h"
 #include "dialects/universal/universal_syntax_provider.h"
 
 #include <QMetaObject>
@@ -25,12 +26,15 @@ void qvDialectsStartup() {
     qvCoreStartup();
     for (const QMetaObject* provider : kSyntaxProviders)
         GlobalSyntaxProvidersList()->RegisterSyntaxProvider(provider);
+    // The automatic provider is not registered; it shares one universal provider.
+    CreateGlobalUniversalSyntaxProvider();
     ++gDialectsStartups;
 }
 
 void qvDialectsShutdown() {
     if (gDialectsStartups == 0 || --gDialectsStartups > 0)
         return;
+    FreeGlobalUniversalSyntaxProvider();
     for (auto it = std::rbegin(kSyntaxProviders); it != std::rend(kSyntaxProviders); ++it)
         GlobalSyntaxProvidersList()->UnregisterSyntaxProvider(*it);
     qvCoreShutdown();

@@ -52,7 +52,9 @@ TqvUniversalSyntaxServerType UniversalServerType(TqvTestServer AServer) {
 
 TADOProviderParts::TADOProviderParts(TqvUniversalSyntaxServerType AServer,
                                      const QString& AConnectionString) {
+    // Without detection every catalog request makes the preferred server current.
     fSyntax->SetAutoDetectServer(false);
+    fSyntax->SetPreferredServer(AServer);
     fSyntax->SetUsedServer(AServer);
     fConnection->SetConnectionString(AConnectionString);
     fProvider->SetConnection(fConnection.get());

@@ -10,6 +10,16 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class TqvBaseMetadataProvider;
+class TqvLogHelper;
+class TqvMetadataContainer;
+class TqvMetadataFilter;
+class TSQLIdentifiersCollection;
+class TSQLQualifiedName;
+class TSQLQualifiedNamesList;
+
 // Holds the server-type enumeration so that it is known to the meta-object system
 // (published properties stream it by name).
 class TqvUniversalServerTypes {
@@ -41,6 +51,9 @@ QString qvUniversalServerTypeName(TqvUniversalSyntaxServerType AType);
 
 // The answers of one server. Both support fields start true; the provider's
 // SupportDatabases and SupportSchemas properties read and write them directly.
+// The catalog operations hand the work to the server's catalog routines. The base
+// answers them with "not handled" (and its probe with scsDontKnow) without touching
+// the server: the caller then takes the metadata provider's generic route.
 class TqvServerDescriptor {
 public:
     TqvServerDescriptor() = default;
@@ -58,13 +71,45 @@ public:
     virtual QString GetQuoteEnd() const { return QStringLiteral("\""); }
     virtual TqvUniversalSyntaxServerType ServerType() const = 0;
 
+    // ---- catalog work (universal_server_catalog.cpp) ----
+
+    virtual TqvSyntaxSupportConectedServer
+    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider, QObject* AConnection);
+    // A new name owned by the caller, or null.
+    virtual std::unique_ptr<TSQLQualifiedName>
+    GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
+    virtual bool GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                       TSQLIdentifiersCollection* ASchemas);
+    virtual bool GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                  TSQLQualifiedNamesList* ANames);
+    virtual bool LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                     TqvMetadataContainer* AMetadataContainer,
+                                     TqvMetadataFilter* AMetadataFilter,
+                                     const TSQLQualifiedName* ADatabase);
+    // Called after objects were loaded; nothing in the base.
+    virtual void NotifyMetadataObjectsLoaded(QObject* AConnection,
+                                             TqvMetadataContainer* AMetadataContainer,
+                                             TqvMetadataFilter* AMetadataFilter,
+                                             const TSQLQualifiedName* ADatabase,
+                                             TqvLogHelper& ALog);
+    virtual bool LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                       TqvMetadataContainer* AMetadataContainer,
+                                       TqvMetadataFilter* AMetadataFilter,
+                                       const TSQLQualifiedName* ADatabase);
+
     bool fSupportDatabases = true;
     bool fSupportSchemas = true;
 };
 
+// Learns after every object load whether the server has databases and schemas: it
+// has them when a loaded object carries such a name.
 class TqvUnknownServerDescriptor : public TqvServerDescriptor {
 public:
     TqvUniversalSyntaxServerType ServerType() const override { return ustUnknown; }
+    void NotifyMetadataObjectsLoaded(QObject* AConnection, TqvMetadataContainer* AMetadataContainer,
+                                     TqvMetadataFilter* AMetadataFilter,
+                                     const TSQLQualifiedName* ADatabase,
+                                     TqvLogHelper& ALog) override;
 };
 
 class TqvMSSQLDescriptor : public TqvServerDescriptor {
@@ -84,6 +129,9 @@ public:
     bool IsSupportSchemas() const override { return false; }
     QString GetQuoteBegin() const override { return QStringLiteral("["); }
     QString GetQuoteEnd() const override { return QStringLiteral("]"); }
+    TqvSyntaxSupportConectedServer
+    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
+                             QObject* AConnection) override;
 };
 
 class TqvMySQLDescriptor : public TqvServerDescriptor {
@@ -94,6 +142,21 @@ public:
     bool IsSupportSchemas() const override { return false; }
     QString GetQuoteBegin() const override { return QStringLiteral("`"); }
     QString GetQuoteEnd() const override { return QStringLiteral("`"); }
+    TqvSyntaxSupportConectedServer
+    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
+                             QObject* AConnection) override;
+    bool LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                             TqvMetadataContainer* AMetadataContainer,
+                             TqvMetadataFilter* AMetadataFilter,
+                             const TSQLQualifiedName* ADatabase) override;
+    bool LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                               TqvMetadataContainer* AMetadataContainer,
+                               TqvMetadataFilter* AMetadataFilter,
+                               const TSQLQualifiedName* ADatabase) override;
+    std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
+                                                              QObject* AConnection) override;
+    bool GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                          TSQLQualifiedNamesList* ANames) override;
 };
 
 class TqvOracleDescriptor : public TqvServerDescriptor {
@@ -108,6 +171,21 @@ public:
     TqvUniversalSyntaxServerType ServerType() const override { return ustPostgreSQL; }
     TqvIdentCaseSensitivity GetIdentCaseSens() const override { return icsSensitiveLowerCase; }
     bool IsUniversalExpressions() const override { return true; }
+    TqvSyntaxSupportConectedServer
+    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
+                             QObject* AConnection) override;
+    bool LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                             TqvMetadataContainer* AMetadataContainer,
+                             TqvMetadataFilter* AMetadataFilter,
+                             const TSQLQualifiedName* ADatabase) override;
+    bool LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                               TqvMetadataContainer* AMetadataContainer,
+                               TqvMetadataFilter* AMetadataFilter,
+                               const TSQLQualifiedName* ADatabase) override;
+    std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
+                                                              QObject* AConnection) override;
+    bool GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                               TSQLIdentifiersCollection* ASchemas) override;
 };
 
 // InterBase and Firebird answer alike; their catalog work differs.
@@ -149,4 +227,11 @@ public:
     TqvIdentCaseSensitivity GetIdentCaseSens() const override { return icsSensitiveUpperCase; }
     bool IsSupportDatabases() const override { return false; }
     bool IsSupportSchemas() const override { return false; }
+    TqvSyntaxSupportConectedServer
+    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
+                             QObject* AConnection) override;
+    bool LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                             TqvMetadataContainer* AMetadataContainer,
+                             TqvMetadataFilter* AMetadataFilter,
+                             const TSQLQualifiedName* ADatabase) override;
 };

@@ -73,6 +73,36 @@ public:
     bool IsSupportDatabases() const override;
     bool IsSupportSchemas() const override;
 
+    // ---- server detection and catalog work (universal_syntax_provider_catalog.cpp) ----
+
+    // The type of the server the connection reaches, found by probing the descriptors;
+    // the current descriptor stays.
+    TqvUniversalSyntaxServerType DetectServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
+    // The same, and the found descriptor becomes the current one.
+    void RedetectServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
+
+    // The current descriptor's catalog routine first (after choosing the server for
+    // the lists and the object load); when it does not handle the request, the
+    // metadata provider's generic route.
+    void GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                          TSQLQualifiedNamesList* ADatabasesList,
+                          const TSQLQualifiedName* AServer) override;
+    void LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                             TqvMetadataContainer* AMetadataContainer,
+                             TqvMetadataFilter* AMetadataFilter,
+                             const TSQLQualifiedName* ADatabase) override;
+    void LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                               TqvMetadataContainer* AMetadataContainer,
+                               TqvMetadataFilter* AMetadataFilter,
+                               const TSQLQualifiedName* ADatabase) override;
+    void NotifyMetadataObjectsLoaded(QObject* AConnection, TqvMetadataContainer* AMetadataContainer,
+                                     TqvMetadataFilter* AMetadataFilter,
+                                     const TSQLQualifiedName* ADatabase) override;
+    std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
+                                                              QObject* AConnection) override;
+    void GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                               TSQLIdentifiersCollection* ADefaultSchemaNames) override;
+
     // ---- answers of the dialect where they differ from the base ----
 
     bool IsSupportProcedures() const override { return true; }
@@ -81,6 +111,10 @@ public:
     bool IsAsKeywordInExpressionAliasMandatory() const override { return true; }
 
 private:
+    TqvServerDescriptor* DetectServerInternal(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
+    // Redetects while AutoDetectServer is set, else makes the preferred server current.
+    void SelectServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
+
     QStringList fBuiltinFunctionNames;
     bool fAutoDetectServer = true;
     // Never null: one of fServerDescriptors or fDefaultDescriptor.

@@ -1,6 +1,9 @@
 #include "core/sql/provider/syntax_providers_list.h"
 
+#include "core/metadata/metadata_provider.h"
 #include "core/sql/provider/syntax_provider.h"
+
+#include <memory>
 
 namespace {
 using TGlobal = TqvGlobalClassList<TqvSyntaxProvidersList>;
@@ -12,6 +15,32 @@ void TqvSyntaxProvidersList::RegisterSyntaxProvider(const QMetaObject* AClass) {
 
 void TqvSyntaxProvidersList::UnregisterSyntaxProvider(const QMetaObject* AClass) {
     RemoveLast(AClass);
+}
+
+const QMetaObject*
+TqvSyntaxProvidersList::DetectSyntaxProviderClass(TqvBaseMetadataProvider* AMetadataProvider,
+                                                  QObject* AConnection) const {
+    if (AMetadataProvider == nullptr || !AMetadataProvider->CanExecSQL())
+        return nullptr;
+    const QMetaObject* maybe = nullptr;
+    for (int i = 0; i < Count(); ++i) {
+        const QMetaObject* providerClass = GetItems(i);
+        QObject* none = nullptr;
+        std::unique_ptr<QObject> instance(providerClass->newInstance(Q_ARG(QObject*, none)));
+        auto* provider = qobject_cast<TqvBaseSyntaxProvider*>(instance.get());
+        QV_ASSERT_MSG(provider != nullptr, "qvAST: a syntax-provider class cannot be created");
+        switch (provider->IsSupportConnectedServer(AMetadataProvider, AConnection)) {
+        case scsSupport:
+            return providerClass;
+        case scsMaybeSupport:
+            if (maybe == nullptr)
+                maybe = providerClass;
+            break;
+        default:
+            break;
+        }
+    }
+    return maybe;
 }
 
 TqvSyntaxProvidersList* GlobalSyntaxProvidersList() {

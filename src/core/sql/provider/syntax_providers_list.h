@@ -2,6 +2,9 @@
 
 #include "core/sql/provider/class_list.h"
 
+class QObject;
+class TqvBaseMetadataProvider;
+
 // The registry of the syntax-provider classes linked into the program (descendants of
 // TqvBaseSyntaxProvider, by meta-object). Dialects register at start-up in a fixed
 // order; hosts list the classes and look them up by name. No duplicate check.
@@ -10,6 +13,13 @@ public:
     void RegisterSyntaxProvider(const QMetaObject* AClass);
     // Takes back the last registration of AClass, for a shutdown that balances it.
     void UnregisterSyntaxProvider(const QMetaObject* AClass);
+
+    // The class of the registered dialect that serves the connection: every class is
+    // instantiated in registration order and asked IsSupportConnectedServer; the first
+    // scsSupport wins at once, else the first scsMaybeSupport, else null. Null without
+    // asking when the metadata provider cannot execute SQL.
+    const QMetaObject* DetectSyntaxProviderClass(TqvBaseMetadataProvider* AMetadataProvider,
+                                                 QObject* AConnection) const;
 };
 
 // The process-wide registry; an assertion failure (naming qvAST) before start-up.
