@@ -55,28 +55,30 @@ void TqvUnionSubQuery::UpdateLinks() {
 
 namespace {
 
-bool UnionsSupported(const TqvUnionSubQuery* APart) {
+using TqvProviderCapability = bool (TqvBaseSyntaxProvider::*)() const;
+
+// The dialect's answer for the part's place: inside a sub-query, or in the main query.
+bool Supported(const TqvUnionSubQuery* APart, TqvProviderCapability AInSubQuery,
+               TqvProviderCapability AInMainQuery) {
     const TqvBaseSyntaxProvider* provider = APart->SQLContext()->SyntaxProvider();
     if (!provider)
         return false;
-    return APart->RootQuery()->IsSubQuery() ? provider->IsSupportSubQueryUnions()
-                                            : provider->IsSupportUnions();
+    return (provider->*(APart->RootQuery()->IsSubQuery() ? AInSubQuery : AInMainQuery))();
+}
+
+bool UnionsSupported(const TqvUnionSubQuery* APart) {
+    return Supported(APart, &TqvBaseSyntaxProvider::IsSupportSubQueryUnions,
+                     &TqvBaseSyntaxProvider::IsSupportUnions);
 }
 
 bool BracketsSupported(const TqvUnionSubQuery* APart) {
-    const TqvBaseSyntaxProvider* provider = APart->SQLContext()->SyntaxProvider();
-    if (!provider)
-        return false;
-    return APart->RootQuery()->IsSubQuery() ? provider->IsSupportSubQueryBracketsInUnions()
-                                            : provider->IsSupportBracketsInUnions();
+    return Supported(APart, &TqvBaseSyntaxProvider::IsSupportSubQueryBracketsInUnions,
+                     &TqvBaseSyntaxProvider::IsSupportBracketsInUnions);
 }
 
 bool DerivedTablesSupported(const TqvUnionSubQuery* APart) {
-    const TqvBaseSyntaxProvider* provider = APart->SQLContext()->SyntaxProvider();
-    if (!provider)
-        return false;
-    return APart->RootQuery()->IsMainQuery() ? provider->IsSupportDerivedTables()
-                                             : provider->IsSupportSubQueryDerivedTables();
+    return Supported(APart, &TqvBaseSyntaxProvider::IsSupportSubQueryDerivedTables,
+                     &TqvBaseSyntaxProvider::IsSupportDerivedTables);
 }
 
 } // namespace
