@@ -9,6 +9,8 @@ class TSQLAliasObjectAlias;
 class TqvMetadataField;
 class TqvMetadataFieldsList;
 class TqvMetadataObject;
+class TqvMetadataRelation;
+class IqvMenuItem;
 struct TqvFieldsListSortOptions;
 
 // The kind of source a datasource stands for.
@@ -91,6 +93,38 @@ public:
     // answer is not asked while the datasource has no owner or its owner goes.
     bool DoBeforeDelete();
 
+    // ---- popup menus and linked objects ----
+
+    // The box's menu: the selection's menu when others are selected with it, else the
+    // menu of its kind of datasource.
+    QObject* GetPopupMenu(QObject* AForControl) override;
+    // The objects the schema relates to this datasource's object, each adding itself
+    // with its links when picked.
+    void FillLinkedObjectsPopupMenu(IqvMenuItem* AParentMenuItem);
+    // The first datasource of the list that the relation already links fully with the
+    // given one (AKeyDatasource or AChildDatasource, the other null); else null.
+    TqvDatasource* FindLinkedDatasource(const TqvDatasourcesList& ADatasources,
+                                        TqvMetadataRelation* ARelation,
+                                        TqvDatasource* AKeyDatasource,
+                                        TqvDatasource* AChildDatasource);
+    // Some field pair of the relation has no link between the two datasources.
+    bool CanAddLinks(TqvMetadataRelation* ARelation, TqvDatasource* AKeyDatasource,
+                     TqvDatasource* AChildDatasource);
+    void AddLinkedObjectHandler(IqvMenuItem* ASender);
+    void CheckAllClick(IqvMenuItem* Sender);
+    void UncheckAllClick(IqvMenuItem* Sender);
+    void RemoveClick(IqvMenuItem* Sender);
+    void AutofitHeightClick(IqvMenuItem* Sender);
+    void WrapClick(IqvMenuItem* Sender);
+    void StartLinkClick(IqvMenuItem* Sender);
+    void CreateLinkClick(IqvMenuItem* Sender);
+    void FilterFieldsClick(IqvMenuItem* Sender);
+    void HideUnusedFieldsClick(IqvMenuItem* Sender);
+    void DeleteSelectedClick(IqvMenuItem* Sender);
+    void HideSelectedUnusedFieldsClick(IqvMenuItem* Sender);
+    void ShowSelectedUnusedFieldsClick(IqvMenuItem* Sender);
+    void AutofitSelectedHeightClick(IqvMenuItem* Sender);
+
     // ---- overrides ----
 
     bool LoadFromAST(std::unique_ptr<TSQLFromSource> fs) override;
@@ -113,6 +147,8 @@ protected:
     virtual QString GetObjectNameInQuery();
 
 private:
+    void AddLinkItems(IqvMenuItem* AParent);
+    QObject* GetSelectionPopupMenu(QObject* AForControl);
     void UpdateDatasourceType();
     TqvDatasourceType DatasourceTypeOfNode();
     QString CheckCountPrefix() const;

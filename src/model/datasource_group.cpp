@@ -189,8 +189,6 @@ void TqvDatasourceGroup::DoSQLUpdated() {
     TqvDatasourceBase::DoSQLUpdated();
 }
 
-void TqvDatasourceGroup::RegroupDatasources() {}
-
 // ---- loading ----
 
 TqvDatasourceBase* TqvDatasourceGroup::NewItemFor(TSQLFromSource* ANode) {

@@ -100,6 +100,10 @@ public:
                            const TqvDatasourceBase* AItem) const;
     // Schedules a regrouping of the FROM clause at the end of the outermost update.
     void RequestReorder();
+    // Whether the items and links are out of step: a link not yet regrouped, an ON
+    // condition on an item that cannot carry one, a join kind without condition, lone
+    // or empty brackets, or a join kind that disagrees with its links' outer sides.
+    bool NeedsRegrouping() const;
 
     // ---- overrides ----
 
@@ -123,6 +127,9 @@ protected:
     // Rearranges the items into join chains and comma-separated sources after the links
     // changed; the regrouping of the FROM clause joins here.
     virtual void RegroupDatasources();
+    // The regrouping proper, once it is known to be needed.
+    void RegroupItems();
+    void PlaceUnattachedLinksInWhere();
 
 private:
     TqvDatasourceBase* NewItemFor(TSQLFromSource* ANode);

@@ -2,6 +2,7 @@
 
 #include "model/datasource.h"
 
+class IqvMenuItem;
 class TqvSubQuery;
 
 // A derived table: a FROM item whose source is a sub-select. Loading turns the
@@ -15,6 +16,7 @@ public:
     TqvSubQuery* Query() const { return fQuery; }
     // Makes the sub-query the component's active sub-query.
     void SwitchToSubqueryTab();
+    void SwitchToSubqueryTabClick(IqvMenuItem* Sender);
 
     bool LoadFromAST(std::unique_ptr<TSQLFromSource> fs) override;
     void RefreshMetadata() override;

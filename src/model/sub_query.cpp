@@ -7,6 +7,7 @@
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
+#include "core/sql/ast/statements/limits.h"
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/ast/tokens.h"
@@ -189,7 +190,11 @@ QString TqvSubQuery::GetSqlForDataPreview() {
         std::unique_ptr<TSQLSelectStatement> statement = resultQuery->Clone(context);
         qvRestoreColumnPrefixRecursive(statement.get(), true);
         statement->Clear();
-        // SELECT * FROM the CTE alone, under the statement's own clauses.
+        // SELECT * FROM the CTE alone with the WITH clause: the main statement's ordering
+        // and row limits belong to the main statement's rows, not to the CTE's.
+        statement->OrderBy.reset();
+        statement->ResultOffset.reset();
+        statement->FetchFirst.reset();
         std::unique_ptr<TSQLSubQuerySelectExpression> select =
             TSQLSubQuerySelectExpression::Create(context);
         select->SelectItems.reset(TSQLSelectItems::Create(context));
@@ -418,8 +423,8 @@ bool TqvSubQuery::IsOwnerControlsCreated() const {
     return QueryBuilder()->ControlsCreated() || (Owner() && Owner()->ControlsCreated());
 }
 
-QObject* TqvSubQuery::GetPopupMenu(QObject*) {
-    return nullptr;
+QObject* TqvSubQuery::GetPopupMenu(QObject* AForControl) {
+    return GetNamedSubQueryPopupMenu(AForControl);
 }
 
 QObject* TqvSubQuery::CreateControlAt(int i) {

@@ -20,6 +20,8 @@ class TSQLWithClauseItem;
 class TqvDatasourceQuery;
 class TqvMetadataFieldsList;
 class TqvSelectItem;
+class TastTokenIdentifier;
+class IqvMenuItem;
 
 // A statement or a SELECT nested in it: the main statement (TqvQuery), a common table
 // expression, a derived table, a sub-query of a select-list expression, or any other
@@ -112,6 +114,36 @@ public:
     // expressions and derived tables make its menu.
     QObject* GetPopupMenu(QObject* AForControl) override;
 
+    // ---- common table expressions and derived tables as named objects ----
+
+    // False when an item of this sub-query's own WITH clause has that name.
+    bool IsUniqueCTEName(const TastTokenIdentifier* AName) const;
+    // APrefix, else APrefix followed by 1, 2, ...: the first unique CTE name.
+    std::unique_ptr<TastTokenIdentifier> CreateUniqueCTEName(const QString& APrefix) const;
+    // Appends a CTE to this sub-query's WITH clause (made when missing): a copy of
+    // ASubquery, or one empty SELECT for null. The text forms raise the parse error
+    // before any change.
+    TSQLWithClauseItem* AddNewCTE(const QString& ASubQuery, const QString& AAlias);
+    TSQLWithClauseItem* AddNewCTE(const TSQLSubSelectStatement* ASubquery,
+                                  const TastTokenIdentifier* AAlias);
+    TSQLWithClauseItem* InsertNewCTE(int AIndex, const QString& ASubQuery, const QString& AAlias);
+    TSQLWithClauseItem* InsertNewCTE(int AIndex, const TSQLSubSelectStatement* ASubquery,
+                                     const TastTokenIdentifier* AAlias);
+    // Whether this CTE may take the name: no item of its WITH clause bears it and every
+    // SELECT using the CTE without alias can take it as alias. True for another
+    // sub-query.
+    bool CanRenameCTETo(const TastTokenIdentifier* ANewName);
+    // Renames this CTE and every FROM reference to it.
+    void RenameCTE(const TastTokenIdentifier* ANewName);
+    // The union parts that use this CTE in FROM, in model order.
+    QList<TqvUnionSubQuery*> GetCTEUsages() const;
+    // Commands of the tab's menu; they ask through the user-interaction boxes.
+    void RenameCTEClick(IqvMenuItem* Sender);
+    void DeleteCTEClick(IqvMenuItem* Sender);
+    void AddCTEToCurrentSubQueryClick(IqvMenuItem* Sender);
+    void CTEUsageClick(IqvMenuItem* Sender);
+    void RenameDerivedTableClick(IqvMenuItem* Sender);
+
     // ---- layout pieces ----
 
     // A "SubQuery" element with the result SQL, holding one element per union part.
@@ -131,6 +163,8 @@ protected:
     int GetControlsCount() const override { return 1; }
     void DoAfterUpdated() override;
     QObject* GetUnionOperatorControl() const override { return nullptr; }
+    // The menus of a CTE's and a derived table's tab; null for another sub-query.
+    QObject* GetNamedSubQueryPopupMenu(QObject* AForControl);
 
 private:
     friend class TqvDatasourceQuery;

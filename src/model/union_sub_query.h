@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/datasource_base.h"
+#include "model/link_types.h"
 #include "model/query_base.h"
 
 #include <QList>
+#include <QPoint>
 
 #include <memory>
 
@@ -17,8 +20,14 @@ class TSQLBuilder;
 class TSQLExpressionItem;
 class TSQLSubQuerySelectExpression;
 class TqvDatasourceGroup;
+class TqvDatasourceQuery;
+class TqvDataSourceObject;
+class TqvMetadataObject;
+class TSQLQualifiedName;
+class TastTokenIdentifier;
 class TqvMetadataField;
 class TqvSelectList;
+class IqvMenuItem;
 
 // One SELECT of a query: an operand of a UNION, or the only SELECT. It is created by
 // its union group with the root sub-query as owner, placed through ParentQuery and
@@ -31,6 +40,9 @@ class TqvSelectList;
 // select list. The held node keeps the rest as parsed (select mode, set operator and
 // ALL, window, offset and fetch clauses, dialect parts such as TOP), and the result
 // SELECT is that node with the clauses rebuilt from the model.
+// The class of the datasource a new FROM node becomes.
+enum TqvDatasourceClassKind { dckDatasource, dckObject, dckQuery };
+
 class TqvUnionSubQuery : public TqvQueryBase {
 public:
     // AOwner is the root sub-query.
@@ -95,6 +107,164 @@ public:
     void SaveLayout(pugi::xml_document& ADocument, pugi::xml_node ASubQuery, TSQLBuilder* ABuilder);
     void LoadLayout(pugi::xml_node AUnionSubQuery, TSQLBuilder* ABuilder);
 
+    // ---- adding datasources ----
+    // The At forms place the box's top-left corner at APos (design-pane coordinates);
+    // the others pass (0, 0), which lets the design pane find a free place. Every form
+    // answers null when the host refused the new FROM item.
+
+    TqvDataSourceObject* AddObject(const QString& AName, const QString& AAlias = QString());
+    TqvDataSourceObject* AddObjectAt(const QString& AName, const QString& AAlias, QPoint APos);
+    TqvDataSourceObject* AddObject(const TSQLQualifiedName* AName,
+                                   const TastTokenIdentifier* AAlias);
+    TqvDataSourceObject* AddObjectAt(const TSQLQualifiedName* AName,
+                                     const TastTokenIdentifier* AAlias, QPoint APos);
+    TqvDatasource* AddObject(TqvMetadataObject* AMetadataObject, const TastTokenIdentifier* AAlias);
+    TqvDatasource* AddObjectAt(TqvMetadataObject* AMetadataObject,
+                               const TastTokenIdentifier* AAlias, QPoint APos);
+    // AddObject, then the links of the schema's relations and, when the component asks
+    // for them, of equal field names.
+    TqvDataSourceObject* AddObjectWithFK(const QString& AName, const QString& AAlias = QString());
+    TqvDataSourceObject* AddObjectWithFKAt(const QString& AName, const QString& AAlias,
+                                           QPoint APos);
+    // Any FROM item written as text; raises "Invalid FROM object expression".
+    TqvDatasource* AddFromExpression(const QString& AExpression, const QString& AAlias = QString());
+    TqvDatasource* AddFromExpressionAt(const QString& AExpression, const QString& AAlias,
+                                       QPoint APos);
+    TqvDatasource* AddFromExpressionAt(std::unique_ptr<TSQLFromSource> AFromSource,
+                                       const TastTokenIdentifier* AAlias, QPoint APos);
+    // A stored procedure called with its parameters (Null each, unless the host gives
+    // the call text); raises "Invalid object name" for a name that does not parse.
+    TqvDatasource* AddStoredProc(const QString& AName, const QString& AAlias = QString());
+    TqvDatasource* AddStoredProcAt(const QString& AName, const QString& AAlias, QPoint APos);
+    TqvDatasource* AddStoredProcAt(const TSQLQualifiedName* AName,
+                                   const TastTokenIdentifier* AAlias, QPoint APos);
+    // A new empty derived table named after AAlias and the component's query counter.
+    TqvDatasourceQuery* AddDerivedTable(const QString& AAlias);
+    TqvDatasourceQuery* AddDerivedTableAt(const QString& AAlias, QPoint APos);
+    // A derived table written as text; text that is no derived table is refused before
+    // anything is added.
+    TqvDatasourceQuery* AddDerivedTable(const QString& AExpression, const QString& AAlias);
+    TqvDatasourceQuery* AddDerivedTableAt(const QString& AExpression, const QString& AAlias,
+                                          QPoint APos);
+    // The road of the add-object dialog and the schema tree: adds to the active union
+    // part of the active sub-query with the component's link, check and alias options.
+    TqvDatasource* AddObjectUI(TqvMetadataObject* AMetadataObject, QPoint APoint);
+    // The one road by which a FROM node becomes a datasource of this part: fix-up,
+    // unique alias, the host's OnBeforeAddDatasource, creation and its box.
+    TqvDatasource* AddDatasourceHelper(std::unique_ptr<TSQLFromSource> AFromSource, QPoint& APos,
+                                       TqvDatasourceClassKind AClass);
+
+    // ---- links ----
+
+    TqvLink* AddLink(TqvDatasource* ALeftDatasource, const TSQLQualifiedName* ALeftField,
+                     TqvDatasource* ARightDatasource, const TSQLQualifiedName* ARightField);
+    TqvLink* AddLink(TqvDatasource* ALeftDatasource, const TSQLQualifiedName* ALeftField,
+                     TqvDatasource* ARightDatasource, const TSQLQualifiedName* ARightField,
+                     TqvQueryBuilderLinkPlace APlace);
+    TqvLink* AddLink(TqvDatasource* ALeftDatasource, const QString& ALeftField,
+                     TqvDatasource* ARightDatasource, const QString& ARightField);
+    TqvLink* AddLink(TqvDatasource* ALeftDatasource, const QString& ALeftField,
+                     TqvDatasource* ARightDatasource, const QString& ARightField,
+                     TqvQueryBuilderLinkPlace APlace);
+    // A link of any join condition; its ends follow from the condition's columns.
+    TqvLink* AddLink(TqvDatasource* ALeftDatasource, TqvDatasource* ARightDatasource,
+                     const QString& AExpression);
+    TqvLink* AddLink(TqvDatasource* ALeftDatasource, TqvDatasource* ARightDatasource,
+                     const QString& AExpression, TqvQueryBuilderLinkPlace APlace);
+    TqvLink* AddLink(TqvDatasource* ALeftDatasource, TqvDatasource* ARightDatasource,
+                     std::unique_ptr<TSQLExpressionItem> AParsedExpression,
+                     TqvQueryBuilderLinkPlace APlace);
+    // Links from a condition, held by whichever of the two datasources' items stands
+    // later in the group that holds both.
+    TqvLinksList AddLinksFromExpression(TqvDatasource* ALeftDatasource,
+                                        TqvDatasource* ARightDatasource,
+                                        const QString& AExpression);
+    TqvLinksList AddLinksFromExpression(TqvDatasource* ALeftDatasource,
+                                        TqvDatasource* ARightDatasource,
+                                        std::unique_ptr<TSQLExpressionItem> AParsedExpression);
+    // Links of the schema's relations between ADatasource and the other object
+    // datasources; answers the matching relations plus the links made.
+    int AddFKLinksForObject(TqvDataSourceObject* ADatasource);
+    // Links between fields of equal names where one of them is a key; answers the links
+    // made.
+    int AddIdenticalFieldsLinksForObject(TqvDataSourceObject* ADatasource);
+    // Ends a link drawn field to field at AField of ADataSource.
+    TqvLink* CreateFieldLink(TqvDatasource* ADataSource, TqvMetadataField* AField);
+    // Whether a new link goes to FROM (True) or to WHERE.
+    bool UseANSIJoins();
+    bool HaveAnsiJoins() const;
+    bool HaveWhereJoins() const;
+    TqvLink* FindLink(const TqvDatasource* ALeft, const TSQLQualifiedName* ALeftField,
+                      const TqvDatasource* ARight, const TSQLQualifiedName* ARightField) const;
+    void FindTablesByDBName(const TSQLQualifiedName* AName, QList<TqvDataSourceObject*>& ATables);
+    // Forgets the datasource as the start of a link being drawn and drops the held
+    // node's references to it; the part itself stays (False).
+    bool RemoveDatasourceRefs(TqvDatasource* ADatasource) override;
+
+    // ---- restructuring ----
+
+    // Replaces the datasource by a derived table selecting from it, in the same place;
+    // every reference follows. Null, with nothing changed, when the host refuses the
+    // derived table.
+    TqvDatasourceQuery* ConvertDatasourceToDerivedTable(TqvDatasource* ADatasource);
+    // Appends a union part loaded from this part's SQL, with the boxes in the same
+    // places, and makes it the active part.
+    void CopyToNewUnionSubQuery();
+    void CopyToNewUnionSubQueryClick(IqvMenuItem* Sender);
+    // Re-points the held node's references from AExcept (the datasource that goes) to
+    // ADatasource.
+    void ReplaceDatasourceRefs(TqvQueryBuilderControlOwner* AExcept, TqvDatasource* ADatasource,
+                               TqvFieldRenames* AFieldRenames) override;
+
+    // ---- selection and menus ----
+
+    bool IsDataSourceSelected(const TqvDatasource* ADataSource) const;
+    // Frees every selected datasource.
+    void DeleteSelectionDataSources();
+    // Lets every box show its selection state again.
+    void UpdateDataSourcesSelectionUI();
+    // Repaints the link lines of every datasource of the part.
+    void UpdateLinks();
+    // The union button's menu.
+    QObject* GetPopupMenu(QObject* AForControl) override;
+    // The menu of the design pane's empty area.
+    QObject* GetPopupMenuWA(QObject* AForControl);
+    // New, copy, brackets and remove, under AParent (null: the top level).
+    void AddUnionMenuItems(IqvMenuItem* AParent);
+    void NewUnionSubQueryClick(IqvMenuItem* Sender);
+    void EncloseInBracketsClick(IqvMenuItem* Sender);
+    void RemoveClick(IqvMenuItem* Sender);
+    void MoveLeftClick(IqvMenuItem* Sender);
+    void MoveRightClick(IqvMenuItem* Sender);
+    void HideUnusedFieldsClick(IqvMenuItem* Sender);
+    void ShowUnusedFieldsClick(IqvMenuItem* Sender);
+    void AddObjectClick(IqvMenuItem* Sender);
+    void AddDerivedTableClick(IqvMenuItem* Sender);
+    // A new CTE next to the one this part belongs to (appended when it belongs to none)
+    // and a datasource that refers to it.
+    void AddNewCTEClick(IqvMenuItem* Sender);
+    // A datasource referring to the CTE whose WITH item is the sender's data.
+    void AddCTEReferenceClick(IqvMenuItem* Sender);
+
+    // ---- aliases and places of new boxes ----
+
+    bool IsUniqueAlias(const TastTokenIdentifier* AAlias);
+    // ADataSource (may be null) is left out of the comparison.
+    bool IsUniqueAliasFor(const TastTokenIdentifier* AAlias, const TqvDatasource* ADataSource);
+    std::unique_ptr<TastTokenIdentifier> CreateUniqueAlias(const QString& APrefix);
+    std::unique_ptr<TastTokenIdentifier> CreateUniqueAliasFor(const QString& APrefix,
+                                                              const TqvDatasource* ADataSource);
+    // The first character of every word, in lower case.
+    static QString GenerateShortAlias1Char(const QString& AName);
+    // An alias of about four characters made of the word starts.
+    static QString GenerateShortAlias4Chars(const QString& AName);
+    // Gives the datasource a short unique alias.
+    void AssignShortAlias(TqvDatasource* ADatasource);
+    // The name under which a FROM node is known, or null.
+    std::unique_ptr<TastTokenIdentifier> GetFromSourceNameToken(const TSQLFromSource* ANode) const;
+    // A free top-left corner in the design pane for the datasource's box.
+    QPoint FindPos(TqvDatasource* ADatasource);
+
 protected:
     void Destroy() override;
     std::unique_ptr<TastNode> BuildResultAST() override;
@@ -104,6 +274,13 @@ protected:
     QObject* GetUnionOperatorControl() const override { return Controls(2); }
 
 private:
+    // Editing helpers.
+    void CreateAndUpdateLinkControl(TqvLink* ALink);
+    std::unique_ptr<TSQLExpressionItem> ParseLinkExpression(const QString& AText);
+    int AddRelationLinks(TqvDataSourceObject* AKey, TqvDataSourceObject* AChild);
+    TqvDataSourceObject* AddCTEReference(const TastTokenIdentifier* AName);
+    bool IsAreaFree(const QList<int>& AXs, const QList<int>& AYs, const QList<QList<bool>>& ABusy,
+                    int AI, int AJ, int AWidth, int AHeight) const;
     TqvUnionSubQuery* NextActiveAfterRemoval() const;
     std::unique_ptr<TSQLSubQuerySelectExpression> NewSelectForSQL(const QString& AValue);
     // The text of a clause of the cached result SELECT.

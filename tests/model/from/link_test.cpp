@@ -122,9 +122,13 @@ TEST_F(LinkTest, ANewLinkBelongsToTheLatestItemItRefersTo) {
     columns[0]->SetDatasource(Datasource(part, "a")->FromSource());
     columns[1]->RemoveFirstPrefix();
     columns[1]->SetDatasource(Datasource(part, "c")->FromSource());
-    TqvLink* link = from->AddLinkAST(nullptr, std::move(condition), lpWhere, true);
-    EXPECT_EQ(link->DatasourceOwner(), Datasource(part, "c"));
-    EXPECT_TRUE(link->NewFlag());
+    {
+        // The flag lasts until the regrouping at the end of the outermost update.
+        TqvModelUpdateScope update(part, QStringLiteral("test"));
+        TqvLink* link = from->AddLinkAST(nullptr, std::move(condition), lpWhere, true);
+        EXPECT_EQ(link->DatasourceOwner(), Datasource(part, "c"));
+        EXPECT_TRUE(link->NewFlag());
+    }
 
     // A condition over one datasource has no owner to compute.
     auto single = Context()->ParseLogicalExpression("a.x = 1", true, false);
