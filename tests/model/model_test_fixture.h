@@ -244,6 +244,7 @@ public:
     void UpdateStructureTreePosition(TqvQueryBuilderControlOwner* AObject) override {
         StructureTreeObject = AObject;
     }
+    void DoUserMessage(TqvUserMessageId AMessageId) override { UserMessages.append(AMessageId); }
     void DoGetTabHeaderText(TqvSubQuery*, QString& ACaption) override { ACaption += TabSuffix; }
     TSQLSelectStatement* GetResultQueryAST() override;
     QObject* CreateModelControl(TqvControlKind AKind,
@@ -332,6 +333,7 @@ public:
     QList<TqvUnionSubQuery*> UnionChangedFrom;
     TqvQueryBuilderControlOwner* StructureTreeObject = nullptr;
     QString TabSuffix;
+    QList<TqvUserMessageId> UserMessages;
     QList<FakeControl*> Created;
     QList<QObject*> Scheduled;
     int AfterCreate = 0;
