@@ -225,7 +225,7 @@ TqvCriteriaTextParser::TResult TqvCriteriaTextParser::Parse(const QString& AValu
 }
 
 std::unique_ptr<TSQLExpressionItem> TqvCriteriaTextParser::ParseInList(const QString& AText,
-                                                                      bool& AParsed) const {
+                                                                       bool& AParsed) const {
     std::unique_ptr<TSQLExpressionItem> parsed =
         fSQLContext->ParseLogicalExpression(AText, false, false);
     if (auto* set = qvAstCast<TSQLExpressionInSet>(parsed.get())) {
@@ -330,7 +330,8 @@ TqvCriteriaTextParser::Comparison(const QString& AOperator,
     return node;
 }
 
-std::unique_ptr<TSQLExpressionItem> TqvCriteriaTextParser::QuotedString(const QString& AText) const {
+std::unique_ptr<TSQLExpressionItem>
+TqvCriteriaTextParser::QuotedString(const QString& AText) const {
     std::unique_ptr<TSQLExpressionConstant> constant = TSQLExpressionConstant::Create(fSQLContext);
     constant->AddString(QuoteStringLiteral(AText));
     return constant;
@@ -366,12 +367,13 @@ TqvCriteriaTextParser::MakeTextCondition(const QString& AText) const {
     return like;
 }
 
-std::unique_ptr<TSQLExpressionItem> TqvCriteriaTextParser::MakeColumnCondition(TqvDatasource* ADatasource,
-                                                                               const QString& AName) const {
+std::unique_ptr<TSQLExpressionItem>
+TqvCriteriaTextParser::MakeColumnCondition(TqvDatasource* ADatasource, const QString& AName) const {
     std::unique_ptr<TSQLObjectColumn> column = TSQLObjectColumn::Create(fSQLContext);
     column->AddName(AName);
     column->SetDatasource(qvDatasourceFromSource(ADatasource));
-    return Comparison(QStringLiteral("="), TSQLExpressionColumn::Create(fSQLContext, std::move(column)));
+    return Comparison(QStringLiteral("="),
+                      TSQLExpressionColumn::Create(fSQLContext, std::move(column)));
 }
 
 std::unique_ptr<TSQLExpressionItem>
@@ -466,8 +468,7 @@ QString TqvCriteriaTextParser::UnknownBareName(const TSQLExpressionItem* AItem) 
 void TqvSelectItem::SetConditionString(int AIndex, const QString& AValue) {
     if (fSelectList->IsListLoading())
         return;
-    LogEdit(QStringLiteral("SetConditionString: AIndex = %d, AValue = \"%s\""),
-            {AIndex, AValue});
+    LogEdit(QStringLiteral("SetConditionString: AIndex = %d, AValue = \"%s\""), {AIndex, AValue});
     TqvModelUpdateScope update(this, QStringLiteral("SetConditionString"));
     if (AValue.trimmed().isEmpty()) {
         SetCondition(AIndex, nullptr);

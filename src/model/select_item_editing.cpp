@@ -9,10 +9,10 @@
 #include "core/metadata/metadata_field.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/node.h"
-#include "core/sql/builder/fast_builder.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/tokens.h"
+#include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
 #include "model/control_interfaces.h"
@@ -92,7 +92,8 @@ struct TAggregateLists {
 
 // ---- logging and shared rules ----
 
-void TqvSelectItem::LogEdit(const QString& AFormat, std::initializer_list<TqvFormatArg> AArgs) const {
+void TqvSelectItem::LogEdit(const QString& AFormat,
+                            std::initializer_list<TqvFormatArg> AArgs) const {
     if (!Log().IsActive())
         return;
     Log().Debug(qvFormat(QStringLiteral("TqvSelectItem(%d, %p)."),
@@ -140,11 +141,11 @@ void TqvSelectItem::SetExpressionStringUI(const QString& AValue) {
         if (columns == 0)
             SetConditionString(0, QStringLiteral("=TRUE"));
         for (int column = 0; column < columns; ++column) {
-            const bool used = std::any_of(
-                fSelectList->fItems.begin(), fSelectList->fItems.end(),
-                [&](const TqvSelectItem* AItem) {
-                    return AItem->fConditionsType == fConditionsType && AItem->GetASTCondition(column);
-                });
+            const bool used = std::any_of(fSelectList->fItems.begin(), fSelectList->fItems.end(),
+                                          [&](const TqvSelectItem* AItem) {
+                                              return AItem->fConditionsType == fConditionsType &&
+                                                     AItem->GetASTCondition(column);
+                                          });
             if (used)
                 SetConditionString(column, QStringLiteral("=TRUE"));
         }
@@ -196,7 +197,8 @@ void TqvSelectItem::GetAggregateStringList(QStringList& AList) const {
     std::vector<TEntry> entries;
     for (TSQLQualifiedNamesList* list : {&lists.Star, &lists.OneParam, &lists.Prefixed})
         for (int i = list->Count() - 1; i >= 0; --i)
-            entries.push_back({AggregateNameText(context, list->GetItems(i)), list == &lists.Prefixed});
+            entries.push_back(
+                {AggregateNameText(context, list->GetItems(i)), list == &lists.Prefixed});
     std::stable_sort(entries.begin(), entries.end(), [](const TEntry& A, const TEntry& B) {
         return A.Name.compare(B.Name, Qt::CaseInsensitive) < 0;
     });
@@ -242,7 +244,8 @@ void TqvSelectItem::SetAggregateString(const QString& AValue) {
 void TqvSelectItem::SetAggregateName(const TSQLQualifiedName* AValue) {
     TqvBaseSQLContext* context = SQLContext();
     const TSQLQualifiedName* current = astAggregate ? astAggregate->Name() : nullptr;
-    if (!AValue || AValue == current || (current && context->IsQualifiedNamesEqual(current, AValue)))
+    if (!AValue || AValue == current ||
+        (current && context->IsQualifiedNamesEqual(current, AValue)))
         return;
     TAggregateLists lists(context);
     GetAggregateNameList(&lists.Star, &lists.OneParam, &lists.Prefixed);
@@ -257,7 +260,8 @@ void TqvSelectItem::SetAggregateName(const TSQLQualifiedName* AValue) {
         return;
     TqvModelUpdateScope update(this, QStringLiteral("SetAggregateName"));
     if (!astAggregate) {
-        std::unique_ptr<TSQLExpressionAggregate> aggregate = TSQLExpressionAggregate::Create(context);
+        std::unique_ptr<TSQLExpressionAggregate> aggregate =
+            TSQLExpressionAggregate::Create(context);
         aggregate->SetName(AValue->Clone(context));
         SetAggregate(aggregate.get());
     } else {
@@ -516,8 +520,9 @@ QObject* TqvSelectItem::GetPopupMenu(QObject* AForControl) {
     menu.Add(kqvQBMoveDown, TqvMenuClickEvent(this, &TqvSelectItem::MoveDownHandler),
              CanAcceptMoveDownEvent());
     menu.AddSeparator();
-    menu.Add(kqvQBRemoveItem, TqvMenuClickEvent(static_cast<TqvQueryBuilderControlOwner*>(this),
-                                               &TqvQueryBuilderControlOwner::RemoveHandler),
+    menu.Add(kqvQBRemoveItem,
+             TqvMenuClickEvent(static_cast<TqvQueryBuilderControlOwner*>(this),
+                               &TqvQueryBuilderControlOwner::RemoveHandler),
              CanAcceptRemoveEvent());
     menu.Add(kqvQBInsertEmtyItem, TqvMenuClickEvent(this, &TqvSelectItem::InsertEmptyItemHandler),
              CanAcceptInsertEvent());

@@ -9,7 +9,8 @@ namespace {
 class CriteriaTextTest : public DerivedTest {
 protected:
     CriteriaTextTest() {
-        Part("select Orders.Price, Orders.Customer, Orders.OrderDate, Orders.Price + 1 from Orders");
+        Part(
+            "select Orders.Price, Orders.Customer, Orders.OrderDate, Orders.Price + 1 from Orders");
     }
     // Rows: 0 Price (number field), 1 Customer (string field), 2 OrderDate (date field),
     // 3 an expression without field.
@@ -26,11 +27,11 @@ TEST(CriteriaTextTests, NumberDateAndInListTexts) {
         bool Number;
         bool Date;
     } cases[] = {
-        {"10", true, false},       {"-10.5", true, false},    {" 1e3 ", true, false},
-        {".5", true, false},       {"1,5", false, false},     {"10abc", false, false},
-        {"31.12.2020", false, true}, {"12/31/2020", false, true}, {"2020-12-31", false, true},
-        {"31-12-20", false, true}, {"31.13.2020", false, false}, {"30.02.2020", false, false},
-        {"1.2", true, false},      {"1-2-3-4", false, false},
+        {"10", true, false},         {"-10.5", true, false},       {" 1e3 ", true, false},
+        {".5", true, false},         {"1,5", false, false},        {"10abc", false, false},
+        {"31.12.2020", false, true}, {"12/31/2020", false, true},  {"2020-12-31", false, true},
+        {"31-12-20", false, true},   {"31.13.2020", false, false}, {"30.02.2020", false, false},
+        {"1.2", true, false},        {"1-2-3-4", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(qvIsNumberText(c.Text), c.Number) << c.Text;
