@@ -8,9 +8,11 @@
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/ast/tokens.h"
+#include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
 #include "model/query_builder_intf.h"
+#include "model/query_structure_xml.h"
 #include "model/tree_operations.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
@@ -322,4 +324,24 @@ TqvStatisticsColumnsList* TqvQueryStatistics::UsedDatabaseObjectColumns() {
 TqvStatisticsOutputColumnsList* TqvQueryStatistics::OutputColumns() {
     Refresh();
     return fOutputColumnsList.get();
+}
+
+QString TqvQueryStatistics::QueryStructureXML() {
+    Refresh();
+    IqvXMLDOMDocument document;
+    if (!fResultQueryAST)
+        return XMLDocumentText(document);
+    const TSQLBuilderFast* server = SQLContext()->SQLBuilderExpressionForServer();
+    TSQLBuilderFast builder;
+    builder.Assign(server);
+    builder.SetBuiltinFormat(server->BuiltinFormat());
+    builder.SetOuterKeywordInLinks(server->OuterKeywordInLinks());
+    builder.SetInnerKeywordInLinks(server->InnerKeywordInLinks());
+    builder.SetAsKeywordInExpressionAlias(server->AsKeywordInExpressionAlias());
+    builder.SetAsKeywordInObjectAlias(server->AsKeywordInObjectAlias());
+    builder.SetMetadataContainer(server->MetadataContainer());
+    builder.SetExpandVirtualFields(false);
+    builder.SetExpandVirtualObjects(false);
+    WriteQueryStructureXML(fResultQueryAST, &builder, document);
+    return XMLDocumentText(document);
 }

@@ -132,6 +132,10 @@ public:
     // of date.
     TSQLSelectStatement* ResultQueryAST() const { return fResultQueryAST; }
 
+    // The query-structure XML of the statement, names and SQL written as the server
+    // reads them (virtual fields and objects not expanded).
+    QString QueryStructureXML();
+
     // Fills the lists from a statement whose statistics pass has run.
     void LoadFromStatement(TSQLSelectStatement* AStatement);
     // Takes the statistics from the component's result statement when out of date.
