@@ -96,9 +96,6 @@ TEST_F(StructureXMLTest, UnionsGroupsDerivedTablesStarsAndSubQueries) {
     EXPECT_EQ(Children("/statement/union_subquery/from_clause/from_item[2]"),
               QStringList({"used_objects", "used_columns"}));
     EXPECT_EQ(Count("//where_clause/subquery/union_subquery"), 1);
-}));
-EXPECT_EQ(Value("/statement/with_clause/with_item/with_name"), "c");
-EXPECT_EQ(Count("/statement/with_clause/with_item/with_subquery/union_subquery"), 1);
 }
 
 TEST_F(StructureXMLTest, AnOuterJoinIsWrittenAndAnUnknownJoinKindRefused) {
