@@ -107,6 +107,14 @@ QString TqvParameter::GetParentExpression(TSQLBuilder* ABuilder) const {
     return fParent->SimpleSQL(ABuilder ? ABuilder : fParent->SQLContext()->SQLBuilderExpression());
 }
 
+TqvExpressionPartDescription
+TqvParameter::GetParentExpressionDescription(TSQLBuilderFast* ABuilder) const {
+    if (!fParent)
+        return TqvExpressionPartDescription();
+    TqvExpressionPartDescriptionBuilder builder(fParent, fAstNode);
+    return builder.GetResult(ABuilder);
+}
+
 // ---- the component as provider ----
 
 class TqvParametersList::TComponentProvider : public IqvQueryProvider {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/foundation/events.h"
+#include "model/expression_builder_params.h"
 #include "platform/data/field_type.h"
 #include "platform/runtime/object.h"
 
@@ -14,6 +15,7 @@ class TastNode;
 class TqvMetadataField;
 class TqvMetadataObject;
 class TSQLBuilder;
+class TSQLBuilderFast;
 class TSQLExpressionParameter;
 class TSQLSubSelectStatement;
 
@@ -60,6 +62,8 @@ public:
     // The parent as SQL, with ABuilder or else the parent's expression builder; empty
     // without parent.
     QString GetParentExpression(TSQLBuilder* ABuilder = nullptr) const;
+    // The parent's text with the parameter's place in it; empty without parent.
+    TqvExpressionPartDescription GetParentExpressionDescription(TSQLBuilderFast* ABuilder) const;
 
 private:
     friend class TqvParametersList;
