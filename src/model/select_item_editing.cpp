@@ -88,6 +88,17 @@ struct TAggregateLists {
     TSQLQualifiedNamesList Prefixed;
 };
 
+// Moves the row by one place; the grid's current row follows it.
+void MoveRow(TqvSelectItem* AItem, int AStep) {
+    TqvSelectList* list = AItem->SelectList();
+    const int index = AItem->Index();
+    IqvSelectListControl* grid = list->ISelectListControl();
+    const bool current = grid && grid->GetCurrentRowIndex() == index;
+    list->Move(index, index + AStep);
+    if (current)
+        grid->SetCurrentRowIndex(index + AStep);
+}
+
 } // namespace
 
 // ---- logging and shared rules ----
@@ -534,25 +545,13 @@ QObject* TqvSelectItem::GetPopupMenu(QObject* AForControl) {
 }
 
 void TqvSelectItem::MoveUpHandler(IqvMenuItem*) {
-    const int index = Index();
-    if (index <= 0)
-        return;
-    IqvSelectListControl* grid = fSelectList->ISelectListControl();
-    const bool current = grid && grid->GetCurrentRowIndex() == index;
-    fSelectList->Move(index, index - 1);
-    if (current)
-        grid->SetCurrentRowIndex(index - 1);
+    if (Index() > 0)
+        MoveRow(this, -1);
 }
 
 void TqvSelectItem::MoveDownHandler(IqvMenuItem*) {
-    const int index = Index();
-    if (index >= fSelectList->Count() - 1)
-        return;
-    IqvSelectListControl* grid = fSelectList->ISelectListControl();
-    const bool current = grid && grid->GetCurrentRowIndex() == index;
-    fSelectList->Move(index, index + 1);
-    if (current)
-        grid->SetCurrentRowIndex(index + 1);
+    if (Index() < fSelectList->Count() - 1)
+        MoveRow(this, 1);
 }
 
 void TqvSelectItem::InsertEmptyItemHandler(IqvMenuItem*) {
