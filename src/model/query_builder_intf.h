@@ -82,6 +82,19 @@ struct TqvSelectListOptionValues {
     bool CreateColumnAliasesFromAltNames = false;
     // Aliases are written quoted even where the dialect would not need it.
     bool AlwaysQuoteColumnAliases = false;
+    // Grouping a row in this style puts its criteria into HAVING.
+    bool UseMSStyleGrouping = false;
+    // An output row without a column name gets a generated alias.
+    bool CreateColumnAliasesForUnnamedColumns = true;
+    // A clash of output names is settled by aliasing every duplicate name.
+    bool ResolveColumnNamingConflictsAutomatically = false;
+};
+
+// The warnings a select-list edit asks the component to show.
+enum TqvUserMessageId {
+    qvMsgColumnNameAlreadyUsed,
+    qvMsgDeletingAliasCauseConflict,
+    qvMsgSelectingExpressionCauseConflict
 };
 
 // The query-builder component as the query model sees it: the services it reads, the
@@ -135,6 +148,9 @@ public:
     virtual void NotifyActiveUnionSubQueryChanged(TqvUnionSubQuery* APrevious) = 0;
     // Selects the object's node in the query-structure tree when that tree is shown.
     virtual void UpdateStructureTreePosition(TqvQueryBuilderControlOwner* AObject) = 0;
+    // Shows a warning to the user (the host's handler, else a message box); an id
+    // outside TqvUserMessageId raises.
+    virtual void DoUserMessage(TqvUserMessageId AMessageId) = 0;
     // Lets the host change the caption of a sub-query's tab.
     virtual void DoGetTabHeaderText(TqvSubQuery* ASubQuery, QString& ACaption) = 0;
     // The component's cached result statement of the whole query; the component owns it.

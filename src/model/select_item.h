@@ -4,9 +4,12 @@
 #include "core/sql/ast/statements/clauses.h"
 #include "model/control_owner.h"
 #include "model/select_types.h"
+#include "platform/runtime/format.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -187,6 +190,45 @@ public:
     void ReplaceDatasourceRefs(TqvQueryBuilderControlOwner* AExcept, TqvDatasource* ADatasource,
                                TqvFieldRenames* AFieldRenames) override;
 
+    // ---- grid editing: the rules of a user's edit ----
+
+    // Reads the typed text into criteria cell AIndex (an empty text empties it).
+    void SetConditionString(int AIndex, const QString& AValue);
+    void SetExpressionStringUI(const QString& AValue);
+    void SetSelectUI(bool AValue);
+    // The aggregate as the grid shows it: its name, then " Distinct" or " Unique".
+    QString AggregateString() const;
+    void SetAggregateString(const QString& AValue);
+    void SetAggregateStringUI(const QString& AValue);
+    void SetAggregateName(const TSQLQualifiedName* AValue);
+    // The grid's aggregate choices: an empty text, then every name the row allows.
+    void GetAggregateStringList(QStringList& AList) const;
+    void SetAliasStringUI(const QString& AValue);
+    QString SortTypeString() const;
+    void SetSortTypeString(const QString& AValue);
+    void SetSortOrderString(const QString& AValue);
+    static QString GetSortTypeText(TqvQueryBuilderItemSortType ASortType);
+    void SetGroupingUI(bool AValue);
+    void SetConditionsTypeUI(TqvConditionsType AValue);
+    // The single Group By cell: Where, Group By, Having or the aggregate.
+    QString GroupingTypeString() const;
+    void SetGroupingTypeString(const QString& AValue);
+    void GetGroupingTypeStringList(QStringList& AList) const;
+
+    // ---- row commands ----
+
+    bool CanAcceptInsertEvent() const;
+    bool CanAcceptMoveUpEvent() const;
+    bool CanAcceptMoveDownEvent() const;
+    bool CanAcceptRemoveEvent() const;
+    // The component's popup menu filled for this row.
+    QObject* GetPopupMenu(QObject* AForControl);
+    void MoveUpHandler(IqvMenuItem* Sender);
+    void MoveDownHandler(IqvMenuItem* Sender);
+    void InsertEmptyItemHandler(IqvMenuItem* Sender);
+    void GroupByHandler(IqvMenuItem* Sender);
+    void OrderByHandler(IqvMenuItem* Sender);
+
 protected:
     ~TqvSelectItem() override;
     void Destroy() override;
@@ -195,6 +237,11 @@ protected:
 
 private:
     friend class TqvSelectList;
+
+    // One debug line of a grid edit, naming the row (only while the log is active).
+    void LogEdit(const QString& AFormat, std::initializer_list<TqvFormatArg> AArgs) const;
+    void ResolveNameClash();
+    void AliasUnnamedColumn();
 
     // The expression as an expression item; null for an empty or * / t.* row.
     TSQLExpressionItem* ExpressionItem() const;

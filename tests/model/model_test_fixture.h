@@ -11,6 +11,7 @@
 #include "core/sql/context/sql_context.h"
 #include "model/query.h"
 #include "model/query_builder_intf.h"
+#include "model/query_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -100,9 +101,12 @@ public:
     bool All = false;
 };
 
-class FakeUnionPage : public FakeControl, public IqvUnionSubQueryControl {
+class FakeUnionPage : public FakeControl, public IqvUnionSubQueryControl, public IqvUnionPageSplit {
 public:
     using FakeControl::FakeControl;
+    double GetRatio() override { return Ratio; }
+    void SetRatio(double ARatio) override { Ratio = ARatio; }
+    double Ratio = 0.3;
     void UpdateFromOwner(TqvQueryBuilderControlOwner*) override { ++Updates; }
     QObject* GetWorkArea() override { return this; }
     void ScrollControlIntoView(QObject*) override {}
@@ -160,9 +164,19 @@ public:
 };
 
 // The select-list grid: counts its rebuilds and whether the list said it was loading.
-class FakeSelectGrid : public FakeControl, public IqvSelectListControl {
+class FakeSelectGrid : public FakeControl,
+                       public IqvSelectListControl,
+                       public IqvSelectListColumnWidths {
 public:
     using FakeControl::FakeControl;
+    QList<int> GetGeneralColumnsWidth() override { return GeneralWidths; }
+    void SetGeneralColumnsWidth(const QList<int>& AWidths) override { GeneralWidths = AWidths; }
+    QList<int> GetConditionsColumnsWidth() override { return ConditionWidths; }
+    void SetConditionsColumnsWidth(const QList<int>& AWidths) override {
+        ConditionWidths = AWidths;
+    }
+    QList<int> GeneralWidths = QList<int>(9, 50);
+    QList<int> ConditionWidths;
     void UpdateFromOwner(TqvQueryBuilderControlOwner*) override { ++Updates; }
     int GetCurrentRowIndex() override { return CurrentRow; }
     void SetCurrentRowIndex(int AIndex) override { CurrentRow = AIndex; }
@@ -244,6 +258,7 @@ public:
     void UpdateStructureTreePosition(TqvQueryBuilderControlOwner* AObject) override {
         StructureTreeObject = AObject;
     }
+    void DoUserMessage(TqvUserMessageId AMessageId) override { UserMessages.append(AMessageId); }
     void DoGetTabHeaderText(TqvSubQuery*, QString& ACaption) override { ACaption += TabSuffix; }
     TSQLSelectStatement* GetResultQueryAST() override;
     void DoUserMessage(TqvUserMessageId AMessageId) override { UserMessages.append(AMessageId); }
@@ -334,6 +349,7 @@ public:
     QList<TqvUnionSubQuery*> UnionChangedFrom;
     TqvQueryBuilderControlOwner* StructureTreeObject = nullptr;
     QString TabSuffix;
+    QList<TqvUserMessageId> UserMessages;
     QList<FakeControl*> Created;
     QList<QObject*> Scheduled;
     int AfterCreate = 0;
