@@ -90,13 +90,6 @@ struct TqvSelectListOptionValues {
     bool ResolveColumnNamingConflictsAutomatically = false;
 };
 
-// The warnings a select-list edit asks the component to show.
-enum TqvUserMessageId {
-    qvMsgColumnNameAlreadyUsed,
-    qvMsgDeletingAliasCauseConflict,
-    qvMsgSelectingExpressionCauseConflict
-};
-
 // The query-builder component as the query model sees it: the services it reads, the
 // events the model fires on it and the controls it makes. The component owns the root
 // query and, through it, the whole model; every model object refers to the component
@@ -155,8 +148,6 @@ public:
     virtual void DoGetTabHeaderText(TqvSubQuery* ASubQuery, QString& ACaption) = 0;
     // The component's cached result statement of the whole query; the component owns it.
     virtual TSQLSelectStatement* GetResultQueryAST() = 0;
-    // Tells the user of a conflict the model met (the host's handler, or a message box).
-    virtual void DoUserMessage(TqvUserMessageId AMessageId) = 0;
 
     // ---- what the FROM clause and its datasources read and report ----
 

@@ -205,7 +205,11 @@ void TqvLayout::SetLayout(TqvQueryBuilderControlOwner* AObject, const TqvLayoutI
     for (TqvDatasource* datasource : datasources) {
         if (applied.contains(datasource))
             continue;
-        const QPoint position = qvLayoutFreePosition(datasource);
+        // A box that took no record goes to a free place in its union part's pane.
+        TqvUnionSubQuery* unionSubQuery = datasource->ParentUnionSubQuery();
+        if (!unionSubQuery)
+            continue;
+        const QPoint position = unionSubQuery->FindPos(datasource);
         datasource->SetLeft(position.x());
         datasource->SetTop(position.y());
     }

@@ -84,6 +84,3 @@ public:
     // Applies the snapshot (which stays the caller's) to the object.
     static void SetLayout(TqvQueryBuilderControlOwner* AObject, const TqvLayoutItem* ALayout);
 };
-
-// Where a box that took no record goes: a free place in its union part's design pane.
-QPoint qvLayoutFreePosition(TqvDatasource* ADatasource);

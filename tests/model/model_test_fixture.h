@@ -261,7 +261,6 @@ public:
     void DoUserMessage(TqvUserMessageId AMessageId) override { UserMessages.append(AMessageId); }
     void DoGetTabHeaderText(TqvSubQuery*, QString& ACaption) override { ACaption += TabSuffix; }
     TSQLSelectStatement* GetResultQueryAST() override;
-    void DoUserMessage(TqvUserMessageId AMessageId) override { UserMessages.append(AMessageId); }
     QObject* CreateModelControl(TqvControlKind AKind,
                                 TqvQueryBuilderControlOwner* AObject) override;
     void SetControlVisible(QObject* AControl, bool AVisible) override;
@@ -349,7 +348,6 @@ public:
     QList<TqvUnionSubQuery*> UnionChangedFrom;
     TqvQueryBuilderControlOwner* StructureTreeObject = nullptr;
     QString TabSuffix;
-    QList<TqvUserMessageId> UserMessages;
     QList<FakeControl*> Created;
     QList<QObject*> Scheduled;
     int AfterCreate = 0;

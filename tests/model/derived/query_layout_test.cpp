@@ -61,7 +61,8 @@ TEST_F(LayoutTest, NewBoxesAndBoxesWithoutFullGeometryAreNotRestored) {
     Reload("select o.Price from Orders o, People p", {{"o", fOrders}, {"p", QRect(0, 30, 90, 70)}},
            "select o.Price from Orders o, People p, x");
     EXPECT_EQ(Geometry(Box("o")), fOrders);
-    EXPECT_EQ(Box("p")->Left(), qvLayoutFreePosition(Box("p")).x());
+    // A box without a usable record goes to a free place, not over a restored box.
+    EXPECT_FALSE(Geometry(Box("p")).intersects(fOrders));
     EXPECT_NE(Box("p")->Width(), 90);
     EXPECT_NE(Box("x")->Width(), 90);
 }
