@@ -1,0 +1,112 @@
+// The road of a large query through the query-builder component, each step on its own:
+// parsing the text, loading the parsed statement into the query model, and writing the
+// SQL back from the model with the plain-text builder. The query joins 100 tables in a
+// chain and selects 500 columns.
+
+#include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/context/sql_context.h"
+#include "dialects/dialects_startup.h"
+#include "dialects/universal/universal_syntax_provider.h"
+#include "model/sql_builder_component_plain_text.h"
+#include "widgets/query_builder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QStringList>
+
+#include <memory>
+
+namespace {
+
+constexpr int kTables = 100;
+constexpr int kSelectItems = 500;
+
+// SELECT t0.c0, t1.c1, ... FROM t0 JOIN t1 ON t0.k = t1.pk JOIN t2 ON t1.k = t2.pk ...
+// (the universal dialect does not take "id" as a bare name, so the keys are k and pk)
+QString LargeQueryText() {
+    QStringList items;
+    for (int i = 0; i < kSelectItems; ++i)
+        items << QStringLiteral("t%1.c%2").arg(i % kTables).arg(i);
+    QString text =
+        QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM t0");
+    for (int i = 1; i < kTables; ++i)
+        text += QStringLiteral(" JOIN t%1 ON t%2.k = t%1.pk").arg(i).arg(i - 1);
+    return text;
+}
+
+// The component has no window, yet it needs an application object; the offscreen
+// platform keeps it off any display. Made once, for the life of the program.
+class TqvModelBenchEnvironment {
+public:
+    static TqvModelBenchEnvironment& Get() {
+        static TqvModelBenchEnvironment environment;
+        return environment;
+    }
+
+    TqvQueryBuilder& Builder() { return *fBuilder; }
+    TqvSQLBuilderPlainText& Text() { return *fText; }
+    const QString& Query() const { return fQuery; }
+
+    std::unique_ptr<TSQLSelectStatement> Parse() {
+        return fBuilder->SQLContext()->ParseSelect(fQuery);
+    }
+
+private:
+    TqvModelBenchEnvironment() {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        fApplication = std::make_unique<QApplication>(fArgc, fArgv);
+        qvDialectsStartup();
+        fProvider = std::make_unique<TqvUniversalSyntaxProvider>();
+        fBuilder = std::make_unique<TqvQueryBuilder>();
+        fBuilder->SetWorkOffline(true);
+        fBuilder->SetSyntaxProvider(fProvider.get());
+        fText = std::make_unique<TqvSQLBuilderPlainText>();
+        fText->SetQueryBuilder(fBuilder.get());
+        fQuery = LargeQueryText();
+    }
+
+    int fArgc = 1;
+    char fName[12] = "model_bench";
+    char* fArgv[2] = {fName, nullptr};
+    std::unique_ptr<QApplication> fApplication;
+    std::unique_ptr<TqvUniversalSyntaxProvider> fProvider;
+    std::unique_ptr<TqvQueryBuilder> fBuilder;
+    std::unique_ptr<TqvSQLBuilderPlainText> fText;
+    QString fQuery;
+};
+
+void BM_ModelParse(benchmark::State& state) {
+    TqvModelBenchEnvironment& environment = TqvModelBenchEnvironment::Get();
+    for (auto _ : state) {
+        std::unique_ptr<TSQLSelectStatement> statement = environment.Parse();
+        benchmark::DoNotOptimize(statement.get());
+    }
+}
+BENCHMARK(BM_ModelParse)->Unit(benchmark::kMillisecond);
+
+// Only the load is timed: each round the statement is parsed and the previous model
+// emptied outside the clock.
+void BM_ModelLoad(benchmark::State& state) {
+    TqvModelBenchEnvironment& environment = TqvModelBenchEnvironment::Get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TSQLSelectStatement> statement = environment.Parse();
+        environment.Builder().Clear();
+        state.ResumeTiming();
+        environment.Builder().SetSqlAst(std::move(statement));
+    }
+}
+BENCHMARK(BM_ModelLoad)->Unit(benchmark::kMillisecond);
+
+void BM_ModelWriteSql(benchmark::State& state) {
+    TqvModelBenchEnvironment& environment = TqvModelBenchEnvironment::Get();
+    environment.Builder().SetSqlAst(environment.Parse());
+    for (auto _ : state) {
+        QString sql = environment.Text().Sql();
+        benchmark::DoNotOptimize(sql.constData());
+    }
+}
+BENCHMARK(BM_ModelWriteSql)->Unit(benchmark::kMillisecond);
+
+} // namespace
