@@ -111,6 +111,17 @@ QList<TqvOuterColumn> OuterColumns(TqvQueryBuilderControlOwner* ARoot,
     return result;
 }
 
+// The datasource's name in the query; for an object the schema does not know, and so
+// has no name there, the name the statement gives it.
+QString RenamePrefix(TqvDatasource* ADatasource) {
+    QString name = ADatasource->NameInQuery();
+    auto* object = qvAstCast<TSQLFromObject>(ADatasource->FromSource());
+    if (name.isEmpty() && object && object->SourceName() && object->SourceName()->Count() > 0)
+        name = ADatasource->SQLContext()->SyntaxProvider()->TokenToString(
+            object->SourceName()->GetItems(0));
+    return name;
+}
+
 // A column name that outer references read from two or more wrapped datasources is
 // renamed, for each of them, to the datasource's name in the query, "_" and the name.
 void CollectRenames(const QList<TqvOuterColumn>& AColumns, TqvRenamesByDatasource& ARenames) {
@@ -128,7 +139,7 @@ void CollectRenames(const QList<TqvOuterColumn>& AColumns, TqvRenamesByDatasourc
             if (!renames)
                 renames = std::make_unique<TqvFieldRenames>(true);
             renames->Add(name,
-                         new TqvNewFieldName(datasource->NameInQuery() + QLatin1Char('_') + name));
+                         new TqvNewFieldName(RenamePrefix(datasource) + QLatin1Char('_') + name));
         }
     }
 }

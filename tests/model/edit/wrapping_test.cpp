@@ -79,17 +79,19 @@ TEST_F(WrappingTest, SeveralDatasourcesMoveWithTheirLinksIntoOneDerivedTable) {
 }
 
 TEST_F(WrappingTest, ANameTwoWrappedDatasourcesShareIsSelectedUnderAliases) {
-    TqvUnionSubQuery* part = Load(QStringLiteral(
-        "SELECT o.nr, c.nr, o.x FROM Orders o INNER JOIN Customers c ON o.k = c.k ORDER BY c.nr"));
-    TqvDatasourcesList list = Named(part, {"o", "c"});
-    TqvDatasourceQuery* derived = part->WrapInSubQuery(list, QString(), QPoint());
-    ASSERT_NE(derived, nullptr);
-    EXPECT_EQ(Sql(),
-              Normalized(QStringLiteral(
-                             "SELECT %1.o_nr, %1.c_nr, %1.x FROM (SELECT o.nr "
-                             "o_nr, c.nr c_nr, o.x FROM Orders o INNER JOIN Customers c ON o.k = "
-                             "c.k) %1 ORDER BY %1.c_nr")
-                             .arg(derived->Alias())));
+    // Aliased tables, and tables the schema does not know, named as the statement does.
+    for (const char* from : {"Orders o INNER JOIN Customers c", "o INNER JOIN c"}) {
+        SCOPED_TRACE(from);
+        TqvUnionSubQuery* part = Load(
+            QStringLiteral("SELECT o.nr, c.nr, o.x FROM %1 ON o.k = c.k ORDER BY c.nr").arg(from));
+        TqvDatasourcesList list = Named(part, {"o", "c"});
+        TqvDatasourceQuery* derived = part->WrapInSubQuery(list, QString(), QPoint());
+        ASSERT_NE(derived, nullptr);
+        EXPECT_EQ(Sql(), Normalized(QStringLiteral("SELECT %1.o_nr, %1.c_nr, %1.x FROM (SELECT "
+                                                   "o.nr o_nr, c.nr c_nr, o.x FROM %2 ON o.k = "
+                                                   "c.k) %1 ORDER BY %1.c_nr")
+                                        .arg(derived->Alias(), from)));
+    }
 }
 
 TEST_F(WrappingTest, ALinkThatIsNotSimpleStaysOutsideAndTheOtherDatasourcesKeepTheirPlace) {
