@@ -150,8 +150,20 @@ void TqvDatasource::AutofitHeightClick(IqvMenuItem*) {
 }
 
 void TqvDatasource::WrapClick(IqvMenuItem*) {
-    // A single datasource becomes a derived table selecting from it.
-    ParentUnionSubQuery()->ConvertDatasourceToDerivedTable(this);
+    TqvUnionSubQuery* part = ParentUnionSubQuery();
+    if (!part->IsDataSourceSelected(this) || part->DataSourcesSelection().size() < 2) {
+        // A single datasource becomes a derived table selecting from it.
+        part->ConvertDatasourceToDerivedTable(this);
+        return;
+    }
+    // The selected datasources move together into one derived table placed where the
+    // top left of their boxes was.
+    TqvDatasourcesList selection = part->DataSourcesSelection();
+    QPoint position(selection.first()->Left(), selection.first()->Top());
+    for (TqvDatasource* datasource : selection)
+        position = QPoint(std::min(position.x(), datasource->Left()),
+                          std::min(position.y(), datasource->Top()));
+    part->WrapInSubQuery(selection, QString(), position);
 }
 
 void TqvDatasource::StartLinkClick(IqvMenuItem*) {

@@ -207,6 +207,14 @@ public:
     // every reference follows. Null, with nothing changed, when the host refuses the
     // derived table.
     TqvDatasourceQuery* ConvertDatasourceToDerivedTable(TqvDatasource* ADatasource);
+    // Moves the datasources (all of one union part) and the simple links among them into
+    // one new derived table named after AAliasBase, at APos, in the place of the first of
+    // them in FROM. Columns read from outside are selected by it, a name two of them share
+    // under "<name in query>_<column>" aliases; every reference follows. On return the
+    // list holds just the derived table. Null, with nothing changed, when the host
+    // refuses the derived table.
+    TqvDatasourceQuery* WrapInSubQuery(TqvDatasourcesList& ADatasources, const QString& AAliasBase,
+                                       QPoint APos);
     // Appends a union part loaded from this part's SQL, with the boxes in the same
     // places, and makes it the active part.
     void CopyToNewUnionSubQuery();

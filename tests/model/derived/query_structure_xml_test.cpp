@@ -1,5 +1,6 @@
 #include "derived_test_fixture.h"
 
+#include "core/foundation/xml_helpers.h"
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/join_kinds.h"
 #include "core/sql/ast/statements/select_statement.h"
@@ -8,6 +9,8 @@
 #include "model/query_structure_xml.h"
 #include "model/tree_operations.h"
 #include "platform/runtime/exceptions.h"
+
+#include <QFile>
 
 namespace {
 
@@ -116,6 +119,20 @@ TEST_F(StructureXMLTest, TheStatisticsGiveTheComponentsQueryAsXML) {
     const QString xml = statistics.QueryStructureXML();
     EXPECT_TRUE(xml.contains("<statement ")) << xml.toStdString();
     EXPECT_TRUE(xml.contains("<union_subquery ")) << xml.toStdString();
+}
+
+// The whole document of a union with a derived table, a join, a parameter, an IN
+// sub-query and a bracketed union, against the reviewed file.
+TEST_F(StructureXMLTest, AUnionWithSubQueriesWritesTheCheckedInDocument) {
+    Write("select o.Price, d.Smith from Orders o inner join (select People.Smith from People) d "
+          "on d.Smith = o.Customer where o.Price > :min and o.Customer in "
+          "(select People.Smith from People) "
+          "union (select Orders.Customer from Orders union select People.Smith from People)");
+    const QString actual = XMLDocumentText(fDocument);
+    QFile file(QStringLiteral(QV_FIXTURES_DIR "/xml/query_structure_union.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
+    EXPECT_EQ(actual.trimmed(), QString::fromUtf8(file.readAll()).trimmed())
+        << actual.toStdString();
 }
 
 } // namespace
