@@ -130,21 +130,6 @@ bool qvIsStringLikeFieldType(TFieldType AType) {
     }
 }
 
-bool qvIsDateLikeFieldType(TFieldType AType) {
-    switch (AType) {
-    case ftDate:
-    case ftTime:
-    case ftDateTime:
-    case ftTimeStamp:
-    case ftOraTimeStamp:
-    case ftOraInterval:
-    case ftTimeStampOffset:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool qvIsNumberText(const QString& AText) {
     static const QRegularExpression number(
         QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
@@ -185,7 +170,7 @@ bool TqvCriteriaTextParser::IsStringField() const {
 }
 
 bool TqvCriteriaTextParser::IsDateOrNoField() const {
-    return !fField || qvIsDateLikeFieldType(fField->FieldType());
+    return !fField || IsDateTimeFieldType(fField->FieldType());
 }
 
 TqvCriteriaTextParser::TResult TqvCriteriaTextParser::Parse(const QString& AValue) const {

@@ -20,7 +20,6 @@ inline constexpr const char* kqvCriteriaLikeWord = "Like";
 
 // Field kinds that decide how a typed value is read.
 bool qvIsStringLikeFieldType(TFieldType AType);
-bool qvIsDateLikeFieldType(TFieldType AType);
 
 // A floating-point number with a full stop as decimal separator (blanks around it
 // allowed). Reads no process-wide setting, so any thread may call it.

@@ -31,25 +31,10 @@ IqvProviderSupport* ProviderSupportOf(TqvDataset* ADataset) {
     return support;
 }
 
-bool IsDateTimeType(TFieldType AType) {
-    switch (AType) {
-    case ftDate:
-    case ftTime:
-    case ftDateTime:
-    case ftTimeStamp:
-    case ftOraTimeStamp:
-    case ftOraInterval:
-    case ftTimeStampOffset:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A parameter's value as the log shows it: date and time values in one fixed format.
 QString ParamValueText(const TqvParam& AParam) {
     const QVariant& value = AParam.Value();
-    if (!IsDateTimeType(AParam.DataType()))
+    if (!IsDateTimeFieldType(AParam.DataType()))
         return value.toString();
     // A time of day alone counts from the platform's zero date, 1899-12-30.
     const QDateTime moment = value.typeId() == QMetaType::QTime

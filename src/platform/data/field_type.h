@@ -64,3 +64,6 @@ constexpr int kFieldTypeCount = ftSingle + 1;
 // The identifier of a field type ("ftWideString"), as log entries name it; an
 // ordinal outside the enumeration gives its number.
 QString FieldTypeIdent(TFieldType type);
+
+// True for the date, time, timestamp and interval types.
+bool IsDateTimeFieldType(TFieldType type);
