@@ -8,6 +8,8 @@
 #include "core/sql/provider/syntax_provider.h"
 #include "model/component_update_scope.h"
 #include "model/query.h"
+#include "model/query_parameters.h"
+#include "model/query_statistics.h"
 #include "model/sub_queries_list.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/format.h"
@@ -35,6 +37,8 @@ TqvQueryBuilder::TqvQueryBuilder(QWidget* AParent)
         TqvMetadataObjectVisibleEvent(this, &TqvQueryBuilder::FilterMetadataObject));
     fSQLContext->SetMetadataContainer(fMetadataContainer.get());
     fMetadataFilter = std::make_unique<TqvMetadataFilter>();
+    fParameters = std::make_unique<TqvParametersList>(static_cast<IqvQueryBuilder*>(this));
+    fStatistics = std::make_unique<TqvQueryStatistics>(this, fSQLContext.get());
     resize(300, 280);
     fPopupMenu = new QMenu(this);
 
@@ -57,6 +61,8 @@ TqvQueryBuilder::~TqvQueryBuilder() {
     // the providers and the schema they are bound to.
     fQuery.reset();
     fResultQueryAST.reset();
+    fStatistics.reset();
+    fParameters.reset();
     fSQLContext->SetMetadataProvider(nullptr);
     fSQLContext->SetSyntaxProvider(nullptr);
     fSQLContext->SetMetadataContainer(nullptr);

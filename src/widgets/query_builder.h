@@ -26,7 +26,9 @@ class TqvBaseSyntaxProvider;
 class TqvMetadataContainer;
 class TqvMetadataFilter;
 class TqvMetadataObject;
+class TqvParametersList;
 class TqvQuery;
+class TqvQueryStatistics;
 class TqvSubQueriesList;
 
 // The query-builder component: the widget a host places to let a user build a SELECT
@@ -177,6 +179,9 @@ public:
     TqvBaseSQLContext* SQLContext() const override { return fSQLContext.get(); }
     TqvLogHelper& Log() override { return fLog; }
     TqvQuery* Query() const override;
+    // The query's parameters and the statistics of its result statement.
+    TqvParametersList* Parameters() const { return fParameters.get(); }
+    TqvQueryStatistics* QueryStatistics() const { return fStatistics.get(); }
     TqvSubQuery* ActiveSubQuery() const override { return fActiveSubQuery; }
     void SetActiveSubQuery(TqvSubQuery* ASubQuery) override;
     bool ControlsCreated() const override { return fIsControlsCreated; }
@@ -316,6 +321,9 @@ private:
     std::unique_ptr<TqvMetadataContainer> fMetadataContainer;
     std::unique_ptr<TqvMetadataFilter> fMetadataFilter;
     std::unique_ptr<TqvSubQueriesList> fSubQueries;
+    // Both follow the component's SQL-updated event and rebuild on their next read.
+    std::unique_ptr<TqvParametersList> fParameters;
+    std::unique_ptr<TqvQueryStatistics> fStatistics;
     TqvLogHelper fLog;
     TqvNotificationEvent fOnDestroyEvent;
     TqvNotificationEvent fOnSqlUpdatedEvent;

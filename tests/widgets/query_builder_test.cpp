@@ -12,6 +12,9 @@
 #include "platform/runtime/exceptions.h"
 #include "widgets/query_builder.h"
 
+#include "model/query_parameters.h"
+#include "model/query_statistics.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -334,6 +337,19 @@ TEST_F(QueryBuilderMetadataTest, LoadedMetadataBindsColumnsToTheirTables) {
     Builder().OnFilterTable = TqvFilterObjectEvent(&Events(), &Listener::FilterTable);
     EXPECT_EQ(Builder().GetTableNames(false), QStringList({"orders"}));
     EXPECT_EQ(Builder().GetTableNames(true), QStringList());
+}
+
+// The component's parameters and statistics are rebuilt from each new statement.
+TEST_F(QueryBuilderMetadataTest, ParametersAndStatisticsFollowTheStatement) {
+    Builder().SetSyncSql("select total from orders o where o.customer_no = :c");
+    EXPECT_EQ(Builder().Parameters()->Count(), 1);
+    EXPECT_EQ(Builder().QueryStatistics()->UsedDatabaseObjects()->Count(), 1);
+
+    Builder().SetSyncSql("select total, city from orders o inner join customers c "
+                         "on o.customer_no = c.customer_no");
+    EXPECT_EQ(Builder().Parameters()->Count(), 0);
+    EXPECT_EQ(Builder().QueryStatistics()->UsedDatabaseObjects()->Count(), 2);
+    EXPECT_EQ(Builder().QueryStatistics()->OutputColumns()->Count(), 2);
 }
 
 TEST_F(QueryBuilderMetadataTest, UnknownObjectsAreRefusedOnlyWhenAsked) {
