@@ -92,7 +92,7 @@ void TqvSelectItem::UpdateExpressionSource() {
 void TqvSelectItem::FixupExpression(TastNode* ANode) {
     if (!ANode)
         return;
-    qvSimplifyTree(ANode);
+    ANode->SimplifyTreeRecursive();
     TqvCteItemsList ctes;
     TqvFromSourcesList sources;
     GatherPrepareAndFixupContext(ctes, sources, true);
@@ -452,9 +452,11 @@ void TqvSelectItem::ReplaceDatasourceRefs(TqvQueryBuilderControlOwner* AExcept,
     TqvModelUpdateScope update(this, QStringLiteral("ReplaceDatasourceRefs"));
     if (fExpressionDatasourceAST == from)
         fExpressionDatasourceAST = to;
-    qvReplaceFromSource(astExpression.get(), from, to, AFieldRenames);
+    if (astExpression)
+        astExpression->ReplaceReferencesToDatasourceRecursive(from, to, AFieldRenames);
     for (const std::unique_ptr<TSQLExpressionItem>& cell : astConditions)
-        qvReplaceFromSource(cell.get(), from, to, AFieldRenames);
+        if (cell)
+            cell->ReplaceReferencesToDatasourceRecursive(from, to, AFieldRenames);
     NotifySQLUpdated();
 }
 

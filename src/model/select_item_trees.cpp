@@ -9,23 +9,12 @@
 
 #include <algorithm>
 
-void qvSimplifyTree(TastNodeBase* ANode) {
-    if (ANode)
-        ANode->SimplifyTreeRecursive();
-}
-
 bool qvReferencesFromSource(TastNodeBase* ANode, const TSQLFromSource* ASource) {
     if (!ANode || !ASource)
         return false;
     TSQLFromSourcesList sources;
     ANode->GetReferencedDatasourcesRecursive(sources);
     return std::find(sources.begin(), sources.end(), ASource) != sources.end();
-}
-
-void qvReplaceFromSource(TastNodeBase* ANode, TSQLFromSource* AFrom, TSQLFromSource* ATo,
-                         TqvFieldRenames* AFieldRenames) {
-    if (ANode)
-        ANode->ReplaceReferencesToDatasourceRecursive(AFrom, ATo, AFieldRenames);
 }
 
 std::unique_ptr<TSQLExpressionColumn> qvColumnOf(const TastToken* AName) {
