@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr TqvAstMessage kBadSelectStatement{"qvQBBadSelectStatement", "Invalid SELECT statement."};
-
 const QString kCrLf = QStringLiteral("\r\n");
 
 // The text with the builders' CR LF line breaks as LF, as a text file here has them.
@@ -147,7 +145,7 @@ std::unique_ptr<TSQLSelectStatement> TqvSqlRun::Parse(const QString& AText) {
     std::unique_ptr<TSQLSelectStatement> statement =
         session.Run(&TqvBaseParser::ParseSelectWayCalc, &TqvBaseParser::ParseSelect);
     if (!statement)
-        throw EqvSQLError(qvAstMessage(kBadSelectStatement), session.BadToken(),
+        throw EqvSQLError(qvAstMessage(kqvQBBadSelectStatement), session.BadToken(),
                           ekInvalidSelectStatement);
     return statement;
 }

@@ -16,6 +16,9 @@ struct TqvAstMessage {
 inline constexpr TqvAstMessage kqvQBBadObjectName{"qvQBBadObjectName", "Invalid object name"};
 inline constexpr TqvAstMessage kqvQBWrongNodeClass{
     "qvQBWrongNodeClass", "Object of class \"%0:s\" expected, but \"%1:s\" found"};
+// Text that the dialect could not read as a query.
+inline constexpr TqvAstMessage kqvQBBadSelectStatement{"qvQBBadSelectStatement",
+                                                       "Invalid SELECT statement."};
 
 // The message's text in the current language, formatted with AArgs. A translation
 // whose placeholders do not fit the arguments falls back to the English text.

@@ -17,7 +17,6 @@ namespace {
 
 constexpr TqvAstMessage kNotSelectStatement{"qvQBNotSelectStatement",
                                             "Not a SELECT SQL statement."};
-constexpr TqvAstMessage kBadSelectStatement{"qvQBBadSelectStatement", "Invalid SELECT statement."};
 constexpr TqvAstMessage kMustBeSimpleSelect{"qvQBSqlMustBeSimpleSelect",
                                             "SQL query must be single SELECT statement"};
 constexpr TqvAstMessage kBadFromObjectExpression{"qvQBBadFromObjectExpression",
@@ -62,13 +61,13 @@ std::unique_ptr<TSQLSelectStatement> TqvBaseSQLContext::ParseSelect(const QStrin
     if (!IsSelectStatement(session.Scanner(), errorToken))
         throw EqvSQLError(qvAstMessage(kNotSelectStatement), errorToken, ekNotSelectStatement);
     return RunOrRaise(session, &TqvBaseParser::ParseSelectWayCalc, &TqvBaseParser::ParseSelect,
-                      kBadSelectStatement, ekInvalidSelectStatement);
+                      kqvQBBadSelectStatement, ekInvalidSelectStatement);
 }
 
 std::unique_ptr<TSQLSubSelectStatement> TqvBaseSQLContext::ParseSubQuery(const QString& AText) {
     TqvParseSession session(RequireSyntaxProvider(), this, AText);
     return RunOrRaise(session, &TqvBaseParser::ParseSubQueryWayCalc, &TqvBaseParser::ParseSubQuery,
-                      kBadSelectStatement, ekInvalidSelectStatement);
+                      kqvQBBadSelectStatement, ekInvalidSelectStatement);
 }
 
 std::unique_ptr<TSQLSubQuerySelectExpression>
