@@ -5,6 +5,8 @@
 #include "widgets/options/select_list_options.h"
 #include "widgets/options/tree_options.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -357,6 +359,11 @@ TEST(AddObjectFormOptionsTest, DefaultsAndLimits) {
     EXPECT_EQ(none.Tables, -1);
     options.SetImageIndexViews(3);
     EXPECT_EQ(options.DatasourceImageIndexes().Views, 3);
+
+    QWidget dialog;
+    options.Constraints()->ApplyTo(&dialog);
+    EXPECT_EQ(dialog.minimumSize(), QSize(430, 430));
+    EXPECT_EQ(dialog.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
     TqvAddObjectSizeConstraints limits;
     EXPECT_EQ(limits.MinWidth(), 294);

@@ -6,12 +6,14 @@
 
 namespace {
 
-void CheckSize(int AValue, const char* AName) {
+// A size limit is 0 (none) or more.
+void StoreSize(int& AField, int AValue, const char* AName) {
     if (AValue < 0)
         throw EqvConvertError(
             QStringLiteral("TqvAddObjectSizeConstraints.%1 must be 0 or more, not %2")
                 .arg(QLatin1String(AName))
                 .arg(AValue));
+    AField = AValue;
 }
 
 } // namespace
@@ -19,23 +21,19 @@ void CheckSize(int AValue, const char* AName) {
 // ---- size limits ----
 
 void TqvAddObjectSizeConstraints::SetMaxHeight(int AValue) {
-    CheckSize(AValue, "MaxHeight");
-    fMaxHeight = AValue;
+    StoreSize(fMaxHeight, AValue, "MaxHeight");
 }
 
 void TqvAddObjectSizeConstraints::SetMaxWidth(int AValue) {
-    CheckSize(AValue, "MaxWidth");
-    fMaxWidth = AValue;
+    StoreSize(fMaxWidth, AValue, "MaxWidth");
 }
 
 void TqvAddObjectSizeConstraints::SetMinHeight(int AValue) {
-    CheckSize(AValue, "MinHeight");
-    fMinHeight = AValue;
+    StoreSize(fMinHeight, AValue, "MinHeight");
 }
 
 void TqvAddObjectSizeConstraints::SetMinWidth(int AValue) {
-    CheckSize(AValue, "MinWidth");
-    fMinWidth = AValue;
+    StoreSize(fMinWidth, AValue, "MinWidth");
 }
 
 bool TqvAddObjectSizeConstraints::SameAs(const TqvAddObjectSizeConstraints& AOther) const {
