@@ -37,11 +37,14 @@ TqvQueryBuilder::TqvQueryBuilder(QWidget* AParent)
         TqvMetadataObjectVisibleEvent(this, &TqvQueryBuilder::FilterMetadataObject));
     fSQLContext->SetMetadataContainer(fMetadataContainer.get());
     fMetadataFilter = std::make_unique<TqvMetadataFilter>();
+    fAddObjectFormOptions = std::make_unique<TqvAddObjectFormOptions>(this);
     fParameters = std::make_unique<TqvParametersList>(static_cast<IqvQueryBuilder*>(this));
     fStatistics = std::make_unique<TqvQueryStatistics>(this, fSQLContext.get());
     resize(300, 280);
     fPopupMenu = new QMenu(this);
 
+    // The model reads the options from its first statement on.
+    CreateOptions();
     fQuery.reset(new TqvQuery(this));
     TqvComponentUpdateScope update(this);
     fQuery->LoadFromAST(TSQLSelectStatement::Create(fSQLContext.get()));
@@ -49,9 +52,36 @@ TqvQueryBuilder::TqvQueryBuilder(QWidget* AParent)
     fQuery->SetActiveUnionSubquery(fQuery->Add());
 }
 
+void TqvQueryBuilder::CreateOptions() {
+    fStructureTreeOptions = std::make_unique<TqvTreeOptions>(this);
+    fMetadataTreeOptions = std::make_unique<TqvMetadataTreeOptions>(this);
+    fSelectListOptions = std::make_unique<TqvSelectListOptions>(this);
+    fBorderColor = QColor(0, 0, 0x80);
+    fSubqueriesTabColor = qvNoColor();
+    fBkColor = qvWindowColor();
+    fTableColor = qvWindowColor();
+    fGridColor = qvWindowColor();
+    fGridAlternateRowColor = qvNoColor();
+    fFieldsListOptions = std::make_unique<TqvFieldsListOptions>();
+    fLinkOptions = std::make_unique<TqvLinkOptions>();
+    fOptionsView = std::make_unique<TqvOptionsView>();
+    fDesignPaneOptions = std::make_unique<TqvDesignPaneOptions>();
+    fDatasourceOptions = std::make_unique<TqvDatasourceOptions>();
+    for (TqvUpdatablePersistent* options : WatchedOptions())
+        options->OnUpdated().AddHandler(TNotifyEvent(this, &TqvQueryBuilder::HandleOptionsUpdated));
+}
+
+std::vector<TqvUpdatablePersistent*> TqvQueryBuilder::WatchedOptions() const {
+    return {fStructureTreeOptions.get(), fMetadataTreeOptions.get(), fSelectListOptions.get(),
+            fOptionsView.get(), fDatasourceOptions.get()};
+}
+
 TqvQueryBuilder::~TqvQueryBuilder() {
     fSQLContext->OnSyntaxProviderChangedEvent().RemoveHandler(
         TNotifyEvent(this, &TqvQueryBuilder::HandleSyntaxProviderChanged));
+    for (TqvUpdatablePersistent* options : WatchedOptions())
+        options->OnUpdated().RemoveHandler(
+            TNotifyEvent(this, &TqvQueryBuilder::HandleOptionsUpdated));
     fDestroying = true;
     fOnDestroyEvent.Fire(this);
     Clear();
@@ -108,11 +138,6 @@ void TqvQueryBuilder::SetCanReorderDatasources(bool AValue) {
         return;
     fCanReorderDatasources = AValue;
     Clear();
-}
-
-bool TqvQueryBuilder::IsAsteriskItemVisible() const {
-    TqvBaseSyntaxProvider* provider = GetSyntaxProvider();
-    return provider && provider->IsSupportAllTableFieldsSelection() && !fHideAsteriskItem;
 }
 
 // ---- update nesting and its diagnostic log ----

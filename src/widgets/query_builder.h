@@ -2,13 +2,23 @@
 
 #include "core/foundation/events.h"
 #include "core/foundation/log_helper.h"
+#include "core/metadata/metadata_events.h"
 #include "core/sql/ast/tokens.h"
 #include "model/control_owner.h"
+#include "model/query_builder_editing.h"
 #include "model/query_builder_intf.h"
 #include "model/sql_builder_component.h"
+#include "widgets/options/add_object_options.h"
+#include "widgets/options/design_pane_options.h"
+#include "widgets/options/fields_list_options.h"
+#include "widgets/options/select_list_options.h"
+#include "widgets/options/tree_options.h"
 #include "widgets/query_builder_events.h"
+#include "widgets/query_builder_look.h"
 
 #include <QDateTime>
+#include <QFont>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -23,6 +33,7 @@ class TSQLBuilderFast;
 class TSQLSubSelectStatement;
 class TqvBaseMetadataProvider;
 class TqvBaseSyntaxProvider;
+class IqvExpressionEditor;
 class TqvMetadataContainer;
 class TqvMetadataFilter;
 class TqvMetadataObject;
@@ -30,6 +41,8 @@ class TqvParametersList;
 class TqvQuery;
 class TqvQueryStatistics;
 class TqvSubQueriesList;
+class TSQLQualifiedName;
+class TSQLQualifiedNamesList;
 
 // The query-builder component: the widget a host places to let a user build a SELECT
 // statement. It owns its SQL context, the metadata container and filter on that
@@ -42,7 +55,10 @@ class TqvSubQueriesList;
 //
 // The visual controls are made only once the widget is shown (CreateControls); until
 // then the control services of the model interface make nothing.
-class TqvQueryBuilder : public QWidget, public TqvObject, public IqvQueryBuilder {
+class TqvQueryBuilder : public QWidget,
+                        public TqvObject,
+                        public IqvQueryBuilder,
+                        public IqvQueryBuilderEditing {
     Q_OBJECT
     Q_PROPERTY(bool AllowSleepMode READ AllowSleepMode WRITE SetAllowSleepMode)
     Q_PROPERTY(bool WorkOffline READ GetWorkOffline WRITE SetWorkOffline)
@@ -58,6 +74,35 @@ class TqvQueryBuilder : public QWidget, public TqvObject, public IqvQueryBuilder
     Q_PROPERTY(bool UseAltNames READ GetUseAltNames WRITE SetUseAltNames)
     Q_PROPERTY(bool QuoteAllIdentifiers READ QuoteAllIdentifiers WRITE SetQuoteAllIdentifiers)
     Q_PROPERTY(QString SQL READ GetSyncSql WRITE SetSyncSql)
+    Q_PROPERTY(bool SnapToGrid READ SnapToGrid WRITE SetSnapToGrid)
+    Q_PROPERTY(int GridSize READ GridSize WRITE SetGridSize)
+    Q_PROPERTY(bool ColumnsPaneVisible READ ColumnsPaneVisible WRITE SetColumnsPaneVisible)
+    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
+    Q_PROPERTY(QColor BorderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(int SplitterHeight READ SplitterHeight WRITE SetSplitterHeight)
+    Q_PROPERTY(int TreeSplitterWidth READ TreeSplitterWidth WRITE SetTreeSplitterWidth)
+    Q_PROPERTY(QColor TableColor READ TableColor WRITE SetTableColor)
+    Q_PROPERTY(QFont TableFont READ TableFont WRITE SetTableFont)
+    Q_PROPERTY(QImage BkImage READ BkImage WRITE SetBkImage)
+    Q_PROPERTY(QColor BkColor READ BkColor WRITE SetBkColor)
+    Q_PROPERTY(bool TabHotTrack READ TabHotTrack WRITE SetTabHotTrack)
+    Q_PROPERTY(QColor SubqueriesTabColor READ SubqueriesTabColor WRITE SetSubqueriesTabColor)
+    Q_PROPERTY(QFont TreeFont READ TreeFont WRITE SetTreeFont)
+    Q_PROPERTY(int DefColumnsPaneHeight READ DefColumnsPaneHeight WRITE SetDefColumnsPaneHeight)
+    Q_PROPERTY(QFont GridFont READ GridFont WRITE SetGridFont)
+    Q_PROPERTY(QColor GridColor READ GridColor WRITE SetGridColor)
+    Q_PROPERTY(
+        QColor GridAlternateRowColor READ GridAlternateRowColor WRITE SetGridAlternateRowColor)
+    Q_PROPERTY(int ColumnWidthExpression READ ColumnWidthExpression WRITE SetColumnWidthExpression
+                   STORED false)
+    Q_PROPERTY(bool UseCustomExpressionBuilder READ UseCustomExpressionBuilder WRITE
+                   SetUseCustomExpressionBuilder STORED false)
+    Q_PROPERTY(bool OLEDragDrop READ OLEDragDrop WRITE SetOLEDragDrop)
+    Q_PROPERTY(int DefaultTableWidth READ DefaultTableWidth WRITE SetDefaultTableWidth STORED false)
+    Q_PROPERTY(int MaxTableHeight READ MaxTableHeight WRITE SetMaxTableHeight STORED false)
+    Q_PROPERTY(
+        bool PartialMetadataLoading READ PartialMetadataLoading WRITE SetPartialMetadataLoading)
+    Q_PROPERTY(bool SwapSidePanels READ SwapSidePanels WRITE SetSwapSidePanels)
 
 public:
     explicit TqvQueryBuilder(QWidget* AParent = nullptr);
@@ -77,14 +122,14 @@ public:
     void SetMetadataFilter(const TqvMetadataFilter* AValue);
     bool GetWorkOffline() const;
     void SetWorkOffline(bool AValue);
-    bool CanReorderDatasources() const { return fCanReorderDatasources; }
+    bool CanReorderDatasources() const override { return fCanReorderDatasources; }
     // A change empties the query.
     void SetCanReorderDatasources(bool AValue);
     void SetLoadJoinsFromWhereClause(bool AValue) { fLoadJoinsFromWhereClause = AValue; }
     bool ParsingErrorOnUnknownObjects() const { return fParsingErrorOnUnknownObjects; }
     void SetParsingErrorOnUnknownObjects(bool AValue) { fParsingErrorOnUnknownObjects = AValue; }
     void SetTableChecksCountInCaption(bool AValue) { fTableChecksCountInCaption = AValue; }
-    bool GenerateShortObjectAliases() const { return fGenerateShortObjectAliases; }
+    bool GenerateShortObjectAliases() const override { return fGenerateShortObjectAliases; }
     void SetGenerateShortObjectAliases(bool AValue) { fGenerateShortObjectAliases = AValue; }
     // The alternative names of the expression and metadata builders (not the server's).
     void SetUseAltNames(bool AValue);
@@ -105,19 +150,125 @@ public:
     void SetAsKeywordInObjectAlias(TqvSkipKeywordMode AValue);
     bool SubQueryTabsVisible() const { return fSubQueryTabsVisible; }
     bool UnionNavBarVisible() const { return fUnionNavBarVisible; }
-    // The option values the model reads from the field-list, select-list and
-    // add-object options.
-    void SetFieldsListSortOptions(const TqvFieldsListSortOptions& AValue) { fSortOptions = AValue; }
-    void SetSelectListOptions(const TqvSelectListOptionValues& AValue) {
-        fSelectListOptions = AValue;
-    }
-    void SetDatasourceImageIndexes(const TqvDatasourceImageIndexes& AValue) {
-        fImageIndexes = AValue;
-    }
-    // The field lists hide their all-columns row.
-    bool HideAsteriskItem() const { return fHideAsteriskItem; }
-    void SetHideAsteriskItem(bool AValue) { fHideAsteriskItem = AValue; }
     void SetWriteExtendedUpdateLogToException(bool AValue) { fWriteExtendedUpdateLog = AValue; }
+
+    // ---- option objects (owned; each setter copies the given object) ----
+    // The select-list and link objects are read through Get...: the plain names give
+    // the values the query model reads.
+
+    TqvAddObjectFormOptions* AddObjectFormOptions() const { return fAddObjectFormOptions.get(); }
+    void SetAddObjectFormOptions(const TqvAddObjectFormOptions* AValue);
+    TqvTreeOptions* TreeOptions() const { return fStructureTreeOptions.get(); }
+    void SetTreeOptions(const TqvTreeOptions* AValue);
+    TqvMetadataTreeOptions* TreeOptionsMetadata() const { return fMetadataTreeOptions.get(); }
+    void SetTreeOptionsMetadata(const TqvMetadataTreeOptions* AValue);
+    TqvSelectListOptions* GetSelectListOptions() const { return fSelectListOptions.get(); }
+    void SetSelectListOptions(const TqvSelectListOptions* AValue);
+    TqvFieldsListOptions* FieldsListOptions() const { return fFieldsListOptions.get(); }
+    void SetFieldsListOptions(const TqvFieldsListOptions* AValue);
+    TqvLinkOptions* GetLinkOptions() const { return fLinkOptions.get(); }
+    void SetLinkOptions(const TqvLinkOptions* AValue);
+    TqvOptionsView* OptionsView() const { return fOptionsView.get(); }
+    void SetOptionsView(const TqvOptionsView* AValue);
+    TqvDesignPaneOptions* DesignPaneOptions() const { return fDesignPaneOptions.get(); }
+    void SetDesignPaneOptions(const TqvDesignPaneOptions* AValue);
+    TqvDatasourceOptions* DatasourceOptions() const { return fDatasourceOptions.get(); }
+    void SetDatasourceOptions(const TqvDatasourceOptions* AValue);
+
+    // Values kept in the option objects (query_builder_look.cpp).
+    // True while the select-list options offer the custom expression builder for some
+    // column kind; writing offers it for both kinds or for none.
+    bool UseCustomExpressionBuilder() const;
+    void SetUseCustomExpressionBuilder(bool AValue);
+    int ColumnWidthExpression() const;
+    void SetColumnWidthExpression(int AValue);
+    int DefaultTableWidth() const;
+    void SetDefaultTableWidth(int AValue);
+    int MaxTableHeight() const;
+    void SetMaxTableHeight(int AValue);
+
+    // ---- look (query_builder_look.cpp); every change is applied to the controls ----
+
+    // Boxes snap to a grid of GridSize pixels (0 to 100) when moved.
+    bool SnapToGrid() const { return fSnapToGrid; }
+    void SetSnapToGrid(bool AValue) { fSnapToGrid = AValue; }
+    int GridSize() const { return fGridSize; }
+    void SetGridSize(int AValue);
+    TqvUnionNavBarPosition UnionNavBarPos() const { return fUnionNavBarPosition; }
+    void SetUnionNavBarPos(TqvUnionNavBarPosition AValue);
+    // Frame of the side panels and union pages; the colour serves qbbsUltraFlat.
+    int BorderWidth() const { return fBorderWidth; }
+    // A negative width is stored as 0.
+    void SetBorderWidth(int AValue);
+    TqvBorderStyle BorderStyle() const { return fBorderStyle; }
+    void SetBorderStyle(TqvBorderStyle AValue);
+    const QColor& BorderColor() const { return fBorderColor; }
+    void SetBorderColor(const QColor& AValue);
+    int SplitterHeight() const { return fSplitterHeight; }
+    void SetSplitterHeight(int AValue);
+    int TreeSplitterWidth() const { return fTreeSplitterWidth; }
+    void SetTreeSplitterWidth(int AValue);
+    // The datasource boxes.
+    const QColor& TableColor() const { return fTableColor; }
+    void SetTableColor(const QColor& AValue);
+    const QFont& TableFont() const { return fTableFont; }
+    void SetTableFont(const QFont& AValue);
+    // The design pane's background.
+    const QImage& BkImage() const { return fBkImage; }
+    void SetBkImage(const QImage& AValue);
+    TqvBkImagePos BkImagePos() const { return fBkImagePos; }
+    void SetBkImagePos(TqvBkImagePos AValue);
+    const QColor& BkColor() const { return fBkColor; }
+    void SetBkColor(const QColor& AValue);
+    // The sub-query tabs.
+    bool TabHotTrack() const { return fTabHotTrack; }
+    void SetTabHotTrack(bool AValue);
+    TqvTabStyle TabStyle() const { return fTabStyle; }
+    void SetTabStyle(TqvTabStyle AValue);
+    const QColor& SubqueriesTabColor() const { return fSubqueriesTabColor; }
+    void SetSubqueriesTabColor(const QColor& AValue);
+    // Both side trees.
+    const QFont& TreeFont() const { return fTreeFont; }
+    void SetTreeFont(const QFont& AValue);
+    // The select-list grids.
+    const QFont& GridFont() const { return fGridFont; }
+    void SetGridFont(const QFont& AValue);
+    const QColor& GridColor() const { return fGridColor; }
+    void SetGridColor(const QColor& AValue);
+    const QColor& GridAlternateRowColor() const { return fGridAlternateRowColor; }
+    void SetGridAlternateRowColor(const QColor& AValue);
+    // The schema tree goes left and the structure tree right.
+    bool SwapSidePanels() const { return fSwapSidePanels; }
+    void SetSwapSidePanels(bool AValue);
+    // Which sub-query tabs are shown.
+    TqvQueryPart FilterTabsByActiveQueryPart() const { return fFilterTabsByActiveQueryPart; }
+    void SetFilterTabsByActiveQueryPart(TqvQueryPart AValue);
+    // The design pane accepts text dropped from other programs.
+    bool OLEDragDrop() const { return fOLEDragDrop; }
+    void SetOLEDragDrop(bool AValue) { fOLEDragDrop = AValue; }
+    // Objects met while editing are loaded from the server as needed.
+    bool PartialMetadataLoading() const { return fPartialMetadataLoading; }
+    void SetPartialMetadataLoading(bool AValue) { fPartialMetadataLoading = AValue; }
+    // An external expression editor for the grid; not owned.
+    IqvExpressionEditor* ExpressionEditor() const { return fExpressionEditor; }
+    void SetExpressionEditor(IqvExpressionEditor* AValue) { fExpressionEditor = AValue; }
+
+    // ---- the grid pane of the union pages (query_builder_look.cpp) ----
+
+    // The active union part's page, else the stored defaults below.
+    bool ColumnsPaneVisible() const;
+    void SetColumnsPaneVisible(bool AValue);
+    int ColumnsPaneHeight() const;
+    void SetColumnsPaneHeight(int AValue);
+    double ColumnsPaneRatio() const;
+    void SetColumnsPaneRatio(double AValue);
+    // Below 60 means none (0); with controls, more than the component's height becomes
+    // three quarters of it. Union parts made later take this height.
+    int DefColumnsPaneHeight() const { return fDefColumnsPaneHeight; }
+    void SetDefColumnsPaneHeight(int AValue);
+    // Share of the grid in a new union page.
+    double DefColumnsPaneRatio() const { return fDefColumnsPaneRatio; }
+    void SetDefColumnsPaneRatio(double AValue) { fDefColumnsPaneRatio = AValue; }
 
     // ---- the SQL text road ----
 
@@ -164,6 +315,26 @@ public:
     QStringList GetViewNames(bool ASystem);
     QStringList GetProcedureNames(bool ASystem);
     QStringList GetSynonymNames(bool ASystem);
+    // The databases of the metadata provider's connection on AServer (null: the
+    // connected one). Working offline asks nothing and gives an empty list.
+    void GetDatabasesList(TSQLQualifiedNamesList* ADatabasesList, const TSQLQualifiedName* AServer);
+    // The same as quoted SQL names, in the order received; always asks the server.
+    QStringList GetDatabasesList(const QString& AServer);
+
+    // The metadata container's object-loading events.
+    const TqvMetadataObjectNotification& OnObjectMetadataLoading() const;
+    void SetOnObjectMetadataLoading(const TqvMetadataObjectNotification& AValue);
+    const TqvMetadataObjectNotification& OnObjectMetadataLoaded() const;
+    void SetOnObjectMetadataLoaded(const TqvMetadataObjectNotification& AValue);
+
+    // ---- checking and unchecking fields of a box ----
+
+    // The host's answer (True without a handler).
+    bool DoDatasourceFieldAdding(TqvDatasource* ADatasource, TqvMetadataField* AField);
+    void DoDatasourceFieldAdded(TqvDatasource* ADatasource, TqvMetadataField* AField,
+                                TqvSelectItem* ASelectItem);
+    bool DoDatasourceFieldRemoving(TqvDatasource* ADatasource, TqvMetadataField* AField);
+    void DoDatasourceFieldRemoved(TqvDatasource* ADatasource, TqvMetadataField* AField);
 
     // ---- controls ----
 
@@ -186,7 +357,7 @@ public:
     void SetActiveSubQuery(TqvSubQuery* ASubQuery) override;
     bool ControlsCreated() const override { return fIsControlsCreated; }
     bool IsQueryLoading() const override { return fQueryLoadingFlag; }
-    TqvSelectListOptionValues SelectListOptions() const override { return fSelectListOptions; }
+    TqvSelectListOptionValues SelectListOptions() const override;
     void BeginUpdate() override;
     void EndUpdate() override;
     bool IsUpdating() const override { return fUpdating > 0; }
@@ -211,8 +382,8 @@ public:
     bool TableChecksCountInCaption() const override { return fTableChecksCountInCaption; }
     bool GetUseAltNames() const override;
     bool IsAsteriskItemVisible() const override;
-    TqvFieldsListSortOptions FieldsListSortOptions() const override { return fSortOptions; }
-    TqvDatasourceImageIndexes DatasourceImageIndexes() const override { return fImageIndexes; }
+    TqvFieldsListSortOptions FieldsListSortOptions() const override;
+    TqvDatasourceImageIndexes DatasourceImageIndexes() const override;
     bool IsNameOfTable(const TSQLQualifiedName* AName) override;
     bool IsNameOfView(const TSQLQualifiedName* AName) override;
     bool IsNameOfProcedure(const TSQLQualifiedName* AName) override;
@@ -254,6 +425,26 @@ public:
     QString GetSyncSql() override;
     void SetSyncSql(const QString& AValue) override;
 
+    // ---- IqvQueryBuilderEditing (query_builder_editing.cpp) ----
+
+    // The link options' values the model reads (the object is GetLinkOptions).
+    TqvLinkOptionValues LinkOptions() const override;
+    bool SelectAllFieldsByDefault() const override;
+    TqvDesignPaneSpacing DesignPaneSpacing() const override;
+    bool AddObjectFormEnabled() const override;
+    void DoBeforeAddDatasource(TqvUnionSubQuery* AUnionSubQuery, TSQLFromSource* ADatasourceAST,
+                               bool& AAllow, QPoint& APos) override;
+    void DoAfterAddDatasource(TqvUnionSubQuery* AUnionSubQuery,
+                              TqvDatasource* ADatasource) override;
+    void DoLinkCreating(TqvUnionSubQuery* AUnionSubQuery, TqvDatasource* AFromDatasource,
+                        TqvMetadataField* AFromField, TqvDatasource* AToDatasource,
+                        TqvMetadataField* AToField, TqvMetadataRelation* ARelation,
+                        bool& AAllow) override;
+    void DoLinkCreated(TqvLink* ALink) override;
+    void DoQueryProcedureParameters(const TSQLQualifiedName* AStoredProcName,
+                                    TqvMetadataProcedure* AStoredProc, QString& AResultExpression,
+                                    bool& AAbort) override;
+
     // ---- single-handler events ----
 
     TqvSQLErrorEvent OnSQLError;
@@ -279,8 +470,27 @@ public:
     TqvBeforePropertiesDialogEvent OnBeforePropertiesDialog;
     TqvAfterPropertiesDialogEvent OnAfterPropertiesDialog;
     TqvValidatePopupMenuEvent OnValidatePopupMenu;
+    TqvBeforeAddDatasourceEvent OnBeforeAddDatasource;
+    TqvAfterAddDatasourceEvent OnAfterAddDatasource;
+    TqvLinkCreatingEvent OnLinkCreating;
+    TqvLinkCreatedEvent OnLinkCreated;
+    TqvQueryProcedureParametersEvent OnQueryProcedureParameters;
+    TqvDatasourceFieldQueryEvent OnDatasourceFieldAdding;
+    TqvDatasourceFieldAddedEvent OnDatasourceFieldAdded;
+    TqvDatasourceFieldQueryEvent OnDatasourceFieldRemoving;
+    TqvDatasourceFieldRemovedEvent OnDatasourceFieldRemoved;
 
 private:
+    // Makes the option objects, watching those whose changes re-apply the settings, and
+    // sets the look's colours.
+    void CreateOptions();
+    // Re-applies the visual settings to the controls; nothing while there are none.
+    void UpdateSidePanels();
+    void HandleOptionsUpdated(TqvObject* Sender);
+    // Stores a changed look value and re-applies the settings.
+    template <class T>
+    void SetLook(T& AField, const T& AValue);
+
     // ---- the text road (query_builder_sql.cpp) ----
 
     // The parsed and prepared statement, or null when the error went to OnSQLError.
@@ -304,6 +514,10 @@ private:
                               bool& AVisible);
     template <class TObject>
     QStringList GetObjectNames(bool ASystem);
+    // Asks the SQL context for the databases of the metadata provider's connection.
+    void AskDatabasesList(TSQLQualifiedNamesList* ADatabasesList, const TSQLQualifiedName* AServer);
+    // The option objects whose changes re-apply the settings.
+    std::vector<TqvUpdatablePersistent*> WatchedOptions() const;
 
     void AppendUpdateLogLine(QChar ASign, TqvQueryBuilderControlOwner* AObject, const QString& ATag,
                              int ALevel);
@@ -353,10 +567,45 @@ private:
     bool fGenerateShortObjectAliases = false;
     bool fSubQueryTabsVisible = true;
     bool fUnionNavBarVisible = true;
-    bool fHideAsteriskItem = false;
-    TqvFieldsListSortOptions fSortOptions;
-    TqvSelectListOptionValues fSelectListOptions;
-    TqvDatasourceImageIndexes fImageIndexes;
+    std::unique_ptr<TqvAddObjectFormOptions> fAddObjectFormOptions;
+    std::unique_ptr<TqvTreeOptions> fStructureTreeOptions;
+    std::unique_ptr<TqvMetadataTreeOptions> fMetadataTreeOptions;
+    std::unique_ptr<TqvSelectListOptions> fSelectListOptions;
+    std::unique_ptr<TqvFieldsListOptions> fFieldsListOptions;
+    std::unique_ptr<TqvLinkOptions> fLinkOptions;
+    std::unique_ptr<TqvOptionsView> fOptionsView;
+    std::unique_ptr<TqvDesignPaneOptions> fDesignPaneOptions;
+    std::unique_ptr<TqvDatasourceOptions> fDatasourceOptions;
+    bool fSnapToGrid = true;
+    int fGridSize = 2;
+    TqvUnionNavBarPosition fUnionNavBarPosition = unbTopRight;
+    bool fColumnsPaneVisible = true;
+    int fBorderWidth = 0;
+    TqvBorderStyle fBorderStyle = qbbs3D;
+    QColor fBorderColor;
+    int fSplitterHeight = 3;
+    int fTreeSplitterWidth = 3;
+    QColor fTableColor;
+    QFont fTableFont;
+    QImage fBkImage;
+    TqvBkImagePos fBkImagePos = bkipTopLeft;
+    QColor fBkColor;
+    bool fTabHotTrack = false;
+    TqvTabStyle fTabStyle = tsTabs;
+    QColor fSubqueriesTabColor;
+    QFont fTreeFont;
+    int fDefColumnsPaneHeight = 0;
+    // The grid-pane height handed to union parts made later.
+    int fColumnsPaneHeightTmp = 0;
+    double fDefColumnsPaneRatio = 0.3;
+    QFont fGridFont;
+    QColor fGridColor;
+    QColor fGridAlternateRowColor;
+    TqvQueryPart fFilterTabsByActiveQueryPart = qvqpQuery;
+    bool fOLEDragDrop = false;
+    bool fPartialMetadataLoading = false;
+    IqvExpressionEditor* fExpressionEditor = nullptr;
+    bool fSwapSidePanels = false;
     bool fWriteExtendedUpdateLog = false;
     std::unique_ptr<QStringList> fUpdateLog;
     QDateTime fUpdateLogCreationTime;

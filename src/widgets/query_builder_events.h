@@ -5,11 +5,19 @@
 #include "platform/runtime/method.h"
 #include "platform/runtime/object.h"
 
+#include <QPoint>
 #include <QString>
 
 class QObject;
 class TqvDatasource;
+class TqvLink;
+class TqvMetadataField;
+class TqvMetadataProcedure;
+class TqvMetadataRelation;
+class TSQLFromSource;
+class TSQLQualifiedName;
 class TqvMetadataFieldsList;
+class TqvSelectItem;
 class TqvQueryBuilder;
 class TqvQueryBuilderControlOwner;
 class TqvSubQuery;
@@ -68,3 +76,32 @@ using TqvAfterPropertiesDialogEvent =
 using TqvValidatePopupMenuEvent =
     TqvMethod<void(TqvQueryBuilder* Sender, TqvQueryBuilderControlOwner* AControlOwner,
                    QObject* AForControl, QObject* APopupMenu)>;
+// Checking and unchecking a field of a datasource box: the union part is the
+// datasource's own. The two questions may refuse (AAllow False).
+using TqvDatasourceFieldQueryEvent =
+    TqvMethod<void(TqvQueryBuilder* Sender, TqvUnionSubQuery* AUnionSubQuery,
+                   TqvDatasource* ADatasource, TqvMetadataField* AField, bool& AAllow)>;
+using TqvDatasourceFieldAddedEvent = TqvMethod<void(
+    TqvQueryBuilder* Sender, TqvUnionSubQuery* AUnionSubQuery, TqvDatasource* ADatasource,
+    TqvMetadataField* AField, TqvSelectItem* ASelectItem)>;
+using TqvDatasourceFieldRemovedEvent =
+    TqvMethod<void(TqvQueryBuilder* Sender, TqvUnionSubQuery* AUnionSubQuery,
+                   TqvDatasource* ADatasource, TqvMetadataField* AField)>;
+
+// Adding datasources and links while editing. Before adding, the host may refuse the
+// node (AAllow), change it in place or move it (APos); before an automatic link it may
+// refuse the link (ARelation is null for a link of equal field names).
+using TqvBeforeAddDatasourceEvent =
+    TqvMethod<void(TqvQueryBuilder* Sender, TqvUnionSubQuery* AUnionSubQuery,
+                   TSQLFromSource* ADatasourceAST, bool& AAllow, QPoint& APos)>;
+using TqvAfterAddDatasourceEvent = TqvMethod<void(
+    TqvQueryBuilder* Sender, TqvUnionSubQuery* AUnionSubQuery, TqvDatasource* ADatasource)>;
+using TqvLinkCreatingEvent = TqvMethod<void(
+    TqvQueryBuilder* Sender, TqvUnionSubQuery* AUnionSubQuery, TqvDatasource* AFromDatasource,
+    TqvMetadataField* AFromField, TqvDatasource* AToDatasource, TqvMetadataField* AToField,
+    TqvMetadataRelation* ACorrespondingMetadataRelation, bool& AAllow)>;
+using TqvLinkCreatedEvent = TqvMethod<void(TqvQueryBuilder* Sender, TqvLink* ALink)>;
+// May give the call text of a procedure being added, or abort adding it.
+using TqvQueryProcedureParametersEvent =
+    TqvMethod<void(TqvQueryBuilder* ASender, const TSQLQualifiedName* AStoredProcName,
+                   TqvMetadataProcedure* AStoredProc, QString& AResultExpression, bool& AAbort)>;
