@@ -444,6 +444,9 @@ public:
     void DoQueryProcedureParameters(const TSQLQualifiedName* AStoredProcName,
                                     TqvMetadataProcedure* AStoredProc, QString& AResultExpression,
                                     bool& AAbort) override;
+    // The model's generated names share the component's counter, so that they start at
+    // 1 again once the query is cleared.
+    int NextQueryNameNumber() override { return fUniqueQueryNameCounter++; }
 
     // ---- single-handler events ----
 

@@ -77,7 +77,7 @@ TqvQueryBuilder::CreateUniqueQueryName(const QString& ABaseName) {
     const QString base = ABaseName.isEmpty() ? QStringLiteral("Query") : ABaseName;
     QString candidate;
     do
-        candidate = base + QString::number(fUniqueQueryNameCounter++);
+        candidate = base + QString::number(NextQueryNameNumber());
     while (!IsUniqueQueryName(candidate));
     return fSQLContext->ParseIdentifierQuoteIfNeed(candidate);
 }

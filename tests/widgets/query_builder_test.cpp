@@ -399,6 +399,10 @@ TEST_F(QueryBuilderTest, GeneratedQueryNamesSkipAliasesInUse) {
     EXPECT_EQ(Builder().CreateUniqueQueryNameStr(), "Query3");
     Builder().Clear();
     EXPECT_EQ(Builder().CreateUniqueQueryNameStr(), "Query1");
+    // The model's commands draw on the same counter.
+    EXPECT_EQ(qvCreateUniqueQueryNameStr(&Builder(), QString()), "Query2");
+    Builder().Clear();
+    EXPECT_EQ(qvCreateUniqueQueryNameStr(&Builder(), QString()), "Query1");
 }
 
 TEST_F(QueryBuilderTest, UserMessagesGoToTheHost) {
