@@ -13,16 +13,32 @@ function(quorvane_warnings target)
   endif()
 endfunction()
 
+# The precompiled header of the pack's libraries and programs, built once by
+# quorvane_pch and reused by every target that calls quorvane_use_pch. GCC only takes a
+# precompiled header built with the same compile flags and macro definitions (otherwise
+# -Winvalid-pch, an error with -Werror): the users are Qt Core targets with QT_NO_KEYWORDS
+# and the project's warnings, like quorvane_pch.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/quorvane_pch.cpp
+  CONTENT "// Compiles the shared precompiled header of the libraries.\n")
+add_library(quorvane_pch OBJECT ${PROJECT_BINARY_DIR}/quorvane_pch.cpp)
+target_link_libraries(quorvane_pch PRIVATE Qt6::Core)
+target_compile_definitions(quorvane_pch PRIVATE QT_NO_KEYWORDS)
+target_precompile_headers(quorvane_pch PRIVATE
+  <QObject> <QString> <QStringList> <QList> <QHash> <QVariant> <memory> <vector>)
+quorvane_warnings(quorvane_pch)
+
+function(quorvane_use_pch target)
+  target_precompile_headers(${target} REUSE_FROM quorvane_pch)
+endfunction()
+
 # A static library of the pack: its folder is the include root (src/), warnings on.
 function(quorvane_library target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS})
   target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
-  if(ARG_PCH)
-    target_precompile_headers(${target} PRIVATE ${ARG_PCH})
-  endif()
+  quorvane_use_pch(${target})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   quorvane_warnings(${target})
 endfunction()
