@@ -22,13 +22,12 @@
 namespace {
 
 // A registered syntax-provider class and its corpus (one statement per line, relative
-// to the source tree). Every benchmark of this file runs this dialect; for the
-// universal dialect this line reads
-//   {"TqvUniversalSyntaxProvider", "tests/fixtures/sql/universal_corpus.sql"}.
+// to the source tree). Every benchmark of this file runs this dialect; the analytic
+// corpus also suits the benchmark dialect ("TqvBenchSyntaxProvider").
 struct TqvBenchDialect {
     const char* ProviderClass;
     const char* Corpus;
-} const kDialect{"TqvBenchSyntaxProvider", "bench/dialect/analytic_corpus.sql"};
+} const kDialect{"TqvUniversalSyntaxProvider", "bench/dialect/analytic_corpus.sql"};
 
 // The dialects' start-up, the benchmark dialect's registration, and one SQL context
 // bound to a provider of the chosen class, for the life of the program.

@@ -8,8 +8,8 @@ import sys
 rng = random.Random(20240611)
 TABLES = ["orders", "order_lines", "customers", "products", "categories", "suppliers",
           "regions", "stores", "shipments", "payments", "returns", "employees"]
-COLUMNS = ["id", "customer_id", "product_id", "amount", "quantity", "price", "discount",
-           "status", "created_at", "region_id", "store_id", "category_id", "name", "city",
+COLUMNS = ["row_id", "customer_id", "product_id", "amount", "quantity", "price", "discount",
+           "status", "created_at", "region_id", "store_id", "category_id", "label", "city",
            "country", "supplier_id", "cost", "margin", "weight", "priority"]
 FUNCTIONS = ["round", "coalesce", "abs", "upper", "lower", "substr", "nullif", "greatest"]
 AGGREGATES = ["sum", "avg", "min", "max", "count"]
@@ -50,7 +50,7 @@ def expression(aliases, depth=0):
 def scalar_subquery(depth):
     t = rng.choice(TABLES)
     return (f"(select {rng.choice(AGGREGATES)}(s{depth}.{rng.choice(COLUMNS)}) from {t} s{depth} "
-            f"where s{depth}.id = {rng.choice(['o', 'c', 'p'])}.{rng.choice(COLUMNS)})")
+            f"where s{depth}.row_id = {rng.choice(['o', 'c', 'p'])}.{rng.choice(COLUMNS)})")
 
 
 def select_item(aliases, i, depth):
@@ -118,9 +118,9 @@ def query(depth=0, small=False):
         kind = rng.choice(["join", "inner join", "left join", "left outer join"])
         if not small and depth == 0 and rng.random() < 0.2:
             source += (f" {kind} ({query(depth + 1, small=True)}) as {alias} "
-                       f"on {alias}.id = {aliases[0]}.{rng.choice(COLUMNS)}")
+                       f"on {alias}.row_id = {aliases[0]}.{rng.choice(COLUMNS)}")
         else:
-            source += (f" {kind} {name} {alias} on {alias}.id = {rng.choice(aliases)}."
+            source += (f" {kind} {name} {alias} on {alias}.row_id = {rng.choice(aliases)}."
                        f"{rng.choice(COLUMNS)}")
             if rng.random() < 0.4:
                 source += f" and {alias}.status <> {literal()}"

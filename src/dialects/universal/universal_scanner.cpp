@@ -118,7 +118,7 @@ std::unique_ptr<TqvToken> UNIVERSALScanner::NextToken() {
     const int firstChar = ch;
     Take();
     token->kind = ScanState(State(start.GetItems(firstChar)), firstChar, *token);
-    token->val = Buffer->Text().mid(first, pos - first);
+    token->val = TextFrom(first);
     if (token->kind == ukIdentifier)
         LookupKeyword(*token);
     CountNesting(*token);
@@ -162,7 +162,7 @@ std::unique_ptr<TqvToken> UNIVERSALScanner::ReadLineComment() {
     const int first = pos;
     while (ch != -1 && ch != '\r' && ch != '\n')
         Take();
-    token->val = Buffer->Text().mid(first, pos - first);
+    token->val = TextFrom(first);
     return token;
 }
 
@@ -190,7 +190,7 @@ std::unique_ptr<TqvToken> UNIVERSALScanner::ReadBlockComment() {
             Take();
         }
     }
-    token->val = Buffer->Text().mid(first, pos - first);
+    token->val = TextFrom(first);
     return token;
 }
 

@@ -4,6 +4,8 @@
 #include "core/sql/ast/statements/query_stats.h"
 #include "platform/runtime/exceptions.h"
 
+#include <algorithm>
+
 // ---- TastClassInfo ----
 
 bool TastClassInfo::InheritsFrom(const TastClassInfo* AClass) const {
@@ -28,23 +30,27 @@ void TastFieldSlot::ResetNode(std::unique_ptr<TastNodeBase> ANode) {
 
 // ---- TastFieldsList ----
 
-TastFieldsList::TastFieldsList() {
-    SetCapacity(4);
-}
-
 void TastFieldsList::SetCapacity(int AValue) {
     QV_ASSERT(AValue >= fCount);
-    if (AValue == Capacity())
+    if (AValue == fCapacity)
         return;
-    fFields.resize(size_t(AValue), nullptr);
-    fTypes.resize(size_t(AValue), nullptr);
+    if (AValue <= kInlineFields) {
+        if (!fMore.empty()) {
+            std::copy(fMore.begin(), fMore.begin() + fCount, fInline);
+            fMore.clear();
+        }
+    } else {
+        std::vector<TEntry> more(static_cast<std::size_t>(AValue));
+        std::copy(Entries(), Entries() + fCount, more.begin());
+        fMore.swap(more);
+    }
+    fCapacity = AValue;
 }
 
 int TastFieldsList::Add(TastFieldSlot* AField, const TastClassInfo* AType) {
     if (fCount == Capacity())
         SetCapacity(Capacity() * 2);
-    fFields[size_t(fCount)] = AField;
-    fTypes[size_t(fCount)] = AType;
+    Entries()[fCount] = TEntry{AField, AType};
     return fCount++;
 }
 
@@ -54,22 +60,22 @@ void TastFieldsList::CheckIndex(int AIndex) const {
 
 TastFieldSlot* TastFieldsList::GetASTFields(int AIndex) const {
     CheckIndex(AIndex);
-    return fFields[size_t(AIndex)];
+    return Entries()[AIndex].Field;
 }
 
 void TastFieldsList::SetASTFields(int AIndex, TastFieldSlot* AValue) {
     CheckIndex(AIndex);
-    fFields[size_t(AIndex)] = AValue;
+    Entries()[AIndex].Field = AValue;
 }
 
 const TastClassInfo* TastFieldsList::GetASTTypes(int AIndex) const {
     CheckIndex(AIndex);
-    return fTypes[size_t(AIndex)];
+    return Entries()[AIndex].Type;
 }
 
 void TastFieldsList::SetASTTypes(int AIndex, const TastClassInfo* AValue) {
     CheckIndex(AIndex);
-    fTypes[size_t(AIndex)] = AValue;
+    Entries()[AIndex].Type = AValue;
 }
 
 // ---- TastNodeBase ----

@@ -66,13 +66,18 @@ public:
 };
 
 // The declared sub-node fields of one node, in declaration order (root class first),
-// each with the class that declared it. Built once when the node is created.
+// each with the class that declared it. Built once when the node is created; the
+// first few entries live in the list itself, so a typical node's list is a single
+// allocation.
 class TastFieldsList {
 public:
-    TastFieldsList();
+    TastFieldsList() = default;
+    TastFieldsList(const TastFieldsList&) = delete;
+    TastFieldsList& operator=(const TastFieldsList&) = delete;
 
     int Count() const { return fCount; }
-    int Capacity() const { return int(fFields.size()); }
+    // A new list has room for 4 fields; Add doubles the room when the list is full.
+    int Capacity() const { return fCapacity; }
     void SetCapacity(int AValue);
 
     // Appends a field and its declaring class; answers its index.
@@ -83,11 +88,20 @@ public:
     void SetASTTypes(int AIndex, const TastClassInfo* AValue);
 
 private:
-    void CheckIndex(int AIndex) const;
+    struct TEntry {
+        TastFieldSlot* Field = nullptr;
+        const TastClassInfo* Type = nullptr;
+    };
+    static constexpr int kInlineFields = 8;
 
-    std::vector<TastFieldSlot*> fFields;
-    std::vector<const TastClassInfo*> fTypes;
+    void CheckIndex(int AIndex) const;
+    TEntry* Entries() { return fMore.empty() ? fInline : fMore.data(); }
+    const TEntry* Entries() const { return fMore.empty() ? fInline : fMore.data(); }
+
+    TEntry fInline[kInlineFields];
+    std::vector<TEntry> fMore; // every entry, once the capacity outgrows fInline
     int fCount = 0;
+    int fCapacity = 4;
 };
 
 // Root of syntax-tree nodes and dialect extenders. Gives every class, from the fields

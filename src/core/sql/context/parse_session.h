@@ -9,29 +9,40 @@
 #include <memory>
 
 // One parse of one text: the dialect's scanner on the text and its parser on that
-// scanner, both freed with the session (the parser first).
+// scanner, either made for the session and freed with it (the parser first), or
+// borrowed from an owner that keeps them for the next parse.
 class TqvParseSession {
 public:
     // With AAllowSpaces off, blanks and comments make the text invalid.
     TqvParseSession(TqvBaseSyntaxProvider* AProvider, TqvBaseSQLContext* AContext,
                     const QString& AText, bool AAllowSpaces = true)
-        : fScanner(AProvider->CreateScanner()) {
+        : fOwnScanner(AProvider->CreateScanner()) {
         if (!AAllowSpaces) {
-            fScanner->SetAllowComments(false);
-            fScanner->SetAllowSpaces(false);
+            fOwnScanner->SetAllowComments(false);
+            fOwnScanner->SetAllowSpaces(false);
         }
-        fScanner->Init(AText);
-        fParser = AProvider->CreateParser(fScanner.get(), AContext);
+        fOwnScanner->Init(AText);
+        fOwnParser = AProvider->CreateParser(fOwnScanner.get(), AContext);
+        fScanner = fOwnScanner.get();
+        fParser = fOwnParser.get();
     }
+    // Borrows a scanner and the parser reading it, and starts the scanner on the text.
+    TqvParseSession(TqvBaseScanner* AScanner, TqvBaseParser* AParser, const QString& AText)
+        : fScanner(AScanner)
+        , fParser(AParser) {
+        fScanner->Init(AText);
+    }
+    TqvParseSession(const TqvParseSession&) = delete;
+    TqvParseSession& operator=(const TqvParseSession&) = delete;
 
-    TqvBaseScanner* Scanner() const { return fScanner.get(); }
-    TqvBaseParser* Parser() const { return fParser.get(); }
+    TqvBaseScanner* Scanner() const { return fScanner; }
+    TqvBaseParser* Parser() const { return fParser; }
 
     // Drives one entry pair of the parser; null when the text does not parse.
     template <class T>
     std::unique_ptr<T> Run(void (TqvBaseParser::*AWayCalc)(TqvWayPointsList&),
                            T* (TqvBaseParser::*ABuild)()) {
-        TqvBaseParser* parser = fParser.get();
+        TqvBaseParser* parser = fParser;
         return parser->Run([&](TqvWayPointsList& ways) { (parser->*AWayCalc)(ways); },
                            [&] { return std::unique_ptr<T>((parser->*ABuild)()); });
     }
@@ -40,6 +51,8 @@ public:
     TqvToken* BadToken() const { return fScanner->GetToken(fParser->BadToken()); }
 
 private:
-    std::unique_ptr<TqvBaseScanner> fScanner;
-    std::unique_ptr<TqvBaseParser> fParser;
+    std::unique_ptr<TqvBaseScanner> fOwnScanner;
+    std::unique_ptr<TqvBaseParser> fOwnParser;
+    TqvBaseScanner* fScanner = nullptr;
+    TqvBaseParser* fParser = nullptr;
 };

@@ -1,10 +1,10 @@
 #include "core/sql/context/sql_context.h"
 
+#include "core/metadata/metadata_provider.h"
 #include "core/sql/ast/node.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/builder/update_helpers.h"
-#include "core/metadata/metadata_provider.h"
 #include "core/sql/context/context_messages.h"
 #include "core/sql/engine/base_parser.h"
 #include "core/sql/engine/base_scanner.h"
@@ -263,6 +263,19 @@ void TqvBaseSQLContext::FreeIdentifierParser() {
     QMutexLocker lock(&fIdentifiersLock);
     fIdentifiersParser.reset();
     fIdentifiersScanner.reset();
+    fParsedIdentifiers.clear();
+    lock.unlock();
+    FreeStatementParser();
+}
+
+void TqvBaseSQLContext::FreeStatementParser() {
+    QMutexLocker lock(&fStatementParserLock);
+    if (fStatementParserBusy) {
+        fStatementParserStale = true;
+        return;
+    }
+    fStatementParser.reset();
+    fStatementScanner.reset();
 }
 
 void TqvBaseSQLContext::FreeNameLists() {

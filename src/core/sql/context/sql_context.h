@@ -5,6 +5,7 @@
 #include "core/foundation/updatable_persistent.h"
 #include "core/sql/provider/provider_types.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -257,6 +258,14 @@ private:
     // The syntax provider, or the localised "Syntax provider is not specified" error.
     TqvBaseSyntaxProvider* RequireSyntaxProvider() const;
     TqvBaseParser* IdentifiersParser();
+    // Whether the identifier parser reads the text as exactly one identifier.
+    bool ParsesAsIdentifier(const QString& AText);
+    // A statement parse's scanner and parser: the context's reused pair when it is
+    // free, a pair of its own when another parse (on another thread, or one this
+    // parse leads to) has the reused one.
+    class TStatementSession;
+    // Drops the reused pair now, or when the parse holding it ends.
+    void FreeStatementParser();
     void FillAggregateLists();
     TSQLQualifiedNamesList* BuiltinFunctions();
     std::unique_ptr<TSQLQualifiedNamesList> NewNamesList();
@@ -267,7 +276,18 @@ private:
 
     std::unique_ptr<TqvBaseScanner> fIdentifiersScanner;
     std::unique_ptr<TqvBaseParser> fIdentifiersParser;
+    // ParsesAsIdentifier's answers by text, for the identifier parser of the time:
+    // every parsed identifier asks, and a query repeats its names. Guarded by
+    // fIdentifiersLock, dropped with the identifier parser.
+    QHash<QString, bool> fParsedIdentifiers;
     QMutex fIdentifiersLock;
+    // The reused pair of statement parses (TStatementSession), made on first use and
+    // dropped when the dialect changes; the lock guards the pair and the flags.
+    std::unique_ptr<TqvBaseScanner> fStatementScanner;
+    std::unique_ptr<TqvBaseParser> fStatementParser;
+    bool fStatementParserBusy = false;
+    bool fStatementParserStale = false;
+    QMutex fStatementParserLock;
     std::unique_ptr<QStringList> fComparisonOperators;
     TqvBaseSyntaxProvider* fSyntaxProvider = nullptr;
     TqvBaseMetadataProvider* fMetadataProvider = nullptr;

@@ -209,24 +209,35 @@ TqvBaseParser* TqvBaseSQLContext::IdentifiersParser() {
     return fIdentifiersParser.get();
 }
 
+namespace {
+constexpr qsizetype kParsedIdentifiersLimit = 16384;
+} // namespace
+
 bool TqvBaseSQLContext::IsValidIdent(const QString& AText) {
     const TqvBaseSyntaxProvider* provider = RequireSyntaxProvider();
     const QString quoteBegin = provider->QuoteBegin();
     if (AText.isEmpty() || quoteBegin.isEmpty() || AText.startsWith(quoteBegin))
         return false;
+    return ParsesAsIdentifier(AText) && provider->IsValidIdentInternal(AText);
+}
+
+bool TqvBaseSQLContext::ParsesAsIdentifier(const QString& AText) {
+    QMutexLocker lock(&fIdentifiersLock);
+    if (const auto known = fParsedIdentifiers.constFind(AText); known != fParsedIdentifiers.cend())
+        return *known;
+    TqvBaseParser* parser = IdentifiersParser();
     bool accepted = false;
-    {
-        QMutexLocker lock(&fIdentifiersLock);
-        TqvBaseParser* parser = IdentifiersParser();
-        try {
-            fIdentifiersScanner->Init(AText);
-            accepted = parser->RunLookahead(
-                [parser](TqvWayPointsList& ways) { parser->ParseIdentifierWayCalc(ways); });
-        } catch (const std::exception&) {
-            accepted = false; // a text the scanner cannot read is no identifier
-        }
+    try {
+        fIdentifiersScanner->Init(AText);
+        accepted = parser->RunLookahead(
+            [parser](TqvWayPointsList& ways) { parser->ParseIdentifierWayCalc(ways); });
+    } catch (const std::exception&) {
+        accepted = false; // a text the scanner cannot read is no identifier
     }
-    return accepted && provider->IsValidIdentInternal(AText);
+    if (fParsedIdentifiers.size() >= kParsedIdentifiersLimit)
+        fParsedIdentifiers.clear(); // a bound for texts that never repeat
+    fParsedIdentifiers.insert(AText, accepted);
+    return accepted;
 }
 
 // ---- splitting full names ----

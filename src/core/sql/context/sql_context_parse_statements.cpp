@@ -13,6 +13,10 @@
 #include "core/sql/context/parse_session.h"
 #include "core/sql/engine/sql_error.h"
 
+#include <QMutexLocker>
+
+#include <optional>
+
 namespace {
 
 constexpr TqvAstMessage kNotSelectStatement{"qvQBNotSelectStatement",
@@ -53,10 +57,65 @@ std::unique_ptr<T> RunOrReport(TqvParseSession& ASession, TWayCalc AWayCalc, TBu
 
 } // namespace
 
+// ---- the reused scanner and parser ----
+
+// Making a scanner and a parser, and growing their token and way storage again, cost
+// a short statement as much as reading it; a context's parses run one after another,
+// so they share one pair. A parse that finds the pair taken runs a pair of its own.
+class TqvBaseSQLContext::TStatementSession {
+public:
+    TStatementSession(TqvBaseSQLContext& AContext, const QString& AText)
+        : fContext(AContext) {
+        TqvBaseSyntaxProvider* provider = AContext.RequireSyntaxProvider();
+        if (Borrow(provider))
+            fSession.emplace(AContext.fStatementScanner.get(), AContext.fStatementParser.get(),
+                             AText);
+        else
+            fSession.emplace(provider, &AContext, AText);
+    }
+    TStatementSession(const TStatementSession&) = delete;
+    TStatementSession& operator=(const TStatementSession&) = delete;
+    ~TStatementSession() {
+        if (!fBorrowed)
+            return;
+        // The parser keeps the winning way until its next parse: let it go now.
+        fContext.fStatementParser->ForgetWay();
+        QMutexLocker lock(&fContext.fStatementParserLock);
+        fContext.fStatementParserBusy = false;
+        if (fContext.fStatementParserStale) {
+            fContext.fStatementParserStale = false;
+            fContext.fStatementParser.reset();
+            fContext.fStatementScanner.reset();
+        }
+    }
+
+    TqvParseSession& operator*() { return *fSession; }
+
+private:
+    bool Borrow(TqvBaseSyntaxProvider* AProvider) {
+        QMutexLocker lock(&fContext.fStatementParserLock);
+        if (fContext.fStatementParserBusy)
+            return false;
+        if (!fContext.fStatementParser) {
+            fContext.fStatementScanner = AProvider->CreateScanner();
+            fContext.fStatementParser =
+                AProvider->CreateParser(fContext.fStatementScanner.get(), &fContext);
+        }
+        fContext.fStatementParserBusy = true;
+        fBorrowed = true;
+        return true;
+    }
+
+    TqvBaseSQLContext& fContext;
+    bool fBorrowed = false;
+    std::optional<TqvParseSession> fSession;
+};
+
 // ---- statement level ----
 
 std::unique_ptr<TSQLSelectStatement> TqvBaseSQLContext::ParseSelect(const QString& AText) {
-    TqvParseSession session(RequireSyntaxProvider(), this, AText);
+    TStatementSession reused(*this, AText);
+    TqvParseSession& session = *reused;
     TqvToken* errorToken = nullptr;
     if (!IsSelectStatement(session.Scanner(), errorToken))
         throw EqvSQLError(qvAstMessage(kNotSelectStatement), errorToken, ekNotSelectStatement);
@@ -65,7 +124,8 @@ std::unique_ptr<TSQLSelectStatement> TqvBaseSQLContext::ParseSelect(const QStrin
 }
 
 std::unique_ptr<TSQLSubSelectStatement> TqvBaseSQLContext::ParseSubQuery(const QString& AText) {
-    TqvParseSession session(RequireSyntaxProvider(), this, AText);
+    TStatementSession reused(*this, AText);
+    TqvParseSession& session = *reused;
     return RunOrRaise(session, &TqvBaseParser::ParseSubQueryWayCalc, &TqvBaseParser::ParseSubQuery,
                       kqvQBBadSelectStatement, ekInvalidSelectStatement);
 }
@@ -87,14 +147,16 @@ TqvBaseSQLContext::ParseUnionSubQuery(const QString& AText) {
 
 std::unique_ptr<TSQLExpressionItem> TqvBaseSQLContext::ParseExpression(const QString& AText,
                                                                        QStringList* AErrors) {
-    TqvParseSession session(RequireSyntaxProvider(), this, AText);
+    TStatementSession reused(*this, AText);
+    TqvParseSession& session = *reused;
     return RunOrReport(session, &TqvBaseParser::ParseExpressionWayCalc,
                        &TqvBaseParser::ParseExpression, AErrors);
 }
 
 std::unique_ptr<TSQLExpressionsList> TqvBaseSQLContext::ParseExpressionsList(const QString& AText,
                                                                              QStringList* AErrors) {
-    TqvParseSession session(RequireSyntaxProvider(), this, AText);
+    TStatementSession reused(*this, AText);
+    TqvParseSession& session = *reused;
     return RunOrReport(session, &TqvBaseParser::ParseExpressionsListWayCalc,
                        &TqvBaseParser::ParseExpressionsList, AErrors);
 }
@@ -110,7 +172,8 @@ TqvBaseSQLContext::ParseLogicalExpression(const QString& AText, bool AStrict,
 }
 
 std::unique_ptr<TSQLSelectItem> TqvBaseSQLContext::ParseSelectItem(const QString& AText) {
-    TqvParseSession session(RequireSyntaxProvider(), this, AText);
+    TStatementSession reused(*this, AText);
+    TqvParseSession& session = *reused;
     return session.Run(&TqvBaseParser::ParseSelectItemWayCalc, &TqvBaseParser::ParseSelectItem);
 }
 

@@ -97,6 +97,9 @@ public:
 
     // The winning way, root first, after UnrollWay.
     const TqvWayPointsList& Way() const { return *CurrentWay; }
+    // Lets the winning way go once the tree is built (a parser kept for reuse would
+    // hold its points until the next parse).
+    void ForgetWay() { CurrentWay->Clear(); }
 
     // The decisions of the chain ending at last, root first, as decimal numbers run
     // together ("0112" for 0, 1, 12), for diagnostics.
