@@ -232,7 +232,9 @@ bool TqvBaseSQLContext::ParsesAsIdentifier(const QString& AText) {
         accepted = parser->RunLookahead(
             [parser](TqvWayPointsList& ways) { parser->ParseIdentifierWayCalc(ways); });
     } catch (const std::exception&) {
-        accepted = false; // a text the scanner cannot read is no identifier
+        // A text the scanner cannot read is no identifier. Not remembered: the failure
+        // may have been the machine's (memory), not the text's.
+        return false;
     }
     if (fParsedIdentifiers.size() >= kParsedIdentifiersLimit)
         fParsedIdentifiers.clear(); // a bound for texts that never repeat
