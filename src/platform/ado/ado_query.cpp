@@ -6,6 +6,9 @@
 #include "platform/odbc/sql_params.h"
 #include "platform/runtime/format.h"
 
+#include <chrono>
+#include <thread>
+
 template <typename Step>
 auto TqvADOQuery::Run(Step step) {
     struct TqvBusyMark {
@@ -122,12 +125,29 @@ qint64 TqvADOQuery::ExecSQL() {
     return count;
 }
 
+namespace {
+// A cancel that reaches the driver in the moment between the busy mark and the start of
+// the statement is lost (SQLite ignores an interrupt while nothing runs), so it is sent
+// again while the call runs, for a bounded time: a driver that ignores cancels must not
+// hold the cancelling thread for long.
+constexpr auto kCancelRepeatInterval = std::chrono::milliseconds(10);
+constexpr auto kCancelRepeatWindow = std::chrono::milliseconds(500);
+} // namespace
+
 void TqvADOQuery::Cancel() {
-    QMutexLocker locker(&fStatementLock);
     // A call that has not started yet is refused when it starts.
     fCancelRequested = true;
-    if (fStatement && fBusy)
-        fStatement->Cancel();
+    const auto deadline = std::chrono::steady_clock::now() + kCancelRepeatWindow;
+    while (CancelRunningCall() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kCancelRepeatInterval);
+}
+
+bool TqvADOQuery::CancelRunningCall() {
+    QMutexLocker locker(&fStatementLock);
+    if (!fStatement || !fBusy)
+        return false;
+    fStatement->Cancel();
+    return true;
 }
 
 bool TqvADOQuery::StatementHeldElsewhere() const {

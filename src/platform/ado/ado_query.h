@@ -78,6 +78,8 @@ private:
     // becomes the statement that Cancel reaches.
     TqvODBCStatement& PrepareStatement();
     void ReleaseStatement();
+    // Sends the driver a cancel when a call runs; False when none runs.
+    bool CancelRunningCall();
     // Runs Step on the current statement, marked busy for Cancel; a failure is
     // reported to the connection, which notices a lost link.
     template <typename Step>
