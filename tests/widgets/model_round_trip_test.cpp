@@ -1,9 +1,8 @@
 #include "core/sql/engine/sql_error.h"
 #include "dialects/universal/universal_syntax_provider.h"
+#include "fixtures/sql/corpus.h"
 #include "model/sql_builder_component_plain_text.h"
 #include "widgets/query_builder.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -11,18 +10,6 @@
 #include <optional>
 
 namespace {
-
-// The statements of the shared corpus, one a line (blank lines skipped).
-QStringList CorpusStatements() {
-    QFile file(QStringLiteral(QV_FIXTURES_DIR "/sql/universal_corpus.sql"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList statements;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
-        if (!line.trimmed().isEmpty())
-            statements << line;
-    return statements;
-}
 
 // One pass: a fresh component on the universal dialect, working offline, loads the text
 // into its model, and the plain-text builder at its default options writes it back.
@@ -69,7 +56,7 @@ private:
 // Text the model wrote once comes back unchanged from the model: no clause is lost or
 // reworded by a second or a third load.
 TEST_F(ModelRoundTripTest, CorpusStatementsAreStableAfterTheFirstPass) {
-    const QStringList statements = CorpusStatements();
+    const QStringList statements = qvUniversalCorpusStatements();
     ASSERT_GT(statements.size(), 100);
     int checked = 0;
     for (const QString& statement : statements) {

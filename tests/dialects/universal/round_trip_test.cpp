@@ -2,27 +2,9 @@
 
 #include "core/sql/builder/piped_builder.h"
 #include "core/sql/engine/sql_error.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "fixtures/sql/corpus.h"
 
 namespace {
-
-// The statements of the shared corpus, one a line (blank lines skipped).
-QStringList CorpusStatements() {
-    const QString path = QFileInfo(QStringLiteral(__FILE__))
-                             .dir()
-                             .filePath(QStringLiteral("../../fixtures/sql/universal_corpus.sql"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList statements;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
-        if (!line.trimmed().isEmpty())
-            statements << line;
-    return statements;
-}
 
 class UniversalRoundTripTest : public UniversalTest {
 protected:
@@ -47,7 +29,7 @@ protected:
 };
 
 TEST_F(UniversalRoundTripTest, EveryCorpusStatementPrintsBackToItself) {
-    const QStringList statements = CorpusStatements();
+    const QStringList statements = qvUniversalCorpusStatements();
     ASSERT_GT(statements.size(), 100);
     std::unique_ptr<TSQLBuilderPiped> piped = std::make_unique<TSQLBuilderPiped>();
     for (const QString& statement : statements) {
