@@ -117,16 +117,19 @@ void BM_ParseCorpus(benchmark::State& state) {
     ReportThroughput(state, environment.CorpusBytes(), environment.Corpus().size(), CorpusTokens());
 }
 
-// The lookahead pass alone (with scanning): the engine's share of a parse.
+// The lookahead pass alone (with scanning): the engine's share of a parse. One scanner
+// and parser serve every statement, as the SQL context reuses them.
 void BM_LookaheadCorpus(benchmark::State& state) {
     TqvBenchEnvironment& environment = TqvBenchEnvironment::Get();
     TqvBaseSQLContext* context = environment.Context();
+    const std::unique_ptr<TqvBaseScanner> scanner = context->SyntaxProvider()->CreateScanner();
+    const std::unique_ptr<TqvBaseParser> parser =
+        context->SyntaxProvider()->CreateParser(scanner.get(), context);
     for (auto _ : state) {
         for (const QString& statement : environment.Corpus()) {
-            TqvParseSession session(context->SyntaxProvider(), context, statement);
-            TqvBaseParser* parser = session.Parser();
+            TqvParseSession session(scanner.get(), parser.get(), statement);
             const bool parsed = parser->RunLookahead(
-                [parser](TqvWayPointsList& ways) { parser->ParseSelectWayCalc(ways); });
+                [&](TqvWayPointsList& ways) { parser->ParseSelectWayCalc(ways); });
             if (!parsed) {
                 state.SkipWithError("a corpus statement does not parse");
                 return;

@@ -1,9 +1,15 @@
 #include "grammar_analysis.h"
 
+#include "grammar_prediction.h"
+#include "grammar_walk.h"
+
 #include <functional>
 #include <map>
 
 namespace {
+
+// The kind constant of the end of input, the same in every dialect.
+const char* const kEofKind = "qvTokenEof";
 
 std::string Where(const TqvGrammarPos& pos) {
     return pos.File + ":" + std::to_string(pos.Line);
@@ -33,8 +39,37 @@ public:
         CheckEmptyBodies();
         CheckLeftRecursion();
         ThrowIfFailed();
-        for (TqvGrammarRule& rule : fGrammar.Rules)
-            WalkSequence(rule.Body, TqvFollow{});
+        ComputeRuleFollows();
+        for (TqvGrammarRule& rule : fGrammar.Rules) {
+            const TqvKindIndexSet& ruleFollow = rule.Follow;
+            WalkSequence(rule.Body, TqvFollow{},
+                         [&](TqvGrammarItem& item, const TqvFollow& follow) {
+                             if (item.IsGroup())
+                                 SetGroupTests(item, follow, ruleFollow);
+                         });
+        }
+        TqvGrammarPrediction::Compute(fGrammar);
+    }
+
+    // What follows a place within its rule, as the walk sees languages: a language is
+    // its first kinds and whether it can match nothing.
+    TqvFollow Of(const TqvGrammarItem& item) const {
+        const TqvStartInfo info = ItemInfo(item);
+        return {info.First, info.Nullable};
+    }
+    TqvFollow Of(const TqvGrammarSequence& sequence) const {
+        const TqvStartInfo info = SequenceInfo(sequence);
+        return {info.First, info.Nullable};
+    }
+    static TqvFollow Then(const TqvFollow& first, const TqvFollow& next) {
+        if (!first.ReachesEnd)
+            return first;
+        TqvFollow both = next;
+        both.Set.insert(first.Set.begin(), first.Set.end());
+        return both;
+    }
+    static TqvFollow Loop(const TqvFollow& body, const TqvFollow& after) {
+        return Then({body.Set, true}, after);
     }
 
 private:
@@ -79,6 +114,9 @@ private:
                 fGrammar.Kinds.push_back(token.CppKind);
             token.Symbol.Kind = kind->second;
         }
+        fGrammar.EofKind = kindIndex.emplace(kEofKind, int(fGrammar.Kinds.size())).first->second;
+        if (fGrammar.EofKind == int(fGrammar.Kinds.size()))
+            fGrammar.Kinds.push_back(kEofKind);
     }
 
     void DeclareRules() {
@@ -300,22 +338,52 @@ private:
         return set;
     }
 
-    void WalkSequence(TqvGrammarSequence& sequence, const TqvFollow& after) {
-        TqvFollow follow = after;
-        for (std::size_t i = sequence.Items.size(); i-- > 0;) {
-            TqvGrammarItem& item = sequence.Items[i];
-            if (item.IsGroup())
-                WalkGroup(item, follow);
-            const TqvStartInfo info = ItemInfo(item);
-            if (!info.Nullable)
-                follow = {info.First, false};
-            else
-                follow.Set.insert(info.First.begin(), info.First.end());
+    // Visits every item of the sequence, nested ones included, with what can follow it
+    // within its rule.
+    template <class Visit>
+    void WalkSequence(TqvGrammarSequence& sequence, const TqvFollow& after, Visit&& visit) {
+        qvWalkWithFollow(*this, sequence, after, visit);
+    }
+
+    // Every rule's Follow: the end of input, and what can come after each of its calls,
+    // including what follows the calling rule where the call can end it.
+    void ComputeRuleFollows() {
+        struct TqvCallSite {
+            int Callee;
+            int Caller;
+            TqvFollow After;
+        };
+        std::vector<TqvCallSite> sites;
+        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r) {
+            fGrammar.Rules[r].Follow = {fGrammar.EofKind};
+            WalkSequence(fGrammar.Rules[r].Body, TqvFollow{},
+                         [&](TqvGrammarItem& item, const TqvFollow& follow) {
+                             if (item.Kind == TqvGrammarItemKind::Call)
+                                 sites.push_back({item.Rule, int(r), follow});
+                         });
+        }
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (const TqvCallSite& site : sites) {
+                TqvKindIndexSet& follow = fGrammar.Rules[std::size_t(site.Callee)].Follow;
+                const std::size_t before = follow.size();
+                follow.insert(site.After.Set.begin(), site.After.Set.end());
+                if (site.After.ReachesEnd) {
+                    const TqvKindIndexSet& outer = fGrammar.Rules[std::size_t(site.Caller)].Follow;
+                    follow.insert(outer.begin(), outer.end());
+                }
+                changed = changed || follow.size() != before;
+            }
         }
     }
 
-    void WalkGroup(TqvGrammarItem& group, const TqvFollow& follow) {
+    void SetGroupTests(TqvGrammarItem& group, const TqvFollow& follow,
+                       const TqvKindIndexSet& ruleFollow) {
+        TqvKindIndexSet context = follow.Set;
+        if (follow.ReachesEnd)
+            context.insert(ruleFollow.begin(), ruleFollow.end());
         group.EntryTests.clear();
+        group.ViableEntries.clear();
         for (TqvGrammarSequence& body : group.Bodies) {
             const TqvStartInfo info = SequenceInfo(body);
             if (body.Annotations.Entry) {
@@ -329,16 +397,14 @@ private:
                 set.insert(follow.Set.begin(), follow.Set.end());
                 group.EntryTests.push_back(set);
             }
-            if (group.Kind == TqvGrammarItemKind::Repetition) {
-                TqvFollow bodyFollow = follow;
-                bodyFollow.Set.insert(info.First.begin(), info.First.end());
-                WalkSequence(body, bodyFollow);
-            } else {
-                WalkSequence(body, follow);
-            }
+            TqvKindIndexSet viable = info.First;
+            if (info.Nullable)
+                viable.insert(context.begin(), context.end());
+            group.ViableEntries.push_back(std::move(viable));
         }
         if (group.Kind == TqvGrammarItemKind::Alternatives)
             return;
+        group.ViableSkip = context;
         const TqvGrammarAnnotations& annotations = group.Bodies.front().Annotations;
         if (annotations.NoSkip)
             group.SkipTest.reset();

@@ -17,6 +17,10 @@
 //  - skipping an option, or leaving a repetition before its first pass, is tested
 //    against the follow set, and has no test without one.
 // ENTRY{...}, SKIP{...} and NOSKIP replace the computed tests.
+//
+// It also computes what can follow each rule at any of its calls or at the end of input,
+// the kinds each group's paths can go on with (TqvGrammarItem::ViableEntries and
+// ViableSkip), and, through TqvGrammarPrediction, the token strings ahead of each path.
 class TqvGrammarAnalysis {
 public:
     // Raises EqvGrammarError listing every problem found: undefined or duplicate rules

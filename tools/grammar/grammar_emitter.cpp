@@ -1,10 +1,10 @@
 #include "grammar_emitter.h"
 
 #include "code_writer.h"
+#include "grammar_lookahead_emitter.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 
 namespace {
 
@@ -19,34 +19,8 @@ bool OverridesBase(const std::string& entry) {
            std::end(kBaseEntries);
 }
 
-std::string CppStringLiteral(const std::string& text) {
-    static const char* const kHex = "0123456789abcdef";
-    std::string literal = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            literal += '\\';
-            literal += char(c);
-        } else if (c < 0x20 || c == 0x7f) {
-            literal += "\\x";
-            literal += kHex[c >> 4];
-            literal += kHex[c & 15];
-            literal += "\"\""; // ends the escape: the next character is no hex digit
-        } else {
-            literal += char(c);
-        }
-    }
-    return literal + "\"";
-}
-
 std::string IncludeLine(const std::string& file) {
     return "#include " + (file.front() == '<' ? file : "\"" + file + "\"");
-}
-
-std::string Join(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string text;
-    for (const std::string& part : parts)
-        text += (text.empty() ? "" : separator) + part;
-    return text;
 }
 
 class TqvEmitter {
@@ -57,8 +31,14 @@ public:
         , fHeader(options.HeaderFile.empty() ? std::string() : options.HeaderFile)
         , fSource(options.HeaderFile.empty() ? std::string() : options.SourceFile) {}
 
+    // The lookahead is written twice: the first time only to learn the constants it
+    // tests against, which the source declares before the operations that use them.
     TqvGrammarOutput Run() {
-        WriteSource(); // collects the kind sets and text lists the header declares
+        {
+            TqvCodeWriter scratch{std::string()};
+            WriteOperations(scratch);
+        }
+        WriteSource();
         WriteHeader();
         return {fHeader.Text(), fSource.Text()};
     }
@@ -74,316 +54,96 @@ private:
         return fGrammar.ParserName + "::" + member;
     }
 
-    static std::string GroupMethod(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
-        return rule.Name + "WayCalc_G" + std::to_string(group.GroupNumber);
-    }
-
-    // --- constants ---------------------------------------------------------------------------
-
-    std::string SetName(const TqvKindIndexSet& set) {
-        auto [known, added] = fSets.emplace(set, int(fSets.size()));
-        if (added)
-            fSetOrder.push_back(&known->first);
-        return "kSet" + std::to_string(known->second);
-    }
-
-    std::string TextsName(const std::vector<std::string>& texts) {
-        auto [known, added] = fTexts.emplace(texts, int(fTexts.size()));
-        if (added)
-            fTextsOrder.push_back(&known->first);
-        return "kTexts" + std::to_string(known->second);
-    }
-
-    // One call of the single-kind form for a set of one kind, else of the set form
-    // (whose name ends in "s" for the filters); more arguments may follow.
-    std::string KindCall(const std::string& function, const std::string& list,
-                         const TqvKindIndexSet& set, const std::string& more = "") {
-        if (set.size() == 1)
-            return function + "(" + list + ", " + fGrammar.Kinds[std::size_t(*set.begin())] + more +
-                   ")";
-        const std::string plural = function.ends_with("Kind") ? "s" : "";
-        return function + plural + "(" + list + ", " + SetName(set) + more + ")";
-    }
-
-    static TqvKindIndexSet SetOf(const std::vector<TqvGrammarSymbol>& symbols) {
-        TqvKindIndexSet set;
-        for (const TqvGrammarSymbol& symbol : symbols)
-            set.insert(symbol.Kind);
-        return set;
-    }
-
-    // --- lookahead pass ----------------------------------------------------------------------
-
-    // The resolvers and the entry filter of a body, joined by &&; empty without tests.
-    std::string ListTests(const TqvGrammarAnnotations& annotations, const TqvKindTest& entry,
-                          const std::string& list) {
-        std::vector<std::string> tests;
-        for (const TqvGrammarResolver& resolver : annotations.Resolvers) {
-            switch (resolver.Kind) {
-            case TqvResolverKind::SecondKinds:
-                tests.push_back("ExcludeWaysBySecondKinds(" + list + ", " +
-                                SetName(SetOf(resolver.Symbols)) + ")");
-                break;
-            case TqvResolverKind::Kinds:
-                tests.push_back(KindCall("ExcludeWaysByKind", list, SetOf(resolver.Symbols)));
-                break;
-            case TqvResolverKind::Texts:
-                tests.push_back("ExcludeWaysByTexts(" + list + ", " + TextsName(resolver.Texts) +
-                                ")");
-                break;
-            case TqvResolverKind::Member:
-                tests.push_back("(" + list + ").DeleteWhere([this](const TqvWayPoint* way) { " +
-                                "return !" + resolver.Member + "(way); })");
-                break;
-            }
-        }
-        if (entry)
-            tests.push_back(KindCall("FilterWaysByKind", list, *entry));
-        return Join(tests, " && ");
-    }
-
-    static std::vector<std::string> Predicates(const TqvGrammarAnnotations& annotations) {
-        std::vector<std::string> conditions;
-        for (const TqvGrammarCode& predicate : annotations.Predicates)
-            conditions.push_back("(" + predicate.Text + ")");
-        return conditions;
-    }
-
-    // "if (conditions) {" on a line that names the first predicate's place when there is one.
-    void OpenIf(const TqvGrammarAnnotations& annotations,
-                const std::vector<std::string>& conditions) {
-        const std::string line = "if (" + Join(conditions, " && ") + ") {";
-        if (annotations.Predicates.empty())
-            fSource.Line(line);
-        else
-            fSource.UserLine(annotations.Predicates.front().Pos, line);
-        fSource.Indent();
-    }
-
-    // Opens "if (predicates) {" when the body has semantic predicates; returns whether.
-    bool OpenPredicates(const TqvGrammarAnnotations& annotations) {
-        if (annotations.Predicates.empty())
-            return false;
-        OpenIf(annotations, Predicates(annotations));
-        return true;
-    }
-
-    void CloseBlock() {
-        fSource.Dedent();
-        fSource.Line("}");
-    }
-
-    void LookaheadSequence(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence) {
-        for (const TqvGrammarItem& item : sequence.Items) {
-            switch (item.Kind) {
-            case TqvGrammarItemKind::Terminal:
-                fSource.Line("Expect(ways, " + fGrammar.Kinds[std::size_t(item.Symbol.Kind)] +
-                             ");");
-                break;
-            case TqvGrammarItemKind::Call:
-                fSource.Line(item.RuleName + "WayCalc(ways);");
-                break;
-            case TqvGrammarItemKind::Action:
-                break;
-            default:
-                fSource.Line(GroupMethod(rule, item) + "(ways);");
-                break;
-            }
-        }
-    }
-
-    void OpenLookahead(const std::string& name) {
-        fSource.Line();
-        fSource.Line("void " + Qualified(name) + "(TqvWayPointsList& ways) {");
-        fSource.Indent();
-        fSource.Line("if (ways.Count() == 0)");
-        fSource.Line("    return;");
-    }
-
-    void CloseGroup() {
-        fSource.Line("DropEquivalentWays(ways);");
-        CloseBlock();
-    }
-
-    // The alternatives in order; each copies the incoming ways, and the ways that took
-    // it are appended to the merged list, so earlier alternatives come first. An
-    // alternative tested only by its entry set copies just the ways that pass, each
-    // with its decision recorded.
-    void AlternativesMethod(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
-        fSource.Line("TqvScopedWayList source(fWayLists);");
-        fSource.Line("TqvScopedWayList merged(fWayLists);");
-        fSource.Line("source->MoveFrom(ways);");
-        for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
-            const TqvGrammarSequence& body = group.Bodies[k];
-            const std::string decision = std::to_string(k);
-            fSource.Line("// " + decision);
-            const bool guarded = OpenPredicates(body.Annotations);
-            bool tested = true;
-            if (!body.Annotations.Resolvers.empty()) {
-                const bool last = k + 1 == group.Bodies.size();
-                fSource.Line(last ? "ways.MoveFrom(*source);" : "ways.CopyFrom(*source);");
-                fSource.Line("if (" + ListTests(body.Annotations, group.EntryTests[k], "ways") +
-                             ") {");
-                fSource.Indent();
-                fSource.Line("AdvanceWays(ways, " + decision + ");");
-            } else if (group.EntryTests[k]) {
-                fSource.Line("if (" +
-                             KindCall("CopyAdvancedWays", "ways, *source", *group.EntryTests[k],
-                                      ", " + decision) +
-                             ") {");
-                fSource.Indent();
-            } else {
-                fSource.Line("CopyAdvancedWays(ways, *source, " + decision + ");");
-                tested = false;
-            }
-            LookaheadSequence(rule, body);
-            fSource.Line("merged->AppendMoved(ways);");
-            if (tested)
-                CloseBlock();
-            if (guarded)
-                CloseBlock();
-        }
-        fSource.Line("ways.MoveFrom(*merged);");
-    }
-
-    // Taken ways first, then the ways that skipped (and passed the skip test).
-    void OptionMethod(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
-        const TqvGrammarSequence& body = group.Bodies.front();
-        CopyAndRecordSkip(group, "skipped");
-        std::vector<std::string> conditions = Predicates(body.Annotations);
-        conditions.push_back(ListTests(body.Annotations, group.EntryTests.front(), "ways"));
-        OpenIf(body.Annotations, conditions);
-        fSource.Line("AdvanceWays(ways, 1);");
-        LookaheadSequence(rule, body);
-        fSource.Dedent();
-        if (!body.Annotations.Predicates.empty()) {
-            fSource.Line("} else {");
-            fSource.Line("    ways.Clear();");
-        }
-        fSource.Line("}");
-        fSource.Line("ways.AppendMoved(*skipped);");
-    }
-
-    // Ways that made fewer passes first.
-    void RepetitionMethod(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
-        const TqvGrammarSequence& body = group.Bodies.front();
-        CopyAndRecordSkip(group, "exits");
-        fSource.Line("while (ways.Count() > 0) {");
-        fSource.Indent();
-        const bool guarded = OpenPredicates(body.Annotations);
-        fSource.Line("if (!(" + ListTests(body.Annotations, group.EntryTests.front(), "ways") +
-                     "))");
-        fSource.Line("    break;");
-        fSource.Line("AdvanceWays(ways, 1);");
-        LookaheadSequence(rule, body);
-        fSource.Line("AddAdvancedWays(*exits, ways, 0);");
-        if (guarded) {
-            fSource.Dedent();
-            fSource.Line("} else {");
-            fSource.Line("    break;");
-            fSource.Line("}");
-        }
-        CloseBlock();
-        fSource.Line("ways.MoveFrom(*exits);");
-    }
-
-    // A borrowed copy of the ways that pass the skip test, each recording the skip (0).
-    void CopyAndRecordSkip(const TqvGrammarItem& group, const std::string& list) {
-        fSource.Line("TqvScopedWayList " + list + "(fWayLists);");
-        if (group.SkipTest)
-            fSource.Line(
-                KindCall("CopyAdvancedWays", "*" + list + ", ways", *group.SkipTest, ", 0") + ";");
-        else
-            fSource.Line("CopyAdvancedWays(*" + list + ", ways, 0);");
-    }
-
-    void GroupMethods(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence) {
-        for (const TqvGrammarItem& item : sequence.Items) {
-            if (!item.IsGroup())
-                continue;
-            OpenLookahead(GroupMethod(rule, item));
-            if (item.Kind == TqvGrammarItemKind::Alternatives)
-                AlternativesMethod(rule, item);
-            else if (item.Kind == TqvGrammarItemKind::Option)
-                OptionMethod(rule, item);
-            else
-                RepetitionMethod(rule, item);
-            CloseGroup();
-            for (const TqvGrammarSequence& body : item.Bodies)
-                GroupMethods(rule, body);
-        }
+    static void CloseBlock(TqvCodeWriter& writer) {
+        writer.Dedent();
+        writer.Line("}");
     }
 
     // --- build pass --------------------------------------------------------------------------
 
-    void BuildSequence(const TqvGrammarSequence& sequence) {
+    static void BuildSequence(TqvCodeWriter& source, const TqvGrammarSequence& sequence) {
         for (const TqvGrammarItem& item : sequence.Items) {
             switch (item.Kind) {
             case TqvGrammarItemKind::Terminal:
-                fSource.Line("AdvanceToken();");
+                source.Line("AdvanceToken();");
                 break;
             case TqvGrammarItemKind::Call:
                 if (item.Args.empty())
-                    fSource.Line(item.RuleName + "();");
+                    source.Line(item.RuleName + "();");
                 else
-                    fSource.UserLine(item.Pos, item.RuleName + "(" + item.Args + ");");
+                    source.UserLine(item.Pos, item.RuleName + "(" + item.Args + ");");
                 break;
             case TqvGrammarItemKind::Action:
-                fSource.UserBlock(item.Code.Pos, item.Code.Text);
+                source.UserBlock(item.Code.Pos, item.Code.Text);
                 break;
             case TqvGrammarItemKind::Alternatives:
-                BuildAlternatives(item);
+                BuildAlternatives(source, item);
                 break;
             case TqvGrammarItemKind::Option:
-                fSource.Line("if (GetWayNode()->Data == 1) {");
-                BuildBlock(item.Bodies.front());
+                source.Line("if (GetWayNode()->Data == 1) {");
+                BuildBlock(source, item.Bodies.front());
                 break;
             case TqvGrammarItemKind::Repetition:
-                fSource.Line("while (GetWayNode()->Data == 1) {");
-                BuildBlock(item.Bodies.front());
+                source.Line("while (GetWayNode()->Data == 1) {");
+                BuildBlock(source, item.Bodies.front());
                 break;
             }
         }
     }
 
-    void BuildBlock(const TqvGrammarSequence& body) {
-        fSource.Indent();
-        BuildSequence(body);
-        CloseBlock();
+    static void BuildBlock(TqvCodeWriter& source, const TqvGrammarSequence& body) {
+        source.Indent();
+        BuildSequence(source, body);
+        CloseBlock(source);
     }
 
-    void BuildAlternatives(const TqvGrammarItem& group) {
-        fSource.Line("switch (GetWayNode()->Data) {");
+    static void BuildAlternatives(TqvCodeWriter& source, const TqvGrammarItem& group) {
+        source.Line("switch (GetWayNode()->Data) {");
         for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
-            fSource.Line("case " + std::to_string(k) + ": {");
-            fSource.Indent();
-            BuildSequence(group.Bodies[k]);
-            fSource.Line("break;");
-            CloseBlock();
+            source.Line("case " + std::to_string(k) + ": {");
+            source.Indent();
+            BuildSequence(source, group.Bodies[k]);
+            source.Line("break;");
+            CloseBlock(source);
         }
-        fSource.Line("}");
+        source.Line("}");
     }
 
     // --- files -------------------------------------------------------------------------------
 
-    void WriteEntries() {
+    void WriteEntries(TqvCodeWriter& source) {
         for (const TqvGrammarEntry& entry : fGrammar.Entries) {
             const TqvGrammarRule& rule = fGrammar.Rules[std::size_t(entry.Rule)];
-            fSource.Line();
-            fSource.Line("void " + Qualified(entry.Name) + "WayCalc(TqvWayPointsList& ways) {");
-            fSource.Line("    BeginLookahead();");
-            fSource.Line("    " + rule.Name + "WayCalc(ways);");
-            fSource.Line("}");
-            fSource.Line();
-            fSource.UserLine(entry.Pos, entry.ResultType + " " + Qualified(entry.Name) + "() {");
-            fSource.Indent();
-            fSource.UserLine(entry.Pos, entry.ResultType + " result{};");
-            fSource.Line(rule.Name + "(result);");
-            fSource.Directive("#ifndef NDEBUG");
-            fSource.Line("CheckAllDecisionsConsumed();");
-            fSource.Directive("#endif");
-            fSource.Line("return result;");
-            CloseBlock();
+            source.Line();
+            source.Line("void " + Qualified(entry.Name) + "WayCalc(TqvWayPointsList& ways) {");
+            source.Line("    BeginLookahead();");
+            source.Line("    " + rule.Name + "WayCalc(ways);");
+            source.Line("}");
+            source.Line();
+            source.UserLine(entry.Pos, entry.ResultType + " " + Qualified(entry.Name) + "() {");
+            source.Indent();
+            source.UserLine(entry.Pos, entry.ResultType + " result{};");
+            source.Line(rule.Name + "(result);");
+            source.Directive("#ifndef NDEBUG");
+            source.Line("CheckAllDecisionsConsumed();");
+            source.Directive("#endif");
+            source.Line("return result;");
+            CloseBlock(source);
+        }
+    }
+
+    // The entries, then each rule's lookahead and build operations.
+    void WriteOperations(TqvCodeWriter& source) {
+        WriteEntries(source);
+        TqvLookaheadEmitter lookahead(fGrammar, source, fConstants);
+        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r) {
+            const TqvGrammarRule& rule = fGrammar.Rules[r];
+            lookahead.WriteRule(r);
+            source.Line();
+            source.UserLine(rule.Pos, "void " + Qualified(rule.Name) + "(" + rule.Params + ") {");
+            source.Indent();
+            BuildSequence(source, rule.Body);
+            CloseBlock(source);
         }
     }
 
@@ -392,55 +152,8 @@ private:
         fSource.Line(IncludeLine(fOptions.HeaderInclude));
         for (const std::string& source : fGrammar.Sources)
             fSource.Line(IncludeLine(source));
-        WriteEntries();
-        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r) {
-            const TqvGrammarRule& rule = fGrammar.Rules[r];
-            OpenLookahead(rule.Name + "WayCalc");
-            fSource.Line("const TqvRuleStart start = BeginRule(ways, " + std::to_string(r) + ");");
-            fSource.Line("if (start.Skipped)");
-            fSource.Line("    return;");
-            LookaheadSequence(rule, rule.Body);
-            fSource.Line("EndRule(ways, " + std::to_string(r) + ", start);");
-            CloseBlock();
-            GroupMethods(rule, rule.Body);
-            fSource.Line();
-            fSource.UserLine(rule.Pos, "void " + Qualified(rule.Name) + "(" + rule.Params + ") {");
-            fSource.Indent();
-            BuildSequence(rule.Body);
-            CloseBlock();
-        }
-    }
-
-    void DeclareGroupMethods(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence) {
-        for (const TqvGrammarItem& item : sequence.Items) {
-            if (!item.IsGroup())
-                continue;
-            fHeader.Line("void " + GroupMethod(rule, item) + "(TqvWayPointsList& ways);");
-            for (const TqvGrammarSequence& body : item.Bodies)
-                DeclareGroupMethods(rule, body);
-        }
-    }
-
-    std::string KindList(const TqvKindIndexSet& set) const {
-        std::vector<std::string> kinds;
-        for (int kind : set)
-            kinds.push_back(fGrammar.Kinds[std::size_t(kind)]);
-        return Join(kinds, ", ");
-    }
-
-    void DeclareConstants() {
-        if (!fSetOrder.empty())
-            fHeader.Line();
-        for (std::size_t i = 0; i < fSetOrder.size(); ++i)
-            fHeader.Line("static constexpr TqvKindSet kSet" + std::to_string(i) + "{" +
-                         KindList(*fSetOrder[i]) + "};");
-        for (std::size_t i = 0; i < fTextsOrder.size(); ++i) {
-            std::vector<std::string> literals;
-            for (const std::string& text : *fTextsOrder[i])
-                literals.push_back("QStringLiteral(" + CppStringLiteral(text) + ")");
-            fHeader.Line("static inline const QStringList kTexts" + std::to_string(i) + "{" +
-                         Join(literals, ", ") + "};");
-        }
+        fConstants.Write(fSource);
+        WriteOperations(fSource);
     }
 
     void WriteHeader() {
@@ -471,8 +184,7 @@ private:
         fHeader.Line("private:");
         fHeader.Indent();
         for (const TqvGrammarRule& rule : fGrammar.Rules)
-            DeclareGroupMethods(rule, rule.Body);
-        DeclareConstants();
+            TqvLookaheadEmitter::DeclarePrivate(rule, fHeader);
         for (const TqvGrammarCode& members : fGrammar.Members)
             fHeader.UserBlock(members.Pos, members.Text);
         fHeader.Dedent();
@@ -483,10 +195,7 @@ private:
     const TqvGrammarEmitOptions& fOptions;
     TqvCodeWriter fHeader;
     TqvCodeWriter fSource;
-    std::map<TqvKindIndexSet, int> fSets;
-    std::vector<const TqvKindIndexSet*> fSetOrder;
-    std::map<std::vector<std::string>, int> fTexts;
-    std::vector<const std::vector<std::string>*> fTextsOrder;
+    TqvGrammarConstants fConstants{fGrammar};
 };
 
 } // namespace

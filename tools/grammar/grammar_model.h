@@ -77,6 +77,19 @@ struct TqvGrammarItem {
     // of an option or repetition.
     std::vector<TqvKindTest> EntryTests;
     TqvKindTest SkipTest;
+    // Also filled by the analysis: the kinds a way can go on with when it takes each
+    // body, and (options and repetitions) when it leaves the group, counting what can
+    // follow the rule wherever it is called and the end of input. A way whose next
+    // token is in none of them dies at that token without matching it, so these tests
+    // narrow the ones above without changing what parses, which way wins or where an
+    // error is reported. The generated code tests the intersection.
+    std::vector<TqvKindIndexSet> ViableEntries;
+    TqvKindIndexSet ViableSkip;
+    // Filled by the prediction analysis: for each path, the token strings it can go on
+    // with, each as the kinds its next tokens can have, the first token first. The
+    // paths are the alternatives in order, or an option's or repetition's body followed
+    // by its way out.
+    std::vector<std::vector<std::vector<TqvKindIndexSet>>> PathsAhead;
 
     bool IsGroup() const {
         return Kind == TqvGrammarItemKind::Alternatives || Kind == TqvGrammarItemKind::Option ||
@@ -93,6 +106,9 @@ struct TqvGrammarRule {
 
     bool Nullable = false;
     TqvKindIndexSet First;
+    // What can follow the rule at any of its calls, and the end of input (every rule's
+    // lookahead can be run on its own).
+    TqvKindIndexSet Follow;
 };
 
 // A token name or text declared in a tokens block, with its C++ kind constant.
@@ -124,6 +140,8 @@ struct TqvGrammar {
 
     // Distinct C++ kind constants; every set refers to them by index (analysis).
     std::vector<std::string> Kinds;
+    // The index in Kinds of the end of input (qvTokenEof), added by the analysis.
+    int EofKind = -1;
 
     int FindRule(const std::string& name) const;
 };

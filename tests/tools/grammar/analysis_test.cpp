@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kStatementGrammar = R"G(
@@ -90,9 +92,96 @@ TEST(GrammarAnalysis, RulesKnowTheirFirstSetsAndWhetherTheyCanBeEmpty) {
 TEST(GrammarAnalysis, TokensOfTheSameKindConstantAreOneKind) {
     const TqvGrammar grammar = AnalyzedGrammar(
         R"G(parser P; tokens { ID = kId; "ident" = kId; "x" = kX; } r = ( ID | "ident" | "x" ) ;)G");
-    EXPECT_EQ(grammar.Kinds, (std::vector<std::string>{"kId", "kX"}));
+    // the end of input is a kind of every grammar
+    EXPECT_EQ(grammar.Kinds, (std::vector<std::string>{"kId", "kX", "qvTokenEof"}));
     const TqvGrammarItem* group = FindGroup(grammar.Rules[0].Body, 1);
     EXPECT_EQ(group->EntryTests[0], group->EntryTests[1]);
+}
+
+// A set of kinds written as its C++ kinds in alphabetical order.
+std::string SetText(const TqvGrammar& grammar, const TqvKindIndexSet& set) {
+    return TestText(grammar, set);
+}
+
+// What may follow a rule is taken from all its calls and reaches the end of input;
+// the tests a way held alone is put to count it where a group can end its rule.
+TEST(GrammarAnalysis, ViableTestsCountWhatFollowsTheRuleWhereverItIsCalled) {
+    const TqvGrammar grammar = AnalyzedGrammar(kStatementGrammar);
+    const auto rule = [&](const char* name) -> const TqvGrammarRule& {
+        return grammar.Rules[std::size_t(grammar.FindRule(name))];
+    };
+    EXPECT_EQ(SetText(grammar, rule("stmt").Follow), "{qvTokenEof}");
+    EXPECT_EQ(SetText(grammar, rule("orderBy").Follow), "{kSemi qvTokenEof}");
+    EXPECT_EQ(SetText(grammar, rule("query").Follow), "{kOrder kRP kSemi qvTokenEof}");
+    EXPECT_EQ(SetText(grammar, rule("list").Follow), "{kOrder kRP kSemi kUnion qvTokenEof}");
+
+    const TqvGrammarItem* order = FindGroup(rule("stmt").Body, 2);
+    EXPECT_EQ(SetText(grammar, order->ViableEntries[0]), "{kOrder}");
+    EXPECT_EQ(SetText(grammar, order->ViableSkip), "{kSemi qvTokenEof}");
+    const TqvGrammarItem* items = FindGroup(rule("list").Body, 1);
+    EXPECT_EQ(SetText(grammar, items->ViableSkip), "{kOrder kRP kSemi kUnion qvTokenEof}");
+    // the empty alternative goes on with the list or with what follows the rule
+    const TqvGrammarItem* mode = FindGroup(rule("sub").Body, 2);
+    EXPECT_EQ(SetText(grammar, mode->ViableEntries[0]), "{kId kOrder kRP kSemi kUnion qvTokenEof}");
+    EXPECT_EQ(SetText(grammar, mode->ViableEntries[1]), "{kAll}");
+}
+
+// Whether a string of the group's path fits the kinds given (by their C++ names).
+bool PathFits(const TqvGrammar& grammar, const TqvGrammarItem& group, std::size_t path,
+              const std::vector<std::string>& kinds) {
+    for (const std::vector<TqvKindIndexSet>& string : group.PathsAhead[path]) {
+        bool fits = string.size() == kinds.size();
+        for (std::size_t i = 0; fits && i < kinds.size(); ++i)
+            fits = std::any_of(string[i].begin(), string[i].end(), [&](int kind) {
+                return grammar.Kinds[std::size_t(kind)] == kinds[i];
+            });
+        if (fits)
+            return true;
+    }
+    return false;
+}
+
+const char* const kNamesGrammar = R"G(
+parser P;
+tokens { ID = kId; "." = kDot; "(" = kLP; ")" = kRP; "," = kComma; }
+args = "(" term { "," term } ")" ;
+term = ( column | call ) ;
+column = [ ID "." ] ID ;
+call = [ ID "." ] ID "(" [ term ] ")" ;
+)G";
+
+// The strings ahead of each path keep apart what a column and a call allow after
+// their second token, where position by position sets would mix them.
+TEST(GrammarAnalysis, PathsAheadTellReadingsApartSeveralTokensOn) {
+    const TqvGrammar grammar = AnalyzedGrammar(kNamesGrammar);
+    const TqvGrammarItem& term =
+        *FindGroup(grammar.Rules[std::size_t(grammar.FindRule("term"))].Body, 1);
+    ASSERT_EQ(term.PathsAhead.size(), 2u);
+    const struct {
+        std::vector<std::string> Kinds;
+        bool Column;
+        bool Call;
+    } cases[] = {
+        {{"kId", "kDot", "kId", "kRP"}, true, false},
+        {{"kId", "kDot", "kId", "kComma"}, true, false},
+        {{"kId", "kDot", "kId", "kLP"}, false, true},
+        {{"kId", "kLP", "kRP", "kRP"}, false, true},
+        {{"kId", "kLP", "kId", "kRP"}, false, true},
+        {{"kId", "kRP", "kRP", "qvTokenEof"}, true, false},
+        {{"kId", "kDot", "kDot", "kId"}, false, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Kinds[1] + " " + test.Kinds[2] + " " + test.Kinds[3]);
+        EXPECT_EQ(PathFits(grammar, term, 0, test.Kinds), test.Column);
+        EXPECT_EQ(PathFits(grammar, term, 1, test.Kinds), test.Call);
+    }
+    // an option's paths: its body, then the way past it
+    const TqvGrammarItem& prefix =
+        *FindGroup(grammar.Rules[std::size_t(grammar.FindRule("column"))].Body, 1);
+    ASSERT_EQ(prefix.PathsAhead.size(), 2u);
+    EXPECT_TRUE(PathFits(grammar, prefix, 0, {"kId", "kDot", "kId", "kComma"}));
+    EXPECT_FALSE(PathFits(grammar, prefix, 1, {"kId", "kDot", "kId", "kComma"}));
+    EXPECT_TRUE(PathFits(grammar, prefix, 1, {"kId", "kComma", "kId", "kRP"}));
 }
 
 // Every case is written on line 2, after a one-line prelude.

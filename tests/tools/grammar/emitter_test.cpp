@@ -42,8 +42,8 @@ std::string Function(const std::string& source, const std::string& start) {
 
 TEST(GrammarEmitter, AlternativesTryEachBodyOnACopyAndMergeInOrder) {
     const std::string source = Compile(kGrammar).Source;
-    EXPECT_EQ(Function(source, "void TqvShapesParser::altsWayCalc_G1"),
-              R"G(void TqvShapesParser::altsWayCalc_G1(TqvWayPointsList& ways) {
+    EXPECT_EQ(Function(source, "void TqvShapesParser::altsWayCalcAll_G1"),
+              R"G(void TqvShapesParser::altsWayCalcAll_G1(TqvWayPointsList& ways) {
     if (ways.Count() == 0)
         return;
     TqvScopedWayList source(fWayLists);
@@ -96,8 +96,8 @@ TEST(GrammarEmitter, AlternativesTryEachBodyOnACopyAndMergeInOrder) {
 
 TEST(GrammarEmitter, OptionsAndRepetitionsRecordTheirSkipBeforeTheirPasses) {
     const std::string source = Compile(kGrammar).Source;
-    EXPECT_EQ(Function(source, "void TqvShapesParser::repWayCalc_G1"),
-              R"G(void TqvShapesParser::repWayCalc_G1(TqvWayPointsList& ways) {
+    EXPECT_EQ(Function(source, "void TqvShapesParser::repWayCalcAll_G1"),
+              R"G(void TqvShapesParser::repWayCalcAll_G1(TqvWayPointsList& ways) {
     if (ways.Count() == 0)
         return;
     TqvScopedWayList skipped(fWayLists);
@@ -110,8 +110,8 @@ TEST(GrammarEmitter, OptionsAndRepetitionsRecordTheirSkipBeforeTheirPasses) {
     DropEquivalentWays(ways);
 }
 )G");
-    EXPECT_EQ(Function(source, "void TqvShapesParser::repWayCalc_G2"),
-              R"G(void TqvShapesParser::repWayCalc_G2(TqvWayPointsList& ways) {
+    EXPECT_EQ(Function(source, "void TqvShapesParser::repWayCalcAll_G2"),
+              R"G(void TqvShapesParser::repWayCalcAll_G2(TqvWayPointsList& ways) {
     if (ways.Count() == 0)
         return;
     TqvScopedWayList exits(fWayLists);
@@ -123,7 +123,7 @@ TEST(GrammarEmitter, OptionsAndRepetitionsRecordTheirSkipBeforeTheirPasses) {
             AdvanceWays(ways, 1);
             Expect(ways, kA);
             Expect(ways, kB);
-            AddAdvancedWays(*exits, ways, 0);
+            AddAdvancedWays(*exits, ways, kC, 0);
         } else {
             break;
         }
@@ -145,7 +145,144 @@ TEST(GrammarEmitter, OptionsAndRepetitionsRecordTheirSkipBeforeTheirPasses) {
 )G");
 }
 
-TEST(GrammarEmitter, DeclaresTheClassWithEntriesRulesGroupsAndConstants) {
+// A list of one way goes to the single-way form, which picks the alternative from the
+// next token's kind, tests predicates and resolvers on that way alone, and hands the
+// way to the general form only where several alternatives stay open.
+TEST(GrammarEmitter, SingleWayFormsDecideByTheNextTokenAndFallBackToTheGeneralForm) {
+    const std::string source = Compile(kGrammar).Source;
+    EXPECT_EQ(Function(source, "void TqvShapesParser::altsWayCalc("),
+              R"G(void TqvShapesParser::altsWayCalc(TqvWayPointsList& ways) {
+    if (ways.Count() == 0)
+        return;
+    if (ways.Count() == 1 && SingleWayLookahead()) {
+        altsWayCalcOne(ways);
+        return;
+    }
+    const TqvRuleStart start = BeginRule(ways, 0);
+    if (start.Skipped)
+        return;
+    if (ways.Count() == 1 && SingleWayLookahead())
+        altsWayCalcOne_G1(ways);
+    else
+        altsWayCalcAll_G1(ways);
+    Expect(ways, kC);
+    EndRule(ways, 0, start);
+}
+)G");
+    EXPECT_EQ(Function(source, "bool TqvShapesParser::altsWayCalcOne("),
+              R"G(bool TqvShapesParser::altsWayCalcOne(TqvWayPointsList& ways) {
+    const int start = ways.Front()->TokenNum;
+    if (IsKnownFailedRule(start, 0)) {
+        ways.Clear();
+        return false;
+    }
+    if (!altsWayCalcOne_G1(ways))
+        goto m0;
+    if (!ExpectSingle(ways, kC))
+        return RuleFailed(start, 0);
+    return true;
+m0:
+    Expect(ways, kC);
+    if (ways.Empty())
+        return RuleFailed(start, 0);
+    return ways.Count() == 1;
+}
+)G");
+    EXPECT_EQ(Function(source, "bool TqvShapesParser::altsWayCalcOne_G1"),
+              R"G(bool TqvShapesParser::altsWayCalcOne_G1(TqvWayPointsList& ways) {
+    const int kind = NextKind(ways.Front());
+    int choice = qvAlternativeFor(kAlternativesOf_alts_G1, kind);
+    if (choice >= qvChooseByTests) {
+        std::uint64_t paths = 0;
+        if (kind == kA)
+            paths |= qvPath(0);
+        if (kind == kB)
+            paths |= qvPath(1);
+        if (kind == kC)
+            paths |= qvPath(2);
+        if ((paths & qvPath(0)) != 0 && !((ServerVersion > 10) && !IsExcludedBySecondKinds(ways.Front(), kSet0) && !IsExcludedByTexts(ways.Front(), kTexts0))) {
+            paths &= ~qvPath(0);
+        }
+        choice = qvChoiceOf(paths);
+    }
+    switch (choice) {
+    case 0:
+        AdvanceSingle(ways, 0);
+        if (!ExpectSingle(ways, kA))
+            return false;
+        return true;
+    case 1:
+        AdvanceSingle(ways, 1);
+        if (!ExpectSingle(ways, kB))
+            return false;
+        if (!ExpectSingle(ways, kC))
+            return false;
+        return true;
+    case 2:
+        AdvanceSingle(ways, 2);
+        return true;
+    case qvNoWay:
+        ways.Clear();
+        return false;
+    default:
+        altsWayCalcAll_G1(ways);
+        return ways.Count() == 1;
+    }
+}
+)G");
+    EXPECT_EQ(Function(source, "bool TqvShapesParser::repWayCalcOne_G2"),
+              R"G(bool TqvShapesParser::repWayCalcOne_G2(TqvWayPointsList& ways) {
+    for (;;) {
+        const int kind = NextKind(ways.Front());
+        bool pass = kind == kA;
+        bool exit = kind == kC;
+        if (pass && !((fCount > 0))) {
+            pass = false;
+        }
+        if (!pass) {
+            if (!exit) {
+                ways.Clear();
+                return false;
+            }
+            AdvanceSingle(ways, 0);
+            return true;
+        }
+        if (exit) {
+            repWayCalcAll_G2(ways);
+            return ways.Count() == 1;
+        }
+        AdvanceSingle(ways, 1);
+        if (!ExpectSingle(ways, kA))
+            return false;
+        if (!ExpectSingle(ways, kB))
+            return false;
+        continue;
+    }
+}
+)G");
+}
+
+// Where the next token leaves several paths open, the tokens after it are compared with
+// the strings each path can go on with.
+TEST(GrammarEmitter, PathsOpenAfterTheNextTokenAreNarrowedByTheTokensAhead) {
+    const std::string source = Compile(R"G(parser P;
+tokens { ID = kId; "." = kDot; "(" = kLP; ")" = kRP; }
+term = ( [ ID "." ] ID | ID "(" ")" ) ;
+)G")
+                                   .Source;
+    EXPECT_NE(source.find("        if (PredictsDeeply() && qvSeveral(paths))\n"
+                          "            paths = KeepPathsAhead(ways.Front(), kind, paths, "
+                          "kAheadOf_term_G1);\n"),
+              std::string::npos);
+    EXPECT_NE(source.find("    if (take && skip && PredictsDeeply()) {\n"
+                          "        const std::uint64_t paths = KeepPathsAhead(ways.Front(), kind, "
+                          "qvPath(0) | qvPath(1), kAheadOf_term_G2);\n"),
+              std::string::npos);
+    // two paths, their strings one after the other
+    EXPECT_NE(source.find("constexpr TqvPathsAhead<2, "), std::string::npos);
+}
+
+TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {
     const TqvGrammarOutput output = Compile(kGrammar);
     const std::string& header = output.Header;
     for (const char* line : {
@@ -158,18 +295,25 @@ TEST(GrammarEmitter, DeclaresTheClassWithEntriesRulesGroupsAndConstants) {
              "    int ParseOther();",
              "    void altsWayCalc(TqvWayPointsList& ways);",
              "    void alts(int& n);",
-             "    void multiWayCalc_G2(TqvWayPointsList& ways);",
-             "    static constexpr TqvKindSet kSet0{kLike};",
-             // one constant for a set used twice
-             "    static constexpr TqvKindSet kSet1{kA, kB};",
-             "    static inline const QStringList kTexts0{QStringLiteral(\"x\\\"y\")};",
+             "    bool altsWayCalcOne(TqvWayPointsList& ways);",
+             "    void multiWayCalcAll_G2(TqvWayPointsList& ways);",
+             "    bool multiWayCalcOne_G2(TqvWayPointsList& ways);",
              "    int fCount = 0;",
          })
         EXPECT_NE(header.find(std::string(line) + "\n"), std::string::npos) << line;
-    EXPECT_EQ(header.find("kSet2"), std::string::npos);
-    EXPECT_NE(
-        output.Source.find("#include \"shapes/shapes_parser.h\"\n#include \"shapes/nodes.h\"\n"),
-        std::string::npos);
+    EXPECT_EQ(header.find("kSet"), std::string::npos);
+    const std::string& source = output.Source;
+    for (const char* line : {
+             "constexpr TqvKindSet kSet0{kLike};",
+             // one constant for a set used twice
+             "constexpr TqvKindSet kSet1{kA};",
+             "const QStringList kTexts0{QStringLiteral(\"x\\\"y\")};",
+             "constexpr int kKindCount = qvKindCount({kA, kB, kC, kNot, kLike, qvTokenEof});",
+         })
+        EXPECT_NE(source.find(std::string(line) + "\n"), std::string::npos) << line;
+    EXPECT_EQ(source.find("kSet4"), std::string::npos);
+    EXPECT_NE(source.find("#include \"shapes/shapes_parser.h\"\n#include \"shapes/nodes.h\"\n"),
+              std::string::npos);
     EXPECT_NE(output.Source.find(R"G(TSQLSelectStatement* TqvShapesParser::ParseSelect() {
     TSQLSelectStatement* result{};
     alts(result);
@@ -182,14 +326,17 @@ TEST(GrammarEmitter, DeclaresTheClassWithEntriesRulesGroupsAndConstants) {
               std::string::npos);
 }
 
-TEST(GrammarEmitter, EveryGroupMethodDropsEquivalentWaysOnce) {
+TEST(GrammarEmitter, EveryGeneralGroupFormDropsEquivalentWaysOnce) {
     std::istringstream lines(Compile(kGrammar).Source);
     std::string line;
     int groups = 0, drops = 0;
+    bool general = false;
     while (std::getline(lines, line)) {
-        groups += line.rfind("void TqvShapesParser::", 0) == 0 &&
-                  line.find("WayCalc_G") != std::string::npos;
-        drops += line == "    DropEquivalentWays(ways);";
+        if (line.rfind("void TqvShapesParser::", 0) == 0 ||
+            line.rfind("bool TqvShapesParser::", 0) == 0)
+            general = line.find("WayCalcAll_G") != std::string::npos;
+        groups += general && line.rfind("void TqvShapesParser::", 0) == 0;
+        drops += general && line == "    DropEquivalentWays(ways);";
     }
     EXPECT_EQ(groups, 5); // one in alts, two in rep, two in multi
     EXPECT_EQ(drops, groups);

@@ -96,6 +96,21 @@ void TqvBaseParser::AddAdvancedWays(TqvWayPointsList& target, const TqvWayPoints
         target.Add(NewWayPoint(way, n));
 }
 
+void TqvBaseParser::AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                    const TqvKindSet& kinds, int n) {
+    for (TqvWayPoint* way : source)
+        if (StopsInSet(way->TokenNum + 1, InSet(kinds)))
+            target.Add(NewWayPoint(way, n));
+}
+
+void TqvBaseParser::AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                    int kind, int n) {
+    for (TqvWayPoint* way : source)
+        if (StopsInSet(way->TokenNum + 1,
+                       [kind](const TqvToken* token) { return token->kind == kind; }))
+            target.Add(NewWayPoint(way, n));
+}
+
 void TqvBaseParser::CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
                                      int n) {
     if (&target == &source) {
@@ -204,6 +219,80 @@ bool TqvBaseParser::ExcludeWaysByTexts(TqvWayPointsList& ways, const QStringList
                          [&](const TqvToken* token) { return texts.contains(token->val, cs); });
 }
 
+void TqvBaseParser::CheckPassWithoutPrediction(bool parsed) {
+    QV_ASSERT_MSG(!parsed, "deep prediction dropped a reading that reaches the end");
+}
+
+bool TqvBaseParser::ExpectSingleSlow(TqvWayPointsList& ways, int kind) {
+    TqvWayPoint* way = ways.Front();
+    if (fStepsOverLayout) {
+        const int index = SignificantFrom(way->TokenNum + 1);
+        if (ViewKind(index) == kind) {
+            way->TokenNum = index;
+            fLastGoodToken = std::max(fLastGoodToken, index);
+            return true;
+        }
+        ways.Clear();
+        return false;
+    }
+    for (int index = way->TokenNum + 1;; ++index) {
+        const TqvToken* token = Scanner->GetToken(index);
+        if (token->kind == kind && !token->partial) {
+            way->TokenNum = index;
+            fLastGoodToken = std::max(fLastGoodToken, index);
+            return true;
+        }
+        if (token->kind == kind || !MayStepOver(token))
+            break;
+    }
+    ways.Clear();
+    return false;
+}
+
+int TqvBaseParser::ViewSignificantFrom(int index) {
+    if (fViewEnd >= 0)
+        return index; // past the end of input: the end itself
+    // Token by token, each layout token waiting for the significant one after it; the
+    // view ends on a significant token, so both vectors keep one length between calls.
+    // Ways move a token at a time, so the view reads a stretch ahead of the one asked for.
+    const int until = index + kViewStretch;
+    for (int i = int(fSignificantFrom.size()); int(fSignificantFrom.size()) <= until; ++i) {
+        if (fViewEnd >= 0)
+            break;
+        const TqvToken* token = Scanner->GetToken(i);
+        fViewKinds.push_back(token->partial ? token->kind | kPartialView : token->kind);
+        if (IsSkippable(token))
+            continue;
+        while (int(fSignificantFrom.size()) <= i)
+            fSignificantFrom.push_back(i);
+        if (token->kind == qvTokenEof)
+            fViewEnd = i;
+    }
+    return unsigned(index) < fSignificantFrom.size() ? fSignificantFrom[std::size_t(index)] : index;
+}
+
+bool TqvBaseParser::IsExcludedByKinds(const TqvWayPoint* way, const TqvKindSet& kinds) {
+    return StopsInSet(way->TokenNum + 1, InSet(kinds));
+}
+
+bool TqvBaseParser::IsExcludedByKind(const TqvWayPoint* way, int kind) {
+    return StopsInSet(way->TokenNum + 1,
+                      [kind](const TqvToken* token) { return token->kind == kind; });
+}
+
+bool TqvBaseParser::IsExcludedBySecondKinds(const TqvWayPoint* way, const TqvKindSet& kinds) {
+    int first = way->TokenNum + 1;
+    while (IsSkippable(Scanner->GetToken(first)))
+        ++first;
+    return StopsInSet(first + 1, InSet(kinds));
+}
+
+bool TqvBaseParser::IsExcludedByTexts(const TqvWayPoint* way, const QStringList& texts,
+                                      Qt::CaseSensitivity cs) {
+    return StopsInSet(way->TokenNum + 1,
+                      [&](const TqvToken* token) { return texts.contains(token->val, cs); });
+}
+
 void TqvBaseParser::DropEquivalentWays(TqvWayPointsList& ways) {
     if (!fPruneEquivalentWays || ways.Count() < 2)
         return;
@@ -259,6 +348,10 @@ std::uint64_t RuleBit(int rule) {
 
 void TqvBaseParser::BeginLookahead() {
     fLastGoodToken = -1;
+    fSignificantFrom.clear();
+    fViewKinds.clear();
+    fViewEnd = -1;
+    fStepsOverLayout = Scanner->AllowSpaces() && Scanner->AllowComments();
     if (fFailureCount != 0) {
         std::fill(fFailedRuleBits.begin(), fFailedRuleBits.end(), 0);
         std::fill(fFailures.begin(), fFailures.end(), 0);
@@ -359,10 +452,6 @@ void TqvBaseParser::UnrollWay(TqvWayPoint* last) {
     t = nullptr;
     tnum = -1;
     fLastGoodToken = -1;
-}
-
-TqvWayPoint* TqvBaseParser::GetWayNode() {
-    return (*CurrentWay)[++wpnum];
 }
 
 TqvToken* TqvBaseParser::AdvanceToken() {

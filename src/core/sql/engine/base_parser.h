@@ -2,6 +2,7 @@
 
 #include "core/sql/engine/base_scanner.h"
 #include "core/sql/engine/kind_set.h"
+#include "core/sql/engine/lookahead_tables.h"
 #include "core/sql/engine/tokens.h"
 #include "core/sql/engine/way_points.h"
 #include "platform/runtime/object.h"
@@ -52,6 +53,17 @@ public:
     // Whether DropEquivalentWays prunes (it does by default).
     bool PruneEquivalentWays() const { return fPruneEquivalentWays; }
     void SetPruneEquivalentWays(bool value) { fPruneEquivalentWays = value; }
+    // Whether a list of one way goes to the single-way forms of the generated grammar
+    // (it does by default; see the lookahead of a single way below).
+    bool SingleWayLookahead() const { return fSingleWayLookahead; }
+    void SetSingleWayLookahead(bool value) { fSingleWayLookahead = value; }
+    // Whether the single-way forms look at the tokens after the next one where the next
+    // one allows several paths (they do by default). A path dropped so cannot reach the
+    // end, so the winner stays; but it may have matched a few tokens first, so a
+    // lookahead that fails is run again without, to find the furthest token (Run and
+    // RunLookahead do).
+    bool PredictsDeeply() const { return fPredictDeeply; }
+    void SetPredictDeeply(bool value) { fPredictDeeply = value; }
     // Whether a rule that once left no way from a token is skipped there for the rest
     // of the lookahead (it is by default; see BeginRule).
     bool MemoizeFailedRules() const { return fMemoizeFailedRules; }
@@ -165,13 +177,96 @@ protected:
     // generated entry operations and Run call it.
     void BeginLookahead();
 
+    // --- lookahead of a single way ---
+    //
+    // Most of the time a list holds one way. Generated grammars then run each rule and
+    // group in a second form that works on that way in place: a decision is one new
+    // point, no list is copied, and a group's tests become lookups on the kind of the
+    // way's next token; a group that several readings can take hands the way to its
+    // general form. The ways, their order, the winner and the furthest token are those
+    // of the general form. The sets tested must not hold line breaks or blanks.
+
+    // The kind of the next significant token of the way (line breaks, blanks and
+    // comments stepped over), as the kind filters see it.
+    int NextKind(const TqvWayPoint* way) {
+        const unsigned next = unsigned(way->TokenNum + 1);
+        if (next < fSignificantFrom.size())
+            return fViewKinds[std::size_t(fSignificantFrom[next])] & ~kPartialView;
+        return ViewKind(SignificantFrom(int(next))) & ~kPartialView;
+    }
+    // Records decision n on the list's only way.
+    static void AdvanceSingle(TqvWayPointsList& ways, int n) {
+        TqvWayPoint*& way = ways.Front();
+        way = AdvanceWayPoint(way, n);
+    }
+    // Expect on the list's only way: false, with the list emptied, when it dies.
+    bool ExpectSingle(TqvWayPointsList& ways, int kind) {
+        TqvWayPoint* way = ways.Front();
+        const unsigned next = unsigned(way->TokenNum + 1);
+        if (fStepsOverLayout && next < fSignificantFrom.size()) {
+            const int index = fSignificantFrom[next];
+            if (fViewKinds[std::size_t(index)] == kind) { // a partial token never matches
+                way->TokenNum = index;
+                if (index > fLastGoodToken)
+                    fLastGoodToken = index;
+                return true;
+            }
+        }
+        return ExpectSingleSlow(ways, kind);
+    }
+    // Deep prediction: where the next token lets a single way take several paths, its
+    // next Depth tokens narrow them down to the paths with a string they fit (ahead
+    // lists the strings, see TqvPathsAhead).
+    template <std::size_t Paths, std::size_t Count, std::size_t Depth>
+    std::uint64_t KeepPathsAhead(const TqvWayPoint* way, int kind, std::uint64_t paths,
+                                 const TqvPathsAhead<Paths, Count, Depth>& ahead) {
+        int kinds[Depth];
+        kinds[0] = kind;
+        ReadAhead(way, kinds + 1, int(Depth) - 1);
+        for (std::size_t path = 0; path < Paths; ++path)
+            if ((paths & qvPath(int(path))) != 0 && !ahead.Fits(path, kinds))
+                paths &= ~qvPath(int(path));
+        return paths;
+    }
+    // The kinds of the count significant tokens after the way's next one.
+    void ReadAhead(const TqvWayPoint* way, int* kinds, int count) {
+        int index = SignificantFrom(way->TokenNum + 1);
+        for (int i = 0; i < count; ++i) {
+            index = SignificantFrom(index + 1);
+            kinds[i] = ViewKind(index) & ~kPartialView;
+        }
+    }
+
+    // The resolvers' tests on one way: whether they drop it.
+    bool IsExcludedByKinds(const TqvWayPoint* way, const TqvKindSet& kinds);
+    bool IsExcludedByKind(const TqvWayPoint* way, int kind);
+    bool IsExcludedBySecondKinds(const TqvWayPoint* way, const TqvKindSet& kinds);
+    bool IsExcludedByTexts(const TqvWayPoint* way, const QStringList& texts,
+                           Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+    // The rule memo for one way: whether the rule is known to fail from the token.
+    bool IsKnownFailedRule(int token, int rule) const {
+        return fFailureCount != 0 && fMemoizeFailedRules && IsKnownFailure(token, rule);
+    }
+    // Notes that the rule left no way from the token; answers false, what a rule's
+    // single-way form answers then.
+    bool RuleFailed(int token, int rule) {
+        if (fMemoizeFailedRules)
+            RecordFailure(token, rule);
+        return false;
+    }
+    // Appends to target every way of source whose next token is in kinds, with decision
+    // n recorded: the ways that leave a repetition after a pass.
+    void AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                         const TqvKindSet& kinds, int n);
+    void AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source, int kind, int n);
+
     // --- build pass ---
 
     // Lays out the chain ending at last, root first, in CurrentWay and resets the build
     // position (wpnum, t, tnum) and fLastGoodToken.
     void UnrollWay(TqvWayPoint* last);
     // The next point of the winning way; the grammar branches on its Data.
-    TqvWayPoint* GetWayNode();
+    TqvWayPoint* GetWayNode() { return (*CurrentWay)[++wpnum]; }
     // Moves t to the next token that is not a line break, blanks or a comment.
     TqvToken* AdvanceToken();
     // Asserts that the build pass read every decision the lookahead recorded.
@@ -193,6 +288,11 @@ private:
     static bool IsSkippable(const TqvToken* token) {
         return token->kind == qvTokenEol || token->kind == qvTokenBlanks || token->isComment;
     }
+    // Whether Expect may step over the token, as the scanner allows.
+    bool MayStepOver(const TqvToken* token) const {
+        const bool spaces = token->kind == qvTokenEol || token->kind == qvTokenBlanks;
+        return (spaces && Scanner->AllowSpaces()) || (token->isComment && Scanner->AllowComments());
+    }
     // The index of the first token from index on that is in the set, or that is not
     // skippable; and whether it was in the set.
     template <class InSet>
@@ -204,11 +304,34 @@ private:
     template <class InSet>
     bool CopyAdvancedWaysIf(TqvWayPointsList& target, const TqvWayPointsList& source, int n,
                             InSet&& inSet);
-    // Puts a root way into ways and runs wayCalc and the final Expect on it.
+    // Puts a root way into ways and runs wayCalc and the final Expect on it; when no
+    // way gets through, a pass without deep prediction finds the furthest token.
     template <class WayCalc>
     bool LookaheadFromRoot(TqvWayPointsList& ways, WayCalc& wayCalc);
+    template <class WayCalc>
+    bool LookaheadPass(TqvWayPointsList& ways, WayCalc& wayCalc);
+    // Deep prediction only drops ways that cannot reach the end: a text it failed on
+    // must fail without it too.
+    static void CheckPassWithoutPrediction(bool parsed);
 
     bool IsKnownFailure(int token, int rule) const;
+
+    // The lookahead's compact view of the tokens, filled as far as ways look and
+    // started afresh by BeginLookahead: each token's kind (kPartialView added for a
+    // partial one) and the index of the first significant token from it on. An index
+    // past the end of input stands for the end itself.
+    static constexpr int kPartialView = 1 << 30;
+    static constexpr int kViewStretch = 64;
+    int SignificantFrom(int index) {
+        return unsigned(index) < fSignificantFrom.size() ? fSignificantFrom[std::size_t(index)]
+                                                         : ViewSignificantFrom(index);
+    }
+    int ViewKind(int index) const {
+        return unsigned(index) < fViewKinds.size() ? fViewKinds[std::size_t(index)] : qvTokenEof;
+    }
+    int ViewSignificantFrom(int index);
+    // ExpectSingle where the view does not answer at once.
+    bool ExpectSingleSlow(TqvWayPointsList& ways, int kind);
     void RecordFailure(int token, int rule);
     void GrowFailures();
 
@@ -217,6 +340,14 @@ private:
 
     bool fPruneEquivalentWays = true;
     bool fMemoizeFailedRules = true;
+    bool fPredictDeeply = true;
+    bool fSingleWayLookahead = true;
+    // Whether Expect steps over line breaks, blanks and comments, as it mostly does:
+    // then it reads the view.
+    bool fStepsOverLayout = true;
+    std::vector<int> fSignificantFrom;
+    std::vector<int> fViewKinds;
+    int fViewEnd = -1; // the index of the end of input once the view reached it
     // Failed rules by token (index TokenNum + 1): one bit per rule number modulo 64
     // answers most lookups; an open-addressing table of token and rule keys (0 for an
     // empty slot) answers exactly. Both are reused from pass to pass.
@@ -232,13 +363,27 @@ private:
 };
 
 template <class WayCalc>
-bool TqvBaseParser::LookaheadFromRoot(TqvWayPointsList& ways, WayCalc& wayCalc) {
+bool TqvBaseParser::LookaheadPass(TqvWayPointsList& ways, WayCalc& wayCalc) {
     BeginLookahead();
     TqvRetainedWayPoint root(GlobalWayPointsCache().Get(nullptr, 0));
     ways.Add(root.Get());
     wayCalc(ways);
     Expect(ways, qvTokenEof);
     return !ways.Empty();
+}
+
+template <class WayCalc>
+bool TqvBaseParser::LookaheadFromRoot(TqvWayPointsList& ways, WayCalc& wayCalc) {
+    if (LookaheadPass(ways, wayCalc) || !fPredictDeeply)
+        return !ways.Empty();
+    struct TqvRestore {
+        bool& Flag;
+        ~TqvRestore() { Flag = true; }
+    } restore{fPredictDeeply};
+    fPredictDeeply = false;
+    const bool parsed = LookaheadPass(ways, wayCalc);
+    CheckPassWithoutPrediction(parsed);
+    return parsed;
 }
 
 template <class WayCalc>

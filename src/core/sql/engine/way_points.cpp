@@ -3,18 +3,22 @@
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
 
+namespace qvWayPointStore {
+thread_local constinit TqvWayPoint* FreeHead = nullptr;
+thread_local constinit int LivePoints = 0;
+thread_local constinit long long CreatedPoints = 0;
+} // namespace qvWayPointStore
+
 namespace {
 
-// Way points live in slabs that belong to one thread: a freed point waits on the
-// thread's free list (linked through Parent) and is handed out again, so a parse
-// allocates memory only when it keeps more points alive than any parse before it on
-// that thread. The free list and the count are plain thread-locals, valid until the
-// thread is gone; the slabs are freed when the thread ends with no point alive.
+using namespace qvWayPointStore;
+
+// Way points live in slabs that belong to one thread: a parse allocates memory only
+// when it keeps more points alive than any parse before it on that thread. The free
+// list and the counts are plain thread-locals, valid until the thread is gone; the
+// slabs are freed when the thread ends with no point alive.
 constexpr std::size_t kSlabPoints = 16384;
 
-thread_local TqvWayPoint* tFreeHead = nullptr;
-thread_local int tLivePoints = 0;
-thread_local long long tCreatedPoints = 0;
 thread_local bool tSlabsGone = false;
 
 struct TqvWayPointSlabs {
@@ -22,49 +26,44 @@ struct TqvWayPointSlabs {
 
     ~TqvWayPointSlabs() {
         tSlabsGone = true;
-        if (tLivePoints != 0) { // a list still holds points: leave their memory be
+        if (LivePoints != 0) { // a list still holds points: leave their memory be
             for (auto& slab : Slabs)
                 (void)slab.release();
             return;
         }
-        tFreeHead = nullptr;
+        FreeHead = nullptr;
     }
 };
 thread_local TqvWayPointSlabs tSlabs;
 
 void Grow() {
     if (tSlabsGone) { // a parse during the thread's own teardown
-        tFreeHead = new TqvWayPoint;
+        FreeHead = new TqvWayPoint;
         return;
     }
     tSlabs.Slabs.push_back(std::make_unique<TqvWayPoint[]>(kSlabPoints));
     TqvWayPoint* slab = tSlabs.Slabs.back().get();
     for (std::size_t i = kSlabPoints; i-- > 0;) {
-        slab[i].Parent = tFreeHead;
-        tFreeHead = &slab[i];
+        slab[i].Parent = FreeHead;
+        FreeHead = &slab[i];
     }
 }
 
-TqvWayPoint* AllocatePoint() {
-    if (tFreeHead == nullptr)
-        Grow();
-    TqvWayPoint* point = tFreeHead;
-    tFreeHead = point->Parent;
-    ++tLivePoints;
-    ++tCreatedPoints;
-    return point;
-}
-
 void FreePoint(TqvWayPoint* point) {
-    --tLivePoints;
-    point->Parent = tFreeHead;
-    tFreeHead = point;
+    --LivePoints;
+    point->Parent = FreeHead;
+    FreeHead = point;
 }
 
 } // namespace
 
+TqvWayPoint* qvWayPointStore::AllocateSlow() {
+    Grow();
+    return Allocate();
+}
+
 TqvWayPoint* NewWayPoint(TqvWayPoint* parent, int data) {
-    TqvWayPoint* point = AllocatePoint();
+    TqvWayPoint* point = Allocate();
     point->Parent = parent;
     point->RefCount = 0;
     point->Data = data;
@@ -98,11 +97,11 @@ void TqvQBWayPointsCache::Put(TqvWayPoint* point) {
 }
 
 int TqvQBWayPointsCache::LivePoints() {
-    return tLivePoints;
+    return qvWayPointStore::LivePoints;
 }
 
 long long TqvQBWayPointsCache::CreatedPoints() {
-    return tCreatedPoints;
+    return qvWayPointStore::CreatedPoints;
 }
 
 TqvQBWayPointsCache& GlobalWayPointsCache() {
@@ -112,14 +111,13 @@ TqvQBWayPointsCache& GlobalWayPointsCache() {
 
 // --- TqvWayPointsList ---
 
-void TqvWayPointsList::CheckIndex(int index, int limit) const {
-    if (index < 0 || index >= limit)
-        throw EqvListError(qvFormat(QStringLiteral("List index out of bounds (%d)"), {index}));
+void TqvWayPointsList::RaiseIndexError(int index) {
+    throw EqvListError(qvFormat(QStringLiteral("List index out of bounds (%d)"), {index}));
 }
 
-TqvWayPoint* TqvWayPointsList::operator[](int index) const {
-    CheckIndex(index, Count());
-    return fItems[std::size_t(index)];
+void TqvWayPointsList::CheckIndex(int index, int limit) const {
+    if (index < 0 || index >= limit)
+        RaiseIndexError(index);
 }
 
 void TqvWayPointsList::SetItemRaw(int index, TqvWayPoint* point) {

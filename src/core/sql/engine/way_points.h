@@ -20,6 +20,39 @@ using PqvWayPoint = TqvWayPoint*;
 // starts at token -1.
 TqvWayPoint* NewWayPoint(TqvWayPoint* parent, int data);
 
+// Where way points come from. Points never cross threads, so freed points wait on a
+// per-thread free list (linked through Parent) and are handed out again without
+// allocating; the counters serve leak checks and tests that bound the lookahead's work.
+namespace qvWayPointStore {
+extern thread_local constinit TqvWayPoint* FreeHead;
+extern thread_local constinit int LivePoints;
+extern thread_local constinit long long CreatedPoints;
+// Refills the free list; answers a point taken from it.
+TqvWayPoint* AllocateSlow();
+
+inline TqvWayPoint* Allocate() {
+    TqvWayPoint* point = FreeHead;
+    if (point == nullptr)
+        return AllocateSlow();
+    FreeHead = point->Parent;
+    ++LivePoints;
+    ++CreatedPoints;
+    return point;
+}
+} // namespace qvWayPointStore
+
+// A child of point recording data, which takes over the caller's reference to point
+// as its parent link and comes back with one reference, the caller's: recording a
+// decision on a way held alone changes no count.
+inline TqvWayPoint* AdvanceWayPoint(TqvWayPoint* point, int data) {
+    TqvWayPoint* child = qvWayPointStore::Allocate();
+    child->Parent = point;
+    child->RefCount = 1;
+    child->TokenNum = point->TokenNum;
+    child->Data = data;
+    return child;
+}
+
 inline int RetainWayPoint(TqvWayPoint* point) {
     return ++point->RefCount;
 }
@@ -58,8 +91,18 @@ public:
 
     int Count() const { return int(fItems.size()); }
     bool Empty() const { return fItems.empty(); }
+    // The slot of the first way; the list must not be empty. Writing it replaces the
+    // way without retaining or releasing anything.
+    TqvWayPoint*& Front() {
+        Q_ASSERT(!fItems.empty());
+        return fItems.front();
+    }
     // Checked read; EqvListError outside 0..Count-1.
-    TqvWayPoint* operator[](int index) const;
+    TqvWayPoint* operator[](int index) const {
+        if (unsigned(index) >= fItems.size())
+            RaiseIndexError(index);
+        return fItems[std::size_t(index)];
+    }
     TqvWayPoint* Items(int index) const { return (*this)[index]; }
     // Replaces a slot without retaining or releasing anything.
     void SetItemRaw(int index, TqvWayPoint* point);
@@ -92,6 +135,7 @@ public:
     TqvWayPoint* const* end() const { return fItems.data() + fItems.size(); }
 
 private:
+    [[noreturn]] static void RaiseIndexError(int index);
     void CheckIndex(int index, int limit) const;
     void ReleaseAll();
     void RemoveEmptySlots();

@@ -34,6 +34,18 @@ struct TqvParseSettings {
     bool Prune = true;
     bool Strict = true;
     bool Memoize = true;
+    bool SingleWay = true;
+    bool Deep = true;
+
+    // The lookahead as the grammar states it: every list through the general shapes,
+    // nothing pruned or remembered.
+    static TqvParseSettings Plain(bool strict = true) {
+        return {false, strict, false, false, false};
+    }
+    // Every combination of the lookahead's shortcuts, numbered by their bits.
+    static TqvParseSettings Shortcuts(int bits, bool strict = true) {
+        return {(bits & 1) != 0, strict, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
+    }
 };
 
 using TqvWayCalcOperation = void (TqvGrammarTestParser::*)(TqvWayPointsList&);
@@ -67,6 +79,8 @@ TqvParseOutcome Parse(const QString& text, TqvTestEntry entry = TqvTestEntry::St
     TqvGrammarTestParser parser(scanner.get(), nullptr);
     parser.SetPruneEquivalentWays(settings.Prune);
     parser.SetMemoizeFailedRules(settings.Memoize);
+    parser.SetSingleWayLookahead(settings.SingleWay);
+    parser.SetPredictDeeply(settings.Deep);
     parser.SetStrictLogicalExpressions(settings.Strict);
     const auto [wayCalc, build] = Operations(entry);
     TqvTestNodePtr tree = parser.Run([&](TqvWayPointsList& ways) { (parser.*wayCalc)(ways); },
@@ -205,10 +219,10 @@ TEST(GeneratedParser, SemanticPredicatesAndResolversSteerTheWays) {
     EXPECT_EQ(Tree("= 1", TqvTestEntry::Condition, {true, false}), "(compare '=' (constant '1'))");
 }
 
-// Neither pruning equivalent ways nor skipping rules known to fail may change the
-// winner, the tree or the error position: every combination answers as the plain
-// lookahead does.
-TEST(GeneratedParser, PruningAndFailureMemoChangeNoResult) {
+// Neither pruning equivalent ways, nor skipping rules known to fail, nor the single-way
+// forms with or without their deeper prediction may change the winner, the tree or the
+// error position: every combination answers as the plain lookahead does.
+TEST(GeneratedParser, LookaheadShortcutsChangeNoResult) {
     QStringList texts = {
         "select a, b c from t x, u where a = 1 or not (b like 'x' and c in (1, 2, 3))",
         "select a union select b except all (select c union (select d))",
@@ -232,10 +246,9 @@ TEST(GeneratedParser, PruningAndFailureMemoChangeNoResult) {
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         for (TqvTestEntry entry : {TqvTestEntry::Statement, TqvTestEntry::Expression}) {
-            const TqvParseOutcome plain = Parse(text, entry, {false, true, false});
-            EXPECT_EQ(Parse(text, entry, {true, true, true}), plain);
-            EXPECT_EQ(Parse(text, entry, {true, true, false}), plain);
-            EXPECT_EQ(Parse(text, entry, {false, true, true}), plain);
+            const TqvParseOutcome plain = Parse(text, entry, TqvParseSettings::Plain());
+            for (int bits = 1; bits < 16; ++bits)
+                EXPECT_EQ(Parse(text, entry, TqvParseSettings::Shortcuts(bits)), plain) << bits;
         }
     }
 }
@@ -247,7 +260,7 @@ TEST(GeneratedParser, RandomTextsParseAsWithThePlainLookahead) {
                                  "=",      "<", ",", "and", "or",    "not",   "in",  "like",
                                  "from",   "t", "x", "as",  "where", "union", "sum", "'s'"};
     std::mt19937 random(7);
-    for (int n = 0; n < 400; ++n) {
+    for (int n = 0; n < 1500; ++n) {
         QStringList text{QStringLiteral("select")};
         const int length = 1 + int(random() % 16);
         for (int i = 0; i < length; ++i)
@@ -255,8 +268,12 @@ TEST(GeneratedParser, RandomTextsParseAsWithThePlainLookahead) {
         const QString joined = text.join(QLatin1Char(' '));
         SCOPED_TRACE(joined.toStdString());
         const bool strict = n % 2 == 0;
-        EXPECT_EQ(Parse(joined, TqvTestEntry::Statement, {true, strict, true}),
-                  Parse(joined, TqvTestEntry::Statement, {false, strict, false}));
+        const TqvParseOutcome plain =
+            Parse(joined, TqvTestEntry::Statement, TqvParseSettings::Plain(strict));
+        EXPECT_EQ(Parse(joined, TqvTestEntry::Statement, TqvParseSettings::Shortcuts(15, strict)),
+                  plain);
+        EXPECT_EQ(Parse(joined, TqvTestEntry::Statement, TqvParseSettings::Shortcuts(5, strict)),
+                  plain);
     }
 }
 

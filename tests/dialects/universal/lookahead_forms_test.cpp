@@ -1,0 +1,112 @@
+// The universal grammar's lookahead with its shortcuts (single-way forms, deep
+// prediction, pruning, the failure memo) against the lookahead as the grammar states it:
+// the same winner, decision by decision, and the same error token, on every statement of
+// the corpus and on every cut of it.
+
+#include "dialects/universal/universal_test_fixture.h"
+#include "fixtures/sql/corpus.h"
+
+#include "core/sql/engine/base_scanner.h"
+
+namespace {
+
+struct TqvLookaheadOutcome {
+    bool Parsed = false;
+    QString Way;
+    int BadToken = -1;
+
+    bool operator==(const TqvLookaheadOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TqvLookaheadOutcome& outcome) {
+    if (outcome.Parsed)
+        return out << "way " << outcome.Way.toStdString();
+    return out << "failed at token " << outcome.BadToken;
+}
+
+using TqvEntry = void (TqvBaseParser::*)(TqvWayPointsList&);
+
+// The parser with the build pass's reading of decisions open, so that a test can take
+// the winning way without building a tree.
+class UniversalWayParser : public UNIVERSALParser {
+public:
+    using UNIVERSALParser::UNIVERSALParser;
+
+    QString ReadWay() {
+        const QString way = UnrollWayStr(Way()[Way().Count() - 1]);
+        while (wpnum + 1 < Way().Count())
+            GetWayNode();
+        return way;
+    }
+};
+
+class UniversalLookaheadFormsTest : public UniversalTest {
+protected:
+    TqvLookaheadOutcome Lookahead(const QString& text, TqvEntry entry, bool shortcuts) {
+        std::unique_ptr<TqvBaseScanner> scanner = Provider()->CreateScanner();
+        scanner->Init(text);
+        auto parser = std::make_unique<UniversalWayParser>(scanner.get(), Context());
+        parser->SetSingleWayLookahead(shortcuts);
+        parser->SetPredictDeeply(shortcuts);
+        parser->SetPruneEquivalentWays(shortcuts);
+        parser->SetMemoizeFailedRules(shortcuts);
+        TqvLookaheadOutcome outcome;
+        outcome.Parsed =
+            parser->RunLookahead([&](TqvWayPointsList& ways) { (parser.get()->*entry)(ways); });
+        if (!outcome.Parsed) {
+            outcome.BadToken = parser->BadToken();
+            return outcome;
+        }
+        parser->Run([&](TqvWayPointsList& ways) { (parser.get()->*entry)(ways); },
+                    [&] {
+                        outcome.Way = parser->ReadWay();
+                        return true;
+                    });
+        return outcome;
+    }
+
+    void ExpectSameAnswers(const QString& text) {
+        SCOPED_TRACE(text.toStdString());
+        for (TqvEntry entry :
+             {&TqvBaseParser::ParseSelectWayCalc, &TqvBaseParser::ParseExpressionWayCalc,
+              &TqvBaseParser::ParseLogicalExpressionWayCalc}) {
+            EXPECT_EQ(Lookahead(text, entry, true), Lookahead(text, entry, false));
+        }
+    }
+};
+
+TEST_F(UniversalLookaheadFormsTest, CorpusStatementsReadAsThePlainLookaheadReadsThem) {
+    const QStringList corpus = qvUniversalCorpusStatements();
+    ASSERT_FALSE(corpus.isEmpty());
+    for (const QString& statement : corpus)
+        ExpectSameAnswers(statement);
+}
+
+// Every statement cut after each of its words fails or parses at the same place.
+TEST_F(UniversalLookaheadFormsTest, CutStatementsFailWhereThePlainLookaheadFails) {
+    for (const QString& statement : qvUniversalCorpusStatements()) {
+        for (qsizetype cut = statement.indexOf(QLatin1Char(' ')); cut > 0;
+             cut = statement.indexOf(QLatin1Char(' '), cut + 1))
+            ExpectSameAnswers(statement.left(cut));
+    }
+}
+
+// Texts whose readings part only several tokens on: names of two to five parts, calls
+// and columns, aliases, brackets of conditions and of expressions.
+TEST_F(UniversalLookaheadFormsTest, ReadingsThatPartLateReadAsThePlainLookaheadReadsThem) {
+    for (const char* text : {
+             "SELECT a.b.c.d.e FROM a.b.c.d",
+             "SELECT a.b.c.d FROM a.b.c x",
+             "SELECT s.t.f(1), s.f(2), f(3), s.t.c FROM t",
+             "SELECT a.b.* , c.d, e.f.g.* FROM t",
+             "SELECT a = b, c d, 'x' = 1, e AS f FROM t",
+             "SELECT a FROM t WHERE ((a.b) = (c.d)) AND ((a) IN (1, 2))",
+             "SELECT a FROM t WHERE (a.b.c.d.e = 1",
+             "SELECT a.b.c.d.e.f FROM t",
+             "SELECT f(a.b.c, (g(h(1))) ) FROM t",
+             "SELECT a FROM t WHERE a.b.",
+         })
+        ExpectSameAnswers(QString::fromLatin1(text));
+}
+
+} // namespace

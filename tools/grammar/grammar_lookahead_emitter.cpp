@@ -1,0 +1,699 @@
+#include "grammar_lookahead_emitter.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+std::string Join(const std::vector<std::string>& parts, const std::string& separator) {
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : separator) + part;
+    return text;
+}
+
+std::string CppStringLiteral(const std::string& text) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string literal = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            literal += '\\';
+            literal += char(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            literal += "\\x";
+            literal += kHex[c >> 4];
+            literal += kHex[c & 15];
+            literal += "\"\""; // ends the escape: the next character is no hex digit
+        } else {
+            literal += char(c);
+        }
+    }
+    return literal + "\"";
+}
+
+// "{text}", built by appending (GCC 12 misreads the concatenation of temporaries).
+std::string Braced(const std::string& text) {
+    std::string braced = "{";
+    braced.append(text);
+    braced.push_back('}');
+    return braced;
+}
+
+TqvKindIndexSet SetOf(const std::vector<TqvGrammarSymbol>& symbols) {
+    TqvKindIndexSet set;
+    for (const TqvGrammarSymbol& symbol : symbols)
+        set.insert(symbol.Kind);
+    return set;
+}
+
+TqvKindIndexSet Narrowed(const TqvKindIndexSet& viable, const TqvKindTest& test) {
+    if (!test)
+        return viable;
+    TqvKindIndexSet both;
+    std::set_intersection(viable.begin(), viable.end(), test->begin(), test->end(),
+                          std::inserter(both, both.end()));
+    return both;
+}
+
+// What a single-way form does when the reading goes on with several ways or none.
+const char* const kBackToOne = "return ways.Count() == 1;";
+
+} // namespace
+
+// --- constants -------------------------------------------------------------------------------
+
+std::string TqvGrammarConstants::SetName(const TqvKindIndexSet& set) {
+    auto [known, added] = fSets.emplace(set, int(fSets.size()));
+    if (added)
+        fSetOrder.push_back(&known->first);
+    return "kSet" + std::to_string(known->second);
+}
+
+std::string TqvGrammarConstants::TextsName(const std::vector<std::string>& texts) {
+    auto [known, added] = fTexts.emplace(texts, int(fTexts.size()));
+    if (added)
+        fTextsOrder.push_back(&known->first);
+    return "kTexts" + std::to_string(known->second);
+}
+
+std::string TqvGrammarConstants::TableName(const std::string& group,
+                                           const std::vector<std::string>& entrySets,
+                                           const std::vector<bool>& guarded) {
+    const std::string name = "kAlternativesOf_" + group;
+    const auto known = std::find_if(fTables.begin(), fTables.end(),
+                                    [&](const TqvTable& table) { return table.Name == name; });
+    if (known == fTables.end())
+        fTables.push_back({name, entrySets, guarded});
+    return name;
+}
+
+std::string TqvGrammarConstants::AheadName(const std::string& group, const TqvPathStrings& paths) {
+    const std::string name = "kAheadOf_" + group;
+    const auto known = std::find_if(fAheads.begin(), fAheads.end(),
+                                    [&](const TqvAheadTable& table) { return table.Name == name; });
+    if (known == fAheads.end())
+        fAheads.push_back({name, paths});
+    return name;
+}
+
+void TqvGrammarConstants::Write(TqvCodeWriter& source) const {
+    source.Line();
+    source.Line("namespace {");
+    source.Line();
+    for (std::size_t i = 0; i < fSetOrder.size(); ++i) {
+        std::vector<std::string> kinds;
+        for (int kind : *fSetOrder[i])
+            kinds.push_back(fGrammar.Kinds[std::size_t(kind)]);
+        source.Line("constexpr TqvKindSet kSet" + std::to_string(i) + "{" + Join(kinds, ", ") +
+                    "};");
+    }
+    for (std::size_t i = 0; i < fTextsOrder.size(); ++i) {
+        std::vector<std::string> literals;
+        for (const std::string& text : *fTextsOrder[i])
+            literals.push_back("QStringLiteral(" + CppStringLiteral(text) + ")");
+        source.Line("const QStringList kTexts" + std::to_string(i) + "{" + Join(literals, ", ") +
+                    "};");
+    }
+    if (!fTables.empty()) {
+        source.Line("constexpr int kKindCount = qvKindCount({" + Join(fGrammar.Kinds, ", ") +
+                    "});");
+        for (const TqvTable& table : fTables) {
+            std::vector<std::string> guarded;
+            for (bool guard : table.Guarded)
+                guarded.push_back(guard ? "true" : "false");
+            source.Line(
+                "constexpr auto " + table.Name + " = qvAlternativeTable<kKindCount>(std::array{" +
+                Join(table.EntrySets, ", ") + "}, std::array{" + Join(guarded, ", ") + "});");
+        }
+    }
+    for (const TqvAheadTable& table : fAheads) {
+        std::vector<std::string> firsts{"0"};
+        std::vector<std::string> strings;
+        for (const std::vector<std::vector<std::string>>& path : table.Paths) {
+            for (const std::vector<std::string>& string : path) {
+                std::vector<std::string> pointers;
+                for (const std::string& set : string)
+                    pointers.push_back("&" + set);
+                strings.push_back(Braced(Join(pointers, ", ")));
+            }
+            firsts.push_back(std::to_string(strings.size()));
+        }
+        source.Line("constexpr TqvPathsAhead<" + std::to_string(table.Paths.size()) + ", " +
+                    std::to_string(strings.size()) + ", " +
+                    std::to_string(table.Paths.front().front().size()) + "> " + table.Name + "{{" +
+                    Join(firsts, ", ") + "}, {{" + Join(strings, ", ") + "}}};");
+    }
+    std::string check = "static_assert(qvHoldNoLayoutKinds(std::array{TqvKindSet{";
+    check += Join(fGrammar.Kinds, ", ");
+    check += "}}), \"the lookahead steps over line breaks and blanks: no token may be one\");";
+    source.Line(check);
+    source.Line();
+    source.Line("} // namespace");
+}
+
+// --- rules -----------------------------------------------------------------------------------
+
+std::string TqvLookaheadEmitter::GroupName(const TqvGrammarRule& rule, const TqvGrammarItem& group,
+                                           const char* form) {
+    return rule.Name + "WayCalc" + form + "_G" + std::to_string(group.GroupNumber);
+}
+
+void TqvLookaheadEmitter::DeclarePrivate(const TqvGrammarRule& rule, TqvCodeWriter& header) {
+    header.Line("bool " + rule.Name + "WayCalcOne(TqvWayPointsList& ways);");
+    const auto declareGroups = [&](const TqvGrammarSequence& sequence,
+                                   const auto& recurse) -> void {
+        for (const TqvGrammarItem& item : sequence.Items) {
+            if (!item.IsGroup())
+                continue;
+            header.Line("void " + GroupName(rule, item, "All") + "(TqvWayPointsList& ways);");
+            header.Line("bool " + GroupName(rule, item, "One") + "(TqvWayPointsList& ways);");
+            for (const TqvGrammarSequence& body : item.Bodies)
+                recurse(body, recurse);
+        }
+    };
+    declareGroups(rule.Body, declareGroups);
+}
+
+void TqvLookaheadEmitter::WriteRule(std::size_t ruleIndex) {
+    WriteRuleAll(ruleIndex);
+    WriteRuleOne(ruleIndex);
+    const TqvGrammarRule& rule = fGrammar.Rules[ruleIndex];
+    WriteGroups(rule, rule.Body);
+}
+
+void TqvLookaheadEmitter::WriteRuleAll(std::size_t ruleIndex) {
+    const TqvGrammarRule& rule = fGrammar.Rules[ruleIndex];
+    const std::string number = std::to_string(ruleIndex);
+    fSource.Line();
+    fSource.Line("void " + fGrammar.ParserName + "::" + rule.Name +
+                 "WayCalc(TqvWayPointsList& ways) {");
+    fSource.Indent();
+    fSource.Line("if (ways.Count() == 0)");
+    fSource.Line("    return;");
+    fSource.Line("if (ways.Count() == 1 && SingleWayLookahead()) {");
+    fSource.Line("    " + rule.Name + "WayCalcOne(ways);");
+    fSource.Line("    return;");
+    fSource.Line("}");
+    fSource.Line("const TqvRuleStart start = BeginRule(ways, " + number + ");");
+    fSource.Line("if (start.Skipped)");
+    fSource.Line("    return;");
+    SequenceAll(rule, rule.Body);
+    fSource.Line("EndRule(ways, " + number + ", start);");
+    Close();
+}
+
+void TqvLookaheadEmitter::WriteRuleOne(std::size_t ruleIndex) {
+    const TqvGrammarRule& rule = fGrammar.Rules[ruleIndex];
+    const std::string number = std::to_string(ruleIndex);
+    Open("bool " + fGrammar.ParserName + "::" + rule.Name + "WayCalcOne(TqvWayPointsList& ways)");
+    fSource.Line("const int start = ways.Front()->TokenNum;");
+    fSource.Line("if (IsKnownFailedRule(start, " + number + ")) {");
+    fSource.Line("    ways.Clear();");
+    fSource.Line("    return false;");
+    fSource.Line("}");
+    SequenceOne(rule, rule.Body,
+                {"return RuleFailed(start, " + number + ");", "return true;",
+                 "if (ways.Empty())\n    return RuleFailed(start, " + number + ");\n" + kBackToOne,
+                 "m"});
+    Close();
+}
+
+void TqvLookaheadEmitter::WriteGroups(const TqvGrammarRule& rule,
+                                      const TqvGrammarSequence& sequence) {
+    for (const TqvGrammarItem& item : sequence.Items) {
+        if (!item.IsGroup())
+            continue;
+        Open("void " + fGrammar.ParserName + "::" + GroupName(rule, item, "All") +
+             "(TqvWayPointsList& ways)");
+        fSource.Line("if (ways.Count() == 0)");
+        fSource.Line("    return;");
+        if (item.Kind == TqvGrammarItemKind::Alternatives)
+            AlternativesAll(rule, item);
+        else if (item.Kind == TqvGrammarItemKind::Option)
+            OptionAll(rule, item);
+        else
+            RepetitionAll(rule, item);
+        fSource.Line("DropEquivalentWays(ways);");
+        Close();
+        Open("bool " + fGrammar.ParserName + "::" + GroupName(rule, item, "One") +
+             "(TqvWayPointsList& ways)");
+        if (item.Kind == TqvGrammarItemKind::Alternatives)
+            AlternativesOne(rule, item);
+        else if (item.Kind == TqvGrammarItemKind::Option)
+            OptionOne(rule, item);
+        else
+            RepetitionOne(rule, item);
+        Close();
+        for (const TqvGrammarSequence& body : item.Bodies)
+            WriteGroups(rule, body);
+    }
+}
+
+// --- the general form ------------------------------------------------------------------------
+
+void TqvLookaheadEmitter::SequenceAll(const TqvGrammarRule& rule,
+                                      const TqvGrammarSequence& sequence, std::size_t from) {
+    for (std::size_t i = from; i < sequence.Items.size(); ++i)
+        ItemAll(rule, sequence.Items[i]);
+}
+
+void TqvLookaheadEmitter::ItemAll(const TqvGrammarRule& rule, const TqvGrammarItem& item) {
+    switch (item.Kind) {
+    case TqvGrammarItemKind::Terminal:
+        fSource.Line("Expect(ways, " + fGrammar.Kinds[std::size_t(item.Symbol.Kind)] + ");");
+        break;
+    case TqvGrammarItemKind::Call:
+        fSource.Line(item.RuleName + "WayCalc(ways);");
+        break;
+    case TqvGrammarItemKind::Action:
+        break;
+    default:
+        fSource.Line("if (ways.Count() == 1 && SingleWayLookahead())");
+        fSource.Line("    " + GroupName(rule, item, "One") + "(ways);");
+        fSource.Line("else");
+        fSource.Line("    " + GroupName(rule, item, "All") + "(ways);");
+        break;
+    }
+}
+
+// The alternatives in order; each copies the incoming ways, and the ways that took it
+// are appended to the merged list, so earlier alternatives come first. An alternative
+// tested only by its entry set copies just the ways that pass, each with its decision
+// recorded.
+void TqvLookaheadEmitter::AlternativesAll(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
+    fSource.Line("TqvScopedWayList source(fWayLists);");
+    fSource.Line("TqvScopedWayList merged(fWayLists);");
+    fSource.Line("source->MoveFrom(ways);");
+    for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
+        const TqvGrammarSequence& body = group.Bodies[k];
+        const std::string decision = std::to_string(k);
+        fSource.Line("// " + decision);
+        const bool guarded = !body.Annotations.Predicates.empty();
+        if (guarded)
+            OpenIf(body.Annotations, PredicateTests(body.Annotations));
+        if (!body.Annotations.Resolvers.empty()) {
+            const bool last = k + 1 == group.Bodies.size();
+            fSource.Line(last ? "ways.MoveFrom(*source);" : "ways.CopyFrom(*source);");
+            fSource.Line("if (" + ListTests(body.Annotations, EntrySet(group, k), "ways") + ") {");
+            fSource.Indent();
+            fSource.Line("AdvanceWays(ways, " + decision + ");");
+        } else {
+            fSource.Line(
+                "if (" +
+                KindCall("CopyAdvancedWays", "ways, *source", EntrySet(group, k), ", " + decision) +
+                ") {");
+            fSource.Indent();
+        }
+        SequenceAll(rule, body);
+        fSource.Line("merged->AppendMoved(ways);");
+        Close();
+        if (guarded)
+            Close();
+    }
+    fSource.Line("ways.MoveFrom(*merged);");
+}
+
+// Taken ways first, then the ways that skipped.
+void TqvLookaheadEmitter::OptionAll(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
+    const TqvGrammarSequence& body = group.Bodies.front();
+    fSource.Line("TqvScopedWayList skipped(fWayLists);");
+    fSource.Line(KindCall("CopyAdvancedWays", "*skipped, ways", SkipSet(group), ", 0") + ";");
+    std::string condition = ListTests(body.Annotations, EntrySet(group, 0), "ways");
+    if (!body.Annotations.Predicates.empty())
+        condition = PredicateTests(body.Annotations) + " && " + condition;
+    OpenIf(body.Annotations, condition);
+    fSource.Line("AdvanceWays(ways, 1);");
+    SequenceAll(rule, body);
+    fSource.Dedent();
+    if (!body.Annotations.Predicates.empty()) {
+        fSource.Line("} else {");
+        fSource.Line("    ways.Clear();");
+    }
+    fSource.Line("}");
+    fSource.Line("ways.AppendMoved(*skipped);");
+}
+
+// Ways that made fewer passes first; after each pass the ways that can leave are copied
+// to the exits, and the others go on.
+void TqvLookaheadEmitter::RepetitionAll(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
+    const TqvGrammarSequence& body = group.Bodies.front();
+    fSource.Line("TqvScopedWayList exits(fWayLists);");
+    fSource.Line(KindCall("CopyAdvancedWays", "*exits, ways", SkipSet(group), ", 0") + ";");
+    fSource.Line("while (ways.Count() > 0) {");
+    fSource.Indent();
+    const bool guarded = !body.Annotations.Predicates.empty();
+    if (guarded)
+        OpenIf(body.Annotations, PredicateTests(body.Annotations));
+    fSource.Line("if (!(" + ListTests(body.Annotations, EntrySet(group, 0), "ways") + "))");
+    fSource.Line("    break;");
+    fSource.Line("AdvanceWays(ways, 1);");
+    SequenceAll(rule, body);
+    fSource.Line(KindCall("AddAdvancedWays", "*exits, ways", SkipSet(group), ", 0") + ";");
+    if (guarded) {
+        fSource.Dedent();
+        fSource.Line("} else {");
+        fSource.Line("    break;");
+        fSource.Line("}");
+    }
+    Close();
+    fSource.Line("ways.MoveFrom(*exits);");
+}
+
+// --- the single-way form ---------------------------------------------------------------------
+
+void TqvLookaheadEmitter::SequenceOne(const TqvGrammarRule& rule,
+                                      const TqvGrammarSequence& sequence,
+                                      const TqvSequenceEnd& end) {
+    const auto label = [&](std::size_t item) { return end.Labels + std::to_string(item); };
+    std::vector<bool> breaks(sequence.Items.size(), false);
+    for (std::size_t i = 0; i < sequence.Items.size(); ++i) {
+        const TqvGrammarItem& item = sequence.Items[i];
+        switch (item.Kind) {
+        case TqvGrammarItemKind::Terminal:
+            fSource.Line("if (!ExpectSingle(ways, " +
+                         fGrammar.Kinds[std::size_t(item.Symbol.Kind)] + "))");
+            fSource.Line("    " + end.Fail);
+            break;
+        case TqvGrammarItemKind::Action:
+            break;
+        default:
+            fSource.Line("if (!" +
+                         (item.Kind == TqvGrammarItemKind::Call ? item.RuleName + "WayCalcOne"
+                                                                : GroupName(rule, item, "One")) +
+                         "(ways))");
+            fSource.Line("    goto " + label(i) + ";");
+            breaks[i] = true;
+            break;
+        }
+    }
+    fSource.Line(end.Done);
+    bool general = false;
+    for (std::size_t i = 0; i < sequence.Items.size(); ++i) {
+        if (general)
+            ItemAll(rule, sequence.Items[i]);
+        if (breaks[i]) {
+            fSource.Directive(label(i) + ":");
+            general = true;
+        }
+    }
+    if (general) {
+        std::size_t from = 0;
+        for (std::size_t to; (to = end.Others.find('\n', from)) != std::string::npos; from = to + 1)
+            fSource.Line(end.Others.substr(from, to - from));
+        fSource.Line(end.Others.substr(from));
+    }
+}
+
+// The alternative the way's next token allows, through the group's table. Where the
+// kind allows several, the tokens after it can narrow them down, and predicates or
+// resolvers are tested on those left. A way that several alternatives can still take
+// goes to the general form.
+void TqvLookaheadEmitter::AlternativesOne(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
+    std::vector<std::string> entrySets;
+    std::vector<bool> guardedBodies;
+    bool anyGuard = false;
+    for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
+        const TqvGrammarAnnotations& annotations = group.Bodies[k].Annotations;
+        const bool guarded = !annotations.Predicates.empty() || !annotations.Resolvers.empty();
+        entrySets.push_back(fConstants.SetName(EntrySet(group, k)));
+        guardedBodies.push_back(guarded);
+        anyGuard = anyGuard || guarded;
+    }
+    const std::string table = fConstants.TableName(
+        rule.Name + "_G" + std::to_string(group.GroupNumber), entrySets, guardedBodies);
+    const bool overlap = PathsOverlap(group) && group.Bodies.size() <= kMaxPredictedPaths;
+    if (anyGuard || overlap) {
+        fSource.Line("const int kind = NextKind(ways.Front());");
+        fSource.Line("int choice = qvAlternativeFor(" + table + ", kind);");
+        fSource.Line("if (choice >= qvChooseByTests) {");
+        fSource.Indent();
+        fSource.Line("std::uint64_t paths = 0;");
+        for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
+            fSource.Line("if (" + Contains(EntrySet(group, k), "kind") + ")");
+            fSource.Line("    paths |= qvPath(" + std::to_string(k) + ");");
+        }
+        if (overlap) {
+            fSource.Line("if (PredictsDeeply() && qvSeveral(paths))");
+            fSource.Line("    paths = KeepPathsAhead(ways.Front(), kind, paths, " +
+                         AheadTable(rule, group) + ");");
+        }
+        for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
+            if (!guardedBodies[k])
+                continue;
+            const TqvGrammarAnnotations& annotations = group.Bodies[k].Annotations;
+            OpenIf(annotations, "(paths & qvPath(" + std::to_string(k) + ")) != 0 && !(" +
+                                    GuardTests(annotations) + ")");
+            fSource.Line("paths &= ~qvPath(" + std::to_string(k) + ");");
+            Close();
+        }
+        fSource.Line("choice = qvChoiceOf(paths);");
+        Close();
+        fSource.Line("switch (choice) {");
+    } else {
+        fSource.Line("switch (qvAlternativeFor(" + table + ", NextKind(ways.Front()))) {");
+    }
+    for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
+        const std::string decision = std::to_string(k);
+        fSource.Line("case " + decision + ":");
+        fSource.Indent();
+        fSource.Line("AdvanceSingle(ways, " + decision + ");");
+        SequenceOne(rule, group.Bodies[k],
+                    {"return false;", "return true;",
+                     std::string("DropEquivalentWays(ways);\n") + kBackToOne,
+                     "m" + decision + "_"});
+        fSource.Dedent();
+    }
+    fSource.Line("case qvNoWay:");
+    fSource.Line("    ways.Clear();");
+    fSource.Line("    return false;");
+    fSource.Line("default:");
+    fSource.Line("    " + GroupName(rule, group, "All") + "(ways);");
+    fSource.Line("    " + std::string(kBackToOne));
+    fSource.Line("}");
+}
+
+// The tests of an option or repetition for a single way: whether it can take the body
+// (take) and whether it can leave (out), from the next token, then from the tokens after
+// it where both are possible, then from the body's predicates and resolvers.
+void TqvLookaheadEmitter::TakeOrLeave(const TqvGrammarRule& rule, const TqvGrammarItem& group,
+                                      const std::string& take, const std::string& out) {
+    const TqvGrammarSequence& body = group.Bodies.front();
+    fSource.Line("const int kind = NextKind(ways.Front());");
+    fSource.Line("bool " + take + " = " + Contains(EntrySet(group, 0), "kind") + ";");
+    fSource.Line("bool " + out + " = " + Contains(SkipSet(group), "kind") + ";");
+    if (PathsOverlap(group)) {
+        fSource.Line("if (" + take + " && " + out + " && PredictsDeeply()) {");
+        fSource.Indent();
+        fSource.Line("const std::uint64_t paths = KeepPathsAhead(ways.Front(), kind, qvPath(0) | "
+                     "qvPath(1), " +
+                     AheadTable(rule, group) + ");");
+        fSource.Line(take + " = (paths & qvPath(0)) != 0;");
+        fSource.Line(out + " = (paths & qvPath(1)) != 0;");
+        Close();
+    }
+    if (const std::string guards = GuardTests(body.Annotations); !guards.empty()) {
+        OpenIf(body.Annotations, take + " && !(" + guards + ")");
+        fSource.Line(take + " = false;");
+        Close();
+    }
+}
+
+// Taken when the next tokens allow only that, skipped when they allow only that; a way
+// that may do both goes to the general form.
+void TqvLookaheadEmitter::OptionOne(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
+    TakeOrLeave(rule, group, "take", "skip");
+    fSource.Line("if (take) {");
+    fSource.Indent();
+    fSource.Line("if (skip) {");
+    fSource.Line("    " + GroupName(rule, group, "All") + "(ways);");
+    fSource.Line("    " + std::string(kBackToOne));
+    fSource.Line("}");
+    fSource.Line("AdvanceSingle(ways, 1);");
+    SequenceOne(rule, group.Bodies.front(),
+                {"return false;", "return true;",
+                 std::string("DropEquivalentWays(ways);\n") + kBackToOne, "m"});
+    Close();
+    fSource.Line("if (!skip) {");
+    fSource.Line("    ways.Clear();");
+    fSource.Line("    return false;");
+    fSource.Line("}");
+    fSource.Line("AdvanceSingle(ways, 0);");
+    fSource.Line("return true;");
+}
+
+// Passes while the next tokens allow only another pass; a way that may leave as well
+// goes to the general form, which goes on from the pass it stands at.
+void TqvLookaheadEmitter::RepetitionOne(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
+    const std::string all = GroupName(rule, group, "All");
+    fSource.Line("for (;;) {");
+    fSource.Indent();
+    TakeOrLeave(rule, group, "pass", "exit");
+    fSource.Line("if (!pass) {");
+    fSource.Line("    if (!exit) {");
+    fSource.Line("        ways.Clear();");
+    fSource.Line("        return false;");
+    fSource.Line("    }");
+    fSource.Line("    AdvanceSingle(ways, 0);");
+    fSource.Line("    return true;");
+    fSource.Line("}");
+    fSource.Line("if (exit) {");
+    fSource.Line("    " + all + "(ways);");
+    fSource.Line("    " + std::string(kBackToOne));
+    fSource.Line("}");
+    fSource.Line("AdvanceSingle(ways, 1);");
+    SequenceOne(rule, group.Bodies.front(),
+                {"return false;", "continue;", all + "(ways);\n" + kBackToOne, "m"});
+    Close();
+}
+
+// --- tests -----------------------------------------------------------------------------------
+
+TqvKindIndexSet TqvLookaheadEmitter::EntrySet(const TqvGrammarItem& group, std::size_t body) const {
+    return Narrowed(group.ViableEntries[body], group.EntryTests[body]);
+}
+
+TqvKindIndexSet TqvLookaheadEmitter::SkipSet(const TqvGrammarItem& group) const {
+    return Narrowed(group.ViableSkip, group.SkipTest);
+}
+
+std::string TqvLookaheadEmitter::ListTests(const TqvGrammarAnnotations& annotations,
+                                           const TqvKindIndexSet& entry, const std::string& list) {
+    std::vector<std::string> tests;
+    for (const TqvGrammarResolver& resolver : annotations.Resolvers) {
+        switch (resolver.Kind) {
+        case TqvResolverKind::SecondKinds:
+            tests.push_back("ExcludeWaysBySecondKinds(" + list + ", " +
+                            fConstants.SetName(SetOf(resolver.Symbols)) + ")");
+            break;
+        case TqvResolverKind::Kinds:
+            tests.push_back(KindCall("ExcludeWaysByKind", list, SetOf(resolver.Symbols)));
+            break;
+        case TqvResolverKind::Texts:
+            tests.push_back("ExcludeWaysByTexts(" + list + ", " +
+                            fConstants.TextsName(resolver.Texts) + ")");
+            break;
+        case TqvResolverKind::Member:
+            tests.push_back("(" + list + ").DeleteWhere([this](const TqvWayPoint* way) { " +
+                            "return !" + resolver.Member + "(way); })");
+            break;
+        }
+    }
+    tests.push_back(KindCall("FilterWaysByKind", list, entry));
+    return Join(tests, " && ");
+}
+
+std::string TqvLookaheadEmitter::PredicateTests(const TqvGrammarAnnotations& annotations) {
+    std::vector<std::string> tests;
+    for (const TqvGrammarCode& predicate : annotations.Predicates)
+        tests.push_back("(" + predicate.Text + ")");
+    return Join(tests, " && ");
+}
+
+std::string TqvLookaheadEmitter::GuardTests(const TqvGrammarAnnotations& annotations) {
+    std::vector<std::string> tests;
+    if (!annotations.Predicates.empty())
+        tests.push_back(PredicateTests(annotations));
+    for (const TqvGrammarResolver& resolver : annotations.Resolvers) {
+        const TqvKindIndexSet kinds = SetOf(resolver.Symbols);
+        switch (resolver.Kind) {
+        case TqvResolverKind::SecondKinds:
+            tests.push_back("!IsExcludedBySecondKinds(ways.Front(), " + fConstants.SetName(kinds) +
+                            ")");
+            break;
+        case TqvResolverKind::Kinds:
+            tests.push_back(kinds.size() == 1
+                                ? "!IsExcludedByKind(ways.Front(), " +
+                                      fGrammar.Kinds[std::size_t(*kinds.begin())] + ")"
+                                : "!IsExcludedByKinds(ways.Front(), " + fConstants.SetName(kinds) +
+                                      ")");
+            break;
+        case TqvResolverKind::Texts:
+            tests.push_back("!IsExcludedByTexts(ways.Front(), " +
+                            fConstants.TextsName(resolver.Texts) + ")");
+            break;
+        case TqvResolverKind::Member:
+            tests.push_back(resolver.Member + "(ways.Front())");
+            break;
+        }
+    }
+    return Join(tests, " && ");
+}
+
+// One call of the single-kind form for a set of one kind, else of the set form (whose
+// name ends in "s" for the filters); more arguments may follow.
+std::string TqvLookaheadEmitter::KindCall(const std::string& function, const std::string& list,
+                                          const TqvKindIndexSet& set, const std::string& more) {
+    if (set.size() == 1)
+        return function + "(" + list + ", " + fGrammar.Kinds[std::size_t(*set.begin())] + more +
+               ")";
+    const std::string plural = function.ends_with("Kind") ? "s" : "";
+    return function + plural + "(" + list + ", " + fConstants.SetName(set) + more + ")";
+}
+
+std::string TqvLookaheadEmitter::AheadTable(const TqvGrammarRule& rule,
+                                            const TqvGrammarItem& group) {
+    TqvGrammarConstants::TqvPathStrings paths;
+    for (const std::vector<std::vector<TqvKindIndexSet>>& strings : group.PathsAhead) {
+        paths.emplace_back();
+        for (const std::vector<TqvKindIndexSet>& string : strings) {
+            paths.back().emplace_back();
+            for (const TqvKindIndexSet& position : string)
+                paths.back().back().push_back(fConstants.SetName(position));
+        }
+    }
+    return fConstants.AheadName(rule.Name + "_G" + std::to_string(group.GroupNumber), paths);
+}
+
+bool TqvLookaheadEmitter::PathsOverlap(const TqvGrammarItem& group) const {
+    for (const auto& path : group.PathsAhead)
+        if (path.empty() || path.front().size() < 2)
+            return false;
+    if (group.PathsAhead.empty())
+        return false;
+    std::vector<TqvKindIndexSet> firsts;
+    if (group.Kind == TqvGrammarItemKind::Alternatives) {
+        for (std::size_t k = 0; k < group.Bodies.size(); ++k)
+            firsts.push_back(EntrySet(group, k));
+    } else {
+        firsts = {EntrySet(group, 0), SkipSet(group)};
+    }
+    TqvKindIndexSet seen;
+    for (const TqvKindIndexSet& first : firsts) {
+        for (int kind : first)
+            if (!seen.insert(kind).second)
+                return true;
+    }
+    return false;
+}
+
+std::string TqvLookaheadEmitter::Contains(const TqvKindIndexSet& set, const std::string& kind) {
+    if (set.empty())
+        return "false";
+    if (set.size() == 1)
+        return kind + " == " + fGrammar.Kinds[std::size_t(*set.begin())];
+    return fConstants.SetName(set) + ".Contains(" + kind + ")";
+}
+
+// --- layout ----------------------------------------------------------------------------------
+
+void TqvLookaheadEmitter::Open(const std::string& signature) {
+    fSource.Line();
+    fSource.Line(signature + " {");
+    fSource.Indent();
+}
+
+// "if (condition) {" on a line that names the first predicate's place when there is one.
+void TqvLookaheadEmitter::OpenIf(const TqvGrammarAnnotations& annotations,
+                                 const std::string& condition) {
+    const std::string line = "if (" + condition + ") {";
+    if (annotations.Predicates.empty())
+        fSource.Line(line);
+    else
+        fSource.UserLine(annotations.Predicates.front().Pos, line);
+    fSource.Indent();
+}
+
+void TqvLookaheadEmitter::Close() {
+    fSource.Dedent();
+    fSource.Line("}");
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "code_writer.h"
+#include "grammar_model.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The constants the generated lookahead tests against: kind sets, text lists and the
+// alternative tables of groups, each named once in the order first asked for, and
+// written together at the top of the generated source.
+class TqvGrammarConstants {
+public:
+    explicit TqvGrammarConstants(const TqvGrammar& grammar)
+        : fGrammar(grammar) {}
+
+    std::string SetName(const TqvKindIndexSet& set);
+    std::string TextsName(const std::vector<std::string>& texts);
+    // The table of an alternatives group: for each kind, the one alternative a way held
+    // alone takes (see qvAlternativeTable). Asking again for a group answers the name.
+    std::string TableName(const std::string& group, const std::vector<std::string>& entrySets,
+                          const std::vector<bool>& guarded);
+
+    // For each path of a group, the strings of tokens it can go on with, each as the
+    // names of the sets its tokens must be in.
+    using TqvPathStrings = std::vector<std::vector<std::vector<std::string>>>;
+    // The strings the next tokens must fit on the paths of a group (see
+    // TqvBaseParser::KeepPathsAhead); asking again for a group answers the name.
+    std::string AheadName(const std::string& group, const TqvPathStrings& paths);
+
+    // An anonymous namespace with every constant named so far.
+    void Write(TqvCodeWriter& source) const;
+
+private:
+    struct TqvTable {
+        std::string Name;
+        std::vector<std::string> EntrySets;
+        std::vector<bool> Guarded;
+    };
+
+    struct TqvAheadTable {
+        std::string Name;
+        TqvPathStrings Paths;
+    };
+
+    const TqvGrammar& fGrammar;
+    std::vector<TqvAheadTable> fAheads;
+    std::map<TqvKindIndexSet, int> fSets;
+    std::vector<const TqvKindIndexSet*> fSetOrder;
+    std::map<std::vector<std::string>, int> fTexts;
+    std::vector<const std::vector<std::string>*> fTextsOrder;
+    std::vector<TqvTable> fTables;
+};
+
+// Writes a rule's lookahead operations. RWayCalc, the operation callers see, runs the
+// general form on two or more ways and hands a single way to RWayCalcOne, the form for
+// one way held alone; every group has the same two forms (WayCalcAll_Gn and
+// WayCalcOne_Gn). A single-way form goes over to the general form where several
+// readings go on, and the general form comes back at the next rule or group that gets
+// a single way. Groups test the kinds that can go on: the grammar's entry and skip tests
+// narrowed by what can follow the rule anywhere (see TqvGrammarItem::ViableEntries).
+class TqvLookaheadEmitter {
+public:
+    TqvLookaheadEmitter(const TqvGrammar& grammar, TqvCodeWriter& source,
+                        TqvGrammarConstants& constants)
+        : fGrammar(grammar)
+        , fSource(source)
+        , fConstants(constants) {}
+
+    // The rule's lookahead operations, then those of its groups.
+    void WriteRule(std::size_t ruleIndex);
+    // Declarations of the group operations and the single-way form of the rule (private).
+    static void DeclarePrivate(const TqvGrammarRule& rule, TqvCodeWriter& header);
+
+    static std::string GroupName(const TqvGrammarRule& rule, const TqvGrammarItem& group,
+                                 const char* form);
+
+private:
+    // Groups with more alternatives than this are not narrowed by the tokens ahead.
+    static constexpr std::size_t kMaxPredictedPaths = 64;
+
+    // What a sequence run for a single way does when one of its calls leaves more or
+    // fewer ways than one: the rest of the sequence in the general form, then End.
+    struct TqvSequenceEnd {
+        std::string Fail;   // a statement run when the way died (the list is empty)
+        std::string Done;   // a statement run when the sequence went to its end with one way
+        std::string Others; // statements run after the rest went through the general form
+        std::string Labels; // prefix of the labels of this sequence, unique in the function
+    };
+
+    void WriteRuleAll(std::size_t ruleIndex);
+    void WriteRuleOne(std::size_t ruleIndex);
+    void WriteGroups(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence);
+
+    void AlternativesAll(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    void OptionAll(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    void RepetitionAll(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    void AlternativesOne(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    void TakeOrLeave(const TqvGrammarRule& rule, const TqvGrammarItem& group,
+                     const std::string& take, const std::string& out);
+    void OptionOne(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    void RepetitionOne(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+
+    // The items in the general form.
+    void SequenceAll(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence,
+                     std::size_t from = 0);
+    void ItemAll(const TqvGrammarRule& rule, const TqvGrammarItem& item);
+    // The items for a single way, with the way to the general form after each call.
+    void SequenceOne(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence,
+                     const TqvSequenceEnd& end);
+
+    TqvKindIndexSet EntrySet(const TqvGrammarItem& group, std::size_t body) const;
+    TqvKindIndexSet SkipSet(const TqvGrammarItem& group) const;
+    // The resolvers and the entry filter of a body on a list, joined by &&.
+    std::string ListTests(const TqvGrammarAnnotations& annotations, const TqvKindIndexSet& entry,
+                          const std::string& list);
+    // The predicates of a body, and with them its resolvers on the way ways.Front(),
+    // joined by &&; empty without any.
+    static std::string PredicateTests(const TqvGrammarAnnotations& annotations);
+    std::string GuardTests(const TqvGrammarAnnotations& annotations);
+    std::string KindCall(const std::string& function, const std::string& list,
+                         const TqvKindIndexSet& set, const std::string& more = "");
+    std::string Contains(const TqvKindIndexSet& set, const std::string& kind);
+    // The name of the group's table of sets ahead, for its paths.
+    std::string AheadTable(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    // Whether some kind lets a way take more than one of the group's paths.
+    bool PathsOverlap(const TqvGrammarItem& group) const;
+
+    void Open(const std::string& signature);
+    void OpenIf(const TqvGrammarAnnotations& annotations, const std::string& condition);
+    void Close();
+
+    const TqvGrammar& fGrammar;
+    TqvCodeWriter& fSource;
+    TqvGrammarConstants& fConstants;
+};

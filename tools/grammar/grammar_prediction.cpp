@@ -1,0 +1,337 @@
+#include "grammar_prediction.h"
+
+#include "grammar_walk.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// A set of kinds, one bit per index into TqvGrammar::Kinds.
+class TqvKindBits {
+public:
+    explicit TqvKindBits(std::size_t kinds = 0)
+        : fWords((kinds + 63) / 64, 0) {}
+
+    void Add(int kind) { fWords[std::size_t(kind) / 64] |= std::uint64_t(1) << (kind % 64); }
+    void Unite(const TqvKindBits& other) {
+        for (std::size_t i = 0; i < fWords.size(); ++i)
+            fWords[i] |= other.fWords[i];
+    }
+    bool Covers(const TqvKindBits& other) const {
+        for (std::size_t i = 0; i < fWords.size(); ++i)
+            if ((other.fWords[i] & ~fWords[i]) != 0)
+                return false;
+        return true;
+    }
+    auto operator<=>(const TqvKindBits& other) const = default;
+
+    TqvKindIndexSet Indexes() const {
+        TqvKindIndexSet set;
+        for (std::size_t i = 0; i < fWords.size() * 64; ++i)
+            if ((fWords[i / 64] >> (i % 64) & 1) != 0)
+                set.insert(int(i));
+        return set;
+    }
+
+private:
+    std::vector<std::uint64_t> fWords;
+};
+
+// Token strings as sequences of kind sets, position by position: a sequence shorter
+// than the depth stands for strings of exactly that length, one of the depth for
+// strings of the depth or longer. Sequences that differ in one position are merged,
+// and a language of more than kMaxSequences is merged further, closest pairs first, so
+// a language admits more strings than the grammar does, never fewer; but a call and a
+// column name keep apart what they allow after their second token.
+class TqvAhead {
+public:
+    using TqvSequence = std::vector<TqvKindBits>;
+
+    static constexpr std::size_t kMaxSequences = 12;
+
+    TqvAhead(int depth, std::size_t kinds)
+        : fDepth(depth)
+        , fKinds(kinds) {}
+
+    static TqvAhead Empty(int depth, std::size_t kinds) { return TqvAhead(depth, kinds); }
+    static TqvAhead Nothing(int depth, std::size_t kinds) {
+        TqvAhead ahead(depth, kinds);
+        ahead.fSequences.push_back({});
+        return ahead;
+    }
+    static TqvAhead Token(int depth, std::size_t kinds, int kind) {
+        TqvAhead ahead(depth, kinds);
+        TqvKindBits bits(kinds);
+        bits.Add(kind);
+        ahead.fSequences.push_back({bits});
+        return ahead;
+    }
+
+    bool IsEmpty() const { return fSequences.empty(); }
+
+    // Adds the other language's strings.
+    void Unite(const TqvAhead& other) {
+        fSequences.insert(fSequences.end(), other.fSequences.begin(), other.fSequences.end());
+        Normalize();
+    }
+
+    // The strings of this language followed by those of next.
+    TqvAhead Then(const TqvAhead& next) const {
+        TqvAhead result(fDepth, fKinds);
+        for (const TqvSequence& head : fSequences) {
+            if (int(head.size()) == fDepth) {
+                if (!next.IsEmpty())
+                    result.fSequences.push_back(head);
+                continue;
+            }
+            for (const TqvSequence& tail : next.fSequences) {
+                TqvSequence joined = head;
+                for (std::size_t i = 0; i < tail.size() && int(joined.size()) < fDepth; ++i)
+                    joined.push_back(tail[i]);
+                result.fSequences.push_back(std::move(joined));
+            }
+        }
+        result.Normalize();
+        return result;
+    }
+
+    // Whether every string of other is one of this language's as well (as far as a
+    // single sequence of this language takes each sequence of other in).
+    bool Covers(const TqvAhead& other) const {
+        for (const TqvSequence& sequence : other.fSequences)
+            if (std::none_of(fSequences.begin(), fSequences.end(),
+                             [&](const TqvSequence& own) { return Covers(own, sequence); }))
+                return false;
+        return true;
+    }
+
+    // The sequences of the strings as long as the depth or longer.
+    std::vector<std::vector<TqvKindIndexSet>> Sequences() const {
+        std::vector<std::vector<TqvKindIndexSet>> sequences;
+        for (const TqvSequence& sequence : fSequences) {
+            if (int(sequence.size()) != fDepth)
+                continue;
+            std::vector<TqvKindIndexSet> sets;
+            for (const TqvKindBits& position : sequence)
+                sets.push_back(position.Indexes());
+            sequences.push_back(std::move(sets));
+        }
+        return sequences;
+    }
+
+private:
+    static bool Covers(const TqvSequence& wide, const TqvSequence& narrow) {
+        if (wide.size() != narrow.size())
+            return false;
+        for (std::size_t i = 0; i < wide.size(); ++i)
+            if (!wide[i].Covers(narrow[i]))
+                return false;
+        return true;
+    }
+
+    static int Differences(const TqvSequence& a, const TqvSequence& b) {
+        int count = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            count += a[i] != b[i];
+        return count;
+    }
+
+    static void Merge(TqvSequence& into, const TqvSequence& other) {
+        for (std::size_t i = 0; i < into.size(); ++i)
+            into[i].Unite(other[i]);
+    }
+
+    // Drops sequences another one covers and merges those of one length that differ in
+    // one position, then merges the closest pairs while there are too many.
+    void Normalize() {
+        for (;;) {
+            Simplify();
+            if (fSequences.size() <= kMaxSequences)
+                break;
+            MergeClosestPair();
+        }
+        std::sort(fSequences.begin(), fSequences.end());
+    }
+
+    void Simplify() {
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (std::size_t i = 0; i < fSequences.size() && !changed; ++i) {
+                for (std::size_t j = 0; j < fSequences.size() && !changed; ++j) {
+                    if (i == j || fSequences[i].size() != fSequences[j].size())
+                        continue;
+                    if (Covers(fSequences[i], fSequences[j]) ||
+                        Differences(fSequences[i], fSequences[j]) <= 1) {
+                        Merge(fSequences[i], fSequences[j]);
+                        fSequences.erase(fSequences.begin() + std::ptrdiff_t(j));
+                        changed = true;
+                    }
+                }
+            }
+        }
+    }
+
+    void MergeClosestPair() {
+        std::size_t bestI = 0;
+        std::size_t bestJ = 0;
+        int best = -1;
+        for (std::size_t i = 0; i < fSequences.size(); ++i) {
+            for (std::size_t j = i + 1; j < fSequences.size(); ++j) {
+                if (fSequences[i].size() != fSequences[j].size())
+                    continue;
+                const int differences = Differences(fSequences[i], fSequences[j]);
+                if (best < 0 || differences < best) {
+                    best = differences;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        }
+        Merge(fSequences[bestI], fSequences[bestJ]);
+        fSequences.erase(fSequences.begin() + std::ptrdiff_t(bestJ));
+    }
+
+    int fDepth;
+    std::size_t fKinds;
+    std::vector<TqvSequence> fSequences;
+};
+
+class TqvPredictor {
+public:
+    TqvPredictor(TqvGrammar& grammar, int depth)
+        : fGrammar(grammar)
+        , fDepth(depth)
+        , fKinds(grammar.Kinds.size()) {}
+
+    void Run() {
+        ComputeFirsts();
+        ComputeFollows();
+        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
+            Walk(fGrammar.Rules[r].Body, fFollows[r],
+                 [this](TqvGrammarItem& item, const TqvAhead& after) {
+                     if (item.IsGroup())
+                         SetPaths(item, after);
+                 });
+    }
+
+    // The languages the walk composes.
+    TqvAhead Nothing() const { return TqvAhead::Nothing(fDepth, fKinds); }
+
+    TqvAhead Of(const TqvGrammarItem& item) const {
+        switch (item.Kind) {
+        case TqvGrammarItemKind::Terminal:
+            return TqvAhead::Token(fDepth, fKinds, item.Symbol.Kind);
+        case TqvGrammarItemKind::Call:
+            return fFirsts[std::size_t(item.Rule)];
+        case TqvGrammarItemKind::Action:
+            return Nothing();
+        case TqvGrammarItemKind::Alternatives: {
+            TqvAhead ahead = TqvAhead::Empty(fDepth, fKinds);
+            for (const TqvGrammarSequence& body : item.Bodies)
+                ahead.Unite(Of(body));
+            return ahead;
+        }
+        case TqvGrammarItemKind::Option: {
+            TqvAhead ahead = Of(item.Bodies.front());
+            ahead.Unite(Nothing());
+            return ahead;
+        }
+        case TqvGrammarItemKind::Repetition:
+            return Loop(Of(item.Bodies.front()), Nothing());
+        }
+        return Nothing();
+    }
+
+    TqvAhead Of(const TqvGrammarSequence& sequence) const {
+        TqvAhead ahead = Nothing();
+        for (const TqvGrammarItem& item : sequence.Items)
+            ahead = ahead.Then(Of(item));
+        return ahead;
+    }
+
+    // Any number of passes of body, then after: the least X with X = after | body X.
+    // A body matches at least one token, so the depth is reached after depth passes.
+    static TqvAhead Loop(const TqvAhead& body, const TqvAhead& after) {
+        TqvAhead loop = after;
+        for (;;) {
+            const TqvAhead more = body.Then(loop);
+            if (loop.Covers(more))
+                return loop;
+            loop.Unite(more);
+        }
+    }
+
+    static TqvAhead Then(const TqvAhead& first, const TqvAhead& next) { return first.Then(next); }
+
+private:
+    // Visits every item of the sequence, nested ones included, with what can follow
+    // it, up to and beyond the end of the rule (after).
+    template <class Visit>
+    void Walk(TqvGrammarSequence& sequence, const TqvAhead& after, Visit&& visit) {
+        qvWalkWithFollow(*this, sequence, after, visit);
+    }
+
+    void ComputeFirsts() {
+        fFirsts.assign(fGrammar.Rules.size(), TqvAhead::Empty(fDepth, fKinds));
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r) {
+                const TqvAhead first = Of(fGrammar.Rules[r].Body);
+                if (fFirsts[r].Covers(first))
+                    continue;
+                fFirsts[r].Unite(first);
+                changed = true;
+            }
+        }
+    }
+
+    // Every rule can be followed by the end of input (its lookahead can run on its
+    // own), and by what follows each of its calls.
+    void ComputeFollows() {
+        TqvAhead end = Nothing();
+        for (int i = 0; i < fDepth; ++i)
+            end = end.Then(TqvAhead::Token(fDepth, fKinds, fGrammar.EofKind));
+        fFollows.assign(fGrammar.Rules.size(), end);
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
+                Walk(fGrammar.Rules[r].Body, fFollows[r],
+                     [&](TqvGrammarItem& item, const TqvAhead& after) {
+                         if (item.Kind != TqvGrammarItemKind::Call)
+                             return;
+                         TqvAhead& follow = fFollows[std::size_t(item.Rule)];
+                         if (follow.Covers(after))
+                             return;
+                         follow.Unite(after);
+                         changed = true;
+                     });
+        }
+    }
+
+    void SetPaths(TqvGrammarItem& group, const TqvAhead& after) {
+        group.PathsAhead.clear();
+        if (group.Kind == TqvGrammarItemKind::Alternatives) {
+            for (const TqvGrammarSequence& body : group.Bodies)
+                group.PathsAhead.push_back(Of(body).Then(after).Sequences());
+            return;
+        }
+        const TqvAhead body = Of(group.Bodies.front());
+        const TqvAhead goOn =
+            group.Kind == TqvGrammarItemKind::Repetition ? Loop(body, after) : after;
+        group.PathsAhead.push_back(body.Then(goOn).Sequences());
+        group.PathsAhead.push_back(after.Sequences());
+    }
+
+    TqvGrammar& fGrammar;
+    int fDepth;
+    std::size_t fKinds;
+    std::vector<TqvAhead> fFirsts;
+    std::vector<TqvAhead> fFollows;
+};
+
+} // namespace
+
+void TqvGrammarPrediction::Compute(TqvGrammar& grammar, int depth) {
+    TqvPredictor(grammar, depth).Run();
+}
