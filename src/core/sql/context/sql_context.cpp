@@ -263,7 +263,7 @@ void TqvBaseSQLContext::FreeIdentifierParser() {
     QMutexLocker lock(&fIdentifiersLock);
     fIdentifiersParser.reset();
     fIdentifiersScanner.reset();
-    fParsedIdentifiers.clear();
+    fParsedIdentifiers.Clear();
     lock.unlock();
     FreeStatementParser();
 }

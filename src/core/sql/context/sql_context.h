@@ -3,9 +3,9 @@
 #include "core/foundation/events.h"
 #include "core/foundation/log_helper.h"
 #include "core/foundation/updatable_persistent.h"
+#include "core/sql/context/text_answers.h"
 #include "core/sql/provider/provider_types.h"
 
-#include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -278,8 +278,10 @@ private:
     std::unique_ptr<TqvBaseParser> fIdentifiersParser;
     // ParsesAsIdentifier's answers by text, for the identifier parser of the time:
     // every parsed identifier asks, and a query repeats its names. Guarded by
-    // fIdentifiersLock, dropped with the identifier parser.
-    QHash<QString, bool> fParsedIdentifiers;
+    // fIdentifiersLock, dropped with the identifier parser; bounded for texts that
+    // never repeat.
+    static constexpr std::size_t kParsedIdentifiersLimit = 16384;
+    TqvTextAnswers fParsedIdentifiers{kParsedIdentifiersLimit};
     QMutex fIdentifiersLock;
     // The reused pair of statement parses (TStatementSession), made on first use and
     // dropped when the dialect changes; the lock guards the pair and the flags.

@@ -209,10 +209,6 @@ TqvBaseParser* TqvBaseSQLContext::IdentifiersParser() {
     return fIdentifiersParser.get();
 }
 
-namespace {
-constexpr qsizetype kParsedIdentifiersLimit = 16384;
-} // namespace
-
 bool TqvBaseSQLContext::IsValidIdent(const QString& AText) {
     const TqvBaseSyntaxProvider* provider = RequireSyntaxProvider();
     const QString quoteBegin = provider->QuoteBegin();
@@ -223,7 +219,7 @@ bool TqvBaseSQLContext::IsValidIdent(const QString& AText) {
 
 bool TqvBaseSQLContext::ParsesAsIdentifier(const QString& AText) {
     QMutexLocker lock(&fIdentifiersLock);
-    if (const auto known = fParsedIdentifiers.constFind(AText); known != fParsedIdentifiers.cend())
+    if (const std::optional<bool> known = fParsedIdentifiers.Find(AText))
         return *known;
     TqvBaseParser* parser = IdentifiersParser();
     bool accepted = false;
@@ -236,9 +232,7 @@ bool TqvBaseSQLContext::ParsesAsIdentifier(const QString& AText) {
         // may have been the machine's (memory), not the text's.
         return false;
     }
-    if (fParsedIdentifiers.size() >= kParsedIdentifiersLimit)
-        fParsedIdentifiers.clear(); // a bound for texts that never repeat
-    fParsedIdentifiers.insert(AText, accepted);
+    fParsedIdentifiers.Remember(AText, accepted);
     return accepted;
 }
 
