@@ -2,6 +2,7 @@
 
 #include "core/sql/ast/ast_messages.h"
 #include "core/sql/ast/statements/query_stats.h"
+#include "core/sql/context/nodes_freeing_batch.h"
 #include "platform/runtime/exceptions.h"
 
 #include <QMutex>
@@ -30,7 +31,15 @@ std::unique_ptr<TastNodeBase> TastClassInfo::NewInstance(TqvBaseSQLContext* ASQL
 void TastFieldSlot::ResetNode(std::unique_ptr<TastNodeBase> ANode) {
     // Swap first, then free the old node: freeing may reach code that reads this field.
     std::unique_ptr<TastNodeBase> old = std::exchange(fNode, std::move(ANode));
-    old.reset();
+    if (old) {
+        const TqvNodesFreeingBatch batch;
+        old.reset();
+    }
+}
+
+void TastFieldSlot::FreeNode() {
+    const TqvNodesFreeingBatch batch;
+    fNode.reset();
 }
 
 // ---- TastFieldsList ----

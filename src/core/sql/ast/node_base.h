@@ -42,6 +42,10 @@ using TastCloneMapping = std::function<void(const TastNodeBase* ASource, TastNod
 class TastFieldSlot {
 public:
     TastFieldSlot() = default;
+    ~TastFieldSlot() {
+        if (fNode)
+            FreeNode();
+    }
     TastFieldSlot(const TastFieldSlot&) = delete;
     TastFieldSlot& operator=(const TastFieldSlot&) = delete;
 
@@ -53,6 +57,10 @@ public:
 
 protected:
     std::unique_ptr<TastNodeBase> fNode;
+
+private:
+    // Frees the subtree held, in one freeing batch (TqvNodesFreeingBatch).
+    void FreeNode();
 };
 
 // A typed declared field. The generic copy only ever stores a clone of the field of the

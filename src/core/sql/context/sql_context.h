@@ -3,6 +3,7 @@
 #include "core/foundation/events.h"
 #include "core/foundation/log_helper.h"
 #include "core/foundation/updatable_persistent.h"
+#include "core/sql/context/spin_lock.h"
 #include "core/sql/context/text_answers.h"
 #include "core/sql/provider/provider_types.h"
 
@@ -102,6 +103,8 @@ public:
     // Stores the node in the most recently emptied slot, or appends it; the index is
     // the node's until it unregisters.
     int RegisterAstNode(TastNode* ANode);
+    // Empties the node's slot for reuse; while a TqvNodesFreeingBatch is open on the
+    // thread, together with the other nodes freed in the batch.
     void UnregisterAstNode(TastNode* ANode, int AIndex);
     // The number of live registered nodes.
     int AstNodesCount() const;
@@ -266,6 +269,10 @@ private:
     class TStatementSession;
     // Drops the reused pair now, or when the parse holding it ends.
     void FreeStatementParser();
+    friend class TqvNodesFreeingBatch;
+    // Empties the slots of the nodes that this thread's freeing batches hold back.
+    static void UnregisterHeldBackNodes();
+    void UnregisterAstNodeLocked(TastNode* ANode, int AIndex);
     void FillAggregateLists();
     TSQLQualifiedNamesList* BuiltinFunctions();
     std::unique_ptr<TSQLQualifiedNamesList> NewNamesList();
@@ -305,7 +312,8 @@ private:
     std::unique_ptr<TSQLQualifiedNamesList> fStarAggregateNames;
     std::unique_ptr<TSQLQualifiedNamesList> fMultiparamAggregateNames;
     std::unique_ptr<TSQLQualifiedNamesList> fBuiltinFunctionsCache;
-    mutable QMutex fAstNodesListLock;
+    // Taken twice in each node's life, for a few instructions each time.
+    mutable TqvSpinLock fAstNodesListLock;
     std::vector<TastNode*> fAstNodesList;
     std::vector<int> fAstNodesListEmptyCells;
     bool fSyntaxProviderChangedFlag = false;
