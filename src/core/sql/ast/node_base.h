@@ -2,6 +2,7 @@
 
 #include "core/foundation/dictionaries.h"
 #include "core/sql/ast/class_info.h"
+#include "core/sql/ast/node_memory.h"
 #include "platform/runtime/object.h"
 
 #include <cstddef>
@@ -178,6 +179,12 @@ public:
     ~TastNodeBase() override;
     TastNodeBase(const TastNodeBase&) = delete;
     TastNodeBase& operator=(const TastNodeBase&) = delete;
+
+    // Nodes and extenders live in the node memory (node_memory.h).
+    static void* operator new(std::size_t ASize) { return qvAstAllocateNode(ASize); }
+    static void operator delete(void* ABlock, std::size_t ASize) noexcept {
+        qvAstFreeNode(ABlock, ASize);
+    }
 
     // The context the node was created in; it never changes.
     TqvBaseSQLContext* SQLContext() const { return fSQLContext; }
