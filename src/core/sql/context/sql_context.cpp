@@ -327,7 +327,10 @@ void TqvBaseSQLContext::FreeIdentifierParser() {
     QMutexLocker lock(&fIdentifiersLock);
     fIdentifiersParser.reset();
     fIdentifiersScanner.reset();
-    fParsedIdentifiers.Clear();
+    {
+        const std::lock_guard answersLock(fParsedIdentifiersLock);
+        fParsedIdentifiers.Clear();
+    }
     lock.unlock();
     FreeStatementParser();
 }

@@ -283,13 +283,15 @@ private:
 
     std::unique_ptr<TqvBaseScanner> fIdentifiersScanner;
     std::unique_ptr<TqvBaseParser> fIdentifiersParser;
+    // Guards the identifier scanner and parser, which work for microseconds a text.
+    QMutex fIdentifiersLock;
     // ParsesAsIdentifier's answers by text, for the identifier parser of the time:
-    // every parsed identifier asks, and a query repeats its names. Guarded by
-    // fIdentifiersLock, dropped with the identifier parser; bounded for texts that
-    // never repeat.
+    // every parsed identifier asks, and a query repeats its names. Bounded for texts
+    // that never repeat. Read under its own short lock; written, and dropped with the
+    // identifier parser, under both locks (fIdentifiersLock first).
     static constexpr std::size_t kParsedIdentifiersLimit = 16384;
     TqvTextAnswers fParsedIdentifiers{kParsedIdentifiersLimit};
-    QMutex fIdentifiersLock;
+    TqvSpinLock fParsedIdentifiersLock;
     // The reused pair of statement parses (TStatementSession), made on first use and
     // dropped when the dialect changes; the lock guards the pair and the flags.
     std::unique_ptr<TqvBaseScanner> fStatementScanner;

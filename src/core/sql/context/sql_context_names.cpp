@@ -13,6 +13,8 @@
 
 #include <QMutexLocker>
 
+#include <mutex>
+
 namespace {
 
 // A name is empty when it is null, or has no parts and an empty database link.
@@ -218,9 +220,12 @@ bool TqvBaseSQLContext::IsValidIdent(const QString& AText) {
 }
 
 bool TqvBaseSQLContext::ParsesAsIdentifier(const QString& AText) {
+    {
+        const std::lock_guard answersLock(fParsedIdentifiersLock);
+        if (const std::optional<bool> known = fParsedIdentifiers.Find(AText))
+            return *known;
+    }
     QMutexLocker lock(&fIdentifiersLock);
-    if (const std::optional<bool> known = fParsedIdentifiers.Find(AText))
-        return *known;
     TqvBaseParser* parser = IdentifiersParser();
     bool accepted = false;
     try {
@@ -232,6 +237,8 @@ bool TqvBaseSQLContext::ParsesAsIdentifier(const QString& AText) {
         // may have been the machine's (memory), not the text's.
         return false;
     }
+    // Still holding the parser: a provider change drops the answers only after this.
+    const std::lock_guard answersLock(fParsedIdentifiersLock);
     fParsedIdentifiers.Remember(AText, accepted);
     return accepted;
 }

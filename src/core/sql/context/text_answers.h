@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 // Yes-or-no answers remembered by text, up to a bound: once it is reached the memory
 // starts afresh, so texts that never repeat cannot make it grow without end. Looking a
@@ -17,19 +17,24 @@ public:
 
     std::optional<bool> Find(QStringView AText) const;
     void Remember(const QString& AText, bool AAnswer);
-    void Clear() { fAnswers.clear(); }
-    std::size_t Count() const { return fAnswers.size(); }
+    void Clear();
+    std::size_t Count() const { return fCount; }
 
 private:
-    struct THash {
-        using is_transparent = void;
-        std::size_t operator()(QStringView AText) const noexcept;
-    };
-    struct TEqual {
-        using is_transparent = void;
-        bool operator()(QStringView A, QStringView B) const noexcept { return A == B; }
+    // Open addressing with linear probing over a power-of-two table at most half full.
+    struct TSlot {
+        std::size_t Hash = 0;
+        QString Text;
+        bool Answer = false;
+        bool Used = false;
     };
 
-    std::unordered_map<QString, bool, THash, TEqual> fAnswers;
+    static std::size_t Hash(QStringView AText) noexcept;
+    // The slot holding the text, or the free slot where it belongs.
+    std::size_t SlotOf(QStringView AText, std::size_t AHash) const noexcept;
+    void Grow();
+
+    std::vector<TSlot> fSlots;
+    std::size_t fCount = 0;
     std::size_t fLimit;
 };

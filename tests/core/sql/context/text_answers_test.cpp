@@ -37,3 +37,17 @@ TEST(TqvTextAnswersTest, StartsAfreshOnceTheBoundIsReached) {
     answers.Clear();
     EXPECT_EQ(answers.Count(), 0u);
 }
+
+TEST(TqvTextAnswersTest, KeepsEveryTextApartAsTheMemoryGrows) {
+    TqvTextAnswers answers(100000);
+    const auto text = [](int i) { return QStringLiteral("name_%1").arg(i); };
+    for (int i = 0; i < 5000; ++i) {
+        answers.Remember(text(i), i % 3 == 0);
+        // What was remembered before the table grew is still there.
+        ASSERT_EQ(answers.Find(text(i / 2)), std::optional<bool>((i / 2) % 3 == 0)) << i;
+    }
+    EXPECT_EQ(answers.Count(), 5000u);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(answers.Find(text(i)), std::optional<bool>(i % 3 == 0)) << i;
+    EXPECT_FALSE(answers.Find(text(5000)).has_value());
+}
