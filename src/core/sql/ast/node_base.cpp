@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <cstdint>
 #include <typeindex>
 #include <unordered_map>
 
@@ -94,13 +95,21 @@ void TastFieldsList::SetASTTypes(int AIndex, const TastClassInfo* AValue) {
 
 // ---- TastFieldsLayout and TastNodeFields ----
 
+namespace {
+// No node is this large: a declared field further away is no member of the node.
+constexpr std::uintptr_t kNodeSizeBound = 1 << 16;
+} // namespace
+
 TastFieldsLayout::TastFieldsLayout(const TastNodeBase* ANode, const TastFieldsList& AList)
     : fCppClass(&typeid(*ANode)) {
-    const auto* node = reinterpret_cast<const char*>(ANode);
+    const auto node = reinterpret_cast<std::uintptr_t>(ANode);
     fEntries.reserve(std::size_t(AList.Count()));
-    for (int i = 0; i < AList.Count(); ++i)
-        fEntries.push_back(TEntry{reinterpret_cast<const char*>(AList.GetASTFields(i)) - node,
-                                  AList.GetASTTypes(i)});
+    for (int i = 0; i < AList.Count(); ++i) {
+        const std::uintptr_t offset =
+            reinterpret_cast<std::uintptr_t>(AList.GetASTFields(i)) - node;
+        QV_ASSERT_MSG(offset < kNodeSizeBound, "A declared field must be a member of its node");
+        fEntries.push_back(TEntry{std::ptrdiff_t(offset), AList.GetASTTypes(i)});
+    }
 }
 
 void TastNodeFields::CheckIndex(int AIndex) const {

@@ -85,6 +85,21 @@ protected:
     }
 };
 
+// Declares a field that lives outside the node: a programming error that making a
+// node of the class reports.
+TastField<TastNodeBase> gStrayField;
+class TNodeWithStrayField : public TastNodeBase {
+    QV_AST_CLASS(TNodeWithStrayField)
+
+protected:
+    using TastNodeBase::TastNodeBase;
+    void DeclareASTFields(TastFieldsList& AList) override {
+        TastNodeBase::DeclareASTFields(AList);
+        AList.Add(&gStrayField, StaticClassInfo());
+    }
+};
+QV_AST_CLASS_IMPL(TNodeWithStrayField, TastNodeBase)
+
 class TastNodeBaseTest : public ::testing::Test {
 protected:
     void SetUp() override { gFreed.clear(); }
@@ -176,6 +191,11 @@ TEST_F(TastNodeBaseTest, EveryNodeOfAClassReadsItsOwnFields) {
     EXPECT_EQ(Shape(children[0]), "own");
     unrecorded.reset();
     EXPECT_TRUE(gFreed.contains("own"));
+}
+
+TEST_F(TastNodeBaseTest, AFieldOutsideTheNodeIsRefused) {
+    EXPECT_THROW(TNodeWithStrayField::Create(Context()), EqvAssertionFailed);
+    EXPECT_THROW(TNodeWithStrayField::Create(Context()), EqvAssertionFailed);
 }
 
 TEST_F(TastNodeBaseTest, FieldsListStartsWithFourAndDoubles) {
