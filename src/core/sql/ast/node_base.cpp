@@ -121,10 +121,13 @@ namespace {
 // Layouts of C++ classes that share their class record with another class (a class
 // declared without its own QV_AST_CLASS): rare, so found through one locked map.
 const TastFieldsLayout* SharedRecordLayout(const TastNodeBase* ANode, const TastFieldsList& AList) {
-    static QMutex lock;
-    static std::unordered_map<std::type_index, std::unique_ptr<const TastFieldsLayout>> layouts;
+    // Kept for the program's life, like the layouts in the class records: nodes may
+    // still be freed and made while static objects are destroyed.
+    static QBasicMutex lock;
+    static auto* layouts =
+        new std::unordered_map<std::type_index, std::unique_ptr<const TastFieldsLayout>>();
     const QMutexLocker locker(&lock);
-    std::unique_ptr<const TastFieldsLayout>& layout = layouts[std::type_index(typeid(*ANode))];
+    std::unique_ptr<const TastFieldsLayout>& layout = (*layouts)[std::type_index(typeid(*ANode))];
     if (!layout)
         layout = std::make_unique<const TastFieldsLayout>(ANode, AList);
     return layout.get();
