@@ -127,7 +127,7 @@ NewProxy(TastNodeBase* AParent, const TInternalSubqueriesLoader& AParam, TastNod
 }
 
 void ReplaceInFields(TastNodeBase* ANode, const TInternalSubqueriesLoader& AParam) {
-    const TastFieldsList& fields = ANode->ASTFieldsList();
+    const TastNodeFields fields = ANode->ASTFieldsList();
     for (int i = 0; i < fields.Count(); ++i) {
         TastFieldSlot* field = fields.GetASTFields(i);
         if (IsSubSelectToReplace(field->Node()))

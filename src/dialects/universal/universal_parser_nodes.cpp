@@ -7,11 +7,12 @@
 
 TastTokenIdentifier* UNIVERSALParser::Identifier(const TqvToken& AToken, const QString& AQuoteBegin,
                                                  const QString& AQuoteEnd) {
+    // The token's own text when it needs no unquoting: no copy of the string.
     const bool quoted = !AQuoteBegin.isEmpty();
-    const QString text =
-        quoted ? UnquoteIdentifier(AToken.val, AQuoteBegin, AQuoteEnd) : AToken.val;
     std::unique_ptr<TastTokenIdentifier> identifier =
-        TastTokenIdentifier::Create(fSQLContext, text, quoted);
+        quoted ? TastTokenIdentifier::Create(
+                     fSQLContext, UnquoteIdentifier(AToken.val, AQuoteBegin, AQuoteEnd), true)
+               : TastTokenIdentifier::Create(fSQLContext, AToken.val, false);
     identifier->SetPosition(AToken.pos);
     return identifier.release();
 }

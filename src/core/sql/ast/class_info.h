@@ -2,8 +2,10 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
+class TastFieldsLayout;
 class TastNodeBase;
 class TqvBaseSQLContext;
 
@@ -18,6 +20,9 @@ struct TastClassInfo {
     // Constructs an instance and runs its virtual initialisation (declared fields,
     // extender binding, registration with the context). The caller owns the result.
     TastNodeBase* (*Factory)(TqvBaseSQLContext* ASQLContext);
+    // The declared fields of the class's nodes, learnt from the first one made (see
+    // TastNodeBase); null until then. Set once, never freed.
+    mutable std::atomic<const TastFieldsLayout*> FieldsLayout = nullptr;
 
     QString Name() const { return QString::fromLatin1(ClassName); }
     // True for this class itself and for every class it descends from.

@@ -2,9 +2,16 @@
 
 #include "core/sql/ast/ast_messages.h"
 #include "core/sql/ast/statements/query_stats.h"
+#include "core/sql/context/nodes_freeing_batch.h"
 #include "platform/runtime/exceptions.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <algorithm>
+#include <cstdint>
+#include <typeindex>
+#include <unordered_map>
 
 // ---- TastClassInfo ----
 
@@ -25,7 +32,15 @@ std::unique_ptr<TastNodeBase> TastClassInfo::NewInstance(TqvBaseSQLContext* ASQL
 void TastFieldSlot::ResetNode(std::unique_ptr<TastNodeBase> ANode) {
     // Swap first, then free the old node: freeing may reach code that reads this field.
     std::unique_ptr<TastNodeBase> old = std::exchange(fNode, std::move(ANode));
-    old.reset();
+    if (old) {
+        const TqvNodesFreeingBatch batch;
+        old.reset();
+    }
+}
+
+void TastFieldSlot::FreeNode() {
+    const TqvNodesFreeingBatch batch;
+    fNode.reset();
 }
 
 // ---- TastFieldsList ----
@@ -78,6 +93,48 @@ void TastFieldsList::SetASTTypes(int AIndex, const TastClassInfo* AValue) {
     Entries()[AIndex].Type = AValue;
 }
 
+// ---- TastFieldsLayout and TastNodeFields ----
+
+namespace {
+// No node is this large: a declared field further away is no member of the node.
+constexpr std::uintptr_t kNodeSizeBound = 1 << 16;
+} // namespace
+
+TastFieldsLayout::TastFieldsLayout(const TastNodeBase* ANode, const TastFieldsList& AList)
+    : fCppClass(&typeid(*ANode)) {
+    const auto node = reinterpret_cast<std::uintptr_t>(ANode);
+    fEntries.reserve(std::size_t(AList.Count()));
+    for (int i = 0; i < AList.Count(); ++i) {
+        const std::uintptr_t offset =
+            reinterpret_cast<std::uintptr_t>(AList.GetASTFields(i)) - node;
+        QV_ASSERT_MSG(offset < kNodeSizeBound, "A declared field must be a member of its node");
+        fEntries.push_back(TEntry{std::ptrdiff_t(offset), AList.GetASTTypes(i)});
+    }
+}
+
+void TastNodeFields::CheckIndex(int AIndex) const {
+    QV_ASSERT(AIndex >= 0 && AIndex < Count());
+}
+
+namespace {
+
+// Layouts of C++ classes that share their class record with another class (a class
+// declared without its own QV_AST_CLASS): rare, so found through one locked map.
+const TastFieldsLayout* SharedRecordLayout(const TastNodeBase* ANode, const TastFieldsList& AList) {
+    // Kept for the program's life, like the layouts in the class records: nodes may
+    // still be freed and made while static objects are destroyed.
+    static QBasicMutex lock;
+    static auto* layouts =
+        new std::unordered_map<std::type_index, std::unique_ptr<const TastFieldsLayout>>();
+    const QMutexLocker locker(&lock);
+    std::unique_ptr<const TastFieldsLayout>& layout = (*layouts)[std::type_index(typeid(*ANode))];
+    if (!layout)
+        layout = std::make_unique<const TastFieldsLayout>(ANode, AList);
+    return layout.get();
+}
+
+} // namespace
+
 // ---- TastNodeBase ----
 
 const TastClassInfo* TastNodeBase::StaticClassInfo() {
@@ -97,12 +154,28 @@ TastNodeBase::TastNodeBase(TqvBaseSQLContext* ASQLContext)
 // The fields themselves are members of the classes that declare them, so C++ has
 // freed them (last declared first, the extender of TastNode last) before this runs.
 TastNodeBase::~TastNodeBase() {
-    fASTFieldsList.reset();
+    fFieldsLayout = nullptr;
 }
 
 void TastNodeBase::InitializeNode() {
-    fASTFieldsList = std::make_unique<TastFieldsList>();
-    DeclareASTFields(*fASTFieldsList);
+    const TastFieldsLayout* layout = ClassInfo()->FieldsLayout.load(std::memory_order_acquire);
+    fFieldsLayout = layout && layout->CppClass() == typeid(*this) ? layout : LearnFieldsLayout();
+}
+
+const TastFieldsLayout* TastNodeBase::LearnFieldsLayout() {
+    TastFieldsList fields;
+    DeclareASTFields(fields);
+    std::atomic<const TastFieldsLayout*>& cached = ClassInfo()->FieldsLayout;
+    const TastFieldsLayout* known = cached.load(std::memory_order_acquire);
+    if (!known) {
+        // The first node of the class on any thread; a lost race keeps the other layout.
+        auto layout = std::make_unique<const TastFieldsLayout>(this, fields);
+        if (cached.compare_exchange_strong(known, layout.get(), std::memory_order_acq_rel))
+            return layout.release();
+    }
+    if (known->CppClass() == typeid(*this))
+        return known;
+    return SharedRecordLayout(this, fields);
 }
 
 void TastNodeBase::DeclareASTFields(TastFieldsList& /*AList*/) {}
@@ -117,7 +190,7 @@ void TastNodeBase::PrepareStatistics() {
 }
 
 void TastNodeBase::FreeField(int AIndex) {
-    fASTFieldsList->GetASTFields(AIndex)->ResetNode();
+    ASTFieldsList().GetASTFields(AIndex)->ResetNode();
 }
 
 bool TastNodeBase::IsInSubtree(const TastNodeBase* ANode) const {
@@ -160,8 +233,8 @@ void TastNodeBase::ConditionalAssign(const TastNodeBase* ASource, const TastClon
         if (ASource->fUsedDatabaseObjects)
             fUsedDatabaseObjects->Assign(ASource->fUsedDatabaseObjects.get());
     }
-    const TastFieldsList& own = *fASTFieldsList;
-    const TastFieldsList& source = *ASource->fASTFieldsList;
+    const TastNodeFields own = ASTFieldsList();
+    const TastNodeFields source = ASource->ASTFieldsList();
     for (int i = 0; i < own.Count(); ++i) {
         TastFieldSlot* field = own.GetASTFields(i);
         if (i >= source.Count() || source.GetASTTypes(i) != own.GetASTTypes(i)) {
@@ -202,14 +275,14 @@ TastNodeBase::ConditionalClone(TqvBaseSQLContext* ASQLContext, const TastCloneFi
 }
 
 void TastNodeBase::GetMyChildren(TastNodeBaseList& AList) const {
-    const TastFieldsList& fields = *fASTFieldsList;
+    const TastNodeFields fields = ASTFieldsList();
     for (int i = 0; i < fields.Count(); ++i)
         if (TastNodeBase* child = fields.GetASTFields(i)->Node())
             AList.push_back(child);
 }
 
 int TastNodeBase::GetInheritedChildrenCount() const {
-    const TastFieldsList& fields = *fASTFieldsList;
+    const TastNodeFields fields = ASTFieldsList();
     const TastClassInfo* own = ClassInfo();
     int count = 0;
     for (int i = 0; i < fields.Count() && fields.GetASTTypes(i) != own; ++i)

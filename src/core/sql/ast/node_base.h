@@ -2,10 +2,13 @@
 
 #include "core/foundation/dictionaries.h"
 #include "core/sql/ast/class_info.h"
+#include "core/sql/ast/node_memory.h"
 #include "platform/runtime/object.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 class QObject;
@@ -40,6 +43,10 @@ using TastCloneMapping = std::function<void(const TastNodeBase* ASource, TastNod
 class TastFieldSlot {
 public:
     TastFieldSlot() = default;
+    ~TastFieldSlot() {
+        if (fNode)
+            FreeNode();
+    }
     TastFieldSlot(const TastFieldSlot&) = delete;
     TastFieldSlot& operator=(const TastFieldSlot&) = delete;
 
@@ -51,6 +58,10 @@ public:
 
 protected:
     std::unique_ptr<TastNodeBase> fNode;
+
+private:
+    // Frees the subtree held, in one freeing batch (TqvNodesFreeingBatch).
+    void FreeNode();
 };
 
 // A typed declared field. The generic copy only ever stores a clone of the field of the
@@ -66,9 +77,8 @@ public:
 };
 
 // The declared sub-node fields of one node, in declaration order (root class first),
-// each with the class that declared it. Built once when the node is created; the
-// first few entries live in the list itself, so a typical node's list is a single
-// allocation.
+// each with the class that declared it, as DeclareASTFields fills it. The first few
+// entries live in the list itself, so a typical list is a single allocation.
 class TastFieldsList {
 public:
     TastFieldsList() = default;
@@ -104,6 +114,60 @@ private:
     int fCapacity = 4;
 };
 
+// The declared fields of every node of one C++ class: each field's place inside the
+// node and its declaring class. A class declares the same members for each of its
+// nodes, so the layout is learnt once, from the list that DeclareASTFields fills for
+// the first node made, and shared by all nodes of the class afterwards.
+class TastFieldsLayout {
+public:
+    TastFieldsLayout(const TastNodeBase* ANode, const TastFieldsList& AList);
+    TastFieldsLayout(const TastFieldsLayout&) = delete;
+    TastFieldsLayout& operator=(const TastFieldsLayout&) = delete;
+
+    // The C++ class the layout was learnt from.
+    const std::type_info& CppClass() const { return *fCppClass; }
+    int Count() const { return int(fEntries.size()); }
+    TastFieldSlot* Field(const TastNodeBase* ANode, int AIndex) const {
+        // The field is a member of ANode itself (see DeclareASTFields).
+        auto* node = reinterpret_cast<char*>(const_cast<TastNodeBase*>(ANode));
+        return reinterpret_cast<TastFieldSlot*>(node + fEntries[std::size_t(AIndex)].Offset);
+    }
+    const TastClassInfo* Type(int AIndex) const { return fEntries[std::size_t(AIndex)].Type; }
+
+private:
+    struct TEntry {
+        std::ptrdiff_t Offset; // from the node's TastNodeBase part
+        const TastClassInfo* Type;
+    };
+    const std::type_info* fCppClass;
+    std::vector<TEntry> fEntries;
+};
+
+// The declared fields of one node, read through its class's layout: the fields in
+// declaration order, each with its declaring class.
+class TastNodeFields {
+public:
+    TastNodeFields(const TastNodeBase* ANode, const TastFieldsLayout* ALayout)
+        : fNode(ANode)
+        , fLayout(ALayout) {}
+
+    int Count() const { return fLayout->Count(); }
+    TastFieldSlot* GetASTFields(int AIndex) const {
+        CheckIndex(AIndex);
+        return fLayout->Field(fNode, AIndex);
+    }
+    const TastClassInfo* GetASTTypes(int AIndex) const {
+        CheckIndex(AIndex);
+        return fLayout->Type(AIndex);
+    }
+
+private:
+    void CheckIndex(int AIndex) const;
+
+    const TastNodeBase* fNode;
+    const TastFieldsLayout* fLayout;
+};
+
 // Root of syntax-tree nodes and dialect extenders. Gives every class, from the fields
 // it declares, a deep copy, a filtered deep copy and its list of children. A node owns
 // the nodes in its declared fields; it holds no reference to its parent.
@@ -116,11 +180,17 @@ public:
     TastNodeBase(const TastNodeBase&) = delete;
     TastNodeBase& operator=(const TastNodeBase&) = delete;
 
+    // Nodes and extenders live in the node memory (node_memory.h).
+    static void* operator new(std::size_t ASize) { return qvAstAllocateNode(ASize); }
+    static void operator delete(void* ABlock, std::size_t ASize) noexcept {
+        qvAstFreeNode(ABlock, ASize);
+    }
+
     // The context the node was created in; it never changes.
     TqvBaseSQLContext* SQLContext() const { return fSQLContext; }
     // True from creation until destruction starts.
-    bool IsAlive() const { return fASTFieldsList != nullptr; }
-    const TastFieldsList& ASTFieldsList() const { return *fASTFieldsList; }
+    bool IsAlive() const { return fFieldsLayout != nullptr; }
+    TastNodeFields ASTFieldsList() const { return TastNodeFields(this, fFieldsLayout); }
 
     // Free for the owner of the tree; copied by assignment, never owned.
     void* Data = nullptr;
@@ -208,9 +278,11 @@ public:
 protected:
     explicit TastNodeBase(TqvBaseSQLContext* ASQLContext);
 
-    // Each class appends its own fields after calling the inherited declaration.
+    // Each class appends its own fields after calling the inherited declaration. The
+    // fields are members of the node, and a class declares the same ones for every
+    // node: the declaration runs for the first node of a class only.
     virtual void DeclareASTFields(TastFieldsList& AList);
-    // Runs after the constructor (TastNodeFactory): builds the fields list.
+    // Runs after the constructor (TastNodeFactory): binds the class's fields layout.
     virtual void InitializeNode();
     virtual std::unique_ptr<TastNodeBase> DoClone(TqvBaseSQLContext* ASQLContext) const;
 
@@ -222,8 +294,10 @@ protected:
 private:
     friend class TastNodeFactory;
     bool IsInSubtree(const TastNodeBase* ANode) const;
+    // The layout of the node's class, learnt from this node when it is the first.
+    const TastFieldsLayout* LearnFieldsLayout();
 
-    std::unique_ptr<TastFieldsList> fASTFieldsList;
+    const TastFieldsLayout* fFieldsLayout = nullptr; // null until made and once dying
     TqvBaseSQLContext* fSQLContext;
     std::unique_ptr<TqvStatsObjects> fUsedDatabaseObjects;
     std::unique_ptr<TqvStatsColumns> fUsedDatabaseObjectColumns;

@@ -10,6 +10,10 @@ QV_AST_CLASS_IMPL(TSQLIdentifiersCollection, TastNodeWithCollection)
 
 // ---- TastNodeWithCollection ----
 
+TastNodeWithCollection::~TastNodeWithCollection() {
+    qvAstFreeItems(fItems);
+}
+
 std::unique_ptr<TastNodeWithCollection>
 TastNodeWithCollection::Create(TqvBaseSQLContext* ASQLContext, const TastClassInfo* AItemClass) {
     QV_ASSERT(AItemClass != nullptr);
@@ -68,6 +72,7 @@ void TastNodeWithCollection::Delete(int AIndex) {
 void TastNodeWithCollection::Clear() {
     TastNodeItems items;
     std::swap(items, fItems);
+    qvAstFreeItems(items);
 }
 
 int TastNodeWithCollection::IndexOf(const TastNode* AItem) const {

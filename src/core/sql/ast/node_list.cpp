@@ -5,6 +5,7 @@
 #include "core/sql/builder/piped_builder.h"
 #include "core/sql/builder/select_format.h"
 #include "core/sql/builder/sql_builder.h"
+#include "core/sql/context/nodes_freeing_batch.h"
 #include "core/sql/context/sql_context.h"
 #include "platform/runtime/exceptions.h"
 
@@ -31,6 +32,17 @@ int qvAstIndexOfItem(const TastNodeItems& AItems, const TastNode* AItem) {
     return -1;
 }
 
+void qvAstFreeItems(TastNodeItems& AItems) {
+    if (AItems.empty())
+        return;
+    const TqvNodesFreeingBatch batch;
+    AItems.clear();
+}
+
+TastNodeWithList::~TastNodeWithList() {
+    qvAstFreeItems(fItems);
+}
+
 void TastNodeWithList::SetCount(int AValue) {
     QV_ASSERT(AValue >= 0);
     if (AValue < Count()) {
@@ -38,6 +50,7 @@ void TastNodeWithList::SetCount(int AValue) {
         TastNodeItems surplus;
         std::move(fItems.begin() + AValue, fItems.end(), std::back_inserter(surplus));
         fItems.resize(size_t(AValue));
+        const TqvNodesFreeingBatch batch;
         while (!surplus.empty())
             surplus.pop_back();
     } else {

@@ -19,12 +19,15 @@ using TastNodeItems = std::vector<std::unique_ptr<TastNode>>;
 void qvAstInsertItemsAsChildren(const TastNodeItems& AItems, int AAt, TastNodeBaseList& AList);
 // Index of AItem in AItems, or -1.
 int qvAstIndexOfItem(const TastNodeItems& AItems, const TastNode* AItem);
+// Frees the items, first to last, in one freeing batch (TqvNodesFreeingBatch).
+void qvAstFreeItems(TastNodeItems& AItems);
 
 // An ordered list of owned child nodes (entries may be null after SetCount grows the
 // list). Removing an entry frees it, except through Extract. The small add-token
 // operations are what grammars call to assemble statements.
 class TastNodeWithList : public TastNode {
     QV_AST_CLASS(TastNodeWithList)
+    ~TastNodeWithList() override;
 
     int Count() const { return int(fItems.size()); }
     // Grows with null entries or frees the entries beyond AValue.
@@ -175,6 +178,7 @@ protected:
 // A list whose items the node creates itself, always of its item class.
 class TastNodeWithCollection : public TastNode {
     QV_AST_CLASS(TastNodeWithCollection)
+    ~TastNodeWithCollection() override;
     static std::unique_ptr<TastNodeWithCollection> Create(TqvBaseSQLContext* ASQLContext,
                                                           const TastClassInfo* AItemClass);
 

@@ -47,7 +47,7 @@ int TastNodeBase::CalcStatistics() {
 }
 
 void TastNodeBase::MoveSubQueryInProxy(TqvObject* AParam, const TastClassInfo* AProxyClass) {
-    const TastFieldsList& fields = *fASTFieldsList;
+    const TastNodeFields fields = ASTFieldsList();
     for (int i = 0; i < fields.Count(); ++i) {
         TastFieldSlot* field = fields.GetASTFields(i);
         if (!TSQLSubSelectStatementProxy::IsReplaceable(field->Node()))
@@ -65,7 +65,7 @@ bool TastNodeBase::ReplaceReferencesToDatasource(TSQLFromSource*, TSQLFromSource
 }
 
 void TastNodeBase::RemoveDirectReferencesToDatasource(TSQLFromSource* ASource) {
-    const TastFieldsList& fields = *fASTFieldsList;
+    const TastNodeFields fields = ASTFieldsList();
     for (int i = 0; i < fields.Count(); ++i) {
         TastNodeBase* child = fields.GetASTFields(i)->Node();
         if (child && RefersTo(child, ASource))

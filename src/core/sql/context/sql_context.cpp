@@ -6,6 +6,7 @@
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/builder/update_helpers.h"
 #include "core/sql/context/context_messages.h"
+#include "core/sql/context/nodes_freeing_batch.h"
 #include "core/sql/engine/base_parser.h"
 #include "core/sql/engine/base_scanner.h"
 #include "core/sql/provider/syntax_provider.h"
@@ -14,9 +15,31 @@
 
 #include <QMutexLocker>
 
+#include <mutex>
+#include <utility>
+
 namespace {
 
 constexpr std::size_t kAstNodesListCapacity = 2048;
+
+// A node freed inside a freeing batch, waiting to leave its context's registry.
+struct THeldBackNode {
+    TqvBaseSQLContext* Context;
+    TastNode* Node;
+    int Index;
+};
+
+constexpr int kHeldBackLimit = 128;
+
+// This thread's open freeing batches and the nodes they hold back, in the order
+// freed. Plain data, so that the thread-local needs no construction on each access.
+struct THeldBackNodes {
+    int OpenBatches;
+    int Count;
+    THeldBackNode Nodes[kHeldBackLimit];
+};
+
+thread_local THeldBackNodes tHeldBack;
 
 // A builder with the settings common to the context's six.
 std::unique_ptr<TSQLBuilderFast> NewSharedBuilder() {
@@ -58,6 +81,8 @@ TqvBaseSQLContext::TqvBaseSQLContext(IqvBatchUpdatable* AParent)
 }
 
 TqvBaseSQLContext::~TqvBaseSQLContext() {
+    if (tHeldBack.Count > 0)
+        UnregisterHeldBackNodes();
     NotifyDestroying();
     // The providers go before the builders, so that listeners of the final provider
     // change still find every builder.
@@ -157,6 +182,9 @@ void TqvBaseSQLContext::ApplySyntaxProviderChange() {
     // Identifier tokens re-validate themselves during the walk below; they must not
     // meet the previous dialect's scanner and parser.
     FreeIdentifierParser();
+    // Nodes this thread has freed must not be met in the walk.
+    if (tHeldBack.Count > 0)
+        UnregisterHeldBackNodes();
     // Indexes, not iterators: a node's re-binding may register new nodes.
     for (std::size_t i = 0; i < fAstNodesList.size(); ++i)
         if (TastNode* node = fAstNodesList[i])
@@ -217,8 +245,31 @@ void TqvBaseSQLContext::SetSQLBuilderMetadata(const TSQLBuilderFast* Value) {
 
 // ---- live-node registry ----
 
+TqvNodesFreeingBatch::TqvNodesFreeingBatch() noexcept {
+    ++tHeldBack.OpenBatches;
+}
+
+TqvNodesFreeingBatch::~TqvNodesFreeingBatch() {
+    if (--tHeldBack.OpenBatches == 0 && tHeldBack.Count > 0)
+        TqvBaseSQLContext::UnregisterHeldBackNodes();
+}
+
+void TqvBaseSQLContext::UnregisterHeldBackNodes() {
+    THeldBackNodes& held = tHeldBack;
+    const int count = std::exchange(held.Count, 0);
+    // One lock for each run of nodes of one context: usually one for all of them.
+    for (int first = 0; first < count;) {
+        TqvBaseSQLContext* context = held.Nodes[first].Context;
+        const std::lock_guard lock(context->fAstNodesListLock);
+        for (; first < count && held.Nodes[first].Context == context; ++first)
+            context->UnregisterAstNodeLocked(held.Nodes[first].Node, held.Nodes[first].Index);
+    }
+}
+
 int TqvBaseSQLContext::RegisterAstNode(TastNode* ANode) {
-    QMutexLocker lock(&fAstNodesListLock);
+    if (tHeldBack.Count > 0)
+        UnregisterHeldBackNodes();
+    const std::lock_guard lock(fAstNodesListLock);
     if (!fAstNodesListEmptyCells.empty()) {
         const int index = fAstNodesListEmptyCells.back();
         fAstNodesListEmptyCells.pop_back();
@@ -230,7 +281,18 @@ int TqvBaseSQLContext::RegisterAstNode(TastNode* ANode) {
 }
 
 void TqvBaseSQLContext::UnregisterAstNode(TastNode* ANode, int AIndex) {
-    QMutexLocker lock(&fAstNodesListLock);
+    THeldBackNodes& held = tHeldBack;
+    if (held.OpenBatches > 0) {
+        if (held.Count == kHeldBackLimit)
+            UnregisterHeldBackNodes();
+        held.Nodes[held.Count++] = THeldBackNode{this, ANode, AIndex};
+        return;
+    }
+    const std::lock_guard lock(fAstNodesListLock);
+    UnregisterAstNodeLocked(ANode, AIndex);
+}
+
+void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AIndex) {
     QV_ASSERT(AIndex >= 0 && std::size_t(AIndex) < fAstNodesList.size() &&
               fAstNodesList[std::size_t(AIndex)] == ANode);
     fAstNodesList[std::size_t(AIndex)] = nullptr;
@@ -238,7 +300,9 @@ void TqvBaseSQLContext::UnregisterAstNode(TastNode* ANode, int AIndex) {
 }
 
 int TqvBaseSQLContext::AstNodesCount() const {
-    QMutexLocker lock(&fAstNodesListLock);
+    if (tHeldBack.Count > 0)
+        UnregisterHeldBackNodes();
+    const std::lock_guard lock(fAstNodesListLock);
     return int(fAstNodesList.size() - fAstNodesListEmptyCells.size());
 }
 
@@ -263,7 +327,10 @@ void TqvBaseSQLContext::FreeIdentifierParser() {
     QMutexLocker lock(&fIdentifiersLock);
     fIdentifiersParser.reset();
     fIdentifiersScanner.reset();
-    fParsedIdentifiers.clear();
+    {
+        const std::lock_guard answersLock(fParsedIdentifiersLock);
+        fParsedIdentifiers.Clear();
+    }
     lock.unlock();
     FreeStatementParser();
 }

@@ -3,9 +3,10 @@
 #include "core/foundation/events.h"
 #include "core/foundation/log_helper.h"
 #include "core/foundation/updatable_persistent.h"
+#include "core/sql/context/spin_lock.h"
+#include "core/sql/context/text_answers.h"
 #include "core/sql/provider/provider_types.h"
 
-#include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -102,6 +103,8 @@ public:
     // Stores the node in the most recently emptied slot, or appends it; the index is
     // the node's until it unregisters.
     int RegisterAstNode(TastNode* ANode);
+    // Empties the node's slot for reuse; while a TqvNodesFreeingBatch is open on the
+    // thread, together with the other nodes freed in the batch.
     void UnregisterAstNode(TastNode* ANode, int AIndex);
     // The number of live registered nodes.
     int AstNodesCount() const;
@@ -266,6 +269,10 @@ private:
     class TStatementSession;
     // Drops the reused pair now, or when the parse holding it ends.
     void FreeStatementParser();
+    friend class TqvNodesFreeingBatch;
+    // Empties the slots of the nodes that this thread's freeing batches hold back.
+    static void UnregisterHeldBackNodes();
+    void UnregisterAstNodeLocked(TastNode* ANode, int AIndex);
     void FillAggregateLists();
     TSQLQualifiedNamesList* BuiltinFunctions();
     std::unique_ptr<TSQLQualifiedNamesList> NewNamesList();
@@ -276,11 +283,15 @@ private:
 
     std::unique_ptr<TqvBaseScanner> fIdentifiersScanner;
     std::unique_ptr<TqvBaseParser> fIdentifiersParser;
-    // ParsesAsIdentifier's answers by text, for the identifier parser of the time:
-    // every parsed identifier asks, and a query repeats its names. Guarded by
-    // fIdentifiersLock, dropped with the identifier parser.
-    QHash<QString, bool> fParsedIdentifiers;
+    // Guards the identifier scanner and parser, which work for microseconds a text.
     QMutex fIdentifiersLock;
+    // ParsesAsIdentifier's answers by text, for the identifier parser of the time:
+    // every parsed identifier asks, and a query repeats its names. Bounded for texts
+    // that never repeat. Read under its own short lock; written, and dropped with the
+    // identifier parser, under both locks (fIdentifiersLock first).
+    static constexpr std::size_t kParsedIdentifiersLimit = 16384;
+    TqvTextAnswers fParsedIdentifiers{kParsedIdentifiersLimit};
+    TqvSpinLock fParsedIdentifiersLock;
     // The reused pair of statement parses (TStatementSession), made on first use and
     // dropped when the dialect changes; the lock guards the pair and the flags.
     std::unique_ptr<TqvBaseScanner> fStatementScanner;
@@ -303,7 +314,8 @@ private:
     std::unique_ptr<TSQLQualifiedNamesList> fStarAggregateNames;
     std::unique_ptr<TSQLQualifiedNamesList> fMultiparamAggregateNames;
     std::unique_ptr<TSQLQualifiedNamesList> fBuiltinFunctionsCache;
-    mutable QMutex fAstNodesListLock;
+    // Taken twice in each node's life, for a few instructions each time.
+    mutable TqvSpinLock fAstNodesListLock;
     std::vector<TastNode*> fAstNodesList;
     std::vector<int> fAstNodesListEmptyCells;
     bool fSyntaxProviderChangedFlag = false;

@@ -13,6 +13,8 @@
 
 #include <QMutexLocker>
 
+#include <mutex>
+
 namespace {
 
 // A name is empty when it is null, or has no parts and an empty database link.
@@ -209,10 +211,6 @@ TqvBaseParser* TqvBaseSQLContext::IdentifiersParser() {
     return fIdentifiersParser.get();
 }
 
-namespace {
-constexpr qsizetype kParsedIdentifiersLimit = 16384;
-} // namespace
-
 bool TqvBaseSQLContext::IsValidIdent(const QString& AText) {
     const TqvBaseSyntaxProvider* provider = RequireSyntaxProvider();
     const QString quoteBegin = provider->QuoteBegin();
@@ -222,9 +220,12 @@ bool TqvBaseSQLContext::IsValidIdent(const QString& AText) {
 }
 
 bool TqvBaseSQLContext::ParsesAsIdentifier(const QString& AText) {
+    {
+        const std::lock_guard answersLock(fParsedIdentifiersLock);
+        if (const std::optional<bool> known = fParsedIdentifiers.Find(AText))
+            return *known;
+    }
     QMutexLocker lock(&fIdentifiersLock);
-    if (const auto known = fParsedIdentifiers.constFind(AText); known != fParsedIdentifiers.cend())
-        return *known;
     TqvBaseParser* parser = IdentifiersParser();
     bool accepted = false;
     try {
@@ -236,9 +237,9 @@ bool TqvBaseSQLContext::ParsesAsIdentifier(const QString& AText) {
         // may have been the machine's (memory), not the text's.
         return false;
     }
-    if (fParsedIdentifiers.size() >= kParsedIdentifiersLimit)
-        fParsedIdentifiers.clear(); // a bound for texts that never repeat
-    fParsedIdentifiers.insert(AText, accepted);
+    // Still holding the parser: a provider change drops the answers only after this.
+    const std::lock_guard answersLock(fParsedIdentifiersLock);
+    fParsedIdentifiers.Remember(AText, accepted);
     return accepted;
 }
 

@@ -67,6 +67,39 @@ protected:
 };
 QV_AST_CLASS_IMPL(TOtherNode, TastNodeBase)
 
+// A class declared without a class record of its own: it shares TTestNode's record
+// but declares one more field, so its nodes cannot share TTestNode's field layout.
+class TTestNodeWithoutRecord : public TTestNode {
+public:
+    static std::unique_ptr<TTestNodeWithoutRecord> Create(TqvBaseSQLContext* ASQLContext) {
+        return TastNodeFactory::New<TTestNodeWithoutRecord>(ASQLContext);
+    }
+    TastField<TastNodeBase> Own;
+
+protected:
+    friend class TastNodeFactory;
+    using TTestNode::TTestNode;
+    void DeclareASTFields(TastFieldsList& AList) override {
+        TTestNode::DeclareASTFields(AList);
+        AList.Add(&Own, StaticClassInfo());
+    }
+};
+
+// Declares a field that lives outside the node: a programming error that making a
+// node of the class reports.
+TastField<TastNodeBase> gStrayField;
+class TNodeWithStrayField : public TastNodeBase {
+    QV_AST_CLASS(TNodeWithStrayField)
+
+protected:
+    using TastNodeBase::TastNodeBase;
+    void DeclareASTFields(TastFieldsList& AList) override {
+        TastNodeBase::DeclareASTFields(AList);
+        AList.Add(&gStrayField, StaticClassInfo());
+    }
+};
+QV_AST_CLASS_IMPL(TNodeWithStrayField, TastNodeBase)
+
 class TastNodeBaseTest : public ::testing::Test {
 protected:
     void SetUp() override { gFreed.clear(); }
@@ -121,12 +154,48 @@ TEST_F(TastNodeBaseTest, ClassRecordsKnowNameParentAndMakeInitialisedInstances) 
     EXPECT_TRUE(node->IsAlive());
     EXPECT_EQ(node->SQLContext(), Context());
     // The declaration of the actual class ran: fields of every class, root first.
-    const TastFieldsList& fields = node->ASTFieldsList();
+    const TastNodeFields fields = node->ASTFieldsList();
     ASSERT_EQ(fields.Count(), 3);
     EXPECT_EQ(fields.GetASTTypes(0), TTestNode::StaticClassInfo());
     EXPECT_EQ(fields.GetASTTypes(1), TTestNode::StaticClassInfo());
     EXPECT_EQ(fields.GetASTTypes(2), info);
     EXPECT_EQ(fields.GetASTFields(2), &static_cast<TTestNodeExtra*>(node.get())->Extra);
+}
+
+TEST_F(TastNodeBaseTest, EveryNodeOfAClassReadsItsOwnFields) {
+    // Made in either order, with one of each class in between: each node's fields are
+    // its own members, whichever node of its class was made first.
+    std::unique_ptr<TTestNode> first = Leaf("first");
+    std::unique_ptr<TTestNodeWithoutRecord> unrecorded = TTestNodeWithoutRecord::Create(Context());
+    std::unique_ptr<TTestNode> second = Leaf("second");
+    std::unique_ptr<TTestNodeWithoutRecord> unrecorded2 = TTestNodeWithoutRecord::Create(Context());
+    for (TTestNode* node : {first.get(), second.get()}) {
+        const TastNodeFields fields = node->ASTFieldsList();
+        ASSERT_EQ(fields.Count(), 2);
+        EXPECT_EQ(fields.GetASTFields(0), &node->Left);
+        EXPECT_EQ(fields.GetASTFields(1), &node->Right);
+        EXPECT_THROW(fields.GetASTFields(2), EqvAssertionFailed);
+    }
+    for (TTestNodeWithoutRecord* node : {unrecorded.get(), unrecorded2.get()}) {
+        const TastNodeFields fields = node->ASTFieldsList();
+        ASSERT_EQ(fields.Count(), 3);
+        EXPECT_EQ(fields.GetASTFields(0), &node->Left);
+        EXPECT_EQ(fields.GetASTFields(2), &node->Own);
+        EXPECT_EQ(fields.GetASTTypes(2), TTestNode::StaticClassInfo());
+    }
+    // The generic operations reach the extra field too.
+    unrecorded->Own.reset(Leaf("own"));
+    TastNodeBaseList children;
+    unrecorded->GetMyChildren(children);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(Shape(children[0]), "own");
+    unrecorded.reset();
+    EXPECT_TRUE(gFreed.contains("own"));
+}
+
+TEST_F(TastNodeBaseTest, AFieldOutsideTheNodeIsRefused) {
+    EXPECT_THROW(TNodeWithStrayField::Create(Context()), EqvAssertionFailed);
+    EXPECT_THROW(TNodeWithStrayField::Create(Context()), EqvAssertionFailed);
 }
 
 TEST_F(TastNodeBaseTest, FieldsListStartsWithFourAndDoubles) {

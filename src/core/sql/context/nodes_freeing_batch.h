@@ -1,0 +1,16 @@
+#pragma once
+
+// Open around the freeing of a subtree. While a batch is open on a thread, the nodes
+// that thread frees are taken out of their SQL context's registry of live nodes a
+// group at a time, under one lock, instead of one lock per node: when the outermost
+// batch closes, when the group is full, and before the thread's next registry
+// operation or provider change on any context. Their slots are emptied in the order
+// the nodes were freed, so the thread sees the registry exactly as if each node had
+// left it on its own. Batches nest; they live on the stack of one thread.
+class TqvNodesFreeingBatch {
+public:
+    TqvNodesFreeingBatch() noexcept;
+    ~TqvNodesFreeingBatch();
+    TqvNodesFreeingBatch(const TqvNodesFreeingBatch&) = delete;
+    TqvNodesFreeingBatch& operator=(const TqvNodesFreeingBatch&) = delete;
+};

@@ -1,0 +1,166 @@
+// The SQL context's registry of live nodes: slots and their reuse when nodes are
+// freed one by one, in freeing batches and on several threads.
+
+#include "core/sql/ast/node_list.h"
+#include "core/sql/ast/tokens.h"
+#include "core/sql/context/nodes_freeing_batch.h"
+#include "core/sql/context/spin_lock.h"
+#include "core/sql/context/sql_context.h"
+#include "test_dialect.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class NodeRegistryTest : public ::testing::Test {
+protected:
+    // A list holding a keyword and a Unicode string with an escape (a declared field):
+    // freed, they leave the registry keyword, escape, string, then the list.
+    std::unique_ptr<TastNodeWithList> Tree(TqvBaseSQLContext* AContext) {
+        std::unique_ptr<TastNodeWithList> list = TastNodeWithList::Create(AContext);
+        list->AddKeyword(QStringLiteral("select"));
+        std::unique_ptr<TastTokenUnicodeString> text =
+            TastTokenUnicodeString::Create(AContext, QStringLiteral("U&'x'"));
+        text->SetUEscape(TastTokenString::Create(AContext, QStringLiteral("'!'")));
+        list->Add(std::move(text));
+        return list;
+    }
+
+    // The registration indexes of the tree's nodes in the order they leave the registry.
+    static std::vector<int> FreeingOrder(const TastNodeWithList& AList) {
+        const auto* text = static_cast<const TastTokenUnicodeString*>(AList.GetItems(1));
+        return {AList.GetItems(0)->NodeRegistrationIndex(),
+                text->UEscape()->NodeRegistrationIndex(), text->NodeRegistrationIndex(),
+                AList.NodeRegistrationIndex()};
+    }
+
+    // The indexes that n new nodes get, kept alive until the test ends.
+    std::vector<int> NextIndexes(TqvBaseSQLContext* AContext, int n) {
+        std::vector<int> indexes;
+        for (int i = 0; i < n; ++i) {
+            fKept.push_back(TastTokenKeyword::Create(AContext, QStringLiteral("k")));
+            indexes.push_back(fKept.back()->NodeRegistrationIndex());
+        }
+        return indexes;
+    }
+
+    static std::vector<int> Reversed(std::vector<int> AIndexes) {
+        return {AIndexes.rbegin(), AIndexes.rend()};
+    }
+
+    TqvBaseSQLContext context;
+    TqvBaseSQLContext otherContext;
+    std::vector<std::unique_ptr<TastNode>> fKept;
+};
+
+} // namespace
+
+TEST_F(NodeRegistryTest, AFreedTreesSlotsAreReusedLastFreedFirst) {
+    fKept.push_back(TastTokenKeyword::Create(&context, QStringLiteral("before")));
+    std::unique_ptr<TastNodeWithList> tree = Tree(&context);
+    const std::vector<int> freed = FreeingOrder(*tree);
+    EXPECT_EQ(context.AstNodesCount(), 5);
+    tree.reset();
+    EXPECT_EQ(context.AstNodesCount(), 1);
+    // keyword 2, escape 4, string 3, list 1; then a new slot.
+    EXPECT_EQ(freed, (std::vector<int>{2, 4, 3, 1}));
+    EXPECT_EQ(NextIndexes(&context, 5), (std::vector<int>{1, 3, 4, 2, 5}));
+}
+
+TEST_F(NodeRegistryTest, InsideABatchTheThreadSeesEachFreedNodeGoneAtOnce) {
+    // What the thread can observe while its batch still holds nodes back: the count,
+    // the reuse of their slots, and a provider change that walks the live nodes.
+    TqvTestDialect dialect;
+    for (int step = 0; step < 3; ++step) {
+        std::unique_ptr<TastNodeWithList> tree = Tree(&context);
+        const std::vector<int> freed = FreeingOrder(*tree);
+        const int before = context.AstNodesCount();
+        const TqvNodesFreeingBatch batch;
+        tree.reset();
+        switch (step) {
+        case 0:
+            EXPECT_EQ(context.AstNodesCount(), before - 4);
+            break;
+        case 1:
+            EXPECT_EQ(NextIndexes(&context, 4), Reversed(freed));
+            break;
+        case 2:
+            context.SetSyntaxProvider(&dialect);
+            context.SetSyntaxProvider(nullptr);
+            EXPECT_EQ(context.AstNodesCount(), before - 4);
+            break;
+        }
+    }
+}
+
+TEST_F(NodeRegistryTest, ABatchFreesAnyNumberOfNodesOfSeveralContexts) {
+    std::unique_ptr<TastNodeWithList> list = TastNodeWithList::Create(&context);
+    std::unique_ptr<TastNodeWithList> other = TastNodeWithList::Create(&otherContext);
+    for (int i = 0; i < 1000; ++i) {
+        list->AddKeyword(QStringLiteral("a"), i % 2 == 0);
+        other->AddNumber(QString::number(i));
+    }
+    EXPECT_EQ(context.AstNodesCount(), 1501);
+    std::vector<int> freed;
+    for (int i = 0; i < list->Count(); ++i)
+        freed.push_back(list->GetItems(i)->NodeRegistrationIndex());
+    freed.push_back(list->NodeRegistrationIndex());
+    {
+        const TqvNodesFreeingBatch batch;
+        // Nodes of both contexts, interleaved.
+        for (int i = 0; i < 10; ++i)
+            other->Delete(0);
+        list.reset();
+        other.reset();
+    }
+    EXPECT_EQ(context.AstNodesCount(), 0);
+    EXPECT_EQ(otherContext.AstNodesCount(), 0);
+    EXPECT_EQ(NextIndexes(&context, int(freed.size())), Reversed(freed));
+}
+
+TEST_F(NodeRegistryTest, ThreadsMakingAndFreeingNodesOfOneContextKeepItConsistent) {
+    constexpr int kThreads = 4;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([this] {
+            for (int round = 0; round < 200; ++round) {
+                std::unique_ptr<TastNodeWithList> tree = Tree(&context);
+                tree->AddSymbol(QStringLiteral(","));
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(context.AstNodesCount(), 0);
+    // At most 5 nodes per thread were ever live at once: new nodes up to that many
+    // take free slots, each its own.
+    std::vector<int> indexes = NextIndexes(&context, 5 * kThreads);
+    std::sort(indexes.begin(), indexes.end());
+    EXPECT_EQ(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    EXPECT_LT(indexes.back(), 5 * kThreads);
+}
+
+TEST(TqvSpinLockTest, GuardsAndCanBeTried) {
+    TqvSpinLock lock;
+    EXPECT_TRUE(lock.try_lock());
+    EXPECT_FALSE(lock.try_lock());
+    lock.unlock();
+    long counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i) {
+                const std::lock_guard guard(lock);
+                ++counter;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(counter, 80000);
+    EXPECT_TRUE(lock.try_lock());
+    lock.unlock();
+}

@@ -1,0 +1,53 @@
+#include "core/sql/context/text_answers.h"
+
+#include <gtest/gtest.h>
+
+TEST(TqvTextAnswersTest, AnswersOnlyTheExactTextRemembered) {
+    TqvTextAnswers answers(8);
+    answers.Remember(QStringLiteral("name"), true);
+    answers.Remember(QStringLiteral("select"), false);
+    EXPECT_EQ(answers.Find(u"name"), std::optional<bool>(true));
+    EXPECT_EQ(answers.Find(u"select"), std::optional<bool>(false));
+    // Case, length and an empty text all count.
+    for (const char16_t* other : {u"Name", u"nam", u"names", u""})
+        EXPECT_FALSE(answers.Find(QStringView(other)).has_value())
+            << QStringView(other).toString().toStdString();
+    // A part of a longer text is looked up in place.
+    const QString text = QStringLiteral("a.name.b");
+    EXPECT_EQ(answers.Find(QStringView(text).mid(2, 4)), std::optional<bool>(true));
+}
+
+TEST(TqvTextAnswersTest, ALaterAnswerReplacesTheEarlierOne) {
+    TqvTextAnswers answers(8);
+    answers.Remember(QStringLiteral("x"), false);
+    answers.Remember(QStringLiteral("x"), true);
+    EXPECT_EQ(answers.Find(u"x"), std::optional<bool>(true));
+    EXPECT_EQ(answers.Count(), 1u);
+}
+
+TEST(TqvTextAnswersTest, StartsAfreshOnceTheBoundIsReached) {
+    TqvTextAnswers answers(3);
+    for (const QString& text : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+        answers.Remember(text, true);
+    EXPECT_EQ(answers.Count(), 3u);
+    answers.Remember(QStringLiteral("d"), false);
+    EXPECT_EQ(answers.Count(), 1u);
+    EXPECT_FALSE(answers.Find(u"a").has_value());
+    EXPECT_EQ(answers.Find(u"d"), std::optional<bool>(false));
+    answers.Clear();
+    EXPECT_EQ(answers.Count(), 0u);
+}
+
+TEST(TqvTextAnswersTest, KeepsEveryTextApartAsTheMemoryGrows) {
+    TqvTextAnswers answers(100000);
+    const auto text = [](int i) { return QStringLiteral("name_%1").arg(i); };
+    for (int i = 0; i < 5000; ++i) {
+        answers.Remember(text(i), i % 3 == 0);
+        // What was remembered before the table grew is still there.
+        ASSERT_EQ(answers.Find(text(i / 2)), std::optional<bool>((i / 2) % 3 == 0)) << i;
+    }
+    EXPECT_EQ(answers.Count(), 5000u);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(answers.Find(text(i)), std::optional<bool>(i % 3 == 0)) << i;
+    EXPECT_FALSE(answers.Find(text(5000)).has_value());
+}
