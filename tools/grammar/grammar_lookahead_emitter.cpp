@@ -77,22 +77,22 @@ std::string TqvGrammarConstants::TextsName(const std::vector<std::string>& texts
 }
 
 std::string TqvGrammarConstants::TableName(const std::string& group,
-                                           const std::vector<std::string>& entrySets,
-                                           const std::vector<bool>& guarded) {
+                                           const std::vector<std::string>& entrySets) {
     const std::string name = "kAlternativesOf_" + group;
     const auto known = std::find_if(fTables.begin(), fTables.end(),
                                     [&](const TqvTable& table) { return table.Name == name; });
     if (known == fTables.end())
-        fTables.push_back({name, entrySets, guarded});
+        fTables.push_back({name, entrySets});
     return name;
 }
 
-std::string TqvGrammarConstants::AheadName(const std::string& group, const TqvPathStrings& paths) {
+std::string TqvGrammarConstants::AheadName(const std::string& group, const TqvPathStrings& paths,
+                                           const std::vector<std::vector<std::string>>& any) {
     const std::string name = "kAheadOf_" + group;
     const auto known = std::find_if(fAheads.begin(), fAheads.end(),
                                     [&](const TqvAheadTable& table) { return table.Name == name; });
     if (known == fAheads.end())
-        fAheads.push_back({name, paths});
+        fAheads.push_back({name, paths, any});
     return name;
 }
 
@@ -100,55 +100,68 @@ void TqvGrammarConstants::Write(TqvCodeWriter& source) const {
     source.Line();
     source.Line("namespace {");
     source.Line();
-    for (std::size_t i = 0; i < fSetOrder.size(); ++i) {
-        std::vector<std::string> kinds;
-        for (int kind : *fSetOrder[i])
-            kinds.push_back(fGrammar.Kinds[std::size_t(kind)]);
-        source.Line("constexpr TqvKindSet kSet" + std::to_string(i) + "{" + Join(kinds, ", ") +
-                    "};");
-    }
-    for (std::size_t i = 0; i < fTextsOrder.size(); ++i) {
-        std::vector<std::string> literals;
-        for (const std::string& text : *fTextsOrder[i])
-            literals.push_back("QStringLiteral(" + CppStringLiteral(text) + ")");
-        source.Line("const QStringList kTexts" + std::to_string(i) + "{" + Join(literals, ", ") +
-                    "};");
-    }
-    if (!fTables.empty()) {
-        source.Line("constexpr int kKindCount = qvKindCount({" + Join(fGrammar.Kinds, ", ") +
-                    "});");
-        for (const TqvTable& table : fTables) {
-            std::vector<std::string> guarded;
-            for (bool guard : table.Guarded)
-                guarded.push_back(guard ? "true" : "false");
-            source.Line(
-                "constexpr auto " + table.Name + " = qvAlternativeTable<kKindCount>(std::array{" +
-                Join(table.EntrySets, ", ") + "}, std::array{" + Join(guarded, ", ") + "});");
-        }
-    }
-    for (const TqvAheadTable& table : fAheads) {
-        std::vector<std::string> firsts{"0"};
-        std::vector<std::string> strings;
-        for (const std::vector<std::vector<std::string>>& path : table.Paths) {
-            for (const std::vector<std::string>& string : path) {
-                std::vector<std::string> pointers;
-                for (const std::string& set : string)
-                    pointers.push_back("&" + set);
-                strings.push_back(Braced(Join(pointers, ", ")));
-            }
-            firsts.push_back(std::to_string(strings.size()));
-        }
-        source.Line("constexpr TqvPathsAhead<" + std::to_string(table.Paths.size()) + ", " +
-                    std::to_string(strings.size()) + ", " +
-                    std::to_string(table.Paths.front().front().size()) + "> " + table.Name + "{{" +
-                    Join(firsts, ", ") + "}, {{" + Join(strings, ", ") + "}}};");
-    }
+    WriteSets(source);
+    WriteTables(source);
+    WriteAheads(source);
     std::string check = "static_assert(qvHoldNoLayoutKinds(std::array{TqvKindSet{";
     check += Join(fGrammar.Kinds, ", ");
     check += "}}), \"the lookahead steps over line breaks and blanks: no token may be one\");";
     source.Line(check);
     source.Line();
     source.Line("} // namespace");
+}
+
+void TqvGrammarConstants::WriteSets(TqvCodeWriter& source) const {
+    for (std::size_t i = 0; i < fSetOrder.size(); ++i) {
+        std::vector<std::string> kinds;
+        for (int kind : *fSetOrder[i])
+            kinds.push_back(fGrammar.Kinds[std::size_t(kind)]);
+        source.Line("constexpr TqvKindSet kSet" + std::to_string(i) + Braced(Join(kinds, ", ")) +
+                    ";");
+    }
+    for (std::size_t i = 0; i < fTextsOrder.size(); ++i) {
+        std::vector<std::string> literals;
+        for (const std::string& text : *fTextsOrder[i])
+            literals.push_back("QStringLiteral(" + CppStringLiteral(text) + ")");
+        source.Line("const QStringList kTexts" + std::to_string(i) + Braced(Join(literals, ", ")) +
+                    ";");
+    }
+}
+
+void TqvGrammarConstants::WriteTables(TqvCodeWriter& source) const {
+    if (fTables.empty())
+        return;
+    source.Line("constexpr int kKindCount = qvKindCount({" + Join(fGrammar.Kinds, ", ") + "});");
+    for (const TqvTable& table : fTables)
+        source.Line("constexpr auto " + table.Name +
+                    " = qvAlternativeTable<kKindCount>(std::array{" + Join(table.EntrySets, ", ") +
+                    "});");
+}
+
+void TqvGrammarConstants::WriteAheads(TqvCodeWriter& source) const {
+    const auto pointers = [](const std::vector<std::string>& sets) {
+        std::vector<std::string> addresses;
+        for (const std::string& set : sets)
+            addresses.push_back("&" + set);
+        return Braced(Join(addresses, ", "));
+    };
+    for (const TqvAheadTable& table : fAheads) {
+        std::vector<std::string> firsts{"0"};
+        std::vector<std::string> strings;
+        for (const std::vector<std::vector<std::string>>& path : table.Paths) {
+            for (const std::vector<std::string>& string : path)
+                strings.push_back(pointers(string));
+            firsts.push_back(std::to_string(strings.size()));
+        }
+        std::vector<std::string> any;
+        for (const std::vector<std::string>& sets : table.Any)
+            any.push_back(pointers(sets));
+        source.Line("constexpr TqvPathsAhead<" + std::to_string(table.Paths.size()) + ", " +
+                    std::to_string(strings.size()) + ", " +
+                    std::to_string(table.Paths.front().front().size()) + "> " + table.Name + "{" +
+                    Braced(Join(firsts, ", ")) + ", " + Braced(Braced(Join(strings, ", "))) + ", " +
+                    Braced(Braced(Join(any, ", "))) + "};");
+    }
 }
 
 // --- rules -----------------------------------------------------------------------------------
@@ -410,48 +423,28 @@ void TqvLookaheadEmitter::SequenceOne(const TqvGrammarRule& rule,
 // goes to the general form.
 void TqvLookaheadEmitter::AlternativesOne(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
     std::vector<std::string> entrySets;
-    std::vector<bool> guardedBodies;
-    bool anyGuard = false;
+    for (std::size_t k = 0; k < group.Bodies.size(); ++k)
+        entrySets.push_back(fConstants.SetName(EntrySet(group, k)));
+    const std::string table =
+        fConstants.TableName(rule.Name + "_G" + std::to_string(group.GroupNumber), entrySets);
+    fSource.Line("const int kind = NextKind(ways.Front());");
+    fSource.Line("std::uint64_t paths = qvAlternativesFor(" + table + ", kind);");
+    if (PathsOverlap(group) && group.Bodies.size() <= kMaxPredictedPaths) {
+        fSource.Line("if (qvSeveral(paths) && PredictsDeeply())");
+        fSource.Line("    paths = KeepPathsAhead(ways.Front(), kind, paths, " +
+                     AheadTable(rule, group) + ");");
+    }
     for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
         const TqvGrammarAnnotations& annotations = group.Bodies[k].Annotations;
-        const bool guarded = !annotations.Predicates.empty() || !annotations.Resolvers.empty();
-        entrySets.push_back(fConstants.SetName(EntrySet(group, k)));
-        guardedBodies.push_back(guarded);
-        anyGuard = anyGuard || guarded;
-    }
-    const std::string table = fConstants.TableName(
-        rule.Name + "_G" + std::to_string(group.GroupNumber), entrySets, guardedBodies);
-    const bool overlap = PathsOverlap(group) && group.Bodies.size() <= kMaxPredictedPaths;
-    if (anyGuard || overlap) {
-        fSource.Line("const int kind = NextKind(ways.Front());");
-        fSource.Line("int choice = qvAlternativeFor(" + table + ", kind);");
-        fSource.Line("if (choice >= qvChooseByTests) {");
-        fSource.Indent();
-        fSource.Line("std::uint64_t paths = 0;");
-        for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
-            fSource.Line("if (" + Contains(EntrySet(group, k), "kind") + ")");
-            fSource.Line("    paths |= qvPath(" + std::to_string(k) + ");");
-        }
-        if (overlap) {
-            fSource.Line("if (PredictsDeeply() && qvSeveral(paths))");
-            fSource.Line("    paths = KeepPathsAhead(ways.Front(), kind, paths, " +
-                         AheadTable(rule, group) + ");");
-        }
-        for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
-            if (!guardedBodies[k])
-                continue;
-            const TqvGrammarAnnotations& annotations = group.Bodies[k].Annotations;
-            OpenIf(annotations, "(paths & qvPath(" + std::to_string(k) + ")) != 0 && !(" +
-                                    GuardTests(annotations) + ")");
-            fSource.Line("paths &= ~qvPath(" + std::to_string(k) + ");");
-            Close();
-        }
-        fSource.Line("choice = qvChoiceOf(paths);");
+        const std::string guards = GuardTests(annotations);
+        if (guards.empty())
+            continue;
+        const std::string path = "qvPath(" + std::to_string(k) + ")";
+        OpenIf(annotations, "(paths & " + path + ") != 0 && !(" + guards + ")");
+        fSource.Line("paths &= ~" + path + ";");
         Close();
-        fSource.Line("switch (choice) {");
-    } else {
-        fSource.Line("switch (qvAlternativeFor(" + table + ", NextKind(ways.Front()))) {");
     }
+    fSource.Line("switch (qvChoiceOf(paths)) {");
     for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
         const std::string decision = std::to_string(k);
         fSource.Line("case " + decision + ":");
@@ -633,15 +626,22 @@ std::string TqvLookaheadEmitter::KindCall(const std::string& function, const std
 std::string TqvLookaheadEmitter::AheadTable(const TqvGrammarRule& rule,
                                             const TqvGrammarItem& group) {
     TqvGrammarConstants::TqvPathStrings paths;
+    std::vector<std::vector<std::string>> any;
     for (const std::vector<std::vector<TqvKindIndexSet>>& strings : group.PathsAhead) {
         paths.emplace_back();
+        std::vector<TqvKindIndexSet> unions(strings.front().size());
         for (const std::vector<TqvKindIndexSet>& string : strings) {
             paths.back().emplace_back();
-            for (const TqvKindIndexSet& position : string)
-                paths.back().back().push_back(fConstants.SetName(position));
+            for (std::size_t i = 0; i < string.size(); ++i) {
+                paths.back().back().push_back(fConstants.SetName(string[i]));
+                unions[i].insert(string[i].begin(), string[i].end());
+            }
         }
+        any.emplace_back();
+        for (const TqvKindIndexSet& position : unions)
+            any.back().push_back(fConstants.SetName(position));
     }
-    return fConstants.AheadName(rule.Name + "_G" + std::to_string(group.GroupNumber), paths);
+    return fConstants.AheadName(rule.Name + "_G" + std::to_string(group.GroupNumber), paths, any);
 }
 
 bool TqvLookaheadEmitter::PathsOverlap(const TqvGrammarItem& group) const {

@@ -17,31 +17,36 @@ public:
 
     std::string SetName(const TqvKindIndexSet& set);
     std::string TextsName(const std::vector<std::string>& texts);
-    // The table of an alternatives group: for each kind, the one alternative a way held
-    // alone takes (see qvAlternativeTable). Asking again for a group answers the name.
-    std::string TableName(const std::string& group, const std::vector<std::string>& entrySets,
-                          const std::vector<bool>& guarded);
+    // The table of an alternatives group: for each kind, the alternatives a way held
+    // alone can take (see qvAlternativeTable). Asking again for a group answers the name.
+    std::string TableName(const std::string& group, const std::vector<std::string>& entrySets);
 
     // For each path of a group, the strings of tokens it can go on with, each as the
     // names of the sets its tokens must be in.
     using TqvPathStrings = std::vector<std::vector<std::vector<std::string>>>;
-    // The strings the next tokens must fit on the paths of a group (see
-    // TqvBaseParser::KeepPathsAhead); asking again for a group answers the name.
-    std::string AheadName(const std::string& group, const TqvPathStrings& paths);
+    // The strings the next tokens must fit on the paths of a group, with what each token
+    // of any string of a path can be (see TqvPathsAhead); asking again for a group
+    // answers the name.
+    std::string AheadName(const std::string& group, const TqvPathStrings& paths,
+                          const std::vector<std::vector<std::string>>& any);
 
     // An anonymous namespace with every constant named so far.
     void Write(TqvCodeWriter& source) const;
 
 private:
+    void WriteSets(TqvCodeWriter& source) const;
+    void WriteTables(TqvCodeWriter& source) const;
+    void WriteAheads(TqvCodeWriter& source) const;
+
     struct TqvTable {
         std::string Name;
         std::vector<std::string> EntrySets;
-        std::vector<bool> Guarded;
     };
 
     struct TqvAheadTable {
         std::string Name;
         TqvPathStrings Paths;
+        std::vector<std::vector<std::string>> Any;
     };
 
     const TqvGrammar& fGrammar;

@@ -191,21 +191,11 @@ m0:
     EXPECT_EQ(Function(source, "bool TqvShapesParser::altsWayCalcOne_G1"),
               R"G(bool TqvShapesParser::altsWayCalcOne_G1(TqvWayPointsList& ways) {
     const int kind = NextKind(ways.Front());
-    int choice = qvAlternativeFor(kAlternativesOf_alts_G1, kind);
-    if (choice >= qvChooseByTests) {
-        std::uint64_t paths = 0;
-        if (kind == kA)
-            paths |= qvPath(0);
-        if (kind == kB)
-            paths |= qvPath(1);
-        if (kind == kC)
-            paths |= qvPath(2);
-        if ((paths & qvPath(0)) != 0 && !((ServerVersion > 10) && !IsExcludedBySecondKinds(ways.Front(), kSet0) && !IsExcludedByTexts(ways.Front(), kTexts0))) {
-            paths &= ~qvPath(0);
-        }
-        choice = qvChoiceOf(paths);
+    std::uint64_t paths = qvAlternativesFor(kAlternativesOf_alts_G1, kind);
+    if ((paths & qvPath(0)) != 0 && !((ServerVersion > 10) && !IsExcludedBySecondKinds(ways.Front(), kSet0) && !IsExcludedByTexts(ways.Front(), kTexts0))) {
+        paths &= ~qvPath(0);
     }
-    switch (choice) {
+    switch (qvChoiceOf(paths)) {
     case 0:
         AdvanceSingle(ways, 0);
         if (!ExpectSingle(ways, kA))
@@ -270,8 +260,8 @@ tokens { ID = kId; "." = kDot; "(" = kLP; ")" = kRP; }
 term = ( [ ID "." ] ID | ID "(" ")" ) ;
 )G")
                                    .Source;
-    EXPECT_NE(source.find("        if (PredictsDeeply() && qvSeveral(paths))\n"
-                          "            paths = KeepPathsAhead(ways.Front(), kind, paths, "
+    EXPECT_NE(source.find("    if (qvSeveral(paths) && PredictsDeeply())\n"
+                          "        paths = KeepPathsAhead(ways.Front(), kind, paths, "
                           "kAheadOf_term_G1);\n"),
               std::string::npos);
     EXPECT_NE(source.find("    if (take && skip && PredictsDeeply()) {\n"

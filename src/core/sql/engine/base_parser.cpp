@@ -30,6 +30,7 @@ TqvBaseParser::TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context
     , CurrentWay(GlobalWayPointListsCache().Get()) {}
 
 TqvBaseParser::~TqvBaseParser() {
+    ForgetWay();
     GlobalWayPointListsCache().Put(std::move(CurrentWay));
 }
 
@@ -442,12 +443,11 @@ void TqvBaseParser::DropEquivalentFewWays(TqvWayPointsList& ways) {
 // --- build pass ---
 
 void TqvBaseParser::UnrollWay(TqvWayPoint* last) {
-    CurrentWay->Clear();
-    fChain.clear();
+    RetainWayPoint(last); // before the old way goes, in case they share points
+    ForgetWay();
     for (TqvWayPoint* point = last; point != nullptr; point = point->Parent)
-        fChain.push_back(point);
-    for (auto it = fChain.rbegin(); it != fChain.rend(); ++it)
-        CurrentWay->Add(*it);
+        fWinningWay.push_back(point);
+    std::reverse(fWinningWay.begin(), fWinningWay.end());
     wpnum = -1;
     t = nullptr;
     tnum = -1;
@@ -461,8 +461,27 @@ TqvToken* TqvBaseParser::AdvanceToken() {
     return t;
 }
 
+void TqvBaseParser::ForgetWay() {
+    CurrentWay->Clear();
+    fWayListed = false;
+    if (!fWinningWay.empty()) {
+        // the last point holds the others through their parents: one release frees all
+        ReleaseWayPoint(fWinningWay.back());
+        fWinningWay.clear();
+    }
+}
+
+const TqvWayPointsList& TqvBaseParser::Way() const {
+    if (!fWayListed) {
+        for (TqvWayPoint* point : fWinningWay)
+            CurrentWay->Add(point);
+        fWayListed = true;
+    }
+    return *CurrentWay;
+}
+
 void TqvBaseParser::CheckAllDecisionsConsumed() const {
-    QV_ASSERT_MSG(wpnum == CurrentWay->Count() - 1,
+    QV_ASSERT_MSG(wpnum == int(fWinningWay.size()) - 1,
                   "the build pass did not read exactly the decisions of the winning way");
 }
 

@@ -108,10 +108,10 @@ public:
     bool RunLookahead(WayCalc&& wayCalc);
 
     // The winning way, root first, after UnrollWay.
-    const TqvWayPointsList& Way() const { return *CurrentWay; }
+    const TqvWayPointsList& Way() const;
     // Lets the winning way go once the tree is built (a parser kept for reuse would
     // hold its points until the next parse).
-    void ForgetWay() { CurrentWay->Clear(); }
+    void ForgetWay();
 
     // The decisions of the chain ending at last, root first, as decimal numbers run
     // together ("0112" for 0, 1, 12), for diagnostics.
@@ -217,24 +217,35 @@ protected:
     // Deep prediction: where the next token lets a single way take several paths, its
     // next Depth tokens narrow them down to the paths with a string they fit (ahead
     // lists the strings, see TqvPathsAhead).
+    // Tokens are read one at a time while several paths stay open; a path left alone is
+    // answered without looking further (it may still die on its own way).
     template <std::size_t Paths, std::size_t Count, std::size_t Depth>
     std::uint64_t KeepPathsAhead(const TqvWayPoint* way, int kind, std::uint64_t paths,
                                  const TqvPathsAhead<Paths, Count, Depth>& ahead) {
         int kinds[Depth];
         kinds[0] = kind;
-        ReadAhead(way, kinds + 1, int(Depth) - 1);
-        for (std::size_t path = 0; path < Paths; ++path)
-            if ((paths & qvPath(int(path))) != 0 && !ahead.Fits(path, kinds))
-                paths &= ~qvPath(int(path));
-        return paths;
-    }
-    // The kinds of the count significant tokens after the way's next one.
-    void ReadAhead(const TqvWayPoint* way, int* kinds, int count) {
         int index = SignificantFrom(way->TokenNum + 1);
-        for (int i = 0; i < count; ++i) {
+        for (std::size_t i = 1; i < Depth; ++i) {
             index = SignificantFrom(index + 1);
             kinds[i] = ViewKind(index) & ~kPartialView;
+            for (std::uint64_t open = paths; open != 0; open &= open - 1) {
+                const int path = std::countr_zero(open);
+                if (!ahead.Any[std::size_t(path)][i]->Contains(kinds[i]))
+                    paths &= ~qvPath(path);
+            }
+            if (!qvSeveral(paths))
+                return paths;
         }
+        for (std::uint64_t open = paths; open != 0;) {
+            const int path = std::countr_zero(open);
+            open &= open - 1;
+            // a path left alone needs no test: it goes on and dies on its own if it must
+            if (open == 0 && paths == qvPath(path))
+                break;
+            if (!ahead.Fits(std::size_t(path), kinds))
+                paths &= ~qvPath(path);
+        }
+        return paths;
     }
 
     // The resolvers' tests on one way: whether they drop it.
@@ -262,11 +273,18 @@ protected:
 
     // --- build pass ---
 
-    // Lays out the chain ending at last, root first, in CurrentWay and resets the build
-    // position (wpnum, t, tnum) and fLastGoodToken.
+    // Lays out the chain ending at last, root first, and resets the build position
+    // (wpnum, t, tnum) and fLastGoodToken. The parser holds the chain through one
+    // reference to last, its points in the order the build pass reads them; Way() lists
+    // them in CurrentWay when asked.
     void UnrollWay(TqvWayPoint* last);
-    // The next point of the winning way; the grammar branches on its Data.
-    TqvWayPoint* GetWayNode() { return (*CurrentWay)[++wpnum]; }
+    // The next point of the winning way; the grammar branches on its Data. Past the
+    // last one it raises EqvListError.
+    TqvWayPoint* GetWayNode() {
+        if (unsigned(++wpnum) >= fWinningWay.size())
+            TqvWayPointsList::RaiseIndexError(wpnum);
+        return fWinningWay[std::size_t(wpnum)];
+    }
     // Moves t to the next token that is not a line break, blanks or a comment.
     TqvToken* AdvanceToken();
     // Asserts that the build pass read every decision the lookahead recorded.
@@ -359,7 +377,9 @@ private:
     std::vector<unsigned> fSeenAt;
     std::vector<int> fFirstAt;
     unsigned fSeenStamp = 0;
-    std::vector<TqvWayPoint*> fChain; // UnrollWay's scratch
+    // The winning way's points, root first, held through one reference to the last.
+    std::vector<TqvWayPoint*> fWinningWay;
+    mutable bool fWayListed = false; // whether CurrentWay lists fWinningWay
 };
 
 template <class WayCalc>

@@ -7,14 +7,14 @@
 #include "core/sql/engine/tokens.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
-// What a group's table answers for a way held alone, besides the number of the one
-// alternative that can take it.
-inline constexpr std::uint8_t qvNoWay = 253;         // no alternative can take the way
-inline constexpr std::uint8_t qvChooseByTests = 254; // several can, or tests decide
-inline constexpr std::uint8_t qvSeveralWays = 255;   // several can: the general form
+// What qvChoiceOf answers besides the number of the one path left.
+inline constexpr int qvNoWay = -1;       // no path is left
+inline constexpr int qvSeveralWays = -2; // several are: the general form
 
 // One more than the largest of the kinds.
 constexpr int qvKindCount(std::initializer_list<int> kinds) {
@@ -24,29 +24,30 @@ constexpr int qvKindCount(std::initializer_list<int> kinds) {
     return count;
 }
 
-// For every kind below Count, the alternative whose entry set holds it alone; guarded
-// alternatives (with predicates or resolvers) leave the choice to their tests.
+// The smallest unsigned type with a bit for each of N paths.
+template <std::size_t N>
+using TqvPathBits = std::conditional_t<
+    N <= 8, std::uint8_t,
+    std::conditional_t<N <= 16, std::uint16_t,
+                       std::conditional_t<N <= 32, std::uint32_t, std::uint64_t>>>;
+
+// For every kind below Count, the alternatives whose entry sets hold it, as path bits.
 template <int Count, std::size_t N>
-constexpr std::array<std::uint8_t, Count>
-qvAlternativeTable(const std::array<TqvKindSet, N>& entries, const std::array<bool, N>& guarded) {
-    static_assert(N < qvNoWay);
-    std::array<std::uint8_t, Count> table{};
-    for (int kind = 0; kind < Count; ++kind) {
-        int found = -1;
-        bool several = false;
-        bool tests = false;
-        for (std::size_t k = 0; k < N; ++k) {
-            if (!entries[k].Contains(kind))
-                continue;
-            several = several || found >= 0;
-            found = int(k);
-            tests = tests || guarded[k];
-        }
-        table[std::size_t(kind)] = found < 0          ? qvNoWay
-                                   : tests || several ? qvChooseByTests
-                                                      : std::uint8_t(found);
-    }
+constexpr std::array<TqvPathBits<N>, Count>
+qvAlternativeTable(const std::array<TqvKindSet, N>& entries) {
+    static_assert(N <= 64);
+    std::array<TqvPathBits<N>, Count> table{};
+    for (int kind = 0; kind < Count; ++kind)
+        for (std::size_t k = 0; k < N; ++k)
+            if (entries[k].Contains(kind))
+                table[std::size_t(kind)] |= TqvPathBits<N>(std::uint64_t(1) << k);
     return table;
+}
+
+// The alternatives a kind allows (none for a kind beyond the table).
+template <class Word, std::size_t Count>
+constexpr std::uint64_t qvAlternativesFor(const std::array<Word, Count>& table, int kind) {
+    return unsigned(kind) < Count ? table[std::size_t(kind)] : 0;
 }
 
 // Paths of a group (its alternatives, or a body and the way out) as bits.
@@ -62,21 +63,18 @@ constexpr int qvChoiceOf(std::uint64_t paths) {
         return qvNoWay;
     if (qvSeveral(paths))
         return qvSeveralWays;
-    int path = 0;
-    while ((paths & 1) == 0) {
-        paths >>= 1;
-        ++path;
-    }
-    return path;
+    return std::countr_zero(paths);
 }
 
 // The strings of tokens that the paths of a group can go on with, each as the sets its
 // first Depth tokens are in; those of path p are Strings[First[p]] up to
-// Strings[First[p + 1]].
+// Strings[First[p + 1]], and Any[p][i] holds what the i-th token of any of them can be
+// (a quick test before the strings themselves).
 template <std::size_t Paths, std::size_t Count, std::size_t Depth>
 struct TqvPathsAhead {
     std::array<std::uint16_t, Paths + 1> First;
     std::array<std::array<const TqvKindSet*, Depth>, Count> Strings;
+    std::array<std::array<const TqvKindSet*, Depth>, Paths> Any;
 
     // Whether a string of the path fits the kinds of the next Depth tokens.
     bool Fits(std::size_t path, const int* kinds) const {
@@ -90,11 +88,6 @@ struct TqvPathsAhead {
         return false;
     }
 };
-
-template <std::size_t Count>
-constexpr int qvAlternativeFor(const std::array<std::uint8_t, Count>& table, int kind) {
-    return unsigned(kind) < Count ? table[std::size_t(kind)] : qvNoWay;
-}
 
 // Whether no set holds a line break or blanks, which the single-way tests step over.
 template <std::size_t N>

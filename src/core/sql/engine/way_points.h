@@ -134,8 +134,10 @@ public:
     TqvWayPoint* const* begin() const { return fItems.data(); }
     TqvWayPoint* const* end() const { return fItems.data() + fItems.size(); }
 
-private:
+    // EqvListError for an index outside a list.
     [[noreturn]] static void RaiseIndexError(int index);
+
+private:
     void CheckIndex(int index, int limit) const;
     void ReleaseAll();
     void RemoveEmptySlots();

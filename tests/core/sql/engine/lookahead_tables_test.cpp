@@ -11,32 +11,25 @@ constexpr TqvKindSet kOpen{20};
 constexpr TqvKindSet kClose{21};
 constexpr TqvKindSet kAny{10, 11, 12, 20, 21};
 
-// For each kind, the alternative a single way takes: the one set holding it, none, or
-// the tests when several hold it or a guarded one does.
-TEST(LookaheadTables, AlternativeTablesAnswerTheOnlyAlternativeOfAKind) {
-    constexpr auto plain =
-        qvAlternativeTable<22>(std::array{kNames, kCalls, kOpen}, std::array{false, false, false});
-    constexpr auto guarded =
-        qvAlternativeTable<22>(std::array{kNames, kCalls, kOpen}, std::array{false, false, true});
+// For each kind, the alternatives whose entry sets hold it, as path bits in the
+// smallest word that has a bit for each.
+TEST(LookaheadTables, AlternativeTablesAnswerTheAlternativesOfAKind) {
+    constexpr auto table = qvAlternativeTable<22>(std::array{kNames, kCalls, kOpen});
+    static_assert(std::is_same_v<decltype(table)::value_type, std::uint8_t>);
     const struct {
         int Kind;
-        int Plain;
-        int Guarded;
+        std::uint64_t Paths;
     } cases[] = {
-        {10, 0, 0},
-        {11, qvChooseByTests, qvChooseByTests},
-        {12, 1, 1},
-        {20, 2, qvChooseByTests},
-        {21, qvNoWay, qvNoWay},
-        {0, qvNoWay, qvNoWay},
+        {10, qvPath(0)}, {11, qvPath(0) | qvPath(1)}, {12, qvPath(1)}, {20, qvPath(2)}, {21, 0},
+        {0, 0},
     };
-    for (const auto& test : cases) {
-        EXPECT_EQ(qvAlternativeFor(plain, test.Kind), test.Plain) << test.Kind;
-        EXPECT_EQ(qvAlternativeFor(guarded, test.Kind), test.Guarded) << test.Kind;
-    }
+    for (const auto& test : cases)
+        EXPECT_EQ(qvAlternativesFor(table, test.Kind), test.Paths) << test.Kind;
     // kinds beyond the table and negative ones belong to no alternative
-    EXPECT_EQ(qvAlternativeFor(plain, 22), qvNoWay);
-    EXPECT_EQ(qvAlternativeFor(plain, -1), qvNoWay);
+    EXPECT_EQ(qvAlternativesFor(table, 22), 0u);
+    EXPECT_EQ(qvAlternativesFor(table, -1), 0u);
+    static_assert(std::is_same_v<TqvPathBits<9>, std::uint16_t>);
+    static_assert(std::is_same_v<TqvPathBits<64>, std::uint64_t>);
 }
 
 TEST(LookaheadTables, PathBitsNameTheOnePathLeft) {
@@ -55,7 +48,9 @@ TEST(LookaheadTables, PathBitsNameTheOnePathLeft) {
 // with a bracket and anything: a string fits only as a whole.
 TEST(LookaheadTables, APathFitsWhenOneOfItsStringsFitsEveryToken) {
     constexpr TqvPathsAhead<2, 3, 2> ahead{
-        {0, 2, 3}, {{{&kNames, &kOpen}, {&kOpen, &kNames}, {&kClose, &kAny}}}};
+        {0, 2, 3},
+        {{{&kNames, &kOpen}, {&kOpen, &kNames}, {&kClose, &kAny}}},
+        {{{&kAny, &kAny}, {&kClose, &kAny}}}};
     const struct {
         int First;
         int Second;
