@@ -135,11 +135,24 @@ void TSQLQualifiedName::GetTokensToCompare(std::vector<TastToken*>& AList) const
     if (fDBLink)
         fDBLink->GetTokensToCompare(AList);
     for (int i = Count() - 1; i >= 0; --i)
-        AList.push_back(GetItems(i));
+        AList.push_back(PartAt(i));
 }
 
 void TSQLQualifiedName::GetAllTokensToCompare(std::vector<TastToken*>& AList) const {
     GetTokensToCompare(AList);
+}
+
+TastToken* TSQLQualifiedName::PartAt(int AIndex) const {
+    TastNode* part = TastNodeWithList::GetItems(AIndex);
+    if (part && !part->ClassInfo()->InheritsFrom(TastToken::StaticClassInfo()))
+        qvAstRaiseWrongClass(TastToken::StaticClassInfo(), part->ClassInfo());
+    return static_cast<TastToken*>(part);
+}
+
+const TastTokenIdentifier* qvAstIdentifierOrNull(const TastToken* AToken) {
+    if (!AToken || !AToken->ClassInfo()->InheritsFrom(TastTokenIdentifier::StaticClassInfo()))
+        return nullptr;
+    return static_cast<const TastTokenIdentifier*>(AToken);
 }
 
 // ---- TSQLQualifiedName: text forms ----
@@ -207,9 +220,14 @@ void TSQLQualifiedName::BuildQualifiedNameNames(TSQLBuilder* ABuilder,
 
 void TSQLQualifiedName::BuildNonQualifiedNameNames(TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {
-    for (int i = Count() - 1; i >= 0; --i) {
-        BuildSQLChild(GetItems(i), ABuilder, AFormat, false);
-        if (i > 0)
+    BuildPartsDownTo(0, ABuilder, AFormat);
+}
+
+void TSQLQualifiedName::BuildPartsDownTo(int ALast, TSQLBuilder* ABuilder,
+                                         const TSQLBuilderSelectFormat* AFormat) {
+    for (int i = Count() - 1; i >= ALast; --i) {
+        BuildSQLChild(PartAt(i), ABuilder, AFormat, false);
+        if (i > ALast)
             ABuilder->WriteSymbol(QStringLiteral("."));
     }
 }
@@ -269,34 +287,41 @@ void TSQLDatabaseObject::BuildQualifiedNameNames(TSQLBuilder* ABuilder,
     BuildQualifiedNameNamesFull(ABuilder, AFormat);
 }
 
+std::unique_ptr<TSQLQualifiedName> TSQLDatabaseObject::DatabasePrefix(int AFirst) const {
+    std::unique_ptr<TSQLQualifiedName> prefix = TSQLQualifiedName::Create(SQLContext());
+    prefix->Assign(this);
+    for (int i = 0; i < AFirst; ++i)
+        prefix->RemoveLastName();
+    return prefix;
+}
+
+// Writes the tree's own parts where a working copy would write copies of them: the
+// text is the same, and no nodes are made for it. A copy of the database prefix is
+// made only when it is compared with the container's default database.
 void TSQLDatabaseObject::BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder,
                                                      const TSQLBuilderSelectFormat* AFormat) {
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
-    if (!provider)
+    if (!provider || Count() == 0)
         return;
-    std::unique_ptr<TSQLQualifiedName> rest = TSQLQualifiedName::Create(SQLContext());
-    rest->Assign(this);
-    if (rest->Count() == 0)
-        return;
-    std::unique_ptr<TastToken> object = rest->ExtractName();
-    if (qvIsQualifiedNameEmpty(rest.get())) {
-        BuildSQLChild(object.get(), ABuilder, AFormat, false);
+    TastToken* object = PartAt(0);
+    if (Count() == 1 && qvIsQualifiedNameEmpty(DBLink())) {
+        BuildSQLChild(object, ABuilder, AFormat, false);
         return;
     }
-    std::unique_ptr<TastToken> schema;
-    if (provider->IsSupportSchemas() && rest->Count() > 0)
-        schema = rest->ExtractName();
+    TastToken* schema = provider->IsSupportSchemas() && Count() > 1 ? PartAt(1) : nullptr;
+    const int database = schema ? 2 : 1; // index of the database prefix's own part
 
     const TqvMetadataContainer* container = SQLContext()->MetadataContainer();
     const TqvObjectPrefixSkipping skipping = ABuilder->ObjectPrefixSkipping();
     bool databaseWritten = false;
-    if (rest->Count() > 0 && !rest->GetItems(0)->Token().isEmpty() &&
+    if (Count() > database && !PartAt(database)->Token().isEmpty() &&
         !(container && (skipping == opsSkipAll || skipping == opsSkipDatabase) &&
-          SQLContext()->IsQualifiedNamesEqual(rest.get(), container->DefaultDatabaseName()))) {
-        rest->BuildQualifiedNameNames(ABuilder, AFormat);
+          SQLContext()->IsQualifiedNamesEqual(DatabasePrefix(database).get(),
+                                              container->DefaultDatabaseName()))) {
+        BuildPartsDownTo(database, ABuilder, AFormat);
         databaseWritten = true;
     }
-    const auto* schemaIdentifier = qvAstCast<TastTokenIdentifier>(schema.get());
+    const TastTokenIdentifier* schemaIdentifier = qvAstIdentifierOrNull(schema);
     const bool skipSchema = !databaseWritten && skipping == opsSkipAll && container &&
                             schemaIdentifier &&
                             container->DefaultSchemaNames()->ContainsSameId(schemaIdentifier);
@@ -304,12 +329,12 @@ void TSQLDatabaseObject::BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder,
     if (schema && !skipSchema) {
         if (databaseWritten)
             ABuilder->WriteSymbol(provider->GetDatabaseNameSeparator());
-        BuildSQLChild(schema.get(), ABuilder, AFormat, false);
+        BuildSQLChild(schema, ABuilder, AFormat, false);
         schemaWritten = true;
     }
     if (databaseWritten || schemaWritten)
         ABuilder->WriteSymbol(provider->GetObjectNameSeparator());
-    BuildSQLChild(object.get(), ABuilder, AFormat, false);
+    BuildSQLChild(object, ABuilder, AFormat, false);
 }
 
 // ---- TSQLQualifiedNamesList ----
@@ -416,15 +441,39 @@ void TSQLQualifiedNamesList::Assign(const TSQLQualifiedNamesList* ASource) {
         Add(name->Clone(fSQLContext));
 }
 
+namespace {
+
+// False when the context's name equality cannot hold for AName (whose own name, part 0,
+// is AOwn) and AItem: it needs as many parts on both sides and, with no database link
+// on either, own names that differ at most in case. Part 0 of AItem is read (and checked
+// to be a token) as the search always has.
+bool CanEqualName(const TSQLQualifiedName* AName, const TastToken* AOwn,
+                  const TSQLQualifiedName* AItem) {
+    if (AItem->Count() == 0)
+        return true;
+    const TastToken* itemOwn = AItem->PartAt(0);
+    if (AItem == AName || !itemOwn)
+        return true;
+    if (AItem->Count() != AName->Count())
+        return false;
+    if (!AOwn || AName->DBLink() || AItem->DBLink())
+        return true;
+    return itemOwn->Token().compare(AOwn->Token(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 int TSQLQualifiedNamesList::FindByName(const TSQLQualifiedName* AName) const {
     QV_ASSERT(fSQLContext->SyntaxProvider() != nullptr);
     QV_ASSERT(AName != nullptr);
-    const TastTokenIdentifier* name =
-        AName->Count() > 0 ? qvAstCast<TastTokenIdentifier>(AName->GetItems(0)) : nullptr;
+    const TastToken* own = AName->Count() > 0 ? AName->PartAt(0) : nullptr;
+    const TastTokenIdentifier* name = qvAstIdentifierOrNull(own);
     for (int i = 0; i < Count(); ++i) {
         const TSQLQualifiedName* item = fItems[size_t(i)];
+        if (!CanEqualName(AName, own, item))
+            continue;
         const TastTokenIdentifier* itemName =
-            item->Count() > 0 ? qvAstCast<TastTokenIdentifier>(item->GetItems(0)) : nullptr;
+            item->Count() > 0 ? qvAstIdentifierOrNull(item->PartAt(0)) : nullptr;
         if (name && itemName &&
             name->GetIdString().compare(itemName->GetIdString(), Qt::CaseInsensitive) != 0)
             continue;

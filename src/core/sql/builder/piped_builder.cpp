@@ -7,6 +7,11 @@
 
 namespace {
 
+const QString& Blank() {
+    static const QString blank = QStringLiteral(" ");
+    return blank;
+}
+
 // A space or a new-line point may become a line break; a space of index -1 never.
 bool IsBreakCandidate(const TSQLBuilderElement& AElement) {
     return (AElement.ElementType == qvetSpace && AElement.NewLineIndex != -1) ||
@@ -60,9 +65,10 @@ TSQLBuilderElement& TSQLBuilderPiped::AppendElement(TSQLBuilderElementType AType
 
 void TSQLBuilderPiped::AppendStringElement(const QString& AText) {
     TSQLBuilderElement& element = AppendElement(qvetString);
-    element.Val = AText;
-    element.ValToWrite = AText;
+    element.TextStart = fLineText.size();
+    element.TextLength = AText.size();
     element.Width = GetTextWidth(AText);
+    fLineText.append(AText.constData(), AText.size());
 }
 
 void TSQLBuilderPiped::DoWriteKeyword(const QString& AText) {
@@ -85,11 +91,9 @@ void TSQLBuilderPiped::DoWriteString(const QString& AText) {
 }
 
 void TSQLBuilderPiped::DoWriteSpace(int ANewLineIndex) {
-    const QString blank = QStringLiteral(" ");
     TSQLBuilderElement& element = AppendElement(qvetSpace);
     element.NewLineIndex = ANewLineIndex;
-    element.Width = GetTextWidth(blank);
-    element.ValToWrite = blank;
+    element.Width = GetTextWidth(Blank());
 }
 
 void TSQLBuilderPiped::DoGoodNewLinePos(int ANewLineIndex) {
@@ -134,6 +138,7 @@ double TSQLBuilderPiped::SavedColumn(int AIndex) const {
 void TSQLBuilderPiped::DoBeginBuild() {
     TSQLBuilder::DoBeginBuild();
     fBuf.clear();
+    fLineText.resize(0);
 }
 
 void TSQLBuilderPiped::DoEndBuild() {
@@ -162,7 +167,8 @@ void TSQLBuilderPiped::FlushElements() {
             state.IndentDue = true;
         }
     }
-    fBuf.clear(); // keeps the capacity for the next line
+    fBuf.clear(); // both keep their capacity for the next line
+    fLineText.resize(0);
 }
 
 qsizetype TSQLBuilderPiped::FindBreak(qsizetype AFirst) const {
@@ -196,11 +202,11 @@ void TSQLBuilderPiped::WriteElement(qsizetype AIndex, TFlushState& AState) {
             TSQLBuilder::DoWriteIndent();
             AState.IndentDue = false;
         }
-        AppendOutput(element.ValToWrite);
+        AppendOutput(fLineText.constData() + element.TextStart, element.TextLength);
         AState.Pos += element.Width;
         break;
     case qvetSpace:
-        AppendOutput(element.ValToWrite);
+        AppendOutput(Blank());
         AState.Pos += element.Width;
         break;
     case qvetAddIndent:
@@ -242,6 +248,5 @@ void TSQLBuilderPiped::WriteAddIndent(qsizetype AIndex, const TFlushState& AStat
 }
 
 bool IsDynamicIndentsBuilder(const TSQLBuilder* ABuilder) {
-    const auto* piped = dynamic_cast<const TSQLBuilderPiped*>(ABuilder);
-    return piped != nullptr && piped->DynamicIndents();
+    return ABuilder != nullptr && ABuilder->DynamicIndents();
 }

@@ -15,10 +15,12 @@ struct TSQLBuilderElement {
     int SavedPositionIdx = -1;
     // Width in the builder's units; 0 for every element that writes nothing.
     double Width = 0.0;
-    // The text that was measured (string elements).
-    QString Val;
-    // The text that is written (string and space elements).
-    QString ValToWrite;
+    // The text that is written (string elements; a space element writes one blank):
+    // TextLength code units of the builder's line text from TextStart. The buffered
+    // line's texts share one string, so that buffering an element copies characters
+    // only and makes no string of its own.
+    qsizetype TextStart = 0;
+    qsizetype TextLength = 0;
 };
 
 // The builder of the formatted query text that users see. It buffers the elements
@@ -47,7 +49,7 @@ public:
     // ARoomLeft width units before the right margin; the best-scoring place wins.
     static double BreakScore(int ANewLineIndex, double ARoomLeft);
 
-    bool DynamicIndents() const { return fDynamicIndents; }
+    bool DynamicIndents() const override { return fDynamicIndents; }
     void SetDynamicIndents(bool Value);
     bool DynamicRightMargin() const { return fDynamicRightMargin; }
     void SetDynamicRightMargin(bool Value);
@@ -86,6 +88,8 @@ private:
     double SavedColumn(int AIndex) const;
 
     std::vector<TSQLBuilderElement> fBuf;
+    // The texts of the string elements in fBuf, one after the other.
+    QString fLineText;
     bool fDynamicIndents = false;
     bool fDynamicRightMargin = false;
     std::vector<int> fSavedPositions;

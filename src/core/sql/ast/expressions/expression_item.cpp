@@ -2,6 +2,7 @@
 
 #include "core/sql/ast/expressions/expression_utils.h"
 #include "core/sql/ast/expressions/operators.h"
+#include "core/sql/ast/expressions/separated_list.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/builder/sql_builder.h"
 #include "platform/runtime/exceptions.h"
@@ -170,6 +171,5 @@ void TSQLExpressionsList::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 void qvBuildCommaList(TastNodeWithList* AList, TSQLBuilder* ABuilder,
                       const TSQLBuilderSelectFormat* AFormat) {
-    std::unique_ptr<TastNodeWithList> separator = AList->MakeSeparator(ABuilder, nullptr, AFormat);
-    AList->BuildList(ABuilder, AFormat, separator.get());
+    qvBuildSeparatedList(AList, ABuilder, AFormat, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "core/metadata/metadata_field.h"
 #include "core/sql/ast/expressions/expression_item.h"
+#include "core/sql/ast/expressions/separated_list.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/limits.h"
@@ -384,9 +385,7 @@ void TSQLSubQuerySelectExpression::BuildSelectListItems(TSQLBuilder* ABuilder,
         return;
     if (!AFormat->NewLineAfterPartKeywords())
         ABuilder->Space(3);
-    std::unique_ptr<TastNodeWithList> separator =
-        SelectItems->MakeSeparator(ABuilder, AFormat->SelectListFormat(), AFormat);
-    SelectItems->BuildList(ABuilder, AFormat, separator.get());
+    qvBuildSeparatedList(SelectItems.get(), ABuilder, AFormat, AFormat->SelectListFormat());
 }
 
 void TSQLSubQuerySelectExpression::BuildFromClause(TSQLBuilder* ABuilder,
