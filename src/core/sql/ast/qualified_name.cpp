@@ -3,6 +3,7 @@
 #include "core/metadata/metadata_container.h"
 
 #include "core/sql/ast/ast_messages.h"
+#include "core/sql/ast/expressions/class_cast.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/builder/sql_builder.h"
@@ -144,15 +145,10 @@ void TSQLQualifiedName::GetAllTokensToCompare(std::vector<TastToken*>& AList) co
 
 TastToken* TSQLQualifiedName::PartAt(int AIndex) const {
     TastNode* part = TastNodeWithList::GetItems(AIndex);
-    if (part && !part->ClassInfo()->InheritsFrom(TastToken::StaticClassInfo()))
+    TastToken* token = qvAstAs<TastToken>(part);
+    if (part && !token)
         qvAstRaiseWrongClass(TastToken::StaticClassInfo(), part->ClassInfo());
-    return static_cast<TastToken*>(part);
-}
-
-const TastTokenIdentifier* qvAstIdentifierOrNull(const TastToken* AToken) {
-    if (!AToken || !AToken->ClassInfo()->InheritsFrom(TastTokenIdentifier::StaticClassInfo()))
-        return nullptr;
-    return static_cast<const TastTokenIdentifier*>(AToken);
+    return token;
 }
 
 // ---- TSQLQualifiedName: text forms ----
@@ -321,7 +317,7 @@ void TSQLDatabaseObject::BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder,
         BuildPartsDownTo(database, ABuilder, AFormat);
         databaseWritten = true;
     }
-    const TastTokenIdentifier* schemaIdentifier = qvAstIdentifierOrNull(schema);
+    const auto* schemaIdentifier = qvAstAs<const TastTokenIdentifier>(schema);
     const bool skipSchema = !databaseWritten && skipping == opsSkipAll && container &&
                             schemaIdentifier &&
                             container->DefaultSchemaNames()->ContainsSameId(schemaIdentifier);
@@ -443,9 +439,16 @@ void TSQLQualifiedNamesList::Assign(const TSQLQualifiedNamesList* ASource) {
 
 namespace {
 
+// The context's quick test of two own names (part 0) before its comparison: equal but
+// for case. Such texts have the same length, as case folding maps each code unit to one.
+bool SameOwnNameText(const TastToken* A, const TastToken* B) {
+    return A->Token().size() == B->Token().size() &&
+           A->Token().compare(B->Token(), Qt::CaseInsensitive) == 0;
+}
+
 // False when the context's name equality cannot hold for AName (whose own name, part 0,
 // is AOwn) and AItem: it needs as many parts on both sides and, with no database link
-// on either, own names that differ at most in case. Part 0 of AItem is read (and checked
+// on either, own names that pass the quick test. Part 0 of AItem is read (and checked
 // to be a token) as the search always has.
 bool CanEqualName(const TSQLQualifiedName* AName, const TastToken* AOwn,
                   const TSQLQualifiedName* AItem) {
@@ -458,7 +461,55 @@ bool CanEqualName(const TSQLQualifiedName* AName, const TastToken* AOwn,
         return false;
     if (!AOwn || AName->DBLink() || AItem->DBLink())
         return true;
-    return itemOwn->Token().compare(AOwn->Token(), Qt::CaseInsensitive) == 0;
+    return SameOwnNameText(itemOwn, AOwn);
+}
+
+// True when A and B are the same text once upper-cased, as far as that is told without
+// upper-casing: equal texts, or texts of ASCII characters equal but for case.
+bool SurelySameUpperCase(const QString& A, const QString& B) {
+    if (A == B)
+        return true;
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype i = 0; i < A.size(); ++i) {
+        const char16_t a = A[i].unicode();
+        const char16_t b = B[i].unicode();
+        if (a >= 0x80 || b >= 0x80)
+            return false;
+        const bool letter = (a | 0x20) >= u'a' && (a | 0x20) <= u'z';
+        if (a != b && !(letter && (a ^ 0x20) == b))
+            return false;
+    }
+    return true;
+}
+
+// True when the context's token comparison surely finds A and B equal. It compares two
+// identifiers by their comparison forms and other tokens by their upper-cased texts,
+// locale-aware, and a collation finds every text equal to itself. False when not sure.
+bool SurelyEqualTokens(const TastToken* A, const TastToken* B) {
+    if (!A || !B)
+        return false;
+    const auto* identifierA = qvAstAs<const TastTokenIdentifier>(A);
+    const auto* identifierB = qvAstAs<const TastTokenIdentifier>(B);
+    if (identifierA && identifierB)
+        return identifierA->GetIdString() == identifierB->GetIdString();
+    return SurelySameUpperCase(A->Token(), B->Token());
+}
+
+// True when the context's name equality surely holds for A and B without asking it: with
+// no database link on either side, as many parts, own names that pass its quick test,
+// and every pair of parts surely equal. False when not sure.
+bool SurelyEqualNames(const TSQLQualifiedName* A, const TSQLQualifiedName* B) {
+    if (A->DBLink() || B->DBLink() || A->Count() != B->Count() || A->Count() == 0)
+        return false;
+    const TastToken* ownA = A->PartAt(0);
+    const TastToken* ownB = B->PartAt(0);
+    if (!ownA || !ownB || !SameOwnNameText(ownA, ownB))
+        return false;
+    for (int i = 0; i < A->Count(); ++i)
+        if (!SurelyEqualTokens(A->PartAt(i), B->PartAt(i)))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -467,17 +518,17 @@ int TSQLQualifiedNamesList::FindByName(const TSQLQualifiedName* AName) const {
     QV_ASSERT(fSQLContext->SyntaxProvider() != nullptr);
     QV_ASSERT(AName != nullptr);
     const TastToken* own = AName->Count() > 0 ? AName->PartAt(0) : nullptr;
-    const TastTokenIdentifier* name = qvAstIdentifierOrNull(own);
+    const auto* name = qvAstAs<const TastTokenIdentifier>(own);
     for (int i = 0; i < Count(); ++i) {
         const TSQLQualifiedName* item = fItems[size_t(i)];
         if (!CanEqualName(AName, own, item))
             continue;
         const TastTokenIdentifier* itemName =
-            item->Count() > 0 ? qvAstIdentifierOrNull(item->PartAt(0)) : nullptr;
+            item->Count() > 0 ? qvAstAs<const TastTokenIdentifier>(item->PartAt(0)) : nullptr;
         if (name && itemName &&
             name->GetIdString().compare(itemName->GetIdString(), Qt::CaseInsensitive) != 0)
             continue;
-        if (fSQLContext->IsQualifiedNamesEqual(AName, item))
+        if (SurelyEqualNames(AName, item) || fSQLContext->IsQualifiedNamesEqual(AName, item))
             return i;
     }
     return -1;

@@ -100,9 +100,6 @@ private:
     TastField<TSQLQualifiedName> fDBLink;
 };
 
-// AToken as an identifier when it is one, else null; told by the class record.
-const TastTokenIdentifier* qvAstIdentifierOrNull(const TastToken* AToken);
-
 // True when the name has no parts and no link, or only an empty link (recursively).
 bool qvIsQualifiedNameEmpty(const TSQLQualifiedName* AName);
 

@@ -65,10 +65,10 @@ TSQLBuilderElement& TSQLBuilderPiped::AppendElement(TSQLBuilderElementType AType
 
 void TSQLBuilderPiped::AppendStringElement(const QString& AText) {
     TSQLBuilderElement& element = AppendElement(qvetString);
-    element.TextStart = fLineText.size();
+    element.TextStart = fLineText.Size();
     element.TextLength = AText.size();
     element.Width = GetTextWidth(AText);
-    fLineText.append(AText.constData(), AText.size());
+    fLineText.Append(AText);
 }
 
 void TSQLBuilderPiped::DoWriteKeyword(const QString& AText) {
@@ -138,7 +138,7 @@ double TSQLBuilderPiped::SavedColumn(int AIndex) const {
 void TSQLBuilderPiped::DoBeginBuild() {
     TSQLBuilder::DoBeginBuild();
     fBuf.clear();
-    fLineText.resize(0);
+    fLineText.Clear();
 }
 
 void TSQLBuilderPiped::DoEndBuild() {
@@ -168,7 +168,7 @@ void TSQLBuilderPiped::FlushElements() {
         }
     }
     fBuf.clear(); // both keep their capacity for the next line
-    fLineText.resize(0);
+    fLineText.Clear();
 }
 
 qsizetype TSQLBuilderPiped::FindBreak(qsizetype AFirst) const {
@@ -202,7 +202,7 @@ void TSQLBuilderPiped::WriteElement(qsizetype AIndex, TFlushState& AState) {
             TSQLBuilder::DoWriteIndent();
             AState.IndentDue = false;
         }
-        AppendOutput(fLineText.constData() + element.TextStart, element.TextLength);
+        AppendOutput(fLineText.Data() + element.TextStart, element.TextLength);
         AState.Pos += element.Width;
         break;
     case qvetSpace:

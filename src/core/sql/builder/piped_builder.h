@@ -89,7 +89,7 @@ private:
 
     std::vector<TSQLBuilderElement> fBuf;
     // The texts of the string elements in fBuf, one after the other.
-    QString fLineText;
+    TqvTextBuffer fLineText;
     bool fDynamicIndents = false;
     bool fDynamicRightMargin = false;
     std::vector<int> fSavedPositions;

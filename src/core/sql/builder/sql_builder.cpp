@@ -123,13 +123,8 @@ void TSQLBuilder::DoEndBuild() {}
 
 // ---- output ----
 
-void TSQLBuilder::ClearOutput() {
-    fResult.resize(0); // keeps the capacity
-}
-
 QString TSQLBuilder::GetResult() const {
-    // A copy of its own: sharing the output would cost it its capacity at the next build.
-    return fResult.isEmpty() ? QString() : QString(fResult.constData(), fResult.size());
+    return fResult.ToString();
 }
 
 double TSQLBuilder::GetTextWidth(const QString& AText) const {
@@ -327,7 +322,7 @@ void TSQLBuilder::DoWriteIndent() {
     if (blankWidth <= 0)
         blankWidth = 1.0;
     CheckBuilding();
-    fResult.resize(fResult.size() + qsizetype(std::ceil(units / blankWidth)), QLatin1Char(' '));
+    fResult.AppendRepeated(QLatin1Char(' '), qsizetype(std::ceil(units / blankWidth)));
 }
 
 // ---- node hooks ----

@@ -3,6 +3,7 @@
 #include "core/foundation/updatable_persistent.h"
 #include "core/sql/builder/builder_types.h"
 #include "core/sql/builder/select_format.h"
+#include "core/sql/builder/text_buffer.h"
 
 #include <QRecursiveMutex>
 #include <QString>
@@ -167,10 +168,10 @@ protected:
     void AppendOutput(const QString& AText) { AppendOutput(AText.constData(), AText.size()); }
     void AppendOutput(const QChar* AText, qsizetype ALength) {
         CheckBuilding();
-        fResult.append(AText, ALength);
+        fResult.Append(AText, ALength);
     }
-    void ClearOutput();
-    int OutputLength() const { return int(fResult.size()); }
+    void ClearOutput() { fResult.Clear(); }
+    int OutputLength() const { return int(fResult.Size()); }
     // Raises an assertion failure when no build is in progress.
     void CheckBuilding() const {
         if (!fBuildingInProgress)
@@ -226,8 +227,7 @@ private:
     bool fUseAltNames = true;
     bool fExpandVirtualFields = false;
     bool fExpandVirtualObjects = false;
-    // The output, never shared, so that it keeps its capacity from build to build.
-    QString fResult;
+    TqvTextBuffer fResult;
     QString fCaseBuffer;
     double fRightWeight = 80.0;
     TqvSkipKeywordMode fOuterKeywordInLinks = skDontCare;

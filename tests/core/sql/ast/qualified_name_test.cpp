@@ -261,12 +261,26 @@ TEST_F(QualifiedNameTest, ListFindsNamesByPartsAndLink) {
     list.Last()->SetDBLink(Name({"l"}));
     list.AddBuiltin("Now");
     list.Add(TSQLQualifiedName::Create(Context()));
+    list.AddBuiltin("Straße");
+    list.AddIdentifier("ünit", false);
     struct Case {
         std::unique_ptr<TSQLQualifiedName> name;
         int found;
-    } cases[] = {{Name({"A"}), 0},   {Name({"s", "a"}), 1}, {Name({"t", "a"}), -1},
-                 {Name({"s"}), -1},  {Name({"x"}), -1},     {Name({"r", "s", "a"}), -1},
-                 {Name({"now"}), 3}, {Name({}), 4}};
+    } cases[] = {
+        {Name({"A"}), 0},
+        {Name({"s", "a"}), 1},
+        {Name({"t", "a"}), -1},
+        {Name({"s"}), -1},
+        {Name({"x"}), -1},
+        {Name({"r", "s", "a"}), -1},
+        {Name({"now"}), 3},
+        {Name({}), 4},
+        // Texts beyond ASCII: the own names must be equal but for case (one letter for
+        // one), then the upper-cased texts decide.
+        {Name({"STRAßE"}), 5},
+        {Name({"STRASSE"}), -1},
+        {Name({"Ünit"}), 6}, // identifiers by their comparison forms
+    };
     for (const Case& c : cases)
         EXPECT_EQ(list.FindByName(c.name.get()), c.found) << c.name->QualifiedName().toStdString();
     auto linked = Name({"a"});

@@ -1,5 +1,6 @@
 #include "core/sql/ast/expressions/expression_item.h"
 
+#include "core/sql/ast/expressions/class_cast.h"
 #include "core/sql/ast/expressions/expression_utils.h"
 #include "core/sql/ast/expressions/operators.h"
 #include "core/sql/ast/expressions/separated_list.h"
@@ -141,7 +142,7 @@ void TSQLExpressionItemWithList::BuildSQLDirect(TSQLBuilder* ABuilder,
 // ---- TSQLExpressionItemWithExpressionList ----
 
 TSQLExpressionItem* TSQLExpressionItemWithExpressionList::GetItems(int AIndex) const {
-    return qvAstCast<TSQLExpressionItem>(TSQLExpressionItemWithList::GetItems(AIndex));
+    return qvAstAs<TSQLExpressionItem>(TSQLExpressionItemWithList::GetItems(AIndex));
 }
 
 std::unique_ptr<TSQLExpressionItem>

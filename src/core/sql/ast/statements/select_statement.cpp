@@ -1,6 +1,7 @@
 #include "core/sql/ast/statements/select_statement.h"
 
 #include "core/metadata/metadata_field.h"
+#include "core/sql/ast/expressions/class_cast.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/expressions/separated_list.h"
 #include "core/sql/ast/statements/clauses.h"
@@ -167,7 +168,7 @@ void TSQLSubQueryExpressions::GetMyChildren(TastNodeBaseList& AList) const {
 
 void TSQLSubQueryExpressions::BuildPart(TSQLSubQueryExpression* APart, TSQLBuilder* ABuilder,
                                         const TSQLBuilderSelectFormat* AFormat) {
-    const bool group = qvAstCast<TSQLSubQueryExpressions>(APart) != nullptr;
+    const bool group = qvAstAs<TSQLSubQueryExpressions>(APart) != nullptr;
     if (group)
         ABuilder->WriteSymbol(QStringLiteral("("));
     APart->BuildSQL(ABuilder, AFormat);
