@@ -439,11 +439,22 @@ void TSQLQualifiedNamesList::Assign(const TSQLQualifiedNamesList* ASource) {
 
 namespace {
 
+char16_t AsciiLower(char16_t AChar) {
+    return AChar >= u'A' && AChar <= u'Z' ? char16_t(AChar | 0x20) : AChar;
+}
+
 // The context's quick test of two own names (part 0) before its comparison: equal but
-// for case. Such texts have the same length, as case folding maps each code unit to one.
+// for case. Such texts have the same length, as case folding maps each code unit to one,
+// and two ASCII characters that differ in more than case fold to different ones.
 bool SameOwnNameText(const TastToken* A, const TastToken* B) {
-    return A->Token().size() == B->Token().size() &&
-           A->Token().compare(B->Token(), Qt::CaseInsensitive) == 0;
+    const QString& a = A->Token();
+    const QString& b = B->Token();
+    if (a.size() != b.size())
+        return false;
+    if (!a.isEmpty() && a[0].unicode() < 0x80 && b[0].unicode() < 0x80 &&
+        AsciiLower(a[0].unicode()) != AsciiLower(b[0].unicode()))
+        return false;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // False when the context's name equality cannot hold for AName (whose own name, part 0,
@@ -474,10 +485,7 @@ bool SurelySameUpperCase(const QString& A, const QString& B) {
     for (qsizetype i = 0; i < A.size(); ++i) {
         const char16_t a = A[i].unicode();
         const char16_t b = B[i].unicode();
-        if (a >= 0x80 || b >= 0x80)
-            return false;
-        const bool letter = (a | 0x20) >= u'a' && (a | 0x20) <= u'z';
-        if (a != b && !(letter && (a ^ 0x20) == b))
+        if (a >= 0x80 || b >= 0x80 || AsciiLower(a) != AsciiLower(b))
             return false;
     }
     return true;

@@ -14,11 +14,15 @@ public:
     void Append(const QChar* AText, qsizetype ALength) {
         if (ALength > fCapacity - fSize)
             Grow(ALength);
-        if (ALength > 0)
-            std::memcpy(fData.get() + fSize, AText, std::size_t(ALength) * sizeof(QChar));
+        CopyChars(fData.get() + fSize, AText, ALength);
         fSize += ALength;
     }
     void Append(const QString& AText) { Append(AText.constData(), AText.size()); }
+    void Append(QChar AChar) {
+        if (fSize == fCapacity)
+            Grow(1);
+        fData[fSize++] = AChar;
+    }
     void AppendRepeated(QChar AChar, qsizetype ACount);
     void Clear() { fSize = 0; }
 
@@ -30,6 +34,24 @@ public:
 private:
     // Makes room for AMore characters beyond the text, at least doubling the room.
     void Grow(qsizetype AMore);
+    // Most pieces are a few characters long: they are copied with two fixed-size copies
+    // that may overlap, which compile to plain moves, instead of a call of memcpy.
+    static void CopyChars(QChar* ATarget, const QChar* ASource, qsizetype ALength) {
+        const std::size_t bytes = std::size_t(ALength) * sizeof(QChar);
+        if (bytes >= 8 && bytes <= 16) {
+            std::memcpy(ATarget, ASource, 8);
+            std::memcpy(reinterpret_cast<char*>(ATarget) + bytes - 8,
+                        reinterpret_cast<const char*>(ASource) + bytes - 8, 8);
+        } else if (bytes >= 4 && bytes < 8) {
+            std::memcpy(ATarget, ASource, 4);
+            std::memcpy(reinterpret_cast<char*>(ATarget) + bytes - 4,
+                        reinterpret_cast<const char*>(ASource) + bytes - 4, 4);
+        } else if (bytes == 2) {
+            *ATarget = *ASource;
+        } else if (bytes > 16) {
+            std::memcpy(ATarget, ASource, bytes);
+        }
+    }
 
     std::unique_ptr<QChar[]> fData;
     qsizetype fSize = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sql/ast/class_info.h"
 #include "core/sql/ast/node_base.h"
 
 #include <type_traits>
@@ -19,7 +20,11 @@ T* qvAstAs(TNode* ANode) {
     static_assert(std::is_same_v<decltype(std::declval<const TClass&>().Clone(nullptr)),
                                  std::unique_ptr<TClass>>,
                   "qvAstAs needs a class that declares its own class record");
-    if (!ANode || !ANode->ClassInfo()->InheritsFrom(TClass::StaticClassInfo()))
+    static const TastClassInfo* const target = TClass::StaticClassInfo();
+    if (!ANode)
         return nullptr;
-    return static_cast<T*>(ANode);
+    for (const TastClassInfo* c = ANode->ClassInfo(); c; c = c->Parent)
+        if (c == target)
+            return static_cast<T*>(ANode);
+    return nullptr;
 }
