@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -157,6 +158,31 @@ void BM_ParsePrintCorpus(benchmark::State& state) {
     ReportThroughput(state, environment.CorpusBytes(), environment.Corpus().size(), CorpusTokens());
 }
 
+// Writing alone: the corpus is parsed once, then every tree is written with the fast
+// (0) or the formatting piped (1) builder, with keywords as spelt (0) or upper-cased
+// (1). Reports MB/s of written text and statements/s.
+void BM_PrintCorpus(benchmark::State& state) {
+    TqvBenchEnvironment& environment = TqvBenchEnvironment::Get();
+    std::vector<std::unique_ptr<TSQLSelectStatement>> trees;
+    for (const QString& statement : environment.Corpus())
+        trees.push_back(environment.Context()->ParseSelect(statement));
+    std::unique_ptr<TSQLBuilder> builder;
+    if (state.range(0) == 0)
+        builder = std::make_unique<TSQLBuilderFast>();
+    else
+        builder = std::make_unique<TSQLBuilderPiped>();
+    builder->SetKeywordFormat(state.range(1) == 0 ? akfFirstUpper : akfUpperCase);
+    qint64 written = 0;
+    for (const auto& tree : trees)
+        written += tree->SimpleSQL(builder.get()).toUtf8().size();
+    for (auto _ : state)
+        for (const auto& tree : trees)
+            benchmark::DoNotOptimize(tree->SimpleSQL(builder.get()));
+    state.SetBytesProcessed(state.iterations() * written);
+    state.counters["statements/s"] = benchmark::Counter(
+        double(state.iterations() * qint64(trees.size())), benchmark::Counter::kIsRate);
+}
+
 void ParseOne(benchmark::State& state, const QString& text) {
     TqvBaseSQLContext* context = TqvBenchEnvironment::Get().Context();
     for (auto _ : state)
@@ -192,6 +218,10 @@ void BM_InList(benchmark::State& state) {
 BENCHMARK(BM_ParseCorpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookaheadCorpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParsePrintCorpus)->ArgName("piped")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintCorpus)
+    ->ArgNames({"piped", "upper"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestedBrackets)
     ->ArgName("depth")
     ->Arg(10)

@@ -3,6 +3,7 @@
 #include "core/metadata/metadata_container.h"
 
 #include "core/sql/ast/ast_messages.h"
+#include "core/sql/ast/expressions/class_cast.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/builder/sql_builder.h"
@@ -135,11 +136,19 @@ void TSQLQualifiedName::GetTokensToCompare(std::vector<TastToken*>& AList) const
     if (fDBLink)
         fDBLink->GetTokensToCompare(AList);
     for (int i = Count() - 1; i >= 0; --i)
-        AList.push_back(GetItems(i));
+        AList.push_back(PartAt(i));
 }
 
 void TSQLQualifiedName::GetAllTokensToCompare(std::vector<TastToken*>& AList) const {
     GetTokensToCompare(AList);
+}
+
+TastToken* TSQLQualifiedName::PartAt(int AIndex) const {
+    TastNode* part = TastNodeWithList::GetItems(AIndex);
+    TastToken* token = qvAstAs<TastToken>(part);
+    if (part && !token)
+        qvAstRaiseWrongClass(TastToken::StaticClassInfo(), part->ClassInfo());
+    return token;
 }
 
 // ---- TSQLQualifiedName: text forms ----
@@ -207,9 +216,14 @@ void TSQLQualifiedName::BuildQualifiedNameNames(TSQLBuilder* ABuilder,
 
 void TSQLQualifiedName::BuildNonQualifiedNameNames(TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {
-    for (int i = Count() - 1; i >= 0; --i) {
-        BuildSQLChild(GetItems(i), ABuilder, AFormat, false);
-        if (i > 0)
+    BuildPartsDownTo(0, ABuilder, AFormat);
+}
+
+void TSQLQualifiedName::BuildPartsDownTo(int ALast, TSQLBuilder* ABuilder,
+                                         const TSQLBuilderSelectFormat* AFormat) {
+    for (int i = Count() - 1; i >= ALast; --i) {
+        BuildSQLChild(PartAt(i), ABuilder, AFormat, false);
+        if (i > ALast)
             ABuilder->WriteSymbol(QStringLiteral("."));
     }
 }
@@ -269,34 +283,41 @@ void TSQLDatabaseObject::BuildQualifiedNameNames(TSQLBuilder* ABuilder,
     BuildQualifiedNameNamesFull(ABuilder, AFormat);
 }
 
+std::unique_ptr<TSQLQualifiedName> TSQLDatabaseObject::DatabasePrefix(int AFirst) const {
+    std::unique_ptr<TSQLQualifiedName> prefix = TSQLQualifiedName::Create(SQLContext());
+    prefix->Assign(this);
+    for (int i = 0; i < AFirst; ++i)
+        prefix->RemoveLastName();
+    return prefix;
+}
+
+// Writes the tree's own parts where a working copy would write copies of them: the
+// text is the same, and no nodes are made for it. A copy of the database prefix is
+// made only when it is compared with the container's default database.
 void TSQLDatabaseObject::BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder,
                                                      const TSQLBuilderSelectFormat* AFormat) {
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
-    if (!provider)
+    if (!provider || Count() == 0)
         return;
-    std::unique_ptr<TSQLQualifiedName> rest = TSQLQualifiedName::Create(SQLContext());
-    rest->Assign(this);
-    if (rest->Count() == 0)
-        return;
-    std::unique_ptr<TastToken> object = rest->ExtractName();
-    if (qvIsQualifiedNameEmpty(rest.get())) {
-        BuildSQLChild(object.get(), ABuilder, AFormat, false);
+    TastToken* object = PartAt(0);
+    if (Count() == 1 && qvIsQualifiedNameEmpty(DBLink())) {
+        BuildSQLChild(object, ABuilder, AFormat, false);
         return;
     }
-    std::unique_ptr<TastToken> schema;
-    if (provider->IsSupportSchemas() && rest->Count() > 0)
-        schema = rest->ExtractName();
+    TastToken* schema = provider->IsSupportSchemas() && Count() > 1 ? PartAt(1) : nullptr;
+    const int database = schema ? 2 : 1; // index of the database prefix's own part
 
     const TqvMetadataContainer* container = SQLContext()->MetadataContainer();
     const TqvObjectPrefixSkipping skipping = ABuilder->ObjectPrefixSkipping();
     bool databaseWritten = false;
-    if (rest->Count() > 0 && !rest->GetItems(0)->Token().isEmpty() &&
+    if (Count() > database && !PartAt(database)->Token().isEmpty() &&
         !(container && (skipping == opsSkipAll || skipping == opsSkipDatabase) &&
-          SQLContext()->IsQualifiedNamesEqual(rest.get(), container->DefaultDatabaseName()))) {
-        rest->BuildQualifiedNameNames(ABuilder, AFormat);
+          SQLContext()->IsQualifiedNamesEqual(DatabasePrefix(database).get(),
+                                              container->DefaultDatabaseName()))) {
+        BuildPartsDownTo(database, ABuilder, AFormat);
         databaseWritten = true;
     }
-    const auto* schemaIdentifier = qvAstCast<TastTokenIdentifier>(schema.get());
+    const auto* schemaIdentifier = qvAstAs<const TastTokenIdentifier>(schema);
     const bool skipSchema = !databaseWritten && skipping == opsSkipAll && container &&
                             schemaIdentifier &&
                             container->DefaultSchemaNames()->ContainsSameId(schemaIdentifier);
@@ -304,12 +325,12 @@ void TSQLDatabaseObject::BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder,
     if (schema && !skipSchema) {
         if (databaseWritten)
             ABuilder->WriteSymbol(provider->GetDatabaseNameSeparator());
-        BuildSQLChild(schema.get(), ABuilder, AFormat, false);
+        BuildSQLChild(schema, ABuilder, AFormat, false);
         schemaWritten = true;
     }
     if (databaseWritten || schemaWritten)
         ABuilder->WriteSymbol(provider->GetObjectNameSeparator());
-    BuildSQLChild(object.get(), ABuilder, AFormat, false);
+    BuildSQLChild(object, ABuilder, AFormat, false);
 }
 
 // ---- TSQLQualifiedNamesList ----
@@ -416,19 +437,106 @@ void TSQLQualifiedNamesList::Assign(const TSQLQualifiedNamesList* ASource) {
         Add(name->Clone(fSQLContext));
 }
 
+namespace {
+
+char16_t AsciiLower(char16_t AChar) {
+    return AChar >= u'A' && AChar <= u'Z' ? char16_t(AChar | 0x20) : AChar;
+}
+
+// The context's quick test of two own names (part 0) before its comparison: equal but
+// for case. Such texts have the same length, as case folding maps each code unit to one,
+// and two ASCII characters that differ in more than case fold to different ones.
+bool SameOwnNameText(const TastToken* A, const TastToken* B) {
+    const QString& a = A->Token();
+    const QString& b = B->Token();
+    if (a.size() != b.size())
+        return false;
+    if (!a.isEmpty() && a[0].unicode() < 0x80 && b[0].unicode() < 0x80 &&
+        AsciiLower(a[0].unicode()) != AsciiLower(b[0].unicode()))
+        return false;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// False when the context's name equality cannot hold for AName (whose own name, part 0,
+// is AOwn) and AItem: it needs as many parts on both sides and, with no database link
+// on either, own names that pass the quick test. Part 0 of AItem is read (and checked
+// to be a token) as the search always has.
+bool CanEqualName(const TSQLQualifiedName* AName, const TastToken* AOwn,
+                  const TSQLQualifiedName* AItem) {
+    if (AItem->Count() == 0)
+        return true;
+    const TastToken* itemOwn = AItem->PartAt(0);
+    if (AItem == AName || !itemOwn)
+        return true;
+    if (AItem->Count() != AName->Count())
+        return false;
+    if (!AOwn || AName->DBLink() || AItem->DBLink())
+        return true;
+    return SameOwnNameText(itemOwn, AOwn);
+}
+
+// True when A and B are the same text once upper-cased, as far as that is told without
+// upper-casing: equal texts, or texts of ASCII characters equal but for case.
+bool SurelySameUpperCase(const QString& A, const QString& B) {
+    if (A == B)
+        return true;
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype i = 0; i < A.size(); ++i) {
+        const char16_t a = A[i].unicode();
+        const char16_t b = B[i].unicode();
+        if (a >= 0x80 || b >= 0x80 || AsciiLower(a) != AsciiLower(b))
+            return false;
+    }
+    return true;
+}
+
+// True when the context's token comparison surely finds A and B equal. It compares two
+// identifiers by their comparison forms and other tokens by their upper-cased texts,
+// locale-aware, and a collation finds every text equal to itself. False when not sure.
+bool SurelyEqualTokens(const TastToken* A, const TastToken* B) {
+    if (!A || !B)
+        return false;
+    const auto* identifierA = qvAstAs<const TastTokenIdentifier>(A);
+    const auto* identifierB = qvAstAs<const TastTokenIdentifier>(B);
+    if (identifierA && identifierB)
+        return identifierA->GetIdString() == identifierB->GetIdString();
+    return SurelySameUpperCase(A->Token(), B->Token());
+}
+
+// True when the context's name equality surely holds for A and B without asking it: with
+// no database link on either side, as many parts, own names that pass its quick test,
+// and every pair of parts surely equal. False when not sure.
+bool SurelyEqualNames(const TSQLQualifiedName* A, const TSQLQualifiedName* B) {
+    if (A->DBLink() || B->DBLink() || A->Count() != B->Count() || A->Count() == 0)
+        return false;
+    const TastToken* ownA = A->PartAt(0);
+    const TastToken* ownB = B->PartAt(0);
+    if (!ownA || !ownB || !SameOwnNameText(ownA, ownB))
+        return false;
+    for (int i = 0; i < A->Count(); ++i)
+        if (!SurelyEqualTokens(A->PartAt(i), B->PartAt(i)))
+            return false;
+    return true;
+}
+
+} // namespace
+
 int TSQLQualifiedNamesList::FindByName(const TSQLQualifiedName* AName) const {
     QV_ASSERT(fSQLContext->SyntaxProvider() != nullptr);
     QV_ASSERT(AName != nullptr);
-    const TastTokenIdentifier* name =
-        AName->Count() > 0 ? qvAstCast<TastTokenIdentifier>(AName->GetItems(0)) : nullptr;
+    const TastToken* own = AName->Count() > 0 ? AName->PartAt(0) : nullptr;
+    const auto* name = qvAstAs<const TastTokenIdentifier>(own);
     for (int i = 0; i < Count(); ++i) {
         const TSQLQualifiedName* item = fItems[size_t(i)];
+        if (!CanEqualName(AName, own, item))
+            continue;
         const TastTokenIdentifier* itemName =
-            item->Count() > 0 ? qvAstCast<TastTokenIdentifier>(item->GetItems(0)) : nullptr;
+            item->Count() > 0 ? qvAstAs<const TastTokenIdentifier>(item->PartAt(0)) : nullptr;
         if (name && itemName &&
             name->GetIdString().compare(itemName->GetIdString(), Qt::CaseInsensitive) != 0)
             continue;
-        if (fSQLContext->IsQualifiedNamesEqual(AName, item))
+        if (SurelyEqualNames(AName, item) || fSQLContext->IsQualifiedNamesEqual(AName, item))
             return i;
     }
     return -1;

@@ -49,6 +49,11 @@ class TSQLQualifiedName : public TastTokenList {
     std::unique_ptr<TSQLQualifiedName> GetNameWithoutNames(int N) const;
     std::unique_ptr<TSQLQualifiedName> GetNameWithoutPrefixes(int N) const;
 
+    // Part AIndex as GetItems answers it (null, or a token: another class raises), told a
+    // token by its class record, which costs far less than a checked cast where names
+    // are compared and written part by part.
+    TastToken* PartAt(int AIndex) const;
+
     // The link's tokens (recursively), then the parts in written order.
     void GetTokensToCompare(std::vector<TastToken*>& AList) const;
     virtual void GetAllTokensToCompare(std::vector<TastToken*>& AList) const;
@@ -84,6 +89,10 @@ class TSQLQualifiedName : public TastTokenList {
 protected:
     using TastTokenList::TastTokenList;
     void DeclareASTFields(TastFieldsList& AList) override;
+
+    // The parts from the leftmost down to part ALast, each through its BuildSQL, with "."
+    // between them.
+    void BuildPartsDownTo(int ALast, TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
 private:
     QString SimpleText(TSQLBuilderFast* ABuilder) const;
@@ -130,6 +139,8 @@ protected:
 private:
     // True while bound to a source whose own name this object is.
     bool IsOwnNameOfSource() const;
+    // A plain name of the parts from AFirst on, with the link.
+    std::unique_ptr<TSQLQualifiedName> DatabasePrefix(int AFirst) const;
 };
 
 // A list of qualified names of one SQL context.

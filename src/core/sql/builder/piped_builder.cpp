@@ -7,6 +7,16 @@
 
 namespace {
 
+const QString& Blank() {
+    static const QString blank = QStringLiteral(" ");
+    return blank;
+}
+
+// A whole number not below zero, small enough that sums of such numbers stay exact.
+bool IsWholeWidth(double AWidth) {
+    return AWidth >= 0 && AWidth < 1e15 && double(qint64(AWidth)) == AWidth;
+}
+
 // A space or a new-line point may become a line break; a space of index -1 never.
 bool IsBreakCandidate(const TSQLBuilderElement& AElement) {
     return (AElement.ElementType == qvetSpace && AElement.NewLineIndex != -1) ||
@@ -60,9 +70,10 @@ TSQLBuilderElement& TSQLBuilderPiped::AppendElement(TSQLBuilderElementType AType
 
 void TSQLBuilderPiped::AppendStringElement(const QString& AText) {
     TSQLBuilderElement& element = AppendElement(qvetString);
-    element.Val = AText;
-    element.ValToWrite = AText;
-    element.Width = GetTextWidth(AText);
+    element.TextStart = fLineText.Size();
+    element.TextLength = AText.size();
+    AddWidth(element, GetTextWidth(AText));
+    fLineText.Append(AText);
 }
 
 void TSQLBuilderPiped::DoWriteKeyword(const QString& AText) {
@@ -85,11 +96,12 @@ void TSQLBuilderPiped::DoWriteString(const QString& AText) {
 }
 
 void TSQLBuilderPiped::DoWriteSpace(int ANewLineIndex) {
-    const QString blank = QStringLiteral(" ");
     TSQLBuilderElement& element = AppendElement(qvetSpace);
     element.NewLineIndex = ANewLineIndex;
-    element.Width = GetTextWidth(blank);
-    element.ValToWrite = blank;
+    element.TextStart = fLineText.Size();
+    element.TextLength = 1;
+    AddWidth(element, GetTextWidth(Blank()));
+    fLineText.Append(QLatin1Char(' '));
 }
 
 void TSQLBuilderPiped::DoGoodNewLinePos(int ANewLineIndex) {
@@ -131,9 +143,15 @@ double TSQLBuilderPiped::SavedColumn(int AIndex) const {
 
 // ---- build ----
 
+void TSQLBuilderPiped::AddWidth(TSQLBuilderElement& AElement, double AWidth) {
+    AElement.Width = AWidth;
+    fBufWidth += AWidth;
+    fWholeWidths = fWholeWidths && IsWholeWidth(AWidth);
+}
+
 void TSQLBuilderPiped::DoBeginBuild() {
     TSQLBuilder::DoBeginBuild();
-    fBuf.clear();
+    ClearBuffer();
 }
 
 void TSQLBuilderPiped::DoEndBuild() {
@@ -156,18 +174,30 @@ void TSQLBuilderPiped::FlushElements() {
         state.Pos = CurrentIndent();
         for (; first < count && first != best; ++first)
             WriteElement(first, state);
+        FlushText(state);
         if (best >= 0) {
             ++first; // the chosen space or point becomes the line break
             AppendOutput(NewLineText());
             state.IndentDue = true;
         }
     }
-    fBuf.clear(); // keeps the capacity for the next line
+    ClearBuffer();
+}
+
+void TSQLBuilderPiped::ClearBuffer() {
+    fBuf.clear(); // both keep their capacity for the next line
+    fLineText.Clear();
+    fBufWidth = 0.0;
+    fWholeWidths = true;
 }
 
 qsizetype TSQLBuilderPiped::FindBreak(qsizetype AFirst) const {
     const double margin = RightWeight();
     const double offset = fDynamicRightMargin ? 0.0 : CurrentIndent();
+    // Whole widths add up exactly and never shrink the sum: when all of them fit,
+    // no element ends beyond the margin.
+    if (AFirst == 0 && fWholeWidths && IsWholeWidth(offset) && offset + fBufWidth <= margin)
+        return -1;
     qsizetype best = -1;
     double bestScore = 0.0;
     double pos = 0.0;
@@ -193,15 +223,14 @@ void TSQLBuilderPiped::WriteElement(qsizetype AIndex, TFlushState& AState) {
     switch (element.ElementType) {
     case qvetString:
         if (AState.IndentDue) {
+            FlushText(AState);
             TSQLBuilder::DoWriteIndent();
             AState.IndentDue = false;
         }
-        AppendOutput(element.ValToWrite);
-        AState.Pos += element.Width;
+        WriteText(element, AState);
         break;
     case qvetSpace:
-        AppendOutput(element.ValToWrite);
-        AState.Pos += element.Width;
+        WriteText(element, AState);
         break;
     case qvetAddIndent:
         WriteAddIndent(AIndex, AState);
@@ -210,6 +239,7 @@ void TSQLBuilderPiped::WriteElement(qsizetype AIndex, TFlushState& AState) {
         TSQLBuilder::DoEndIndent();
         break;
     case qvetIndent:
+        FlushText(AState);
         TSQLBuilder::DoWriteIndent();
         break;
     case qvetSavePosition:
@@ -219,6 +249,21 @@ void TSQLBuilderPiped::WriteElement(qsizetype AIndex, TFlushState& AState) {
     case qvetClearPosition:
         break;
     }
+}
+
+void TSQLBuilderPiped::WriteText(const TSQLBuilderElement& AElement, TFlushState& AState) {
+    if (AElement.TextStart != AState.TextEnd) {
+        FlushText(AState);
+        AState.TextStart = AElement.TextStart;
+    }
+    AState.TextEnd = AElement.TextStart + AElement.TextLength;
+    AState.Pos += AElement.Width;
+}
+
+void TSQLBuilderPiped::FlushText(TFlushState& AState) {
+    if (AState.TextEnd > AState.TextStart)
+        AppendOutput(fLineText.Data() + AState.TextStart, AState.TextEnd - AState.TextStart);
+    AState.TextStart = AState.TextEnd;
 }
 
 void TSQLBuilderPiped::WriteAddIndent(qsizetype AIndex, const TFlushState& AState) {
@@ -242,6 +287,5 @@ void TSQLBuilderPiped::WriteAddIndent(qsizetype AIndex, const TFlushState& AStat
 }
 
 bool IsDynamicIndentsBuilder(const TSQLBuilder* ABuilder) {
-    const auto* piped = dynamic_cast<const TSQLBuilderPiped*>(ABuilder);
-    return piped != nullptr && piped->DynamicIndents();
+    return ABuilder != nullptr && ABuilder->DynamicIndents();
 }

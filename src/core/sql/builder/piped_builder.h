@@ -15,10 +15,12 @@ struct TSQLBuilderElement {
     int SavedPositionIdx = -1;
     // Width in the builder's units; 0 for every element that writes nothing.
     double Width = 0.0;
-    // The text that was measured (string elements).
-    QString Val;
-    // The text that is written (string and space elements).
-    QString ValToWrite;
+    // The text that is written (string elements, and the blank of a space element):
+    // TextLength code units of the builder's line text from TextStart. The buffered
+    // line's texts share one buffer, so that buffering an element copies characters
+    // only, and a run of elements written together is one copy.
+    qsizetype TextStart = 0;
+    qsizetype TextLength = 0;
 };
 
 // The builder of the formatted query text that users see. It buffers the elements
@@ -47,7 +49,7 @@ public:
     // ARoomLeft width units before the right margin; the best-scoring place wins.
     static double BreakScore(int ANewLineIndex, double ARoomLeft);
 
-    bool DynamicIndents() const { return fDynamicIndents; }
+    bool DynamicIndents() const override { return fDynamicIndents; }
     void SetDynamicIndents(bool Value);
     bool DynamicRightMargin() const { return fDynamicRightMargin; }
     void SetDynamicRightMargin(bool Value);
@@ -68,12 +70,18 @@ protected:
 
     // Writes the buffered elements, breaking lines at the right margin.
     void FlushElements();
+    // Empties the element buffer and the line text.
+    void ClearBuffer();
 
 private:
     // State of one FlushElements call while it writes elements.
     struct TFlushState {
         double Pos = 0.0;
         bool IndentDue = false;
+        // The run of line text that written elements have added and that is not yet
+        // copied to the output.
+        qsizetype TextStart = 0;
+        qsizetype TextEnd = 0;
     };
 
     TSQLBuilderElement& AppendElement(TSQLBuilderElementType AType);
@@ -82,10 +90,24 @@ private:
     // when the rest fits or offers no place to break.
     qsizetype FindBreak(qsizetype AFirst) const;
     void WriteElement(qsizetype AIndex, TFlushState& AState);
+    // Adds the element's text to the pending run, or copies the run out first when the
+    // text does not continue it.
+    void WriteText(const TSQLBuilderElement& AElement, TFlushState& AState);
+    // Copies the pending run to the output.
+    void FlushText(TFlushState& AState);
+    // Counts a buffered element's width in the width of the whole buffer.
+    void AddWidth(TSQLBuilderElement& AElement, double AWidth);
     void WriteAddIndent(qsizetype AIndex, const TFlushState& AState);
     double SavedColumn(int AIndex) const;
 
     std::vector<TSQLBuilderElement> fBuf;
+    // The texts of the string and space elements in fBuf, one after the other.
+    TqvTextBuffer fLineText;
+    // The widths of the elements in fBuf added up, and whether every one of them is a
+    // whole number not below zero: then the sum is exact, and a buffer whose sum fits
+    // before the margin needs no search for a break.
+    double fBufWidth = 0.0;
+    bool fWholeWidths = true;
     bool fDynamicIndents = false;
     bool fDynamicRightMargin = false;
     std::vector<int> fSavedPositions;

@@ -111,8 +111,8 @@ void TSQLBuilder::FinishBuild() noexcept {
     fLock.unlock();
 }
 
-void TSQLBuilder::CheckBuilding() const {
-    QV_ASSERT_MSG(fBuildingInProgress, "qvAST: SQL text written outside BeginBuild/EndBuild");
+void TSQLBuilder::RaiseNotBuilding() {
+    qvAssertionFailed("qvAST: SQL text written outside BeginBuild/EndBuild", __FILE__, __LINE__);
 }
 
 void TSQLBuilder::DoBeginBuild() {
@@ -123,21 +123,8 @@ void TSQLBuilder::DoEndBuild() {}
 
 // ---- output ----
 
-void TSQLBuilder::AppendOutput(const QString& AText) {
-    CheckBuilding();
-    fResult.Append(AText);
-}
-
-void TSQLBuilder::ClearOutput() {
-    fResult.Clear();
-}
-
-int TSQLBuilder::OutputLength() const {
-    return fResult.GetLength();
-}
-
 QString TSQLBuilder::GetResult() const {
-    return fResult.ToWideString();
+    return fResult.ToString();
 }
 
 double TSQLBuilder::GetTextWidth(const QString& AText) const {
@@ -146,27 +133,14 @@ double TSQLBuilder::GetTextWidth(const QString& AText) const {
 
 // ---- elements ----
 
-void TSQLBuilder::BeginElement() {
-    CheckBuilding();
-    if (fNewLineWasWritten) {
-        WriteIndent();
-        fSpaceWritten = false;
-        fNewLineWasWritten = false;
-    }
-    if (fSpaceWritten) {
-        fSpaceWritten = false;
-        DoWriteSpace(fSpaceNewLineIndex);
-    }
-}
-
 void TSQLBuilder::WriteKeyword(const QString& AKeyword) {
     BeginElement();
     switch (fKeywordFormat) {
     case akfUpperCase:
-        DoWriteKeyword(AKeyword.toUpper());
+        DoWriteKeyword(CaseConverted(AKeyword, true));
         break;
     case akfLowerCase:
-        DoWriteKeyword(AKeyword.toLower());
+        DoWriteKeyword(CaseConverted(AKeyword, false));
         break;
     case akfFirstUpper:
         DoWriteKeyword(AKeyword);
@@ -179,16 +153,40 @@ void TSQLBuilder::WriteBuiltin(const QString& ABuiltin) {
     BeginElement();
     switch (fBuiltinFormat) {
     case abfUpperCase:
-        DoWriteKeyword(ABuiltin.toUpper());
+        DoWriteKeyword(CaseConverted(ABuiltin, true));
         break;
     case abfLowerCase:
-        DoWriteKeyword(ABuiltin.toLower());
+        DoWriteKeyword(CaseConverted(ABuiltin, false));
         break;
     case abfPascalCase:
         DoWriteBuiltin(ABuiltin);
         break;
     }
     EndElement();
+}
+
+const QString& TSQLBuilder::CaseConverted(const QString& AText, bool AUpper) {
+    const char16_t first = AUpper ? u'a' : u'A';
+    const char16_t last = AUpper ? u'z' : u'Z';
+    const auto* text = reinterpret_cast<const char16_t*>(AText.constData());
+    const qsizetype length = AText.size();
+    bool changes = false;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (text[i] >= 0x80) {
+            fCaseBuffer = AUpper ? AText.toUpper() : AText.toLower();
+            return fCaseBuffer;
+        }
+        changes = changes || (text[i] >= first && text[i] <= last);
+    }
+    if (!changes)
+        return AText;
+    fCaseBuffer.resize(length);
+    QChar* out = fCaseBuffer.data();
+    for (qsizetype i = 0; i < length; ++i) {
+        const bool convert = text[i] >= first && text[i] <= last;
+        out[i] = QChar(convert ? char16_t(text[i] ^ 0x20) : text[i]);
+    }
+    return fCaseBuffer;
 }
 
 void TSQLBuilder::WriteIdentifier(const QString& AIdentifier) {
@@ -323,7 +321,8 @@ void TSQLBuilder::DoWriteIndent() {
     double blankWidth = GetTextWidth(QStringLiteral(" "));
     if (blankWidth <= 0)
         blankWidth = 1.0;
-    AppendOutput(QString(qsizetype(std::ceil(units / blankWidth)), QLatin1Char(' ')));
+    CheckBuilding();
+    fResult.AppendRepeated(QLatin1Char(' '), qsizetype(std::ceil(units / blankWidth)));
 }
 
 // ---- node hooks ----

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/foundation/string_buffers.h"
 #include "core/foundation/updatable_persistent.h"
 #include "core/sql/builder/builder_types.h"
 #include "core/sql/builder/select_format.h"
+#include "core/sql/builder/text_buffer.h"
 
 #include <QRecursiveMutex>
 #include <QString>
@@ -79,6 +79,10 @@ public:
 
     // Width of a text in the builder's units: UTF-16 code units here.
     virtual double GetTextWidth(const QString& AText) const;
+
+    // Whether node writers align with saved positions instead of the select format's
+    // indentation amounts; only a piped builder may (IsDynamicIndentsBuilder).
+    virtual bool DynamicIndents() const { return false; }
 
     // The text written so far; read it after EndBuild.
     QString GetResult() const;
@@ -161,11 +165,18 @@ protected:
     virtual void DoWriteString(const QString& AText);
 
     // Appends text to the output; only allowed inside a build.
-    void AppendOutput(const QString& AText);
-    void ClearOutput();
-    int OutputLength() const;
+    void AppendOutput(const QString& AText) { AppendOutput(AText.constData(), AText.size()); }
+    void AppendOutput(const QChar* AText, qsizetype ALength) {
+        CheckBuilding();
+        fResult.Append(AText, ALength);
+    }
+    void ClearOutput() { fResult.Clear(); }
+    int OutputLength() const { return int(fResult.Size()); }
     // Raises an assertion failure when no build is in progress.
-    void CheckBuilding() const;
+    void CheckBuilding() const {
+        if (!fBuildingInProgress)
+            RaiseNotBuilding();
+    }
 
     // The absolute indentation of the top level, 0 with no level open.
     double CurrentIndent() const;
@@ -176,9 +187,25 @@ protected:
 
 private:
     // Steps shared by every write primitive before and after the element's text.
-    void BeginElement();
+    void BeginElement() {
+        CheckBuilding();
+        if (fNewLineWasWritten) {
+            WriteIndent();
+            fSpaceWritten = false;
+            fNewLineWasWritten = false;
+        }
+        if (fSpaceWritten) {
+            fSpaceWritten = false;
+            DoWriteSpace(fSpaceNewLineIndex);
+        }
+    }
     void EndElement() { fNewLineWasWritten = false; }
     void FinishBuild() noexcept;
+    [[noreturn]] static void RaiseNotBuilding();
+    // AText in upper or lower case. Text of ASCII characters only (keywords and names
+    // of built-in functions nearly always) is converted into a buffer kept for the next
+    // call, or handed back as it is when it is in that case already.
+    const QString& CaseConverted(const QString& AText, bool AUpper);
 
     bool fBuildingInProgress = false;
     TqvMetadataContainer* fMetadataContainer = nullptr;
@@ -200,7 +227,8 @@ private:
     bool fUseAltNames = true;
     bool fExpandVirtualFields = false;
     bool fExpandVirtualObjects = false;
-    TqvSimpleStringBuilder fResult;
+    TqvTextBuffer fResult;
+    QString fCaseBuffer;
     double fRightWeight = 80.0;
     TqvSkipKeywordMode fOuterKeywordInLinks = skDontCare;
     TqvSkipKeywordMode fInnerKeywordInLinks = skDontCare;

@@ -222,6 +222,7 @@ TEST_F(QualifiedNameTest, DatabaseObjectLeavesOutTheDefaultDatabaseAndSchema) {
         TqvObjectPrefixSkipping skipping;
         QStringList name;
         const char* written;
+        const char* link = nullptr;
     } cases[] = {
         {opsSkipAll, {"db", "dbo", "obj"}, "obj"},
         {opsSkipAll, {"DB", "DBO", "obj"}, "obj"},
@@ -229,14 +230,63 @@ TEST_F(QualifiedNameTest, DatabaseObjectLeavesOutTheDefaultDatabaseAndSchema) {
         {opsSkipAll, {"db", "sales", "obj"}, "sales/obj"},
         {opsSkipDatabase, {"db", "dbo", "obj"}, "dbo/obj"},
         {opsSkipNone, {"db", "dbo", "obj"}, "db:dbo/obj"},
+        // The database prefix is compared with the default database together with the
+        // link, so a linked name keeps its database; the link is written last.
+        {opsSkipAll, {"db", "dbo", "obj"}, "db:dbo/obj@remote", "remote"},
+        {opsSkipAll, {"dbo", "obj"}, "obj@remote", "remote"},
+        {opsSkipAll, {"sales", "obj"}, "sales/obj@remote", "remote"},
+        {opsSkipAll, {"obj"}, "obj@remote", "remote"},
+        {opsSkipNone, {"srv", "db", "dbo", "obj"}, "srv.db:dbo/obj@remote", "remote"},
     };
     for (const Case& c : cases) {
         builder->SetObjectPrefixSkipping(c.skipping);
         auto name = Name<TSQLDatabaseObject>(c.name);
+        if (c.link)
+            name->SetDBLink(Name({c.link}));
         EXPECT_EQ(name->SimpleSQL(builder), c.written) << c.name.join('.').toStdString();
         // A plain qualified name is written as it stands.
         EXPECT_EQ(Name(c.name)->SimpleSQL(builder), c.name.join('.'));
     }
     Context()->SetMetadataContainer(nullptr);
     Context()->SetSyntaxProvider(Provider());
+}
+
+// Names of other lengths or with another link are passed over; a name of the list is
+// found by itself.
+TEST_F(QualifiedNameTest, ListFindsNamesByPartsAndLink) {
+    TSQLQualifiedNamesList list(Context());
+    list.AddIdentifier("a", false);
+    list.Add(Name({"s", "a"}));
+    list.Add(Name({"a"}));
+    list.Last()->SetDBLink(Name({"l"}));
+    list.AddBuiltin("Now");
+    list.Add(TSQLQualifiedName::Create(Context()));
+    list.AddBuiltin("Straße");
+    list.AddIdentifier("ünit", false);
+    struct Case {
+        std::unique_ptr<TSQLQualifiedName> name;
+        int found;
+    } cases[] = {
+        {Name({"A"}), 0},
+        {Name({"s", "a"}), 1},
+        {Name({"t", "a"}), -1},
+        {Name({"s"}), -1},
+        {Name({"x"}), -1},
+        {Name({"r", "s", "a"}), -1},
+        {Name({"now"}), 3},
+        {Name({}), 4},
+        // Texts beyond ASCII: the own names must be equal but for case (one letter for
+        // one), then the upper-cased texts decide.
+        {Name({"STRAßE"}), 5},
+        {Name({"STRASSE"}), -1},
+        {Name({"Ünit"}), 6}, // identifiers by their comparison forms
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(list.FindByName(c.name.get()), c.found) << c.name->QualifiedName().toStdString();
+    auto linked = Name({"a"});
+    linked->SetDBLink(Name({"L"}));
+    EXPECT_EQ(list.FindByName(linked.get()), 2);
+    linked->SetDBLink(Name({"m"}));
+    EXPECT_EQ(list.FindByName(linked.get()), -1);
+    EXPECT_EQ(list.FindByName(list.GetItems(3)), 3);
 }

@@ -118,6 +118,31 @@ TEST(SQLBuilderTest, KeywordAndBuiltinCaseGoThroughTheirSlots) {
     }
 }
 
+// Consecutive keywords of other lengths and characters each get their own case;
+// characters without case stay as they are.
+TEST(SQLBuilderTest, EveryKeywordOfABuildGetsItsOwnCase) {
+    const QStringList keywords{"DistinctRow", "Or", "Row_Number2", "ÜBER", "Is", "NULL"};
+    struct Case {
+        TqvKeywordFormat format;
+        const char* written;
+    } const cases[] = {
+        {akfFirstUpper, "DistinctRow Or Row_Number2 ÜBER Is NULL"},
+        {akfUpperCase, "DISTINCTROW OR ROW_NUMBER2 ÜBER IS NULL"},
+        {akfLowerCase, "distinctrow or row_number2 über is null"},
+    };
+    for (const Case& c : cases) {
+        TSQLBuilder builder;
+        builder.SetKeywordFormat(c.format);
+        for (int round = 0; round < 2; ++round) {
+            const QString text = BuildText(builder, [&] {
+                for (const QString& keyword : keywords)
+                    builder.WriteKeywordAndSpace(keyword, 3);
+            });
+            EXPECT_EQ(text, QString::fromUtf8(c.written));
+        }
+    }
+}
+
 TEST(SQLBuilderTest, OtherElementsAreWrittenUnchanged) {
     TSQLBuilder builder;
     builder.SetKeywordFormat(akfUpperCase);

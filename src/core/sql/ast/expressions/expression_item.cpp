@@ -1,7 +1,9 @@
 #include "core/sql/ast/expressions/expression_item.h"
 
+#include "core/sql/ast/expressions/class_cast.h"
 #include "core/sql/ast/expressions/expression_utils.h"
 #include "core/sql/ast/expressions/operators.h"
+#include "core/sql/ast/expressions/separated_list.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/builder/sql_builder.h"
 #include "platform/runtime/exceptions.h"
@@ -140,7 +142,7 @@ void TSQLExpressionItemWithList::BuildSQLDirect(TSQLBuilder* ABuilder,
 // ---- TSQLExpressionItemWithExpressionList ----
 
 TSQLExpressionItem* TSQLExpressionItemWithExpressionList::GetItems(int AIndex) const {
-    return qvAstCast<TSQLExpressionItem>(TSQLExpressionItemWithList::GetItems(AIndex));
+    return qvAstAs<TSQLExpressionItem>(TSQLExpressionItemWithList::GetItems(AIndex));
 }
 
 std::unique_ptr<TSQLExpressionItem>
@@ -170,6 +172,5 @@ void TSQLExpressionsList::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 void qvBuildCommaList(TastNodeWithList* AList, TSQLBuilder* ABuilder,
                       const TSQLBuilderSelectFormat* AFormat) {
-    std::unique_ptr<TastNodeWithList> separator = AList->MakeSeparator(ABuilder, nullptr, AFormat);
-    AList->BuildList(ABuilder, AFormat, separator.get());
+    qvBuildSeparatedList(AList, ABuilder, AFormat, nullptr);
 }

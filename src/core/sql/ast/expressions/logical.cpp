@@ -1,5 +1,6 @@
 #include "core/sql/ast/expressions/logical.h"
 
+#include "core/sql/ast/expressions/class_cast.h"
 #include "core/sql/ast/expressions/operators.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/tokens.h"
@@ -16,11 +17,11 @@ QV_AST_CLASS_IMPL(TSQLExpressionBrackets, TSQLExpressionExpressionItem)
 namespace {
 
 bool IsCollection(const TSQLExpressionItem* AItem) {
-    return qvAstCast<TSQLExpressionLogicalCollection>(AItem) != nullptr;
+    return qvAstAs<const TSQLExpressionLogicalCollection>(AItem) != nullptr;
 }
 
 bool IsBrackets(const TSQLExpressionItem* AItem) {
-    return qvAstCast<TSQLExpressionBrackets>(AItem) != nullptr;
+    return qvAstAs<const TSQLExpressionBrackets>(AItem) != nullptr;
 }
 
 // Writes AItem as a condition; when ABrackets and no enclosing brackets are written

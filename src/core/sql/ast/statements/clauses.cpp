@@ -1,6 +1,7 @@
 #include "core/sql/ast/statements/clauses.h"
 
 #include "core/metadata/metadata_field.h"
+#include "core/sql/ast/expressions/separated_list.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/ast/statements/statement_helpers.h"
@@ -13,20 +14,6 @@ QV_AST_CLASS_IMPL(TSQLOrderByItem, TastNode)
 QV_AST_CLASS_IMPL(TSQLOrderByClause, TastNodeWithList)
 QV_AST_CLASS_IMPL(TSQLWindowItem, TastNode)
 QV_AST_CLASS_IMPL(TSQLWindowClause, TastNodeWithList)
-
-namespace {
-
-// Writes AList with a separator made for ABuilder from AListFormat (may be
-// null).
-void BuildWithSeparator(TastNodeWithList* AList, TSQLBuilder* ABuilder,
-                        const TSQLBuilderSelectFormat* AFormat,
-                        const TSQLBuilderItemsListFormat* AListFormat) {
-    std::unique_ptr<TastNodeWithList> separator =
-        AList->MakeSeparator(ABuilder, AListFormat, AFormat);
-    AList->BuildList(ABuilder, AFormat, separator.get());
-}
-
-} // namespace
 
 // ---- WITH ----
 
@@ -114,7 +101,7 @@ void TSQLGroupByList::BuildSQLDirect(TSQLBuilder* ABuilder,
     if (GroupByStar)
         ABuilder->WriteSymbol(QStringLiteral("*"));
     else
-        BuildWithSeparator(this, ABuilder, AFormat, AFormat->GroupByFormat());
+        qvBuildSeparatedList(this, ABuilder, AFormat, AFormat->GroupByFormat());
     if (wrapped)
         ABuilder->WriteSymbol(QStringLiteral(")"));
 }
@@ -188,12 +175,12 @@ void TSQLOrderByClause::BuildOrderByKeywords(TSQLBuilder* ABuilder,
 void TSQLOrderByClause::BuildOrderByList(TSQLBuilder* ABuilder,
                                          const TSQLBuilderSelectFormat* AFormat,
                                          const TSQLBuilderItemsListFormat* AListFormat) {
-    BuildWithSeparator(this, ABuilder, AFormat, AListFormat);
+    qvBuildSeparatedList(this, ABuilder, AFormat, AListFormat);
 }
 
 void TSQLOrderByClause::BuildSQLDirect(TSQLBuilder* ABuilder,
                                        const TSQLBuilderSelectFormat* AFormat) {
-    BuildWithSeparator(this, ABuilder, AFormat, nullptr);
+    qvBuildSeparatedList(this, ABuilder, AFormat, nullptr);
 }
 
 // ---- WINDOW ----
@@ -238,5 +225,5 @@ void TSQLWindowClause::BuildWindowList(TSQLBuilder* ABuilder,
 
 void TSQLWindowClause::BuildSQLDirect(TSQLBuilder* ABuilder,
                                       const TSQLBuilderSelectFormat* AFormat) {
-    BuildWithSeparator(this, ABuilder, AFormat, nullptr);
+    qvBuildSeparatedList(this, ABuilder, AFormat, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_field.h"
 #include "core/metadata/metadata_object.h"
+#include "core/sql/ast/expressions/class_cast.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/expressions/logical.h"
 #include "core/sql/ast/qualified_name.h"
@@ -261,7 +262,7 @@ void TSQLFromGroup::BuildJoinCondition(TSQLBuilder* ABuilder,
     ABuilder->NewLineOrSpace(beforeOn && !afterSource, 1);
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     const bool brackets = provider && provider->IsBracketsInComplexJoinMandatory() &&
-                          qvAstCast<TSQLExpressionLogicalCollection>(AItem->JoinOn.get());
+                          qvAstAs<TSQLExpressionLogicalCollection>(AItem->JoinOn.get());
     if (brackets)
         ABuilder->WriteSymbol(QStringLiteral("("));
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
@@ -279,7 +280,7 @@ void TSQLFromGroup::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelec
         if (i > 0)
             BuildJoinOperatorAt(ABuilder, AFormat, item, start);
         const int itemStart = ABuilder->SavePosition();
-        const bool group = qvAstCast<TSQLFromGroup>(item) != nullptr;
+        const bool group = qvAstAs<TSQLFromGroup>(item) != nullptr;
         if (group)
             ABuilder->WriteSymbol(QStringLiteral("("));
         item->BuildSQL(ABuilder, AFormat);

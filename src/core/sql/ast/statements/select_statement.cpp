@@ -1,7 +1,9 @@
 #include "core/sql/ast/statements/select_statement.h"
 
 #include "core/metadata/metadata_field.h"
+#include "core/sql/ast/expressions/class_cast.h"
 #include "core/sql/ast/expressions/expression_item.h"
+#include "core/sql/ast/expressions/separated_list.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/limits.h"
@@ -166,7 +168,7 @@ void TSQLSubQueryExpressions::GetMyChildren(TastNodeBaseList& AList) const {
 
 void TSQLSubQueryExpressions::BuildPart(TSQLSubQueryExpression* APart, TSQLBuilder* ABuilder,
                                         const TSQLBuilderSelectFormat* AFormat) {
-    const bool group = qvAstCast<TSQLSubQueryExpressions>(APart) != nullptr;
+    const bool group = qvAstAs<TSQLSubQueryExpressions>(APart) != nullptr;
     if (group)
         ABuilder->WriteSymbol(QStringLiteral("("));
     APart->BuildSQL(ABuilder, AFormat);
@@ -384,9 +386,7 @@ void TSQLSubQuerySelectExpression::BuildSelectListItems(TSQLBuilder* ABuilder,
         return;
     if (!AFormat->NewLineAfterPartKeywords())
         ABuilder->Space(3);
-    std::unique_ptr<TastNodeWithList> separator =
-        SelectItems->MakeSeparator(ABuilder, AFormat->SelectListFormat(), AFormat);
-    SelectItems->BuildList(ABuilder, AFormat, separator.get());
+    qvBuildSeparatedList(SelectItems.get(), ABuilder, AFormat, AFormat->SelectListFormat());
 }
 
 void TSQLSubQuerySelectExpression::BuildFromClause(TSQLBuilder* ABuilder,
