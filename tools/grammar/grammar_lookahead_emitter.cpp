@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 namespace {
 
@@ -76,13 +77,14 @@ std::string TqvGrammarConstants::TextsName(const std::vector<std::string>& texts
     return "kTexts" + std::to_string(known->second);
 }
 
-std::string TqvGrammarConstants::TableName(const std::string& group,
-                                           const std::vector<std::string>& entrySets) {
-    const std::string name = "kAlternativesOf_" + group;
-    const auto known = std::find_if(fTables.begin(), fTables.end(),
-                                    [&](const TqvTable& table) { return table.Name == name; });
-    if (known == fTables.end())
-        fTables.push_back({name, entrySets});
+std::string TqvGrammarConstants::PathsFunction(const std::string& group,
+                                               const std::vector<TqvKindIndexSet>& entries) {
+    const std::string name = "PathsOf_" + group;
+    const auto known =
+        std::find_if(fPaths.begin(), fPaths.end(),
+                     [&](const TqvPathsFunction& paths) { return paths.Name == name; });
+    if (known == fPaths.end())
+        fPaths.push_back({name, entries});
     return name;
 }
 
@@ -101,7 +103,7 @@ void TqvGrammarConstants::Write(TqvCodeWriter& source) const {
     source.Line("namespace {");
     source.Line();
     WriteSets(source);
-    WriteTables(source);
+    WritePathsFunctions(source);
     WriteAheads(source);
     std::string check = "static_assert(qvHoldNoLayoutKinds(std::array{TqvKindSet{";
     check += Join(fGrammar.Kinds, ", ");
@@ -128,14 +130,35 @@ void TqvGrammarConstants::WriteSets(TqvCodeWriter& source) const {
     }
 }
 
-void TqvGrammarConstants::WriteTables(TqvCodeWriter& source) const {
-    if (fTables.empty())
-        return;
-    source.Line("constexpr int kKindCount = qvKindCount({" + Join(fGrammar.Kinds, ", ") + "});");
-    for (const TqvTable& table : fTables)
-        source.Line("constexpr auto " + table.Name +
-                    " = qvAlternativeTable<kKindCount>(std::array{" + Join(table.EntrySets, ", ") +
-                    "});");
+// A switch on the kind, each case answering the paths of its kinds: the compiler makes
+// it a lookup, and two names of one kind are reported as a duplicate case.
+void TqvGrammarConstants::WritePathsFunctions(TqvCodeWriter& source) const {
+    for (const TqvPathsFunction& function : fPaths) {
+        std::map<std::vector<std::size_t>, std::vector<int>> kindsByPaths;
+        std::map<int, std::vector<std::size_t>> pathsByKind;
+        for (std::size_t path = 0; path < function.Entries.size(); ++path)
+            for (int kind : function.Entries[path])
+                pathsByKind[kind].push_back(path);
+        for (const auto& [kind, paths] : pathsByKind)
+            kindsByPaths[paths].push_back(kind);
+        source.Line();
+        source.Line("std::uint64_t " + function.Name + "(int kind) {");
+        source.Indent();
+        source.Line("switch (kind) {");
+        for (const auto& [paths, kinds] : kindsByPaths) {
+            for (int kind : kinds)
+                source.Line("case " + fGrammar.Kinds[std::size_t(kind)] + ":");
+            std::vector<std::string> bits;
+            for (std::size_t path : paths)
+                bits.push_back("qvPath(" + std::to_string(path) + ")");
+            source.Line("    return " + Join(bits, " | ") + ";");
+        }
+        source.Line("default:");
+        source.Line("    return 0;");
+        source.Line("}");
+        source.Dedent();
+        source.Line("}");
+    }
 }
 
 void TqvGrammarConstants::WriteAheads(TqvCodeWriter& source) const {
@@ -143,24 +166,32 @@ void TqvGrammarConstants::WriteAheads(TqvCodeWriter& source) const {
         std::vector<std::string> addresses;
         for (const std::string& set : sets)
             addresses.push_back("&" + set);
-        return Braced(Join(addresses, ", "));
+        return Join(addresses, ", ");
     };
     for (const TqvAheadTable& table : fAheads) {
         std::vector<std::string> firsts{"0"};
         std::vector<std::string> strings;
+        std::size_t count = 0;
         for (const std::vector<std::vector<std::string>>& path : table.Paths) {
             for (const std::vector<std::string>& string : path)
                 strings.push_back(pointers(string));
-            firsts.push_back(std::to_string(strings.size()));
+            count += path.size();
+            firsts.push_back(std::to_string(count));
         }
         std::vector<std::string> any;
         for (const std::vector<std::string>& sets : table.Any)
             any.push_back(pointers(sets));
-        source.Line("constexpr TqvPathsAhead<" + std::to_string(table.Paths.size()) + ", " +
-                    std::to_string(strings.size()) + ", " +
-                    std::to_string(table.Paths.front().front().size()) + "> " + table.Name + "{" +
-                    Braced(Join(firsts, ", ")) + ", " + Braced(Braced(Join(strings, ", "))) + ", " +
-                    Braced(Braced(Join(any, ", "))) + "};");
+        const std::string depth = std::to_string(table.Paths.front().front().size());
+        source.Line("constexpr std::uint16_t " + table.Name +
+                    "First[] = " + Braced(Join(firsts, ", ")) + ";");
+        source.Line("constexpr const TqvKindSet* " + table.Name +
+                    "Strings[] = " + Braced(Join(strings, ", ")) + ";");
+        source.Line("constexpr const TqvKindSet* " + table.Name +
+                    "Any[] = " + Braced(Join(any, ", ")) + ";");
+        source.Line("constexpr TqvPathsAhead " + table.Name +
+                    Braced(depth + ", " + table.Name + "First, " + table.Name + "Strings, " +
+                           table.Name + "Any") +
+                    ";");
     }
 }
 
@@ -422,13 +453,13 @@ void TqvLookaheadEmitter::SequenceOne(const TqvGrammarRule& rule,
 // resolvers are tested on those left. A way that several alternatives can still take
 // goes to the general form.
 void TqvLookaheadEmitter::AlternativesOne(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
-    std::vector<std::string> entrySets;
+    std::vector<TqvKindIndexSet> entries;
     for (std::size_t k = 0; k < group.Bodies.size(); ++k)
-        entrySets.push_back(fConstants.SetName(EntrySet(group, k)));
-    const std::string table =
-        fConstants.TableName(rule.Name + "_G" + std::to_string(group.GroupNumber), entrySets);
+        entries.push_back(EntrySet(group, k));
+    const std::string pathsOf =
+        fConstants.PathsFunction(rule.Name + "_G" + std::to_string(group.GroupNumber), entries);
     fSource.Line("const int kind = NextKind(ways.Front());");
-    fSource.Line("std::uint64_t paths = qvAlternativesFor(" + table + ", kind);");
+    fSource.Line("std::uint64_t paths = " + pathsOf + "(kind);");
     if (PathsOverlap(group) && group.Bodies.size() <= kMaxPredictedPaths) {
         fSource.Line("if (qvSeveral(paths) && PredictsDeeply())");
         fSource.Line("    paths = KeepPathsAhead(ways.Front(), kind, paths, " +

@@ -17,9 +17,10 @@ public:
 
     std::string SetName(const TqvKindIndexSet& set);
     std::string TextsName(const std::vector<std::string>& texts);
-    // The table of an alternatives group: for each kind, the alternatives a way held
-    // alone can take (see qvAlternativeTable). Asking again for a group answers the name.
-    std::string TableName(const std::string& group, const std::vector<std::string>& entrySets);
+    // The function that answers, for a kind, the alternatives of a group a way held alone
+    // can take, as path bits. Asking again for a group answers the name.
+    std::string PathsFunction(const std::string& group,
+                              const std::vector<TqvKindIndexSet>& entries);
 
     // For each path of a group, the strings of tokens it can go on with, each as the
     // names of the sets its tokens must be in.
@@ -35,12 +36,12 @@ public:
 
 private:
     void WriteSets(TqvCodeWriter& source) const;
-    void WriteTables(TqvCodeWriter& source) const;
+    void WritePathsFunctions(TqvCodeWriter& source) const;
     void WriteAheads(TqvCodeWriter& source) const;
 
-    struct TqvTable {
+    struct TqvPathsFunction {
         std::string Name;
-        std::vector<std::string> EntrySets;
+        std::vector<TqvKindIndexSet> Entries;
     };
 
     struct TqvAheadTable {
@@ -55,7 +56,7 @@ private:
     std::vector<const TqvKindIndexSet*> fSetOrder;
     std::map<std::vector<std::string>, int> fTexts;
     std::vector<const std::vector<std::string>*> fTextsOrder;
-    std::vector<TqvTable> fTables;
+    std::vector<TqvPathsFunction> fPaths;
 };
 
 // Writes a rule's lookahead operations. RWayCalc, the operation callers see, runs the

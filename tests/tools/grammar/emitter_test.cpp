@@ -191,7 +191,7 @@ m0:
     EXPECT_EQ(Function(source, "bool TqvShapesParser::altsWayCalcOne_G1"),
               R"G(bool TqvShapesParser::altsWayCalcOne_G1(TqvWayPointsList& ways) {
     const int kind = NextKind(ways.Front());
-    std::uint64_t paths = qvAlternativesFor(kAlternativesOf_alts_G1, kind);
+    std::uint64_t paths = PathsOf_alts_G1(kind);
     if ((paths & qvPath(0)) != 0 && !((ServerVersion > 10) && !IsExcludedBySecondKinds(ways.Front(), kSet0) && !IsExcludedByTexts(ways.Front(), kTexts0))) {
         paths &= ~qvPath(0);
     }
@@ -268,8 +268,12 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
                           "        const std::uint64_t paths = KeepPathsAhead(ways.Front(), kind, "
                           "qvPath(0) | qvPath(1), kAheadOf_term_G2);\n"),
               std::string::npos);
-    // two paths, their strings one after the other
-    EXPECT_NE(source.find("constexpr TqvPathsAhead<2, "), std::string::npos);
+    // the strings of the two paths one after the other
+    EXPECT_NE(source.find("constexpr std::uint16_t kAheadOf_term_G1First[] = {0, "),
+              std::string::npos);
+    EXPECT_NE(source.find("constexpr TqvPathsAhead kAheadOf_term_G1{4, kAheadOf_term_G1First, "
+                          "kAheadOf_term_G1Strings, kAheadOf_term_G1Any};"),
+              std::string::npos);
 }
 
 TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {
@@ -295,13 +299,13 @@ TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {
     const std::string& source = output.Source;
     for (const char* line : {
              "constexpr TqvKindSet kSet0{kLike};",
-             // one constant for a set used twice
-             "constexpr TqvKindSet kSet1{kA};",
              "const QStringList kTexts0{QStringLiteral(\"x\\\"y\")};",
-             "constexpr int kKindCount = qvKindCount({kA, kB, kC, kNot, kLike, qvTokenEof});",
+             "std::uint64_t PathsOf_multi_G2(int kind) {",
+             "    case kC:",
+             "        return qvPath(1);",
          })
         EXPECT_NE(source.find(std::string(line) + "\n"), std::string::npos) << line;
-    EXPECT_EQ(source.find("kSet4"), std::string::npos);
+    EXPECT_EQ(source.find("kSet1"), std::string::npos);
     EXPECT_NE(source.find("#include \"shapes/shapes_parser.h\"\n#include \"shapes/nodes.h\"\n"),
               std::string::npos);
     EXPECT_NE(output.Source.find(R"G(TSQLSelectStatement* TqvShapesParser::ParseSelect() {

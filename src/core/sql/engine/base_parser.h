@@ -219,34 +219,8 @@ protected:
     // lists the strings, see TqvPathsAhead).
     // Tokens are read one at a time while several paths stay open; a path left alone is
     // answered without looking further (it may still die on its own way).
-    template <std::size_t Paths, std::size_t Count, std::size_t Depth>
     std::uint64_t KeepPathsAhead(const TqvWayPoint* way, int kind, std::uint64_t paths,
-                                 const TqvPathsAhead<Paths, Count, Depth>& ahead) {
-        int kinds[Depth];
-        kinds[0] = kind;
-        int index = SignificantFrom(way->TokenNum + 1);
-        for (std::size_t i = 1; i < Depth; ++i) {
-            index = SignificantFrom(index + 1);
-            kinds[i] = ViewKind(index) & ~kPartialView;
-            for (std::uint64_t open = paths; open != 0; open &= open - 1) {
-                const int path = std::countr_zero(open);
-                if (!ahead.Any[std::size_t(path)][i]->Contains(kinds[i]))
-                    paths &= ~qvPath(path);
-            }
-            if (!qvSeveral(paths))
-                return paths;
-        }
-        for (std::uint64_t open = paths; open != 0;) {
-            const int path = std::countr_zero(open);
-            open &= open - 1;
-            // a path left alone needs no test: it goes on and dies on its own if it must
-            if (open == 0 && paths == qvPath(path))
-                break;
-            if (!ahead.Fits(std::size_t(path), kinds))
-                paths &= ~qvPath(path);
-        }
-        return paths;
-    }
+                                 const TqvPathsAhead& ahead);
 
     // The resolvers' tests on one way: whether they drop it.
     bool IsExcludedByKinds(const TqvWayPoint* way, const TqvKindSet& kinds);

@@ -9,46 +9,10 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <initializer_list>
-#include <type_traits>
 
 // What qvChoiceOf answers besides the number of the one path left.
 inline constexpr int qvNoWay = -1;       // no path is left
 inline constexpr int qvSeveralWays = -2; // several are: the general form
-
-// One more than the largest of the kinds.
-constexpr int qvKindCount(std::initializer_list<int> kinds) {
-    int count = 0;
-    for (int kind : kinds)
-        count = kind >= count ? kind + 1 : count;
-    return count;
-}
-
-// The smallest unsigned type with a bit for each of N paths.
-template <std::size_t N>
-using TqvPathBits = std::conditional_t<
-    N <= 8, std::uint8_t,
-    std::conditional_t<N <= 16, std::uint16_t,
-                       std::conditional_t<N <= 32, std::uint32_t, std::uint64_t>>>;
-
-// For every kind below Count, the alternatives whose entry sets hold it, as path bits.
-template <int Count, std::size_t N>
-constexpr std::array<TqvPathBits<N>, Count>
-qvAlternativeTable(const std::array<TqvKindSet, N>& entries) {
-    static_assert(N <= 64);
-    std::array<TqvPathBits<N>, Count> table{};
-    for (int kind = 0; kind < Count; ++kind)
-        for (std::size_t k = 0; k < N; ++k)
-            if (entries[k].Contains(kind))
-                table[std::size_t(kind)] |= TqvPathBits<N>(std::uint64_t(1) << k);
-    return table;
-}
-
-// The alternatives a kind allows (none for a kind beyond the table).
-template <class Word, std::size_t Count>
-constexpr std::uint64_t qvAlternativesFor(const std::array<Word, Count>& table, int kind) {
-    return unsigned(kind) < Count ? table[std::size_t(kind)] : 0;
-}
 
 // Paths of a group (its alternatives, or a body and the way out) as bits.
 constexpr std::uint64_t qvPath(int path) {
@@ -67,26 +31,22 @@ constexpr int qvChoiceOf(std::uint64_t paths) {
 }
 
 // The strings of tokens that the paths of a group can go on with, each as the sets its
-// first Depth tokens are in; those of path p are Strings[First[p]] up to
-// Strings[First[p + 1]], and Any[p][i] holds what the i-th token of any of them can be
-// (a quick test before the strings themselves).
-template <std::size_t Paths, std::size_t Count, std::size_t Depth>
+// first Depth tokens are in. The strings of path p are the ones from First[p] up to
+// First[p + 1], each Depth entries of Strings; Any[p * Depth + i] holds what the i-th
+// token of any of them can be (a quick test before the strings themselves).
 struct TqvPathsAhead {
-    std::array<std::uint16_t, Paths + 1> First;
-    std::array<std::array<const TqvKindSet*, Depth>, Count> Strings;
-    std::array<std::array<const TqvKindSet*, Depth>, Paths> Any;
+    static constexpr int kMaxDepth = 8;
 
-    // Whether a string of the path fits the kinds of the next Depth tokens.
-    bool Fits(std::size_t path, const int* kinds) const {
-        for (std::size_t s = First[path]; s < First[path + 1]; ++s) {
-            std::size_t i = 0;
-            while (i < Depth && Strings[s][i]->Contains(kinds[i]))
-                ++i;
-            if (i == Depth)
-                return true;
-        }
-        return false;
+    int Depth;
+    const std::uint16_t* First;
+    const TqvKindSet* const* Strings;
+    const TqvKindSet* const* Any;
+
+    bool AnyHolds(int path, int position, int kind) const {
+        return Any[path * Depth + position]->Contains(kind);
     }
+    // Whether a string of the path fits the kinds of the next Depth tokens.
+    bool Fits(int path, const int* kinds) const;
 };
 
 // Whether no set holds a line break or blanks, which the single-way tests step over.

@@ -11,27 +11,6 @@ constexpr TqvKindSet kOpen{20};
 constexpr TqvKindSet kClose{21};
 constexpr TqvKindSet kAny{10, 11, 12, 20, 21};
 
-// For each kind, the alternatives whose entry sets hold it, as path bits in the
-// smallest word that has a bit for each.
-TEST(LookaheadTables, AlternativeTablesAnswerTheAlternativesOfAKind) {
-    constexpr auto table = qvAlternativeTable<22>(std::array{kNames, kCalls, kOpen});
-    static_assert(std::is_same_v<decltype(table)::value_type, std::uint8_t>);
-    const struct {
-        int Kind;
-        std::uint64_t Paths;
-    } cases[] = {
-        {10, qvPath(0)}, {11, qvPath(0) | qvPath(1)}, {12, qvPath(1)}, {20, qvPath(2)}, {21, 0},
-        {0, 0},
-    };
-    for (const auto& test : cases)
-        EXPECT_EQ(qvAlternativesFor(table, test.Kind), test.Paths) << test.Kind;
-    // kinds beyond the table and negative ones belong to no alternative
-    EXPECT_EQ(qvAlternativesFor(table, 22), 0u);
-    EXPECT_EQ(qvAlternativesFor(table, -1), 0u);
-    static_assert(std::is_same_v<TqvPathBits<9>, std::uint16_t>);
-    static_assert(std::is_same_v<TqvPathBits<64>, std::uint64_t>);
-}
-
 TEST(LookaheadTables, PathBitsNameTheOnePathLeft) {
     EXPECT_EQ(qvChoiceOf(0), qvNoWay);
     EXPECT_EQ(qvChoiceOf(qvPath(0)), 0);
@@ -39,18 +18,18 @@ TEST(LookaheadTables, PathBitsNameTheOnePathLeft) {
     EXPECT_EQ(qvChoiceOf(qvPath(2) | qvPath(5)), qvSeveralWays);
     EXPECT_FALSE(qvSeveral(qvPath(63)));
     EXPECT_TRUE(qvSeveral(qvPath(0) | qvPath(63)));
-    EXPECT_EQ(qvKindCount({3, 9, 1}), 10);
     EXPECT_TRUE(qvHoldNoLayoutKinds(std::array{kNames, kAny}));
     EXPECT_FALSE(qvHoldNoLayoutKinds(std::array{kNames, TqvKindSet{qvTokenBlanks}}));
 }
 
 // Path 0 goes on with a name then a bracket, or with a bracket then a name; path 1
-// with a bracket and anything: a string fits only as a whole.
+// with a closing bracket and anything: a string fits only as a whole.
 TEST(LookaheadTables, APathFitsWhenOneOfItsStringsFitsEveryToken) {
-    constexpr TqvPathsAhead<2, 3, 2> ahead{
-        {0, 2, 3},
-        {{{&kNames, &kOpen}, {&kOpen, &kNames}, {&kClose, &kAny}}},
-        {{{&kAny, &kAny}, {&kClose, &kAny}}}};
+    static constexpr std::uint16_t first[] = {0, 2, 3};
+    static constexpr const TqvKindSet* strings[] = {&kNames, &kOpen,  &kOpen,
+                                                    &kNames, &kClose, &kAny};
+    static constexpr const TqvKindSet* any[] = {&kAny, &kAny, &kClose, &kAny};
+    constexpr TqvPathsAhead ahead{2, first, strings, any};
     const struct {
         int First;
         int Second;
