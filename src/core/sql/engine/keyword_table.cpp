@@ -3,6 +3,10 @@
 #include "core/sql/engine/tokens.h"
 #include "platform/runtime/exceptions.h"
 
+#include <mutex>
+#include <string>
+#include <unordered_set>
+
 namespace {
 
 // FNV-1a over UTF-16 code units.
@@ -17,6 +21,18 @@ std::size_t HashUnits(QStringView text) {
 
 constexpr int kShortKey = 64;
 
+// A copy of the text that lives as long as the process, the same one for equal texts,
+// so that the keyword tables of every dialect together hold a bounded set. The
+// storage is never freed, so the strings stay valid even while statics are destroyed.
+QString ConstantText(QStringView text) {
+    static std::mutex lock;
+    static auto* texts = new std::unordered_set<std::u16string>;
+    const std::lock_guard<std::mutex> guard(lock);
+    const std::u16string& kept = *texts->emplace(text.utf16(), std::size_t(text.size())).first;
+    return QString::fromRawData(reinterpret_cast<const QChar*>(kept.data()),
+                                qsizetype(kept.size()));
+}
+
 } // namespace
 
 TqvKeywordTable::TqvKeywordTable(std::initializer_list<std::pair<const char*, int>> keywords) {
@@ -28,15 +44,19 @@ void TqvKeywordTable::Add(const QString& keyword, int kind) {
     QV_ASSERT(kind >= 0);
     const QString lowered = keyword.toLower();
     const std::size_t hash = HashUnits(lowered);
-    if (FindLowered(lowered, hash) >= 0)
+    if (FindLowered(lowered, hash))
         return;
+    const QString upper = lowered.toUpper();
     if (std::size_t(fCount + 1) * 2 > fSlots.size())
         Grow();
     const std::size_t mask = fSlots.size() - 1;
     std::size_t i = hash & mask;
     while (fSlots[i].kind >= 0)
         i = (i + 1) & mask;
-    fSlots[i] = Entry{lowered, kind, hash};
+    fSlots[i] =
+        Entry{ConstantText(lowered),
+              upper != lowered && upper.toLower() == lowered ? ConstantText(upper) : QString(),
+              kind, hash};
     ++fCount;
 }
 
@@ -54,17 +74,23 @@ void TqvKeywordTable::Grow() {
     }
 }
 
-int TqvKeywordTable::FindLowered(QStringView lowered, std::size_t hash) const {
+const TqvKeywordTable::Entry* TqvKeywordTable::FindLowered(QStringView lowered,
+                                                           std::size_t hash) const {
     if (fSlots.empty())
-        return -1;
+        return nullptr;
     const std::size_t mask = fSlots.size() - 1;
     for (std::size_t i = hash & mask; fSlots[i].kind >= 0; i = (i + 1) & mask)
         if (fSlots[i].hash == hash && fSlots[i].key == lowered)
-            return fSlots[i].kind;
-    return -1;
+            return &fSlots[i];
+    return nullptr;
 }
 
 int TqvKeywordTable::Find(QStringView text) const {
+    const Entry* entry = FindEntry(text);
+    return entry ? entry->kind : -1;
+}
+
+const TqvKeywordTable::Entry* TqvKeywordTable::FindEntry(QStringView text) const {
     // Short ASCII texts (nearly every identifier) are folded on the stack; anything
     // else takes the full Unicode lower-casing.
     if (text.size() <= kShortKey) {
@@ -85,9 +111,13 @@ int TqvKeywordTable::Find(QStringView text) const {
 }
 
 bool TqvKeywordTable::Apply(TqvToken& token) const {
-    const int kind = Find(token.val);
-    if (kind < 0)
+    const Entry* entry = FindEntry(token.val);
+    if (!entry)
         return false;
-    token.kind = kind;
+    token.kind = entry->kind;
+    if (token.val == entry->key)
+        token.val = entry->key;
+    else if (token.val == entry->upper)
+        token.val = entry->upper;
     return true;
 }
