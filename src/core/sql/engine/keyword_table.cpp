@@ -1,11 +1,8 @@
 #include "core/sql/engine/keyword_table.h"
 
+#include "core/sql/engine/token_texts.h"
 #include "core/sql/engine/tokens.h"
 #include "platform/runtime/exceptions.h"
-
-#include <mutex>
-#include <string>
-#include <unordered_set>
 
 namespace {
 
@@ -20,18 +17,6 @@ std::size_t HashUnits(QStringView text) {
 }
 
 constexpr int kShortKey = 64;
-
-// A copy of the text that lives as long as the process, the same one for equal texts,
-// so that the keyword tables of every dialect together hold a bounded set. The
-// storage is never freed, so the strings stay valid even while statics are destroyed.
-QString ConstantText(QStringView text) {
-    static std::mutex lock;
-    static auto* texts = new std::unordered_set<std::u16string>;
-    const std::lock_guard<std::mutex> guard(lock);
-    const std::u16string& kept = *texts->emplace(text.utf16(), std::size_t(text.size())).first;
-    return QString::fromRawData(reinterpret_cast<const QChar*>(kept.data()),
-                                qsizetype(kept.size()));
-}
 
 } // namespace
 
@@ -53,9 +38,10 @@ void TqvKeywordTable::Add(const QString& keyword, int kind) {
     std::size_t i = hash & mask;
     while (fSlots[i].kind >= 0)
         i = (i + 1) & mask;
+    const QString constant = qvConstantText(lowered);
     fSlots[i] =
-        Entry{ConstantText(lowered),
-              upper != lowered && upper.toLower() == lowered ? ConstantText(upper) : QString(),
+        Entry{constant.isNull() ? lowered : constant,
+              upper != lowered && upper.toLower() == lowered ? qvConstantText(upper) : QString(),
               kind, hash};
     ++fCount;
 }

@@ -16,8 +16,8 @@ class TqvToken;
 // Build one per dialect (a function-local static) and share it read-only.
 //
 // Each keyword's text, in lower case and in upper case, is kept as a constant string
-// for the whole process: a token written so gets that string as its text, which
-// costs no allocation and no reference counting when it is copied.
+// for the whole process (qvConstantText): a token written so gets that string as its
+// text, which costs no allocation and no reference counting when it is copied.
 class TqvKeywordTable {
 public:
     TqvKeywordTable() = default;
@@ -37,7 +37,7 @@ public:
 
 private:
     struct Entry {
-        QString key;   // lower case, constant
+        QString key;   // lower case, constant when there was room for it
         QString upper; // upper case, constant; null when it is not a form of the key
         int kind = -1;
         std::size_t hash = 0;

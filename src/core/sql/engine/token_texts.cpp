@@ -2,6 +2,10 @@
 
 #include "platform/runtime/exceptions.h"
 
+#include <mutex>
+#include <string>
+#include <unordered_set>
+
 namespace {
 
 // The thread's table is made on first use and freed when the thread ends; the state
@@ -32,6 +36,25 @@ TqvTokenTexts* TqvTokenTexts::OfThisThread() {
     return tTable;
 }
 
+QString qvConstantText(QStringView AText) {
+    static std::mutex lock;
+    static auto* texts = new std::unordered_set<std::u16string>; // never freed
+    const std::lock_guard<std::mutex> guard(lock);
+    auto kept = texts->find(std::u16string(AText.utf16(), std::size_t(AText.size())));
+    if (kept == texts->end()) {
+        if (int(texts->size()) >= kqvMaxConstantTexts)
+            return QString();
+        kept = texts->emplace(AText.utf16(), std::size_t(AText.size())).first;
+    }
+    return QString(QString::DataPointer::fromRawData(kept->data(), qsizetype(kept->size())));
+}
+
+void TqvTokenTexts::MakeConstant(Entry& AEntry) {
+    const QString constant = qvConstantText(AEntry.text);
+    if (!constant.isNull())
+        AEntry.text = constant;
+}
+
 TqvTokenTexts::Entry& TqvTokenTexts::Add(const char16_t* AText, qsizetype ALength,
                                          std::uint32_t AHash) {
     QV_ASSERT(ALength > 0 && ALength <= kMaxLength);
@@ -52,6 +75,7 @@ TqvTokenTexts::Entry& TqvTokenTexts::Add(const char16_t* AText, qsizetype ALengt
                       : QString(reinterpret_cast<const QChar*>(AText), ALength);
     first->hash = AHash;
     first->tagOwner = kNoOwner;
+    first->uses = 0;
     return *first;
 }
 

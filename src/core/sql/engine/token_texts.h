@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <cstdint>
@@ -10,7 +11,9 @@
 // The texts of the tokens read on one thread, each kept once. A token whose text was
 // read before gets the same QString, so handing it out counts a reference and
 // allocates nothing: names that statements repeat (t03, row_id) are allocated once,
-// also by scanners made for a single parse. Next to each text one scanner at a time
+// also by scanners made for a single parse. A text read kConstantAfter times becomes
+// a constant string (qvConstantText), as long as there is room for constants, and
+// copying it counts no references either. Next to each text one scanner at a time
 // may keep a number that depends on the text alone (an identifier's keyword kind),
 // marked with the scanner's id.
 //
@@ -24,12 +27,14 @@ public:
     static constexpr qsizetype kMaxLength = 32;
     static constexpr std::size_t kMaxSlots = 2048;
     static constexpr std::uint64_t kNoOwner = 0;
+    static constexpr std::uint32_t kConstantAfter = 4;
 
     struct Entry {
         QString text;
         std::uint32_t hash = 0;
         int tag = 0;
         std::uint64_t tagOwner = kNoOwner; // whose tag it is (a scanner's keywords key)
+        std::uint32_t uses = 0;
     };
 
     // The table of the calling thread; null once the thread has begun to end.
@@ -41,9 +46,9 @@ public:
         const std::uint32_t hash = Hash(AText, ALength);
         Entry* pair = &fSlots[PairOf(hash)];
         if (pair[0].hash == hash && Same(pair[0].text, AText, ALength))
-            return pair[0];
+            return Use(pair[0]);
         if (pair[1].hash == hash && Same(pair[1].text, AText, ALength))
-            return pair[1];
+            return Use(pair[1]);
         return Add(AText, ALength, hash);
     }
 
@@ -103,6 +108,12 @@ private:
         return units;
     }
 
+    static Entry& Use(Entry& AEntry) {
+        if (++AEntry.uses == kConstantAfter)
+            MakeConstant(AEntry);
+        return AEntry;
+    }
+    static void MakeConstant(Entry& AEntry);
     Entry& Add(const char16_t* AText, qsizetype ALength, std::uint32_t AHash);
     // Doubles the places; of two texts that then want the same two places, the one
     // that comes first in the old table stays.
@@ -122,6 +133,13 @@ inline constexpr std::array<char16_t, 128> kqvAsciiUnits = [] {
         units[c] = char16_t(c);
     return units;
 }();
+
+// A copy of the text that lives as long as the process, the same one for equal texts:
+// copying it counts no references. The copies are never freed, so that they stay
+// valid wherever they travel; there is room for kqvMaxConstantTexts of them, after
+// which the answer is a null string.
+inline constexpr int kqvMaxConstantTexts = 4096;
+QString qvConstantText(QStringView AText);
 
 // A string of the one ASCII character c (below 128) that allocates nothing: it
 // refers to constant data, so copying it counts no references either.

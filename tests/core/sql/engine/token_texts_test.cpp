@@ -106,3 +106,23 @@ TEST(TokenTextsTest, EachThreadHasItsOwnTableAndTextsOutliveIt) {
     EXPECT_NE(theirs, mine);
     EXPECT_EQ(travelled, QStringLiteral("customer_id"));
 }
+
+// A text read often becomes the process's constant string of that text, on every thread.
+TEST(TokenTextsTest, AFrequentTextBecomesTheSameConstantOnEveryThread) {
+    const QString name = QStringLiteral("frequent_name");
+    const auto readOften = [&name] {
+        TqvTokenTexts texts;
+        QString text;
+        for (std::uint32_t i = 0; i <= TqvTokenTexts::kConstantAfter; ++i)
+            text = Find(texts, name).text;
+        return text;
+    };
+    const QString here = readOften();
+    QString there;
+    std::thread worker([&] { there = readOften(); });
+    worker.join();
+    EXPECT_EQ(here, name);
+    EXPECT_EQ(there.constData(), here.constData());
+    EXPECT_EQ(qvConstantText(name).constData(), here.constData());
+    EXPECT_EQ(qvConstantText(QStringLiteral("other_name")), QStringLiteral("other_name"));
+}
