@@ -21,8 +21,8 @@ inline constexpr int kqvUniversalMaxNesting = 1000;
 class UNIVERSALScanner : public TqvBaseScanner {
 public:
     // Gives an identifier-shaped token the kind of the keyword its text is, ignoring
-    // letter case; other texts keep their kind.
-    // Final, because the answers are shared by every universal scanner (KeywordsKey).
+    // letter case; other texts keep their kind. Final: every universal scanner shares
+    // the answers kept with the texts (KeywordsKey).
     void LookupKeyword(TqvToken& AToken) final;
 
 protected:
