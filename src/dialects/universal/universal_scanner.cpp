@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -52,6 +53,39 @@ bool IsHexDigit(int c) {
     return IsDigit(c) || (c >= 'a' && c <= 'f');
 }
 
+// CR, LF, "-", "/" and the end of input (-1), where a line break, a comment or the
+// end-of-input token may start.
+bool MayStartLineBreakCommentOrEnd(int c) {
+    constexpr std::uint64_t kStarts =
+        1ull | 1ull << ('\r' + 1) | 1ull << ('\n' + 1) | 1ull << ('-' + 1) | 1ull << ('/' + 1);
+    return unsigned(c + 1) < 64 && (kStarts >> (c + 1) & 1) != 0;
+}
+
+// The end of the run of members of a character class that starts at AFrom. The classes
+// do not change with lower-casing, so the text is tested as it is.
+template <class Predicate>
+int RunEnd(const char16_t* AText, int AFrom, int ALength, Predicate AIsMember) {
+    while (AFrom < ALength && AIsMember(AText[AFrom]))
+        ++AFrom;
+    return AFrom;
+}
+
+// What a token of a kind does to the counts of open brackets and of prefix operators
+// in a row.
+enum TqvNesting : std::uint8_t { nReset, nKeep, nOpen, nClose, nPrefix };
+
+constexpr std::array<TqvNesting, ukNoSymbol + 1> kNesting = [] {
+    std::array<TqvNesting, ukNoSymbol + 1> nesting{};
+    nesting[ukBlank] = nKeep;
+    for (int kind : {int(ukLParen), int(ukLBrace), ukKeyword("case")})
+        nesting[std::size_t(kind)] = nOpen;
+    for (int kind : {int(ukRParen), int(ukRBrace), ukKeyword("end")})
+        nesting[std::size_t(kind)] = nClose;
+    for (int kind : {int(ukMinus), int(ukPlus), int(ukTilde), ukKeyword("not")})
+        nesting[std::size_t(kind)] = nPrefix;
+    return nesting;
+}();
+
 const TqvKeywordTable& Keywords() {
     static const TqvKeywordTable table = [] {
         TqvKeywordTable keywords;
@@ -72,6 +106,11 @@ const TqvKeywordTable& Keywords() {
 
 void UNIVERSALScanner::LookupKeyword(TqvToken& AToken) {
     Keywords().Apply(AToken);
+}
+
+std::uint64_t UNIVERSALScanner::KeywordsKey() const {
+    static const std::uint64_t key = NewKeywordsKey();
+    return key;
 }
 
 void UNIVERSALScanner::FillStartTable() {
@@ -101,76 +140,132 @@ void UNIVERSALScanner::FillStartTable() {
     start.SetItems('|', sBar);
 }
 
-std::unique_ptr<TqvToken> UNIVERSALScanner::NextToken() {
-    if (tokens.empty())
-        fNesting = fPrefixRun = 0; // a new text
-    if (ch == '\r' || ch == '\n')
-        return ScanNewLine();
-    if (ch == '-' && Buffer->Peek() == '-')
-        return ReadLineComment();
-    if (ch == '/' && Buffer->Peek() == '*')
-        return ReadBlockComment();
-    auto token = std::make_unique<TqvToken>();
-    token->pos = CurrentPos();
-    if (ch == -1)
-        return token; // the end of input, kind 0
-    const int first = pos;
-    const int firstChar = ch;
+inline bool UNIVERSALScanner::TakeIf(int AChar) {
+    if (ch != AChar)
+        return false;
     Take();
-    token->kind = ScanState(State(start.GetItems(firstChar)), firstChar, *token);
-    token->val = TextFrom(first);
-    if (token->kind == ukIdentifier)
-        LookupKeyword(*token);
-    CountNesting(*token);
-    return token;
+    return true;
 }
 
-void UNIVERSALScanner::CountNesting(TqvToken& AToken) {
-    switch (AToken.kind) {
-    case ukBlank:
+template <class Predicate>
+inline void UNIVERSALScanner::TakeWhile(Predicate AIsMember) {
+    if (ch == -1)
         return;
-    case ukLParen:
-    case ukLBrace:
-    case ukKeyword("case"):
+    const int end = RunEnd(TextData(), pos, TextLength(), AIsMember);
+    if (end != pos)
+        SkipTo(end);
+}
+
+inline void UNIVERSALScanner::TakeWhileIdentifierChars() {
+    TakeWhile(IsIdentifierChar);
+}
+
+inline void UNIVERSALScanner::TakeDigits() {
+    TakeWhile(IsDigit);
+}
+
+inline void UNIVERSALScanner::CountNesting(TqvToken& AToken) {
+    const TqvNesting nesting =
+        std::size_t(AToken.kind) < kNesting.size() ? kNesting[std::size_t(AToken.kind)] : nReset;
+    switch (nesting) {
+    case nKeep:
+        return;
+    case nOpen:
         fPrefixRun = 0;
         if (++fNesting > kqvUniversalMaxNesting)
             AToken.partial = true;
         return;
-    case ukRParen:
-    case ukRBrace:
-    case ukKeyword("end"):
+    case nClose:
         fPrefixRun = 0;
         fNesting = std::max(fNesting - 1, 0);
         return;
-    case ukMinus:
-    case ukPlus:
-    case ukTilde:
-    case ukKeyword("not"):
+    case nPrefix:
         if (++fPrefixRun > kqvUniversalMaxNesting)
             AToken.partial = true;
         return;
-    default:
+    case nReset:
         fPrefixRun = 0;
     }
 }
 
-std::unique_ptr<TqvToken> UNIVERSALScanner::ReadLineComment() {
+std::unique_ptr<TqvToken> UNIVERSALScanner::NextToken() {
     auto token = std::make_unique<TqvToken>();
-    token->pos = CurrentPos();
-    token->kind = ukLineComment;
-    token->isComment = true;
-    const int first = pos;
-    while (ch != -1 && ch != '\r' && ch != '\n')
-        Take();
-    token->val = TextFrom(first);
+    ReadToken(*token);
     return token;
 }
 
-std::unique_ptr<TqvToken> UNIVERSALScanner::ReadBlockComment() {
-    auto token = std::make_unique<TqvToken>();
-    token->pos = CurrentPos();
-    token->kind = ukBlockComment;
-    token->isComment = true;
+void UNIVERSALScanner::ReadToken(TqvToken& AToken) {
+    if (tokens.empty())
+        fNesting = fPrefixRun = 0; // a new text
+    AToken.pos = CurrentPos();
+    AToken.isComment = false;
+    AToken.partial = false;
+    if (MayStartLineBreakCommentOrEnd(ch) && ReadLineBreakCommentOrEnd(AToken))
+        return;
+    const int first = pos;
+    const int firstChar = ch;
+    const State state = State(start.GetItems(firstChar));
+    // Names and blanks, most of the tokens, are read here at once: the whole run is
+    // found in the text, then the scanner steps to its end.
+    if (state == sIdentifier) {
+        SkipTo(RunEnd(TextData(), first + 1, TextLength(), IsIdentifierChar));
+        AToken.kind = ukIdentifier;
+        SetWordText(AToken, first);
+        CountNesting(AToken);
+        return;
+    }
+    if (state == sBlank) {
+        SkipTo(RunEnd(TextData(), first + 1, TextLength(), IsBlank));
+        AToken.kind = ukBlank;
+        AToken.val = TextFrom(first);
+        return;
+    }
+    Take();
+    AToken.kind = ScanState(state, firstChar, AToken);
+    if (AToken.kind == ukIdentifier)
+        SetWordText(AToken, first);
+    else
+        AToken.val = TextFrom(first);
+    CountNesting(AToken);
+}
+
+bool UNIVERSALScanner::ReadLineBreakCommentOrEnd(TqvToken& AToken) {
+    switch (ch) {
+    case '\r':
+    case '\n':
+        AToken.kind = ukNewLine;
+        AToken.val = ReadNewLine();
+        return true;
+    case '-':
+        if (Buffer->Peek() != '-')
+            return false;
+        ReadLineComment(AToken);
+        return true;
+    case '/':
+        if (Buffer->Peek() != '*')
+            return false;
+        ReadBlockComment(AToken);
+        return true;
+    case -1:
+        AToken.kind = ukEof;
+        AToken.val = QString();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void UNIVERSALScanner::ReadLineComment(TqvToken& AToken) {
+    AToken.kind = ukLineComment;
+    AToken.isComment = true;
+    const int first = pos;
+    TakeWhile([](char16_t c) { return c != '\r' && c != '\n'; });
+    AToken.val = TextFrom(first);
+}
+
+void UNIVERSALScanner::ReadBlockComment(TqvToken& AToken) {
+    AToken.kind = ukBlockComment;
+    AToken.isComment = true;
     const int first = pos;
     Take(); // "/"
     Take(); // "*"
@@ -185,30 +280,12 @@ std::unique_ptr<TqvToken> UNIVERSALScanner::ReadBlockComment() {
             if (TakeIf('*'))
                 ++depth;
         } else if (ch == '\r' || ch == '\n') {
-            ScanNewLine(); // counts the line; its text stays in the comment
+            ReadNewLine(); // counts the line; its text stays in the comment
         } else {
             Take();
         }
     }
-    token->val = TextFrom(first);
-    return token;
-}
-
-bool UNIVERSALScanner::TakeIf(int AChar) {
-    if (ch != AChar)
-        return false;
-    Take();
-    return true;
-}
-
-void UNIVERSALScanner::TakeWhileIdentifierChars() {
-    while (IsIdentifierChar(ch))
-        Take();
-}
-
-void UNIVERSALScanner::TakeDigits() {
-    while (IsDigit(ch))
-        Take();
+    AToken.val = TextFrom(first);
 }
 
 int UNIVERSALScanner::ScanState(State AState, int AFirst, TqvToken& AToken) {
@@ -219,8 +296,7 @@ int UNIVERSALScanner::ScanState(State AState, int AFirst, TqvToken& AToken) {
     case sNone:
         return ukNoSymbol;
     case sBlank:
-        while (IsBlank(ch))
-            Take();
+        TakeWhile(IsBlank);
         return ukBlank;
     case sSymbol:
         return ScanSymbol(AFirst);
@@ -333,9 +409,11 @@ int UNIVERSALScanner::ScanExponent(TqvToken& AToken) {
 
 bool UNIVERSALScanner::ScanQuoted(int AClose) {
     while (ch != -1) {
-        const bool closing = ch == AClose;
+        TakeWhile([AClose](char16_t c) { return c != AClose; });
+        if (ch == -1)
+            return false;
         Take();
-        if (closing && !TakeIf(AClose))
+        if (!TakeIf(AClose))
             return true;
     }
     return false;

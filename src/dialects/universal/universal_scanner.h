@@ -21,17 +21,23 @@ inline constexpr int kqvUniversalMaxNesting = 1000;
 class UNIVERSALScanner : public TqvBaseScanner {
 public:
     // Gives an identifier-shaped token the kind of the keyword its text is, ignoring
-    // letter case; other texts keep their kind.
-    void LookupKeyword(TqvToken& AToken) override;
+    // letter case; other texts keep their kind. Final: every universal scanner shares
+    // the answers kept with the texts (KeywordsKey).
+    void LookupKeyword(TqvToken& AToken) final;
 
 protected:
     std::unique_ptr<TqvToken> NextToken() override;
+    void ReadToken(TqvToken& AToken) override;
     void FillStartTable() override;
+    std::uint64_t KeywordsKey() const override;
 
+    // At a line break, "--", "/*" or the end of input: reads that token and answers
+    // true; otherwise reads nothing.
+    bool ReadLineBreakCommentOrEnd(TqvToken& AToken);
     // "--" to the end of the line; only called at "--".
-    std::unique_ptr<TqvToken> ReadLineComment();
+    void ReadLineComment(TqvToken& AToken);
     // "/*" to the matching "*/", nested pairs counted; only called at "/*".
-    std::unique_ptr<TqvToken> ReadBlockComment();
+    void ReadBlockComment(TqvToken& AToken);
 
 private:
     enum State : qint16 {
@@ -60,6 +66,10 @@ private:
     void Take() { AdvanceChar(); }
     // Consumes the current character when it is AChar; answers whether it was.
     bool TakeIf(int AChar);
+    // Consumes characters while AIsMember holds for them. The character classes do not
+    // change with lower-casing, so the input is tested as it is, ahead of reading it.
+    template <class Predicate>
+    void TakeWhile(Predicate AIsMember);
     void TakeWhileIdentifierChars();
     void TakeDigits();
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <vector>
 
 namespace {
@@ -91,6 +93,8 @@ TEST(UniversalScannerTest, ReadsEachFormAsOneTokenOfItsKind) {
         {"-- note", ukLineComment, false},
         {"/* a /* b */ c */", ukBlockComment, false},
         {"/* open", ukBlockComment, false},
+        {"a_name_longer_than_thirty_two_code_units", ukIdentifier, false},
+        {"'a string longer than thirty two code units'", ukString, false},
     };
     for (const OneTokenCase& test : cases) {
         SCOPED_TRACE(test.Text);
@@ -169,6 +173,96 @@ TEST(UniversalScannerTest, CountsLinesAndColumns) {
         ++next;
     }
     EXPECT_EQ(next, 4);
+}
+
+// Keywords are found whatever the letter case, beyond ASCII too (the Kelvin sign is a
+// capital K), the same on a fresh scanner and on one that has read them before.
+TEST(UniversalScannerTest, FindsKeywordsInAnyLetterCase) {
+    struct KeywordCase {
+        const char16_t* Text;
+        int Kind;
+    };
+    const KeywordCase cases[] = {
+        {u"select", ukKeyword("select")},
+        {u"SELECT", ukKeyword("select")},
+        {u"sElEcT", ukKeyword("select")},
+        {u"\u212Aey", ukKeyword("key")},
+        {u"KEY", ukKeyword("key")},
+        {u"\u017Felect", ukIdentifier}, // a long s lower-cases to itself
+        {u"SELECT\u00C9", ukIdentifier},
+        {u"\u00C9ND", ukIdentifier},
+        {u"T", ukT},
+        {u"Guid", ukGuid},
+        {u"SQL_INTERVAL_MINUTE_TO_SECOND", ukKeyword("sql_interval_minute_to_second")},
+    };
+    std::unique_ptr<UNIVERSALScanner> reused = TqvBaseScanner::Create<UNIVERSALScanner>();
+    for (int round = 0; round < 2; ++round) {
+        for (const KeywordCase& test : cases) {
+            const QString text = QString::fromUtf16(test.Text);
+            SCOPED_TRACE(text.toStdString());
+            const std::vector<Scanned> fresh = Scan(text);
+            ASSERT_EQ(fresh.size(), 1u);
+            EXPECT_EQ(fresh[0].Kind, test.Kind);
+            EXPECT_EQ(fresh[0].Text, text);
+            reused->Init(text + QStringLiteral(" ") + text);
+            for (int i : {0, 2}) {
+                EXPECT_EQ(reused->GetToken(i)->kind, test.Kind);
+                EXPECT_EQ(reused->GetToken(i)->val, text);
+            }
+        }
+    }
+}
+
+// Every code unit belongs to the classes of its lower-cased form: an identifier
+// character continues a name, a blank character a run of blanks.
+TEST(UniversalScannerTest, ClassifiesEveryCodeUnitByItsLowerCase) {
+    const auto isIdentifierChar = [](int c) {
+        return c == 0 || c == '#' || c == '$' || (c >= '0' && c <= '9') || (c >= '@' && c <= 'Z') ||
+               c == '_' || (c >= 'a' && c <= 'z') || (c >= '~' && c <= 159) || c >= 161;
+    };
+    const auto isBlank = [](int c) {
+        return (c >= 1 && c <= 32 && c != '\n' && c != '\r') || c == 160;
+    };
+    std::unique_ptr<UNIVERSALScanner> scanner = TqvBaseScanner::Create<UNIVERSALScanner>();
+    for (int unit = 0; unit < 0x10000; ++unit) {
+        const QChar c{char16_t(unit)};
+        const int lower = c.toLower().unicode();
+        scanner->Init(QStringLiteral("a") + c);
+        ASSERT_EQ(scanner->GetToken(0)->val.size(), isIdentifierChar(lower) ? 2 : 1) << unit;
+        scanner->Init(QStringLiteral(" ") + c);
+        ASSERT_EQ(scanner->GetToken(0)->val.size(), isBlank(lower) ? 2 : 1) << unit;
+    }
+}
+
+// A scanner that has read other texts before gives the same tokens as a fresh one.
+TEST(UniversalScannerTest, AReusedScannerReadsLikeAFreshOne) {
+    const QStringList texts{
+        QStringLiteral("select t03.row_id, T03.Row_Id from t03 where t03.x = 'abc'"),
+        QStringLiteral("SELECT \"t03\", [row_id] FROM T03 -- t03\r\nWHERE row_id <> 1.5e3"),
+        QStringLiteral("select   /* t03\n */ case when not a then end from x  where 'abc' = abc"),
+        QString(40, QLatin1Char('n')) + QStringLiteral(" ") + QString(40, QLatin1Char('n')),
+    };
+    std::unique_ptr<UNIVERSALScanner> reused = TqvBaseScanner::Create<UNIVERSALScanner>();
+    for (int round = 0; round < 3; ++round) {
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            std::unique_ptr<UNIVERSALScanner> fresh = TqvBaseScanner::Create<UNIVERSALScanner>();
+            fresh->Init(text);
+            reused->Init(text);
+            ASSERT_EQ(reused->Count(), fresh->Count());
+            for (int i = 0; i < fresh->Count(); ++i) {
+                const TqvToken* expected = fresh->GetToken(i);
+                const TqvToken* actual = reused->GetToken(i);
+                EXPECT_EQ(actual->kind, expected->kind) << i;
+                EXPECT_EQ(actual->val, expected->val) << i;
+                EXPECT_EQ(actual->pos.pos, expected->pos.pos) << i;
+                EXPECT_EQ(actual->pos.line, expected->pos.line) << i;
+                EXPECT_EQ(actual->pos.col, expected->pos.col) << i;
+                EXPECT_EQ(actual->isComment, expected->isComment) << i;
+                EXPECT_EQ(actual->partial, expected->partial) << i;
+            }
+        }
+    }
 }
 
 TEST(UniversalScannerTest, EndsWithOneEndOfInputToken) {

@@ -3,7 +3,7 @@
 #include "platform/runtime/exceptions.h"
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <limits>
 
 TqvBaseScanner::TqvBaseScanner() {
@@ -21,7 +21,9 @@ void TqvBaseScanner::Init(const QString& text) {
     lineStart = 0;
     AdvanceChar();
     tokens.clear();
-    fChunk = 0;
+    fChunksStarted = 0;
+    fChunk = nullptr;
+    fChunkCapacity = 0;
     fChunkUsed = 0;
     tokensNextIndex = 0;
     tokensCompleted = false;
@@ -40,46 +42,69 @@ int TqvBaseScanner::Count() {
     return int(tokens.size());
 }
 
-void TqvBaseScanner::AdvanceChar() {
-    const int c = Buffer->Read();
-    ++pos;
-    if (c < 0) {
-        valCh = QChar();
-        ch = -1;
+std::uint64_t TqvBaseScanner::NewKeywordsKey() {
+    static std::atomic<std::uint64_t> last{TqvTokenTexts::kNoOwner};
+    return ++last;
+}
+
+int TqvBaseScanner::LowerWide(int c) {
+    return QChar(char16_t(c)).toLower().unicode();
+}
+
+void TqvBaseScanner::StartChunk() {
+    const std::size_t index = fChunksStarted++;
+    fChunkCapacity = TokenChunkCapacity(index);
+    if (index == fTokenChunks.size())
+        fTokenChunks.push_back(std::make_unique<TqvToken[]>(fChunkCapacity));
+    fChunk = fTokenChunks[index].get();
+    fChunkUsed = 0;
+}
+
+void TqvBaseScanner::ReadToken(TqvToken& AToken) {
+    std::unique_ptr<TqvToken> token = NextToken();
+    QV_ASSERT_MSG(token != nullptr, "NextToken returned no token");
+    AToken = std::move(*token);
+}
+
+QString TqvBaseScanner::KeptTextFrom(int start) {
+    const int length = ReadLengthFrom(start);
+    TqvTokenTexts* texts = IsKeptLength(length) ? Texts() : nullptr;
+    return texts ? texts->Find(TextData() + start, length).text : CopyFrom(start, length);
+}
+
+void TqvBaseScanner::SetWordText(TqvToken& AToken, int AStart) {
+    const int length = ReadLengthFrom(AStart);
+    TqvTokenTexts* texts = IsKeptLength(length) ? Texts() : nullptr;
+    if (!texts) {
+        AToken.val = CopyFrom(AStart, length);
+        LookupKeyword(AToken);
         return;
     }
-    valCh = QChar(char16_t(c));
-    if (c < 128)
-        ch = (c >= 'A' && c <= 'Z') ? c + 32 : c;
-    else
-        ch = valCh.toLower().unicode();
+    if (fKeywordsKey == TqvTokenTexts::kNoOwner)
+        fKeywordsKey = KeywordsKey();
+    const TqvTokenTexts::Entry& entry = texts->Find(TextData() + AStart, length);
+    AToken.val = QString(entry.text); // a copy and a move, both inline
+    if (entry.tagOwner != fKeywordsKey)
+        LookupNewWord(AToken, AStart, length);
+    else if (entry.tag != kNotAKeyword)
+        AToken.kind = entry.tag;
 }
 
-void TqvBaseScanner::StoreToken(TqvToken&& token) {
-    if (fChunkUsed == TokenChunkCapacity(fChunk)) {
-        ++fChunk;
-        fChunkUsed = 0;
-    }
-    if (fChunk == fTokenChunks.size())
-        fTokenChunks.push_back(std::make_unique<TqvToken[]>(TokenChunkCapacity(fChunk)));
-    TqvToken* slot = &fTokenChunks[fChunk][fChunkUsed++];
-    *slot = std::move(token);
-    tokens.push_back(slot);
+QString TqvBaseScanner::CopyFrom(int start, int length) const {
+    return length > 0 ? QString(reinterpret_cast<const QChar*>(TextData() + start), length)
+                      : QString();
 }
 
-QString TqvBaseScanner::TextFrom(int start) const {
-    // One shared string per ASCII character, made once for the process.
-    static const std::array<QString, 128> kSingles = [] {
-        std::array<QString, 128> singles;
-        for (int c = 0; c < 128; ++c)
-            singles[std::size_t(c)] = QString(QChar(c));
-        return singles;
-    }();
-    const QString& text = Buffer->Text();
-    const int end = std::min(pos, int(text.size()));
-    if (end - start == 1 && text.at(start).unicode() < 128)
-        return kSingles[text.at(start).unicode()];
-    return end > start ? QString(text.constData() + start, end - start) : QString();
+void TqvBaseScanner::LookupNewWord(TqvToken& AToken, int AStart, int ALength) {
+    const int kind = AToken.kind;
+    LookupKeyword(AToken);
+    // Found again: whatever LookupKeyword did, the entry is where the text is now.
+    TqvTokenTexts::Entry& entry = Texts()->Find(TextData() + AStart, ALength);
+    entry.tag = AToken.kind != kind ? AToken.kind : kNotAKeyword;
+    entry.tagOwner = fKeywordsKey;
+    // The keyword table may have given an equal constant string: keep that one.
+    if (AToken.val.constData() != entry.text.constData() && AToken.val == entry.text)
+        entry.text = AToken.val;
 }
 
 std::unique_ptr<TqvToken> TqvBaseScanner::ScanNewLine() {
@@ -88,37 +113,43 @@ std::unique_ptr<TqvToken> TqvBaseScanner::ScanNewLine() {
     auto token = std::make_unique<TqvToken>();
     token->kind = qvTokenEol;
     token->pos = CurrentPos();
-    if (ch == '\r') {
+    token->val = ReadNewLine();
+    return token;
+}
+
+QString TqvBaseScanner::ReadNewLine() {
+    QV_ASSERT(ch == '\r' || ch == '\n');
+    const bool crLf = ch == '\r' && Buffer->Peek() == '\n';
+    AdvanceChar();
+    if (crLf)
         AdvanceChar();
-        if (ch == '\n') {
-            AdvanceChar();
-            token->val = QStringLiteral("\r\n");
-        } else {
-            token->val = QStringLiteral("\r");
-        }
-    } else {
-        AdvanceChar();
-        token->val = QStringLiteral("\r");
-    }
     ++line;
     lineStart = pos;
-    return token;
+    return crLf ? QStringLiteral("\r\n") : QStringLiteral("\r");
 }
 
 void TqvBaseScanner::FillTokensUpTo(int index) {
     if (tokensCompleted)
         return;
     QV_ASSERT_MSG(Buffer != nullptr, "scanner used before Init");
+    // The thread's texts, looked up once for all the tokens read here.
+    struct TTextsInUse {
+        TqvTokenTexts*& texts;
+        ~TTextsInUse() { texts = nullptr; }
+    };
+    fTexts = TqvTokenTexts::OfThisThread();
+    const TTextsInUse inUse{fTexts};
     const std::size_t wanted = std::size_t(index) + 1;
     while (tokens.size() < wanted) {
-        std::unique_ptr<TqvToken> token = NextToken();
-        QV_ASSERT_MSG(token != nullptr, "NextToken returned no token");
-        const bool eof = token->kind == qvTokenEof;
-        if (eof)
-            token->val = QStringLiteral("EOF");
-        StoreToken(std::move(*token));
+        if (fChunkUsed == fChunkCapacity)
+            StartChunk();
+        TqvToken& token = fChunk[fChunkUsed];
+        ReadToken(token);
+        ++fChunkUsed;
+        tokens.push_back(&token);
         tokensNextIndex = int(tokens.size());
-        if (eof) {
+        if (token.kind == qvTokenEof) {
+            token.val = QStringLiteral("EOF");
             tokensCompleted = true;
             break;
         }

@@ -4,11 +4,15 @@
 #include "core/sql/engine/buffer.h"
 #include "core/sql/engine/char_set.h"
 #include "core/sql/engine/start_table.h"
+#include "core/sql/engine/token_texts.h"
 #include "core/sql/engine/tokens.h"
 #include "platform/runtime/object.h"
 
 #include <QChar>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -58,22 +62,74 @@ public:
 protected:
     // Reads one token from the current character on; never null.
     virtual std::unique_ptr<TqvToken> NextToken() = 0;
+    // Reads one token into AToken, a record that held an earlier token: every field
+    // is set. By default a move from NextToken; a dialect overrides it so that reading
+    // a token allocates no record.
+    virtual void ReadToken(TqvToken& AToken);
     // Sets start's DefaultState and entries.
     virtual void FillStartTable() = 0;
 
     // Reads the next character into valCh (as read) and ch (lower-cased; -1 at the end).
-    void AdvanceChar();
+    void AdvanceChar() {
+        const int c = Buffer->Read();
+        ++pos;
+        if (c < 0) {
+            valCh = QChar();
+            ch = -1;
+        } else {
+            valCh = QChar(char16_t(c));
+            ch = c < 128 ? ((c >= 'A' && c <= 'Z') ? c + 32 : c) : LowerWide(c);
+        }
+    }
+    // Consumes every character before position APos (not before the current one),
+    // none of which may be a line break, as AdvanceChar would one by one.
+    void SkipTo(int APos) {
+        Buffer->SetPos(APos);
+        pos = APos - 1;
+        AdvanceChar();
+    }
+    // The input as code units, for a dialect that looks ahead of the current
+    // character without reading; TextLength() of them.
+    const char16_t* TextData() const { return Buffer->Data(); }
+    int TextLength() const { return Buffer->Length(); }
+
     // At CR or LF: consumes CR LF, CR or LF and returns a kind-1 token (text CR LF, or
     // a single CR for a lone CR or LF) and counts the line. Otherwise null.
     std::unique_ptr<TqvToken> ScanNewLine();
+    // The same at a current CR or LF, without a token: counts the line and answers
+    // the line break's text.
+    QString ReadNewLine();
     // Reads tokens until index is in the list or the end-of-input token was read.
     void FillTokensUpTo(int index);
     // The position of the current character, where a token starting here begins.
     TqvPos CurrentPos() const { return TqvPos{pos, pos - lineStart + 1, line}; }
-    // The text read since the token that began at position start (its TqvPos::pos): a
-    // copy of that slice of the input, made with one allocation; a single ASCII
-    // character (a blank, a symbol) is a shared string and allocates nothing.
-    QString TextFrom(int start) const;
+    // The text read since the token that began at position start (its TqvPos::pos),
+    // that slice of the input. A text read before on this thread is shared with it
+    // (see TqvTokenTexts), and a single ASCII character (a blank, a symbol) is a
+    // constant string: neither allocates.
+    QString TextFrom(int start) {
+        if (ReadLengthFrom(start) == 1 && TextData()[start] < 128)
+            return qvAsciiCharString(TextData()[start]);
+        return KeptTextFrom(start);
+    }
+    // Stores TextFrom(AStart) in an identifier-shaped token and passes it to
+    // LookupKeyword. The keyword lookup's answer is kept with the text, for this
+    // scanner and those of the same KeywordsKey, so LookupKeyword must depend on the
+    // text alone and leave its value alone (a dialect whose keywords change calls
+    // ForgetKeywordLookups).
+    void SetWordText(TqvToken& AToken, int AStart);
+    // Scanners whose LookupKeyword gives the same answers may share the answers kept
+    // by SetWordText: they answer the same key. By default each scanner has a key of
+    // its own; a dialect whose keywords are fixed answers one key for all its
+    // scanners (made once with NewKeywordsKey).
+    virtual std::uint64_t KeywordsKey() const { return fOwnKeywordsKey; }
+    // A key no other caller gets.
+    static std::uint64_t NewKeywordsKey();
+    // Forgets the answers of LookupKeyword kept for this scanner.
+    void ForgetKeywordLookups() {
+        fOwnKeywordsKey = NewKeywordsKey();
+        fKeywordsKey = TqvTokenTexts::kNoOwner;
+    }
 
     int tokensNextIndex = 0;
     bool tokensCompleted = false;
@@ -92,9 +148,32 @@ protected:
     TqvSimpleCharBuffer tokenText;
 
 private:
+    // The tag of a word text that is no keyword (see SetWordText).
+    static constexpr int kNotAKeyword = std::numeric_limits<int>::min();
+
+    // TextFrom beyond a single ASCII character.
+    QString KeptTextFrom(int start);
+    static int LowerWide(int c);
+    static bool IsKeptLength(int length) {
+        return length > 0 && length <= TqvTokenTexts::kMaxLength;
+    }
+    // The calling thread's texts (while tokens are read, those FillTokensUpTo took).
+    TqvTokenTexts* Texts() const { return fTexts ? fTexts : TqvTokenTexts::OfThisThread(); }
+    // The number of code units read since position start.
+    int ReadLengthFrom(int start) const { return std::min(pos, Buffer->Length()) - start; }
+    QString CopyFrom(int start, int length) const;
+    // SetWordText's LookupKeyword for a text not looked up before (for this key), whose
+    // answer the text's entry keeps.
+    void LookupNewWord(TqvToken& AToken, int AStart, int ALength);
     TqvToken* GetTokenSlow(int index);
-    // Moves a token read by NextToken into the chunks and lists it.
-    void StoreToken(TqvToken&& token);
+    // Moves on to the next chunk of token records, making it when it is new.
+    void StartChunk();
+
+    std::uint64_t fOwnKeywordsKey = NewKeywordsKey();
+    // KeywordsKey(), asked once.
+    std::uint64_t fKeywordsKey = TqvTokenTexts::kNoOwner;
+    // The thread's texts while FillTokensUpTo reads tokens; null otherwise.
+    TqvTokenTexts* fTexts = nullptr;
 
     // Tokens are kept by value in chunks, so that a long text of n tokens costs about
     // n / 256 allocations for them; the chunks are reused by the next Init. The chunks
@@ -105,8 +184,11 @@ private:
         return AChunk >= 5 ? kTokenChunk : kFirstTokenChunk << AChunk;
     }
     std::vector<std::unique_ptr<TqvToken[]>> fTokenChunks;
-    // The chunk the next token goes to, and how many of its slots are taken.
-    std::size_t fChunk = 0;
+    // How many chunks this text has used, and the last of them: its records and how
+    // many of them are taken.
+    std::size_t fChunksStarted = 0;
+    TqvToken* fChunk = nullptr;
+    std::size_t fChunkCapacity = 0;
     std::size_t fChunkUsed = 0;
 
     bool fAllowComments = true;

@@ -4,6 +4,7 @@
 
 void TqvBuffer::Fill(const QString& text) {
     buf = text;
+    fData = reinterpret_cast<const char16_t*>(buf.constData());
     bufLen = int(buf.size());
     fPos = 0;
 }
@@ -14,10 +15,4 @@ QString TqvBuffer::GetString(int aBeg, int aEnd) const {
     if (count <= 0)
         return QString();
     return buf.mid(start, count);
-}
-
-void TqvBuffer::SetPos(int value) {
-    if (value == fPos)
-        return;
-    fPos = std::clamp(value, 0, bufLen);
 }

@@ -10,13 +10,9 @@ public:
 
     // The code unit at the position, which then advances; -1 at or past the end
     // (the position then stays where it is).
-    int Read() {
-        if (fPos >= bufLen)
-            return -1;
-        return buf.at(fPos++).unicode();
-    }
+    int Read() { return fPos < bufLen ? fData[fPos++] : -1; }
     // The code unit at the position, or -1 at the end; never moves.
-    int Peek() const { return fPos < bufLen ? buf.at(fPos).unicode() : -1; }
+    int Peek() const { return fPos < bufLen ? fData[fPos] : -1; }
 
     // The aEnd - aBeg - 1 code units from aBeg. Scanners pass the current position as
     // aEnd: having already read their current character, they get the text up to it.
@@ -24,13 +20,16 @@ public:
 
     int Pos() const { return fPos; }
     // A value at or past the end moves to the end; values below 0 move to the start.
-    void SetPos(int value);
+    void SetPos(int value) { fPos = value < 0 ? 0 : (value > bufLen ? bufLen : value); }
 
     const QString& Text() const { return buf; }
+    // The text's bufLen code units.
+    const char16_t* Data() const { return fData; }
     int Length() const { return bufLen; }
 
 private:
     QString buf;
+    const char16_t* fData = u"";
     int bufLen = 0;
     int fPos = 0;
 };

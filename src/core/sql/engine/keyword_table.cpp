@@ -1,5 +1,6 @@
 #include "core/sql/engine/keyword_table.h"
 
+#include "core/sql/engine/token_texts.h"
 #include "core/sql/engine/tokens.h"
 #include "platform/runtime/exceptions.h"
 
@@ -28,15 +29,20 @@ void TqvKeywordTable::Add(const QString& keyword, int kind) {
     QV_ASSERT(kind >= 0);
     const QString lowered = keyword.toLower();
     const std::size_t hash = HashUnits(lowered);
-    if (FindLowered(lowered, hash) >= 0)
+    if (FindLowered(lowered, hash))
         return;
+    const QString upper = lowered.toUpper();
     if (std::size_t(fCount + 1) * 2 > fSlots.size())
         Grow();
     const std::size_t mask = fSlots.size() - 1;
     std::size_t i = hash & mask;
     while (fSlots[i].kind >= 0)
         i = (i + 1) & mask;
-    fSlots[i] = Entry{lowered, kind, hash};
+    const QString constant = qvConstantText(lowered);
+    fSlots[i] =
+        Entry{constant.isNull() ? lowered : constant,
+              upper != lowered && upper.toLower() == lowered ? qvConstantText(upper) : QString(),
+              kind, hash};
     ++fCount;
 }
 
@@ -54,17 +60,23 @@ void TqvKeywordTable::Grow() {
     }
 }
 
-int TqvKeywordTable::FindLowered(QStringView lowered, std::size_t hash) const {
+const TqvKeywordTable::Entry* TqvKeywordTable::FindLowered(QStringView lowered,
+                                                           std::size_t hash) const {
     if (fSlots.empty())
-        return -1;
+        return nullptr;
     const std::size_t mask = fSlots.size() - 1;
     for (std::size_t i = hash & mask; fSlots[i].kind >= 0; i = (i + 1) & mask)
         if (fSlots[i].hash == hash && fSlots[i].key == lowered)
-            return fSlots[i].kind;
-    return -1;
+            return &fSlots[i];
+    return nullptr;
 }
 
 int TqvKeywordTable::Find(QStringView text) const {
+    const Entry* entry = FindEntry(text);
+    return entry ? entry->kind : -1;
+}
+
+const TqvKeywordTable::Entry* TqvKeywordTable::FindEntry(QStringView text) const {
     // Short ASCII texts (nearly every identifier) are folded on the stack; anything
     // else takes the full Unicode lower-casing.
     if (text.size() <= kShortKey) {
@@ -85,9 +97,13 @@ int TqvKeywordTable::Find(QStringView text) const {
 }
 
 bool TqvKeywordTable::Apply(TqvToken& token) const {
-    const int kind = Find(token.val);
-    if (kind < 0)
+    const Entry* entry = FindEntry(token.val);
+    if (!entry)
         return false;
-    token.kind = kind;
+    token.kind = entry->kind;
+    if (token.val == entry->key)
+        token.val = entry->key;
+    else if (token.val == entry->upper)
+        token.val = entry->upper;
     return true;
 }

@@ -14,10 +14,7 @@ void TqvStartTable::SetItems(int c, qint16 state) {
         AddEntry(c, state);
 }
 
-int TqvStartTable::IndexOfChar(int c) const {
-    const char16_t key = char16_t(c & 0xFFFF);
-    if (key < kDirect)
-        return fDirect[key];
+int TqvStartTable::IndexOfWideChar(char16_t key) const {
     for (int i = 0; i < fEntriesCount; ++i)
         if (fChars[std::size_t(i)] == key)
             return i;

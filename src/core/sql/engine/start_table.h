@@ -26,7 +26,10 @@ public:
     void SetItems(int c, qint16 state);
 
     // Index of the first entry for the low 16 bits of c, in insertion order; -1 if none.
-    int IndexOfChar(int c) const;
+    int IndexOfChar(int c) const {
+        const char16_t key = char16_t(c & 0xFFFF);
+        return key < kDirect ? fDirect[key] : IndexOfWideChar(key);
+    }
     // Appends an entry (growing both arrays by 32 when full) and returns its index.
     int AddEntry(int c, qint16 state);
 
@@ -36,6 +39,8 @@ public:
     void Clear();
 
 private:
+    int IndexOfWideChar(char16_t key) const;
+
     static constexpr int kGrowBy = 32;
     static constexpr int kDirect = 128;
 

@@ -162,6 +162,43 @@ TEST(KeywordTableTest, FindsLowerCasedTextLikeALinearComparison) {
     EXPECT_FALSE(table.Apply(token));
 }
 
+// A keyword written in its lower or upper case gets the process's one constant string
+// of that spelling; other spellings keep their text.
+TEST(KeywordTableTest, ApplySharesTheKeywordsConstantText) {
+    const TqvKeywordTable first{{"select", 10},
+                                {"stra\xc3\x9f"
+                                 "e",
+                                 12}};
+    const TqvKeywordTable second{{"SELECT", 20}};
+    struct Case {
+        const char16_t* Text;
+        int Kind;
+        bool Shared;
+    };
+    const Case cases[] = {{u"select", 10, true},
+                          {u"SELECT", 10, true},
+                          {u"Select", 10, false},
+                          {u"STRA\u00DFE", 12, false},
+                          {u"stra\u00dfe", 12, true}};
+    for (const Case& test : cases) {
+        const QString text = QString::fromUtf16(test.Text);
+        SCOPED_TRACE(text.toStdString());
+        TqvToken token;
+        token.val = text;
+        ASSERT_TRUE(first.Apply(token));
+        EXPECT_EQ(token.kind, test.Kind);
+        EXPECT_EQ(token.val, text);
+        EXPECT_EQ(token.val.constData() != text.constData(), test.Shared);
+        if (!test.Shared || test.Kind != 10)
+            continue;
+        TqvToken again; // another table, the same constant
+        again.val = text;
+        ASSERT_TRUE(second.Apply(again));
+        EXPECT_EQ(again.kind, 20);
+        EXPECT_EQ(again.val.constData(), token.val.constData());
+    }
+}
+
 TEST(KeywordTableTest, ManyKeywordsSurviveGrowth) {
     TqvKeywordTable table;
     for (int i = 0; i < 500; ++i)

@@ -1,5 +1,6 @@
 #include "test_scanner.h"
 
+#include "core/sql/engine/token_texts.h"
 #include "platform/runtime/exceptions.h"
 
 #include <gtest/gtest.h>
@@ -154,4 +155,59 @@ TEST(ScannerTest, CreateFillsTheStartTableAndTheBlankIsIgnored) {
     EXPECT_TRUE(scanner->AllowSpaces());
     EXPECT_TRUE(scanner->AllowComments());
     EXPECT_THROW(scanner->GetToken(0), EqvAssertionFailed); // no text yet
+}
+
+namespace {
+
+// The word "x" is a keyword of this scanner while special is set.
+class SwitchingScanner : public TestScanner {
+public:
+    bool special = false;
+    void LookupKeyword(TqvToken& token) override {
+        if (special && token.val == QStringLiteral("x"))
+            token.kind = kFrom;
+        else
+            TestScanner::LookupKeyword(token);
+    }
+    using TqvBaseScanner::ForgetKeywordLookups;
+};
+
+int FirstKind(TqvBaseScanner& scanner, const QString& text) {
+    scanner.Init(text);
+    return scanner.GetToken(0)->kind;
+}
+
+} // namespace
+
+// Word texts read before, by this scanner or another on the thread, are shared.
+TEST(ScannerTest, WordTextsAreSharedAcrossInitAndScanners) {
+    auto first = MakeScanner(QStringLiteral("alpha beta"));
+    const QString alpha = first->GetToken(0)->val;
+    first->Init(QStringLiteral("beta alpha"));
+    EXPECT_EQ(first->GetToken(2)->val, QStringLiteral("alpha"));
+    EXPECT_EQ(first->GetToken(2)->val.constData(), alpha.constData());
+    auto second = MakeScanner(QStringLiteral("alpha"));
+    EXPECT_EQ(second->GetToken(0)->val.constData(), alpha.constData());
+
+    const QString longWord(TqvTokenTexts::kMaxLength + 8, QLatin1Char('w'));
+    auto third = MakeScanner(longWord + QStringLiteral(" select"));
+    EXPECT_EQ(third->GetToken(0)->kind, kIdent);
+    EXPECT_EQ(third->GetToken(0)->val, longWord);
+    EXPECT_EQ(third->GetToken(2)->kind, kSelect);
+}
+
+// The keyword answers kept with a text belong to the scanner that asked; a scanner
+// whose keywords change forgets its answers.
+TEST(ScannerTest, KeywordAnswersStayWithTheirScanner) {
+    auto plain = TqvBaseScanner::Create<TestScanner>();
+    auto switching = TqvBaseScanner::Create<SwitchingScanner>();
+    switching->special = true;
+    EXPECT_EQ(FirstKind(*switching, QStringLiteral("x")), kFrom);
+    EXPECT_EQ(FirstKind(*plain, QStringLiteral("x")), kIdent);
+    EXPECT_EQ(FirstKind(*switching, QStringLiteral("x")), kFrom);
+    EXPECT_EQ(FirstKind(*plain, QStringLiteral("from")), kFrom);
+    switching->special = false;
+    switching->ForgetKeywordLookups();
+    EXPECT_EQ(FirstKind(*switching, QStringLiteral("x")), kIdent);
+    EXPECT_EQ(FirstKind(*switching, QStringLiteral("FROM")), kFrom);
 }

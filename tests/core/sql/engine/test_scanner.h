@@ -73,8 +73,7 @@ protected:
             while (IsLetter(ch) || IsDigit(ch))
                 Take();
             token->kind = kIdent;
-            token->val = tokenText.ToWideString();
-            LookupKeyword(*token);
+            SetWordText(*token, token->pos.pos);
             return token;
         case sNumber:
             while (IsDigit(ch))

@@ -1,0 +1,99 @@
+#include "core/sql/engine/token_texts.h"
+
+#include "platform/runtime/exceptions.h"
+
+#include <mutex>
+#include <string>
+#include <unordered_set>
+
+namespace {
+
+// The thread's table is made on first use and freed when the thread ends; the state
+// is a plain value, so that it can still be read while the thread's objects are
+// being destroyed, when the table may already be gone.
+enum TqvTableState : unsigned char { tsNone, tsAlive, tsGone };
+thread_local TqvTableState tTableState = tsNone;
+thread_local TqvTokenTexts* tTable = nullptr;
+
+struct TqvTableOwner {
+    ~TqvTableOwner() {
+        tTableState = tsGone;
+        delete tTable;
+        tTable = nullptr;
+    }
+};
+
+} // namespace
+
+TqvTokenTexts* TqvTokenTexts::OfThisThread() {
+    if (tTableState == tsAlive)
+        return tTable;
+    if (tTableState == tsGone)
+        return nullptr;
+    thread_local TqvTableOwner owner;
+    tTable = new TqvTokenTexts;
+    tTableState = tsAlive;
+    return tTable;
+}
+
+QString qvConstantText(QStringView AText) {
+    static std::mutex lock;
+    static auto* texts = new std::unordered_set<std::u16string>; // never freed
+    const std::lock_guard<std::mutex> guard(lock);
+    auto kept = texts->find(std::u16string(AText.utf16(), std::size_t(AText.size())));
+    if (kept == texts->end()) {
+        if (int(texts->size()) >= kqvMaxConstantTexts)
+            return QString();
+        kept = texts->emplace(AText.utf16(), std::size_t(AText.size())).first;
+    }
+    return QString(QString::DataPointer::fromRawData(kept->data(), qsizetype(kept->size())));
+}
+
+void TqvTokenTexts::MakeConstant(Entry& AEntry) {
+    const QString constant = qvConstantText(AEntry.text);
+    if (!constant.isNull())
+        AEntry.text = constant;
+}
+
+TqvTokenTexts::Entry& TqvTokenTexts::Add(const char16_t* AText, qsizetype ALength,
+                                         std::uint32_t AHash) {
+    QV_ASSERT(ALength > 0 && ALength <= kMaxLength);
+    if (std::size_t(fCount) * 2 >= fSlots.size() && fSlots.size() < kMaxSlots)
+        Grow();
+    // The newer text of the pair moves to the second place, pushing out what was there.
+    Entry* first = &fSlots[PairOf(AHash)];
+    Entry* second = first + 1;
+    if (!first->text.isEmpty()) {
+        if (second->text.isEmpty())
+            ++fCount;
+        *second = std::move(*first);
+    } else {
+        ++fCount;
+    }
+    first->text = ALength == 1 && AText[0] < 128
+                      ? qvAsciiCharString(AText[0])
+                      : QString(reinterpret_cast<const QChar*>(AText), ALength);
+    first->hash = AHash;
+    first->tagOwner = kNoOwner;
+    first->uses = 0;
+    return *first;
+}
+
+void TqvTokenTexts::Grow() {
+    std::vector<Entry> old(fSlots.size() * 2);
+    old.swap(fSlots);
+    fPairMask = fSlots.size() - 2;
+    fCount = 0;
+    for (Entry& entry : old) {
+        if (entry.text.isEmpty())
+            continue;
+        const std::size_t pair = PairOf(entry.hash);
+        for (std::size_t i = pair; i < pair + 2; ++i) {
+            if (fSlots[i].text.isEmpty()) {
+                fSlots[i] = std::move(entry);
+                ++fCount;
+                break;
+            }
+        }
+    }
+}

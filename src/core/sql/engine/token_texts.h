@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// The texts of the tokens read on one thread, each kept once. A token whose text was
+// read before gets the same QString, so handing it out counts a reference and
+// allocates nothing: names that statements repeat (t03, row_id) are allocated once,
+// also by scanners made for a single parse. A text read kConstantAfter times becomes
+// a constant string (qvConstantText), as long as there is room for constants, and
+// copying it counts no references either. Next to each text one scanner at a time
+// may keep a number that depends on the text alone (an identifier's keyword kind),
+// marked with the scanner's id.
+//
+// The table is a cache of texts of at most kMaxLength code units: each text has two
+// places it may be kept in, and a new text that finds both taken pushes the older of
+// them out. It grows up to kMaxSlots places, so a thread holds a bounded amount of
+// memory. The QStrings it hands out are ordinary implicitly shared strings and may
+// travel to other threads; the table itself is only used by its own thread.
+class TqvTokenTexts {
+public:
+    static constexpr qsizetype kMaxLength = 32;
+    static constexpr std::size_t kMaxSlots = 2048;
+    static constexpr std::uint64_t kNoOwner = 0;
+    static constexpr std::uint32_t kConstantAfter = 4;
+
+    struct Entry {
+        QString text;
+        std::uint32_t hash = 0;
+        int tag = 0;
+        std::uint64_t tagOwner = kNoOwner; // whose tag it is (a scanner's keywords key)
+        std::uint32_t uses = 0;
+    };
+
+    // The table of the calling thread; null once the thread has begun to end.
+    static TqvTokenTexts* OfThisThread();
+
+    // The entry of the ALength code units at AText (1 to kMaxLength of them), added
+    // with no tag owner when the text is new.
+    Entry& Find(const char16_t* AText, qsizetype ALength) {
+        const std::uint32_t hash = Hash(AText, ALength);
+        Entry* pair = &fSlots[PairOf(hash)];
+        if (pair[0].hash == hash && Same(pair[0].text, AText, ALength))
+            return Use(pair[0]);
+        if (pair[1].hash == hash && Same(pair[1].text, AText, ALength))
+            return Use(pair[1]);
+        return Add(AText, ALength, hash);
+    }
+
+    // The number of texts kept.
+    int Count() const { return fCount; }
+    std::size_t Slots() const { return fSlots.size(); }
+
+    // The hash of a text, and whether a kept text equals one. Token texts are short:
+    // they are read four code units at a time, the last four overlapping the others,
+    // with no loop below nine units.
+    static std::uint32_t Hash(const char16_t* AText, qsizetype ALength) {
+        std::uint64_t head;
+        std::uint64_t tail;
+        if (ALength >= 4) {
+            head = Load4(AText);
+            for (qsizetype i = 4; i < ALength - 4; i += 4)
+                head = (head ^ Load4(AText + i)) * 0x9E3779B97F4A7C15ull;
+            tail = Load4(AText + ALength - 4);
+        } else if (ALength >= 2) {
+            head = Load2(AText);
+            tail = Load2(AText + ALength - 2);
+        } else {
+            head = AText[0];
+            tail = 0;
+        }
+        const std::uint64_t h = (head * 0xFF51AFD7ED558CCDull) ^ (tail * 0xC4CEB9FE1A85EC53ull) ^
+                                std::uint64_t(ALength);
+        return std::uint32_t(h ^ (h >> 32));
+    }
+    static bool Same(const QString& AText, const char16_t* AUnits, qsizetype ALength) {
+        if (AText.size() != ALength)
+            return false;
+        const char16_t* units = reinterpret_cast<const char16_t*>(AText.constData());
+        if (ALength >= 4) {
+            for (qsizetype i = 0; i < ALength - 4; i += 4)
+                if (Load4(units + i) != Load4(AUnits + i))
+                    return false;
+            return Load4(units + ALength - 4) == Load4(AUnits + ALength - 4);
+        }
+        if (ALength >= 2)
+            return Load2(units) == Load2(AUnits) &&
+                   Load2(units + ALength - 2) == Load2(AUnits + ALength - 2);
+        return units[0] == AUnits[0];
+    }
+
+private:
+    static constexpr std::size_t kFirstSlots = 64;
+
+    static std::uint64_t Load4(const char16_t* AText) {
+        std::uint64_t units;
+        std::memcpy(&units, AText, sizeof units);
+        return units;
+    }
+    static std::uint32_t Load2(const char16_t* AText) {
+        std::uint32_t units;
+        std::memcpy(&units, AText, sizeof units);
+        return units;
+    }
+
+    static Entry& Use(Entry& AEntry) {
+        if (++AEntry.uses == kConstantAfter)
+            MakeConstant(AEntry);
+        return AEntry;
+    }
+    static void MakeConstant(Entry& AEntry);
+    Entry& Add(const char16_t* AText, qsizetype ALength, std::uint32_t AHash);
+    // Doubles the places; of two texts that then want the same two places, the one
+    // that comes first in the old table stays.
+    void Grow();
+    // The first of the two places of a hash.
+    std::size_t PairOf(std::uint32_t AHash) const { return AHash & fPairMask; }
+
+    // Pairs of places, a power of two of them; a free place's text is empty.
+    std::vector<Entry> fSlots = std::vector<Entry>(kFirstSlots);
+    std::size_t fPairMask = kFirstSlots - 2;
+    int fCount = 0;
+};
+
+inline constexpr std::array<char16_t, 128> kqvAsciiUnits = [] {
+    std::array<char16_t, 128> units{};
+    for (std::size_t c = 0; c < units.size(); ++c)
+        units[c] = char16_t(c);
+    return units;
+}();
+
+// A copy of the text that lives as long as the process, the same one for equal texts:
+// copying it counts no references. The copies are never freed, so that they stay
+// valid wherever they travel; there is room for kqvMaxConstantTexts of them, after
+// which the answer is a null string.
+inline constexpr int kqvMaxConstantTexts = 4096;
+QString qvConstantText(QStringView AText);
+
+// A string of the one ASCII character c (below 128) that allocates nothing: it
+// refers to constant data, so copying it counts no references either.
+inline QString qvAsciiCharString(char16_t c) {
+    return QString(QString::DataPointer::fromRawData(&kqvAsciiUnits[c & 127], 1));
+}
