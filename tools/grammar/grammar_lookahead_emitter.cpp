@@ -188,9 +188,8 @@ void TqvGrammarConstants::WriteAheads(TqvCodeWriter& source) const {
                     "Strings[] = " + Braced(Join(strings, ", ")) + ";");
         source.Line("constexpr const TqvKindSet* " + table.Name +
                     "Any[] = " + Braced(Join(any, ", ")) + ";");
-        source.Line("constexpr TqvPathsAhead " + table.Name +
-                    Braced(depth + ", " + table.Name + "First, " + table.Name + "Strings, " +
-                           table.Name + "Any") +
+        source.Line("constexpr TqvPathsAhead<" + depth + "> " + table.Name +
+                    Braced(table.Name + "First, " + table.Name + "Strings, " + table.Name + "Any") +
                     ";");
     }
 }

@@ -271,7 +271,7 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
     // the strings of the two paths one after the other
     EXPECT_NE(source.find("constexpr std::uint16_t kAheadOf_term_G1First[] = {0, "),
               std::string::npos);
-    EXPECT_NE(source.find("constexpr TqvPathsAhead kAheadOf_term_G1{4, kAheadOf_term_G1First, "
+    EXPECT_NE(source.find("constexpr TqvPathsAhead<4> kAheadOf_term_G1{kAheadOf_term_G1First, "
                           "kAheadOf_term_G1Strings, kAheadOf_term_G1Any};"),
               std::string::npos);
 }

@@ -251,35 +251,6 @@ bool TqvBaseParser::ExpectSingleSlow(TqvWayPointsList& ways, int kind) {
     return false;
 }
 
-std::uint64_t TqvBaseParser::KeepPathsAhead(const TqvWayPoint* way, int kind, std::uint64_t paths,
-                                            const TqvPathsAhead& ahead) {
-    QV_ASSERT(ahead.Depth <= TqvPathsAhead::kMaxDepth);
-    int kinds[TqvPathsAhead::kMaxDepth];
-    kinds[0] = kind;
-    int index = SignificantFrom(way->TokenNum + 1);
-    for (int i = 1; i < ahead.Depth; ++i) {
-        index = SignificantFrom(index + 1);
-        kinds[i] = ViewKind(index) & ~kPartialView;
-        for (std::uint64_t open = paths; open != 0; open &= open - 1) {
-            const int path = std::countr_zero(open);
-            if (!ahead.AnyHolds(path, i, kinds[i]))
-                paths &= ~qvPath(path);
-        }
-        if (!qvSeveral(paths))
-            return paths;
-    }
-    for (std::uint64_t open = paths; open != 0;) {
-        const int path = std::countr_zero(open);
-        open &= open - 1;
-        // a path left alone needs no test: it goes on and dies on its own if it must
-        if (open == 0 && paths == qvPath(path))
-            break;
-        if (!ahead.Fits(path, kinds))
-            paths &= ~qvPath(path);
-    }
-    return paths;
-}
-
 int TqvBaseParser::ViewSignificantFrom(int index) {
     if (fViewEnd >= 0)
         return index; // past the end of input: the end itself

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -219,8 +220,34 @@ protected:
     // lists the strings, see TqvPathsAhead).
     // Tokens are read one at a time while several paths stay open; a path left alone is
     // answered without looking further (it may still die on its own way).
+    template <int Depth>
     std::uint64_t KeepPathsAhead(const TqvWayPoint* way, int kind, std::uint64_t paths,
-                                 const TqvPathsAhead& ahead);
+                                 const TqvPathsAhead<Depth>& ahead) {
+        int kinds[Depth];
+        kinds[0] = kind;
+        int index = SignificantFrom(way->TokenNum + 1);
+        for (int i = 1; i < Depth; ++i) {
+            index = SignificantFrom(index + 1);
+            kinds[i] = ViewKind(index) & ~kPartialView;
+            for (std::uint64_t open = paths; open != 0; open &= open - 1) {
+                const int path = std::countr_zero(open);
+                if (!ahead.AnyHolds(path, i, kinds[i]))
+                    paths &= ~qvPath(path);
+            }
+            if (!qvSeveral(paths))
+                return paths;
+        }
+        for (std::uint64_t open = paths; open != 0;) {
+            const int path = std::countr_zero(open);
+            open &= open - 1;
+            // a path left alone needs no test: it goes on and dies on its own if it must
+            if (open == 0 && paths == qvPath(path))
+                break;
+            if (!ahead.Fits(path, kinds))
+                paths &= ~qvPath(path);
+        }
+        return paths;
+    }
 
     // The resolvers' tests on one way: whether they drop it.
     bool IsExcludedByKinds(const TqvWayPoint* way, const TqvKindSet& kinds);

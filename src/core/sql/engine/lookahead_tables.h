@@ -34,10 +34,8 @@ constexpr int qvChoiceOf(std::uint64_t paths) {
 // first Depth tokens are in. The strings of path p are the ones from First[p] up to
 // First[p + 1], each Depth entries of Strings; Any[p * Depth + i] holds what the i-th
 // token of any of them can be (a quick test before the strings themselves).
+template <int Depth>
 struct TqvPathsAhead {
-    static constexpr int kMaxDepth = 8;
-
-    int Depth;
     const std::uint16_t* First;
     const TqvKindSet* const* Strings;
     const TqvKindSet* const* Any;
@@ -46,7 +44,17 @@ struct TqvPathsAhead {
         return Any[path * Depth + position]->Contains(kind);
     }
     // Whether a string of the path fits the kinds of the next Depth tokens.
-    bool Fits(int path, const int* kinds) const;
+    bool Fits(int path, const int* kinds) const {
+        for (int string = First[path]; string < First[path + 1]; ++string) {
+            const TqvKindSet* const* sets = Strings + string * Depth;
+            int i = 0;
+            while (i < Depth && sets[i]->Contains(kinds[i]))
+                ++i;
+            if (i == Depth)
+                return true;
+        }
+        return false;
+    }
 };
 
 // Whether no set holds a line break or blanks, which the single-way tests step over.

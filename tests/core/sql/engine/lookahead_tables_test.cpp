@@ -29,7 +29,7 @@ TEST(LookaheadTables, APathFitsWhenOneOfItsStringsFitsEveryToken) {
     static constexpr const TqvKindSet* strings[] = {&kNames, &kOpen,  &kOpen,
                                                     &kNames, &kClose, &kAny};
     static constexpr const TqvKindSet* any[] = {&kAny, &kAny, &kClose, &kAny};
-    constexpr TqvPathsAhead ahead{2, first, strings, any};
+    constexpr TqvPathsAhead<2> ahead{first, strings, any};
     const struct {
         int First;
         int Second;
