@@ -328,6 +328,25 @@ TEST_F(ParserTest, UnrollWayLaysOutTheChainRootFirst) {
     EXPECT_THROW(parser->GetWayNode(), EqvListError);
 }
 
+// The parser holds the winning way on its own once it is unrolled, and lets all of it go
+// at once.
+TEST_F(ParserTest, TheUnrolledWayLivesUntilItIsForgotten) {
+    Open(QStringLiteral("a"));
+    AddWayAt(-1, 0);
+    for (int decision : {1, 2})
+        parser->AdvanceWays(*ways, decision);
+    const int live = TqvQBWayPointsCache::LivePoints();
+    parser->UnrollWay((*ways)[0]);
+    ways->Clear();
+    EXPECT_EQ(TqvQBWayPointsCache::LivePoints(), live);
+    EXPECT_EQ(parser->GetWayNode()->Data, 0);
+    EXPECT_EQ(parser->Way().Count(), 3);
+    parser->ForgetWay();
+    EXPECT_EQ(TqvQBWayPointsCache::LivePoints(), live - 3);
+    EXPECT_EQ(parser->Way().Count(), 0);
+    EXPECT_THROW(parser->GetWayNode(), EqvListError);
+}
+
 TEST_F(ParserTest, AdvanceTokenAlwaysStepsOverSkippables) {
     Open(QStringLiteral(" a /*c*/\r\nb"));
     scanner->SetAllowSpaces(false);
