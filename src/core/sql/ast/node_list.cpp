@@ -58,11 +58,6 @@ void TastNodeWithList::SetCount(int AValue) {
     }
 }
 
-TastNode* TastNodeWithList::GetItems(int AIndex) const {
-    qvAstCheckListIndex(AIndex, Count());
-    return fItems[size_t(AIndex)].get();
-}
-
 void TastNodeWithList::SetItems(int AIndex, std::unique_ptr<TastNode> AValue) {
     qvAstCheckListIndex(AIndex, Count());
     std::unique_ptr<TastNode> old = std::exchange(fItems[size_t(AIndex)], std::move(AValue));

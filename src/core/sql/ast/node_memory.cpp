@@ -34,9 +34,12 @@ struct TFreeBlock {
 
 // The free blocks of one thread, a list per size class. Plain data, so that reaching
 // it costs no construction check; the blocks are given back when the thread ends.
+// Room is what the thread may still keep, in bytes: 0 until the thread has arranged
+// for the blocks to be given back, and from the moment it ends; so keeping a block
+// needs one test on the common path.
 struct TKeptBlocks {
     TFreeBlock* Free[kSizeClasses];
-    std::size_t KeptBytes;
+    std::size_t Room;
     bool GiveBackAtExit; // the thread's end will give the blocks back
     bool Closed;         // the thread is ending: nothing more is kept
 };
@@ -48,7 +51,7 @@ void* TakeKeptBlock(std::size_t AClass) noexcept {
     if (block == nullptr)
         return nullptr;
     tKept.Free[AClass] = block->Next;
-    tKept.KeptBytes -= BlockSize(AClass);
+    tKept.Room += BlockSize(AClass);
     return block;
 }
 
@@ -59,27 +62,34 @@ struct TKeptBlocksGiveBack {
         for (std::size_t sizeClass = 0; sizeClass < kSizeClasses; ++sizeClass)
             while (void* block = TakeKeptBlock(sizeClass))
                 ::operator delete(block, BlockSize(sizeClass));
+        tKept.Room = 0;
     }
 };
 
-bool KeepBlock(void* ABlock, std::size_t AClass) noexcept {
-    if (tKept.Closed || tKept.KeptBytes + BlockSize(AClass) > kKeptBytesLimit)
-        return false;
-    if (!tKept.GiveBackAtExit) {
+void PushKeptBlock(void* ABlock, std::size_t AClass) noexcept {
+    tKept.Free[AClass] = ::new (ABlock) TFreeBlock{tKept.Free[AClass]};
+    tKept.Room -= BlockSize(AClass);
+}
+
+// A block the thread has no room for: the first one, one past the bound, or one freed
+// while the thread ends.
+[[gnu::noinline]] void FreeWithoutRoom(void* ABlock, std::size_t AClass) noexcept {
+    if (!tKept.GiveBackAtExit && !tKept.Closed) {
         // Constructed on first use, so its destructor runs at the thread's end.
         static thread_local TKeptBlocksGiveBack giveBack;
         (void)giveBack;
         tKept.GiveBackAtExit = true;
+        tKept.Room = kKeptBytesLimit;
+        PushKeptBlock(ABlock, AClass);
+        return;
     }
-    tKept.Free[AClass] = ::new (ABlock) TFreeBlock{tKept.Free[AClass]};
-    tKept.KeptBytes += BlockSize(AClass);
-    return true;
+    ::operator delete(ABlock, BlockSize(AClass));
 }
 
 } // namespace
 
 void* qvAstAllocateNode(std::size_t ASize) {
-    if (ASize == 0 || ASize > kLargestKept)
+    if (ASize - 1 >= kLargestKept) [[unlikely]]
         return ::operator new(ASize);
     const std::size_t sizeClass = SizeClass(ASize);
     if (void* block = TakeKeptBlock(sizeClass))
@@ -90,13 +100,15 @@ void* qvAstAllocateNode(std::size_t ASize) {
 void qvAstFreeNode(void* ABlock, std::size_t ASize) noexcept {
     if (ABlock == nullptr)
         return;
-    if (ASize == 0 || ASize > kLargestKept) {
+    if (ASize - 1 >= kLargestKept) [[unlikely]] {
         ::operator delete(ABlock, ASize);
         return;
     }
     const std::size_t sizeClass = SizeClass(ASize);
-    if (!KeepBlock(ABlock, sizeClass))
-        ::operator delete(ABlock, BlockSize(sizeClass));
+    if (BlockSize(sizeClass) <= tKept.Room) [[likely]]
+        PushKeptBlock(ABlock, sizeClass);
+    else
+        FreeWithoutRoom(ABlock, sizeClass);
 }
 
 #else

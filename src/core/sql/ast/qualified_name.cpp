@@ -131,13 +131,6 @@ std::unique_ptr<TSQLQualifiedName> TSQLQualifiedName::GetNameWithoutPrefixes(int
     return name;
 }
 
-void TSQLQualifiedName::GetTokensToCompare(std::vector<TastToken*>& AList) const {
-    if (fDBLink)
-        fDBLink->GetTokensToCompare(AList);
-    for (int i = Count() - 1; i >= 0; --i)
-        AList.push_back(GetItems(i));
-}
-
 void TSQLQualifiedName::GetAllTokensToCompare(std::vector<TastToken*>& AList) const {
     GetTokensToCompare(AList);
 }
@@ -416,21 +409,28 @@ void TSQLQualifiedNamesList::Assign(const TSQLQualifiedNamesList* ASource) {
         Add(name->Clone(fSQLContext));
 }
 
+const TastTokenIdentifier* TSQLQualifiedNamesList::IdentifierPart(const TSQLQualifiedName* AName) {
+    return AName->Count() > 0 ? qvAstCast<TastTokenIdentifier>(AName->GetItems(0)) : nullptr;
+}
+
+bool TSQLQualifiedNamesList::IsNameAt(int AIndex, const TSQLQualifiedName* AName,
+                                      const TastTokenIdentifier* ANamePart) const {
+    const TSQLQualifiedName* item = fItems[size_t(AIndex)];
+    // A quick rejection on the comparison forms of the object's own names.
+    const TastTokenIdentifier* itemPart = IdentifierPart(item);
+    if (ANamePart && itemPart &&
+        ANamePart->GetIdString().compare(itemPart->GetIdString(), Qt::CaseInsensitive) != 0)
+        return false;
+    return fSQLContext->IsQualifiedNamesEqual(AName, item);
+}
+
 int TSQLQualifiedNamesList::FindByName(const TSQLQualifiedName* AName) const {
     QV_ASSERT(fSQLContext->SyntaxProvider() != nullptr);
     QV_ASSERT(AName != nullptr);
-    const TastTokenIdentifier* name =
-        AName->Count() > 0 ? qvAstCast<TastTokenIdentifier>(AName->GetItems(0)) : nullptr;
-    for (int i = 0; i < Count(); ++i) {
-        const TSQLQualifiedName* item = fItems[size_t(i)];
-        const TastTokenIdentifier* itemName =
-            item->Count() > 0 ? qvAstCast<TastTokenIdentifier>(item->GetItems(0)) : nullptr;
-        if (name && itemName &&
-            name->GetIdString().compare(itemName->GetIdString(), Qt::CaseInsensitive) != 0)
-            continue;
-        if (fSQLContext->IsQualifiedNamesEqual(AName, item))
+    const TastTokenIdentifier* namePart = IdentifierPart(AName);
+    for (int i = 0; i < Count(); ++i)
+        if (IsNameAt(i, AName, namePart))
             return i;
-    }
     return -1;
 }
 

@@ -1,5 +1,14 @@
 #pragma once
 
+// This thread's freeing batches: how many are open, and how many freed nodes they hold
+// back from their contexts' registries. Plain data, constant-initialised, so that
+// reaching it costs no initialisation check.
+struct TqvNodesFreeingState {
+    int OpenBatches;
+    int HeldBack;
+};
+extern constinit thread_local TqvNodesFreeingState tqvNodesFreeing;
+
 // Open around the freeing of a subtree. While a batch is open on a thread, the nodes
 // that thread frees are taken out of their SQL context's registry of live nodes a
 // group at a time, under one lock, instead of one lock per node: when the outermost
@@ -9,8 +18,14 @@
 // left it on its own. Batches nest; they live on the stack of one thread.
 class TqvNodesFreeingBatch {
 public:
-    TqvNodesFreeingBatch() noexcept;
-    ~TqvNodesFreeingBatch();
+    TqvNodesFreeingBatch() noexcept { ++tqvNodesFreeing.OpenBatches; }
+    ~TqvNodesFreeingBatch() {
+        if (--tqvNodesFreeing.OpenBatches == 0 && tqvNodesFreeing.HeldBack > 0)
+            UnregisterHeldBackNodes();
+    }
     TqvNodesFreeingBatch(const TqvNodesFreeingBatch&) = delete;
     TqvNodesFreeingBatch& operator=(const TqvNodesFreeingBatch&) = delete;
+
+private:
+    static void UnregisterHeldBackNodes();
 };

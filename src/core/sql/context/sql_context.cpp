@@ -31,15 +31,9 @@ struct THeldBackNode {
 
 constexpr int kHeldBackLimit = 128;
 
-// This thread's open freeing batches and the nodes they hold back, in the order
-// freed. Plain data, so that the thread-local needs no construction on each access.
-struct THeldBackNodes {
-    int OpenBatches;
-    int Count;
-    THeldBackNode Nodes[kHeldBackLimit];
-};
-
-thread_local THeldBackNodes tHeldBack;
+// The nodes this thread's open freeing batches hold back, in the order freed; the
+// first tqvNodesFreeing.HeldBack are in use.
+thread_local THeldBackNode tHeldBackNodes[kHeldBackLimit];
 
 // A builder with the settings common to the context's six.
 std::unique_ptr<TSQLBuilderFast> NewSharedBuilder() {
@@ -81,7 +75,7 @@ TqvBaseSQLContext::TqvBaseSQLContext(IqvBatchUpdatable* AParent)
 }
 
 TqvBaseSQLContext::~TqvBaseSQLContext() {
-    if (tHeldBack.Count > 0)
+    if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
     NotifyDestroying();
     // The providers go before the builders, so that listeners of the final provider
@@ -183,11 +177,11 @@ void TqvBaseSQLContext::ApplySyntaxProviderChange() {
     // meet the previous dialect's scanner and parser.
     FreeIdentifierParser();
     // Nodes this thread has freed must not be met in the walk.
-    if (tHeldBack.Count > 0)
+    if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
     // Indexes, not iterators: a node's re-binding may register new nodes.
     for (std::size_t i = 0; i < fAstNodesList.size(); ++i)
-        if (TastNode* node = fAstNodesList[i])
+        if (TastNode* node = AstNodeAt(i))
             node->SyntaxProviderChanged();
     NotifyUpdated();
 }
@@ -245,65 +239,99 @@ void TqvBaseSQLContext::SetSQLBuilderMetadata(const TSQLBuilderFast* Value) {
 
 // ---- live-node registry ----
 
-TqvNodesFreeingBatch::TqvNodesFreeingBatch() noexcept {
-    ++tHeldBack.OpenBatches;
+namespace {
+
+// A registry slot holds a live node's address (aligned, so its lowest bit is clear), or,
+// when empty, the index of the slot emptied before it, shifted and marked with bit 0.
+bool IsEmptySlot(std::uintptr_t ASlot) {
+    return (ASlot & 1) != 0;
 }
 
-TqvNodesFreeingBatch::~TqvNodesFreeingBatch() {
-    if (--tHeldBack.OpenBatches == 0 && tHeldBack.Count > 0)
-        TqvBaseSQLContext::UnregisterHeldBackNodes();
+std::uintptr_t EmptySlot(int AEmptiedBefore) {
+    return (std::uintptr_t(AEmptiedBefore + 1) << 1) | 1;
+}
+
+int EmptiedBefore(std::uintptr_t ASlot) {
+    return int(ASlot >> 1) - 1;
+}
+
+} // namespace
+
+TastNode* TqvBaseSQLContext::AstNodeAt(std::size_t AIndex) const {
+    const std::uintptr_t slot = fAstNodesList[AIndex];
+    return IsEmptySlot(slot) ? nullptr : reinterpret_cast<TastNode*>(slot);
+}
+
+void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AIndex) {
+    QV_ASSERT(AIndex >= 0 && std::size_t(AIndex) < fAstNodesList.size() &&
+              fAstNodesList[std::size_t(AIndex)] == reinterpret_cast<std::uintptr_t>(ANode));
+    fAstNodesList[std::size_t(AIndex)] = EmptySlot(fAstNodesListLastEmptied);
+    fAstNodesListLastEmptied = AIndex;
+    --fAstNodesCount;
+}
+
+constinit thread_local TqvNodesFreeingState tqvNodesFreeing{};
+
+void TqvNodesFreeingBatch::UnregisterHeldBackNodes() {
+    TqvBaseSQLContext::UnregisterHeldBackNodes();
 }
 
 void TqvBaseSQLContext::UnregisterHeldBackNodes() {
-    THeldBackNodes& held = tHeldBack;
-    const int count = std::exchange(held.Count, 0);
+    const int count = std::exchange(tqvNodesFreeing.HeldBack, 0);
     // One lock for each run of nodes of one context: usually one for all of them.
     for (int first = 0; first < count;) {
-        TqvBaseSQLContext* context = held.Nodes[first].Context;
+        TqvBaseSQLContext* context = tHeldBackNodes[first].Context;
         const std::lock_guard lock(context->fAstNodesListLock);
-        for (; first < count && held.Nodes[first].Context == context; ++first)
-            context->UnregisterAstNodeLocked(held.Nodes[first].Node, held.Nodes[first].Index);
+        for (; first < count && tHeldBackNodes[first].Context == context; ++first)
+            context->UnregisterAstNodeLocked(tHeldBackNodes[first].Node,
+                                             tHeldBackNodes[first].Index);
     }
 }
 
 int TqvBaseSQLContext::RegisterAstNode(TastNode* ANode) {
-    if (tHeldBack.Count > 0)
+    if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
     const std::lock_guard lock(fAstNodesListLock);
-    if (!fAstNodesListEmptyCells.empty()) {
-        const int index = fAstNodesListEmptyCells.back();
-        fAstNodesListEmptyCells.pop_back();
-        fAstNodesList[std::size_t(index)] = ANode;
-        return index;
-    }
-    fAstNodesList.push_back(ANode);
+    ++fAstNodesCount;
+    const int index = fAstNodesListLastEmptied;
+    if (index < 0)
+        return AppendAstNodeLocked(ANode);
+    std::uintptr_t& slot = fAstNodesList[std::size_t(index)];
+    fAstNodesListLastEmptied = EmptiedBefore(slot);
+    slot = reinterpret_cast<std::uintptr_t>(ANode);
+    return index;
+}
+
+int TqvBaseSQLContext::AppendAstNodeLocked(TastNode* ANode) {
+    fAstNodesList.push_back(reinterpret_cast<std::uintptr_t>(ANode));
     return int(fAstNodesList.size()) - 1;
 }
 
 void TqvBaseSQLContext::UnregisterAstNode(TastNode* ANode, int AIndex) {
-    THeldBackNodes& held = tHeldBack;
-    if (held.OpenBatches > 0) {
-        if (held.Count == kHeldBackLimit)
-            UnregisterHeldBackNodes();
-        held.Nodes[held.Count++] = THeldBackNode{this, ANode, AIndex};
+    TqvNodesFreeingState& freeing = tqvNodesFreeing;
+    if (freeing.OpenBatches > 0 && freeing.HeldBack < kHeldBackLimit) [[likely]] {
+        tHeldBackNodes[freeing.HeldBack++] = THeldBackNode{this, ANode, AIndex};
+        return;
+    }
+    UnregisterAstNodeNow(ANode, AIndex);
+}
+
+void TqvBaseSQLContext::UnregisterAstNodeNow(TastNode* ANode, int AIndex) {
+    if (tqvNodesFreeing.OpenBatches > 0) {
+        // The group is full: it leaves the registries, and the node starts the next one.
+        UnregisterHeldBackNodes();
+        tHeldBackNodes[tqvNodesFreeing.HeldBack++] = THeldBackNode{this, ANode, AIndex};
         return;
     }
     const std::lock_guard lock(fAstNodesListLock);
     UnregisterAstNodeLocked(ANode, AIndex);
 }
 
-void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AIndex) {
-    QV_ASSERT(AIndex >= 0 && std::size_t(AIndex) < fAstNodesList.size() &&
-              fAstNodesList[std::size_t(AIndex)] == ANode);
-    fAstNodesList[std::size_t(AIndex)] = nullptr;
-    fAstNodesListEmptyCells.push_back(AIndex);
-}
-
 int TqvBaseSQLContext::AstNodesCount() const {
-    if (tHeldBack.Count > 0)
+    if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
     const std::lock_guard lock(fAstNodesListLock);
-    return int(fAstNodesList.size() - fAstNodesListEmptyCells.size());
+    return fAstNodesCount;
 }
 
 // ---- dialect-dependent caches ----

@@ -4,6 +4,7 @@
 #include "core/foundation/log_helper.h"
 #include "core/foundation/updatable_persistent.h"
 #include "core/sql/context/spin_lock.h"
+#include "core/sql/context/sql_context_names_lookup.h"
 #include "core/sql/context/text_answers.h"
 #include "core/sql/provider/provider_types.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -272,14 +274,18 @@ private:
     friend class TqvNodesFreeingBatch;
     // Empties the slots of the nodes that this thread's freeing batches hold back.
     static void UnregisterHeldBackNodes();
+    [[gnu::noinline]] void UnregisterAstNodeNow(TastNode* ANode, int AIndex);
     void UnregisterAstNodeLocked(TastNode* ANode, int AIndex);
+    // A new slot at the end of the registry, when no emptied slot is left.
+    [[gnu::noinline]] int AppendAstNodeLocked(TastNode* ANode);
+    // The node in a registry slot, or null for an empty one.
+    TastNode* AstNodeAt(std::size_t AIndex) const;
     void FillAggregateLists();
-    TSQLQualifiedNamesList* BuiltinFunctions();
+    TqvNamesLookup* BuiltinFunctions();
     std::unique_ptr<TSQLQualifiedNamesList> NewNamesList();
-    using TTokensGetter = void (TSQLQualifiedName::*)(std::vector<TastToken*>&) const;
-    // Compares the token lists that AGetTokens gives for A and B.
-    int CompareNamesBy(const TSQLQualifiedName* A, const TSQLQualifiedName* B,
-                       TTokensGetter AGetTokens);
+    // Compares two names by their token lists (the names' tokens to compare).
+    template <class TList>
+    int CompareTokenLists(const TList& A, const TList& B);
 
     std::unique_ptr<TqvBaseScanner> fIdentifiersScanner;
     std::unique_ptr<TqvBaseParser> fIdentifiersParser;
@@ -309,15 +315,19 @@ private:
     std::unique_ptr<TSQLBuilderFast> fSQLBuilderExpressionForServer;
     std::unique_ptr<TSQLBuilderFast> fSQLBuilderExpressionForServerWithoutQuotes;
     std::unique_ptr<TSQLBuilderFast> fSQLBuilderMetadata;
-    std::unique_ptr<TSQLQualifiedNamesList> fPrefixed1ParamAggregateNames;
-    std::unique_ptr<TSQLQualifiedNamesList> f1ParamAggregateNames;
-    std::unique_ptr<TSQLQualifiedNamesList> fStarAggregateNames;
-    std::unique_ptr<TSQLQualifiedNamesList> fMultiparamAggregateNames;
-    std::unique_ptr<TSQLQualifiedNamesList> fBuiltinFunctionsCache;
+    std::unique_ptr<TqvNamesLookup> fPrefixed1ParamAggregateNames;
+    std::unique_ptr<TqvNamesLookup> f1ParamAggregateNames;
+    std::unique_ptr<TqvNamesLookup> fStarAggregateNames;
+    std::unique_ptr<TqvNamesLookup> fMultiparamAggregateNames;
+    std::unique_ptr<TqvNamesLookup> fBuiltinFunctionsCache;
     // Taken twice in each node's life, for a few instructions each time.
     mutable TqvSpinLock fAstNodesListLock;
-    std::vector<TastNode*> fAstNodesList;
-    std::vector<int> fAstNodesListEmptyCells;
+    // The registry's slots: a live node, or an empty slot holding the index of the slot
+    // emptied before it (TAstNodeSlot). The empty slots form a stack, the most recently
+    // emptied on top, so reusing one is a pop.
+    std::vector<std::uintptr_t> fAstNodesList;
+    int fAstNodesListLastEmptied = -1;
+    int fAstNodesCount = 0;
     bool fSyntaxProviderChangedFlag = false;
     TqvNotificationEvent fOnSyntaxProviderChangedEvent;
     TqvLogHelper fLog;
