@@ -1,11 +1,23 @@
 #pragma once
 
-// This thread's freeing batches: how many are open, and how many freed nodes they hold
-// back from their contexts' registries. Plain data, constant-initialised, so that
-// reaching it costs no initialisation check.
+class TastNode;
+class TqvBaseSQLContext;
+
+// A node freed inside a freeing batch, waiting to leave its context's registry.
+struct TqvHeldBackNode {
+    TqvBaseSQLContext* Context;
+    TastNode* Node;
+    int Index;
+};
+
+// This thread's freeing batches: how many are open, and the freed nodes they hold back
+// from their contexts' registries, in the order freed. Plain data, constant-initialised,
+// so that reaching it costs no initialisation check.
 struct TqvNodesFreeingState {
+    static constexpr int kHeldBackLimit = 128;
     int OpenBatches;
-    int HeldBack;
+    int HeldBack; // the first HeldBack entries of Nodes are in use
+    TqvHeldBackNode Nodes[kHeldBackLimit];
 };
 extern constinit thread_local TqvNodesFreeingState tqvNodesFreeing;
 

@@ -22,19 +22,6 @@ namespace {
 
 constexpr std::size_t kAstNodesListCapacity = 2048;
 
-// A node freed inside a freeing batch, waiting to leave its context's registry.
-struct THeldBackNode {
-    TqvBaseSQLContext* Context;
-    TastNode* Node;
-    int Index;
-};
-
-constexpr int kHeldBackLimit = 128;
-
-// The nodes this thread's open freeing batches hold back, in the order freed; the
-// first tqvNodesFreeing.HeldBack are in use.
-thread_local THeldBackNode tHeldBackNodes[kHeldBackLimit];
-
 // A builder with the settings common to the context's six.
 std::unique_ptr<TSQLBuilderFast> NewSharedBuilder() {
     auto builder = std::make_unique<TSQLBuilderFast>();
@@ -239,30 +226,12 @@ void TqvBaseSQLContext::SetSQLBuilderMetadata(const TSQLBuilderFast* Value) {
 
 // ---- live-node registry ----
 
-namespace {
-
-// A registry slot holds a live node's address (aligned, so its lowest bit is clear), or,
-// when empty, the index of the slot emptied before it, shifted and marked with bit 0.
-bool IsEmptySlot(std::uintptr_t ASlot) {
-    return (ASlot & 1) != 0;
-}
-
-std::uintptr_t EmptySlot(int AEmptiedBefore) {
-    return (std::uintptr_t(AEmptiedBefore + 1) << 1) | 1;
-}
-
-int EmptiedBefore(std::uintptr_t ASlot) {
-    return int(ASlot >> 1) - 1;
-}
-
-} // namespace
-
 TastNode* TqvBaseSQLContext::AstNodeAt(std::size_t AIndex) const {
     const std::uintptr_t slot = fAstNodesList[AIndex];
-    return IsEmptySlot(slot) ? nullptr : reinterpret_cast<TastNode*>(slot);
+    return (slot & 1) != 0 ? nullptr : reinterpret_cast<TastNode*>(slot);
 }
 
-void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AIndex) {
+inline void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AIndex) {
     QV_ASSERT(AIndex >= 0 && std::size_t(AIndex) < fAstNodesList.size() &&
               fAstNodesList[std::size_t(AIndex)] == reinterpret_cast<std::uintptr_t>(ANode));
     fAstNodesList[std::size_t(AIndex)] = EmptySlot(fAstNodesListLastEmptied);
@@ -277,50 +246,35 @@ void TqvNodesFreeingBatch::UnregisterHeldBackNodes() {
 }
 
 void TqvBaseSQLContext::UnregisterHeldBackNodes() {
-    const int count = std::exchange(tqvNodesFreeing.HeldBack, 0);
+    TqvNodesFreeingState& freeing = tqvNodesFreeing;
+    const int count = std::exchange(freeing.HeldBack, 0);
     // One lock for each run of nodes of one context: usually one for all of them.
     for (int first = 0; first < count;) {
-        TqvBaseSQLContext* context = tHeldBackNodes[first].Context;
+        TqvBaseSQLContext* context = freeing.Nodes[first].Context;
         const std::lock_guard lock(context->fAstNodesListLock);
-        for (; first < count && tHeldBackNodes[first].Context == context; ++first)
-            context->UnregisterAstNodeLocked(tHeldBackNodes[first].Node,
-                                             tHeldBackNodes[first].Index);
+        for (; first < count && freeing.Nodes[first].Context == context; ++first)
+            context->UnregisterAstNodeLocked(freeing.Nodes[first].Node, freeing.Nodes[first].Index);
     }
 }
 
-int TqvBaseSQLContext::RegisterAstNode(TastNode* ANode) {
-    if (tqvNodesFreeing.HeldBack > 0)
-        UnregisterHeldBackNodes();
-    const std::lock_guard lock(fAstNodesListLock);
-    ++fAstNodesCount;
-    const int index = fAstNodesListLastEmptied;
-    if (index < 0)
-        return AppendAstNodeLocked(ANode);
-    std::uintptr_t& slot = fAstNodesList[std::size_t(index)];
-    fAstNodesListLastEmptied = EmptiedBefore(slot);
-    slot = reinterpret_cast<std::uintptr_t>(ANode);
-    return index;
+int TqvBaseSQLContext::RegisterAstNodeAfterHeldBack(TastNode* ANode) {
+    UnregisterHeldBackNodes();
+    return RegisterAstNode(ANode);
 }
 
-int TqvBaseSQLContext::AppendAstNodeLocked(TastNode* ANode) {
+int TqvBaseSQLContext::AppendAstNodeAndUnlock(TastNode* ANode) {
+    const std::lock_guard lock(fAstNodesListLock, std::adopt_lock);
     fAstNodesList.push_back(reinterpret_cast<std::uintptr_t>(ANode));
+    ++fAstNodesCount;
     return int(fAstNodesList.size()) - 1;
 }
 
-void TqvBaseSQLContext::UnregisterAstNode(TastNode* ANode, int AIndex) {
-    TqvNodesFreeingState& freeing = tqvNodesFreeing;
-    if (freeing.OpenBatches > 0 && freeing.HeldBack < kHeldBackLimit) [[likely]] {
-        tHeldBackNodes[freeing.HeldBack++] = THeldBackNode{this, ANode, AIndex};
-        return;
-    }
-    UnregisterAstNodeNow(ANode, AIndex);
-}
-
 void TqvBaseSQLContext::UnregisterAstNodeNow(TastNode* ANode, int AIndex) {
-    if (tqvNodesFreeing.OpenBatches > 0) {
+    TqvNodesFreeingState& freeing = tqvNodesFreeing;
+    if (freeing.OpenBatches > 0) {
         // The group is full: it leaves the registries, and the node starts the next one.
         UnregisterHeldBackNodes();
-        tHeldBackNodes[tqvNodesFreeing.HeldBack++] = THeldBackNode{this, ANode, AIndex};
+        freeing.Nodes[freeing.HeldBack++] = TqvHeldBackNode{this, ANode, AIndex};
         return;
     }
     const std::lock_guard lock(fAstNodesListLock);

@@ -3,6 +3,7 @@
 #include "core/foundation/events.h"
 #include "core/foundation/log_helper.h"
 #include "core/foundation/updatable_persistent.h"
+#include "core/sql/context/nodes_freeing_batch.h"
 #include "core/sql/context/spin_lock.h"
 #include "core/sql/context/sql_context_names_lookup.h"
 #include "core/sql/context/text_answers.h"
@@ -275,11 +276,22 @@ private:
     // Empties the slots of the nodes that this thread's freeing batches hold back.
     static void UnregisterHeldBackNodes();
     [[gnu::noinline]] void UnregisterAstNodeNow(TastNode* ANode, int AIndex);
-    void UnregisterAstNodeLocked(TastNode* ANode, int AIndex);
-    // A new slot at the end of the registry, when no emptied slot is left.
-    [[gnu::noinline]] int AppendAstNodeLocked(TastNode* ANode);
+    // Defined, and only called, in sql_context.cpp: once for every node freed.
+    [[gnu::always_inline]] inline void UnregisterAstNodeLocked(TastNode* ANode, int AIndex);
+    // The held-back nodes leave the registries first (RegisterAstNode's rare path).
+    [[gnu::noinline]] int RegisterAstNodeAfterHeldBack(TastNode* ANode);
+    // A new slot at the end of the registry, when no emptied slot is left; the caller
+    // holds the registry lock, which this releases.
+    [[gnu::noinline]] int AppendAstNodeAndUnlock(TastNode* ANode);
     // The node in a registry slot, or null for an empty one.
     TastNode* AstNodeAt(std::size_t AIndex) const;
+    // A registry slot holds a live node's address (aligned, so its lowest bit is clear),
+    // or, when empty, the index of the slot emptied before it, shifted and marked with
+    // bit 0.
+    static std::uintptr_t EmptySlot(int AEmptiedBefore) {
+        return (std::uintptr_t(AEmptiedBefore + 1) << 1) | 1;
+    }
+    static int EmptiedBefore(std::uintptr_t ASlot) { return int(ASlot >> 1) - 1; }
     void FillAggregateLists();
     TqvNamesLookup* BuiltinFunctions();
     std::unique_ptr<TSQLQualifiedNamesList> NewNamesList();
@@ -323,7 +335,7 @@ private:
     // Taken twice in each node's life, for a few instructions each time.
     mutable TqvSpinLock fAstNodesListLock;
     // The registry's slots: a live node, or an empty slot holding the index of the slot
-    // emptied before it (TAstNodeSlot). The empty slots form a stack, the most recently
+    // emptied before it (EmptySlot). The empty slots form a stack, the most recently
     // emptied on top, so reusing one is a pop.
     std::vector<std::uintptr_t> fAstNodesList;
     int fAstNodesListLastEmptied = -1;
@@ -332,3 +344,30 @@ private:
     TqvNotificationEvent fOnSyntaxProviderChangedEvent;
     TqvLogHelper fLog;
 };
+
+// Both run for every node made and freed, so they are inline; the rare paths are not.
+
+inline int TqvBaseSQLContext::RegisterAstNode(TastNode* ANode) {
+    if (tqvNodesFreeing.HeldBack > 0) [[unlikely]]
+        return RegisterAstNodeAfterHeldBack(ANode);
+    fAstNodesListLock.lock();
+    const int index = fAstNodesListLastEmptied;
+    if (index < 0) [[unlikely]]
+        return AppendAstNodeAndUnlock(ANode);
+    std::uintptr_t& slot = fAstNodesList[std::size_t(index)];
+    fAstNodesListLastEmptied = EmptiedBefore(slot);
+    slot = reinterpret_cast<std::uintptr_t>(ANode);
+    ++fAstNodesCount;
+    fAstNodesListLock.unlock();
+    return index;
+}
+
+inline void TqvBaseSQLContext::UnregisterAstNode(TastNode* ANode, int AIndex) {
+    TqvNodesFreeingState& freeing = tqvNodesFreeing;
+    if (freeing.OpenBatches > 0 && freeing.HeldBack < TqvNodesFreeingState::kHeldBackLimit)
+        [[likely]] {
+        freeing.Nodes[freeing.HeldBack++] = TqvHeldBackNode{this, ANode, AIndex};
+        return;
+    }
+    UnregisterAstNodeNow(ANode, AIndex);
+}

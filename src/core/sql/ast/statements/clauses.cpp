@@ -2,6 +2,7 @@
 
 #include "core/metadata/metadata_field.h"
 #include "core/sql/ast/statements/aliases.h"
+#include "core/sql/ast/statements/output_fields.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/ast/statements/statement_helpers.h"
 #include "core/sql/builder/sql_builder.h"
@@ -31,10 +32,13 @@ void BuildWithSeparator(TastNodeWithList* AList, TSQLBuilder* ABuilder,
 // ---- WITH ----
 
 TSQLWithClauseItem::TSQLWithClauseItem(TqvBaseSQLContext* ASQLContext)
-    : TastNode(ASQLContext)
-    , fFieldsList(TqvMetadataFieldsList::Create(nullptr, ASQLContext)) {}
+    : TastNode(ASQLContext) {}
 
 TSQLWithClauseItem::~TSQLWithClauseItem() = default;
+
+TqvMetadataFieldsList* TSQLWithClauseItem::FieldsList() const {
+    return qvAstOutputFields(fFieldsList, SQLContext());
+}
 
 void TSQLWithClauseItem::DeclareASTFields(TastFieldsList& AList) {
     TastNode::DeclareASTFields(AList);

@@ -8,6 +8,7 @@
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/join_kinds.h"
+#include "core/sql/ast/statements/output_fields.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/ast/statements/statement_helpers.h"
 #include "core/sql/builder/piped_builder.h"
@@ -39,8 +40,7 @@ TastTokenIdentifier* UsedAltName(TqvMetadataObject* AObject, const TSQLBuilder* 
 // ---- TSQLFromSource ----
 
 TSQLFromSource::TSQLFromSource(TqvBaseSQLContext* ASQLContext)
-    : TastNode(ASQLContext)
-    , fFieldsList(TqvMetadataFieldsList::Create(nullptr, ASQLContext)) {}
+    : TastNode(ASQLContext) {}
 
 TSQLFromSource::~TSQLFromSource() {
     fMetadataObject = nullptr;
@@ -65,9 +65,14 @@ TqvMetadataObject* TSQLFromSource::MetadataObject() const {
     return nullptr;
 }
 
+TqvMetadataFieldsList* TSQLFromSource::FieldsList() const {
+    return qvAstOutputFields(fFieldsList, SQLContext());
+}
+
 void TSQLFromSource::SetFieldsList(const TqvMetadataFieldsList* AValue) {
-    if (AValue != fFieldsList.get())
-        fFieldsList->Assign(AValue);
+    TqvMetadataFieldsList* own = FieldsList();
+    if (AValue != own)
+        own->Assign(AValue);
 }
 
 bool TSQLFromSource::BuildColumnPrefix(TSQLBuilder* ABuilder,
@@ -126,10 +131,13 @@ void TSQLFromSource::ConditionalAssign(const TastNodeBase* ASource, const TastCl
     if (!source)
         return;
     if (source->SQLContext() == SQLContext()) {
-        SetFieldsList(source->FieldsList());
+        // Two lists never made are both empty: nothing to copy.
+        if (source->fFieldsList || fFieldsList)
+            SetFieldsList(source->FieldsList());
         fMetadataObject = source->MetadataObject();
     } else {
-        fFieldsList->Clear();
+        if (fFieldsList)
+            fFieldsList->Clear();
         fMetadataObject = nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/limits.h"
+#include "core/sql/ast/statements/output_fields.h"
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/statement_helpers.h"
 #include "core/sql/builder/piped_builder.h"
@@ -340,10 +341,13 @@ void TSQLSubSelectStatementProxy::TakeOverSubQuery(TqvObject*, TastNodeBase*,
 // ---- TSQLSubQuerySelectExpression ----
 
 TSQLSubQuerySelectExpression::TSQLSubQuerySelectExpression(TqvBaseSQLContext* ASQLContext)
-    : TSQLSubQueryExpression(ASQLContext)
-    , fFieldsList(TqvMetadataFieldsList::Create(nullptr, ASQLContext)) {}
+    : TSQLSubQueryExpression(ASQLContext) {}
 
 TSQLSubQuerySelectExpression::~TSQLSubQuerySelectExpression() = default;
+
+TqvMetadataFieldsList* TSQLSubQuerySelectExpression::FieldsList() const {
+    return qvAstOutputFields(fFieldsList, SQLContext());
+}
 
 void TSQLSubQuerySelectExpression::DeclareASTFields(TastFieldsList& AList) {
     TSQLSubQueryExpression::DeclareASTFields(AList);
