@@ -19,7 +19,7 @@ class TqvBaseSQLContext;
 struct TastClassInfo {
     using TFactory = TastNodeBase* (*)(TqvBaseSQLContext* ASQLContext);
 
-    TastClassInfo(const char* AClassName, const TastClassInfo* AParent, TFactory AFactory)
+    constexpr TastClassInfo(const char* AClassName, const TastClassInfo* AParent, TFactory AFactory)
         : ClassName(AClassName)
         , Parent(AParent)
         , Factory(AFactory)

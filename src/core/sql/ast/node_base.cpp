@@ -22,13 +22,9 @@ std::unique_ptr<TastNodeBase> TastClassInfo::NewInstance(TqvBaseSQLContext* ASQL
 
 // ---- TastFieldSlot ----
 
-void TastFieldSlot::ResetNode(std::unique_ptr<TastNodeBase> ANode) {
-    // Swap first, then free the old node: freeing may reach code that reads this field.
-    std::unique_ptr<TastNodeBase> old = std::exchange(fNode, std::move(ANode));
-    if (old) {
-        const TqvNodesFreeingBatch batch;
-        old.reset();
-    }
+void TastFieldSlot::FreeDetached(TastNodeBase* ANode) {
+    const TqvNodesFreeingBatch batch;
+    delete ANode;
 }
 
 void TastFieldSlot::FreeNode() {

@@ -53,7 +53,13 @@ public:
 
     TastNodeBase* Node() const { return fNode.get(); }
     // Frees the node held so far and takes ANode over.
-    void ResetNode(std::unique_ptr<TastNodeBase> ANode = nullptr);
+    void ResetNode(std::unique_ptr<TastNodeBase> ANode = nullptr) {
+        // Swap first, then free the old node: freeing may reach code that reads this field.
+        TastNodeBase* old = fNode.release();
+        fNode = std::move(ANode);
+        if (old)
+            FreeDetached(old);
+    }
     // Hands the node over to the caller; the field becomes null.
     std::unique_ptr<TastNodeBase> ReleaseNode() { return std::move(fNode); }
 
@@ -63,6 +69,8 @@ protected:
 private:
     // Frees the subtree held, in one freeing batch (TqvNodesFreeingBatch).
     void FreeNode();
+    // Frees a subtree no field holds any more, in one freeing batch.
+    static void FreeDetached(TastNodeBase* ANode);
 };
 
 // A typed declared field. The generic copy only ever stores a clone of the field of the

@@ -231,7 +231,7 @@ TastNode* TqvBaseSQLContext::AstNodeAt(std::size_t AIndex) const {
     return (slot & 1) != 0 ? nullptr : reinterpret_cast<TastNode*>(slot);
 }
 
-inline void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AIndex) {
+void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AIndex) {
     QV_ASSERT(AIndex >= 0 && std::size_t(AIndex) < fAstNodesList.size() &&
               fAstNodesList[std::size_t(AIndex)] == reinterpret_cast<std::uintptr_t>(ANode));
     fAstNodesList[std::size_t(AIndex)] = EmptySlot(fAstNodesListLastEmptied);
@@ -252,9 +252,34 @@ void TqvBaseSQLContext::UnregisterHeldBackNodes() {
     for (int first = 0; first < count;) {
         TqvBaseSQLContext* context = freeing.Nodes[first].Context;
         const std::lock_guard lock(context->fAstNodesListLock);
-        for (; first < count && freeing.Nodes[first].Context == context; ++first)
-            context->UnregisterAstNodeLocked(freeing.Nodes[first].Node, freeing.Nodes[first].Index);
+        int last = first;
+        while (last < count && freeing.Nodes[last].Context == context)
+            ++last;
+        context->UnregisterAstNodesLocked(freeing.Nodes + first, freeing.Nodes + last);
+        first = last;
     }
+}
+
+void TqvBaseSQLContext::UnregisterAstNodesLocked(const TqvHeldBackNode* AFirst,
+                                                 const TqvHeldBackNode* ALast) {
+    // The registry in locals while the run empties its slots, written back before an
+    // assertion can fail, so that the registry stays whole.
+    std::uintptr_t* slots = fAstNodesList.data();
+    const std::size_t size = fAstNodesList.size();
+    int lastEmptied = fAstNodesListLastEmptied;
+    const TqvHeldBackNode* node = AFirst;
+    for (; node != ALast; ++node) {
+        const auto index = std::size_t(node->Index);
+        if (node->Index < 0 || index >= size ||
+            slots[index] != reinterpret_cast<std::uintptr_t>(node->Node)) [[unlikely]]
+            break;
+        slots[index] = EmptySlot(lastEmptied);
+        lastEmptied = node->Index;
+    }
+    fAstNodesListLastEmptied = lastEmptied;
+    fAstNodesCount -= int(node - AFirst);
+    if (node != ALast)
+        UnregisterAstNodeLocked(node->Node, node->Index);
 }
 
 int TqvBaseSQLContext::RegisterAstNodeAfterHeldBack(TastNode* ANode) {

@@ -276,8 +276,9 @@ private:
     // Empties the slots of the nodes that this thread's freeing batches hold back.
     static void UnregisterHeldBackNodes();
     [[gnu::noinline]] void UnregisterAstNodeNow(TastNode* ANode, int AIndex);
-    // Defined, and only called, in sql_context.cpp: once for every node freed.
-    [[gnu::always_inline]] inline void UnregisterAstNodeLocked(TastNode* ANode, int AIndex);
+    void UnregisterAstNodeLocked(TastNode* ANode, int AIndex);
+    // UnregisterAstNodeLocked for each held-back node of the run, in order.
+    void UnregisterAstNodesLocked(const TqvHeldBackNode* AFirst, const TqvHeldBackNode* ALast);
     // The held-back nodes leave the registries first (RegisterAstNode's rare path).
     [[gnu::noinline]] int RegisterAstNodeAfterHeldBack(TastNode* ANode);
     // A new slot at the end of the registry, when no emptied slot is left; the caller

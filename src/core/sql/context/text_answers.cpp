@@ -24,7 +24,7 @@ bool SameText(QStringView A, QStringView B) {
 // Four UTF-16 units a step, multiplied and folded so that the low bits, which pick the
 // slot, depend on every unit: a few instructions for the short texts of identifiers,
 // which every identifier a parse makes asks about.
-std::size_t TqvTextAnswers::Hash(QStringView AText) noexcept {
+inline std::size_t TqvTextAnswers::Hash(QStringView AText) noexcept {
     const char16_t* units = AText.utf16();
     std::size_t left = std::size_t(AText.size());
     std::uint64_t hash = Mix(0, left);
@@ -39,7 +39,7 @@ std::size_t TqvTextAnswers::Hash(QStringView AText) noexcept {
     return std::size_t(Mix(hash, tail));
 }
 
-std::size_t TqvTextAnswers::SlotOf(QStringView AText, std::size_t AHash) const noexcept {
+inline std::size_t TqvTextAnswers::SlotOf(QStringView AText, std::size_t AHash) const noexcept {
     const std::size_t mask = fSlots.size() - 1;
     for (std::size_t i = AHash & mask;; i = (i + 1) & mask) {
         const TSlot& slot = fSlots[i];
