@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 
 class TastFieldsLayout;
 class TastNodeBase;
@@ -15,18 +17,40 @@ class TqvBaseSQLContext;
 // registered ancestor, and NewInstance is the "virtual constructor" that clones use.
 // One record exists per class, so records are compared by address.
 struct TastClassInfo {
+    using TFactory = TastNodeBase* (*)(TqvBaseSQLContext* ASQLContext);
+
+    constexpr TastClassInfo(const char* AClassName, const TastClassInfo* AParent, TFactory AFactory)
+        : ClassName(AClassName)
+        , Parent(AParent)
+        , Factory(AFactory)
+        , Depth(AParent ? AParent->Depth + 1 : 0) {}
+    TastClassInfo(const TastClassInfo&) = delete;
+    TastClassInfo& operator=(const TastClassInfo&) = delete;
+
     const char* ClassName;
     const TastClassInfo* Parent; // null at the root (TastNodeBase)
     // Constructs an instance and runs its virtual initialisation (declared fields,
     // extender binding, registration with the context). The caller owns the result.
-    TastNodeBase* (*Factory)(TqvBaseSQLContext* ASQLContext);
+    TFactory Factory;
+    // Parent steps up to the root.
+    const int Depth;
     // The declared fields of the class's nodes, learnt from the first one made (see
     // TastNodeBase); null until then. Set once, never freed.
     mutable std::atomic<const TastFieldsLayout*> FieldsLayout = nullptr;
+    // The last answer an extender registry gave for the class with ancestors searched,
+    // marked with the registry's state (TqvExtenderRegistry); 0 when none.
+    mutable std::atomic<std::uint64_t> ExtenderLookup = 0;
 
     QString Name() const { return QString::fromLatin1(ClassName); }
     // True for this class itself and for every class it descends from.
-    bool InheritsFrom(const TastClassInfo* AClass) const;
+    bool InheritsFrom(const TastClassInfo* AClass) const {
+        if (AClass == nullptr || AClass->Depth > Depth)
+            return false;
+        const TastClassInfo* ancestor = this;
+        for (int steps = Depth - AClass->Depth; steps > 0; --steps)
+            ancestor = ancestor->Parent;
+        return ancestor == AClass;
+    }
     std::unique_ptr<TastNodeBase> NewInstance(TqvBaseSQLContext* ASQLContext) const;
 };
 
@@ -44,11 +68,19 @@ public:
     }
 };
 
+// True when T declares a class record of its own (QV_AST_CLASS): then the record's
+// ancestry is exactly T's place among the node classes, and a node is a T exactly
+// when its record inherits from T's. A class without a record of its own shares its
+// parent's, which cannot tell it from its siblings.
+template <class T>
+inline constexpr bool kqvAstOwnClassRecord = std::is_same_v<typename T::TqvAstOwnClass, T>;
+
 // Declares the class record and the typed creation and cloning of a node or extender
 // class; put it first in the class body. Constructors of node classes are protected:
 // create through T::Create (or the record's factory), never with new or on the stack.
 #define QV_AST_CLASS(TClass)                                                                       \
 public:                                                                                            \
+    using TqvAstOwnClass = TClass;                                                                 \
     static const TastClassInfo* StaticClassInfo();                                                 \
     const TastClassInfo* ClassInfo() const override;                                               \
     static std::unique_ptr<TClass> Create(TqvBaseSQLContext* ASQLContext) {                        \
@@ -64,7 +96,12 @@ private:                                                                        
 public:
 
 // Defines the class record of TClass with parent TParent, in the class's .cpp file.
+// TParent must be the nearest base class of TClass with a record of its own: class
+// tests (qvAstCast) read the ancestry from the records.
 #define QV_AST_CLASS_IMPL(TClass, TParent)                                                         \
+    static_assert(std::is_base_of_v<TParent, TClass> && !std::is_same_v<TParent, TClass> &&        \
+                      kqvAstOwnClassRecord<TClass> && kqvAstOwnClassRecord<TParent>,               \
+                  "QV_AST_CLASS_IMPL needs a class and a base class, both with QV_AST_CLASS");     \
     const TastClassInfo* TClass::StaticClassInfo() {                                               \
         static const TastClassInfo info{#TClass, TParent::StaticClassInfo(),                       \
                                         &TastNodeFactory::Make<TClass>};                           \

@@ -73,14 +73,20 @@ void TastNode::UpdateExtender() {
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     const TastClassInfo* extenderClass =
         provider ? provider->FindExtenderClass(ClassInfo(), true) : nullptr;
-    if (!extenderClass) {
+    // Most classes have no extender and get none: nothing to change.
+    if (extenderClass || fExtender)
+        BindExtender(extenderClass);
+}
+
+void TastNode::BindExtender(const TastClassInfo* AExtenderClass) {
+    if (!AExtenderClass) {
         fExtender.reset();
         return;
     }
-    if (fExtender && fExtender->ClassInfo() == extenderClass)
+    if (fExtender && fExtender->ClassInfo() == AExtenderClass)
         return;
     std::unique_ptr<TastExtender> extender =
-        qvAstDowncast<TastExtender>(extenderClass->NewInstance(SQLContext()));
+        qvAstDowncast<TastExtender>(AExtenderClass->NewInstance(SQLContext()));
     if (fExtender)
         extender->Assign(fExtender.get());
     fExtender.reset(std::move(extender));

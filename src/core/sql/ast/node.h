@@ -85,6 +85,10 @@ protected:
     void InitializeNode() override;
 
 private:
+    // Replaces the extender by one of AExtenderClass (none for null), keeping the common
+    // fields; an extender of that very class stays.
+    void BindExtender(const TastClassInfo* AExtenderClass);
+
     TastField<TastExtender> fExtender;
     int fNodeRegistrationIndex = -1;
 };
@@ -94,10 +98,9 @@ T* TastNode::ExtenderAs() const {
     TastExtender* extender = fExtender.get();
     if (!extender)
         return nullptr;
-    T* typed = dynamic_cast<T*>(extender);
-    if (!typed)
+    if (!qvAstIsA<T>(extender))
         qvAstRaiseWrongClass(T::StaticClassInfo(), extender->ClassInfo());
-    return typed;
+    return static_cast<T*>(extender);
 }
 
 // Writes through one builder and its select format.

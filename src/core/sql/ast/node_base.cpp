@@ -15,13 +15,6 @@
 
 // ---- TastClassInfo ----
 
-bool TastClassInfo::InheritsFrom(const TastClassInfo* AClass) const {
-    for (const TastClassInfo* c = this; c; c = c->Parent)
-        if (c == AClass)
-            return true;
-    return false;
-}
-
 std::unique_ptr<TastNodeBase> TastClassInfo::NewInstance(TqvBaseSQLContext* ASQLContext) const {
     QV_ASSERT(Factory != nullptr);
     return std::unique_ptr<TastNodeBase>(Factory(ASQLContext));
@@ -29,13 +22,9 @@ std::unique_ptr<TastNodeBase> TastClassInfo::NewInstance(TqvBaseSQLContext* ASQL
 
 // ---- TastFieldSlot ----
 
-void TastFieldSlot::ResetNode(std::unique_ptr<TastNodeBase> ANode) {
-    // Swap first, then free the old node: freeing may reach code that reads this field.
-    std::unique_ptr<TastNodeBase> old = std::exchange(fNode, std::move(ANode));
-    if (old) {
-        const TqvNodesFreeingBatch batch;
-        old.reset();
-    }
+void TastFieldSlot::FreeDetached(TastNodeBase* ANode) {
+    const TqvNodesFreeingBatch batch;
+    delete ANode;
 }
 
 void TastFieldSlot::FreeNode() {
@@ -291,12 +280,18 @@ int TastNodeBase::GetInheritedChildrenCount() const {
     return count;
 }
 
-void qvAstCheckListIndex(int AIndex, int ALimit) {
-    if (AIndex < 0 || AIndex >= ALimit)
-        throw EqvListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+void qvAstRaiseListIndex(int AIndex) {
+    throw EqvListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
 }
 
 void qvAstRaiseWrongClass(const TastClassInfo* AExpected, const TastClassInfo* AFound) {
     throw EqvException(qvAstMessage(kqvQBWrongNodeClass,
                                     {AExpected->Name(), AFound ? AFound->Name() : QString()}));
+}
+
+void qvAstRaiseBadClassRecord(const TastClassInfo* AClass, const TastClassInfo* AFound) {
+    const QString message =
+        QStringLiteral("The class records of \"%1\" and \"%2\" disagree with their C++ classes")
+            .arg(AClass->Name(), AFound ? AFound->Name() : QString());
+    qvAssertionFailed(message.toUtf8().constData(), __FILE__, __LINE__);
 }

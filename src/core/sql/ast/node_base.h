@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -52,7 +53,13 @@ public:
 
     TastNodeBase* Node() const { return fNode.get(); }
     // Frees the node held so far and takes ANode over.
-    void ResetNode(std::unique_ptr<TastNodeBase> ANode = nullptr);
+    void ResetNode(std::unique_ptr<TastNodeBase> ANode = nullptr) {
+        // Swap first, then free the old node: freeing may reach code that reads this field.
+        TastNodeBase* old = fNode.release();
+        fNode = std::move(ANode);
+        if (old)
+            FreeDetached(old);
+    }
     // Hands the node over to the caller; the field becomes null.
     std::unique_ptr<TastNodeBase> ReleaseNode() { return std::move(fNode); }
 
@@ -62,6 +69,8 @@ protected:
 private:
     // Frees the subtree held, in one freeing batch (TqvNodesFreeingBatch).
     void FreeNode();
+    // Frees a subtree no field holds any more, in one freeing batch.
+    static void FreeDetached(TastNodeBase* ANode);
 };
 
 // A typed declared field. The generic copy only ever stores a clone of the field of the
@@ -173,6 +182,7 @@ private:
 // the nodes in its declared fields; it holds no reference to its parent.
 class TastNodeBase : public TqvPersistent {
 public:
+    using TqvAstOwnClass = TastNodeBase;
     static const TastClassInfo* StaticClassInfo();
     virtual const TastClassInfo* ClassInfo() const;
 
@@ -303,27 +313,55 @@ private:
     std::unique_ptr<TqvStatsColumns> fUsedDatabaseObjectColumns;
 };
 
+// Raises EqvListError for an index outside a list of ALimit items.
+[[noreturn]] void qvAstRaiseListIndex(int AIndex);
 // Raises EqvListError unless 0 <= AIndex < ALimit (lists of nodes and of names).
-void qvAstCheckListIndex(int AIndex, int ALimit);
-
-// Answers ANode as a T when it is one, else null.
-template <class T>
-T* qvAstCast(TastNodeBase* ANode) {
-    return dynamic_cast<T*>(ANode);
-}
-template <class T>
-const T* qvAstCast(const TastNodeBase* ANode) {
-    return dynamic_cast<const T*>(ANode);
+inline void qvAstCheckListIndex(int AIndex, int ALimit) {
+    if (AIndex < 0 || AIndex >= ALimit) [[unlikely]]
+        qvAstRaiseListIndex(AIndex);
 }
 
 // Raises EqvException naming both classes: a node of an unexpected class reached a
 // place that needs another one.
 [[noreturn]] void qvAstRaiseWrongClass(const TastClassInfo* AExpected, const TastClassInfo* AFound);
+// Reports a class test whose answer differs from the language's own (a class record
+// whose parent is not its class's nearest recorded base).
+[[noreturn]] void qvAstRaiseBadClassRecord(const TastClassInfo* AClass,
+                                           const TastClassInfo* AFound);
+
+// True when the node (not null) is a T. The class record answers for classes with a
+// record of their own, without the language's run-time type search; builds with
+// assertions check every answer against dynamic_cast.
+template <class T>
+bool qvAstIsA(const TastNodeBase* ANode) {
+    if constexpr (std::is_same_v<T, TastNodeBase>) {
+        return true;
+    } else if constexpr (kqvAstOwnClassRecord<T>) {
+        const bool answer = ANode->ClassInfo()->InheritsFrom(T::StaticClassInfo());
+#ifndef NDEBUG
+        if (answer != (dynamic_cast<const T*>(ANode) != nullptr))
+            qvAstRaiseBadClassRecord(T::StaticClassInfo(), ANode->ClassInfo());
+#endif
+        return answer;
+    } else {
+        return dynamic_cast<const T*>(ANode) != nullptr;
+    }
+}
+
+// Answers ANode as a T when it is one, else null.
+template <class T>
+T* qvAstCast(TastNodeBase* ANode) {
+    return ANode && qvAstIsA<T>(ANode) ? static_cast<T*>(ANode) : nullptr;
+}
+template <class T>
+const T* qvAstCast(const TastNodeBase* ANode) {
+    return ANode && qvAstIsA<T>(ANode) ? static_cast<const T*>(ANode) : nullptr;
+}
 
 // Hands ANode over as a T; a node of another class is an error, never a bad cast.
 template <class T>
 std::unique_ptr<T> qvAstDowncast(std::unique_ptr<TastNodeBase> ANode) {
-    if (ANode && !dynamic_cast<T*>(ANode.get()))
+    if (ANode && !qvAstIsA<T>(ANode.get()))
         qvAstRaiseWrongClass(T::StaticClassInfo(), ANode->ClassInfo());
     return std::unique_ptr<T>(static_cast<T*>(ANode.release()));
 }

@@ -58,17 +58,25 @@ void TastNodeWithList::SetCount(int AValue) {
     }
 }
 
-TastNode* TastNodeWithList::GetItems(int AIndex) const {
-    qvAstCheckListIndex(AIndex, Count());
-    return fItems[size_t(AIndex)].get();
-}
-
 void TastNodeWithList::SetItems(int AIndex, std::unique_ptr<TastNode> AValue) {
     qvAstCheckListIndex(AIndex, Count());
     std::unique_ptr<TastNode> old = std::exchange(fItems[size_t(AIndex)], std::move(AValue));
 }
 
+namespace {
+
+// Room for one more item. The first array holds two items: as small a block of the
+// node memory as one, and most lists (the parts of a name, the arguments of a call)
+// stay that short.
+void ReserveOneMore(TastNodeItems& AItems) {
+    if (AItems.size() == AItems.capacity())
+        AItems.reserve(std::max<std::size_t>(2, AItems.capacity() * 2));
+}
+
+} // namespace
+
 int TastNodeWithList::Add(std::unique_ptr<TastNode> AItem) {
+    ReserveOneMore(fItems);
     fItems.push_back(std::move(AItem));
     return Count() - 1;
 }
@@ -76,6 +84,7 @@ int TastNodeWithList::Add(std::unique_ptr<TastNode> AItem) {
 void TastNodeWithList::Insert(int AIndex, std::unique_ptr<TastNode> AItem) {
     QV_ASSERT(AItem != nullptr);
     qvAstCheckListIndex(AIndex, Count() + 1);
+    ReserveOneMore(fItems);
     fItems.insert(fItems.begin() + AIndex, std::move(AItem));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,8 @@ class TastTokenIdentifier;
 class TSQLBuilderItemsListFormat;
 
 // The owned items of a list or collection node.
-using TastNodeItems = std::vector<std::unique_ptr<TastNode>>;
+using TastNodeItems =
+    std::vector<std::unique_ptr<TastNode>, TastNodeMemoryAllocator<std::unique_ptr<TastNode>>>;
 // Inserts the non-null items at AAt: after the inherited fields among the children,
 // before the fields of the node's own class.
 void qvAstInsertItemsAsChildren(const TastNodeItems& AItems, int AAt, TastNodeBaseList& AList);
@@ -32,7 +34,10 @@ class TastNodeWithList : public TastNode {
     int Count() const { return int(fItems.size()); }
     // Grows with null entries or frees the entries beyond AValue.
     void SetCount(int AValue);
-    TastNode* GetItems(int AIndex) const;
+    TastNode* GetItems(int AIndex) const {
+        qvAstCheckListIndex(AIndex, Count());
+        return fItems[std::size_t(AIndex)].get();
+    }
     // Frees the node replaced.
     void SetItems(int AIndex, std::unique_ptr<TastNode> AValue);
     // The class the list is meant to hold; informational only.
@@ -143,10 +148,9 @@ private:
 template <class T>
 T* TastNodeWithList::ItemAs(int AIndex) const {
     TastNode* item = GetItems(AIndex);
-    T* typed = dynamic_cast<T*>(item);
-    if (item && !typed)
+    if (item && !qvAstIsA<T>(item))
         qvAstRaiseWrongClass(T::StaticClassInfo(), item->ClassInfo());
-    return typed;
+    return static_cast<T*>(item);
 }
 
 // A list of tokens.

@@ -8,5 +8,123 @@
 // a pop on a list of its size. Blocks come from and go back to the global allocator,
 // so a node may be freed on another thread than the one that made it. Builds with
 // AddressSanitizer pass every request through, so that it sees each node's life.
+//   void* qvAstAllocateNode(std::size_t ASize);
+//   void qvAstFreeNode(void* ABlock, std::size_t ASize) noexcept;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_NODE_MEMORY_PASS_THROUGH 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_NODE_MEMORY_PASS_THROUGH 1
+#endif
+#endif
+
+#ifndef QV_NODE_MEMORY_PASS_THROUGH
+
+// The thread's kept blocks, reached inline from every node made and freed; the rest of
+// the node memory is in node_memory.cpp.
+namespace qvNodeMemory {
+
+inline constexpr std::size_t kGranule = 16;
+inline constexpr std::size_t kLargestKept = 512;
+inline constexpr std::size_t kSizeClasses = kLargestKept / kGranule;
+
+// The size class of a node size (1 .. kLargestKept), and the block size it stands for.
+constexpr std::size_t SizeClass(std::size_t ASize) {
+    return (ASize - 1) / kGranule;
+}
+constexpr std::size_t BlockSize(std::size_t AClass) {
+    return (AClass + 1) * kGranule;
+}
+
+struct TFreeBlock {
+    TFreeBlock* Next;
+};
+
+// The free blocks of one thread, a list per size class. Plain data, constant-initialised,
+// so that reaching it costs no initialisation check; the blocks are given back when the
+// thread ends. Room is what the thread may still keep, in bytes: 0 until the thread has
+// arranged for the blocks to be given back, and from the moment it ends; so keeping a
+// block needs one test on the common path.
+struct TKeptBlocks {
+    TFreeBlock* Free[kSizeClasses];
+    std::size_t Room;
+    bool GiveBackAtExit; // the thread's end will give the blocks back
+    bool Closed;         // the thread is ending: nothing more is kept
+};
+
+extern constinit thread_local TKeptBlocks tKept;
+
+// A block of the class from the global allocator, when the thread keeps none.
+void* AllocateBlock(std::size_t AClass);
+// A block the thread has no room for: the first one, one past the bound, or one freed
+// while the thread ends.
+void FreeWithoutRoom(void* ABlock, std::size_t AClass) noexcept;
+// Sizes outside the kept classes.
+void* AllocateLarge(std::size_t ASize);
+void FreeLarge(void* ABlock, std::size_t ASize) noexcept;
+
+} // namespace qvNodeMemory
+
+inline void* qvAstAllocateNode(std::size_t ASize) {
+    using namespace qvNodeMemory;
+    if (ASize - 1 >= kLargestKept) [[unlikely]]
+        return AllocateLarge(ASize);
+    const std::size_t sizeClass = SizeClass(ASize);
+    TFreeBlock* block = tKept.Free[sizeClass];
+    if (block == nullptr) [[unlikely]]
+        return AllocateBlock(sizeClass);
+    tKept.Free[sizeClass] = block->Next;
+    tKept.Room += BlockSize(sizeClass);
+    return block;
+}
+
+inline void qvAstFreeNode(void* ABlock, std::size_t ASize) noexcept {
+    using namespace qvNodeMemory;
+    if (ABlock == nullptr)
+        return;
+    if (ASize - 1 >= kLargestKept) [[unlikely]] {
+        FreeLarge(ABlock, ASize);
+        return;
+    }
+    const std::size_t sizeClass = SizeClass(ASize);
+    if (BlockSize(sizeClass) > tKept.Room) [[unlikely]] {
+        FreeWithoutRoom(ABlock, sizeClass);
+        return;
+    }
+    auto* block = static_cast<TFreeBlock*>(ABlock);
+    block->Next = tKept.Free[sizeClass];
+    tKept.Free[sizeClass] = block;
+    tKept.Room -= BlockSize(sizeClass);
+}
+
+#else
+
 void* qvAstAllocateNode(std::size_t ASize);
 void qvAstFreeNode(void* ABlock, std::size_t ASize) noexcept;
+
+#endif
+
+// A standard allocator on the node memory, for the small arrays that nodes own (the
+// items of a list node grow one by one as a parse appends them).
+template <class T>
+class TastNodeMemoryAllocator {
+public:
+    using value_type = T;
+
+    TastNodeMemoryAllocator() noexcept = default;
+    template <class U>
+    TastNodeMemoryAllocator(const TastNodeMemoryAllocator<U>& /*AOther*/) noexcept {}
+
+    T* allocate(std::size_t ACount) {
+        return static_cast<T*>(qvAstAllocateNode(ACount * sizeof(T)));
+    }
+    void deallocate(T* ABlock, std::size_t ACount) noexcept {
+        qvAstFreeNode(ABlock, ACount * sizeof(T));
+    }
+
+    template <class U>
+    bool operator==(const TastNodeMemoryAllocator<U>& /*AOther*/) const noexcept {
+        return true;
+    }
+};

@@ -3,7 +3,6 @@
 #include "core/metadata/metadata_container.h"
 
 #include "core/sql/ast/ast_messages.h"
-#include "core/sql/ast/expressions/class_cast.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/builder/sql_builder.h"
@@ -132,20 +131,13 @@ std::unique_ptr<TSQLQualifiedName> TSQLQualifiedName::GetNameWithoutPrefixes(int
     return name;
 }
 
-void TSQLQualifiedName::GetTokensToCompare(std::vector<TastToken*>& AList) const {
-    if (fDBLink)
-        fDBLink->GetTokensToCompare(AList);
-    for (int i = Count() - 1; i >= 0; --i)
-        AList.push_back(PartAt(i));
-}
-
 void TSQLQualifiedName::GetAllTokensToCompare(std::vector<TastToken*>& AList) const {
     GetTokensToCompare(AList);
 }
 
 TastToken* TSQLQualifiedName::PartAt(int AIndex) const {
     TastNode* part = TastNodeWithList::GetItems(AIndex);
-    TastToken* token = qvAstAs<TastToken>(part);
+    TastToken* token = qvAstCast<TastToken>(part);
     if (part && !token)
         qvAstRaiseWrongClass(TastToken::StaticClassInfo(), part->ClassInfo());
     return token;
@@ -317,7 +309,7 @@ void TSQLDatabaseObject::BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder,
         BuildPartsDownTo(database, ABuilder, AFormat);
         databaseWritten = true;
     }
-    const auto* schemaIdentifier = qvAstAs<const TastTokenIdentifier>(schema);
+    const auto* schemaIdentifier = qvAstCast<TastTokenIdentifier>(schema);
     const bool skipSchema = !databaseWritten && skipping == opsSkipAll && container &&
                             schemaIdentifier &&
                             container->DefaultSchemaNames()->ContainsSameId(schemaIdentifier);
@@ -497,8 +489,8 @@ bool SurelySameUpperCase(const QString& A, const QString& B) {
 bool SurelyEqualTokens(const TastToken* A, const TastToken* B) {
     if (!A || !B)
         return false;
-    const auto* identifierA = qvAstAs<const TastTokenIdentifier>(A);
-    const auto* identifierB = qvAstAs<const TastTokenIdentifier>(B);
+    const auto* identifierA = qvAstCast<TastTokenIdentifier>(A);
+    const auto* identifierB = qvAstCast<TastTokenIdentifier>(B);
     if (identifierA && identifierB)
         return identifierA->GetIdString() == identifierB->GetIdString();
     return SurelySameUpperCase(A->Token(), B->Token());
@@ -522,23 +514,31 @@ bool SurelyEqualNames(const TSQLQualifiedName* A, const TSQLQualifiedName* B) {
 
 } // namespace
 
+const TastTokenIdentifier* TSQLQualifiedNamesList::IdentifierPart(const TSQLQualifiedName* AName) {
+    return AName->Count() > 0 ? qvAstCast<TastTokenIdentifier>(AName->GetItems(0)) : nullptr;
+}
+
+bool TSQLQualifiedNamesList::IsNameAt(int AIndex, const TSQLQualifiedName* AName,
+                                      const TastTokenIdentifier* ANamePart) const {
+    const TSQLQualifiedName* item = fItems[size_t(AIndex)];
+    // Quick rejections: part counts and own names that cannot be equal, and the
+    // comparison forms of the object's own names.
+    if (!CanEqualName(AName, AName->Count() > 0 ? AName->PartAt(0) : nullptr, item))
+        return false;
+    const TastTokenIdentifier* itemPart = IdentifierPart(item);
+    if (ANamePart && itemPart &&
+        ANamePart->GetIdString().compare(itemPart->GetIdString(), Qt::CaseInsensitive) != 0)
+        return false;
+    return SurelyEqualNames(AName, item) || fSQLContext->IsQualifiedNamesEqual(AName, item);
+}
+
 int TSQLQualifiedNamesList::FindByName(const TSQLQualifiedName* AName) const {
     QV_ASSERT(fSQLContext->SyntaxProvider() != nullptr);
     QV_ASSERT(AName != nullptr);
-    const TastToken* own = AName->Count() > 0 ? AName->PartAt(0) : nullptr;
-    const auto* name = qvAstAs<const TastTokenIdentifier>(own);
-    for (int i = 0; i < Count(); ++i) {
-        const TSQLQualifiedName* item = fItems[size_t(i)];
-        if (!CanEqualName(AName, own, item))
-            continue;
-        const TastTokenIdentifier* itemName =
-            item->Count() > 0 ? qvAstAs<const TastTokenIdentifier>(item->PartAt(0)) : nullptr;
-        if (name && itemName &&
-            name->GetIdString().compare(itemName->GetIdString(), Qt::CaseInsensitive) != 0)
-            continue;
-        if (SurelyEqualNames(AName, item) || fSQLContext->IsQualifiedNamesEqual(AName, item))
+    const TastTokenIdentifier* namePart = IdentifierPart(AName);
+    for (int i = 0; i < Count(); ++i)
+        if (IsNameAt(i, AName, namePart))
             return i;
-    }
     return -1;
 }
 

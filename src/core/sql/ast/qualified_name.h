@@ -55,7 +55,15 @@ class TSQLQualifiedName : public TastTokenList {
     TastToken* PartAt(int AIndex) const;
 
     // The link's tokens (recursively), then the parts in written order.
-    void GetTokensToCompare(std::vector<TastToken*>& AList) const;
+    void GetTokensToCompare(std::vector<TastToken*>& AList) const { AppendTokensToCompare(AList); }
+    // The same into any list with push_back.
+    template <class TList>
+    void AppendTokensToCompare(TList& AList) const {
+        if (fDBLink)
+            fDBLink->AppendTokensToCompare(AList);
+        for (int i = Count() - 1; i >= 0; --i)
+            AList.push_back(GetItems(i));
+    }
     virtual void GetAllTokensToCompare(std::vector<TastToken*>& AList) const;
 
     // The name as written by the context's shared builders.
@@ -179,6 +187,11 @@ public:
     void Assign(const TSQLQualifiedNamesList* ASource);
 
     int FindByName(const TSQLQualifiedName* AName) const;
+    // FindByName's test of the name at AIndex; ANamePart is IdentifierPart (AName).
+    bool IsNameAt(int AIndex, const TSQLQualifiedName* AName,
+                  const TastTokenIdentifier* ANamePart) const;
+    // The name's part 0 when it is an identifier, else null.
+    static const TastTokenIdentifier* IdentifierPart(const TSQLQualifiedName* AName);
     // A name as written; -1 also for text that is no name.
     int FindByName(const QString& AText) const;
     void SortByNames();

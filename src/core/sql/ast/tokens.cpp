@@ -122,7 +122,7 @@ void TastTokenIdentifier::UpdateValidIdentifier() {
     fValidIdentifier = SQLContext()->SyntaxProvider() && SQLContext()->IsValidIdent(fToken);
 }
 
-QString TastTokenIdentifier::GetIdString() const {
+const QString& TastTokenIdentifier::GetIdString() const {
     if (fIdStringValid)
         return fIdString;
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();

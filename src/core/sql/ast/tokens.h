@@ -124,7 +124,8 @@ class TastTokenIdentifier : public TastToken {
     void SetTokenStr(const QString& AText);
     void Clear();
     // The form two identifiers are compared in: the text folded by the dialect's rules.
-    QString GetIdString() const;
+    // Computed on first use and kept until the text, the case flag or the dialect change.
+    const QString& GetIdString() const;
     bool NeedQuotes(TqvIdentQuotation AQuotation) const;
     void BuildIdentifier(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat,
                          TqvIdentQuotation AQuotation);

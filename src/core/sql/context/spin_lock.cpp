@@ -24,3 +24,9 @@ void TqvSpinLock::WaitUntilFree() const noexcept {
             std::this_thread::yield();
     }
 }
+
+void TqvSpinLock::LockContended() noexcept {
+    do
+        WaitUntilFree();
+    while (fLocked.exchange(true, std::memory_order_acquire));
+}

@@ -9,8 +9,8 @@
 class TqvSpinLock {
 public:
     void lock() noexcept {
-        while (fLocked.exchange(true, std::memory_order_acquire))
-            WaitUntilFree();
+        if (fLocked.exchange(true, std::memory_order_acquire)) [[unlikely]]
+            LockContended();
     }
     bool try_lock() noexcept {
         return !fLocked.load(std::memory_order_relaxed) &&
@@ -19,6 +19,9 @@ public:
     void unlock() noexcept { fLocked.store(false, std::memory_order_release); }
 
 private:
+    // Waits until the lock is free and takes it; out of line, so that the common path of
+    // a caller keeps no registers for it.
+    [[gnu::noinline]] void LockContended() noexcept;
     void WaitUntilFree() const noexcept;
 
     std::atomic<bool> fLocked = false;

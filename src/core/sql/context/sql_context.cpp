@@ -22,25 +22,6 @@ namespace {
 
 constexpr std::size_t kAstNodesListCapacity = 2048;
 
-// A node freed inside a freeing batch, waiting to leave its context's registry.
-struct THeldBackNode {
-    TqvBaseSQLContext* Context;
-    TastNode* Node;
-    int Index;
-};
-
-constexpr int kHeldBackLimit = 128;
-
-// This thread's open freeing batches and the nodes they hold back, in the order
-// freed. Plain data, so that the thread-local needs no construction on each access.
-struct THeldBackNodes {
-    int OpenBatches;
-    int Count;
-    THeldBackNode Nodes[kHeldBackLimit];
-};
-
-thread_local THeldBackNodes tHeldBack;
-
 // A builder with the settings common to the context's six.
 std::unique_ptr<TSQLBuilderFast> NewSharedBuilder() {
     auto builder = std::make_unique<TSQLBuilderFast>();
@@ -81,7 +62,7 @@ TqvBaseSQLContext::TqvBaseSQLContext(IqvBatchUpdatable* AParent)
 }
 
 TqvBaseSQLContext::~TqvBaseSQLContext() {
-    if (tHeldBack.Count > 0)
+    if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
     NotifyDestroying();
     // The providers go before the builders, so that listeners of the final provider
@@ -183,11 +164,11 @@ void TqvBaseSQLContext::ApplySyntaxProviderChange() {
     // meet the previous dialect's scanner and parser.
     FreeIdentifierParser();
     // Nodes this thread has freed must not be met in the walk.
-    if (tHeldBack.Count > 0)
+    if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
     // Indexes, not iterators: a node's re-binding may register new nodes.
     for (std::size_t i = 0; i < fAstNodesList.size(); ++i)
-        if (TastNode* node = fAstNodesList[i])
+        if (TastNode* node = AstNodeAt(i))
             node->SyntaxProviderChanged();
     NotifyUpdated();
 }
@@ -245,65 +226,91 @@ void TqvBaseSQLContext::SetSQLBuilderMetadata(const TSQLBuilderFast* Value) {
 
 // ---- live-node registry ----
 
-TqvNodesFreeingBatch::TqvNodesFreeingBatch() noexcept {
-    ++tHeldBack.OpenBatches;
+TastNode* TqvBaseSQLContext::AstNodeAt(std::size_t AIndex) const {
+    const std::uintptr_t slot = fAstNodesList[AIndex];
+    return (slot & 1) != 0 ? nullptr : reinterpret_cast<TastNode*>(slot);
 }
 
-TqvNodesFreeingBatch::~TqvNodesFreeingBatch() {
-    if (--tHeldBack.OpenBatches == 0 && tHeldBack.Count > 0)
-        TqvBaseSQLContext::UnregisterHeldBackNodes();
+void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AIndex) {
+    QV_ASSERT(AIndex >= 0 && std::size_t(AIndex) < fAstNodesList.size() &&
+              fAstNodesList[std::size_t(AIndex)] == reinterpret_cast<std::uintptr_t>(ANode));
+    fAstNodesList[std::size_t(AIndex)] = EmptySlot(fAstNodesListLastEmptied);
+    fAstNodesListLastEmptied = AIndex;
+    --fAstNodesCount;
+}
+
+constinit thread_local TqvNodesFreeingState tqvNodesFreeing{};
+
+void TqvNodesFreeingBatch::UnregisterHeldBackNodes() {
+    TqvBaseSQLContext::UnregisterHeldBackNodes();
 }
 
 void TqvBaseSQLContext::UnregisterHeldBackNodes() {
-    THeldBackNodes& held = tHeldBack;
-    const int count = std::exchange(held.Count, 0);
+    TqvNodesFreeingState& freeing = tqvNodesFreeing;
+    const int count = std::exchange(freeing.HeldBack, 0);
     // One lock for each run of nodes of one context: usually one for all of them.
     for (int first = 0; first < count;) {
-        TqvBaseSQLContext* context = held.Nodes[first].Context;
+        TqvBaseSQLContext* context = freeing.Nodes[first].Context;
         const std::lock_guard lock(context->fAstNodesListLock);
-        for (; first < count && held.Nodes[first].Context == context; ++first)
-            context->UnregisterAstNodeLocked(held.Nodes[first].Node, held.Nodes[first].Index);
+        int last = first;
+        while (last < count && freeing.Nodes[last].Context == context)
+            ++last;
+        context->UnregisterAstNodesLocked(freeing.Nodes + first, freeing.Nodes + last);
+        first = last;
     }
 }
 
-int TqvBaseSQLContext::RegisterAstNode(TastNode* ANode) {
-    if (tHeldBack.Count > 0)
-        UnregisterHeldBackNodes();
-    const std::lock_guard lock(fAstNodesListLock);
-    if (!fAstNodesListEmptyCells.empty()) {
-        const int index = fAstNodesListEmptyCells.back();
-        fAstNodesListEmptyCells.pop_back();
-        fAstNodesList[std::size_t(index)] = ANode;
-        return index;
+void TqvBaseSQLContext::UnregisterAstNodesLocked(const TqvHeldBackNode* AFirst,
+                                                 const TqvHeldBackNode* ALast) {
+    // The registry in locals while the run empties its slots, written back before an
+    // assertion can fail, so that the registry stays whole.
+    std::uintptr_t* slots = fAstNodesList.data();
+    const std::size_t size = fAstNodesList.size();
+    int lastEmptied = fAstNodesListLastEmptied;
+    const TqvHeldBackNode* node = AFirst;
+    for (; node != ALast; ++node) {
+        const auto index = std::size_t(node->Index);
+        if (node->Index < 0 || index >= size ||
+            slots[index] != reinterpret_cast<std::uintptr_t>(node->Node)) [[unlikely]]
+            break;
+        slots[index] = EmptySlot(lastEmptied);
+        lastEmptied = node->Index;
     }
-    fAstNodesList.push_back(ANode);
+    fAstNodesListLastEmptied = lastEmptied;
+    fAstNodesCount -= int(node - AFirst);
+    if (node != ALast)
+        UnregisterAstNodeLocked(node->Node, node->Index);
+}
+
+int TqvBaseSQLContext::RegisterAstNodeAfterHeldBack(TastNode* ANode) {
+    UnregisterHeldBackNodes();
+    return RegisterAstNode(ANode);
+}
+
+int TqvBaseSQLContext::AppendAstNodeAndUnlock(TastNode* ANode) {
+    const std::lock_guard lock(fAstNodesListLock, std::adopt_lock);
+    fAstNodesList.push_back(reinterpret_cast<std::uintptr_t>(ANode));
+    ++fAstNodesCount;
     return int(fAstNodesList.size()) - 1;
 }
 
-void TqvBaseSQLContext::UnregisterAstNode(TastNode* ANode, int AIndex) {
-    THeldBackNodes& held = tHeldBack;
-    if (held.OpenBatches > 0) {
-        if (held.Count == kHeldBackLimit)
-            UnregisterHeldBackNodes();
-        held.Nodes[held.Count++] = THeldBackNode{this, ANode, AIndex};
+void TqvBaseSQLContext::UnregisterAstNodeNow(TastNode* ANode, int AIndex) {
+    TqvNodesFreeingState& freeing = tqvNodesFreeing;
+    if (freeing.OpenBatches > 0) {
+        // The group is full: it leaves the registries, and the node starts the next one.
+        UnregisterHeldBackNodes();
+        freeing.Nodes[freeing.HeldBack++] = TqvHeldBackNode{this, ANode, AIndex};
         return;
     }
     const std::lock_guard lock(fAstNodesListLock);
     UnregisterAstNodeLocked(ANode, AIndex);
 }
 
-void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AIndex) {
-    QV_ASSERT(AIndex >= 0 && std::size_t(AIndex) < fAstNodesList.size() &&
-              fAstNodesList[std::size_t(AIndex)] == ANode);
-    fAstNodesList[std::size_t(AIndex)] = nullptr;
-    fAstNodesListEmptyCells.push_back(AIndex);
-}
-
 int TqvBaseSQLContext::AstNodesCount() const {
-    if (tHeldBack.Count > 0)
+    if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
     const std::lock_guard lock(fAstNodesListLock);
-    return int(fAstNodesList.size() - fAstNodesListEmptyCells.size());
+    return fAstNodesCount;
 }
 
 // ---- dialect-dependent caches ----

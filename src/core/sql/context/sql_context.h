@@ -3,7 +3,9 @@
 #include "core/foundation/events.h"
 #include "core/foundation/log_helper.h"
 #include "core/foundation/updatable_persistent.h"
+#include "core/sql/context/nodes_freeing_batch.h"
 #include "core/sql/context/spin_lock.h"
+#include "core/sql/context/sql_context_names_lookup.h"
 #include "core/sql/context/text_answers.h"
 #include "core/sql/provider/provider_types.h"
 
@@ -11,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -272,14 +275,30 @@ private:
     friend class TqvNodesFreeingBatch;
     // Empties the slots of the nodes that this thread's freeing batches hold back.
     static void UnregisterHeldBackNodes();
+    [[gnu::noinline]] void UnregisterAstNodeNow(TastNode* ANode, int AIndex);
     void UnregisterAstNodeLocked(TastNode* ANode, int AIndex);
+    // UnregisterAstNodeLocked for each held-back node of the run, in order.
+    void UnregisterAstNodesLocked(const TqvHeldBackNode* AFirst, const TqvHeldBackNode* ALast);
+    // The held-back nodes leave the registries first (RegisterAstNode's rare path).
+    [[gnu::noinline]] int RegisterAstNodeAfterHeldBack(TastNode* ANode);
+    // A new slot at the end of the registry, when no emptied slot is left; the caller
+    // holds the registry lock, which this releases.
+    [[gnu::noinline]] int AppendAstNodeAndUnlock(TastNode* ANode);
+    // The node in a registry slot, or null for an empty one.
+    TastNode* AstNodeAt(std::size_t AIndex) const;
+    // A registry slot holds a live node's address (aligned, so its lowest bit is clear),
+    // or, when empty, the index of the slot emptied before it, shifted and marked with
+    // bit 0.
+    static std::uintptr_t EmptySlot(int AEmptiedBefore) {
+        return (std::uintptr_t(AEmptiedBefore + 1) << 1) | 1;
+    }
+    static int EmptiedBefore(std::uintptr_t ASlot) { return int(ASlot >> 1) - 1; }
     void FillAggregateLists();
-    TSQLQualifiedNamesList* BuiltinFunctions();
+    TqvNamesLookup* BuiltinFunctions();
     std::unique_ptr<TSQLQualifiedNamesList> NewNamesList();
-    using TTokensGetter = void (TSQLQualifiedName::*)(std::vector<TastToken*>&) const;
-    // Compares the token lists that AGetTokens gives for A and B.
-    int CompareNamesBy(const TSQLQualifiedName* A, const TSQLQualifiedName* B,
-                       TTokensGetter AGetTokens);
+    // Compares two names by their token lists (the names' tokens to compare).
+    template <class TList>
+    int CompareTokenLists(const TList& A, const TList& B);
 
     std::unique_ptr<TqvBaseScanner> fIdentifiersScanner;
     std::unique_ptr<TqvBaseParser> fIdentifiersParser;
@@ -309,16 +328,47 @@ private:
     std::unique_ptr<TSQLBuilderFast> fSQLBuilderExpressionForServer;
     std::unique_ptr<TSQLBuilderFast> fSQLBuilderExpressionForServerWithoutQuotes;
     std::unique_ptr<TSQLBuilderFast> fSQLBuilderMetadata;
-    std::unique_ptr<TSQLQualifiedNamesList> fPrefixed1ParamAggregateNames;
-    std::unique_ptr<TSQLQualifiedNamesList> f1ParamAggregateNames;
-    std::unique_ptr<TSQLQualifiedNamesList> fStarAggregateNames;
-    std::unique_ptr<TSQLQualifiedNamesList> fMultiparamAggregateNames;
-    std::unique_ptr<TSQLQualifiedNamesList> fBuiltinFunctionsCache;
+    std::unique_ptr<TqvNamesLookup> fPrefixed1ParamAggregateNames;
+    std::unique_ptr<TqvNamesLookup> f1ParamAggregateNames;
+    std::unique_ptr<TqvNamesLookup> fStarAggregateNames;
+    std::unique_ptr<TqvNamesLookup> fMultiparamAggregateNames;
+    std::unique_ptr<TqvNamesLookup> fBuiltinFunctionsCache;
     // Taken twice in each node's life, for a few instructions each time.
     mutable TqvSpinLock fAstNodesListLock;
-    std::vector<TastNode*> fAstNodesList;
-    std::vector<int> fAstNodesListEmptyCells;
+    // The registry's slots: a live node, or an empty slot holding the index of the slot
+    // emptied before it (EmptySlot). The empty slots form a stack, the most recently
+    // emptied on top, so reusing one is a pop.
+    std::vector<std::uintptr_t> fAstNodesList;
+    int fAstNodesListLastEmptied = -1;
+    int fAstNodesCount = 0;
     bool fSyntaxProviderChangedFlag = false;
     TqvNotificationEvent fOnSyntaxProviderChangedEvent;
     TqvLogHelper fLog;
 };
+
+// Both run for every node made and freed, so they are inline; the rare paths are not.
+
+inline int TqvBaseSQLContext::RegisterAstNode(TastNode* ANode) {
+    if (tqvNodesFreeing.HeldBack > 0) [[unlikely]]
+        return RegisterAstNodeAfterHeldBack(ANode);
+    fAstNodesListLock.lock();
+    const int index = fAstNodesListLastEmptied;
+    if (index < 0) [[unlikely]]
+        return AppendAstNodeAndUnlock(ANode);
+    std::uintptr_t& slot = fAstNodesList[std::size_t(index)];
+    fAstNodesListLastEmptied = EmptiedBefore(slot);
+    slot = reinterpret_cast<std::uintptr_t>(ANode);
+    ++fAstNodesCount;
+    fAstNodesListLock.unlock();
+    return index;
+}
+
+inline void TqvBaseSQLContext::UnregisterAstNode(TastNode* ANode, int AIndex) {
+    TqvNodesFreeingState& freeing = tqvNodesFreeing;
+    if (freeing.OpenBatches > 0 && freeing.HeldBack < TqvNodesFreeingState::kHeldBackLimit)
+        [[likely]] {
+        freeing.Nodes[freeing.HeldBack++] = TqvHeldBackNode{this, ANode, AIndex};
+        return;
+    }
+    UnregisterAstNodeNow(ANode, AIndex);
+}

@@ -13,7 +13,10 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+#include <cstddef>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,46 @@ int Sign(int AValue) {
     return (AValue > 0) - (AValue < 0);
 }
 
+// The dialect-independent order of two texts. A collation orders a text equal to
+// itself, so equal texts need no collation.
+int CompareTexts(const QString& A, const QString& B) {
+    if (A == B)
+        return 0;
+    return Sign(QString::localeAwareCompare(A, B));
+}
+
+// AText.startsWith(APrefix) with case, for the short prefixes of quotes.
+bool StartsWith(QStringView AText, QStringView APrefix) {
+    return APrefix.size() <= AText.size() &&
+           std::equal(APrefix.begin(), APrefix.end(), AText.begin());
+}
+
+// The tokens a qualified name is compared by. Names of a few parts, the usual ones,
+// need no allocation.
+class TNameTokens {
+public:
+    std::size_t size() const { return fCount; }
+    TastToken* operator[](std::size_t AIndex) const {
+        return fCount <= kInline ? fInline[AIndex] : fMore[AIndex];
+    }
+    void push_back(TastToken* AToken) {
+        if (fCount < kInline) {
+            fInline[fCount++] = AToken;
+            return;
+        }
+        if (fMore.empty())
+            fMore.assign(fInline, fInline + kInline);
+        fMore.push_back(AToken);
+        ++fCount;
+    }
+
+private:
+    static constexpr std::size_t kInline = 8;
+    TastToken* fInline[kInline];
+    std::vector<TastToken*> fMore; // every token, once there are more than kInline
+    std::size_t fCount = 0;
+};
+
 } // namespace
 
 // ---- comparison ----
@@ -37,7 +80,7 @@ int Sign(int AValue) {
 int TqvBaseSQLContext::CompareIdentifiers(const TastTokenIdentifier* A,
                                           const TastTokenIdentifier* B) {
     QV_ASSERT(A != nullptr && B != nullptr);
-    return Sign(QString::localeAwareCompare(A->GetIdString(), B->GetIdString()));
+    return CompareTexts(A->GetIdString(), B->GetIdString());
 }
 
 bool TqvBaseSQLContext::IsIdentifiersEqual(const TastTokenIdentifier* A,
@@ -47,36 +90,44 @@ bool TqvBaseSQLContext::IsIdentifiersEqual(const TastTokenIdentifier* A,
 
 int TqvBaseSQLContext::CompareTokens(const TastToken* A, const TastToken* B) {
     QV_ASSERT(A != nullptr && B != nullptr);
-    const auto* identA = dynamic_cast<const TastTokenIdentifier*>(A);
-    const auto* identB = dynamic_cast<const TastTokenIdentifier*>(B);
+    const auto* identA = qvAstCast<TastTokenIdentifier>(A);
+    const auto* identB = qvAstCast<TastTokenIdentifier>(B);
     if (identA != nullptr && identB != nullptr)
         return CompareIdentifiers(identA, identB);
-    return Sign(QString::localeAwareCompare(A->Token().toUpper(), B->Token().toUpper()));
+    // Equal texts are equal in upper case too, without making the upper-case copies.
+    if (A->Token() == B->Token())
+        return 0;
+    return CompareTexts(A->Token().toUpper(), B->Token().toUpper());
 }
 
-int TqvBaseSQLContext::CompareNamesBy(const TSQLQualifiedName* A, const TSQLQualifiedName* B,
-                                      TTokensGetter AGetTokens) {
-    QV_ASSERT(A != nullptr && B != nullptr);
-    std::vector<TastToken*> tokensA;
-    std::vector<TastToken*> tokensB;
-    (A->*AGetTokens)(tokensA);
-    (B->*AGetTokens)(tokensB);
-    if (tokensA.size() != tokensB.size())
-        return tokensA.size() < tokensB.size() ? -1 : 1;
-    for (std::size_t i = tokensA.size(); i-- > 0;)
-        if (const int result = CompareTokens(tokensA[i], tokensB[i]); result != 0)
+template <class TList>
+int TqvBaseSQLContext::CompareTokenLists(const TList& A, const TList& B) {
+    if (A.size() != B.size())
+        return A.size() < B.size() ? -1 : 1;
+    for (std::size_t i = A.size(); i-- > 0;)
+        if (const int result = CompareTokens(A[i], B[i]); result != 0)
             return result;
     return 0;
 }
 
 int TqvBaseSQLContext::CompareQualifiedNames(const TSQLQualifiedName* A,
                                              const TSQLQualifiedName* B) {
-    return CompareNamesBy(A, B, &TSQLQualifiedName::GetTokensToCompare);
+    QV_ASSERT(A != nullptr && B != nullptr);
+    TNameTokens tokensA;
+    TNameTokens tokensB;
+    A->AppendTokensToCompare(tokensA);
+    B->AppendTokensToCompare(tokensB);
+    return CompareTokenLists(tokensA, tokensB);
 }
 
 int TqvBaseSQLContext::CompareQualifiedNamesFull(const TSQLQualifiedName* A,
                                                  const TSQLQualifiedName* B) {
-    return CompareNamesBy(A, B, &TSQLQualifiedName::GetAllTokensToCompare);
+    QV_ASSERT(A != nullptr && B != nullptr);
+    std::vector<TastToken*> tokensA;
+    std::vector<TastToken*> tokensB;
+    A->GetAllTokensToCompare(tokensA);
+    B->GetAllTokensToCompare(tokensB);
+    return CompareTokenLists(tokensA, tokensB);
 }
 
 bool TqvBaseSQLContext::IsQualifiedNamesEqual(const TSQLQualifiedName* A,
@@ -123,17 +174,17 @@ void TqvBaseSQLContext::FillAggregateLists() {
     provider->Get1ParamAggregateNames(oneParam.get());
     provider->GetStarAggregateNames(star.get());
     provider->GetMultiParamAggregateNames(multiParam.get());
-    fPrefixed1ParamAggregateNames = std::move(prefixed);
-    f1ParamAggregateNames = std::move(oneParam);
-    fStarAggregateNames = std::move(star);
-    fMultiparamAggregateNames = std::move(multiParam);
+    fPrefixed1ParamAggregateNames = std::make_unique<TqvNamesLookup>(std::move(prefixed));
+    f1ParamAggregateNames = std::make_unique<TqvNamesLookup>(std::move(oneParam));
+    fStarAggregateNames = std::make_unique<TqvNamesLookup>(std::move(star));
+    fMultiparamAggregateNames = std::make_unique<TqvNamesLookup>(std::move(multiParam));
 }
 
-TSQLQualifiedNamesList* TqvBaseSQLContext::BuiltinFunctions() {
+TqvNamesLookup* TqvBaseSQLContext::BuiltinFunctions() {
     if (fBuiltinFunctionsCache == nullptr) {
         auto names = NewNamesList();
         RequireSyntaxProvider()->GetBuiltinFunctionNames(names.get());
-        fBuiltinFunctionsCache = std::move(names);
+        fBuiltinFunctionsCache = std::make_unique<TqvNamesLookup>(std::move(names));
     }
     return fBuiltinFunctionsCache.get();
 }
@@ -161,12 +212,12 @@ bool TqvBaseSQLContext::IsNameOfMultiparamAggregate(const TSQLQualifiedName* ANa
 void TqvBaseSQLContext::AggregateNormalize(TSQLQualifiedName* AName) {
     QV_ASSERT(AName != nullptr);
     FillAggregateLists();
-    for (TSQLQualifiedNamesList* list :
+    for (const TqvNamesLookup* lookup :
          {fPrefixed1ParamAggregateNames.get(), f1ParamAggregateNames.get(),
           fStarAggregateNames.get(), fMultiparamAggregateNames.get()}) {
-        const int index = list->FindByName(AName);
+        const int index = lookup->FindByName(AName);
         if (index >= 0) {
-            AName->Assign(list->GetItems(index));
+            AName->Assign(lookup->Names()->GetItems(index));
             return;
         }
     }
@@ -178,12 +229,12 @@ bool TqvBaseSQLContext::IsNameOfBuiltinFunction(const TSQLQualifiedName* AName) 
 
 void TqvBaseSQLContext::BuiltinFunctionNormalize(TSQLQualifiedName* AName) {
     QV_ASSERT(AName != nullptr);
-    TSQLQualifiedNamesList* names = BuiltinFunctions();
-    const int index = names->FindByName(AName);
+    const TqvNamesLookup* lookup = BuiltinFunctions();
+    const int index = lookup->FindByName(AName);
     if (index < 0)
         return;
     AName->Clear();
-    AName->Assign(names->GetItems(index));
+    AName->Assign(lookup->Names()->GetItems(index));
 }
 
 // ---- quoting and identifier validity ----
@@ -214,7 +265,7 @@ TqvBaseParser* TqvBaseSQLContext::IdentifiersParser() {
 bool TqvBaseSQLContext::IsValidIdent(const QString& AText) {
     const TqvBaseSyntaxProvider* provider = RequireSyntaxProvider();
     const QString quoteBegin = provider->QuoteBegin();
-    if (AText.isEmpty() || quoteBegin.isEmpty() || AText.startsWith(quoteBegin))
+    if (AText.isEmpty() || quoteBegin.isEmpty() || StartsWith(AText, quoteBegin))
         return false;
     return ParsesAsIdentifier(AText) && provider->IsValidIdentInternal(AText);
 }

@@ -1,25 +1,49 @@
 #include "core/sql/context/text_answers.h"
 
-#include <functional>
-#include <string_view>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
-constexpr std::size_t kFirstTableSize = 64;
-} // namespace
 
-// The standard library's byte hash: plain integer arithmetic. Qt's string hash is
-// measurably slower where the memory is asked for every identifier a parse makes.
-std::size_t TqvTextAnswers::Hash(QStringView AText) noexcept {
-    return std::hash<std::u16string_view>()(std::u16string_view(
-        reinterpret_cast<const char16_t*>(AText.utf16()), std::size_t(AText.size())));
+constexpr std::size_t kFirstTableSize = 64;
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+
+std::uint64_t Mix(std::uint64_t AHash, std::uint64_t AWord) {
+    const std::uint64_t hash = (AHash ^ AWord) * kMultiplier;
+    return hash ^ (hash >> 29);
 }
 
-std::size_t TqvTextAnswers::SlotOf(QStringView AText, std::size_t AHash) const noexcept {
+bool SameText(QStringView A, QStringView B) {
+    return A.size() == B.size() && std::equal(A.utf16(), A.utf16() + A.size(), B.utf16());
+}
+
+} // namespace
+
+// Four UTF-16 units a step, multiplied and folded so that the low bits, which pick the
+// slot, depend on every unit: a few instructions for the short texts of identifiers,
+// which every identifier a parse makes asks about.
+inline std::size_t TqvTextAnswers::Hash(QStringView AText) noexcept {
+    const char16_t* units = AText.utf16();
+    std::size_t left = std::size_t(AText.size());
+    std::uint64_t hash = Mix(0, left);
+    for (; left >= 4; left -= 4, units += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, units, sizeof(word));
+        hash = Mix(hash, word);
+    }
+    std::uint64_t tail = 0;
+    for (std::size_t i = 0; i < left; ++i)
+        tail |= std::uint64_t(units[i]) << (16 * i);
+    return std::size_t(Mix(hash, tail));
+}
+
+inline std::size_t TqvTextAnswers::SlotOf(QStringView AText, std::size_t AHash) const noexcept {
     const std::size_t mask = fSlots.size() - 1;
     for (std::size_t i = AHash & mask;; i = (i + 1) & mask) {
         const TSlot& slot = fSlots[i];
-        if (!slot.Used || (slot.Hash == AHash && QStringView(slot.Text) == AText))
+        if (!slot.Used || (slot.Hash == AHash && SameText(slot.Text, AText)))
             return i;
     }
 }

@@ -3,7 +3,19 @@
 #include "core/sql/ast/class_info.h"
 #include "platform/runtime/exceptions.h"
 
+#include <atomic>
+
 namespace {
+
+// A kept answer: the registry state in the high bits, the entry index plus one (0 for
+// "none") in the low ones. States count from 1, so a record's initial 0 never matches.
+constexpr int kIndexBits = 16;
+constexpr std::uint64_t kIndexMask = (std::uint64_t(1) << kIndexBits) - 1;
+
+std::uint64_t NewRegistryState() {
+    static std::atomic<std::uint64_t> last = 0;
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 // Parent steps from AClass up to AAncestor; -1 when AAncestor is not an ancestor.
 int AncestorDistance(const TastClassInfo* AClass, const TastClassInfo* AAncestor) {
@@ -16,6 +28,9 @@ int AncestorDistance(const TastClassInfo* AClass, const TastClassInfo* AAncestor
 
 } // namespace
 
+TqvExtenderRegistry::TqvExtenderRegistry()
+    : fState(NewRegistryState()) {}
+
 void TqvExtenderRegistry::Register(const TastClassInfo* ANodeClass,
                                    const TastClassInfo* AExtenderClass) {
     QV_ASSERT(ANodeClass != nullptr && AExtenderClass != nullptr);
@@ -23,22 +38,39 @@ void TqvExtenderRegistry::Register(const TastClassInfo* ANodeClass,
         throw EqvException(
             QStringLiteral("Extender for \"%1\" already registered!").arg(ANodeClass->Name()));
     fItems.push_back({ANodeClass, AExtenderClass});
+    fState = NewRegistryState();
 }
 
-const TastClassInfo* TqvExtenderRegistry::Find(const TastClassInfo* ANodeClass,
-                                               bool FromParent) const {
-    const TastClassToExtenderEntry* best = nullptr;
+const TastClassInfo* TqvExtenderRegistry::FindInItems(const TastClassInfo* ANodeClass,
+                                                      bool FromParent) const {
+    if (!FromParent || fItems.size() >= kIndexMask) {
+        const int index = Search(ANodeClass, FromParent);
+        return index >= 0 ? fItems[std::size_t(index)].ExtenderClass : nullptr;
+    }
+    const std::uint64_t kept = ANodeClass->ExtenderLookup.load(std::memory_order_relaxed);
+    std::uint64_t indexPlusOne = kept & kIndexMask;
+    if ((kept >> kIndexBits) != fState) {
+        indexPlusOne = std::uint64_t(Search(ANodeClass, true) + 1);
+        ANodeClass->ExtenderLookup.store((fState << kIndexBits) | indexPlusOne,
+                                         std::memory_order_relaxed);
+    }
+    return indexPlusOne > 0 ? fItems[std::size_t(indexPlusOne - 1)].ExtenderClass : nullptr;
+}
+
+int TqvExtenderRegistry::Search(const TastClassInfo* ANodeClass, bool FromParent) const {
+    int best = -1;
     int bestDistance = 0;
-    for (const TastClassToExtenderEntry& entry : fItems) {
+    for (std::size_t i = 0; i < fItems.size(); ++i) {
+        const TastClassToExtenderEntry& entry = fItems[i];
         if (entry.NodeClass == ANodeClass)
-            return entry.ExtenderClass;
+            return int(i);
         if (!FromParent)
             continue;
         const int distance = AncestorDistance(ANodeClass, entry.NodeClass);
-        if (distance > 0 && (best == nullptr || distance < bestDistance)) {
-            best = &entry;
+        if (distance > 0 && (best < 0 || distance < bestDistance)) {
+            best = int(i);
             bestDistance = distance;
         }
     }
-    return best ? best->ExtenderClass : nullptr;
+    return best;
 }

@@ -6,6 +6,11 @@
 
 #include <QStringList>
 
+#include <memory>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
 // The generic node machinery works on any TastNodeBase descendant; these classes stand
 // for node classes with sub-node fields and a scalar member. The context is never
 // touched below TastNode, so any non-null address serves.
@@ -160,6 +165,34 @@ TEST_F(TastNodeBaseTest, ClassRecordsKnowNameParentAndMakeInitialisedInstances) 
     EXPECT_EQ(fields.GetASTTypes(1), TTestNode::StaticClassInfo());
     EXPECT_EQ(fields.GetASTTypes(2), info);
     EXPECT_EQ(fields.GetASTFields(2), &static_cast<TTestNodeExtra*>(node.get())->Extra);
+}
+
+TEST_F(TastNodeBaseTest, ClassTestsAgreeWithTheLanguageForEveryPairOfClasses) {
+    std::vector<std::unique_ptr<TastNodeBase>> nodes;
+    nodes.push_back(TTestNode::Create(Context()));
+    nodes.push_back(TTestNodeExtra::Create(Context()));
+    nodes.push_back(TOtherNode::Create(Context()));
+    // Shares TTestNode's record: only the language can tell it from its siblings.
+    nodes.push_back(TTestNodeWithoutRecord::Create(Context()));
+    const auto expectAgreement = [](const TastNodeBase* ANode, auto* ATarget) {
+        using T = std::remove_pointer_t<decltype(ATarget)>;
+        const T* expected = dynamic_cast<const T*>(ANode);
+        EXPECT_EQ(qvAstCast<T>(ANode), expected) << qvClassName(typeid(*ANode)).toStdString();
+        EXPECT_EQ(qvAstCast<T>(const_cast<TastNodeBase*>(ANode)), expected);
+    };
+    for (const std::unique_ptr<TastNodeBase>& node : nodes) {
+        expectAgreement(node.get(), static_cast<TastNodeBase*>(nullptr));
+        expectAgreement(node.get(), static_cast<TTestNode*>(nullptr));
+        expectAgreement(node.get(), static_cast<TTestNodeExtra*>(nullptr));
+        expectAgreement(node.get(), static_cast<TOtherNode*>(nullptr));
+        expectAgreement(node.get(), static_cast<TTestNodeWithoutRecord*>(nullptr));
+    }
+    EXPECT_EQ(qvAstCast<TTestNode>(static_cast<TastNodeBase*>(nullptr)), nullptr);
+
+    // Depths count the parent steps; no record descends from none.
+    EXPECT_EQ(TastNodeBase::StaticClassInfo()->Depth, 0);
+    EXPECT_EQ(TTestNodeExtra::StaticClassInfo()->Depth, 2);
+    EXPECT_FALSE(TTestNodeExtra::StaticClassInfo()->InheritsFrom(nullptr));
 }
 
 TEST_F(TastNodeBaseTest, EveryNodeOfAClassReadsItsOwnFields) {

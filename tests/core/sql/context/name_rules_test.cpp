@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 class NameRulesTest : public ::testing::Test {
@@ -135,6 +138,87 @@ TEST_F(NameRulesTest, AggregateNamesFollowTheProvidersSpelling) {
     context.AggregateNormalize(other.get());
     EXPECT_EQ(other->GetItems(0)->Token(), QStringLiteral("median"));
     EXPECT_FALSE(context.IsNameOfBuiltinFunction(other.get()));
+}
+
+namespace {
+
+// A name from its parts in written order, with an optional database link.
+std::unique_ptr<TSQLQualifiedName> NameIn(TqvBaseSQLContext* AContext, const QStringList& AParts,
+                                          const QString& ALink = QString()) {
+    auto name = TSQLQualifiedName::Create(AContext);
+    for (const QString& part : AParts)
+        name->AddName(part, false);
+    if (!ALink.isEmpty()) {
+        auto link = TSQLQualifiedName::Create(AContext);
+        link->AddName(ALink, false);
+        name->SetDBLink(std::move(link));
+    }
+    return name;
+}
+
+// A dialect whose multi-parameter aggregate and built-in function names hold every kind
+// of name a search must handle: plain, quoted, built-in tokens, non-ASCII text (the
+// Kelvin sign equals k ignoring case), several parts and a database link.
+class TNameListsDialect : public TqvTestDialect {
+public:
+    void GetMultiParamAggregateNames(TSQLQualifiedNamesList* Names) const override { Fill(Names); }
+    void GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const override { Fill(Names); }
+
+private:
+    static void Fill(TSQLQualifiedNamesList* ANames) {
+        ANames->Clear();
+        TqvBaseSQLContext* context = ANames->SQLContext();
+        ANames->AddIdentifier(QStringLiteral("Median"), false);
+        ANames->AddIdentifier(QString::fromUtf8("\u212Aurtosis"), false);
+        ANames->AddIdentifier(QString::fromUtf8("Größe"), false);
+        ANames->AddIdentifier(QStringLiteral("Spread"), true);
+        ANames->AddBuiltin(QStringLiteral("Mode"));
+        ANames->Add(NameIn(context, {"stats", "Range"}));
+        ANames->Add(NameIn(context, {"Median"}, QStringLiteral("remote")));
+        ANames->Add(NameIn(context, {}));
+    }
+};
+
+} // namespace
+
+TEST(NameListSearches, AnswerAsTheListsOwnSearch) {
+    TNameListsDialect dialect;
+    TqvBaseSQLContext context;
+    context.SetSyntaxProvider(&dialect);
+    TSQLQualifiedNamesList reference(&context);
+    dialect.GetBuiltinFunctionNames(&reference);
+
+    std::vector<std::unique_ptr<TSQLQualifiedName>> probes;
+    for (const char* text : {"median", "MEDIAN", "Median", "kurtosis", "KURTOSIS", "größe",
+                             "GRÖSSE", "spread", "Spread", "mode", "MODE", "range", "other"}) {
+        probes.push_back(NameIn(&context, {QString::fromUtf8(text)}));
+        auto quoted = TSQLQualifiedName::Create(&context);
+        quoted->AddName(QString::fromUtf8(text), true);
+        probes.push_back(std::move(quoted));
+        auto builtin = TSQLQualifiedName::Create(&context);
+        builtin->AddName(TastTokenBuiltin::Create(&context, QString::fromUtf8(text)));
+        probes.push_back(std::move(builtin));
+    }
+    probes.push_back(NameIn(&context, {"STATS", "range"}));
+    probes.push_back(NameIn(&context, {"stats", "median"}));
+    probes.push_back(NameIn(&context, {"median"}, QStringLiteral("REMOTE")));
+    probes.push_back(NameIn(&context, {"median"}, QStringLiteral("other")));
+    probes.push_back(NameIn(&context, {}));
+
+    for (const std::unique_ptr<TSQLQualifiedName>& probe : probes) {
+        const int expected = reference.FindByName(probe.get());
+        const std::string text = probe->QualifiedName().toStdString();
+        EXPECT_EQ(context.IsNameOfMultiparamAggregate(probe.get()), expected >= 0) << text;
+        EXPECT_EQ(context.IsNameOfBuiltinFunction(probe.get()), expected >= 0) << text;
+        auto normalized = probe->Clone(&context);
+        context.BuiltinFunctionNormalize(normalized.get());
+        const TSQLQualifiedName* spelling =
+            expected >= 0 ? reference.GetItems(expected) : probe.get();
+        EXPECT_EQ(normalized->QualifiedName(), spelling->QualifiedName()) << text;
+    }
+    // The table has names found and names not found.
+    EXPECT_EQ(reference.FindByName(probes[0].get()), 0);
+    EXPECT_EQ(reference.FindByName(NameIn(&context, {"other"}).get()), -1);
 }
 
 TEST_F(NameRulesTest, SplittingFullNamesFollowsSchemaSupport) {

@@ -47,6 +47,44 @@ TEST(SyntaxProviderExtenders, AncestorSearchFindsTheNearestRegisteredClass) {
     EXPECT_EQ(provider.FindExtenderClass(&kFromSource, true), &kExtA);
 }
 
+TEST(SyntaxProviderExtenders, KeptAnswersFollowEachRegistryAndEveryRegistration) {
+    // The class records keep the last answer; asking two providers in turn, and
+    // registering after an answer was kept, must still give each provider's own.
+    TqvBaseSyntaxProvider first;
+    TqvBaseSyntaxProvider second;
+    first.RegisterExtender(&kFromSource, &kExtA);
+    const struct {
+        TqvBaseSyntaxProvider* provider;
+        const TastClassInfo* nodeClass;
+        const TastClassInfo* expected;
+    } rounds[] = {
+        {&first, &kTable, &kExtA}, {&second, &kTable, nullptr}, {&first, &kTable, &kExtA},
+        {&first, &kTable, &kExtA}, {&second, &kOther, nullptr}, {&first, &kOther, nullptr},
+        {&first, &kBase, nullptr}, {&second, &kBase, nullptr},
+    };
+    for (const auto& round : rounds)
+        for (int repeat = 0; repeat < 2; ++repeat)
+            EXPECT_EQ(round.provider->FindExtenderClass(round.nodeClass, true), round.expected)
+                << round.nodeClass->ClassName;
+
+    second.RegisterExtender(&kFromObject, &kExtB);
+    EXPECT_EQ(second.FindExtenderClass(&kTable, true), &kExtB);
+    EXPECT_EQ(first.FindExtenderClass(&kTable, true), &kExtA);
+    first.RegisterExtender(&kTable, &kExtB);
+    EXPECT_EQ(first.FindExtenderClass(&kTable, true), &kExtB);
+    EXPECT_EQ(first.FindExtenderClass(&kFromObject, true), &kExtA);
+    {
+        // A registry made where a freed one was: its answers are its own.
+        TqvBaseSyntaxProvider passing;
+        passing.RegisterExtender(&kBase, &kExtA);
+        EXPECT_EQ(passing.FindExtenderClass(&kOther, true), &kExtA);
+    }
+    TqvBaseSyntaxProvider next;
+    EXPECT_EQ(next.FindExtenderClass(&kOther, true), nullptr);
+    next.RegisterExtender(&kFromSource, &kExtB);
+    EXPECT_EQ(next.FindExtenderClass(&kOther, true), nullptr);
+}
+
 TEST(SyntaxProviderExtenders, SecondRegistrationRaisesAndKeepsTheFirst) {
     TqvBaseSyntaxProvider provider;
     provider.RegisterExtender(&kFromSource, &kExtA);

@@ -1,6 +1,5 @@
 #include "core/sql/ast/expressions/expression_item.h"
 
-#include "core/sql/ast/expressions/class_cast.h"
 #include "core/sql/ast/expressions/expression_utils.h"
 #include "core/sql/ast/expressions/operators.h"
 #include "core/sql/ast/expressions/separated_list.h"
@@ -142,7 +141,7 @@ void TSQLExpressionItemWithList::BuildSQLDirect(TSQLBuilder* ABuilder,
 // ---- TSQLExpressionItemWithExpressionList ----
 
 TSQLExpressionItem* TSQLExpressionItemWithExpressionList::GetItems(int AIndex) const {
-    return qvAstAs<TSQLExpressionItem>(TSQLExpressionItemWithList::GetItems(AIndex));
+    return qvAstCast<TSQLExpressionItem>(TSQLExpressionItemWithList::GetItems(AIndex));
 }
 
 std::unique_ptr<TSQLExpressionItem>

@@ -1,6 +1,5 @@
 #include "core/sql/ast/expressions/logical.h"
 
-#include "core/sql/ast/expressions/class_cast.h"
 #include "core/sql/ast/expressions/operators.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/tokens.h"
@@ -17,11 +16,11 @@ QV_AST_CLASS_IMPL(TSQLExpressionBrackets, TSQLExpressionExpressionItem)
 namespace {
 
 bool IsCollection(const TSQLExpressionItem* AItem) {
-    return qvAstAs<const TSQLExpressionLogicalCollection>(AItem) != nullptr;
+    return qvAstCast<TSQLExpressionLogicalCollection>(AItem) != nullptr;
 }
 
 bool IsBrackets(const TSQLExpressionItem* AItem) {
-    return qvAstAs<const TSQLExpressionBrackets>(AItem) != nullptr;
+    return qvAstCast<TSQLExpressionBrackets>(AItem) != nullptr;
 }
 
 // Writes AItem as a condition; when ABrackets and no enclosing brackets are written

@@ -3,6 +3,7 @@
 #include "core/metadata/metadata_field.h"
 #include "core/sql/ast/expressions/separated_list.h"
 #include "core/sql/ast/statements/aliases.h"
+#include "core/sql/ast/statements/output_fields.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/ast/statements/statement_helpers.h"
 #include "core/sql/builder/sql_builder.h"
@@ -18,10 +19,13 @@ QV_AST_CLASS_IMPL(TSQLWindowClause, TastNodeWithList)
 // ---- WITH ----
 
 TSQLWithClauseItem::TSQLWithClauseItem(TqvBaseSQLContext* ASQLContext)
-    : TastNode(ASQLContext)
-    , fFieldsList(TqvMetadataFieldsList::Create(nullptr, ASQLContext)) {}
+    : TastNode(ASQLContext) {}
 
 TSQLWithClauseItem::~TSQLWithClauseItem() = default;
+
+TqvMetadataFieldsList* TSQLWithClauseItem::FieldsList() const {
+    return qvAstOutputFields(fFieldsList, SQLContext());
+}
 
 void TSQLWithClauseItem::DeclareASTFields(TastFieldsList& AList) {
     TastNode::DeclareASTFields(AList);

@@ -29,7 +29,7 @@ class TSQLWithClauseItem : public TastNode {
 
     // The item's output fields; empty until the fix-up pass resolves the item, and
     // never copied by assignment.
-    TqvMetadataFieldsList* FieldsList() const { return fFieldsList.get(); }
+    TqvMetadataFieldsList* FieldsList() const;
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
@@ -38,7 +38,7 @@ protected:
     void DeclareASTFields(TastFieldsList& AList) override;
 
 private:
-    std::unique_ptr<TqvMetadataFieldsList> fFieldsList;
+    mutable std::unique_ptr<TqvMetadataFieldsList> fFieldsList; // made on first use
 };
 
 // With [Recursive] item, item ... ; a line break follows every comma.

@@ -3,12 +3,12 @@
 #include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_field.h"
 #include "core/metadata/metadata_object.h"
-#include "core/sql/ast/expressions/class_cast.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/expressions/logical.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/join_kinds.h"
+#include "core/sql/ast/statements/output_fields.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/ast/statements/statement_helpers.h"
 #include "core/sql/builder/piped_builder.h"
@@ -40,8 +40,7 @@ TastTokenIdentifier* UsedAltName(TqvMetadataObject* AObject, const TSQLBuilder* 
 // ---- TSQLFromSource ----
 
 TSQLFromSource::TSQLFromSource(TqvBaseSQLContext* ASQLContext)
-    : TastNode(ASQLContext)
-    , fFieldsList(TqvMetadataFieldsList::Create(nullptr, ASQLContext)) {}
+    : TastNode(ASQLContext) {}
 
 TSQLFromSource::~TSQLFromSource() {
     fMetadataObject = nullptr;
@@ -66,9 +65,14 @@ TqvMetadataObject* TSQLFromSource::MetadataObject() const {
     return nullptr;
 }
 
+TqvMetadataFieldsList* TSQLFromSource::FieldsList() const {
+    return qvAstOutputFields(fFieldsList, SQLContext());
+}
+
 void TSQLFromSource::SetFieldsList(const TqvMetadataFieldsList* AValue) {
-    if (AValue != fFieldsList.get())
-        fFieldsList->Assign(AValue);
+    TqvMetadataFieldsList* own = FieldsList();
+    if (AValue != own)
+        own->Assign(AValue);
 }
 
 bool TSQLFromSource::BuildColumnPrefix(TSQLBuilder* ABuilder,
@@ -127,10 +131,13 @@ void TSQLFromSource::ConditionalAssign(const TastNodeBase* ASource, const TastCl
     if (!source)
         return;
     if (source->SQLContext() == SQLContext()) {
-        SetFieldsList(source->FieldsList());
+        // Two lists never made are both empty: nothing to copy.
+        if (source->fFieldsList || fFieldsList)
+            SetFieldsList(source->FieldsList());
         fMetadataObject = source->MetadataObject();
     } else {
-        fFieldsList->Clear();
+        if (fFieldsList)
+            fFieldsList->Clear();
         fMetadataObject = nullptr;
     }
 }
@@ -262,7 +269,7 @@ void TSQLFromGroup::BuildJoinCondition(TSQLBuilder* ABuilder,
     ABuilder->NewLineOrSpace(beforeOn && !afterSource, 1);
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     const bool brackets = provider && provider->IsBracketsInComplexJoinMandatory() &&
-                          qvAstAs<TSQLExpressionLogicalCollection>(AItem->JoinOn.get());
+                          qvAstCast<TSQLExpressionLogicalCollection>(AItem->JoinOn.get());
     if (brackets)
         ABuilder->WriteSymbol(QStringLiteral("("));
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
@@ -280,7 +287,7 @@ void TSQLFromGroup::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelec
         if (i > 0)
             BuildJoinOperatorAt(ABuilder, AFormat, item, start);
         const int itemStart = ABuilder->SavePosition();
-        const bool group = qvAstAs<TSQLFromGroup>(item) != nullptr;
+        const bool group = qvAstCast<TSQLFromGroup>(item) != nullptr;
         if (group)
             ABuilder->WriteSymbol(QStringLiteral("("));
         item->BuildSQL(ABuilder, AFormat);

@@ -36,7 +36,7 @@ class TSQLFromSource : public TastNode {
     // The bound schema object while the context's container still holds it, else null.
     TqvMetadataObject* MetadataObject() const;
     void SetMetadataObject(TqvMetadataObject* AValue) { fMetadataObject = AValue; }
-    TqvMetadataFieldsList* FieldsList() const { return fFieldsList.get(); }
+    TqvMetadataFieldsList* FieldsList() const;
     // Copies the given list's contents.
     void SetFieldsList(const TqvMetadataFieldsList* AValue);
 
@@ -89,7 +89,7 @@ protected:
 
 private:
     TqvMetadataObject* fMetadataObject = nullptr;
-    std::unique_ptr<TqvMetadataFieldsList> fFieldsList;
+    mutable std::unique_ptr<TqvMetadataFieldsList> fFieldsList; // made on first use
 };
 
 // Sources joined to each other; written as a join tree, never with alias or column names.

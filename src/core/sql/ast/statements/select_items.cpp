@@ -1,7 +1,6 @@
 #include "core/sql/ast/statements/select_items.h"
 
 #include "core/metadata/metadata_field.h"
-#include "core/sql/ast/expressions/class_cast.h"
 #include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/expressions/expression_utils.h"
 #include "core/sql/ast/qualified_name.h"
@@ -54,7 +53,7 @@ void TSQLSelectItemExpression::DeclareASTFields(TastFieldsList& AList) {
 
 void TSQLSelectItemExpression::BuildSQLDirect(TSQLBuilder* ABuilder,
                                               const TSQLBuilderSelectFormat* AFormat) {
-    const bool equalsForm = qvAstAs<TSQLAliasEqualsExpression>(Alias.get()) != nullptr;
+    const bool equalsForm = qvAstCast<TSQLAliasEqualsExpression>(Alias.get()) != nullptr;
     if (equalsForm) {
         Alias->BuildSQL(ABuilder, AFormat);
         ABuilder->Space(3);

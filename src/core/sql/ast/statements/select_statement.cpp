@@ -1,12 +1,12 @@
 #include "core/sql/ast/statements/select_statement.h"
 
 #include "core/metadata/metadata_field.h"
-#include "core/sql/ast/expressions/class_cast.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/expressions/separated_list.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/limits.h"
+#include "core/sql/ast/statements/output_fields.h"
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/statement_helpers.h"
 #include "core/sql/builder/piped_builder.h"
@@ -168,7 +168,7 @@ void TSQLSubQueryExpressions::GetMyChildren(TastNodeBaseList& AList) const {
 
 void TSQLSubQueryExpressions::BuildPart(TSQLSubQueryExpression* APart, TSQLBuilder* ABuilder,
                                         const TSQLBuilderSelectFormat* AFormat) {
-    const bool group = qvAstAs<TSQLSubQueryExpressions>(APart) != nullptr;
+    const bool group = qvAstCast<TSQLSubQueryExpressions>(APart) != nullptr;
     if (group)
         ABuilder->WriteSymbol(QStringLiteral("("));
     APart->BuildSQL(ABuilder, AFormat);
@@ -342,10 +342,13 @@ void TSQLSubSelectStatementProxy::TakeOverSubQuery(TqvObject*, TastNodeBase*,
 // ---- TSQLSubQuerySelectExpression ----
 
 TSQLSubQuerySelectExpression::TSQLSubQuerySelectExpression(TqvBaseSQLContext* ASQLContext)
-    : TSQLSubQueryExpression(ASQLContext)
-    , fFieldsList(TqvMetadataFieldsList::Create(nullptr, ASQLContext)) {}
+    : TSQLSubQueryExpression(ASQLContext) {}
 
 TSQLSubQuerySelectExpression::~TSQLSubQuerySelectExpression() = default;
+
+TqvMetadataFieldsList* TSQLSubQuerySelectExpression::FieldsList() const {
+    return qvAstOutputFields(fFieldsList, SQLContext());
+}
 
 void TSQLSubQuerySelectExpression::DeclareASTFields(TastFieldsList& AList) {
     TSQLSubQueryExpression::DeclareASTFields(AList);

@@ -173,7 +173,7 @@ class TSQLSubQuerySelectExpression : public TSQLSubQueryExpression {
     TastField<TSQLFetchFirstClause> FetchFirst;
 
     // The block's output fields; filled by the fix-up pass, never copied.
-    TqvMetadataFieldsList* FieldsList() const { return fFieldsList.get(); }
+    TqvMetadataFieldsList* FieldsList() const;
     // The sources whose fields a star item of this block's select list selects: the
     // bound source of t.*, every source of the FROM clause (nested groups flattened)
     // for *; none without a FROM clause, for an unbound t.* and for other items.
@@ -200,7 +200,7 @@ protected:
     void DeclareASTFields(TastFieldsList& AList) override;
 
 private:
-    std::unique_ptr<TqvMetadataFieldsList> fFieldsList;
+    mutable std::unique_ptr<TqvMetadataFieldsList> fFieldsList; // made on first use
 };
 
 // The ORDER BY, OFFSET and FETCH FIRST parts shared by statements and query blocks.

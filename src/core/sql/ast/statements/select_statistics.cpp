@@ -63,7 +63,8 @@ int TSQLSubQuerySelectExpression::CalcStatistics() {
     int added = 0;
     int position = 0;
     const auto outputField = [this](int APosition) {
-        return APosition < fFieldsList->Count() ? fFieldsList->GetItems(APosition) : nullptr;
+        TqvMetadataFieldsList* fields = FieldsList();
+        return APosition < fields->Count() ? fields->GetItems(APosition) : nullptr;
     };
     for (int i = 0; SelectItems && i < SelectItems->Count(); ++i) {
         TSQLSelectItem* item = SelectItems->GetItems(i);

@@ -1,6 +1,7 @@
 #include "statement_test_fixture.h"
 
 #include "core/metadata/metadata_container.h"
+#include "core/metadata/metadata_field.h"
 #include "core/metadata/metadata_object.h"
 #include "core/sql/ast/expressions/logical.h"
 #include "core/sql/ast/statements/aliases.h"
@@ -219,4 +220,29 @@ TEST_F(FromSourcesTest, BoundObjectsLastAsLongAsTheContainerHoldsThem) {
     Builder()->SetUseAltNames(true);
     EXPECT_EQ(Text(source.get()), "Orders");
     Context()->SetMetadataContainer(nullptr);
+}
+
+TEST_F(FromSourcesTest, CopiesCarryTheOutputFieldsWithinTheContextOnly) {
+    // Lists are made when first asked for: a copy between sources that never asked
+    // for theirs, and one onto a source that did, answer as copies of real lists.
+    auto filled = Table("Orders");
+    filled->FieldsList()->AddField(TastTokenIdentifier::Create(Context(), "id", false).get());
+    filled->FieldsList()->AddField(TastTokenIdentifier::Create(Context(), "total", false).get());
+    auto empty = Table("Items");
+
+    EXPECT_EQ(filled->Clone(Context())->FieldsList()->Count(), 2);
+    EXPECT_EQ(filled->Clone(OtherContext())->FieldsList()->Count(), 0);
+    EXPECT_EQ(empty->Clone(Context())->FieldsList()->Count(), 0);
+
+    auto target = Table("Target");
+    target->Assign(filled.get());
+    ASSERT_EQ(target->FieldsList()->Count(), 2);
+    EXPECT_NE(target->FieldsList(), filled->FieldsList());
+    target->Assign(empty.get());
+    EXPECT_EQ(target->FieldsList()->Count(), 0);
+
+    auto other = TSQLFromObject::Create(OtherContext());
+    other->FieldsList()->AddField(TastTokenIdentifier::Create(OtherContext(), "x", false).get());
+    other->Assign(filled.get());
+    EXPECT_EQ(other->FieldsList()->Count(), 0);
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TSQLQualifiedName;
+class TSQLQualifiedNamesList;
+
+// A list of the dialect's names that the SQL context searches for every function call a
+// parse meets (aggregate and built-in function names). The list does not change once
+// filled, so each name's key is computed once: a hash of its own name (part 0) in lower
+// case, when that name is plain ASCII text and the name has no database link. A search
+// skips the names whose key differs from the searched name's: FindByName cannot find
+// those equal, for two ASCII texts differ ignoring case exactly when their lower-case
+// forms differ. Every other name is tested as FindByName tests it, in list order.
+class TqvNamesLookup {
+public:
+    explicit TqvNamesLookup(std::unique_ptr<TSQLQualifiedNamesList> ANames);
+    ~TqvNamesLookup();
+    TqvNamesLookup(const TqvNamesLookup&) = delete;
+    TqvNamesLookup& operator=(const TqvNamesLookup&) = delete;
+
+    TSQLQualifiedNamesList* Names() const { return fNames.get(); }
+    // The answer of the list's FindByName (AName).
+    int FindByName(const TSQLQualifiedName* AName) const;
+
+private:
+    std::unique_ptr<TSQLQualifiedNamesList> fNames;
+    std::vector<std::optional<std::size_t>> fKeys; // by index in fNames
+};
