@@ -1,6 +1,7 @@
 #include "core/sql/ast/node_list.h"
 
 #include "core/sql/ast/layout_nodes.h"
+#include "core/sql/ast/separator_layout.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/piped_builder.h"
 #include "core/sql/builder/select_format.h"
@@ -308,32 +309,38 @@ void TastNodeWithList::BuildSQLList(TSQLBuilder* ABuilder, const TSQLBuilderSele
     }
 }
 
+TqvSeparatorLayout TqvSeparatorLayout::For(TSQLBuilder* ABuilder,
+                                           const TSQLBuilderItemsListFormat* AListFormat,
+                                           const TSQLBuilderSelectFormat* AFormat) {
+    TqvSeparatorLayout layout;
+    if (!AListFormat)
+        return layout;
+    layout.Formatted = true;
+    layout.NewLineAfter = AListFormat->NewLineAfterItem();
+    layout.BeforeComma = AListFormat->NewLineBeforeComma();
+    if (layout.BeforeComma) {
+        const bool dynamic = IsDynamicIndentsBuilder(ABuilder);
+        layout.Position = dynamic ? ABuilder->SavePosition() : -1;
+        const bool afterKeywords = AFormat && AFormat->NewLineAfterPartKeywords();
+        layout.Indent = !afterKeywords && dynamic ? -1 : -2;
+    }
+    return layout;
+}
+
 std::unique_ptr<TastNodeWithList>
 TastNodeWithList::MakeSeparator(TSQLBuilder* ABuilder,
                                 const TSQLBuilderItemsListFormat* AListFormat,
                                 const TSQLBuilderSelectFormat* AFormat) {
     std::unique_ptr<TastNodeWithList> separator = TastNodeWithList::Create(SQLContext());
-    if (!AListFormat) {
-        separator->AddSymbol(QStringLiteral(","));
-        separator->AddSpace(2);
-        return separator;
-    }
-    const bool dynamic = IsDynamicIndentsBuilder(ABuilder);
-    const bool beforeComma = AListFormat->NewLineBeforeComma();
-    if (beforeComma) {
-        const int position = dynamic ? ABuilder->SavePosition() : -1;
-        const bool afterKeywords = AFormat && AFormat->NewLineAfterPartKeywords();
-        separator->AddIndent(!afterKeywords && dynamic ? -1 : -2, position);
-        separator->AddNewLine();
-    }
-    separator->AddSymbol(QStringLiteral(","));
-    separator->AddSpace(2);
-    if (beforeComma)
-        separator->AddEndIndent();
-    if (AListFormat->NewLineAfterItem())
-        separator->AddNewLine();
-    else if (!beforeComma)
-        separator->AddSpace(2);
+    struct TNodes {
+        TastNodeWithList& List;
+        void Indent(double AIndent, int APosition) { List.AddIndent(AIndent, APosition); }
+        void NewLine() { List.AddNewLine(); }
+        void Comma() { List.AddSymbol(QStringLiteral(",")); }
+        void Space() { List.AddSpace(2); }
+        void EndIndent() { List.AddEndIndent(); }
+    } nodes{*separator};
+    TqvSeparatorLayout::For(ABuilder, AListFormat, AFormat).WriteTo(nodes);
     return separator;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/sql/ast/layout_nodes.h"
 #include "core/sql/ast/node_list.h"
+#include "core/sql/ast/separator_layout.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/piped_builder.h"
 #include "core/sql/builder/select_format.h"
@@ -27,44 +28,14 @@ bool SeparatorNodesHaveExtenders(const TastNodeWithList* AList) {
     return false;
 }
 
-// The requests of MakeSeparator's nodes, in their order. The saved position, when the
-// layout needs one, is taken once, before the first item, as MakeSeparator takes it.
-class TSeparatorWriter {
-public:
-    TSeparatorWriter(TSQLBuilder* ABuilder, const TSQLBuilderItemsListFormat* AListFormat,
-                     const TSQLBuilderSelectFormat* AFormat)
-        : fListFormat(AListFormat) {
-        if (!AListFormat || !AListFormat->NewLineBeforeComma())
-            return;
-        fBeforeComma = true;
-        const bool dynamic = IsDynamicIndentsBuilder(ABuilder);
-        fPosition = dynamic ? ABuilder->SavePosition() : -1;
-        const bool afterKeywords = AFormat && AFormat->NewLineAfterPartKeywords();
-        fIndent = !afterKeywords && dynamic ? -1 : -2;
-    }
-
-    void Write(TSQLBuilder* ABuilder) const {
-        if (fBeforeComma) {
-            ABuilder->AddIndent(fIndent, fPosition);
-            ABuilder->NewLine();
-        }
-        ABuilder->WriteSymbol(QStringLiteral(","));
-        ABuilder->Space(2);
-        if (!fListFormat)
-            return;
-        if (fBeforeComma)
-            ABuilder->EndIndent();
-        if (fListFormat->NewLineAfterItem())
-            ABuilder->NewLine();
-        else if (!fBeforeComma)
-            ABuilder->Space(2);
-    }
-
-private:
-    const TSQLBuilderItemsListFormat* fListFormat;
-    bool fBeforeComma = false;
-    double fIndent = 0;
-    int fPosition = -1;
+// The separator's steps written straight to a builder.
+struct TBuilderSink {
+    TSQLBuilder* Builder;
+    void Indent(double AIndent, int APosition) { Builder->AddIndent(AIndent, APosition); }
+    void NewLine() { Builder->NewLine(); }
+    void Comma() { Builder->WriteSymbol(QStringLiteral(",")); }
+    void Space() { Builder->Space(2); }
+    void EndIndent() { Builder->EndIndent(); }
 };
 
 } // namespace
@@ -78,11 +49,13 @@ void qvBuildSeparatedList(TastNodeWithList* AList, TSQLBuilder* ABuilder,
         AList->BuildList(ABuilder, AFormat, separator.get());
         return;
     }
-    const TSeparatorWriter separator(ABuilder, AListFormat, AFormat);
+    // laid out once, before the first item, as MakeSeparator lays out its nodes
+    const TqvSeparatorLayout separator = TqvSeparatorLayout::For(ABuilder, AListFormat, AFormat);
+    TBuilderSink sink{ABuilder};
     const int count = AList->Count();
     for (int i = 0; i < count; ++i) {
         AList->BuildSQLChild(AList->GetItems(i), ABuilder, AFormat, false);
         if (i < count - 1)
-            separator.Write(ABuilder);
+            separator.WriteTo(sink);
     }
 }
