@@ -13,33 +13,6 @@ std::string Join(const std::vector<std::string>& parts, const std::string& separ
     return text;
 }
 
-std::string CppStringLiteral(const std::string& text) {
-    static const char* const kHex = "0123456789abcdef";
-    std::string literal = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            literal += '\\';
-            literal += char(c);
-        } else if (c < 0x20 || c == 0x7f) {
-            literal += "\\x";
-            literal += kHex[c >> 4];
-            literal += kHex[c & 15];
-            literal += "\"\""; // ends the escape: the next character is no hex digit
-        } else {
-            literal += char(c);
-        }
-    }
-    return literal + "\"";
-}
-
-// "{text}", built by appending (GCC 12 misreads the concatenation of temporaries).
-std::string Braced(const std::string& text) {
-    std::string braced = "{";
-    braced.append(text);
-    braced.push_back('}');
-    return braced;
-}
-
 TqvKindIndexSet SetOf(const std::vector<TqvGrammarSymbol>& symbols) {
     TqvKindIndexSet set;
     for (const TqvGrammarSymbol& symbol : symbols)
@@ -60,139 +33,6 @@ TqvKindIndexSet Narrowed(const TqvKindIndexSet& viable, const TqvKindTest& test)
 const char* const kBackToOne = "return ways.Count() == 1;";
 
 } // namespace
-
-// --- constants -------------------------------------------------------------------------------
-
-std::string TqvGrammarConstants::SetName(const TqvKindIndexSet& set) {
-    auto [known, added] = fSets.emplace(set, int(fSets.size()));
-    if (added)
-        fSetOrder.push_back(&known->first);
-    return "kSet" + std::to_string(known->second);
-}
-
-std::string TqvGrammarConstants::TextsName(const std::vector<std::string>& texts) {
-    auto [known, added] = fTexts.emplace(texts, int(fTexts.size()));
-    if (added)
-        fTextsOrder.push_back(&known->first);
-    return "kTexts" + std::to_string(known->second);
-}
-
-std::string TqvGrammarConstants::PathsFunction(const std::string& group,
-                                               const std::vector<TqvKindIndexSet>& entries) {
-    const std::string name = "PathsOf_" + group;
-    const auto known =
-        std::find_if(fPaths.begin(), fPaths.end(),
-                     [&](const TqvPathsFunction& paths) { return paths.Name == name; });
-    if (known == fPaths.end())
-        fPaths.push_back({name, entries});
-    return name;
-}
-
-std::string TqvGrammarConstants::AheadName(const std::string& group, const TqvPathStrings& paths,
-                                           const std::vector<std::vector<std::string>>& any) {
-    const std::string name = "kAheadOf_" + group;
-    const auto known = std::find_if(fAheads.begin(), fAheads.end(),
-                                    [&](const TqvAheadTable& table) { return table.Name == name; });
-    if (known == fAheads.end())
-        fAheads.push_back({name, paths, any});
-    return name;
-}
-
-void TqvGrammarConstants::Write(TqvCodeWriter& source) const {
-    source.Line();
-    source.Line("namespace {");
-    source.Line();
-    WriteSets(source);
-    WritePathsFunctions(source);
-    WriteAheads(source);
-    std::string check = "static_assert(qvHoldNoLayoutKinds(std::array{TqvKindSet{";
-    check += Join(fGrammar.Kinds, ", ");
-    check += "}}), \"the lookahead steps over line breaks and blanks: no token may be one\");";
-    source.Line(check);
-    source.Line();
-    source.Line("} // namespace");
-}
-
-void TqvGrammarConstants::WriteSets(TqvCodeWriter& source) const {
-    for (std::size_t i = 0; i < fSetOrder.size(); ++i) {
-        std::vector<std::string> kinds;
-        for (int kind : *fSetOrder[i])
-            kinds.push_back(fGrammar.Kinds[std::size_t(kind)]);
-        source.Line("constexpr TqvKindSet kSet" + std::to_string(i) + Braced(Join(kinds, ", ")) +
-                    ";");
-    }
-    for (std::size_t i = 0; i < fTextsOrder.size(); ++i) {
-        std::vector<std::string> literals;
-        for (const std::string& text : *fTextsOrder[i])
-            literals.push_back("QStringLiteral(" + CppStringLiteral(text) + ")");
-        source.Line("const QStringList kTexts" + std::to_string(i) + Braced(Join(literals, ", ")) +
-                    ";");
-    }
-}
-
-// A switch on the kind, each case answering the paths of its kinds: the compiler makes
-// it a lookup, and two names of one kind are reported as a duplicate case.
-void TqvGrammarConstants::WritePathsFunctions(TqvCodeWriter& source) const {
-    for (const TqvPathsFunction& function : fPaths) {
-        std::map<std::vector<std::size_t>, std::vector<int>> kindsByPaths;
-        std::map<int, std::vector<std::size_t>> pathsByKind;
-        for (std::size_t path = 0; path < function.Entries.size(); ++path)
-            for (int kind : function.Entries[path])
-                pathsByKind[kind].push_back(path);
-        for (const auto& [kind, paths] : pathsByKind)
-            kindsByPaths[paths].push_back(kind);
-        source.Line();
-        source.Line("std::uint64_t " + function.Name + "(int kind) {");
-        source.Indent();
-        source.Line("switch (kind) {");
-        for (const auto& [paths, kinds] : kindsByPaths) {
-            for (int kind : kinds)
-                source.Line("case " + fGrammar.Kinds[std::size_t(kind)] + ":");
-            std::vector<std::string> bits;
-            for (std::size_t path : paths)
-                bits.push_back("qvPath(" + std::to_string(path) + ")");
-            source.Line("    return " + Join(bits, " | ") + ";");
-        }
-        source.Line("default:");
-        source.Line("    return 0;");
-        source.Line("}");
-        source.Dedent();
-        source.Line("}");
-    }
-}
-
-void TqvGrammarConstants::WriteAheads(TqvCodeWriter& source) const {
-    const auto pointers = [](const std::vector<std::string>& sets) {
-        std::vector<std::string> addresses;
-        for (const std::string& set : sets)
-            addresses.push_back("&" + set);
-        return Join(addresses, ", ");
-    };
-    for (const TqvAheadTable& table : fAheads) {
-        std::vector<std::string> firsts{"0"};
-        std::vector<std::string> strings;
-        std::size_t count = 0;
-        for (const std::vector<std::vector<std::string>>& path : table.Paths) {
-            for (const std::vector<std::string>& string : path)
-                strings.push_back(pointers(string));
-            count += path.size();
-            firsts.push_back(std::to_string(count));
-        }
-        std::vector<std::string> any;
-        for (const std::vector<std::string>& sets : table.Any)
-            any.push_back(pointers(sets));
-        const std::string depth = std::to_string(table.Paths.front().front().size());
-        source.Line("constexpr std::uint16_t " + table.Name +
-                    "First[] = " + Braced(Join(firsts, ", ")) + ";");
-        source.Line("constexpr const TqvKindSet* " + table.Name +
-                    "Strings[] = " + Braced(Join(strings, ", ")) + ";");
-        source.Line("constexpr const TqvKindSet* " + table.Name +
-                    "Any[] = " + Braced(Join(any, ", ")) + ";");
-        source.Line("constexpr TqvPathsAhead<" + depth + "> " + table.Name +
-                    Braced(table.Name + "First, " + table.Name + "Strings, " + table.Name + "Any") +
-                    ";");
-    }
-}
 
 // --- rules -----------------------------------------------------------------------------------
 
@@ -655,23 +495,8 @@ std::string TqvLookaheadEmitter::KindCall(const std::string& function, const std
 
 std::string TqvLookaheadEmitter::AheadTable(const TqvGrammarRule& rule,
                                             const TqvGrammarItem& group) {
-    TqvGrammarConstants::TqvPathStrings paths;
-    std::vector<std::vector<std::string>> any;
-    for (const std::vector<std::vector<TqvKindIndexSet>>& strings : group.PathsAhead) {
-        paths.emplace_back();
-        std::vector<TqvKindIndexSet> unions(strings.front().size());
-        for (const std::vector<TqvKindIndexSet>& string : strings) {
-            paths.back().emplace_back();
-            for (std::size_t i = 0; i < string.size(); ++i) {
-                paths.back().back().push_back(fConstants.SetName(string[i]));
-                unions[i].insert(string[i].begin(), string[i].end());
-            }
-        }
-        any.emplace_back();
-        for (const TqvKindIndexSet& position : unions)
-            any.back().push_back(fConstants.SetName(position));
-    }
-    return fConstants.AheadName(rule.Name + "_G" + std::to_string(group.GroupNumber), paths, any);
+    return fConstants.AheadName(rule.Name + "_G" + std::to_string(group.GroupNumber),
+                                group.PathsAhead);
 }
 
 bool TqvLookaheadEmitter::PathsOverlap(const TqvGrammarItem& group) const {

@@ -1,63 +1,12 @@
 #pragma once
 
 #include "code_writer.h"
+#include "grammar_constants.h"
 #include "grammar_model.h"
 
 #include <map>
 #include <string>
 #include <vector>
-
-// The constants the generated lookahead tests against: kind sets, text lists and the
-// alternative tables of groups, each named once in the order first asked for, and
-// written together at the top of the generated source.
-class TqvGrammarConstants {
-public:
-    explicit TqvGrammarConstants(const TqvGrammar& grammar)
-        : fGrammar(grammar) {}
-
-    std::string SetName(const TqvKindIndexSet& set);
-    std::string TextsName(const std::vector<std::string>& texts);
-    // The function that answers, for a kind, the alternatives of a group a way held alone
-    // can take, as path bits. Asking again for a group answers the name.
-    std::string PathsFunction(const std::string& group,
-                              const std::vector<TqvKindIndexSet>& entries);
-
-    // For each path of a group, the strings of tokens it can go on with, each as the
-    // names of the sets its tokens must be in.
-    using TqvPathStrings = std::vector<std::vector<std::vector<std::string>>>;
-    // The strings the next tokens must fit on the paths of a group, with what each token
-    // of any string of a path can be (see TqvPathsAhead); asking again for a group
-    // answers the name.
-    std::string AheadName(const std::string& group, const TqvPathStrings& paths,
-                          const std::vector<std::vector<std::string>>& any);
-
-    // An anonymous namespace with every constant named so far.
-    void Write(TqvCodeWriter& source) const;
-
-private:
-    void WriteSets(TqvCodeWriter& source) const;
-    void WritePathsFunctions(TqvCodeWriter& source) const;
-    void WriteAheads(TqvCodeWriter& source) const;
-
-    struct TqvPathsFunction {
-        std::string Name;
-        std::vector<TqvKindIndexSet> Entries;
-    };
-
-    struct TqvAheadTable {
-        std::string Name;
-        TqvPathStrings Paths;
-        std::vector<std::vector<std::string>> Any;
-    };
-
-    const TqvGrammar& fGrammar;
-    std::vector<TqvAheadTable> fAheads;
-    std::map<TqvKindIndexSet, int> fSets;
-    std::vector<const TqvKindIndexSet*> fSetOrder;
-    std::map<std::vector<std::string>, int> fTexts;
-    std::vector<const std::vector<std::string>*> fTextsOrder;
-    std::vector<TqvPathsFunction> fPaths;
-};
 
 // Writes a rule's lookahead operations. RWayCalc, the operation callers see, runs the
 // general form on two or more ways and hands a single way to RWayCalcOne, the form for

@@ -271,8 +271,13 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
     // the strings of the two paths one after the other
     EXPECT_NE(source.find("constexpr std::uint16_t kAheadOf_term_G1First[] = {0, "),
               std::string::npos);
-    EXPECT_NE(source.find("constexpr TqvPathsAhead<4> kAheadOf_term_G1{kAheadOf_term_G1First, "
-                          "kAheadOf_term_G1Strings, kAheadOf_term_G1Any};"),
+    EXPECT_NE(source.find("constexpr TqvPathsAhead<4, kAheadClassWords> "
+                          "kAheadOf_term_G1{kAheadOf_term_G1First, kAheadOf_term_G1Strings, "
+                          "kAheadOf_term_G1Any, &AheadClassOf};"),
+              std::string::npos);
+    // the kinds ahead in classes: here each kind is a class of its own
+    EXPECT_NE(source.find("int AheadClassOf(int kind) {\n    switch (kind) {\n    case kId:\n"
+                          "        return 1;\n"),
               std::string::npos);
 }
 

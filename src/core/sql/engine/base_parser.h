@@ -220,18 +220,18 @@ protected:
     // lists the strings, see TqvPathsAhead).
     // Tokens are read one at a time while several paths stay open; a path left alone is
     // answered without looking further (it may still die on its own way).
-    template <int Depth>
+    template <int Depth, int Words>
     std::uint64_t KeepPathsAhead(const TqvWayPoint* way, int kind, std::uint64_t paths,
-                                 const TqvPathsAhead<Depth>& ahead) {
-        int kinds[Depth];
-        kinds[0] = kind;
+                                 const TqvPathsAhead<Depth, Words>& ahead) {
+        int classes[Depth];
+        classes[0] = ahead.ClassOf(kind);
         int index = SignificantFrom(way->TokenNum + 1);
         for (int i = 1; i < Depth; ++i) {
             index = SignificantFrom(index + 1);
-            kinds[i] = ViewKind(index) & ~kPartialView;
+            classes[i] = ahead.ClassOf(ViewKind(index) & ~kPartialView);
             for (std::uint64_t open = paths; open != 0; open &= open - 1) {
                 const int path = std::countr_zero(open);
-                if (!ahead.AnyHolds(path, i, kinds[i]))
+                if (!ahead.AnyHolds(path, i, classes[i]))
                     paths &= ~qvPath(path);
             }
             if (!qvSeveral(paths))
@@ -243,7 +243,7 @@ protected:
             // a path left alone needs no test: it goes on and dies on its own if it must
             if (open == 0 && paths == qvPath(path))
                 break;
-            if (!ahead.Fits(path, kinds))
+            if (!ahead.Fits(path, classes))
                 paths &= ~qvPath(path);
         }
         return paths;

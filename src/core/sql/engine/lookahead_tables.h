@@ -30,25 +30,40 @@ constexpr int qvChoiceOf(std::uint64_t paths) {
     return std::countr_zero(paths);
 }
 
-// The strings of tokens that the paths of a group can go on with, each as the sets its
+// A set of kind classes: a generated grammar's tables ahead test a token's kind through
+// its class (kinds in the same sets of those tables share one), in masks of Words words.
+template <int Words>
+struct TqvClassMask {
+    std::array<std::uint64_t, Words> Bits;
+
+    constexpr bool Holds(int kindClass) const {
+        return (Bits[std::size_t(kindClass >> 6)] >> (kindClass & 63) & 1) != 0;
+    }
+};
+
+// The strings of tokens that the paths of a group can go on with, each as the classes its
 // first Depth tokens are in. The strings of path p are the ones from First[p] up to
 // First[p + 1], each Depth entries of Strings; Any[p * Depth + i] holds what the i-th
-// token of any of them can be (a quick test before the strings themselves).
-template <int Depth>
+// token of any of them can be (a quick test before the strings themselves). ClassOf
+// answers a kind's class.
+template <int Depth, int Words>
 struct TqvPathsAhead {
-    const std::uint16_t* First;
-    const TqvKindSet* const* Strings;
-    const TqvKindSet* const* Any;
+    using TqvMask = TqvClassMask<Words>;
 
-    bool AnyHolds(int path, int position, int kind) const {
-        return Any[path * Depth + position]->Contains(kind);
+    const std::uint16_t* First;
+    const TqvMask* const* Strings;
+    const TqvMask* const* Any;
+    int (*ClassOf)(int kind);
+
+    bool AnyHolds(int path, int position, int kindClass) const {
+        return Any[path * Depth + position]->Holds(kindClass);
     }
-    // Whether a string of the path fits the kinds of the next Depth tokens.
-    bool Fits(int path, const int* kinds) const {
+    // Whether a string of the path holds the classes of the next Depth tokens.
+    bool Fits(int path, const int* classes) const {
         for (int string = First[path]; string < First[path + 1]; ++string) {
-            const TqvKindSet* const* sets = Strings + string * Depth;
+            const TqvMask* const* masks = Strings + string * Depth;
             int i = 0;
-            while (i < Depth && sets[i]->Contains(kinds[i]))
+            while (i < Depth && masks[i]->Holds(classes[i]))
                 ++i;
             if (i == Depth)
                 return true;

@@ -6,9 +6,6 @@
 namespace {
 
 constexpr TqvKindSet kNames{10, 11};
-constexpr TqvKindSet kCalls{11, 12};
-constexpr TqvKindSet kOpen{20};
-constexpr TqvKindSet kClose{21};
 constexpr TqvKindSet kAny{10, 11, 12, 20, 21};
 
 TEST(LookaheadTables, PathBitsNameTheOnePathLeft) {
@@ -25,25 +22,40 @@ TEST(LookaheadTables, PathBitsNameTheOnePathLeft) {
 // Path 0 goes on with a name then a bracket, or with a bracket then a name; path 1
 // with a closing bracket and anything: a string fits only as a whole.
 TEST(LookaheadTables, APathFitsWhenOneOfItsStringsFitsEveryToken) {
+    // classes: 1 and 2 names, 3 a call's name, 4 an opening bracket, 5 a closing one
+    static constexpr TqvClassMask<1> names{{0b000110}};
+    static constexpr TqvClassMask<1> open{{0b010000}};
+    static constexpr TqvClassMask<1> close{{0b100000}};
+    static constexpr TqvClassMask<1> any{{0b111110}};
     static constexpr std::uint16_t first[] = {0, 2, 3};
-    static constexpr const TqvKindSet* strings[] = {&kNames, &kOpen,  &kOpen,
-                                                    &kNames, &kClose, &kAny};
-    static constexpr const TqvKindSet* any[] = {&kAny, &kAny, &kClose, &kAny};
-    constexpr TqvPathsAhead<2> ahead{first, strings, any};
+    static constexpr const TqvClassMask<1>* strings[] = {&names, &open,  &open,
+                                                         &names, &close, &any};
+    static constexpr const TqvClassMask<1>* unions[] = {&any, &any, &close, &any};
+    constexpr TqvPathsAhead<2, 1> ahead{first, strings, unions, nullptr};
     const struct {
         int First;
         int Second;
         bool Path0;
         bool Path1;
     } cases[] = {
-        {10, 20, true, false},  {20, 11, true, false},  {21, 12, false, true},
-        {10, 11, false, false}, {20, 20, false, false},
+        {1, 4, true, false},  {4, 2, true, false},  {5, 3, false, true},
+        {1, 2, false, false}, {4, 4, false, false},
     };
     for (const auto& test : cases) {
-        const int kinds[] = {test.First, test.Second};
-        EXPECT_EQ(ahead.Fits(0, kinds), test.Path0) << test.First << " " << test.Second;
-        EXPECT_EQ(ahead.Fits(1, kinds), test.Path1) << test.First << " " << test.Second;
+        const int classes[] = {test.First, test.Second};
+        EXPECT_EQ(ahead.Fits(0, classes), test.Path0) << test.First << " " << test.Second;
+        EXPECT_EQ(ahead.Fits(1, classes), test.Path1) << test.First << " " << test.Second;
     }
+    EXPECT_TRUE(ahead.AnyHolds(1, 0, 5));
+    EXPECT_FALSE(ahead.AnyHolds(1, 0, 4));
+}
+
+TEST(LookaheadTables, ClassMasksSpanSeveralWords) {
+    constexpr TqvClassMask<2> mask{{std::uint64_t(1) << 3, std::uint64_t(1) << 6}};
+    EXPECT_TRUE(mask.Holds(3));
+    EXPECT_TRUE(mask.Holds(70));
+    EXPECT_FALSE(mask.Holds(6));
+    EXPECT_FALSE(mask.Holds(67));
 }
 
 // Recording a decision on a way held alone moves the holder's reference into the new

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "code_writer.h"
+#include "grammar_model.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The constants the generated lookahead tests against, each named once in the order first
+// asked for and written together at the top of the generated source: kind sets, text
+// lists, the functions that answer an alternatives group's paths for a kind, and the
+// tables of the token strings ahead of each path of a group.
+//
+// The tables ahead test kinds through classes: kinds that the same sets of those tables
+// hold form one class, a set becomes a mask of classes, and AheadClassOf answers a kind's
+// class. A grammar has a few dozen classes against hundreds of kinds, so the masks are
+// small and the tables stay in a few cache lines.
+class TqvGrammarConstants {
+public:
+    explicit TqvGrammarConstants(const TqvGrammar& grammar)
+        : fGrammar(grammar) {}
+
+    std::string SetName(const TqvKindIndexSet& set);
+    std::string TextsName(const std::vector<std::string>& texts);
+    // The function that answers, for a kind, the alternatives of a group a way held alone
+    // can take, as path bits. Asking again for a group answers the name.
+    std::string PathsFunction(const std::string& group,
+                              const std::vector<TqvKindIndexSet>& entries);
+    // The table of the strings the next tokens must fit on each path of a group (see
+    // TqvPathsAhead), the strings as TqvGrammarItem::PathsAhead holds them. Asking again
+    // for a group answers the name.
+    std::string AheadName(const std::string& group,
+                          const std::vector<std::vector<std::vector<TqvKindIndexSet>>>& paths);
+
+    // An anonymous namespace with every constant named so far.
+    void Write(TqvCodeWriter& source) const;
+
+private:
+    struct TqvPathsFunction {
+        std::string Name;
+        std::vector<TqvKindIndexSet> Entries;
+    };
+    struct TqvAheadTable {
+        std::string Name;
+        std::vector<std::vector<std::vector<TqvKindIndexSet>>> Paths;
+    };
+    // The kind classes of the tables ahead and the masks of their sets.
+    struct TqvClasses {
+        std::map<int, int> ClassOfKind; // kinds in no set are in class 0
+        int Count = 1;
+        std::map<TqvKindIndexSet, std::string> MaskNames;
+    };
+
+    void WriteSets(TqvCodeWriter& source) const;
+    void WritePathsFunctions(TqvCodeWriter& source) const;
+    TqvClasses Classes() const;
+    void WriteClasses(TqvCodeWriter& source, TqvClasses& classes) const;
+    void WriteAheads(TqvCodeWriter& source, const TqvClasses& classes) const;
+    // A switch on the kind answering value(kind) for every kind that has one, else 0.
+    void WriteKindSwitch(TqvCodeWriter& source, const std::string& signature,
+                         const std::map<int, std::string>& values) const;
+
+    const TqvGrammar& fGrammar;
+    std::map<TqvKindIndexSet, int> fSets;
+    std::vector<const TqvKindIndexSet*> fSetOrder;
+    std::map<std::vector<std::string>, int> fTexts;
+    std::vector<const std::vector<std::string>*> fTextsOrder;
+    std::vector<TqvPathsFunction> fPaths;
+    std::vector<TqvAheadTable> fAheads;
+};
