@@ -1,25 +1,12 @@
 #include "grammar_constants.h"
 
+#include "code_text.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
 namespace {
-
-std::string Join(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string text;
-    for (const std::string& part : parts)
-        text += (text.empty() ? "" : separator) + part;
-    return text;
-}
-
-// "{text}", built by appending (GCC 12 misreads the concatenation of temporaries).
-std::string Braced(const std::string& text) {
-    std::string braced = "{";
-    braced.append(text);
-    braced.push_back('}');
-    return braced;
-}
 
 std::string CppStringLiteral(const std::string& text) {
     static const char* const kHex = "0123456789abcdef";

@@ -1,17 +1,12 @@
 #include "grammar_lookahead_emitter.h"
 
+#include "code_text.h"
+
 #include <algorithm>
 #include <iterator>
 #include <map>
 
 namespace {
-
-std::string Join(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string text;
-    for (const std::string& part : parts)
-        text += (text.empty() ? "" : separator) + part;
-    return text;
-}
 
 TqvKindIndexSet SetOf(const std::vector<TqvGrammarSymbol>& symbols) {
     TqvKindIndexSet set;
