@@ -109,4 +109,17 @@ TEST_F(UniversalLookaheadFormsTest, ReadingsThatPartLateReadAsThePlainLookaheadR
         ExpectSameAnswers(QString::fromLatin1(text));
 }
 
+// Long runs of line breaks and comments between two tokens, longer than the stretch the
+// lookahead reads ahead at a time.
+TEST_F(UniversalLookaheadFormsTest, LongRunsOfLayoutReadAsThePlainLookaheadReadsThem) {
+    const QString breaks = QStringLiteral("\n").repeated(150);
+    const QString comments = QStringLiteral("/* c */ -- d\n").repeated(80);
+    for (const QString& text :
+         {QStringLiteral("SELECT a") + breaks + QStringLiteral("FROM t"),
+          QStringLiteral("SELECT a, ") + comments + QStringLiteral("b.c FROM t WHERE x = 1"),
+          QStringLiteral("SELECT a FROM t") + comments, comments + QStringLiteral("SELECT 1"),
+          QStringLiteral("SELECT a") + breaks + QStringLiteral("FROM") + breaks})
+        ExpectSameAnswers(text);
+}
+
 } // namespace

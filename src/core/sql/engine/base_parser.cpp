@@ -254,23 +254,30 @@ bool TqvBaseParser::ExpectSingleSlow(TqvWayPointsList& ways, int kind) {
 int TqvBaseParser::ViewSignificantFrom(int index) {
     if (fViewEnd >= 0)
         return index; // past the end of input: the end itself
-    // Token by token, each layout token waiting for the significant one after it; the
-    // view ends on a significant token, so both vectors keep one length between calls.
-    // Ways move a token at a time, so the view reads a stretch ahead of the one asked for.
-    const int until = index + kViewStretch;
-    for (int i = int(fSignificantFrom.size()); int(fSignificantFrom.size()) <= until; ++i) {
-        if (fViewEnd >= 0)
-            break;
-        const TqvToken* token = Scanner->GetToken(i);
-        fViewKinds.push_back(token->partial ? token->kind | kPartialView : token->kind);
-        if (IsSkippable(token))
+    // Ways move a token at a time, so the view reads a stretch ahead of the one asked
+    // for. Each layout token waits for the significant one after it; the view ends on
+    // a significant token, so both vectors keep one length between calls.
+    const std::size_t from = fSignificantFrom.size();
+    const std::size_t until = std::max(from, std::size_t(index)) + kViewStretch;
+    std::size_t waiting = from; // the first token without its significant one yet
+    for (std::size_t i = from; fViewEnd < 0 && (i < until || waiting <= std::size_t(index)); ++i) {
+        if (i >= fViewKinds.size()) {
+            fViewKinds.resize(i + kViewStretch);
+            fSignificantFrom.resize(i + kViewStretch);
+        }
+        const TqvToken* token = Scanner->GetToken(int(i));
+        const int kind = token->kind;
+        fViewKinds[i] = token->partial ? kind | kPartialView : kind;
+        if (kind == qvTokenEol || kind == qvTokenBlanks || token->isComment)
             continue;
-        while (int(fSignificantFrom.size()) <= i)
-            fSignificantFrom.push_back(i);
-        if (token->kind == qvTokenEof)
-            fViewEnd = i;
+        for (; waiting <= i; ++waiting)
+            fSignificantFrom[waiting] = int(i);
+        if (kind == qvTokenEof)
+            fViewEnd = int(i);
     }
-    return unsigned(index) < fSignificantFrom.size() ? fSignificantFrom[std::size_t(index)] : index;
+    fViewKinds.resize(waiting);
+    fSignificantFrom.resize(waiting);
+    return std::size_t(index) < waiting ? fSignificantFrom[std::size_t(index)] : index;
 }
 
 bool TqvBaseParser::IsExcludedByKinds(const TqvWayPoint* way, const TqvKindSet& kinds) {
