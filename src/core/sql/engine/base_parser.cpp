@@ -463,6 +463,10 @@ void TqvBaseParser::UnrollWay(TqvWayPoint* last) {
 }
 
 TqvToken* TqvBaseParser::AdvanceToken() {
+    if (fBuildFromView) {
+        tnum = SignificantFrom(tnum + 1);
+        return t = Scanner->GetToken(tnum);
+    }
     do
         t = Scanner->GetToken(++tnum);
     while (IsSkippable(t));

@@ -361,6 +361,9 @@ private:
     bool fMemoizeFailedRules = true;
     bool fPredictDeeply = true;
     bool fSingleWayLookahead = true;
+    // Whether AdvanceToken may read the view: while Run's build pass runs, right after the
+    // lookahead of the same text.
+    bool fBuildFromView = false;
     // Whether Expect steps over line breaks, blanks and comments, as it mostly does:
     // then it reads the view.
     bool fStepsOverLayout = true;
@@ -420,6 +423,15 @@ auto TqvBaseParser::Run(WayCalc&& wayCalc, Build&& build) -> decltype(build()) {
         return {};
     UnrollWay((*ways)[0]);
     GetWayNode(); // the root's decision
+    // the build pass reads the tokens through the view the lookahead made of this text
+    struct TqvViewForBuild {
+        bool& Flag;
+        explicit TqvViewForBuild(bool& flag)
+            : Flag(flag) {
+            Flag = true;
+        }
+        ~TqvViewForBuild() { Flag = false; }
+    } view(fBuildFromView);
     auto result = build();
     CheckAllDecisionsConsumed();
     return result;
