@@ -80,11 +80,11 @@ private:
                 BuildAlternatives(source, item);
                 break;
             case TqvGrammarItemKind::Option:
-                source.Line("if (GetWayNode()->Data == 1) {");
+                source.Line("if (NextDecision() == 1) {");
                 BuildBlock(source, item.Bodies.front());
                 break;
             case TqvGrammarItemKind::Repetition:
-                source.Line("while (GetWayNode()->Data == 1) {");
+                source.Line("while (NextDecision() == 1) {");
                 BuildBlock(source, item.Bodies.front());
                 break;
             }
@@ -98,7 +98,7 @@ private:
     }
 
     static void BuildAlternatives(TqvCodeWriter& source, const TqvGrammarItem& group) {
-        source.Line("switch (GetWayNode()->Data) {");
+        source.Line("switch (NextDecision()) {");
         for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
             source.Line("case " + std::to_string(k) + ": {");
             source.Indent();

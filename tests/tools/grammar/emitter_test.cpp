@@ -74,7 +74,7 @@ TEST(GrammarEmitter, AlternativesTryEachBodyOnACopyAndMergeInOrder) {
 )G");
     EXPECT_EQ(Function(source, "void TqvShapesParser::alts("),
               R"G(void TqvShapesParser::alts(int& n) {
-    switch (GetWayNode()->Data) {
+    switch (NextDecision()) {
     case 0: {
         AdvanceToken();
         n = 0;
@@ -133,10 +133,10 @@ TEST(GrammarEmitter, OptionsAndRepetitionsRecordTheirSkipBeforeTheirPasses) {
 }
 )G");
     EXPECT_EQ(Function(source, "void TqvShapesParser::rep("), R"G(void TqvShapesParser::rep() {
-    if (GetWayNode()->Data == 1) {
+    if (NextDecision() == 1) {
         AdvanceToken();
     }
-    while (GetWayNode()->Data == 1) {
+    while (NextDecision() == 1) {
         AdvanceToken();
         AdvanceToken();
     }

@@ -453,9 +453,14 @@ void TqvBaseParser::DropEquivalentFewWays(TqvWayPointsList& ways) {
 void TqvBaseParser::UnrollWay(TqvWayPoint* last) {
     RetainWayPoint(last); // before the old way goes, in case they share points
     ForgetWay();
-    for (TqvWayPoint* point = last; point != nullptr; point = point->Parent)
-        fWinningWay.push_back(point);
-    std::reverse(fWinningWay.begin(), fWinningWay.end());
+    fWinningLast = last;
+    std::size_t length = 0;
+    for (const TqvWayPoint* point = last; point != nullptr; point = point->Parent)
+        ++length;
+    fDecisions.resize(length);
+    int* slot = fDecisions.data() + length;
+    for (const TqvWayPoint* point = last; point != nullptr; point = point->Parent)
+        *--slot = point->Data;
     wpnum = -1;
     t = nullptr;
     tnum = -1;
@@ -476,16 +481,33 @@ TqvToken* TqvBaseParser::AdvanceToken() {
 void TqvBaseParser::ForgetWay() {
     CurrentWay->Clear();
     fWayListed = false;
-    if (!fWinningWay.empty()) {
+    fWinningPoints.clear();
+    fDecisions.clear();
+    if (fWinningLast != nullptr) {
         // the last point holds the others through their parents: one release frees all
-        ReleaseWayPoint(fWinningWay.back());
-        fWinningWay.clear();
+        ReleaseWayPoint(fWinningLast);
+        fWinningLast = nullptr;
     }
+}
+
+const std::vector<TqvWayPoint*>& TqvBaseParser::WinningPoints() const {
+    if (fWinningPoints.empty() && !fDecisions.empty()) {
+        fWinningPoints.resize(fDecisions.size());
+        TqvWayPoint** slot = fWinningPoints.data() + fWinningPoints.size();
+        for (TqvWayPoint* point = fWinningLast; point != nullptr; point = point->Parent)
+            *--slot = point;
+    }
+    return fWinningPoints;
+}
+
+TqvWayPoint* TqvBaseParser::GetWayNode() {
+    NextDecision();
+    return WinningPoints()[std::size_t(wpnum)];
 }
 
 const TqvWayPointsList& TqvBaseParser::Way() const {
     if (!fWayListed) {
-        for (TqvWayPoint* point : fWinningWay)
+        for (TqvWayPoint* point : WinningPoints())
             CurrentWay->Add(point);
         fWayListed = true;
     }
@@ -493,7 +515,7 @@ const TqvWayPointsList& TqvBaseParser::Way() const {
 }
 
 void TqvBaseParser::CheckAllDecisionsConsumed() const {
-    QV_ASSERT_MSG(wpnum == int(fWinningWay.size()) - 1,
+    QV_ASSERT_MSG(wpnum == int(fDecisions.size()) - 1,
                   "the build pass did not read exactly the decisions of the winning way");
 }
 

@@ -276,16 +276,18 @@ protected:
 
     // Lays out the chain ending at last, root first, and resets the build position
     // (wpnum, t, tnum) and fLastGoodToken. The parser holds the chain through one
-    // reference to last, its points in the order the build pass reads them; Way() lists
-    // them in CurrentWay when asked.
+    // reference to last and its decisions in the order the build pass reads them; the
+    // points themselves are listed only when asked (GetWayNode, Way()).
     void UnrollWay(TqvWayPoint* last);
-    // The next point of the winning way; the grammar branches on its Data. Past the
-    // last one it raises EqvListError.
-    TqvWayPoint* GetWayNode() {
-        if (unsigned(++wpnum) >= fWinningWay.size())
+    // The next decision of the winning way, what the grammar branches on. Past the last
+    // one it raises EqvListError.
+    int NextDecision() {
+        if (unsigned(++wpnum) >= fDecisions.size())
             TqvWayPointsList::RaiseIndexError(wpnum);
-        return fWinningWay[std::size_t(wpnum)];
+        return fDecisions[std::size_t(wpnum)];
     }
+    // NextDecision's point itself.
+    TqvWayPoint* GetWayNode();
     // Moves t to the next token that is not a line break, blanks or a comment.
     TqvToken* AdvanceToken();
     // Asserts that the build pass read every decision the lookahead recorded.
@@ -381,9 +383,13 @@ private:
     std::vector<unsigned> fSeenAt;
     std::vector<int> fFirstAt;
     unsigned fSeenStamp = 0;
-    // The winning way's points, root first, held through one reference to the last.
-    std::vector<TqvWayPoint*> fWinningWay;
-    mutable bool fWayListed = false; // whether CurrentWay lists fWinningWay
+    // The winning way, held through one reference to its last point, and its decisions
+    // root first; its points root first once listed.
+    TqvWayPoint* fWinningLast = nullptr;
+    std::vector<int> fDecisions;
+    mutable std::vector<TqvWayPoint*> fWinningPoints;
+    mutable bool fWayListed = false; // whether CurrentWay lists the winning way
+    const std::vector<TqvWayPoint*>& WinningPoints() const;
 };
 
 template <class WayCalc>
@@ -422,7 +428,7 @@ auto TqvBaseParser::Run(WayCalc&& wayCalc, Build&& build) -> decltype(build()) {
     if (!LookaheadFromRoot(*ways, wayCalc))
         return {};
     UnrollWay((*ways)[0]);
-    GetWayNode(); // the root's decision
+    NextDecision(); // the root's decision
     // the build pass reads the tokens through the view the lookahead made of this text
     struct TqvViewForBuild {
         bool& Flag;

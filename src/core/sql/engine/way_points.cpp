@@ -77,11 +77,19 @@ TqvWayPoint* NewWayPoint(TqvWayPoint* parent, int data) {
 }
 
 int ReleaseWayPoint(TqvWayPoint* point) {
+    // The free list's head and the count stay local while a chain goes: a store
+    // through a point's Parent could otherwise be the list's head for the compiler.
+    TqvWayPoint* head = FreeHead;
+    int freed = 0;
     while (point != nullptr && point->RefCount == 1) {
         TqvWayPoint* parent = point->Parent;
-        FreePoint(point); // what the cache's Put does for a point without parent
+        point->Parent = head;
+        head = point;
+        ++freed;
         point = parent;
     }
+    FreeHead = head;
+    LivePoints -= freed;
     if (point == nullptr)
         return 0;
     QV_ASSERT_MSG(point->RefCount > 0, "way point released more often than retained");

@@ -36,6 +36,7 @@ public:
     using TqvBaseParser::FilterWaysByKind;
     using TqvBaseParser::FilterWaysByKinds;
     using TqvBaseParser::GetWayNode;
+    using TqvBaseParser::NextDecision;
     using TqvBaseParser::UnrollWay;
     int LastGoodToken() const { return fLastGoodToken; }
     const TqvToken* Current() const { return t; }
@@ -190,11 +191,11 @@ public:
     QString stmt() {
         QString text = AdvanceToken()->val.toUpper() + QStringLiteral(" ");
         text += item();
-        while (GetWayNode()->Data == 1) {
+        while (NextDecision() == 1) {
             AdvanceToken();
             text += QStringLiteral(",") + item();
         }
-        if (GetWayNode()->Data == 1) {
+        if (NextDecision() == 1) {
             AdvanceToken();
             text += QStringLiteral(" FROM ") + AdvanceToken()->val;
         }
@@ -202,19 +203,19 @@ public:
     }
 
     QString item() {
-        const int alternative = GetWayNode()->Data;
+        const int alternative = NextDecision();
         return (alternative == 0 ? QStringLiteral("id:") : QStringLiteral("num:")) +
                AdvanceToken()->val;
     }
 
     QString amb() {
         QString text;
-        if (GetWayNode()->Data == 0) {
+        if (NextDecision() == 0) {
             text = AdvanceToken()->val;
             text += AdvanceToken()->val;
         } else {
             text = AdvanceToken()->val;
-            if (GetWayNode()->Data == 1)
+            if (NextDecision() == 1)
                 text += AdvanceToken()->val;
         }
         return text;
@@ -222,8 +223,8 @@ public:
 
     QString chain() {
         QString text;
-        while (GetWayNode()->Data == 1)
-            text += QString::number(GetWayNode()->Data) + AdvanceToken()->val;
+        while (NextDecision() == 1)
+            text += QString::number(NextDecision()) + AdvanceToken()->val;
         return text;
     }
 
