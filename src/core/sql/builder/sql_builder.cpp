@@ -239,15 +239,6 @@ void TSQLBuilder::DoWriteString(const QString& AText) {
 
 // ---- spaces and line breaks ----
 
-void TSQLBuilder::Space(int ANewLineIndex) {
-    if (!fSpaceWritten) {
-        fSpaceWritten = true;
-        fSpaceNewLineIndex = ANewLineIndex;
-    } else if (ANewLineIndex < fSpaceNewLineIndex) {
-        fSpaceNewLineIndex = ANewLineIndex;
-    }
-}
-
 void TSQLBuilder::NewLine() {
     if (!fNewLineWasWritten)
         DoWriteNewLine();
@@ -266,8 +257,16 @@ void TSQLBuilder::GoodNewLinePos(int ANewLineIndex) {
     DoGoodNewLinePos(ANewLineIndex);
 }
 
+// WriteSymbol of a blank. Called while an element begins, nothing is pending then, and
+// the symbol goes straight to its slot.
 void TSQLBuilder::DoWriteSpace(int /*ANewLineIndex*/) {
-    WriteSymbol(QStringLiteral(" "));
+    static const QString blank = QStringLiteral(" ");
+    if (fNewLineWasWritten || fSpaceWritten) {
+        WriteSymbol(blank);
+        return;
+    }
+    CheckBuilding();
+    DoWriteSymbol(blank);
 }
 
 void TSQLBuilder::DoWriteNewLine() {
@@ -323,18 +322,6 @@ void TSQLBuilder::DoWriteIndent() {
         blankWidth = 1.0;
     CheckBuilding();
     fResult.AppendRepeated(QLatin1Char(' '), qsizetype(std::ceil(units / blankWidth)));
-}
-
-// ---- node hooks ----
-
-void TSQLBuilder::DoBeginBuildSQLForNode(TastNode* ANode) {
-    if (fOnBeginBuildSQLForNode)
-        fOnBeginBuildSQLForNode(this, ANode);
-}
-
-void TSQLBuilder::DoEndBuildSQLForNode(TastNode* ANode) {
-    if (fOnEndBuildSQLForNode)
-        fOnEndBuildSQLForNode(this, ANode);
 }
 
 // ---- settings ----
