@@ -10,6 +10,8 @@ namespace {
 
 constexpr double kNoMarginWeight = 2147483647.0;
 
+const QString kBlank = QStringLiteral(" ");
+
 double RightWeightOf(int ARightMargin) {
     return ARightMargin > 0 ? double(ARightMargin) : kNoMarginWeight;
 }
@@ -260,13 +262,12 @@ void TSQLBuilder::GoodNewLinePos(int ANewLineIndex) {
 // WriteSymbol of a blank. Called while an element begins, nothing is pending then, and
 // the symbol goes straight to its slot.
 void TSQLBuilder::DoWriteSpace(int /*ANewLineIndex*/) {
-    static const QString blank = QStringLiteral(" ");
     if (fNewLineWasWritten || fSpaceWritten) {
-        WriteSymbol(blank);
+        WriteSymbol(kBlank);
         return;
     }
     CheckBuilding();
-    DoWriteSymbol(blank);
+    DoWriteSymbol(kBlank);
 }
 
 void TSQLBuilder::DoWriteNewLine() {
