@@ -435,36 +435,49 @@ char16_t AsciiLower(char16_t AChar) {
     return AChar >= u'A' && AChar <= u'Z' ? char16_t(AChar | 0x20) : AChar;
 }
 
-// The context's quick test of two own names (part 0) before its comparison: equal but
-// for case. Such texts have the same length, as case folding maps each code unit to one,
-// and two ASCII characters that differ in more than case fold to different ones.
-bool SameOwnNameText(const TastToken* A, const TastToken* B) {
-    const QString& a = A->Token();
-    const QString& b = B->Token();
-    if (a.size() != b.size())
+// True when A and B are equal ignoring case, as QString::compare tells it. Such texts
+// have the same length, as case folding maps each code unit to one; two texts of ASCII
+// characters only are told here, for case folding of ASCII is lower-casing.
+bool SameTextIgnoringCase(const QString& A, const QString& B) {
+    if (A.size() != B.size())
         return false;
-    if (!a.isEmpty() && a[0].unicode() < 0x80 && b[0].unicode() < 0x80 &&
-        AsciiLower(a[0].unicode()) != AsciiLower(b[0].unicode()))
-        return false;
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    const auto* textA = reinterpret_cast<const char16_t*>(A.constData());
+    const auto* textB = reinterpret_cast<const char16_t*>(B.constData());
+    for (qsizetype i = 0; i < A.size(); ++i) {
+        const char16_t charA = textA[i];
+        const char16_t charB = textB[i];
+        if (charA >= 0x80 || charB >= 0x80)
+            return A.compare(B, Qt::CaseInsensitive) == 0;
+        if (charA != charB && AsciiLower(charA) != AsciiLower(charB))
+            return false;
+    }
+    return true;
 }
 
-// False when the context's name equality cannot hold for AName (whose own name, part 0,
-// is AOwn) and AItem: it needs as many parts on both sides and, with no database link
-// on either, own names that pass the quick test. Part 0 of AItem is read (and checked
-// to be a token) as the search always has.
+// The context's quick test of two own names (part 0) before its comparison: equal but
+// for case.
+bool SameOwnNameText(const TastToken* A, const TastToken* B) {
+    return SameTextIgnoringCase(A->Token(), B->Token());
+}
+
+// Whether the quick test of the own names applies to AName and AItem (whose own names,
+// parts 0, are AOwn and AItemOwn): both have own names that are tokens, the item is
+// another name, and neither has a database link.
+bool OwnNamesComparable(const TSQLQualifiedName* AName, const TastToken* AOwn,
+                        const TSQLQualifiedName* AItem, const TastToken* AItemOwn) {
+    return AOwn && AItemOwn && AItem != AName && !AName->DBLink() && !AItem->DBLink();
+}
+
+// False when the context's name equality cannot hold for AName and AItem (own names
+// AOwn and AItemOwn, null where there is no part 0): it needs as many parts on both
+// sides and, where the own names are comparable, own names that pass the quick test.
 bool CanEqualName(const TSQLQualifiedName* AName, const TastToken* AOwn,
-                  const TSQLQualifiedName* AItem) {
-    if (AItem->Count() == 0)
-        return true;
-    const TastToken* itemOwn = AItem->PartAt(0);
-    if (AItem == AName || !itemOwn)
+                  const TSQLQualifiedName* AItem, const TastToken* AItemOwn) {
+    if (AItem->Count() == 0 || AItem == AName || !AItemOwn)
         return true;
     if (AItem->Count() != AName->Count())
         return false;
-    if (!AOwn || AName->DBLink() || AItem->DBLink())
-        return true;
-    return SameOwnNameText(itemOwn, AOwn);
+    return !OwnNamesComparable(AName, AOwn, AItem, AItemOwn) || SameOwnNameText(AItemOwn, AOwn);
 }
 
 // True when A and B are the same text once upper-cased, as far as that is told without
@@ -499,6 +512,18 @@ bool SurelyEqualTokens(const TastToken* A, const TastToken* B) {
 // True when the context's name equality surely holds for A and B without asking it: with
 // no database link on either side, as many parts, own names that pass its quick test,
 // and every pair of parts surely equal. False when not sure.
+// SurelyEqualNames once its tests of links, part counts and own names have passed: the
+// own names AOwnA and AOwnB (parts 0), then the other parts, surely equal.
+bool SurelyEqualParts(const TSQLQualifiedName* A, const TSQLQualifiedName* B,
+                      const TastToken* AOwnA, const TastToken* AOwnB) {
+    if (!SurelyEqualTokens(AOwnA, AOwnB))
+        return false;
+    for (int i = 1; i < A->Count(); ++i)
+        if (!SurelyEqualTokens(A->PartAt(i), B->PartAt(i)))
+            return false;
+    return true;
+}
+
 bool SurelyEqualNames(const TSQLQualifiedName* A, const TSQLQualifiedName* B) {
     if (A->DBLink() || B->DBLink() || A->Count() != B->Count() || A->Count() == 0)
         return false;
@@ -506,10 +531,7 @@ bool SurelyEqualNames(const TSQLQualifiedName* A, const TSQLQualifiedName* B) {
     const TastToken* ownB = B->PartAt(0);
     if (!ownA || !ownB || !SameOwnNameText(ownA, ownB))
         return false;
-    for (int i = 0; i < A->Count(); ++i)
-        if (!SurelyEqualTokens(A->PartAt(i), B->PartAt(i)))
-            return false;
-    return true;
+    return SurelyEqualParts(A, B, ownA, ownB);
 }
 
 } // namespace
@@ -521,15 +543,21 @@ const TastTokenIdentifier* TSQLQualifiedNamesList::IdentifierPart(const TSQLQual
 bool TSQLQualifiedNamesList::IsNameAt(int AIndex, const TSQLQualifiedName* AName,
                                       const TastTokenIdentifier* ANamePart) const {
     const TSQLQualifiedName* item = fItems[size_t(AIndex)];
+    const TastToken* own = AName->Count() > 0 ? AName->PartAt(0) : nullptr;
+    const TastToken* itemOwn = item->Count() > 0 ? item->PartAt(0) : nullptr;
     // Quick rejections: part counts and own names that cannot be equal, and the
     // comparison forms of the object's own names.
-    if (!CanEqualName(AName, AName->Count() > 0 ? AName->PartAt(0) : nullptr, item))
+    if (!CanEqualName(AName, own, item, itemOwn))
         return false;
-    const TastTokenIdentifier* itemPart = IdentifierPart(item);
+    const auto* itemPart = qvAstCast<TastTokenIdentifier>(itemOwn);
     if (ANamePart && itemPart &&
-        ANamePart->GetIdString().compare(itemPart->GetIdString(), Qt::CaseInsensitive) != 0)
+        !SameTextIgnoringCase(ANamePart->GetIdString(), itemPart->GetIdString()))
         return false;
-    return SurelyEqualNames(AName, item) || fSQLContext->IsQualifiedNamesEqual(AName, item);
+    // Where the own names passed the quick test, SurelyEqualNames's own tests hold.
+    const bool surely = OwnNamesComparable(AName, own, item, itemOwn)
+                            ? SurelyEqualParts(AName, item, own, itemOwn)
+                            : SurelyEqualNames(AName, item);
+    return surely || fSQLContext->IsQualifiedNamesEqual(AName, item);
 }
 
 int TSQLQualifiedNamesList::FindByName(const TSQLQualifiedName* AName) const {

@@ -165,7 +165,10 @@ void TastTokenIdentifier::BuildIdentifier(TSQLBuilder* ABuilder, const TSQLBuild
                                           TqvIdentQuotation AQuotation) {
     if (fToken.isEmpty())
         return;
-    if (SQLContext()->SyntaxProvider() && NeedQuotes(AQuotation))
+    // Most identifiers are valid and not case-sensitive: no rule asks to quote them.
+    const bool plain =
+        AQuotation == icNone || (AQuotation == icIfNeed && fValidIdentifier && !fCaseSensitive);
+    if (!plain && SQLContext()->SyntaxProvider() && NeedQuotes(AQuotation))
         ABuilder->WriteIdentifier(SQLContext()->QuoteIdentifier(fToken, fCaseSensitive));
     else
         ABuilder->WriteIdentifier(fToken);

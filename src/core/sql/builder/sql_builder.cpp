@@ -10,6 +10,8 @@ namespace {
 
 constexpr double kNoMarginWeight = 2147483647.0;
 
+const QString kBlank = QStringLiteral(" ");
+
 double RightWeightOf(int ARightMargin) {
     return ARightMargin > 0 ? double(ARightMargin) : kNoMarginWeight;
 }
@@ -239,15 +241,6 @@ void TSQLBuilder::DoWriteString(const QString& AText) {
 
 // ---- spaces and line breaks ----
 
-void TSQLBuilder::Space(int ANewLineIndex) {
-    if (!fSpaceWritten) {
-        fSpaceWritten = true;
-        fSpaceNewLineIndex = ANewLineIndex;
-    } else if (ANewLineIndex < fSpaceNewLineIndex) {
-        fSpaceNewLineIndex = ANewLineIndex;
-    }
-}
-
 void TSQLBuilder::NewLine() {
     if (!fNewLineWasWritten)
         DoWriteNewLine();
@@ -266,8 +259,15 @@ void TSQLBuilder::GoodNewLinePos(int ANewLineIndex) {
     DoGoodNewLinePos(ANewLineIndex);
 }
 
+// WriteSymbol of a blank. Called while an element begins, nothing is pending then, and
+// the symbol goes straight to its slot.
 void TSQLBuilder::DoWriteSpace(int /*ANewLineIndex*/) {
-    WriteSymbol(QStringLiteral(" "));
+    if (fNewLineWasWritten || fSpaceWritten) {
+        WriteSymbol(kBlank);
+        return;
+    }
+    CheckBuilding();
+    DoWriteSymbol(kBlank);
 }
 
 void TSQLBuilder::DoWriteNewLine() {
@@ -323,18 +323,6 @@ void TSQLBuilder::DoWriteIndent() {
         blankWidth = 1.0;
     CheckBuilding();
     fResult.AppendRepeated(QLatin1Char(' '), qsizetype(std::ceil(units / blankWidth)));
-}
-
-// ---- node hooks ----
-
-void TSQLBuilder::DoBeginBuildSQLForNode(TastNode* ANode) {
-    if (fOnBeginBuildSQLForNode)
-        fOnBeginBuildSQLForNode(this, ANode);
-}
-
-void TSQLBuilder::DoEndBuildSQLForNode(TastNode* ANode) {
-    if (fOnEndBuildSQLForNode)
-        fOnEndBuildSQLForNode(this, ANode);
 }
 
 // ---- settings ----

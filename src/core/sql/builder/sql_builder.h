@@ -57,7 +57,14 @@ public:
     void WriteKeywordAndSpace(const QString& AKeyword, int ANewLineIndex);
 
     // Requests one space before the next element.
-    void Space(int ANewLineIndex);
+    void Space(int ANewLineIndex) {
+        if (!fSpaceWritten) {
+            fSpaceWritten = true;
+            fSpaceNewLineIndex = ANewLineIndex;
+        } else if (ANewLineIndex < fSpaceNewLineIndex) {
+            fSpaceNewLineIndex = ANewLineIndex;
+        }
+    }
     // Requests a line break before the next element; a pending space is dropped.
     virtual void NewLine();
     void NewLineOrSpace(bool ANewLine, int ANewLineIndex);
@@ -73,9 +80,16 @@ public:
     // -1 here.
     virtual int SavePosition();
 
-    // Called around each node's SQL, also when writing raises.
-    virtual void DoBeginBuildSQLForNode(TastNode* ANode);
-    virtual void DoEndBuildSQLForNode(TastNode* ANode);
+    // Called around each node's SQL, also when writing raises. Defined here so that a
+    // node's writing tests for a handler without a call.
+    virtual void DoBeginBuildSQLForNode(TastNode* ANode) {
+        if (fOnBeginBuildSQLForNode)
+            fOnBeginBuildSQLForNode(this, ANode);
+    }
+    virtual void DoEndBuildSQLForNode(TastNode* ANode) {
+        if (fOnEndBuildSQLForNode)
+            fOnEndBuildSQLForNode(this, ANode);
+    }
 
     // Width of a text in the builder's units: UTF-16 code units here.
     virtual double GetTextWidth(const QString& AText) const;

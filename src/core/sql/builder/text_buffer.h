@@ -34,11 +34,14 @@ public:
 private:
     // Makes room for AMore characters beyond the text, at least doubling the room.
     void Grow(qsizetype AMore);
-    // Most pieces are a few characters long: they are copied with two fixed-size copies
-    // that may overlap, which compile to plain moves, instead of a call of memcpy.
+    // Most pieces are a few characters long, the commonest one (blanks and punctuation):
+    // they are copied with two fixed-size copies that may overlap, which compile to plain
+    // moves, instead of a call of memcpy.
     static void CopyChars(QChar* ATarget, const QChar* ASource, qsizetype ALength) {
         const std::size_t bytes = std::size_t(ALength) * sizeof(QChar);
-        if (bytes >= 8 && bytes <= 16) {
+        if (bytes == 2) {
+            *ATarget = *ASource;
+        } else if (bytes >= 8 && bytes <= 16) {
             std::memcpy(ATarget, ASource, 8);
             std::memcpy(reinterpret_cast<char*>(ATarget) + bytes - 8,
                         reinterpret_cast<const char*>(ASource) + bytes - 8, 8);
@@ -46,8 +49,6 @@ private:
             std::memcpy(ATarget, ASource, 4);
             std::memcpy(reinterpret_cast<char*>(ATarget) + bytes - 4,
                         reinterpret_cast<const char*>(ASource) + bytes - 4, 4);
-        } else if (bytes == 2) {
-            *ATarget = *ASource;
         } else if (bytes > 16) {
             std::memcpy(ATarget, ASource, bytes);
         }

@@ -147,6 +147,9 @@ public:
     void AggregateNormalize(TSQLQualifiedName* AName);
     bool IsNameOfBuiltinFunction(const TSQLQualifiedName* AName);
     void BuiltinFunctionNormalize(TSQLQualifiedName* AName);
+    // The dialect's own entry for the built-in function that AName names (its spelling
+    // is what BuiltinFunctionNormalize gives), or null. Owned by the context.
+    const TSQLQualifiedName* FindBuiltinFunction(const TSQLQualifiedName* AName);
 
     // The text in the case the server sees, with the end quote doubled, in quotes.
     QString QuoteIdentifier(const QString& AText, bool ACaseSensitive);

@@ -227,14 +227,19 @@ bool TqvBaseSQLContext::IsNameOfBuiltinFunction(const TSQLQualifiedName* AName) 
     return BuiltinFunctions()->FindByName(AName) >= 0;
 }
 
-void TqvBaseSQLContext::BuiltinFunctionNormalize(TSQLQualifiedName* AName) {
-    QV_ASSERT(AName != nullptr);
+const TSQLQualifiedName* TqvBaseSQLContext::FindBuiltinFunction(const TSQLQualifiedName* AName) {
     const TqvNamesLookup* lookup = BuiltinFunctions();
     const int index = lookup->FindByName(AName);
-    if (index < 0)
+    return index >= 0 ? lookup->Names()->GetItems(index) : nullptr;
+}
+
+void TqvBaseSQLContext::BuiltinFunctionNormalize(TSQLQualifiedName* AName) {
+    QV_ASSERT(AName != nullptr);
+    const TSQLQualifiedName* builtin = FindBuiltinFunction(AName);
+    if (!builtin)
         return;
     AName->Clear();
-    AName->Assign(lookup->Names()->GetItems(index));
+    AName->Assign(builtin);
 }
 
 // ---- quoting and identifier validity ----

@@ -280,6 +280,9 @@ TEST_F(QualifiedNameTest, ListFindsNamesByPartsAndLink) {
         {Name({"STRAßE"}), 5},
         {Name({"STRASSE"}), -1},
         {Name({"Ünit"}), 6}, // identifiers by their comparison forms
+        {Name({"üNIT"}), 6},
+        {Name({"uNIT"}), -1},
+        {Name({"nOx"}), -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(list.FindByName(c.name.get()), c.found) << c.name->QualifiedName().toStdString();

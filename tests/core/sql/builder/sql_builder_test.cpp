@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <climits>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
 
     double Weight() const { return RightWeight(); }
     double Indent() const { return CurrentIndent(); }
+    // The space slot called by a descendant on its own, not as an element begins.
+    void CallSpaceSlot() { TSQLBuilder::DoWriteSpace(0); }
 
 protected:
     void DoWriteSpace(int ANewLineIndex) override {
@@ -73,6 +76,35 @@ TEST(SQLBuilderTest, SpaceRequestsCollapseToOneBlankWithTheSmallestIndex) {
         });
         EXPECT_EQ(text, QStringLiteral("a b"));
         EXPECT_EQ(builder.SpaceIndexes, std::vector<int>{c.written});
+    }
+}
+
+// The space slot writes a blank as WriteSymbol does: what is pending (a requested space,
+// a fresh line's indentation) comes first.
+TEST(SQLBuilderTest, TheSpaceSlotWritesABlankAfterWhatIsPending) {
+    struct Case {
+        std::function<void(TRecordingBuilder&)> before;
+        QString written;
+    };
+    const Case cases[] = {
+        {[](TRecordingBuilder&) {}, QStringLiteral("a  b")},
+        {[](TRecordingBuilder& builder) { builder.Space(3); }, QStringLiteral("a   b")},
+        {[](TRecordingBuilder& builder) {
+             builder.AddIndent(2, -1);
+             builder.NewLine();
+         },
+         QStringLiteral("a\r\n    b")},
+    };
+    for (const Case& c : cases) {
+        TRecordingBuilder builder;
+        const QString text = BuildText(builder, [&] {
+            builder.WriteIdentifier(QStringLiteral("a"));
+            c.before(builder);
+            builder.CallSpaceSlot();
+            builder.Space(3);
+            builder.WriteIdentifier(QStringLiteral("b"));
+        });
+        EXPECT_EQ(text, c.written);
     }
 }
 

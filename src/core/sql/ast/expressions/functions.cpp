@@ -27,8 +27,15 @@ void TSQLExpressionFunction::BuildName(TSQLBuilder* ABuilder,
     if (!fName)
         return;
     TqvBaseSQLContext* context = SQLContext();
-    if (!context->IsNameOfBuiltinFunction(fName.get())) {
+    const TSQLQualifiedName* builtin = context->FindBuiltinFunction(fName.get());
+    if (!builtin) {
         BuildSQLChild(fName.get(), ABuilder, AFormat, false);
+        return;
+    }
+    // The name is written in the dialect's spelling. A name of the entry's own class
+    // normalised would be a copy of the entry, so the entry itself is written.
+    if (builtin->ClassInfo() == fName->ClassInfo()) {
+        BuildSQLChild(const_cast<TSQLQualifiedName*>(builtin), ABuilder, AFormat, false);
         return;
     }
     std::unique_ptr<TSQLQualifiedName> normalized = fName->Clone(context);
