@@ -34,9 +34,12 @@ std::optional<std::size_t> KeyOf(const TSQLQualifiedName* AName) {
 TqvNamesLookup::TqvNamesLookup(std::unique_ptr<TSQLQualifiedNamesList> ANames)
     : fNames(std::move(ANames)) {
     QV_ASSERT(fNames != nullptr);
-    fKeys.reserve(std::size_t(fNames->Count()));
-    for (int i = 0; i < fNames->Count(); ++i)
-        fKeys.push_back(KeyOf(fNames->GetItems(i)));
+    for (int i = 0; i < fNames->Count(); ++i) {
+        if (const std::optional<std::size_t> key = KeyOf(fNames->GetItems(i)))
+            fIndexesByKey[*key].push_back(i);
+        else
+            fUnkeyedIndexes.push_back(i);
+    }
 }
 
 TqvNamesLookup::~TqvNamesLookup() = default;
@@ -46,10 +49,22 @@ int TqvNamesLookup::FindByName(const TSQLQualifiedName* AName) const {
     QV_ASSERT(AName != nullptr);
     const TastTokenIdentifier* namePart = TSQLQualifiedNamesList::IdentifierPart(AName);
     const std::optional<std::size_t> key = KeyOf(AName);
-    for (int i = 0; i < fNames->Count(); ++i) {
-        const std::optional<std::size_t>& itemKey = fKeys[std::size_t(i)];
-        if (key && itemKey && *key != *itemKey)
-            continue;
+    if (!key) { // any name may be equal
+        for (int i = 0; i < fNames->Count(); ++i)
+            if (fNames->IsNameAt(i, AName, namePart))
+                return i;
+        return -1;
+    }
+    static const std::vector<int> kNone;
+    const auto keyed = fIndexesByKey.find(*key);
+    const std::vector<int>& sameKey = keyed == fIndexesByKey.end() ? kNone : keyed->second;
+    // the names of the key and the names without one, merged in list order
+    auto nextKeyed = sameKey.begin();
+    auto nextUnkeyed = fUnkeyedIndexes.begin();
+    while (nextKeyed != sameKey.end() || nextUnkeyed != fUnkeyedIndexes.end()) {
+        const bool takeKeyed = nextUnkeyed == fUnkeyedIndexes.end() ||
+                               (nextKeyed != sameKey.end() && *nextKeyed < *nextUnkeyed);
+        const int i = takeKeyed ? *nextKeyed++ : *nextUnkeyed++;
         if (fNames->IsNameAt(i, AName, namePart))
             return i;
     }

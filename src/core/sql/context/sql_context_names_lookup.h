@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class TSQLQualifiedName;
@@ -14,7 +15,8 @@ class TSQLQualifiedNamesList;
 // case, when that name is plain ASCII text and the name has no database link. A search
 // skips the names whose key differs from the searched name's: FindByName cannot find
 // those equal, for two ASCII texts differ ignoring case exactly when their lower-case
-// forms differ. Every other name is tested as FindByName tests it, in list order.
+// forms differ. The names are indexed by key, so that a keyed search tests only the
+// names of its key and the names without one, still in list order.
 class TqvNamesLookup {
 public:
     explicit TqvNamesLookup(std::unique_ptr<TSQLQualifiedNamesList> ANames);
@@ -28,5 +30,6 @@ public:
 
 private:
     std::unique_ptr<TSQLQualifiedNamesList> fNames;
-    std::vector<std::optional<std::size_t>> fKeys; // by index in fNames
+    std::unordered_map<std::size_t, std::vector<int>> fIndexesByKey; // ascending
+    std::vector<int> fUnkeyedIndexes;                                // ascending
 };
