@@ -146,11 +146,6 @@ TastNodeBase::~TastNodeBase() {
     fFieldsLayout = nullptr;
 }
 
-void TastNodeBase::InitializeNode() {
-    const TastFieldsLayout* layout = ClassInfo()->FieldsLayout.load(std::memory_order_acquire);
-    fFieldsLayout = layout && layout->CppClass() == typeid(*this) ? layout : LearnFieldsLayout();
-}
-
 const TastFieldsLayout* TastNodeBase::LearnFieldsLayout() {
     TastFieldsList fields;
     DeclareASTFields(fields);

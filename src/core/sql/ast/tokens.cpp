@@ -109,7 +109,7 @@ void TastTokenIdentifier::SetCaseSensitive(bool AValue) {
 
 void TastTokenIdentifier::SetToken(const QString& AValue) {
     TastToken::SetToken(AValue);
-    UpdateValidIdentifier();
+    InvalidateValidIdentifier();
     InvalidateIdString();
 }
 
@@ -118,8 +118,9 @@ void TastTokenIdentifier::Clear() {
     SetCaseSensitive(false);
 }
 
-void TastTokenIdentifier::UpdateValidIdentifier() {
+void TastTokenIdentifier::UpdateValidIdentifier() const {
     fValidIdentifier = SQLContext()->SyntaxProvider() && SQLContext()->IsValidIdent(fToken);
+    fValidIdentifierKnown = true;
 }
 
 const QString& TastTokenIdentifier::GetIdString() const {
@@ -154,7 +155,7 @@ bool TastTokenIdentifier::NeedQuotes(TqvIdentQuotation AQuotation) const {
     case icIfNeed:
         break;
     }
-    if (!fValidIdentifier)
+    if (!ValidIdentifier())
         return true;
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     return fCaseSensitive && provider && provider->IsIdentifiersCaseSensitive() &&
@@ -178,7 +179,7 @@ void TastTokenIdentifier::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 void TastTokenIdentifier::SyntaxProviderChanged() {
     TastToken::SyntaxProviderChanged();
-    UpdateValidIdentifier();
+    InvalidateValidIdentifier();
     InvalidateIdString();
 }
 
@@ -190,17 +191,18 @@ void TastTokenIdentifier::ConditionalAssign(const TastNodeBase* ASource,
     if (!source) {
         // The text may have come from another token class: validity and the
         // comparison form belong to the new text.
-        UpdateValidIdentifier();
+        InvalidateValidIdentifier();
         InvalidateIdString();
         return;
     }
     fCaseSensitive = source->fCaseSensitive;
     if (source->SQLContext() == SQLContext()) {
         fValidIdentifier = source->fValidIdentifier;
+        fValidIdentifierKnown = source->fValidIdentifierKnown;
         fIdStringValid = source->fIdStringValid;
         fIdString = source->fIdString;
     } else {
-        UpdateValidIdentifier();
+        InvalidateValidIdentifier();
         InvalidateIdString();
     }
 }
