@@ -137,10 +137,14 @@ void TSQLQualifiedName::GetAllTokensToCompare(std::vector<TastToken*>& AList) co
 
 TastToken* TSQLQualifiedName::PartAt(int AIndex) const {
     TastNode* part = TastNodeWithList::GetItems(AIndex);
-    TastToken* token = qvAstCast<TastToken>(part);
-    if (part && !token)
-        qvAstRaiseWrongClass(TastToken::StaticClassInfo(), part->ClassInfo());
-    return token;
+    if (!part)
+        return nullptr;
+    // Parts are identifiers but for a few built-in names: those skip the class walk.
+    static const TastClassInfo* const identifierClass = TastTokenIdentifier::StaticClassInfo();
+    const TastClassInfo* partClass = part->ClassInfo();
+    if (partClass != identifierClass && !qvAstIsA<TastToken>(part))
+        qvAstRaiseWrongClass(TastToken::StaticClassInfo(), partClass);
+    return static_cast<TastToken*>(part);
 }
 
 // ---- TSQLQualifiedName: text forms ----

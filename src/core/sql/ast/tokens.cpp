@@ -76,8 +76,9 @@ std::unique_ptr<TastTokenIdentifier> TastTokenIdentifier::Create(TqvBaseSQLConte
                                                                  const QString& AIdentifier,
                                                                  bool ACaseSensitive) {
     std::unique_ptr<TastTokenIdentifier> token = Create(ASQLContext);
-    token->SetToken(AIdentifier);
-    token->SetCaseSensitive(ACaseSensitive);
+    // A new identifier: nothing learnt about its text yet to forget (SetToken).
+    token->fToken = AIdentifier;
+    token->fCaseSensitive = ACaseSensitive;
     return token;
 }
 
