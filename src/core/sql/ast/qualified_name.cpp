@@ -439,18 +439,36 @@ char16_t AsciiLower(char16_t AChar) {
     return AChar >= u'A' && AChar <= u'Z' ? char16_t(AChar | 0x20) : AChar;
 }
 
+// QString::compare's answer with Qt::CaseInsensitive, found without it while the texts
+// are ASCII: two ASCII characters are equal ignoring case exactly when their lower
+// cases are, and Qt folds each of them to its lower case.
+bool SameIgnoringCase(const QString& A, const QString& B) {
+    const qsizetype size = A.size();
+    if (size == B.size()) {
+        const QChar* a = A.constData();
+        const QChar* b = B.constData();
+        qsizetype i = 0;
+        for (; i < size; ++i) {
+            const char16_t unitA = a[i].unicode();
+            const char16_t unitB = b[i].unicode();
+            if ((unitA | unitB) >= 0x80)
+                break;
+            if (AsciiLower(unitA) != AsciiLower(unitB))
+                return false;
+        }
+        if (i == size)
+            return true;
+    }
+    return A.compare(B, Qt::CaseInsensitive) == 0;
+}
+
 // The context's quick test of two own names (part 0) before its comparison: equal but
 // for case. Such texts have the same length, as case folding maps each code unit to one,
 // and two ASCII characters that differ in more than case fold to different ones.
 bool SameOwnNameText(const TastToken* A, const TastToken* B) {
     const QString& a = A->Token();
     const QString& b = B->Token();
-    if (a.size() != b.size())
-        return false;
-    if (!a.isEmpty() && a[0].unicode() < 0x80 && b[0].unicode() < 0x80 &&
-        AsciiLower(a[0].unicode()) != AsciiLower(b[0].unicode()))
-        return false;
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && SameIgnoringCase(a, b);
 }
 
 // False when the context's name equality cannot hold for AName (whose own name, part 0,
@@ -531,7 +549,7 @@ bool TSQLQualifiedNamesList::IsNameAt(int AIndex, const TSQLQualifiedName* AName
         return false;
     const TastTokenIdentifier* itemPart = IdentifierPart(item);
     if (ANamePart && itemPart &&
-        ANamePart->GetIdString().compare(itemPart->GetIdString(), Qt::CaseInsensitive) != 0)
+        !SameIgnoringCase(ANamePart->GetIdString(), itemPart->GetIdString()))
         return false;
     return SurelyEqualNames(AName, item) || fSQLContext->IsQualifiedNamesEqual(AName, item);
 }
