@@ -28,6 +28,11 @@ void TastFieldSlot::FreeDetached(TastNodeBase* ANode) {
 }
 
 void TastFieldSlot::FreeNode() {
+    // Inside the batch of a tree being freed (most fields are), no batch of its own.
+    if (tqvNodesFreeing.OpenBatches > 0) {
+        fNode.reset();
+        return;
+    }
     const TqvNodesFreeingBatch batch;
     fNode.reset();
 }
