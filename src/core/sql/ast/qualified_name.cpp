@@ -21,6 +21,13 @@ namespace {
 const char* const kDBLinkElement = "dblink";
 const QString kItemElement = QStringLiteral("item");
 
+// The class record of identifiers, which nearly every part of a name is: a part of
+// that very class is told without walking the class records.
+const TastClassInfo* IdentifierClass() {
+    static const TastClassInfo* const identifierClass = TastTokenIdentifier::StaticClassInfo();
+    return identifierClass;
+}
+
 } // namespace
 
 bool qvIsQualifiedNameEmpty(const TSQLQualifiedName* AName) {
@@ -139,10 +146,8 @@ TastToken* TSQLQualifiedName::PartAt(int AIndex) const {
     TastNode* part = TastNodeWithList::GetItems(AIndex);
     if (!part)
         return nullptr;
-    // Parts are identifiers but for a few built-in names: those skip the class walk.
-    static const TastClassInfo* const identifierClass = TastTokenIdentifier::StaticClassInfo();
     const TastClassInfo* partClass = part->ClassInfo();
-    if (partClass != identifierClass && !qvAstIsA<TastToken>(part))
+    if (partClass != IdentifierClass() && !qvAstIsA<TastToken>(part))
         qvAstRaiseWrongClass(TastToken::StaticClassInfo(), partClass);
     return static_cast<TastToken*>(part);
 }
@@ -537,7 +542,12 @@ bool SurelyEqualNames(const TSQLQualifiedName* A, const TSQLQualifiedName* B) {
 } // namespace
 
 const TastTokenIdentifier* TSQLQualifiedNamesList::IdentifierPart(const TSQLQualifiedName* AName) {
-    return AName->Count() > 0 ? qvAstCast<TastTokenIdentifier>(AName->GetItems(0)) : nullptr;
+    if (AName->Count() == 0)
+        return nullptr;
+    const TastNode* part = static_cast<const TastNodeWithList*>(AName)->GetItems(0);
+    if (part && part->ClassInfo() == IdentifierClass())
+        return static_cast<const TastTokenIdentifier*>(part);
+    return qvAstCast<TastTokenIdentifier>(AName->GetItems(0));
 }
 
 bool TSQLQualifiedNamesList::IsNameAt(int AIndex, const TSQLQualifiedName* AName,
