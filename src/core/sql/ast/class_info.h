@@ -29,7 +29,7 @@ struct TastClassInfo {
 
     const char* ClassName;
     const TastClassInfo* Parent; // null at the root (TastNodeBase)
-    // Constructs an instance and runs its virtual initialisation (declared fields,
+    // Constructs an instance and runs its initialisation (declared fields,
     // extender binding, registration with the context). The caller owns the result.
     TFactory Factory;
     // Parent steps up to the root.
@@ -54,10 +54,10 @@ struct TastClassInfo {
     std::unique_ptr<TastNodeBase> NewInstance(TqvBaseSQLContext* ASQLContext) const;
 };
 
-// Creates nodes and extenders in two steps: the C++ constructor, then the virtual
-// initialisation that a constructor cannot dispatch to the descendant
-// (DeclareASTFields of the actual class, UpdateExtender, RegisterAstNode). A failure
-// in either step frees the partly built object and propagates.
+// Creates nodes and extenders in two steps: the C++ constructor, then the
+// initialisation that needs the finished object of the actual class (its fields
+// layout, from DeclareASTFields of that class; UpdateExtender; RegisterAstNode). A
+// failure in either step frees the partly built object and propagates.
 class TastNodeFactory {
 public:
     template <class T>

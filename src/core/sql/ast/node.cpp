@@ -47,9 +47,9 @@ void TastExtender::EndBuildSQLSubQuery(TSQLBuilder* ABuilder,
 
 // ---- TastNode ----
 
-void TastNode::InitializeNode() {
-    TastExtender::InitializeNode();
-    UpdateExtender();
+void TastNode::InitializeNode(const TastClassInfo* AClass, const std::type_info& ACppClass) {
+    TastExtender::InitializeNode(AClass, ACppClass);
+    UpdateExtender(AClass);
     fNodeRegistrationIndex = SQLContext()->RegisterAstNode(this);
 }
 
@@ -69,10 +69,10 @@ std::unique_ptr<TastExtender> TastNode::SetExtender(std::unique_ptr<TastExtender
     return previous;
 }
 
-void TastNode::UpdateExtender() {
+void TastNode::UpdateExtender(const TastClassInfo* AClass) {
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     const TastClassInfo* extenderClass =
-        provider ? provider->FindExtenderClass(ClassInfo(), true) : nullptr;
+        provider ? provider->FindExtenderClass(AClass, true) : nullptr;
     // Most classes have no extender and get none: nothing to change.
     if (extenderClass || fExtender)
         BindExtender(extenderClass);

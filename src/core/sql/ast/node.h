@@ -55,7 +55,7 @@ class TastNode : public TastExtender {
     // Hook for a dialect's properties editor of a node; False in every class here.
     virtual bool DoEditProps(TastNode* ANode, TqvObject* AParam);
     // Binds the extender class that the context's provider registers for this class.
-    virtual void UpdateExtender();
+    void UpdateExtender() { UpdateExtender(ClassInfo()); }
     // Called by the SQL context on every live node when its provider changes.
     virtual void SyntaxProviderChanged();
 
@@ -81,10 +81,13 @@ protected:
         : TastExtender(ASQLContext) {}
 
     void DeclareASTFields(TastFieldsList& AList) override;
-    // Fields, then the extender, then registration with the context.
-    void InitializeNode() override;
+    // Fields, then the extender, then registration with the context (see
+    // TastNodeBase::InitializeNode).
+    void InitializeNode(const TastClassInfo* AClass, const std::type_info& ACppClass);
 
 private:
+    // UpdateExtender for a node whose class record is AClass.
+    void UpdateExtender(const TastClassInfo* AClass);
     // Replaces the extender by one of AExtenderClass (none for null), keeping the common
     // fields; an extender of that very class stays.
     void BindExtender(const TastClassInfo* AExtenderClass);

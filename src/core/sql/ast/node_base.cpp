@@ -28,6 +28,11 @@ void TastFieldSlot::FreeDetached(TastNodeBase* ANode) {
 }
 
 void TastFieldSlot::FreeNode() {
+    // Inside the batch of a tree being freed (most fields are), no batch of its own.
+    if (tqvNodesFreeing.OpenBatches > 0) {
+        fNode.reset();
+        return;
+    }
     const TqvNodesFreeingBatch batch;
     fNode.reset();
 }
@@ -144,11 +149,6 @@ TastNodeBase::TastNodeBase(TqvBaseSQLContext* ASQLContext)
 // freed them (last declared first, the extender of TastNode last) before this runs.
 TastNodeBase::~TastNodeBase() {
     fFieldsLayout = nullptr;
-}
-
-void TastNodeBase::InitializeNode() {
-    const TastFieldsLayout* layout = ClassInfo()->FieldsLayout.load(std::memory_order_acquire);
-    fFieldsLayout = layout && layout->CppClass() == typeid(*this) ? layout : LearnFieldsLayout();
 }
 
 const TastFieldsLayout* TastNodeBase::LearnFieldsLayout() {

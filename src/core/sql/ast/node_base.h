@@ -292,8 +292,14 @@ protected:
     // fields are members of the node, and a class declares the same ones for every
     // node: the declaration runs for the first node of a class only.
     virtual void DeclareASTFields(TastFieldsList& AList);
-    // Runs after the constructor (TastNodeFactory): binds the class's fields layout.
-    virtual void InitializeNode();
+    // Runs after the constructor (TastNodeFactory), which names the class record and
+    // the C++ class of the node it made: binds the class's fields layout. Node classes
+    // hide it with their own step (TastNode); the factory calls the one of the class it
+    // makes, so no virtual dispatch is needed.
+    void InitializeNode(const TastClassInfo* AClass, const std::type_info& ACppClass) {
+        const TastFieldsLayout* layout = AClass->FieldsLayout.load(std::memory_order_acquire);
+        fFieldsLayout = layout && layout->CppClass() == ACppClass ? layout : LearnFieldsLayout();
+    }
     virtual std::unique_ptr<TastNodeBase> DoClone(TqvBaseSQLContext* ASQLContext) const;
 
     // Number of non-null fields declared before the first field of the node's own class:
@@ -305,7 +311,7 @@ private:
     friend class TastNodeFactory;
     bool IsInSubtree(const TastNodeBase* ANode) const;
     // The layout of the node's class, learnt from this node when it is the first.
-    const TastFieldsLayout* LearnFieldsLayout();
+    [[gnu::noinline]] const TastFieldsLayout* LearnFieldsLayout();
 
     const TastFieldsLayout* fFieldsLayout = nullptr; // null until made and once dying
     TqvBaseSQLContext* fSQLContext;
@@ -369,6 +375,7 @@ std::unique_ptr<T> qvAstDowncast(std::unique_ptr<TastNodeBase> ANode) {
 template <class T>
 std::unique_ptr<T> TastNodeFactory::New(TqvBaseSQLContext* ASQLContext) {
     std::unique_ptr<T> node(new T(ASQLContext));
-    static_cast<TastNodeBase*>(node.get())->InitializeNode();
+    // The step of T's nearest class that declares one: TastNode's for nodes.
+    node->InitializeNode(T::StaticClassInfo(), typeid(T));
     return node;
 }

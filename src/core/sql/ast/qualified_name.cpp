@@ -21,6 +21,13 @@ namespace {
 const char* const kDBLinkElement = "dblink";
 const QString kItemElement = QStringLiteral("item");
 
+// The class record of identifiers, which nearly every part of a name is: a part of
+// that very class is told without walking the class records.
+const TastClassInfo* IdentifierClass() {
+    static const TastClassInfo* const identifierClass = TastTokenIdentifier::StaticClassInfo();
+    return identifierClass;
+}
+
 } // namespace
 
 bool qvIsQualifiedNameEmpty(const TSQLQualifiedName* AName) {
@@ -137,10 +144,12 @@ void TSQLQualifiedName::GetAllTokensToCompare(std::vector<TastToken*>& AList) co
 
 TastToken* TSQLQualifiedName::PartAt(int AIndex) const {
     TastNode* part = TastNodeWithList::GetItems(AIndex);
-    TastToken* token = qvAstCast<TastToken>(part);
-    if (part && !token)
-        qvAstRaiseWrongClass(TastToken::StaticClassInfo(), part->ClassInfo());
-    return token;
+    if (!part)
+        return nullptr;
+    const TastClassInfo* partClass = part->ClassInfo();
+    if (partClass != IdentifierClass() && !qvAstIsA<TastToken>(part))
+        qvAstRaiseWrongClass(TastToken::StaticClassInfo(), partClass);
+    return static_cast<TastToken*>(part);
 }
 
 // ---- TSQLQualifiedName: text forms ----
@@ -537,7 +546,12 @@ bool SurelyEqualNames(const TSQLQualifiedName* A, const TSQLQualifiedName* B) {
 } // namespace
 
 const TastTokenIdentifier* TSQLQualifiedNamesList::IdentifierPart(const TSQLQualifiedName* AName) {
-    return AName->Count() > 0 ? qvAstCast<TastTokenIdentifier>(AName->GetItems(0)) : nullptr;
+    if (AName->Count() == 0)
+        return nullptr;
+    const TastNode* part = static_cast<const TastNodeWithList*>(AName)->GetItems(0);
+    if (part && part->ClassInfo() == IdentifierClass())
+        return static_cast<const TastTokenIdentifier*>(part);
+    return qvAstCast<TastTokenIdentifier>(AName->GetItems(0));
 }
 
 bool TSQLQualifiedNamesList::IsNameAt(int AIndex, const TSQLQualifiedName* AName,

@@ -76,8 +76,9 @@ std::unique_ptr<TastTokenIdentifier> TastTokenIdentifier::Create(TqvBaseSQLConte
                                                                  const QString& AIdentifier,
                                                                  bool ACaseSensitive) {
     std::unique_ptr<TastTokenIdentifier> token = Create(ASQLContext);
-    token->SetToken(AIdentifier);
-    token->SetCaseSensitive(ACaseSensitive);
+    // A new identifier: nothing learnt about its text yet to forget (SetToken).
+    token->fToken = AIdentifier;
+    token->fCaseSensitive = ACaseSensitive;
     return token;
 }
 
@@ -109,7 +110,7 @@ void TastTokenIdentifier::SetCaseSensitive(bool AValue) {
 
 void TastTokenIdentifier::SetToken(const QString& AValue) {
     TastToken::SetToken(AValue);
-    UpdateValidIdentifier();
+    InvalidateValidIdentifier();
     InvalidateIdString();
 }
 
@@ -118,8 +119,9 @@ void TastTokenIdentifier::Clear() {
     SetCaseSensitive(false);
 }
 
-void TastTokenIdentifier::UpdateValidIdentifier() {
+void TastTokenIdentifier::UpdateValidIdentifier() const {
     fValidIdentifier = SQLContext()->SyntaxProvider() && SQLContext()->IsValidIdent(fToken);
+    fValidIdentifierKnown = true;
 }
 
 const QString& TastTokenIdentifier::GetIdString() const {
@@ -154,7 +156,7 @@ bool TastTokenIdentifier::NeedQuotes(TqvIdentQuotation AQuotation) const {
     case icIfNeed:
         break;
     }
-    if (!fValidIdentifier)
+    if (!ValidIdentifier())
         return true;
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     return fCaseSensitive && provider && provider->IsIdentifiersCaseSensitive() &&
@@ -181,7 +183,7 @@ void TastTokenIdentifier::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 void TastTokenIdentifier::SyntaxProviderChanged() {
     TastToken::SyntaxProviderChanged();
-    UpdateValidIdentifier();
+    InvalidateValidIdentifier();
     InvalidateIdString();
 }
 
@@ -193,17 +195,18 @@ void TastTokenIdentifier::ConditionalAssign(const TastNodeBase* ASource,
     if (!source) {
         // The text may have come from another token class: validity and the
         // comparison form belong to the new text.
-        UpdateValidIdentifier();
+        InvalidateValidIdentifier();
         InvalidateIdString();
         return;
     }
     fCaseSensitive = source->fCaseSensitive;
     if (source->SQLContext() == SQLContext()) {
         fValidIdentifier = source->fValidIdentifier;
+        fValidIdentifierKnown = source->fValidIdentifierKnown;
         fIdStringValid = source->fIdStringValid;
         fIdString = source->fIdString;
     } else {
-        UpdateValidIdentifier();
+        InvalidateValidIdentifier();
         InvalidateIdString();
     }
 }

@@ -114,7 +114,13 @@ class TastTokenIdentifier : public TastToken {
     bool CaseSensitive() const { return fCaseSensitive; }
     void SetCaseSensitive(bool AValue);
     // True when the text is a valid unquoted identifier for the context's provider.
-    bool ValidIdentifier() const { return fValidIdentifier; }
+    // Asked of the context on first use and kept until the text or the dialect change:
+    // a parse makes many identifiers that nobody asks about.
+    bool ValidIdentifier() const {
+        if (!fValidIdentifierKnown) [[unlikely]]
+            UpdateValidIdentifier();
+        return fValidIdentifier;
+    }
 
     void SetToken(const QString& AValue) override;
     // Reads the identifier as written in the dialect: a quoted one is unquoted and
@@ -144,12 +150,14 @@ protected:
     using TastToken::TastToken;
 
 private:
-    void UpdateValidIdentifier();
+    void UpdateValidIdentifier() const;
+    void InvalidateValidIdentifier() { fValidIdentifierKnown = false; }
     void InvalidateIdString() { fIdStringValid = false; }
     QString FoldedText() const;
 
     bool fCaseSensitive = false;
-    bool fValidIdentifier = false;
+    mutable bool fValidIdentifier = false;
+    mutable bool fValidIdentifierKnown = false;
     mutable bool fIdStringValid = false;
     mutable QString fIdString;
 };

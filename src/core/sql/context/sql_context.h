@@ -269,6 +269,9 @@ private:
     TqvBaseParser* IdentifiersParser();
     // Whether the identifier parser reads the text as exactly one identifier.
     bool ParsesAsIdentifier(const QString& AText);
+    // ParsesAsIdentifier for a text without a remembered answer: runs the parser and
+    // remembers its answer.
+    [[gnu::noinline]] bool ParseAsIdentifier(const QString& AText);
     // A statement parse's scanner and parser: the context's reused pair when it is
     // free, a pair of its own when another parse (on another thread, or one this
     // parse leads to) has the reused one.

@@ -281,6 +281,10 @@ bool TqvBaseSQLContext::ParsesAsIdentifier(const QString& AText) {
         if (const std::optional<bool> known = fParsedIdentifiers.Find(AText))
             return *known;
     }
+    return ParseAsIdentifier(AText);
+}
+
+bool TqvBaseSQLContext::ParseAsIdentifier(const QString& AText) {
     QMutexLocker lock(&fIdentifiersLock);
     TqvBaseParser* parser = IdentifiersParser();
     bool accepted = false;

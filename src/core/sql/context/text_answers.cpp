@@ -48,12 +48,30 @@ inline std::size_t TqvTextAnswers::SlotOf(QStringView AText, std::size_t AHash) 
     }
 }
 
+std::size_t TqvTextAnswers::FindSlot(QStringView AText) const noexcept {
+    const std::size_t index = SlotOf(AText, Hash(AText));
+    fRecent[RecentOf(AText.utf16())] = TRecent{AText.utf16(), index};
+    return index;
+}
+
 std::optional<bool> TqvTextAnswers::Find(QStringView AText) const {
+    if (const TSlot* slot = SlotWithUnits(AText))
+        return slot->Answer;
     if (fCount == 0)
         return std::nullopt;
-    const TSlot& slot = fSlots[SlotOf(AText, Hash(AText))];
+    const TSlot& slot = fSlots[FindSlot(AText)];
     if (!slot.Used)
         return std::nullopt;
+    return slot.Answer;
+}
+
+std::optional<bool> TqvTextAnswers::FindAndAdopt(const QString& AText) {
+    if (fCount == 0)
+        return std::nullopt;
+    TSlot& slot = fSlots[FindSlot(AText)];
+    if (!slot.Used)
+        return std::nullopt;
+    slot.Text = AText;
     return slot.Answer;
 }
 

@@ -4,18 +4,29 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 // Yes-or-no answers remembered by text, up to a bound: once it is reached the memory
 // starts afresh, so texts that never repeat cannot make it grow without end. Looking a
-// text up reads its characters in place; nothing is copied or allocated.
+// text up reads its characters in place; nothing is copied or allocated. A text that
+// shares its characters with the one remembered (as the token texts of scanners, kept
+// once per thread, do) is found by their address, without hashing or comparing them.
+// Look-ups update that hint too: one thread at a time, also for them.
 class TqvTextAnswers {
 public:
     explicit TqvTextAnswers(std::size_t ALimit)
         : fLimit(ALimit) {}
 
     std::optional<bool> Find(QStringView AText) const;
+    // The same, and the slot of the text takes AText's characters over from then on
+    // (an equal text), so that the next look-up with them is found by their address.
+    std::optional<bool> Find(const QString& AText) {
+        if (const TSlot* slot = SlotWithUnits(AText)) [[likely]]
+            return slot->Answer;
+        return FindAndAdopt(AText);
+    }
     void Remember(const QString& AText, bool AAnswer);
     void Clear();
     std::size_t Count() const { return fCount; }
@@ -29,12 +40,44 @@ private:
         bool Used = false;
     };
 
+    // Where the slot of a text with these characters was last found: a hint, taken
+    // only while that slot holds the very same characters.
+    struct TRecent {
+        const char16_t* Units = nullptr;
+        std::size_t Slot = 0;
+    };
+    static constexpr std::size_t kRecentCount = 256;
+    static std::size_t RecentOf(const char16_t* AUnits) noexcept {
+        const auto address = reinterpret_cast<std::uintptr_t>(AUnits);
+        return ((address >> 4) ^ (address >> 12)) % kRecentCount;
+    }
+    // The used slot that holds the very characters of AText, when the hint knows it.
+    const TSlot* SlotWithUnits(QStringView AText) const noexcept {
+        if (fCount == 0)
+            return nullptr;
+        const char16_t* units = AText.utf16();
+        const TRecent& recent = fRecent[RecentOf(units)];
+        if (recent.Units != units)
+            return nullptr;
+        // The table never shrinks, so the slot exists; the same characters are the
+        // same text.
+        const TSlot& slot = fSlots[recent.Slot];
+        return slot.Used && QStringView(slot.Text).utf16() == units &&
+                       slot.Text.size() == AText.size()
+                   ? &slot
+                   : nullptr;
+    }
+    std::optional<bool> FindAndAdopt(const QString& AText);
+
     static std::size_t Hash(QStringView AText) noexcept;
     // The slot holding the text, or the free slot where it belongs.
     std::size_t SlotOf(QStringView AText, std::size_t AHash) const noexcept;
+    // The slot of the text, found by hashing; the hint learns it.
+    std::size_t FindSlot(QStringView AText) const noexcept;
     void Grow();
 
     std::vector<TSlot> fSlots;
+    mutable TRecent fRecent[kRecentCount];
     std::size_t fCount = 0;
     std::size_t fLimit;
 };

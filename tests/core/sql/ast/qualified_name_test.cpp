@@ -278,7 +278,9 @@ TEST_F(QualifiedNameTest, ListFindsNamesByPartsAndLink) {
         // Texts beyond ASCII: the own names must be equal but for case (one letter for
         // one), then the upper-cased texts decide.
         {Name({"STRAßE"}), 5},
+        {Name({"strAße"}), 5},
         {Name({"STRASSE"}), -1},
+        {Name({"Strasse"}), -1},
         {Name({"Ünit"}), 6}, // identifiers by their comparison forms
         {Name({"üNIT"}), 6},
         {Name({"uNIT"}), -1},

@@ -150,3 +150,22 @@ TEST_F(TokensTest, QuotesIfNeededOnlyInvalidOrCaseBearingIdentifiers) {
     EXPECT_EQ(TastTokenIdentifier::Create(Context(), "Customer", true)->SimpleSQL(builder),
               "Customer");
 }
+
+TEST_F(TokensTest, ValidityBelongsToTheTextWheneverItIsFirstAskedFor) {
+    // Asked at once, after a change of text, and first on copies made before and
+    // after the original was asked.
+    auto identifier = TastTokenIdentifier::Create(Context(), "two words", false);
+    auto copiedBeforeAsking = identifier->Clone(Context());
+    EXPECT_FALSE(identifier->ValidIdentifier());
+    identifier->SetToken("customer");
+    EXPECT_TRUE(identifier->ValidIdentifier());
+    auto copiedAfterAsking = identifier->Clone(Context());
+    identifier->SetToken("select");
+    EXPECT_FALSE(identifier->ValidIdentifier());
+    EXPECT_FALSE(copiedBeforeAsking->ValidIdentifier());
+    EXPECT_TRUE(copiedAfterAsking->ValidIdentifier());
+    // Text taken from a token of another class is judged afresh.
+    auto keyword = TastTokenKeyword::Create(Context(), "orders");
+    copiedBeforeAsking->Assign(keyword.get());
+    EXPECT_TRUE(copiedBeforeAsking->ValidIdentifier());
+}

@@ -51,3 +51,25 @@ TEST(TqvTextAnswersTest, KeepsEveryTextApartAsTheMemoryGrows) {
         ASSERT_EQ(answers.Find(text(i)), std::optional<bool>(i % 3 == 0)) << i;
     EXPECT_FALSE(answers.Find(text(5000)).has_value());
 }
+
+TEST(TqvTextAnswersTest, TextsSharingTheirFirstCharactersStayApart) {
+    // A text and a shorter one that starts at the same characters, each looked up
+    // repeatedly and in turn: the answers belong to the whole text each time.
+    TqvTextAnswers answers(8);
+    const QString names = QString::fromUtf16(u"names");
+    const QStringView name = QStringView(names).left(4);
+    answers.Remember(names, true);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(answers.Find(names), std::optional<bool>(true));
+        EXPECT_FALSE(answers.Find(name).has_value());
+    }
+    answers.Remember(name.toString(), false);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(answers.Find(name), std::optional<bool>(false));
+        EXPECT_EQ(answers.Find(names), std::optional<bool>(true));
+    }
+    answers.Clear();
+    EXPECT_FALSE(answers.Find(names).has_value());
+    answers.Remember(QStringLiteral("other"), true);
+    EXPECT_FALSE(answers.Find(names).has_value());
+}
