@@ -19,11 +19,12 @@ class TqvBaseSQLContext;
 struct TastClassInfo {
     using TFactory = TastNodeBase* (*)(TqvBaseSQLContext* ASQLContext);
 
+    // Constant: records are made before any code runs, so reading one never waits on
+    // a guard of first use.
     constexpr TastClassInfo(const char* AClassName, const TastClassInfo* AParent, TFactory AFactory)
         : ClassName(AClassName)
         , Parent(AParent)
-        , Factory(AFactory)
-        , Depth(AParent ? AParent->Depth + 1 : 0) {}
+        , Factory(AFactory) {}
     TastClassInfo(const TastClassInfo&) = delete;
     TastClassInfo& operator=(const TastClassInfo&) = delete;
 
@@ -32,8 +33,6 @@ struct TastClassInfo {
     // Constructs an instance and runs its initialisation (declared fields,
     // extender binding, registration with the context). The caller owns the result.
     TFactory Factory;
-    // Parent steps up to the root.
-    const int Depth;
     // The declared fields of the class's nodes, learnt from the first one made (see
     // TastNodeBase); null until then. Set once, never freed.
     mutable std::atomic<const TastFieldsLayout*> FieldsLayout = nullptr;
@@ -44,12 +43,10 @@ struct TastClassInfo {
     QString Name() const { return QString::fromLatin1(ClassName); }
     // True for this class itself and for every class it descends from.
     bool InheritsFrom(const TastClassInfo* AClass) const {
-        if (AClass == nullptr || AClass->Depth > Depth)
-            return false;
-        const TastClassInfo* ancestor = this;
-        for (int steps = Depth - AClass->Depth; steps > 0; --steps)
-            ancestor = ancestor->Parent;
-        return ancestor == AClass;
+        for (const TastClassInfo* ancestor = this; ancestor != nullptr; ancestor = ancestor->Parent)
+            if (ancestor == AClass)
+                return true;
+        return false;
     }
     std::unique_ptr<TastNodeBase> NewInstance(TqvBaseSQLContext* ASQLContext) const;
 };
@@ -81,7 +78,10 @@ inline constexpr bool kqvAstOwnClassRecord = std::is_same_v<typename T::TqvAstOw
 #define QV_AST_CLASS(TClass)                                                                       \
 public:                                                                                            \
     using TqvAstOwnClass = TClass;                                                                 \
-    static const TastClassInfo* StaticClassInfo();                                                 \
+    static const TastClassInfo kqvAstClassRecord;                                                  \
+    static const TastClassInfo* StaticClassInfo() {                                                \
+        return &kqvAstClassRecord;                                                                 \
+    }                                                                                              \
     const TastClassInfo* ClassInfo() const override;                                               \
     static std::unique_ptr<TClass> Create(TqvBaseSQLContext* ASQLContext) {                        \
         return TastNodeFactory::New<TClass>(ASQLContext);                                          \
@@ -102,11 +102,8 @@ public:
     static_assert(std::is_base_of_v<TParent, TClass> && !std::is_same_v<TParent, TClass> &&        \
                       kqvAstOwnClassRecord<TClass> && kqvAstOwnClassRecord<TParent>,               \
                   "QV_AST_CLASS_IMPL needs a class and a base class, both with QV_AST_CLASS");     \
-    const TastClassInfo* TClass::StaticClassInfo() {                                               \
-        static const TastClassInfo info{#TClass, TParent::StaticClassInfo(),                       \
-                                        &TastNodeFactory::Make<TClass>};                           \
-        return &info;                                                                              \
-    }                                                                                              \
+    constinit const TastClassInfo TClass::kqvAstClassRecord{#TClass, &TParent::kqvAstClassRecord,  \
+                                                            &TastNodeFactory::Make<TClass>};       \
     const TastClassInfo* TClass::ClassInfo() const {                                               \
         return StaticClassInfo();                                                                  \
     }

@@ -131,10 +131,8 @@ const TastFieldsLayout* SharedRecordLayout(const TastNodeBase* ANode, const Tast
 
 // ---- TastNodeBase ----
 
-const TastClassInfo* TastNodeBase::StaticClassInfo() {
-    static const TastClassInfo info{"TastNodeBase", nullptr, &TastNodeFactory::Make<TastNodeBase>};
-    return &info;
-}
+constinit const TastClassInfo TastNodeBase::kqvAstClassRecord{"TastNodeBase", nullptr,
+                                                              &TastNodeFactory::Make<TastNodeBase>};
 
 const TastClassInfo* TastNodeBase::ClassInfo() const {
     return StaticClassInfo();

@@ -183,7 +183,8 @@ private:
 class TastNodeBase : public TqvPersistent {
 public:
     using TqvAstOwnClass = TastNodeBase;
-    static const TastClassInfo* StaticClassInfo();
+    static const TastClassInfo kqvAstClassRecord;
+    static const TastClassInfo* StaticClassInfo() { return &kqvAstClassRecord; }
     virtual const TastClassInfo* ClassInfo() const;
 
     ~TastNodeBase() override;

@@ -189,9 +189,9 @@ TEST_F(TastNodeBaseTest, ClassTestsAgreeWithTheLanguageForEveryPairOfClasses) {
     }
     EXPECT_EQ(qvAstCast<TTestNode>(static_cast<TastNodeBase*>(nullptr)), nullptr);
 
-    // Depths count the parent steps; no record descends from none.
-    EXPECT_EQ(TastNodeBase::StaticClassInfo()->Depth, 0);
-    EXPECT_EQ(TTestNodeExtra::StaticClassInfo()->Depth, 2);
+    // Records chain up to the root's; no record descends from none.
+    EXPECT_EQ(TastNodeBase::StaticClassInfo()->Parent, nullptr);
+    EXPECT_EQ(TTestNodeExtra::StaticClassInfo()->Parent->Parent, TastNodeBase::StaticClassInfo());
     EXPECT_FALSE(TTestNodeExtra::StaticClassInfo()->InheritsFrom(nullptr));
 }
 
