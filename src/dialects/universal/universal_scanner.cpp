@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -70,6 +71,18 @@ int RunEnd(const char16_t* AText, int AFrom, int ALength, Predicate AIsMember) {
     return AFrom;
 }
 
+// The kinds of the one-character symbols, by character; 0 for any other character.
+constexpr std::array<std::int16_t, 128> kSymbolKinds = [] {
+    std::array<std::int16_t, 128> kinds{};
+    const std::pair<char, int> symbols[] = {{';', ukSemicolon}, {'(', ukLParen}, {')', ukRParen},
+                                            {'*', ukStar},      {'=', ukEqual},  {'+', ukPlus},
+                                            {'-', ukMinus},     {',', ukComma},  {'/', ukSlash},
+                                            {'%', ukPercent},   {'{', ukLBrace}, {'}', ukRBrace}};
+    for (const auto& [c, kind] : symbols)
+        kinds[std::size_t(c)] = std::int16_t(kind);
+    return kinds;
+}();
+
 // What a token of a kind does to the counts of open brackets and of prefix operators
 // in a row.
 enum TqvNesting : std::uint8_t { nReset, nKeep, nOpen, nClose, nPrefix };
@@ -120,8 +133,9 @@ void UNIVERSALScanner::FillStartTable() {
             start.SetItems(c, sBlank);
     for (int c : {'\n', '\r', '$', '&', '\\', ']', '^'})
         start.SetItems(c, sNone);
-    for (int c : {'(', ')', '*', '+', ',', '-', '/', ';', '=', '{', '}', '%'})
-        start.SetItems(c, sSymbol);
+    for (int c = 0; c < int(kSymbolKinds.size()); ++c)
+        if (kSymbolKinds[std::size_t(c)] != 0)
+            start.SetItems(c, sSymbol);
     for (int c = '1'; c <= '9'; ++c)
         start.SetItems(c, sNumber);
     start.SetItems('!', sExclamation);
@@ -194,7 +208,7 @@ std::unique_ptr<TqvToken> UNIVERSALScanner::NextToken() {
     return token;
 }
 
-void UNIVERSALScanner::ReadToken(TqvToken& AToken) {
+Q_ALWAYS_INLINE void UNIVERSALScanner::ReadTokenHere(TqvToken& AToken) {
     if (tokens.empty())
         fNesting = fPrefixRun = 0; // a new text
     AToken.pos = CurrentPos();
@@ -220,6 +234,14 @@ void UNIVERSALScanner::ReadToken(TqvToken& AToken) {
         AToken.val = TextFrom(first);
         return;
     }
+    // A one-character symbol, the next most common: its kind and text are constants.
+    if (state == sSymbol) {
+        Take();
+        AToken.kind = ScanSymbol(firstChar);
+        AToken.val = qvAsciiCharString(char16_t(firstChar));
+        CountNesting(AToken);
+        return;
+    }
     Take();
     AToken.kind = ScanState(state, firstChar, AToken);
     if (AToken.kind == ukIdentifier)
@@ -227,6 +249,14 @@ void UNIVERSALScanner::ReadToken(TqvToken& AToken) {
     else
         AToken.val = TextFrom(first);
     CountNesting(AToken);
+}
+
+void UNIVERSALScanner::ReadToken(TqvToken& AToken) {
+    ReadTokenHere(AToken);
+}
+
+void UNIVERSALScanner::FillTokensUpTo(int index) {
+    ReadTokensUpTo(index, [this](TqvToken& AToken) { ReadTokenHere(AToken); });
 }
 
 bool UNIVERSALScanner::ReadLineBreakCommentOrEnd(TqvToken& AToken) {
@@ -349,32 +379,7 @@ int UNIVERSALScanner::ScanState(State AState, int AFirst, TqvToken& AToken) {
 }
 
 int UNIVERSALScanner::ScanSymbol(int AFirst) {
-    switch (AFirst) {
-    case ';':
-        return ukSemicolon;
-    case '(':
-        return ukLParen;
-    case ')':
-        return ukRParen;
-    case '*':
-        return ukStar;
-    case '=':
-        return ukEqual;
-    case '+':
-        return ukPlus;
-    case '-':
-        return ukMinus;
-    case ',':
-        return ukComma;
-    case '/':
-        return ukSlash;
-    case '%':
-        return ukPercent;
-    case '{':
-        return ukLBrace;
-    default:
-        return ukRBrace;
-    }
+    return kSymbolKinds[std::size_t(AFirst) & 127];
 }
 
 int UNIVERSALScanner::ScanNumber(bool AAfterZero, TqvToken& AToken) {

@@ -27,7 +27,8 @@ public:
 
 protected:
     std::unique_ptr<TqvToken> NextToken() override;
-    void ReadToken(TqvToken& AToken) override;
+    void ReadToken(TqvToken& AToken) final;
+    void FillTokensUpTo(int index) final;
     void FillStartTable() override;
     std::uint64_t KeywordsKey() const override;
 
@@ -62,6 +63,8 @@ private:
         sWordE
     };
 
+    // ReadToken, built into the loop of FillTokensUpTo.
+    void ReadTokenHere(TqvToken& AToken);
     // Consumes the current character.
     void Take() { AdvanceChar(); }
     // Consumes the current character when it is AChar; answers whether it was.

@@ -32,9 +32,7 @@ void TqvBaseScanner::Init(const QString& text) {
 TqvToken* TqvBaseScanner::GetTokenSlow(int index) {
     QV_ASSERT(index >= 0);
     FillTokensUpTo(index);
-    if (std::size_t(index) < tokens.size())
-        return tokens[std::size_t(index)];
-    return tokens.back();
+    return std::size_t(index) < tokens.size() ? tokens[std::size_t(index)] : tokens.back();
 }
 
 int TqvBaseScanner::Count() {
@@ -58,6 +56,10 @@ void TqvBaseScanner::StartChunk() {
         fTokenChunks.push_back(std::make_unique<TqvToken[]>(fChunkCapacity));
     fChunk = fTokenChunks[index].get();
     fChunkUsed = 0;
+    // Past the first chunk the text is more than a name: room for the pointers to its
+    // tokens is made once, from its length (a token is about two characters or more).
+    if (index == 1)
+        tokens.reserve(std::size_t(TextLength()) / 2 + kFirstTokenChunk * 2);
 }
 
 void TqvBaseScanner::ReadToken(TqvToken& AToken) {
@@ -129,29 +131,5 @@ QString TqvBaseScanner::ReadNewLine() {
 }
 
 void TqvBaseScanner::FillTokensUpTo(int index) {
-    if (tokensCompleted)
-        return;
-    QV_ASSERT_MSG(Buffer != nullptr, "scanner used before Init");
-    // The thread's texts, looked up once for all the tokens read here.
-    struct TTextsInUse {
-        TqvTokenTexts*& texts;
-        ~TTextsInUse() { texts = nullptr; }
-    };
-    fTexts = TqvTokenTexts::OfThisThread();
-    const TTextsInUse inUse{fTexts};
-    const std::size_t wanted = std::size_t(index) + 1;
-    while (tokens.size() < wanted) {
-        if (fChunkUsed == fChunkCapacity)
-            StartChunk();
-        TqvToken& token = fChunk[fChunkUsed];
-        ReadToken(token);
-        ++fChunkUsed;
-        tokens.push_back(&token);
-        tokensNextIndex = int(tokens.size());
-        if (token.kind == qvTokenEof) {
-            token.val = QStringLiteral("EOF");
-            tokensCompleted = true;
-            break;
-        }
-    }
+    ReadTokensUpTo(index, [this](TqvToken& AToken) { ReadToken(AToken); });
 }
