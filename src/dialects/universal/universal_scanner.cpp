@@ -127,31 +127,41 @@ std::uint64_t UNIVERSALScanner::KeywordsKey() const {
 }
 
 void UNIVERSALScanner::FillStartTable() {
-    start.SetDefaultState(sIdentifier);
+    // Every universal scanner starts from the same table, made once.
+    static const TqvStartTable table = [] {
+        TqvStartTable states;
+        FillStates(states);
+        return states;
+    }();
+    start = table;
+}
+
+void UNIVERSALScanner::FillStates(TqvStartTable& ATable) {
+    ATable.SetDefaultState(sIdentifier);
     for (int c = 1; c <= kHighestClassified; ++c)
         if (IsBlank(c))
-            start.SetItems(c, sBlank);
+            ATable.SetItems(c, sBlank);
     for (int c : {'\n', '\r', '$', '&', '\\', ']', '^'})
-        start.SetItems(c, sNone);
+        ATable.SetItems(c, sNone);
     for (int c = 0; c < int(kSymbolKinds.size()); ++c)
         if (kSymbolKinds[std::size_t(c)] != 0)
-            start.SetItems(c, sSymbol);
+            ATable.SetItems(c, sSymbol);
     for (int c = '1'; c <= '9'; ++c)
-        start.SetItems(c, sNumber);
-    start.SetItems('!', sExclamation);
-    start.SetItems('"', sQuotedIdentifier);
-    start.SetItems('\'', sString);
-    start.SetItems('.', sDot);
-    start.SetItems('0', sZero);
-    start.SetItems(':', sColon);
-    start.SetItems('<', sLess);
-    start.SetItems('>', sGreater);
-    start.SetItems('?', sQuestion);
-    start.SetItems('@', sAt);
-    start.SetItems('[', sBracketIdentifier);
-    start.SetItems('`', sBackquotedIdentifier);
-    start.SetItems('e', sWordE);
-    start.SetItems('|', sBar);
+        ATable.SetItems(c, sNumber);
+    ATable.SetItems('!', sExclamation);
+    ATable.SetItems('"', sQuotedIdentifier);
+    ATable.SetItems('\'', sString);
+    ATable.SetItems('.', sDot);
+    ATable.SetItems('0', sZero);
+    ATable.SetItems(':', sColon);
+    ATable.SetItems('<', sLess);
+    ATable.SetItems('>', sGreater);
+    ATable.SetItems('?', sQuestion);
+    ATable.SetItems('@', sAt);
+    ATable.SetItems('[', sBracketIdentifier);
+    ATable.SetItems('`', sBackquotedIdentifier);
+    ATable.SetItems('e', sWordE);
+    ATable.SetItems('|', sBar);
 }
 
 inline bool UNIVERSALScanner::TakeIf(int AChar) {
@@ -237,7 +247,7 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadTokenHere(TqvToken& AToken) {
     // A one-character symbol, the next most common: its kind and text are constants.
     if (state == sSymbol) {
         Take();
-        AToken.kind = ScanSymbol(firstChar);
+        AToken.kind = kSymbolKinds[std::size_t(firstChar) & 127];
         AToken.val = qvAsciiCharString(char16_t(firstChar));
         CountNesting(AToken);
         return;
@@ -255,8 +265,8 @@ void UNIVERSALScanner::ReadToken(TqvToken& AToken) {
     ReadTokenHere(AToken);
 }
 
-void UNIVERSALScanner::FillTokensUpTo(int index) {
-    ReadTokensUpTo(index, [this](TqvToken& AToken) { ReadTokenHere(AToken); });
+TqvToken* UNIVERSALScanner::FillTokensUpTo(int index) {
+    return ReadTokensUpTo(index, [this](TqvToken& AToken) { ReadTokenHere(AToken); });
 }
 
 bool UNIVERSALScanner::ReadLineBreakCommentOrEnd(TqvToken& AToken) {
@@ -329,7 +339,7 @@ int UNIVERSALScanner::ScanState(State AState, int AFirst, TqvToken& AToken) {
         TakeWhile(IsBlank);
         return ukBlank;
     case sSymbol:
-        return ScanSymbol(AFirst);
+        return kSymbolKinds[std::size_t(AFirst) & 127];
     case sExclamation:
         if (TakeIf('>'))
             return ukNotGreater;
@@ -376,10 +386,6 @@ int UNIVERSALScanner::ScanState(State AState, int AFirst, TqvToken& AToken) {
         return ScanWordE(AToken);
     }
     return ukNoSymbol;
-}
-
-int UNIVERSALScanner::ScanSymbol(int AFirst) {
-    return kSymbolKinds[std::size_t(AFirst) & 127];
 }
 
 int UNIVERSALScanner::ScanNumber(bool AAfterZero, TqvToken& AToken) {

@@ -28,7 +28,7 @@ public:
 protected:
     std::unique_ptr<TqvToken> NextToken() override;
     void ReadToken(TqvToken& AToken) final;
-    void FillTokensUpTo(int index) final;
+    TqvToken* FillTokensUpTo(int index) final;
     void FillStartTable() override;
     std::uint64_t KeywordsKey() const override;
 
@@ -65,6 +65,8 @@ private:
 
     // ReadToken, built into the loop of FillTokensUpTo.
     void ReadTokenHere(TqvToken& AToken);
+    // The entries of every universal scanner's start table.
+    static void FillStates(TqvStartTable& ATable);
     // Consumes the current character.
     void Take() { AdvanceChar(); }
     // Consumes the current character when it is AChar; answers whether it was.
@@ -78,7 +80,6 @@ private:
 
     // AFirst is the token's first character, already consumed.
     int ScanState(State AState, int AFirst, TqvToken& AToken);
-    int ScanSymbol(int AFirst);
     int ScanNumber(bool AAfterZero, TqvToken& AToken);
     int ScanFraction(TqvToken& AToken);
     int ScanExponent(TqvToken& AToken);

@@ -25,14 +25,7 @@ void TqvBaseScanner::Init(const QString& text) {
     fChunk = nullptr;
     fChunkCapacity = 0;
     fChunkUsed = 0;
-    tokensNextIndex = 0;
     tokensCompleted = false;
-}
-
-TqvToken* TqvBaseScanner::GetTokenSlow(int index) {
-    QV_ASSERT(index >= 0);
-    FillTokensUpTo(index);
-    return std::size_t(index) < tokens.size() ? tokens[std::size_t(index)] : tokens.back();
 }
 
 int TqvBaseScanner::Count() {
@@ -74,22 +67,17 @@ QString TqvBaseScanner::KeptTextFrom(int start) {
     return texts ? texts->Find(TextData() + start, length).text : CopyFrom(start, length);
 }
 
-void TqvBaseScanner::SetWordText(TqvToken& AToken, int AStart) {
-    const int length = ReadLengthFrom(AStart);
-    TqvTokenTexts* texts = IsKeptLength(length) ? Texts() : nullptr;
-    if (!texts) {
-        AToken.val = CopyFrom(AStart, length);
-        LookupKeyword(AToken);
-        return;
-    }
+void TqvBaseScanner::SetWordTextSlow(TqvToken& AToken, int AStart) {
     if (fKeywordsKey == TqvTokenTexts::kNoOwner)
         fKeywordsKey = KeywordsKey();
-    const TqvTokenTexts::Entry& entry = texts->Find(TextData() + AStart, length);
-    AToken.val = QString(entry.text); // a copy and a move, both inline
-    if (entry.tagOwner != fKeywordsKey)
-        LookupNewWord(AToken, AStart, length);
-    else if (entry.tag != kNotAKeyword)
-        AToken.kind = entry.tag;
+    const int length = ReadLengthFrom(AStart);
+    TqvTokenTexts* texts = IsKeptLength(length) ? Texts() : nullptr;
+    if (texts) {
+        SetKeptWordText(AToken, AStart, length, *texts);
+        return;
+    }
+    AToken.val = CopyFrom(AStart, length);
+    LookupKeyword(AToken);
 }
 
 QString TqvBaseScanner::CopyFrom(int start, int length) const {
@@ -130,6 +118,6 @@ QString TqvBaseScanner::ReadNewLine() {
     return crLf ? QStringLiteral("\r\n") : QStringLiteral("\r");
 }
 
-void TqvBaseScanner::FillTokensUpTo(int index) {
-    ReadTokensUpTo(index, [this](TqvToken& AToken) { ReadToken(AToken); });
+TqvToken* TqvBaseScanner::FillTokensUpTo(int index) {
+    return ReadTokensUpTo(index, [this](TqvToken& AToken) { ReadToken(AToken); });
 }

@@ -46,7 +46,7 @@ public:
     TqvToken* GetToken(int index) {
         if (std::size_t(index) < tokens.size())
             return tokens[std::size_t(index)];
-        return GetTokenSlow(index);
+        return FillTokensUpTo(index);
     }
     // The number of tokens of the whole text, end-of-input token included.
     int Count();
@@ -101,25 +101,28 @@ protected:
     // The same at a current CR or LF, without a token: counts the line and answers
     // the line break's text.
     QString ReadNewLine();
-    // Reads tokens until index is in the list or the end-of-input token was read. A
-    // dialect whose ReadToken is final overrides it with ReadTokensUpTo calling its own
+    // Reads tokens until index is in the list or the end-of-input token was read, and
+    // answers the token at index (past the end, the end-of-input token). A dialect
+    // whose ReadToken is final overrides it with ReadTokensUpTo calling its own
     // ReadToken directly, so that reading a token takes no virtual call.
-    virtual void FillTokensUpTo(int index);
+    virtual TqvToken* FillTokensUpTo(int index);
     // FillTokensUpTo with AReadToken(token) reading each token, as ReadToken does.
     template <class ReadOne>
-    void ReadTokensUpTo(int index, ReadOne AReadToken) {
-        if (tokensCompleted)
-            return;
-        QV_ASSERT_MSG(Buffer != nullptr, "scanner used before Init");
-        const std::size_t wanted = std::size_t(index) + 1;
-        while (tokens.size() < wanted) {
-            if (fChunkUsed == fChunkCapacity)
-                StartChunk();
-            TqvToken& token = fChunk[fChunkUsed++];
-            AReadToken(token);
-            if (KeepToken(token))
-                break;
+    TqvToken* ReadTokensUpTo(int index, ReadOne AReadToken) {
+        QV_ASSERT(index >= 0);
+        if (!tokensCompleted) {
+            QV_ASSERT_MSG(Buffer != nullptr, "scanner used before Init");
+            const std::size_t wanted = std::size_t(index) + 1;
+            while (tokens.size() < wanted) {
+                if (fChunkUsed == fChunkCapacity)
+                    StartChunk();
+                TqvToken& token = fChunk[fChunkUsed++];
+                AReadToken(token);
+                if (KeepToken(token))
+                    break;
+            }
         }
+        return std::size_t(index) < tokens.size() ? tokens[std::size_t(index)] : tokens.back();
     }
     // The position of the current character, where a token starting here begins.
     TqvPos CurrentPos() const { return TqvPos{pos, pos - lineStart + 1, line}; }
@@ -137,7 +140,15 @@ protected:
     // scanner and those of the same KeywordsKey, so LookupKeyword must depend on the
     // text alone and leave its value alone (a dialect whose keywords change calls
     // ForgetKeywordLookups).
-    void SetWordText(TqvToken& AToken, int AStart);
+    Q_ALWAYS_INLINE void SetWordText(TqvToken& AToken, int AStart) {
+        const int length = ReadLengthFrom(AStart);
+        TqvTokenTexts* texts = nullptr;
+        if (fKeywordsKey != TqvTokenTexts::kNoOwner && IsKeptLength(length) &&
+            (texts = Texts()) != nullptr)
+            SetKeptWordText(AToken, AStart, length, *texts);
+        else
+            SetWordTextSlow(AToken, AStart);
+    }
     // Scanners whose LookupKeyword gives the same answers may share the answers kept
     // by SetWordText: they answer the same key. By default each scanner has a key of
     // its own; a dialect whose keywords are fixed answers one key for all its
@@ -151,7 +162,6 @@ protected:
         fKeywordsKey = TqvTokenTexts::kNoOwner;
     }
 
-    int tokensNextIndex = 0;
     bool tokensCompleted = false;
     // The tokens read so far, in order; they live in fTokenChunks.
     std::vector<TqvToken*> tokens;
@@ -192,14 +202,24 @@ private:
     // The number of code units read since position start.
     int ReadLengthFrom(int start) const { return std::min(pos, Buffer->Length()) - start; }
     QString CopyFrom(int start, int length) const;
+    // SetWordText with a text of a kept length, found in (or added to) ATexts.
+    Q_ALWAYS_INLINE void SetKeptWordText(TqvToken& AToken, int AStart, int ALength,
+                                         TqvTokenTexts& ATexts) {
+        const TqvTokenTexts::Entry& entry = ATexts.Find(TextData() + AStart, ALength);
+        AToken.val = QString(entry.text); // a copy and a move, both inline
+        if (entry.tagOwner != fKeywordsKey)
+            LookupNewWord(AToken, AStart, ALength);
+        else if (entry.tag != kNotAKeyword)
+            AToken.kind = entry.tag;
+    }
+    // SetWordText on the scanner's first word, and for a text that is not kept.
+    void SetWordTextSlow(TqvToken& AToken, int AStart);
     // SetWordText's LookupKeyword for a text not looked up before (for this key), whose
     // answer the text's entry keeps.
     void LookupNewWord(TqvToken& AToken, int AStart, int ALength);
-    TqvToken* GetTokenSlow(int index);
     // Appends a token just read to the list; answers whether it ends the input.
     bool KeepToken(TqvToken& AToken) {
         tokens.push_back(&AToken);
-        tokensNextIndex = int(tokens.size());
         if (AToken.kind != qvTokenEof)
             return false;
         AToken.val = QStringLiteral("EOF");
