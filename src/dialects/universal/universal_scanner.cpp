@@ -127,13 +127,27 @@ std::uint64_t UNIVERSALScanner::KeywordsKey() const {
 }
 
 void UNIVERSALScanner::FillStartTable() {
-    // Every universal scanner starts from the same table, made once.
-    static const TqvStartTable table = [] {
-        TqvStartTable states;
-        FillStates(states);
-        return states;
+    // Every universal scanner starts from the same table, made once, and looks up the
+    // ASCII characters' states, those of nearly every token, in a plain array of them.
+    struct TqvStarts {
+        TqvStartTable table;
+        std::array<qint16, 128> ascii;
+    };
+    static const TqvStarts starts = [] {
+        TqvStarts made;
+        FillStates(made.table);
+        for (int c = 0; c < int(made.ascii.size()); ++c)
+            made.ascii[std::size_t(c)] = made.table.GetItems(c);
+        return made;
     }();
-    start = table;
+    start = starts.table;
+    fAsciiStates = starts.ascii.data();
+}
+
+inline UNIVERSALScanner::State UNIVERSALScanner::StateOf(int c) const {
+    if (unsigned(c) < 128)
+        return State(fAsciiStates[c]);
+    return c < 0 ? sNone : State(start.GetItems(c));
 }
 
 void UNIVERSALScanner::FillStates(TqvStartTable& ATable) {
@@ -224,11 +238,11 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadTokenHere(TqvToken& AToken) {
     AToken.pos = CurrentPos();
     AToken.isComment = false;
     AToken.partial = false;
-    if (MayStartLineBreakCommentOrEnd(ch) && ReadLineBreakCommentOrEnd(AToken))
-        return;
     const int first = pos;
     const int firstChar = ch;
-    const State state = State(start.GetItems(firstChar));
+    // The end of input, line breaks and comments start in states of their own or in
+    // sSymbol ("-", "/"), so names, blanks and other symbols need no test for them.
+    const State state = StateOf(firstChar);
     // Names and blanks, most of the tokens, are read here at once: the whole run is
     // found in the text, then the scanner steps to its end.
     if (state == sIdentifier) {
@@ -245,13 +259,15 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadTokenHere(TqvToken& AToken) {
         return;
     }
     // A one-character symbol, the next most common: its kind and text are constants.
-    if (state == sSymbol) {
+    if (state == sSymbol && firstChar != '-' && firstChar != '/') {
         Take();
         AToken.kind = kSymbolKinds[std::size_t(firstChar) & 127];
         AToken.val = qvAsciiCharString(char16_t(firstChar));
         CountNesting(AToken);
         return;
     }
+    if (MayStartLineBreakCommentOrEnd(ch) && ReadLineBreakCommentOrEnd(AToken))
+        return;
     Take();
     AToken.kind = ScanState(state, firstChar, AToken);
     if (AToken.kind == ukIdentifier)

@@ -65,6 +65,8 @@ private:
 
     // ReadToken, built into the loop of FillTokensUpTo.
     void ReadTokenHere(TqvToken& AToken);
+    // The start state of the (lower-cased) current character c; sNone at the end.
+    State StateOf(int c) const;
     // The entries of every universal scanner's start table.
     static void FillStates(TqvStartTable& ATable);
     // Consumes the current character.
@@ -92,6 +94,7 @@ private:
     // goes too deep.
     void CountNesting(TqvToken& AToken);
 
-    int fNesting = 0;   // brackets, braces and CASEs open
-    int fPrefixRun = 0; // prefix operators and NOTs in a row
+    const qint16* fAsciiStates = nullptr; // start's states of the 128 ASCII characters
+    int fNesting = 0;                     // brackets, braces and CASEs open
+    int fPrefixRun = 0;                   // prefix operators and NOTs in a row
 };
