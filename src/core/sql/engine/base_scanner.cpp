@@ -6,6 +6,13 @@
 #include <atomic>
 #include <limits>
 
+namespace {
+
+// The most token pointers reserved for a text ahead of reading it.
+constexpr std::size_t kMostTokensReserved = std::size_t(1) << 14;
+
+} // namespace
+
 TqvBaseScanner::TqvBaseScanner() {
     ignore.SetItems(' ', true);
 }
@@ -51,8 +58,11 @@ void TqvBaseScanner::StartChunk() {
     fChunkUsed = 0;
     // Past the first chunk the text is more than a name: room for the pointers to its
     // tokens is made once, from its length (a token is about two characters or more).
+    // A long text may hold few tokens (a long string), so the guess stops at a bound
+    // and the list grows on from there as it would.
     if (index == 1)
-        tokens.reserve(std::size_t(TextLength()) / 2 + kFirstTokenChunk * 2);
+        tokens.reserve(
+            std::min(std::size_t(TextLength()) / 2 + kFirstTokenChunk * 2, kMostTokensReserved));
 }
 
 void TqvBaseScanner::ReadToken(TqvToken& AToken) {
