@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -70,6 +71,18 @@ int RunEnd(const char16_t* AText, int AFrom, int ALength, Predicate AIsMember) {
     return AFrom;
 }
 
+// The kinds of the one-character symbols, by character; 0 for any other character.
+constexpr std::array<std::int16_t, 128> kSymbolKinds = [] {
+    std::array<std::int16_t, 128> kinds{};
+    const std::pair<char, int> symbols[] = {{';', ukSemicolon}, {'(', ukLParen}, {')', ukRParen},
+                                            {'*', ukStar},      {'=', ukEqual},  {'+', ukPlus},
+                                            {'-', ukMinus},     {',', ukComma},  {'/', ukSlash},
+                                            {'%', ukPercent},   {'{', ukLBrace}, {'}', ukRBrace}};
+    for (const auto& [c, kind] : symbols)
+        kinds[std::size_t(c)] = std::int16_t(kind);
+    return kinds;
+}();
+
 // What a token of a kind does to the counts of open brackets and of prefix operators
 // in a row.
 enum TqvNesting : std::uint8_t { nReset, nKeep, nOpen, nClose, nPrefix };
@@ -114,30 +127,55 @@ std::uint64_t UNIVERSALScanner::KeywordsKey() const {
 }
 
 void UNIVERSALScanner::FillStartTable() {
-    start.SetDefaultState(sIdentifier);
+    // Every universal scanner starts from the same table, made once, and looks up the
+    // ASCII characters' states, those of nearly every token, in a plain array of them.
+    struct TqvStarts {
+        TqvStartTable table;
+        std::array<qint16, 128> ascii;
+    };
+    static const TqvStarts starts = [] {
+        TqvStarts made;
+        FillStates(made.table);
+        for (int c = 0; c < int(made.ascii.size()); ++c)
+            made.ascii[std::size_t(c)] = made.table.GetItems(c);
+        return made;
+    }();
+    start = starts.table;
+    fAsciiStates = starts.ascii.data();
+}
+
+inline UNIVERSALScanner::State UNIVERSALScanner::StateOf(int c) const {
+    if (unsigned(c) < 128)
+        return State(fAsciiStates[c]);
+    return c < 0 ? sNone : State(start.GetItems(c));
+}
+
+void UNIVERSALScanner::FillStates(TqvStartTable& ATable) {
+    ATable.SetDefaultState(sIdentifier);
     for (int c = 1; c <= kHighestClassified; ++c)
         if (IsBlank(c))
-            start.SetItems(c, sBlank);
+            ATable.SetItems(c, sBlank);
     for (int c : {'\n', '\r', '$', '&', '\\', ']', '^'})
-        start.SetItems(c, sNone);
-    for (int c : {'(', ')', '*', '+', ',', '-', '/', ';', '=', '{', '}', '%'})
-        start.SetItems(c, sSymbol);
+        ATable.SetItems(c, sNone);
+    for (int c = 0; c < int(kSymbolKinds.size()); ++c)
+        if (kSymbolKinds[std::size_t(c)] != 0)
+            ATable.SetItems(c, sSymbol);
     for (int c = '1'; c <= '9'; ++c)
-        start.SetItems(c, sNumber);
-    start.SetItems('!', sExclamation);
-    start.SetItems('"', sQuotedIdentifier);
-    start.SetItems('\'', sString);
-    start.SetItems('.', sDot);
-    start.SetItems('0', sZero);
-    start.SetItems(':', sColon);
-    start.SetItems('<', sLess);
-    start.SetItems('>', sGreater);
-    start.SetItems('?', sQuestion);
-    start.SetItems('@', sAt);
-    start.SetItems('[', sBracketIdentifier);
-    start.SetItems('`', sBackquotedIdentifier);
-    start.SetItems('e', sWordE);
-    start.SetItems('|', sBar);
+        ATable.SetItems(c, sNumber);
+    ATable.SetItems('!', sExclamation);
+    ATable.SetItems('"', sQuotedIdentifier);
+    ATable.SetItems('\'', sString);
+    ATable.SetItems('.', sDot);
+    ATable.SetItems('0', sZero);
+    ATable.SetItems(':', sColon);
+    ATable.SetItems('<', sLess);
+    ATable.SetItems('>', sGreater);
+    ATable.SetItems('?', sQuestion);
+    ATable.SetItems('@', sAt);
+    ATable.SetItems('[', sBracketIdentifier);
+    ATable.SetItems('`', sBackquotedIdentifier);
+    ATable.SetItems('e', sWordE);
+    ATable.SetItems('|', sBar);
 }
 
 inline bool UNIVERSALScanner::TakeIf(int AChar) {
@@ -194,17 +232,17 @@ std::unique_ptr<TqvToken> UNIVERSALScanner::NextToken() {
     return token;
 }
 
-void UNIVERSALScanner::ReadToken(TqvToken& AToken) {
+Q_ALWAYS_INLINE void UNIVERSALScanner::ReadTokenHere(TqvToken& AToken) {
     if (tokens.empty())
         fNesting = fPrefixRun = 0; // a new text
     AToken.pos = CurrentPos();
     AToken.isComment = false;
     AToken.partial = false;
-    if (MayStartLineBreakCommentOrEnd(ch) && ReadLineBreakCommentOrEnd(AToken))
-        return;
     const int first = pos;
     const int firstChar = ch;
-    const State state = State(start.GetItems(firstChar));
+    // The end of input, line breaks and comments start in states of their own or in
+    // sSymbol ("-", "/"), so names, blanks and other symbols need no test for them.
+    const State state = StateOf(firstChar);
     // Names and blanks, most of the tokens, are read here at once: the whole run is
     // found in the text, then the scanner steps to its end.
     if (state == sIdentifier) {
@@ -220,6 +258,16 @@ void UNIVERSALScanner::ReadToken(TqvToken& AToken) {
         AToken.val = TextFrom(first);
         return;
     }
+    // A one-character symbol, the next most common: its kind and text are constants.
+    if (state == sSymbol && firstChar != '-' && firstChar != '/') {
+        Take();
+        AToken.kind = kSymbolKinds[std::size_t(firstChar) & 127];
+        AToken.val = qvAsciiCharString(char16_t(firstChar));
+        CountNesting(AToken);
+        return;
+    }
+    if (MayStartLineBreakCommentOrEnd(ch) && ReadLineBreakCommentOrEnd(AToken))
+        return;
     Take();
     AToken.kind = ScanState(state, firstChar, AToken);
     if (AToken.kind == ukIdentifier)
@@ -227,6 +275,14 @@ void UNIVERSALScanner::ReadToken(TqvToken& AToken) {
     else
         AToken.val = TextFrom(first);
     CountNesting(AToken);
+}
+
+void UNIVERSALScanner::ReadToken(TqvToken& AToken) {
+    ReadTokenHere(AToken);
+}
+
+TqvToken* UNIVERSALScanner::FillTokensUpTo(int index) {
+    return ReadTokensUpTo(index, [this](TqvToken& AToken) { ReadTokenHere(AToken); });
 }
 
 bool UNIVERSALScanner::ReadLineBreakCommentOrEnd(TqvToken& AToken) {
@@ -299,7 +355,7 @@ int UNIVERSALScanner::ScanState(State AState, int AFirst, TqvToken& AToken) {
         TakeWhile(IsBlank);
         return ukBlank;
     case sSymbol:
-        return ScanSymbol(AFirst);
+        return kSymbolKinds[std::size_t(AFirst) & 127];
     case sExclamation:
         if (TakeIf('>'))
             return ukNotGreater;
@@ -346,35 +402,6 @@ int UNIVERSALScanner::ScanState(State AState, int AFirst, TqvToken& AToken) {
         return ScanWordE(AToken);
     }
     return ukNoSymbol;
-}
-
-int UNIVERSALScanner::ScanSymbol(int AFirst) {
-    switch (AFirst) {
-    case ';':
-        return ukSemicolon;
-    case '(':
-        return ukLParen;
-    case ')':
-        return ukRParen;
-    case '*':
-        return ukStar;
-    case '=':
-        return ukEqual;
-    case '+':
-        return ukPlus;
-    case '-':
-        return ukMinus;
-    case ',':
-        return ukComma;
-    case '/':
-        return ukSlash;
-    case '%':
-        return ukPercent;
-    case '{':
-        return ukLBrace;
-    default:
-        return ukRBrace;
-    }
 }
 
 int UNIVERSALScanner::ScanNumber(bool AAfterZero, TqvToken& AToken) {

@@ -27,7 +27,8 @@ public:
 
 protected:
     std::unique_ptr<TqvToken> NextToken() override;
-    void ReadToken(TqvToken& AToken) override;
+    void ReadToken(TqvToken& AToken) final;
+    TqvToken* FillTokensUpTo(int index) final;
     void FillStartTable() override;
     std::uint64_t KeywordsKey() const override;
 
@@ -62,6 +63,12 @@ private:
         sWordE
     };
 
+    // ReadToken, built into the loop of FillTokensUpTo.
+    void ReadTokenHere(TqvToken& AToken);
+    // The start state of the (lower-cased) current character c; sNone at the end.
+    State StateOf(int c) const;
+    // The entries of every universal scanner's start table.
+    static void FillStates(TqvStartTable& ATable);
     // Consumes the current character.
     void Take() { AdvanceChar(); }
     // Consumes the current character when it is AChar; answers whether it was.
@@ -75,7 +82,6 @@ private:
 
     // AFirst is the token's first character, already consumed.
     int ScanState(State AState, int AFirst, TqvToken& AToken);
-    int ScanSymbol(int AFirst);
     int ScanNumber(bool AAfterZero, TqvToken& AToken);
     int ScanFraction(TqvToken& AToken);
     int ScanExponent(TqvToken& AToken);
@@ -88,6 +94,7 @@ private:
     // goes too deep.
     void CountNesting(TqvToken& AToken);
 
-    int fNesting = 0;   // brackets, braces and CASEs open
-    int fPrefixRun = 0; // prefix operators and NOTs in a row
+    const qint16* fAsciiStates = nullptr; // start's states of the 128 ASCII characters
+    int fNesting = 0;                     // brackets, braces and CASEs open
+    int fPrefixRun = 0;                   // prefix operators and NOTs in a row
 };

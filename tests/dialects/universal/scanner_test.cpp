@@ -27,6 +27,17 @@ std::vector<Scanned> Scan(const QString& AText) {
     return tokens;
 }
 
+// Every field of the token at index equals that of the expected one.
+void ExpectSameToken(const TqvToken& AActual, const TqvToken& AExpected, int AIndex) {
+    EXPECT_EQ(AActual.kind, AExpected.kind) << AIndex;
+    EXPECT_EQ(AActual.val, AExpected.val) << AIndex;
+    EXPECT_EQ(AActual.pos.pos, AExpected.pos.pos) << AIndex;
+    EXPECT_EQ(AActual.pos.line, AExpected.pos.line) << AIndex;
+    EXPECT_EQ(AActual.pos.col, AExpected.pos.col) << AIndex;
+    EXPECT_EQ(AActual.isComment, AExpected.isComment) << AIndex;
+    EXPECT_EQ(AActual.partial, AExpected.partial) << AIndex;
+}
+
 struct OneTokenCase {
     const char* Text;
     int Kind;
@@ -251,18 +262,31 @@ TEST(UniversalScannerTest, AReusedScannerReadsLikeAFreshOne) {
             reused->Init(text);
             ASSERT_EQ(reused->Count(), fresh->Count());
             for (int i = 0; i < fresh->Count(); ++i) {
-                const TqvToken* expected = fresh->GetToken(i);
-                const TqvToken* actual = reused->GetToken(i);
-                EXPECT_EQ(actual->kind, expected->kind) << i;
-                EXPECT_EQ(actual->val, expected->val) << i;
-                EXPECT_EQ(actual->pos.pos, expected->pos.pos) << i;
-                EXPECT_EQ(actual->pos.line, expected->pos.line) << i;
-                EXPECT_EQ(actual->pos.col, expected->pos.col) << i;
-                EXPECT_EQ(actual->isComment, expected->isComment) << i;
-                EXPECT_EQ(actual->partial, expected->partial) << i;
+                ExpectSameToken(*reused->GetToken(i), *fresh->GetToken(i), i);
             }
         }
     }
+}
+
+// Tokens asked for one at a time, or past the end first and then from the back, are
+// those of a scanner that read the whole text at once.
+TEST(UniversalScannerTest, ReadsTheSameTokensInAnyOrderOfAsking) {
+    const QString text =
+        QStringLiteral("select a.b, 'x''y' /* c\n */ from [t] -- z\r\nwhere a<>1.5e3");
+    std::unique_ptr<UNIVERSALScanner> whole = TqvBaseScanner::Create<UNIVERSALScanner>();
+    whole->Init(text);
+    const int count = whole->Count();
+    std::unique_ptr<UNIVERSALScanner> stepping = TqvBaseScanner::Create<UNIVERSALScanner>();
+    std::unique_ptr<UNIVERSALScanner> backwards = TqvBaseScanner::Create<UNIVERSALScanner>();
+    stepping->Init(text);
+    backwards->Init(text);
+    EXPECT_EQ(backwards->GetToken(count + 3)->kind, ukEof);
+    for (int i = 0; i < count; ++i) {
+        ExpectSameToken(*stepping->GetToken(i), *whole->GetToken(i), i);
+        const int back = count - 1 - i;
+        ExpectSameToken(*backwards->GetToken(back), *whole->GetToken(back), back);
+    }
+    EXPECT_EQ(stepping->Count(), count);
 }
 
 TEST(UniversalScannerTest, EndsWithOneEndOfInputToken) {

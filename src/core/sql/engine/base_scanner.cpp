@@ -6,6 +6,13 @@
 #include <atomic>
 #include <limits>
 
+namespace {
+
+// The most token pointers reserved for a text ahead of reading it.
+constexpr std::size_t kMostTokensReserved = std::size_t(1) << 14;
+
+} // namespace
+
 TqvBaseScanner::TqvBaseScanner() {
     ignore.SetItems(' ', true);
 }
@@ -25,16 +32,7 @@ void TqvBaseScanner::Init(const QString& text) {
     fChunk = nullptr;
     fChunkCapacity = 0;
     fChunkUsed = 0;
-    tokensNextIndex = 0;
     tokensCompleted = false;
-}
-
-TqvToken* TqvBaseScanner::GetTokenSlow(int index) {
-    QV_ASSERT(index >= 0);
-    FillTokensUpTo(index);
-    if (std::size_t(index) < tokens.size())
-        return tokens[std::size_t(index)];
-    return tokens.back();
 }
 
 int TqvBaseScanner::Count() {
@@ -58,6 +56,13 @@ void TqvBaseScanner::StartChunk() {
         fTokenChunks.push_back(std::make_unique<TqvToken[]>(fChunkCapacity));
     fChunk = fTokenChunks[index].get();
     fChunkUsed = 0;
+    // Past the first chunk the text is more than a name: room for the pointers to its
+    // tokens is made once, from its length (a token is about two characters or more).
+    // A long text may hold few tokens (a long string), so the guess stops at a bound
+    // and the list grows on from there as it would.
+    if (index == 1)
+        tokens.reserve(
+            std::min(std::size_t(TextLength()) / 2 + kFirstTokenChunk * 2, kMostTokensReserved));
 }
 
 void TqvBaseScanner::ReadToken(TqvToken& AToken) {
@@ -72,22 +77,17 @@ QString TqvBaseScanner::KeptTextFrom(int start) {
     return texts ? texts->Find(TextData() + start, length).text : CopyFrom(start, length);
 }
 
-void TqvBaseScanner::SetWordText(TqvToken& AToken, int AStart) {
-    const int length = ReadLengthFrom(AStart);
-    TqvTokenTexts* texts = IsKeptLength(length) ? Texts() : nullptr;
-    if (!texts) {
-        AToken.val = CopyFrom(AStart, length);
-        LookupKeyword(AToken);
-        return;
-    }
+void TqvBaseScanner::SetWordTextSlow(TqvToken& AToken, int AStart) {
     if (fKeywordsKey == TqvTokenTexts::kNoOwner)
         fKeywordsKey = KeywordsKey();
-    const TqvTokenTexts::Entry& entry = texts->Find(TextData() + AStart, length);
-    AToken.val = QString(entry.text); // a copy and a move, both inline
-    if (entry.tagOwner != fKeywordsKey)
-        LookupNewWord(AToken, AStart, length);
-    else if (entry.tag != kNotAKeyword)
-        AToken.kind = entry.tag;
+    const int length = ReadLengthFrom(AStart);
+    TqvTokenTexts* texts = IsKeptLength(length) ? Texts() : nullptr;
+    if (texts) {
+        SetKeptWordText(AToken, AStart, length, *texts);
+        return;
+    }
+    AToken.val = CopyFrom(AStart, length);
+    LookupKeyword(AToken);
 }
 
 QString TqvBaseScanner::CopyFrom(int start, int length) const {
@@ -128,30 +128,6 @@ QString TqvBaseScanner::ReadNewLine() {
     return crLf ? QStringLiteral("\r\n") : QStringLiteral("\r");
 }
 
-void TqvBaseScanner::FillTokensUpTo(int index) {
-    if (tokensCompleted)
-        return;
-    QV_ASSERT_MSG(Buffer != nullptr, "scanner used before Init");
-    // The thread's texts, looked up once for all the tokens read here.
-    struct TTextsInUse {
-        TqvTokenTexts*& texts;
-        ~TTextsInUse() { texts = nullptr; }
-    };
-    fTexts = TqvTokenTexts::OfThisThread();
-    const TTextsInUse inUse{fTexts};
-    const std::size_t wanted = std::size_t(index) + 1;
-    while (tokens.size() < wanted) {
-        if (fChunkUsed == fChunkCapacity)
-            StartChunk();
-        TqvToken& token = fChunk[fChunkUsed];
-        ReadToken(token);
-        ++fChunkUsed;
-        tokens.push_back(&token);
-        tokensNextIndex = int(tokens.size());
-        if (token.kind == qvTokenEof) {
-            token.val = QStringLiteral("EOF");
-            tokensCompleted = true;
-            break;
-        }
-    }
+TqvToken* TqvBaseScanner::FillTokensUpTo(int index) {
+    return ReadTokensUpTo(index, [this](TqvToken& AToken) { ReadToken(AToken); });
 }

@@ -6,6 +6,7 @@
 #include "core/sql/engine/start_table.h"
 #include "core/sql/engine/token_texts.h"
 #include "core/sql/engine/tokens.h"
+#include "platform/runtime/exceptions.h"
 #include "platform/runtime/object.h"
 
 #include <QChar>
@@ -45,7 +46,7 @@ public:
     TqvToken* GetToken(int index) {
         if (std::size_t(index) < tokens.size())
             return tokens[std::size_t(index)];
-        return GetTokenSlow(index);
+        return FillTokensUpTo(index);
     }
     // The number of tokens of the whole text, end-of-input token included.
     int Count();
@@ -73,17 +74,18 @@ protected:
     void AdvanceChar() {
         const int c = Buffer->Read();
         ++pos;
-        if (c < 0) {
-            valCh = QChar();
-            ch = -1;
-        } else {
-            valCh = QChar(char16_t(c));
-            ch = c < 128 ? ((c >= 'A' && c <= 'Z') ? c + 32 : c) : LowerWide(c);
-        }
+        SetCurrentChar(c);
     }
     // Consumes every character before position APos (not before the current one),
     // none of which may be a line break, as AdvanceChar would one by one.
     void SkipTo(int APos) {
+        if (APos >= 0 && APos < Buffer->Length()) {
+            // Within the text: the new current character is read in place.
+            Buffer->SetPos(APos + 1);
+            pos = APos;
+            SetCurrentChar(Buffer->Data()[APos]);
+            return;
+        }
         Buffer->SetPos(APos);
         pos = APos - 1;
         AdvanceChar();
@@ -99,8 +101,29 @@ protected:
     // The same at a current CR or LF, without a token: counts the line and answers
     // the line break's text.
     QString ReadNewLine();
-    // Reads tokens until index is in the list or the end-of-input token was read.
-    void FillTokensUpTo(int index);
+    // Reads tokens until index is in the list or the end-of-input token was read, and
+    // answers the token at index (past the end, the end-of-input token). A dialect
+    // whose ReadToken is final overrides it with ReadTokensUpTo calling its own
+    // ReadToken directly, so that reading a token takes no virtual call.
+    virtual TqvToken* FillTokensUpTo(int index);
+    // FillTokensUpTo with AReadToken(token) reading each token, as ReadToken does.
+    template <class ReadOne>
+    TqvToken* ReadTokensUpTo(int index, ReadOne AReadToken) {
+        QV_ASSERT(index >= 0);
+        if (!tokensCompleted) {
+            QV_ASSERT_MSG(Buffer != nullptr, "scanner used before Init");
+            const std::size_t wanted = std::size_t(index) + 1;
+            while (tokens.size() < wanted) {
+                if (fChunkUsed == fChunkCapacity)
+                    StartChunk();
+                TqvToken& token = fChunk[fChunkUsed++];
+                AReadToken(token);
+                if (KeepToken(token))
+                    break;
+            }
+        }
+        return std::size_t(index) < tokens.size() ? tokens[std::size_t(index)] : tokens.back();
+    }
     // The position of the current character, where a token starting here begins.
     TqvPos CurrentPos() const { return TqvPos{pos, pos - lineStart + 1, line}; }
     // The text read since the token that began at position start (its TqvPos::pos),
@@ -117,7 +140,15 @@ protected:
     // scanner and those of the same KeywordsKey, so LookupKeyword must depend on the
     // text alone and leave its value alone (a dialect whose keywords change calls
     // ForgetKeywordLookups).
-    void SetWordText(TqvToken& AToken, int AStart);
+    Q_ALWAYS_INLINE void SetWordText(TqvToken& AToken, int AStart) {
+        const int length = ReadLengthFrom(AStart);
+        TqvTokenTexts* texts = nullptr;
+        if (fKeywordsKey != TqvTokenTexts::kNoOwner && IsKeptLength(length) &&
+            (texts = Texts()) != nullptr)
+            SetKeptWordText(AToken, AStart, length, *texts);
+        else
+            SetWordTextSlow(AToken, AStart);
+    }
     // Scanners whose LookupKeyword gives the same answers may share the answers kept
     // by SetWordText: they answer the same key. By default each scanner has a key of
     // its own; a dialect whose keywords are fixed answers one key for all its
@@ -131,7 +162,6 @@ protected:
         fKeywordsKey = TqvTokenTexts::kNoOwner;
     }
 
-    int tokensNextIndex = 0;
     bool tokensCompleted = false;
     // The tokens read so far, in order; they live in fTokenChunks.
     std::vector<TqvToken*> tokens;
@@ -151,29 +181,57 @@ private:
     // The tag of a word text that is no keyword (see SetWordText).
     static constexpr int kNotAKeyword = std::numeric_limits<int>::min();
 
+    // Makes the code unit c (as read; -1 at the end) the current character.
+    void SetCurrentChar(int c) {
+        if (c < 0) {
+            valCh = QChar();
+            ch = -1;
+        } else {
+            valCh = QChar(char16_t(c));
+            ch = c < 128 ? ((c >= 'A' && c <= 'Z') ? c + 32 : c) : LowerWide(c);
+        }
+    }
     // TextFrom beyond a single ASCII character.
     QString KeptTextFrom(int start);
     static int LowerWide(int c);
     static bool IsKeptLength(int length) {
         return length > 0 && length <= TqvTokenTexts::kMaxLength;
     }
-    // The calling thread's texts (while tokens are read, those FillTokensUpTo took).
-    TqvTokenTexts* Texts() const { return fTexts ? fTexts : TqvTokenTexts::OfThisThread(); }
+    // The calling thread's texts.
+    static TqvTokenTexts* Texts() { return TqvTokenTexts::OfThisThread(); }
     // The number of code units read since position start.
     int ReadLengthFrom(int start) const { return std::min(pos, Buffer->Length()) - start; }
     QString CopyFrom(int start, int length) const;
+    // SetWordText with a text of a kept length, found in (or added to) ATexts.
+    Q_ALWAYS_INLINE void SetKeptWordText(TqvToken& AToken, int AStart, int ALength,
+                                         TqvTokenTexts& ATexts) {
+        const TqvTokenTexts::Entry& entry = ATexts.Find(TextData() + AStart, ALength);
+        AToken.val = QString(entry.text); // a copy and a move, both inline
+        if (entry.tagOwner != fKeywordsKey)
+            LookupNewWord(AToken, AStart, ALength);
+        else if (entry.tag != kNotAKeyword)
+            AToken.kind = entry.tag;
+    }
+    // SetWordText on the scanner's first word, and for a text that is not kept.
+    void SetWordTextSlow(TqvToken& AToken, int AStart);
     // SetWordText's LookupKeyword for a text not looked up before (for this key), whose
     // answer the text's entry keeps.
     void LookupNewWord(TqvToken& AToken, int AStart, int ALength);
-    TqvToken* GetTokenSlow(int index);
+    // Appends a token just read to the list; answers whether it ends the input.
+    bool KeepToken(TqvToken& AToken) {
+        tokens.push_back(&AToken);
+        if (AToken.kind != qvTokenEof)
+            return false;
+        AToken.val = QStringLiteral("EOF");
+        tokensCompleted = true;
+        return true;
+    }
     // Moves on to the next chunk of token records, making it when it is new.
     void StartChunk();
 
     std::uint64_t fOwnKeywordsKey = NewKeywordsKey();
     // KeywordsKey(), asked once.
     std::uint64_t fKeywordsKey = TqvTokenTexts::kNoOwner;
-    // The thread's texts while FillTokensUpTo reads tokens; null otherwise.
-    TqvTokenTexts* fTexts = nullptr;
 
     // Tokens are kept by value in chunks, so that a long text of n tokens costs about
     // n / 256 allocations for them; the chunks are reused by the next Init. The chunks

@@ -8,32 +8,30 @@
 
 namespace {
 
-// The thread's table is made on first use and freed when the thread ends; the state
-// is a plain value, so that it can still be read while the thread's objects are
-// being destroyed, when the table may already be gone.
+// The table is made on first use and freed when the thread ends; the state is a plain
+// value, so that it can still be read while the thread's objects are being destroyed,
+// when the table may already be gone.
 enum TqvTableState : unsigned char { tsNone, tsAlive, tsGone };
 thread_local TqvTableState tTableState = tsNone;
-thread_local TqvTokenTexts* tTable = nullptr;
-
-struct TqvTableOwner {
-    ~TqvTableOwner() {
-        tTableState = tsGone;
-        delete tTable;
-        tTable = nullptr;
-    }
-};
 
 } // namespace
 
-TqvTokenTexts* TqvTokenTexts::OfThisThread() {
-    if (tTableState == tsAlive)
-        return tTable;
-    if (tTableState == tsGone)
-        return nullptr;
+thread_local constinit TqvTokenTexts* TqvTokenTexts::tThisThread = nullptr;
+
+TqvTokenTexts* TqvTokenTexts::OfThisThreadSlow() {
+    struct TqvTableOwner {
+        ~TqvTableOwner() {
+            tTableState = tsGone;
+            delete tThisThread;
+            tThisThread = nullptr;
+        }
+    };
+    if (tTableState != tsNone)
+        return tThisThread;
     thread_local TqvTableOwner owner;
-    tTable = new TqvTokenTexts;
+    tThisThread = new TqvTokenTexts;
     tTableState = tsAlive;
-    return tTable;
+    return tThisThread;
 }
 
 QString qvConstantText(QStringView AText) {

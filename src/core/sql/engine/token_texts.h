@@ -37,8 +37,13 @@ public:
         std::uint32_t uses = 0;
     };
 
-    // The table of the calling thread; null once the thread has begun to end.
-    static TqvTokenTexts* OfThisThread();
+    // The table of the calling thread; null once the thread has begun to end. Asked
+    // for every word a scanner reads, so the common case is a single thread-local read.
+    static TqvTokenTexts* OfThisThread() {
+        if (TqvTokenTexts* texts = tThisThread)
+            return texts;
+        return OfThisThreadSlow();
+    }
 
     // The entry of the ALength code units at AText (1 to kMaxLength of them), added
     // with no tag owner when the text is new.
@@ -96,6 +101,12 @@ public:
 
 private:
     static constexpr std::size_t kFirstSlots = 64;
+
+    // The calling thread's table while it lives: null before its first use and once
+    // the thread has begun to end.
+    static thread_local constinit TqvTokenTexts* tThisThread;
+    // Makes the table on first use; null once the thread has begun to end.
+    static TqvTokenTexts* OfThisThreadSlow();
 
     static std::uint64_t Load4(const char16_t* AText) {
         std::uint64_t units;
