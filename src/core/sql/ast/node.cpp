@@ -49,7 +49,10 @@ void TastExtender::EndBuildSQLSubQuery(TSQLBuilder* ABuilder,
 
 void TastNode::InitializeNode(const TastClassInfo* AClass, const std::type_info& ACppClass) {
     TastExtender::InitializeNode(AClass, ACppClass);
-    UpdateExtender(AClass);
+    // UpdateExtender for a node that has no extender yet: most classes get none.
+    if (const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider())
+        if (const TastClassInfo* extenderClass = provider->FindExtenderClass(AClass, true))
+            BindExtender(extenderClass);
     fNodeRegistrationIndex = SQLContext()->RegisterAstNode(this);
 }
 

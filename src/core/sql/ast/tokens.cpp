@@ -76,8 +76,9 @@ std::unique_ptr<TastTokenIdentifier> TastTokenIdentifier::Create(TqvBaseSQLConte
                                                                  const QString& AIdentifier,
                                                                  bool ACaseSensitive) {
     std::unique_ptr<TastTokenIdentifier> token = Create(ASQLContext);
-    // A new identifier: nothing learnt about its text yet to forget (SetToken).
-    token->fToken = AIdentifier;
+    // A new identifier: nothing learnt about its text yet to forget (SetToken). The
+    // copy moved in shares the text inline, without Qt's out-of-line assignment.
+    token->fToken = QString(AIdentifier);
     token->fCaseSensitive = ACaseSensitive;
     return token;
 }
