@@ -28,13 +28,14 @@ void TastFieldSlot::FreeDetached(TastNodeBase* ANode) {
 }
 
 void TastFieldSlot::FreeNode() {
-    // Inside the batch of a tree being freed (most fields are), no batch of its own.
-    if (tqvNodesFreeing.OpenBatches > 0) {
-        fNode.reset();
-        return;
-    }
-    const TqvNodesFreeingBatch batch;
-    fNode.reset();
+    // The field is null before the subtree goes. Inside the batch of a tree being freed
+    // (most fields are), no batch of its own: a plain delete, kept free of the batch's
+    // unwinding.
+    TastNodeBase* node = fNode.release();
+    if (tqvNodesFreeing.OpenBatches > 0) [[likely]]
+        delete node;
+    else
+        FreeDetached(node);
 }
 
 // ---- TastFieldsList ----

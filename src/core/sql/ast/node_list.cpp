@@ -36,6 +36,11 @@ int qvAstIndexOfItem(const TastNodeItems& AItems, const TastNode* AItem) {
 void qvAstFreeItems(TastNodeItems& AItems) {
     if (AItems.empty())
         return;
+    // Inside the batch of a tree being freed (most lists are), no batch of its own.
+    if (tqvNodesFreeing.OpenBatches > 0) [[likely]] {
+        AItems.clear();
+        return;
+    }
     const TqvNodesFreeingBatch batch;
     AItems.clear();
 }
@@ -70,8 +75,16 @@ namespace {
 // node memory as one, and most lists (the parts of a name, the arguments of a call)
 // stay that short.
 void ReserveOneMore(TastNodeItems& AItems) {
-    if (AItems.size() == AItems.capacity())
-        AItems.reserve(std::max<std::size_t>(2, AItems.capacity() * 2));
+    if (AItems.size() != AItems.capacity()) [[likely]]
+        return;
+    if (AItems.capacity() == 0) {
+        // The first array, reserved in a vector known to be empty: no items to move.
+        TastNodeItems first;
+        first.reserve(2);
+        AItems.swap(first);
+        return;
+    }
+    AItems.reserve(AItems.capacity() * 2);
 }
 
 } // namespace
