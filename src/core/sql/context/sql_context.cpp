@@ -247,39 +247,39 @@ void TqvNodesFreeingBatch::UnregisterHeldBackNodes() {
 
 void TqvBaseSQLContext::UnregisterHeldBackNodes() {
     TqvNodesFreeingState& freeing = tqvNodesFreeing;
-    const int count = std::exchange(freeing.HeldBack, 0);
+    const TqvHeldBackNode* const last = freeing.Nodes + std::exchange(freeing.HeldBack, 0);
     // One lock for each run of nodes of one context: usually one for all of them.
-    for (int first = 0; first < count;) {
-        TqvBaseSQLContext* context = freeing.Nodes[first].Context;
+    for (const TqvHeldBackNode* first = freeing.Nodes; first != last;) {
+        TqvBaseSQLContext* context = first->Context;
         const std::lock_guard lock(context->fAstNodesListLock);
-        int last = first;
-        while (last < count && freeing.Nodes[last].Context == context)
-            ++last;
-        context->UnregisterAstNodesLocked(freeing.Nodes + first, freeing.Nodes + last);
-        first = last;
+        first = context->UnregisterAstNodesLocked(first, last);
     }
 }
 
-void TqvBaseSQLContext::UnregisterAstNodesLocked(const TqvHeldBackNode* AFirst,
-                                                 const TqvHeldBackNode* ALast) {
+const TqvHeldBackNode* TqvBaseSQLContext::UnregisterAstNodesLocked(const TqvHeldBackNode* AFirst,
+                                                                   const TqvHeldBackNode* ALast) {
     // The registry in locals while the run empties its slots, written back before an
     // assertion can fail, so that the registry stays whole.
     std::uintptr_t* slots = fAstNodesList.data();
     const std::size_t size = fAstNodesList.size();
     int lastEmptied = fAstNodesListLastEmptied;
     const TqvHeldBackNode* node = AFirst;
-    for (; node != ALast; ++node) {
+    for (; node != ALast && node->Context == this; ++node) {
+        // A negative index, widened, is past the end as well.
         const auto index = std::size_t(node->Index);
-        if (node->Index < 0 || index >= size ||
-            slots[index] != reinterpret_cast<std::uintptr_t>(node->Node)) [[unlikely]]
+        if (index >= size || slots[index] != reinterpret_cast<std::uintptr_t>(node->Node))
+            [[unlikely]]
             break;
         slots[index] = EmptySlot(lastEmptied);
         lastEmptied = node->Index;
     }
     fAstNodesListLastEmptied = lastEmptied;
     fAstNodesCount -= int(node - AFirst);
-    if (node != ALast)
-        UnregisterAstNodeLocked(node->Node, node->Index);
+    if (node == ALast || node->Context != this) [[likely]]
+        return node;
+    // A node whose slot is not its own: the single node's path reports it.
+    UnregisterAstNodeLocked(node->Node, node->Index);
+    return UnregisterAstNodesLocked(node + 1, ALast);
 }
 
 int TqvBaseSQLContext::RegisterAstNodeAfterHeldBack(TastNode* ANode) {

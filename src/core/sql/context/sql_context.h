@@ -283,8 +283,10 @@ private:
     static void UnregisterHeldBackNodes();
     [[gnu::noinline]] void UnregisterAstNodeNow(TastNode* ANode, int AIndex);
     void UnregisterAstNodeLocked(TastNode* ANode, int AIndex);
-    // UnregisterAstNodeLocked for each held-back node of the run, in order.
-    void UnregisterAstNodesLocked(const TqvHeldBackNode* AFirst, const TqvHeldBackNode* ALast);
+    // UnregisterAstNodeLocked for each held-back node from AFirst on, in order, up to
+    // ALast or the first node of another context; answers where the run ended.
+    const TqvHeldBackNode* UnregisterAstNodesLocked(const TqvHeldBackNode* AFirst,
+                                                    const TqvHeldBackNode* ALast);
     // The held-back nodes leave the registries first (RegisterAstNode's rare path).
     [[gnu::noinline]] int RegisterAstNodeAfterHeldBack(TastNode* ANode);
     // A new slot at the end of the registry, when no emptied slot is left; the caller
