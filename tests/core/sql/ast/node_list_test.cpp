@@ -80,6 +80,24 @@ TEST_F(NodeListTest, RemovingFreesUnlessExtracted) {
     EXPECT_THROW(list->Insert(0, nullptr), EqvAssertionFailed);
 }
 
+TEST_F(NodeListTest, InsertPutsTheItemAtItsIndexWhileTheListGrows) {
+    // Lists of 0 to 5 items, each insert position: the first array and its doublings.
+    for (int size = 0; size <= 5; ++size) {
+        for (int at = 0; at <= size; ++at) {
+            auto list = TastNodeWithList::Create(Context());
+            QStringList expected;
+            for (int i = 0; i < size; ++i) {
+                list->AddKeyword(QString::number(i), false, 0);
+                expected << QString("TastTokenKeyword(%1)").arg(i);
+            }
+            list->InsertKeyword(at, "new", false, 0);
+            expected.insert(at, "TastTokenKeyword(new)");
+            EXPECT_EQ(Items(list.get()), expected) << size << " items, at " << at;
+            EXPECT_THROW(list->InsertKeyword(size + 2, "past", false, 0), EqvListError);
+        }
+    }
+}
+
 TEST_F(NodeListTest, FilteredCopySkipsRejectedItemsAndMapsCopies) {
     auto list = TastTokenList::Create(Context());
     list->Keyword("a").Keyword("b").Keyword("c");
