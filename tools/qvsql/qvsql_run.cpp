@@ -25,6 +25,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // The text with the builders' CR LF line breaks as LF, as a text file here has them.
 QString WithLineFeeds(QString AText) {
+    if (!AText.contains(QLatin1Char('\r'))) // one-line statements have no break at all
+        return AText;
     return AText.replace(kCrLf, QStringLiteral("\n"));
 }
 

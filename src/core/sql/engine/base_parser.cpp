@@ -457,8 +457,12 @@ void TqvBaseParser::UnrollWay(TqvWayPoint* last) {
     std::size_t length = 0;
     for (const TqvWayPoint* point = last; point != nullptr; point = point->Parent)
         ++length;
-    fDecisions.resize(length);
-    int* slot = fDecisions.data() + length;
+    if (length > fDecisionCapacity) {
+        fDecisionCapacity = std::max(length, 2 * fDecisionCapacity);
+        fDecisions = std::make_unique_for_overwrite<int[]>(fDecisionCapacity);
+    }
+    fDecisionCount = length;
+    int* slot = fDecisions.get() + length;
     for (const TqvWayPoint* point = last; point != nullptr; point = point->Parent)
         *--slot = point->Data;
     wpnum = -1;
@@ -482,7 +486,7 @@ void TqvBaseParser::ForgetWay() {
     CurrentWay->Clear();
     fWayListed = false;
     fWinningPoints.clear();
-    fDecisions.clear();
+    fDecisionCount = 0;
     if (fWinningLast != nullptr) {
         // the last point holds the others through their parents: one release frees all
         ReleaseWayPoint(fWinningLast);
@@ -491,8 +495,8 @@ void TqvBaseParser::ForgetWay() {
 }
 
 const std::vector<TqvWayPoint*>& TqvBaseParser::WinningPoints() const {
-    if (fWinningPoints.empty() && !fDecisions.empty()) {
-        fWinningPoints.resize(fDecisions.size());
+    if (fWinningPoints.empty() && fDecisionCount != 0) {
+        fWinningPoints.resize(fDecisionCount);
         TqvWayPoint** slot = fWinningPoints.data() + fWinningPoints.size();
         for (TqvWayPoint* point = fWinningLast; point != nullptr; point = point->Parent)
             *--slot = point;
@@ -515,7 +519,7 @@ const TqvWayPointsList& TqvBaseParser::Way() const {
 }
 
 void TqvBaseParser::CheckAllDecisionsConsumed() const {
-    QV_ASSERT_MSG(wpnum == int(fDecisions.size()) - 1,
+    QV_ASSERT_MSG(wpnum == int(fDecisionCount) - 1,
                   "the build pass did not read exactly the decisions of the winning way");
 }
 

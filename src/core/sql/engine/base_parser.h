@@ -282,7 +282,7 @@ protected:
     // The next decision of the winning way, what the grammar branches on. Past the last
     // one it raises EqvListError.
     int NextDecision() {
-        if (unsigned(++wpnum) >= fDecisions.size())
+        if (unsigned(++wpnum) >= fDecisionCount)
             TqvWayPointsList::RaiseIndexError(wpnum);
         return fDecisions[std::size_t(wpnum)];
     }
@@ -386,7 +386,10 @@ private:
     // The winning way, held through one reference to its last point, and its decisions
     // root first; its points root first once listed.
     TqvWayPoint* fWinningLast = nullptr;
-    std::vector<int> fDecisions;
+    // (written over whole by every unroll, so grown without clearing)
+    std::unique_ptr<int[]> fDecisions;
+    std::size_t fDecisionCount = 0;
+    std::size_t fDecisionCapacity = 0;
     mutable std::vector<TqvWayPoint*> fWinningPoints;
     mutable bool fWayListed = false; // whether CurrentWay lists the winning way
     const std::vector<TqvWayPoint*>& WinningPoints() const;
