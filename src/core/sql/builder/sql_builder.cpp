@@ -75,6 +75,8 @@ void TSQLBuilder::BeginBuild() {
     fLock.lock();
     ++fBuildDepth;
     fBuildingInProgress = true;
+    fDirectOutput = false;
+    SetOwnNodeHooks(false);
     try {
         DoBeginBuild();
     } catch (...) {
@@ -109,6 +111,8 @@ bool TSQLBuilder::IsBuilding() {
 
 void TSQLBuilder::FinishBuild() noexcept {
     fBuildingInProgress = false;
+    fDirectOutput = false;
+    SetOwnNodeHooks(false);
     --fBuildDepth;
     fLock.unlock();
 }
@@ -136,6 +140,12 @@ double TSQLBuilder::GetTextWidth(const QString& AText) const {
 // ---- elements ----
 
 void TSQLBuilder::WriteKeyword(const QString& AKeyword) {
+    if (fDirectOutput) {
+        WriteDirect(fKeywordFormat == akfFirstUpper
+                        ? AKeyword
+                        : CaseConverted(AKeyword, fKeywordFormat == akfUpperCase));
+        return;
+    }
     BeginElement();
     switch (fKeywordFormat) {
     case akfUpperCase:
@@ -152,6 +162,12 @@ void TSQLBuilder::WriteKeyword(const QString& AKeyword) {
 }
 
 void TSQLBuilder::WriteBuiltin(const QString& ABuiltin) {
+    if (fDirectOutput) {
+        WriteDirect(fBuiltinFormat == abfPascalCase
+                        ? ABuiltin
+                        : CaseConverted(ABuiltin, fBuiltinFormat == abfUpperCase));
+        return;
+    }
     BeginElement();
     switch (fBuiltinFormat) {
     case abfUpperCase:
@@ -192,24 +208,40 @@ const QString& TSQLBuilder::CaseConverted(const QString& AText, bool AUpper) {
 }
 
 void TSQLBuilder::WriteIdentifier(const QString& AIdentifier) {
+    if (fDirectOutput) {
+        WriteDirect(AIdentifier);
+        return;
+    }
     BeginElement();
     DoWriteIdentifier(AIdentifier);
     EndElement();
 }
 
 void TSQLBuilder::WriteSymbol(const QString& ASymbol) {
+    if (fDirectOutput) {
+        WriteDirect(ASymbol);
+        return;
+    }
     BeginElement();
     DoWriteSymbol(ASymbol);
     EndElement();
 }
 
 void TSQLBuilder::WriteNumber(const QString& ANumber) {
+    if (fDirectOutput) {
+        WriteDirect(ANumber);
+        return;
+    }
     BeginElement();
     DoWriteNumber(ANumber);
     EndElement();
 }
 
 void TSQLBuilder::WriteString(const QString& AString) {
+    if (fDirectOutput) {
+        WriteDirect(AString);
+        return;
+    }
     BeginElement();
     DoWriteString(AString);
     EndElement();
