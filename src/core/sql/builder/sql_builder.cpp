@@ -140,46 +140,39 @@ double TSQLBuilder::GetTextWidth(const QString& AText) const {
 // ---- elements ----
 
 void TSQLBuilder::WriteKeyword(const QString& AKeyword) {
-    if (fDirectOutput) {
-        WriteDirect(fKeywordFormat == akfFirstUpper
-                        ? AKeyword
-                        : CaseConverted(AKeyword, fKeywordFormat == akfUpperCase));
-        return;
-    }
-    BeginElement();
-    switch (fKeywordFormat) {
-    case akfUpperCase:
-        DoWriteKeyword(CaseConverted(AKeyword, true));
-        break;
-    case akfLowerCase:
-        DoWriteKeyword(CaseConverted(AKeyword, false));
-        break;
-    case akfFirstUpper:
-        DoWriteKeyword(AKeyword);
-        break;
-    }
-    EndElement();
+    const QString& text = fKeywordFormat == akfFirstUpper
+                              ? AKeyword
+                              : CaseConverted(AKeyword, fKeywordFormat == akfUpperCase);
+    if (fDirectOutput)
+        WriteDirect(text);
+    else
+        WriteThroughSlot(&TSQLBuilder::DoWriteKeyword, text);
 }
 
 void TSQLBuilder::WriteBuiltin(const QString& ABuiltin) {
-    if (fDirectOutput) {
-        WriteDirect(fBuiltinFormat == abfPascalCase
-                        ? ABuiltin
-                        : CaseConverted(ABuiltin, fBuiltinFormat == abfUpperCase));
+    if (fBuiltinFormat == abfPascalCase) {
+        if (fDirectOutput)
+            WriteDirect(ABuiltin);
+        else
+            WriteThroughSlot(&TSQLBuilder::DoWriteBuiltin, ABuiltin);
         return;
     }
+    // A name in a case of its own goes through the keyword slot.
+    const QString& text = CaseConverted(ABuiltin, fBuiltinFormat == abfUpperCase);
+    if (fDirectOutput)
+        WriteDirect(text);
+    else
+        WriteThroughSlot(&TSQLBuilder::DoWriteKeyword, text);
+}
+
+void TSQLBuilder::WriteDirectAfterGrowing(const QString& AText) {
+    fResult.Reserve(AText.size() + 1);
+    WriteDirect(AText);
+}
+
+void TSQLBuilder::WriteThroughSlot(TWriteSlot ASlot, const QString& AText) {
     BeginElement();
-    switch (fBuiltinFormat) {
-    case abfUpperCase:
-        DoWriteKeyword(CaseConverted(ABuiltin, true));
-        break;
-    case abfLowerCase:
-        DoWriteKeyword(CaseConverted(ABuiltin, false));
-        break;
-    case abfPascalCase:
-        DoWriteBuiltin(ABuiltin);
-        break;
-    }
+    (this->*ASlot)(AText);
     EndElement();
 }
 
@@ -208,43 +201,31 @@ const QString& TSQLBuilder::CaseConverted(const QString& AText, bool AUpper) {
 }
 
 void TSQLBuilder::WriteIdentifier(const QString& AIdentifier) {
-    if (fDirectOutput) {
+    if (fDirectOutput)
         WriteDirect(AIdentifier);
-        return;
-    }
-    BeginElement();
-    DoWriteIdentifier(AIdentifier);
-    EndElement();
+    else
+        WriteThroughSlot(&TSQLBuilder::DoWriteIdentifier, AIdentifier);
 }
 
 void TSQLBuilder::WriteSymbol(const QString& ASymbol) {
-    if (fDirectOutput) {
+    if (fDirectOutput)
         WriteDirect(ASymbol);
-        return;
-    }
-    BeginElement();
-    DoWriteSymbol(ASymbol);
-    EndElement();
+    else
+        WriteThroughSlot(&TSQLBuilder::DoWriteSymbol, ASymbol);
 }
 
 void TSQLBuilder::WriteNumber(const QString& ANumber) {
-    if (fDirectOutput) {
+    if (fDirectOutput)
         WriteDirect(ANumber);
-        return;
-    }
-    BeginElement();
-    DoWriteNumber(ANumber);
-    EndElement();
+    else
+        WriteThroughSlot(&TSQLBuilder::DoWriteNumber, ANumber);
 }
 
 void TSQLBuilder::WriteString(const QString& AString) {
-    if (fDirectOutput) {
+    if (fDirectOutput)
         WriteDirect(AString);
-        return;
-    }
-    BeginElement();
-    DoWriteString(AString);
-    EndElement();
+    else
+        WriteThroughSlot(&TSQLBuilder::DoWriteString, AString);
 }
 
 void TSQLBuilder::WriteKeywordAndSpace(const QString& AKeyword, int ANewLineIndex) {

@@ -229,17 +229,28 @@ private:
         }
     }
     void EndElement() { fNewLineWasWritten = false; }
+    using TWriteSlot = void (TSQLBuilder::*)(const QString& AText);
+    // An element through its slot, between the steps shared by every element. Kept out
+    // of the write primitives, whose direct output then needs no stack frame.
+    [[gnu::noinline]] void WriteThroughSlot(TWriteSlot ASlot, const QString& AText);
     // An element written with direct output: what BeginElement, the base's slots and
     // EndElement do when indentation writes nothing.
+    // Without room for the blank and the text, the room is made first out of line, so
+    // that the common case calls nothing but a copy at its end.
     void WriteDirect(const QString& AText) {
+        if (!fResult.HasRoomFor(AText.size() + 1)) [[unlikely]] {
+            WriteDirectAfterGrowing(AText);
+            return;
+        }
         if (fSpaceWritten) {
             fSpaceWritten = false;
             if (!fNewLineWasWritten)
-                fResult.Append(QChar(u' '));
+                fResult.AppendInRoom(QChar(u' '));
         }
         fNewLineWasWritten = false;
-        fResult.Append(AText);
+        fResult.AppendInRoom(AText);
     }
+    [[gnu::noinline]] void WriteDirectAfterGrowing(const QString& AText);
     void UpdateCallsNodeHooks() {
         fCallsNodeHooks = !fOwnNodeHooks || fOnBeginBuildSQLForNode || fOnEndBuildSQLForNode;
     }
