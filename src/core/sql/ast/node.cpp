@@ -113,13 +113,27 @@ void TastNode::EditProps(TqvObject* AParam) {
 
 // ---- writing SQL ----
 
+namespace {
+
+// A node's BuildSQL without the builder's per-node calls.
+void BuildWithoutHooks(TastNode* ANode, TSQLBuilder* ABuilder,
+                       const TSQLBuilderSelectFormat* AFormat) {
+    if (TastExtender* extender = ANode->Extender())
+        extender->BuildSQLForNode(ANode, ABuilder, AFormat);
+    else
+        ANode->BuildSQLDirect(ABuilder, AFormat);
+}
+
+} // namespace
+
 void TastNode::BuildSQL(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+    if (!ABuilder->CallsNodeHooks()) {
+        BuildWithoutHooks(this, ABuilder, AFormat);
+        return;
+    }
     ABuilder->DoBeginBuildSQLForNode(this);
     try {
-        if (fExtender)
-            fExtender->BuildSQLForNode(this, ABuilder, AFormat);
-        else
-            BuildSQLDirect(ABuilder, AFormat);
+        BuildWithoutHooks(this, ABuilder, AFormat);
     } catch (...) {
         ABuilder->DoEndBuildSQLForNode(this);
         throw;

@@ -24,8 +24,26 @@ const QString kItemElement = QStringLiteral("item");
 // The class record of identifiers, which nearly every part of a name is: a part of
 // that very class is told without walking the class records.
 const TastClassInfo* IdentifierClass() {
-    static const TastClassInfo* const identifierClass = TastTokenIdentifier::StaticClassInfo();
-    return identifierClass;
+    return TastTokenIdentifier::StaticClassInfo();
+}
+
+// Writes APart when it is an identifier that may write itself at once, the builder
+// making no per-node calls and no extender writing it; false for any other part.
+bool BuildPlainIdentifier(TastNode* APart, TSQLBuilder* ABuilder,
+                          const TSQLBuilderSelectFormat* AFormat) {
+    if (!APart || ABuilder->CallsNodeHooks() || APart->ClassInfo() != IdentifierClass() ||
+        APart->Extender())
+        return false;
+    static_cast<TastTokenIdentifier*>(APart)->BuildIdentifier(ABuilder, AFormat,
+                                                              ABuilder->QuoteIdentifiers());
+    return true;
+}
+
+// BuildSQLChild of a part.
+void BuildPart(TastNode* AOwner, TastToken* APart, TSQLBuilder* ABuilder,
+               const TSQLBuilderSelectFormat* AFormat) {
+    if (!BuildPlainIdentifier(APart, ABuilder, AFormat))
+        AOwner->BuildSQLChild(APart, ABuilder, AFormat, false);
 }
 
 } // namespace
@@ -223,7 +241,9 @@ void TSQLQualifiedName::BuildNonQualifiedNameNames(TSQLBuilder* ABuilder,
 void TSQLQualifiedName::BuildPartsDownTo(int ALast, TSQLBuilder* ABuilder,
                                          const TSQLBuilderSelectFormat* AFormat) {
     for (int i = Count() - 1; i >= ALast; --i) {
-        BuildSQLChild(PartAt(i), ABuilder, AFormat, false);
+        // PartAt's class test only for a part that is no plain identifier
+        if (!BuildPlainIdentifier(TastNodeWithList::GetItems(i), ABuilder, AFormat))
+            BuildSQLChild(PartAt(i), ABuilder, AFormat, false);
         if (i > ALast)
             ABuilder->WriteSymbol(QStringLiteral("."));
     }
@@ -302,7 +322,7 @@ void TSQLDatabaseObject::BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder,
         return;
     TastToken* object = PartAt(0);
     if (Count() == 1 && qvIsQualifiedNameEmpty(DBLink())) {
-        BuildSQLChild(object, ABuilder, AFormat, false);
+        BuildPart(this, object, ABuilder, AFormat);
         return;
     }
     TastToken* schema = provider->IsSupportSchemas() && Count() > 1 ? PartAt(1) : nullptr;
@@ -326,12 +346,12 @@ void TSQLDatabaseObject::BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder,
     if (schema && !skipSchema) {
         if (databaseWritten)
             ABuilder->WriteSymbol(provider->GetDatabaseNameSeparator());
-        BuildSQLChild(schema, ABuilder, AFormat, false);
+        BuildPart(this, schema, ABuilder, AFormat);
         schemaWritten = true;
     }
     if (databaseWritten || schemaWritten)
         ABuilder->WriteSymbol(provider->GetObjectNameSeparator());
-    BuildSQLChild(object, ABuilder, AFormat, false);
+    BuildPart(this, object, ABuilder, AFormat);
 }
 
 // ---- TSQLQualifiedNamesList ----

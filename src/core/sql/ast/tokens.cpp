@@ -170,7 +170,7 @@ void TastTokenIdentifier::BuildIdentifier(TSQLBuilder* ABuilder, const TSQLBuild
         return;
     // Most identifiers are valid and not case-sensitive: no rule asks to quote them.
     const bool plain =
-        AQuotation == icNone || (AQuotation == icIfNeed && fValidIdentifier && !fCaseSensitive);
+        AQuotation == icNone || (AQuotation == icIfNeed && !fCaseSensitive && ValidIdentifier());
     if (!plain && SQLContext()->SyntaxProvider() && NeedQuotes(AQuotation))
         ABuilder->WriteIdentifier(SQLContext()->QuoteIdentifier(fToken, fCaseSensitive));
     else

@@ -101,7 +101,9 @@ private:
 
 // An identifier. CaseSensitive marks one written quoted (or otherwise compared
 // exactly); comparison, validity and quoting follow the context's syntax provider.
-class TastTokenIdentifier : public TastToken {
+// Final: a node with its class record is of this very class, so that writers of names
+// may call its writing directly.
+class TastTokenIdentifier final : public TastToken {
     QV_AST_CLASS(TastTokenIdentifier)
 
     // The text as given (no parsing) and the case flag.

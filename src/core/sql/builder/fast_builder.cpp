@@ -1,5 +1,7 @@
 #include "core/sql/builder/fast_builder.h"
 
+#include <typeinfo>
+
 TSQLBuilderFast::TSQLBuilderFast(IqvBatchUpdatable* AParent)
     : TSQLBuilder(AParent) {
     SetNewLineText(QStringLiteral(" "));
@@ -7,6 +9,13 @@ TSQLBuilderFast::TSQLBuilderFast(IqvBatchUpdatable* AParent)
 
 void TSQLBuilderFast::NewLine() {
     Space(3);
+}
+
+void TSQLBuilderFast::DoBeginBuild() {
+    TSQLBuilder::DoBeginBuild();
+    const bool ownSlots = typeid(*this) == typeid(TSQLBuilderFast);
+    SetDirectOutput(ownSlots);
+    SetOwnNodeHooks(ownSlots);
 }
 
 void TSQLBuilderFast::DoAddIndent(double /*AIndent*/, int /*APosition*/) {}

@@ -16,6 +16,9 @@ public:
     int GetLength() const { return OutputLength(); }
 
 protected:
+    // Direct output and no per-node calls for this very class: a descendant may override
+    // the slots.
+    void DoBeginBuild() override;
     void DoAddIndent(double AIndent, int APosition) override;
     void DoEndIndent() override;
 };

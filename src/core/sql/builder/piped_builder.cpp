@@ -4,6 +4,7 @@
 #include "platform/runtime/exceptions.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -152,6 +153,8 @@ void TSQLBuilderPiped::AddWidth(TSQLBuilderElement& AElement, double AWidth) {
 void TSQLBuilderPiped::DoBeginBuild() {
     TSQLBuilder::DoBeginBuild();
     ClearBuffer();
+    // A descendant may override the per-node calls.
+    SetOwnNodeHooks(typeid(*this) == typeid(TSQLBuilderPiped));
 }
 
 void TSQLBuilderPiped::DoEndBuild() {

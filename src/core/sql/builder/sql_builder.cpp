@@ -75,6 +75,8 @@ void TSQLBuilder::BeginBuild() {
     fLock.lock();
     ++fBuildDepth;
     fBuildingInProgress = true;
+    fDirectOutput = false;
+    SetOwnNodeHooks(false);
     try {
         DoBeginBuild();
     } catch (...) {
@@ -109,6 +111,8 @@ bool TSQLBuilder::IsBuilding() {
 
 void TSQLBuilder::FinishBuild() noexcept {
     fBuildingInProgress = false;
+    fDirectOutput = false;
+    SetOwnNodeHooks(false);
     --fBuildDepth;
     fLock.unlock();
 }
@@ -136,34 +140,39 @@ double TSQLBuilder::GetTextWidth(const QString& AText) const {
 // ---- elements ----
 
 void TSQLBuilder::WriteKeyword(const QString& AKeyword) {
-    BeginElement();
-    switch (fKeywordFormat) {
-    case akfUpperCase:
-        DoWriteKeyword(CaseConverted(AKeyword, true));
-        break;
-    case akfLowerCase:
-        DoWriteKeyword(CaseConverted(AKeyword, false));
-        break;
-    case akfFirstUpper:
-        DoWriteKeyword(AKeyword);
-        break;
-    }
-    EndElement();
+    const QString& text = fKeywordFormat == akfFirstUpper
+                              ? AKeyword
+                              : CaseConverted(AKeyword, fKeywordFormat == akfUpperCase);
+    if (fDirectOutput)
+        WriteDirect(text);
+    else
+        WriteThroughSlot(&TSQLBuilder::DoWriteKeyword, text);
 }
 
 void TSQLBuilder::WriteBuiltin(const QString& ABuiltin) {
-    BeginElement();
-    switch (fBuiltinFormat) {
-    case abfUpperCase:
-        DoWriteKeyword(CaseConverted(ABuiltin, true));
-        break;
-    case abfLowerCase:
-        DoWriteKeyword(CaseConverted(ABuiltin, false));
-        break;
-    case abfPascalCase:
-        DoWriteBuiltin(ABuiltin);
-        break;
+    if (fBuiltinFormat == abfPascalCase) {
+        if (fDirectOutput)
+            WriteDirect(ABuiltin);
+        else
+            WriteThroughSlot(&TSQLBuilder::DoWriteBuiltin, ABuiltin);
+        return;
     }
+    // A name in a case of its own goes through the keyword slot.
+    const QString& text = CaseConverted(ABuiltin, fBuiltinFormat == abfUpperCase);
+    if (fDirectOutput)
+        WriteDirect(text);
+    else
+        WriteThroughSlot(&TSQLBuilder::DoWriteKeyword, text);
+}
+
+void TSQLBuilder::WriteDirectAfterGrowing(const QString& AText) {
+    fResult.Reserve(AText.size() + 1);
+    WriteDirect(AText);
+}
+
+void TSQLBuilder::WriteThroughSlot(TWriteSlot ASlot, const QString& AText) {
+    BeginElement();
+    (this->*ASlot)(AText);
     EndElement();
 }
 
@@ -192,27 +201,31 @@ const QString& TSQLBuilder::CaseConverted(const QString& AText, bool AUpper) {
 }
 
 void TSQLBuilder::WriteIdentifier(const QString& AIdentifier) {
-    BeginElement();
-    DoWriteIdentifier(AIdentifier);
-    EndElement();
+    if (fDirectOutput)
+        WriteDirect(AIdentifier);
+    else
+        WriteThroughSlot(&TSQLBuilder::DoWriteIdentifier, AIdentifier);
 }
 
 void TSQLBuilder::WriteSymbol(const QString& ASymbol) {
-    BeginElement();
-    DoWriteSymbol(ASymbol);
-    EndElement();
+    if (fDirectOutput)
+        WriteDirect(ASymbol);
+    else
+        WriteThroughSlot(&TSQLBuilder::DoWriteSymbol, ASymbol);
 }
 
 void TSQLBuilder::WriteNumber(const QString& ANumber) {
-    BeginElement();
-    DoWriteNumber(ANumber);
-    EndElement();
+    if (fDirectOutput)
+        WriteDirect(ANumber);
+    else
+        WriteThroughSlot(&TSQLBuilder::DoWriteNumber, ANumber);
 }
 
 void TSQLBuilder::WriteString(const QString& AString) {
-    BeginElement();
-    DoWriteString(AString);
-    EndElement();
+    if (fDirectOutput)
+        WriteDirect(AString);
+    else
+        WriteThroughSlot(&TSQLBuilder::DoWriteString, AString);
 }
 
 void TSQLBuilder::WriteKeywordAndSpace(const QString& AKeyword, int ANewLineIndex) {

@@ -90,6 +90,9 @@ public:
         if (fOnEndBuildSQLForNode)
             fOnEndBuildSQLForNode(this, ANode);
     }
+    // False when the two calls above would do nothing: no handler is set and they are the
+    // base's own. A node then writes itself without making them.
+    bool CallsNodeHooks() const { return fCallsNodeHooks; }
 
     // Width of a text in the builder's units: UTF-16 code units here.
     virtual double GetTextWidth(const QString& AText) const;
@@ -153,10 +156,12 @@ public:
     }
     void SetOnBeginBuildSQLForNode(const TqvOnBeginBuildSQLForNode& Value) {
         fOnBeginBuildSQLForNode = Value;
+        UpdateCallsNodeHooks();
     }
     const TqvOnEndBuildSQLForNode& OnEndBuildSQLForNode() const { return fOnEndBuildSQLForNode; }
     void SetOnEndBuildSQLForNode(const TqvOnEndBuildSQLForNode& Value) {
         fOnEndBuildSQLForNode = Value;
+        UpdateCallsNodeHooks();
     }
 
 protected:
@@ -185,6 +190,16 @@ protected:
         fResult.Append(AText, ALength);
     }
     void ClearOutput() { fResult.Clear(); }
+    // For a builder whose element, space and indentation slots are all the base's own:
+    // set by DoBeginBuild for the rest of the build, it lets every element go straight to
+    // the output without the slots' calls. Cleared as each build begins and ends.
+    void SetDirectOutput(bool AValue) { fDirectOutput = AValue; }
+    // For a builder whose per-node calls are the base's own: set by DoBeginBuild for the
+    // rest of the build, so that nodes skip the calls while no handler is set.
+    void SetOwnNodeHooks(bool AValue) {
+        fOwnNodeHooks = AValue;
+        UpdateCallsNodeHooks();
+    }
     int OutputLength() const { return int(fResult.Size()); }
     // Raises an assertion failure when no build is in progress.
     void CheckBuilding() const {
@@ -214,6 +229,31 @@ private:
         }
     }
     void EndElement() { fNewLineWasWritten = false; }
+    using TWriteSlot = void (TSQLBuilder::*)(const QString& AText);
+    // An element through its slot, between the steps shared by every element. Kept out
+    // of the write primitives, whose direct output then needs no stack frame.
+    [[gnu::noinline]] void WriteThroughSlot(TWriteSlot ASlot, const QString& AText);
+    // An element written with direct output: what BeginElement, the base's slots and
+    // EndElement do when indentation writes nothing.
+    // Without room for the blank and the text, the room is made first out of line, so
+    // that the common case calls nothing but a copy at its end.
+    void WriteDirect(const QString& AText) {
+        if (!fResult.HasRoomFor(AText.size() + 1)) [[unlikely]] {
+            WriteDirectAfterGrowing(AText);
+            return;
+        }
+        if (fSpaceWritten) {
+            fSpaceWritten = false;
+            if (!fNewLineWasWritten)
+                fResult.AppendInRoom(QChar(u' '));
+        }
+        fNewLineWasWritten = false;
+        fResult.AppendInRoom(AText);
+    }
+    [[gnu::noinline]] void WriteDirectAfterGrowing(const QString& AText);
+    void UpdateCallsNodeHooks() {
+        fCallsNodeHooks = !fOwnNodeHooks || fOnBeginBuildSQLForNode || fOnEndBuildSQLForNode;
+    }
     void FinishBuild() noexcept;
     [[noreturn]] static void RaiseNotBuilding();
     // AText in upper or lower case. Text of ASCII characters only (keywords and names
@@ -222,6 +262,9 @@ private:
     const QString& CaseConverted(const QString& AText, bool AUpper);
 
     bool fBuildingInProgress = false;
+    bool fDirectOutput = false;
+    bool fOwnNodeHooks = false;
+    bool fCallsNodeHooks = true;
     TqvMetadataContainer* fMetadataContainer = nullptr;
     bool fNewLineWasWritten = false;
     bool fSpaceWritten = false;

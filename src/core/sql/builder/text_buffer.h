@@ -12,17 +12,32 @@
 class TqvTextBuffer {
 public:
     void Append(const QChar* AText, qsizetype ALength) {
-        if (ALength > fCapacity - fSize)
-            Grow(ALength);
-        CopyChars(fData.get() + fSize, AText, ALength);
-        fSize += ALength;
+        Reserve(ALength);
+        AppendInRoom(AText, ALength);
     }
     void Append(const QString& AText) { Append(AText.constData(), AText.size()); }
     void Append(QChar AChar) {
-        if (fSize == fCapacity)
-            Grow(1);
-        fData[fSize++] = AChar;
+        Reserve(1);
+        AppendInRoom(AChar);
     }
+    // Makes room for AMore characters beyond the text.
+    void Reserve(qsizetype AMore) {
+        if (!HasRoomFor(AMore))
+            Grow(AMore);
+    }
+    bool HasRoomFor(qsizetype AMore) const { return AMore <= fCapacity - fSize; }
+    // Appending where the room is known to be there (HasRoomFor).
+    void AppendInRoom(const QChar* AText, qsizetype ALength) {
+        QChar* target = fData.get() + fSize;
+        fSize += ALength;
+        CopyChars(target, AText, ALength);
+    }
+    // The string's own characters, null for a null string (then nothing is copied):
+    // constData's substitute of an empty text for null costs a test.
+    void AppendInRoom(const QString& AText) {
+        AppendInRoom(reinterpret_cast<const QChar*>(AText.data_ptr().data()), AText.size());
+    }
+    void AppendInRoom(QChar AChar) { fData[fSize++] = AChar; }
     void AppendRepeated(QChar AChar, qsizetype ACount);
     void Clear() { fSize = 0; }
 
