@@ -289,7 +289,17 @@ protected:
     // NextDecision's point itself.
     TqvWayPoint* GetWayNode();
     // Moves t to the next token that is not a line break, blanks or a comment.
-    TqvToken* AdvanceToken();
+    TqvToken* AdvanceToken() {
+        const unsigned next = unsigned(tnum + 1);
+        if (fBuildFromView && next < fSignificantFrom.size()) {
+            const int index = fSignificantFrom[next];
+            if (TqvToken* token = Scanner->TokenIfRead(index)) {
+                tnum = index;
+                return t = token;
+            }
+        }
+        return AdvanceTokenSlow();
+    }
     // Asserts that the build pass read every decision the lookahead recorded.
     void CheckAllDecisionsConsumed() const;
 
@@ -351,6 +361,8 @@ private:
         return unsigned(index) < fViewKinds.size() ? fViewKinds[std::size_t(index)] : qvTokenEof;
     }
     int ViewSignificantFrom(int index);
+    // AdvanceToken where the view does not answer at once.
+    TqvToken* AdvanceTokenSlow();
     // ExpectSingle where the view does not answer at once.
     bool ExpectSingleSlow(TqvWayPointsList& ways, int kind);
     void RecordFailure(int token, int rule);
