@@ -269,14 +269,16 @@ int TqvBaseParser::ViewSignificantFrom(int index) {
         const std::size_t end = std::min(tokens.size(), last + 1);
         fViewKinds.resize(end);
         fSignificantFrom.resize(end);
+        int* const kinds = fViewKinds.data();
+        int* const significantFrom = fSignificantFrom.data();
         for (; i < end; ++i) {
             const TqvToken* token = tokens[i];
             const int kind = token->kind;
-            fViewKinds[i] = token->partial ? kind | kPartialView : kind;
+            kinds[i] = token->partial ? kind | kPartialView : kind;
             if (kind == qvTokenEol || kind == qvTokenBlanks || token->isComment)
                 continue;
             for (; waiting <= i; ++waiting)
-                fSignificantFrom[waiting] = int(i);
+                significantFrom[waiting] = int(i);
             if (kind == qvTokenEof) {
                 fViewEnd = int(i);
                 break;
