@@ -477,6 +477,18 @@ void TqvBaseParser::UnrollWay(TqvWayPoint* last) {
     fLastGoodToken = -1;
 }
 
+TqvToken* TqvBaseParser::AdvanceToken() {
+    const unsigned next = unsigned(tnum + 1);
+    if (fBuildFromView && next < fSignificantFrom.size()) {
+        const int index = fSignificantFrom[next];
+        if (TqvToken* token = Scanner->TokenIfRead(index)) {
+            tnum = index;
+            return t = token;
+        }
+    }
+    return AdvanceTokenSlow();
+}
+
 TqvToken* TqvBaseParser::AdvanceTokenSlow() {
     if (fBuildFromView) {
         tnum = SignificantFrom(tnum + 1);

@@ -289,17 +289,7 @@ protected:
     // NextDecision's point itself.
     TqvWayPoint* GetWayNode();
     // Moves t to the next token that is not a line break, blanks or a comment.
-    TqvToken* AdvanceToken() {
-        const unsigned next = unsigned(tnum + 1);
-        if (fBuildFromView && next < fSignificantFrom.size()) {
-            const int index = fSignificantFrom[next];
-            if (TqvToken* token = Scanner->TokenIfRead(index)) {
-                tnum = index;
-                return t = token;
-            }
-        }
-        return AdvanceTokenSlow();
-    }
+    TqvToken* AdvanceToken();
     // Asserts that the build pass read every decision the lookahead recorded.
     void CheckAllDecisionsConsumed() const;
 
