@@ -128,7 +128,8 @@ std::uint64_t UNIVERSALScanner::KeywordsKey() const {
 
 void UNIVERSALScanner::FillStartTable() {
     // Every universal scanner starts from the same table, made once, and looks up the
-    // ASCII characters' states, those of nearly every token, in a plain array of them.
+    // ASCII characters' states, those of nearly every token, in a plain array of them,
+    // by the character as read: an upper-case letter has its lower-case letter's state.
     struct TqvStarts {
         TqvStartTable table;
         std::array<qint16, 128> ascii;
@@ -137,7 +138,7 @@ void UNIVERSALScanner::FillStartTable() {
         TqvStarts made;
         FillStates(made.table);
         for (int c = 0; c < int(made.ascii.size()); ++c)
-            made.ascii[std::size_t(c)] = made.table.GetItems(c);
+            made.ascii[std::size_t(c)] = made.table.GetItems(c >= 'A' && c <= 'Z' ? c + 32 : c);
         return made;
     }();
     start = starts.table;
@@ -232,42 +233,82 @@ std::unique_ptr<TqvToken> UNIVERSALScanner::NextToken() {
     return token;
 }
 
-Q_ALWAYS_INLINE void UNIVERSALScanner::ReadTokenHere(TqvToken& AToken) {
-    if (tokens.empty())
-        fNesting = fPrefixRun = 0; // a new text
+Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, int& AAt) {
+    const char16_t* text = TextData();
+    const int length = TextLength();
+    const int first = AAt;
+    if (first >= length || text[first] >= 128)
+        return false;
+    const char16_t firstChar = text[first];
+    const State state = State(fAsciiStates[firstChar]);
+    // The end of input, line breaks and comments start in states of their own or in
+    // sSymbol ("-", "/"), so the tokens read here need no test for them.
+    int end = first + 1;
+    int kind;
+    switch (state) {
+    case sWordE:
+        // a word that starts with "e" is a name unless it may be END-EXEC
+        end = RunEnd(text, end, length, IsIdentifierChar);
+        if (end < length && text[end] == '-')
+            return false;
+        kind = ukIdentifier;
+        break;
+    case sIdentifier:
+        end = RunEnd(text, end, length, IsIdentifierChar);
+        kind = ukIdentifier;
+        break;
+    case sBlank:
+        end = RunEnd(text, end, length, IsBlank);
+        kind = ukBlank;
+        break;
+    case sSymbol:
+        if (firstChar == '-' || firstChar == '/')
+            return false;
+        kind = kSymbolKinds[firstChar];
+        break;
+    case sDot:
+        // a dot before a digit starts a number, ".*" is a token of its own
+        if (end < length && (IsDigit(text[end]) || text[end] == '*'))
+            return false;
+        kind = ukDot;
+        break;
+    case sNumber:
+        // digits without a fraction or an exponent
+        end = RunEnd(text, end, length, IsDigit);
+        if (end < length && (text[end] == '.' || text[end] == 'e' || text[end] == 'E'))
+            return false;
+        kind = ukInteger;
+        break;
+    default:
+        return false;
+    }
+    AToken.kind = kind;
+    AToken.pos = TqvPos{first, first - lineStart + 1, line};
+    AToken.isComment = false;
+    AToken.partial = false;
+    if (kind == ukIdentifier)
+        SetWordText(AToken, first, end - first);
+    else
+        AToken.val = end - first == 1 ? qvAsciiCharString(firstChar) : TextOf(first, end - first);
+    CountNesting(AToken);
+    AAt = end;
+    return true;
+}
+
+void UNIVERSALScanner::CatchUp(int AAt) {
+    if (AAt != pos)
+        SkipTo(AAt);
+}
+
+Q_ALWAYS_INLINE void UNIVERSALScanner::ReadOtherToken(TqvToken& AToken) {
     AToken.pos = CurrentPos();
     AToken.isComment = false;
     AToken.partial = false;
-    const int first = pos;
-    const int firstChar = ch;
-    // The end of input, line breaks and comments start in states of their own or in
-    // sSymbol ("-", "/"), so names, blanks and other symbols need no test for them.
-    const State state = StateOf(firstChar);
-    // Names and blanks, most of the tokens, are read here at once: the whole run is
-    // found in the text, then the scanner steps to its end.
-    if (state == sIdentifier) {
-        SkipTo(RunEnd(TextData(), first + 1, TextLength(), IsIdentifierChar));
-        AToken.kind = ukIdentifier;
-        SetWordText(AToken, first);
-        CountNesting(AToken);
-        return;
-    }
-    if (state == sBlank) {
-        SkipTo(RunEnd(TextData(), first + 1, TextLength(), IsBlank));
-        AToken.kind = ukBlank;
-        AToken.val = TextFrom(first);
-        return;
-    }
-    // A one-character symbol, the next most common: its kind and text are constants.
-    if (state == sSymbol && firstChar != '-' && firstChar != '/') {
-        Take();
-        AToken.kind = kSymbolKinds[std::size_t(firstChar) & 127];
-        AToken.val = qvAsciiCharString(char16_t(firstChar));
-        CountNesting(AToken);
-        return;
-    }
     if (MayStartLineBreakCommentOrEnd(ch) && ReadLineBreakCommentOrEnd(AToken))
         return;
+    const int first = pos;
+    const int firstChar = ch;
+    const State state = StateOf(firstChar);
     Take();
     AToken.kind = ScanState(state, firstChar, AToken);
     if (AToken.kind == ukIdentifier)
@@ -278,11 +319,30 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadTokenHere(TqvToken& AToken) {
 }
 
 void UNIVERSALScanner::ReadToken(TqvToken& AToken) {
-    ReadTokenHere(AToken);
+    if (tokens.empty())
+        fNesting = fPrefixRun = 0; // a new text
+    int at = pos;
+    if (ReadPlainToken(AToken, at))
+        CatchUp(at);
+    else
+        ReadOtherToken(AToken);
 }
 
 TqvToken* UNIVERSALScanner::FillTokensUpTo(int index) {
-    return ReadTokensUpTo(index, [this](TqvToken& AToken) { ReadTokenHere(AToken); });
+    if (tokens.empty())
+        fNesting = fPrefixRun = 0; // a new text
+    // The plain tokens, nearly all of them, move a position of their own: the current
+    // character catches up before any other token and when the call ends.
+    int at = pos;
+    TqvToken* answer = ReadTokensUpTo(index, [this, &at](TqvToken& AToken) {
+        if (ReadPlainToken(AToken, at))
+            return;
+        CatchUp(at);
+        ReadOtherToken(AToken);
+        at = pos;
+    });
+    CatchUp(at);
+    return answer;
 }
 
 bool UNIVERSALScanner::ReadLineBreakCommentOrEnd(TqvToken& AToken) {

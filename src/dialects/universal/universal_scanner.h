@@ -63,8 +63,15 @@ private:
         sWordE
     };
 
-    // ReadToken, built into the loop of FillTokensUpTo.
-    void ReadTokenHere(TqvToken& AToken);
+    // Reads the token at position AAt when it is a name, a run of blanks, a symbol of
+    // one character or an integer, as nearly every token is, and moves AAt past it;
+    // the current character stays where it was. Reads nothing and answers false at any
+    // other token.
+    bool ReadPlainToken(TqvToken& AToken, int& AAt);
+    // Makes position AAt, where ReadPlainToken left off, the current character.
+    void CatchUp(int AAt);
+    // Reads any token from the current character on; ReadPlainToken's tokens as well.
+    void ReadOtherToken(TqvToken& AToken);
     // The start state of the (lower-cased) current character c; sNone at the end.
     State StateOf(int c) const;
     // The entries of every universal scanner's start table.

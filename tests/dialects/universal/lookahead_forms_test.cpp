@@ -122,4 +122,16 @@ TEST_F(UniversalLookaheadFormsTest, LongRunsOfLayoutReadAsThePlainLookaheadReads
         ExpectSameAnswers(text);
 }
 
+// The lookahead reads a stretch of tokens ahead of those it looks at, not the whole text.
+TEST_F(UniversalLookaheadFormsTest, ReadsTheTextOnlyAsFarAsItLooks) {
+    std::unique_ptr<TqvBaseScanner> scanner = Provider()->CreateScanner();
+    scanner->Init(QStringLiteral("SELECT a b c") + QStringLiteral(" d").repeated(500));
+    auto parser = std::make_unique<UniversalWayParser>(scanner.get(), Context());
+    ASSERT_FALSE(
+        parser->RunLookahead([&](TqvWayPointsList& ways) { parser->ParseSelectWayCalc(ways); }));
+    EXPECT_EQ(parser->BadToken(), 6);
+    EXPECT_NE(scanner->TokenIfRead(6), nullptr);
+    EXPECT_EQ(scanner->TokenIfRead(200), nullptr);
+}
+
 } // namespace

@@ -142,6 +142,14 @@ TEST(UniversalScannerTest, SplitsWhereTheFormsEnd) {
         {"1e x", {ukReal, ukBlank, ukIdentifier}},
         {"\"select\" [select] @select", {7, 2, 6, 2, 13}},
         {"a\xa0 b", {ukIdentifier, ukBlank, ukIdentifier}},
+        {"e-1 endx- Else-e",
+         {ukIdentifier, ukMinus, ukInteger, ukBlank, ukIdentifier, ukMinus, ukBlank,
+          ukKeyword("else"), ukMinus, ukIdentifier}},
+        {"12.5 12E5 12e 12.", {ukReal, ukBlank, ukReal, ukBlank, ukReal, ukBlank, ukReal}},
+        {"a.5 a.* a. 1.a",
+         {ukIdentifier, ukReal, ukBlank, ukIdentifier, ukDotStar, ukBlank, ukIdentifier, ukDot,
+          ukBlank, ukReal, ukIdentifier}},
+        {"12a;(x)", {ukInteger, ukIdentifier, ukSemicolon, ukLParen, ukIdentifier, ukRParen}},
     };
     for (const SplitCase& test : cases) {
         SCOPED_TRACE(test.Text);
@@ -287,6 +295,28 @@ TEST(UniversalScannerTest, ReadsTheSameTokensInAnyOrderOfAsking) {
         ExpectSameToken(*backwards->GetToken(back), *whole->GetToken(back), back);
     }
     EXPECT_EQ(stepping->Count(), count);
+}
+
+// A stretch of tokens asked for at once is read through its last token and no further;
+// the reading goes on from there as if the tokens had been asked for one by one.
+TEST(UniversalScannerTest, ReadsAStretchThroughItsLastTokenOnly) {
+    const QString text = QStringLiteral("a bc\r\nd.e 12 'f'");
+    std::unique_ptr<UNIVERSALScanner> whole = TqvBaseScanner::Create<UNIVERSALScanner>();
+    whole->Init(text);
+    const int count = whole->Count();
+    std::unique_ptr<UNIVERSALScanner> scanner = TqvBaseScanner::Create<UNIVERSALScanner>();
+    scanner->Init(text);
+    EXPECT_EQ(scanner->TokenIfRead(0), nullptr);
+    EXPECT_EQ(scanner->TokensThrough(3).size(), 4u);
+    EXPECT_EQ(scanner->TokenIfRead(4), nullptr);
+    EXPECT_EQ(scanner->TokensThrough(1).size(), 4u);
+    EXPECT_EQ(scanner->TokensThrough(6).size(), 7u);
+    const std::span<TqvToken* const> tokens = scanner->TokensThrough(count + 5);
+    ASSERT_EQ(int(tokens.size()), count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(scanner->TokenIfRead(i), tokens[std::size_t(i)]);
+        ExpectSameToken(*tokens[std::size_t(i)], *whole->GetToken(i), i);
+    }
 }
 
 TEST(UniversalScannerTest, EndsWithOneEndOfInputToken) {

@@ -257,23 +257,33 @@ int TqvBaseParser::ViewSignificantFrom(int index) {
     // Ways move a token at a time, so the view reads a stretch ahead of the one asked
     // for. Each layout token waits for the significant one after it; the view ends on
     // a significant token, so both vectors keep one length between calls.
+    // The scanner is asked once for the stretch, and after it for one token at a time
+    // while layout goes on, so that it reads no further than the view needs.
     const std::size_t from = fSignificantFrom.size();
     const std::size_t until = std::max(from, std::size_t(index)) + kViewStretch;
     std::size_t waiting = from; // the first token without its significant one yet
-    for (std::size_t i = from; fViewEnd < 0 && (i < until || waiting <= std::size_t(index)); ++i) {
-        if (i >= fViewKinds.size()) {
-            fViewKinds.resize(i + kViewStretch);
-            fSignificantFrom.resize(i + kViewStretch);
+    std::size_t i = from;
+    while (fViewEnd < 0 && (i < until || waiting <= std::size_t(index))) {
+        const std::size_t last = std::max(i, until - 1);
+        const std::span<TqvToken* const> tokens = Scanner->TokensThrough(int(last));
+        const std::size_t end = std::min(tokens.size(), last + 1);
+        fViewKinds.resize(end);
+        fSignificantFrom.resize(end);
+        int* const kinds = fViewKinds.data();
+        int* const significantFrom = fSignificantFrom.data();
+        for (; i < end; ++i) {
+            const TqvToken* token = tokens[i];
+            const int kind = token->kind;
+            kinds[i] = token->partial ? kind | kPartialView : kind;
+            if (kind == qvTokenEol || kind == qvTokenBlanks || token->isComment)
+                continue;
+            for (; waiting <= i; ++waiting)
+                significantFrom[waiting] = int(i);
+            if (kind == qvTokenEof) {
+                fViewEnd = int(i);
+                break;
+            }
         }
-        const TqvToken* token = Scanner->GetToken(int(i));
-        const int kind = token->kind;
-        fViewKinds[i] = token->partial ? kind | kPartialView : kind;
-        if (kind == qvTokenEol || kind == qvTokenBlanks || token->isComment)
-            continue;
-        for (; waiting <= i; ++waiting)
-            fSignificantFrom[waiting] = int(i);
-        if (kind == qvTokenEof)
-            fViewEnd = int(i);
     }
     fViewKinds.resize(waiting);
     fSignificantFrom.resize(waiting);
@@ -472,6 +482,18 @@ void TqvBaseParser::UnrollWay(TqvWayPoint* last) {
 }
 
 TqvToken* TqvBaseParser::AdvanceToken() {
+    const unsigned next = unsigned(tnum + 1);
+    if (fBuildFromView && next < fSignificantFrom.size()) {
+        const int index = fSignificantFrom[next];
+        if (TqvToken* token = Scanner->TokenIfRead(index)) {
+            tnum = index;
+            return t = token;
+        }
+    }
+    return AdvanceTokenSlow();
+}
+
+TqvToken* TqvBaseParser::AdvanceTokenSlow() {
     if (fBuildFromView) {
         tnum = SignificantFrom(tnum + 1);
         return t = Scanner->GetToken(tnum);

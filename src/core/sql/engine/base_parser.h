@@ -351,6 +351,8 @@ private:
         return unsigned(index) < fViewKinds.size() ? fViewKinds[std::size_t(index)] : qvTokenEof;
     }
     int ViewSignificantFrom(int index);
+    // AdvanceToken where the view does not answer at once.
+    TqvToken* AdvanceTokenSlow();
     // ExpectSingle where the view does not answer at once.
     bool ExpectSingleSlow(TqvWayPointsList& ways, int kind);
     void RecordFailure(int token, int rule);

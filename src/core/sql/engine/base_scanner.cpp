@@ -71,22 +71,20 @@ void TqvBaseScanner::ReadToken(TqvToken& AToken) {
     AToken = std::move(*token);
 }
 
-QString TqvBaseScanner::KeptTextFrom(int start) {
-    const int length = ReadLengthFrom(start);
-    TqvTokenTexts* texts = IsKeptLength(length) ? Texts() : nullptr;
-    return texts ? texts->Find(TextData() + start, length).text : CopyFrom(start, length);
+QString TqvBaseScanner::KeptTextOf(int AStart, int ALength) {
+    TqvTokenTexts* texts = IsKeptLength(ALength) ? Texts() : nullptr;
+    return texts ? texts->Find(TextData() + AStart, ALength).text : CopyFrom(AStart, ALength);
 }
 
-void TqvBaseScanner::SetWordTextSlow(TqvToken& AToken, int AStart) {
+void TqvBaseScanner::SetWordTextSlow(TqvToken& AToken, int AStart, int ALength) {
     if (fKeywordsKey == TqvTokenTexts::kNoOwner)
         fKeywordsKey = KeywordsKey();
-    const int length = ReadLengthFrom(AStart);
-    TqvTokenTexts* texts = IsKeptLength(length) ? Texts() : nullptr;
+    TqvTokenTexts* texts = IsKeptLength(ALength) ? Texts() : nullptr;
     if (texts) {
-        SetKeptWordText(AToken, AStart, length, *texts);
+        SetKeptWordText(AToken, AStart, ALength, *texts);
         return;
     }
-    AToken.val = CopyFrom(AStart, length);
+    AToken.val = CopyFrom(AStart, ALength);
     LookupKeyword(AToken);
 }
 

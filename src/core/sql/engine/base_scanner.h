@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 // Base of every dialect scanner: the input buffer, the current character, line
@@ -47,6 +48,19 @@ public:
         if (std::size_t(index) < tokens.size())
             return tokens[std::size_t(index)];
         return FillTokensUpTo(index);
+    }
+    // Every token read so far, after reading as GetToken(index) would: through index,
+    // or through the end-of-input token when it comes first. A reader of a stretch of
+    // tokens asks once for the stretch and then reads the records in place; the span
+    // holds while no further token is read.
+    std::span<TqvToken* const> TokensThrough(int index) {
+        if (std::size_t(index) >= tokens.size())
+            FillTokensUpTo(index);
+        return {tokens.data(), tokens.size()};
+    }
+    // The token at index when it has been read, otherwise null; reads nothing.
+    TqvToken* TokenIfRead(int index) const {
+        return std::size_t(index) < tokens.size() ? tokens[std::size_t(index)] : nullptr;
     }
     // The number of tokens of the whole text, end-of-input token included.
     int Count();
@@ -130,24 +144,29 @@ protected:
     // that slice of the input. A text read before on this thread is shared with it
     // (see TqvTokenTexts), and a single ASCII character (a blank, a symbol) is a
     // constant string: neither allocates.
-    QString TextFrom(int start) {
-        if (ReadLengthFrom(start) == 1 && TextData()[start] < 128)
-            return qvAsciiCharString(TextData()[start]);
-        return KeptTextFrom(start);
+    QString TextFrom(int start) { return TextOf(start, ReadLengthFrom(start)); }
+    // The same for the ALength code units from AStart, read or not.
+    QString TextOf(int AStart, int ALength) {
+        if (ALength == 1 && TextData()[AStart] < 128)
+            return qvAsciiCharString(TextData()[AStart]);
+        return KeptTextOf(AStart, ALength);
     }
     // Stores TextFrom(AStart) in an identifier-shaped token and passes it to
     // LookupKeyword. The keyword lookup's answer is kept with the text, for this
     // scanner and those of the same KeywordsKey, so LookupKeyword must depend on the
     // text alone and leave its value alone (a dialect whose keywords change calls
     // ForgetKeywordLookups).
-    Q_ALWAYS_INLINE void SetWordText(TqvToken& AToken, int AStart) {
-        const int length = ReadLengthFrom(AStart);
+    void SetWordText(TqvToken& AToken, int AStart) {
+        SetWordText(AToken, AStart, ReadLengthFrom(AStart));
+    }
+    // The same for the ALength code units from AStart, read or not.
+    Q_ALWAYS_INLINE void SetWordText(TqvToken& AToken, int AStart, int ALength) {
         TqvTokenTexts* texts = nullptr;
-        if (fKeywordsKey != TqvTokenTexts::kNoOwner && IsKeptLength(length) &&
+        if (fKeywordsKey != TqvTokenTexts::kNoOwner && IsKeptLength(ALength) &&
             (texts = Texts()) != nullptr)
-            SetKeptWordText(AToken, AStart, length, *texts);
+            SetKeptWordText(AToken, AStart, ALength, *texts);
         else
-            SetWordTextSlow(AToken, AStart);
+            SetWordTextSlow(AToken, AStart, ALength);
     }
     // Scanners whose LookupKeyword gives the same answers may share the answers kept
     // by SetWordText: they answer the same key. By default each scanner has a key of
@@ -191,8 +210,8 @@ private:
             ch = c < 128 ? ((c >= 'A' && c <= 'Z') ? c + 32 : c) : LowerWide(c);
         }
     }
-    // TextFrom beyond a single ASCII character.
-    QString KeptTextFrom(int start);
+    // TextOf beyond a single ASCII character.
+    QString KeptTextOf(int AStart, int ALength);
     static int LowerWide(int c);
     static bool IsKeptLength(int length) {
         return length > 0 && length <= TqvTokenTexts::kMaxLength;
@@ -213,7 +232,7 @@ private:
             AToken.kind = entry.tag;
     }
     // SetWordText on the scanner's first word, and for a text that is not kept.
-    void SetWordTextSlow(TqvToken& AToken, int AStart);
+    void SetWordTextSlow(TqvToken& AToken, int AStart, int ALength);
     // SetWordText's LookupKeyword for a text not looked up before (for this key), whose
     // answer the text's entry keeps.
     void LookupNewWord(TqvToken& AToken, int AStart, int ALength);
