@@ -86,7 +86,7 @@ void TqvGrammarConstants::Write(TqvCodeWriter& source) const {
     WriteSets(source);
     WritePathsFunctions(source);
     if (!fAheads.empty()) {
-        TqvClasses classes = Classes();
+        const TqvClasses classes = Classes();
         WriteClasses(source, classes);
         WriteAheads(source, classes);
     }
@@ -152,10 +152,11 @@ void TqvGrammarConstants::WritePathsFunctions(TqvCodeWriter& source) const {
 }
 
 TqvGrammarConstants::TqvClasses TqvGrammarConstants::Classes() const {
-    std::vector<TqvKindIndexSet> sets;
+    // every set of the tables, named in the order first met
+    TqvClasses classes;
     const auto note = [&](const TqvKindIndexSet& set) {
-        if (std::find(sets.begin(), sets.end(), set) == sets.end())
-            sets.push_back(set);
+        if (classes.MaskNames.emplace(set, "kMask" + std::to_string(classes.Sets.size())).second)
+            classes.Sets.push_back(set);
     };
     for (const TqvAheadTable& table : fAheads) {
         for (const auto& path : table.Paths) {
@@ -167,7 +168,7 @@ TqvGrammarConstants::TqvClasses TqvGrammarConstants::Classes() const {
         }
     }
     // a kind's class is the sets that hold it; class 0, none of them
-    TqvClasses classes;
+    const std::vector<TqvKindIndexSet>& sets = classes.Sets;
     std::map<std::vector<bool>, int> classOfSignature{{std::vector<bool>(sets.size()), 0}};
     for (std::size_t kind = 0; kind < fGrammar.Kinds.size(); ++kind) {
         std::vector<bool> signature(sets.size());
@@ -182,7 +183,7 @@ TqvGrammarConstants::TqvClasses TqvGrammarConstants::Classes() const {
     return classes;
 }
 
-void TqvGrammarConstants::WriteClasses(TqvCodeWriter& source, TqvClasses& classes) const {
+void TqvGrammarConstants::WriteClasses(TqvCodeWriter& source, const TqvClasses& classes) const {
     const int words = (classes.Count + 63) / 64;
     source.Line();
     source.Line("constexpr int kAheadClassWords = " + std::to_string(words) + ";");
@@ -191,11 +192,7 @@ void TqvGrammarConstants::WriteClasses(TqvCodeWriter& source, TqvClasses& classe
         values[kind] = std::to_string(cls);
     WriteKindSwitch(source, "int AheadClassOf(int kind)", values);
     source.Line();
-    const auto mask = [&](const TqvKindIndexSet& set) {
-        auto [known, added] =
-            classes.MaskNames.emplace(set, "kMask" + std::to_string(classes.MaskNames.size()));
-        if (!added)
-            return;
+    for (const TqvKindIndexSet& set : classes.Sets) {
         std::vector<std::uint64_t> bits(std::size_t(words), 0);
         for (int kind : set) {
             const auto cls = classes.ClassOfKind.find(kind);
@@ -205,17 +202,8 @@ void TqvGrammarConstants::WriteClasses(TqvCodeWriter& source, TqvClasses& classe
         std::vector<std::string> literals;
         for (std::uint64_t word : bits)
             literals.push_back(HexWord(word));
-        source.Line("constexpr TqvClassMask<kAheadClassWords> " + known->second +
+        source.Line("constexpr TqvClassMask<kAheadClassWords> " + classes.MaskNames.at(set) +
                     Braced(Braced(Join(literals, ", "))) + ";");
-    };
-    for (const TqvAheadTable& table : fAheads) {
-        for (const auto& path : table.Paths) {
-            for (const auto& string : path)
-                for (const TqvKindIndexSet& position : string)
-                    mask(position);
-            for (const TqvKindIndexSet& position : Unions(path))
-                mask(position);
-        }
     }
 }
 

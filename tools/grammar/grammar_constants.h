@@ -49,13 +49,14 @@ private:
     struct TqvClasses {
         std::map<int, int> ClassOfKind; // kinds in no set are in class 0
         int Count = 1;
+        std::vector<TqvKindIndexSet> Sets; // every set of the tables, in the order first met
         std::map<TqvKindIndexSet, std::string> MaskNames;
     };
 
     void WriteSets(TqvCodeWriter& source) const;
     void WritePathsFunctions(TqvCodeWriter& source) const;
     TqvClasses Classes() const;
-    void WriteClasses(TqvCodeWriter& source, TqvClasses& classes) const;
+    void WriteClasses(TqvCodeWriter& source, const TqvClasses& classes) const;
     void WriteAheads(TqvCodeWriter& source, const TqvClasses& classes) const;
     // A switch on the kind answering value(kind) for every kind that has one, else 0.
     void WriteKindSwitch(TqvCodeWriter& source, const std::string& signature,

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 
 namespace {
 
@@ -90,8 +89,9 @@ void TqvLookaheadEmitter::WriteRuleOne(std::size_t ruleIndex) {
     fSource.Line("    return false;");
     fSource.Line("}");
     SequenceOne(rule, rule.Body,
-                {"return RuleFailed(start, " + number + ");", "return true;",
-                 "if (ways.Empty())\n    return RuleFailed(start, " + number + ");\n" + kBackToOne,
+                {"return RuleFailed(start, " + number + ");",
+                 "return true;",
+                 {"if (ways.Empty())", "    return RuleFailed(start, " + number + ");", kBackToOne},
                  "m"});
     Close();
 }
@@ -274,12 +274,9 @@ void TqvLookaheadEmitter::SequenceOne(const TqvGrammarRule& rule,
             general = true;
         }
     }
-    if (general) {
-        std::size_t from = 0;
-        for (std::size_t to; (to = end.Others.find('\n', from)) != std::string::npos; from = to + 1)
-            fSource.Line(end.Others.substr(from, to - from));
-        fSource.Line(end.Others.substr(from));
-    }
+    if (general)
+        for (const std::string& line : end.Others)
+            fSource.Line(line);
 }
 
 // The alternative the way's next token allows, through the group's table. Where the
@@ -287,6 +284,11 @@ void TqvLookaheadEmitter::SequenceOne(const TqvGrammarRule& rule,
 // resolvers are tested on those left. A way that several alternatives can still take
 // goes to the general form.
 void TqvLookaheadEmitter::AlternativesOne(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
+    if (group.Bodies.size() > kMaxPaths) { // more than a path mask holds
+        fSource.Line(GroupName(rule, group, "All") + "(ways);");
+        fSource.Line("return ways.Count() == 1;");
+        return;
+    }
     std::vector<TqvKindIndexSet> entries;
     for (std::size_t k = 0; k < group.Bodies.size(); ++k)
         entries.push_back(EntrySet(group, k));
@@ -294,7 +296,7 @@ void TqvLookaheadEmitter::AlternativesOne(const TqvGrammarRule& rule, const TqvG
         fConstants.PathsFunction(rule.Name + "_G" + std::to_string(group.GroupNumber), entries);
     fSource.Line("const int kind = NextKind(ways.Front());");
     fSource.Line("std::uint64_t paths = " + pathsOf + "(kind);");
-    if (PathsOverlap(group) && group.Bodies.size() <= kMaxPredictedPaths) {
+    if (PathsOverlap(group)) {
         fSource.Line("if (qvSeveral(paths) && PredictsDeeply())");
         fSource.Line("    paths = KeepPathsAhead(ways.Front(), kind, paths, " +
                      AheadTable(rule, group) + ");");
@@ -316,8 +318,9 @@ void TqvLookaheadEmitter::AlternativesOne(const TqvGrammarRule& rule, const TqvG
         fSource.Indent();
         fSource.Line("AdvanceSingle(ways, " + decision + ");");
         SequenceOne(rule, group.Bodies[k],
-                    {"return false;", "return true;",
-                     std::string("DropEquivalentWays(ways);\n") + kBackToOne,
+                    {"return false;",
+                     "return true;",
+                     {"DropEquivalentWays(ways);", kBackToOne},
                      "m" + decision + "_"});
         fSource.Dedent();
     }
@@ -368,8 +371,7 @@ void TqvLookaheadEmitter::OptionOne(const TqvGrammarRule& rule, const TqvGrammar
     fSource.Line("}");
     fSource.Line("AdvanceSingle(ways, 1);");
     SequenceOne(rule, group.Bodies.front(),
-                {"return false;", "return true;",
-                 std::string("DropEquivalentWays(ways);\n") + kBackToOne, "m"});
+                {"return false;", "return true;", {"DropEquivalentWays(ways);", kBackToOne}, "m"});
     Close();
     fSource.Line("if (!skip) {");
     fSource.Line("    ways.Clear();");
@@ -400,7 +402,7 @@ void TqvLookaheadEmitter::RepetitionOne(const TqvGrammarRule& rule, const TqvGra
     fSource.Line("}");
     fSource.Line("AdvanceSingle(ways, 1);");
     SequenceOne(rule, group.Bodies.front(),
-                {"return false;", "continue;", all + "(ways);\n" + kBackToOne, "m"});
+                {"return false;", "continue;", {all + "(ways);", kBackToOne}, "m"});
     Close();
 }
 

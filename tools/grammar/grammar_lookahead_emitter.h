@@ -4,7 +4,6 @@
 #include "grammar_constants.h"
 #include "grammar_model.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -28,19 +27,19 @@ public:
     // Declarations of the group operations and the single-way form of the rule (private).
     static void DeclarePrivate(const TqvGrammarRule& rule, TqvCodeWriter& header);
 
+private:
     static std::string GroupName(const TqvGrammarRule& rule, const TqvGrammarItem& group,
                                  const char* form);
-
-private:
-    // Groups with more alternatives than this are not narrowed by the tokens ahead.
-    static constexpr std::size_t kMaxPredictedPaths = 64;
+    // The alternatives a path mask holds (qvPath); a group with more runs its ways in the
+    // general form only.
+    static constexpr std::size_t kMaxPaths = 64;
 
     // What a sequence run for a single way does when one of its calls leaves more or
     // fewer ways than one: the rest of the sequence in the general form, then End.
     struct TqvSequenceEnd {
-        std::string Fail;   // a statement run when the way died (the list is empty)
-        std::string Done;   // a statement run when the sequence went to its end with one way
-        std::string Others; // statements run after the rest went through the general form
+        std::string Fail; // a statement run when the way died (the list is empty)
+        std::string Done; // a statement run when the sequence went to its end with one way
+        std::vector<std::string> Others; // lines run after the rest went through the general form
         std::string Labels; // prefix of the labels of this sequence, unique in the function
     };
 

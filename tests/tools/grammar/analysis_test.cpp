@@ -98,11 +98,6 @@ TEST(GrammarAnalysis, TokensOfTheSameKindConstantAreOneKind) {
     EXPECT_EQ(group->EntryTests[0], group->EntryTests[1]);
 }
 
-// A set of kinds written as its C++ kinds in alphabetical order.
-std::string SetText(const TqvGrammar& grammar, const TqvKindIndexSet& set) {
-    return TestText(grammar, set);
-}
-
 // What may follow a rule is taken from all its calls and reaches the end of input;
 // the tests a way held alone is put to count it where a group can end its rule.
 TEST(GrammarAnalysis, ViableTestsCountWhatFollowsTheRuleWhereverItIsCalled) {
@@ -110,20 +105,21 @@ TEST(GrammarAnalysis, ViableTestsCountWhatFollowsTheRuleWhereverItIsCalled) {
     const auto rule = [&](const char* name) -> const TqvGrammarRule& {
         return grammar.Rules[std::size_t(grammar.FindRule(name))];
     };
-    EXPECT_EQ(SetText(grammar, rule("stmt").Follow), "{qvTokenEof}");
-    EXPECT_EQ(SetText(grammar, rule("orderBy").Follow), "{kSemi qvTokenEof}");
-    EXPECT_EQ(SetText(grammar, rule("query").Follow), "{kOrder kRP kSemi qvTokenEof}");
-    EXPECT_EQ(SetText(grammar, rule("list").Follow), "{kOrder kRP kSemi kUnion qvTokenEof}");
+    EXPECT_EQ(TestText(grammar, rule("stmt").Follow), "{qvTokenEof}");
+    EXPECT_EQ(TestText(grammar, rule("orderBy").Follow), "{kSemi qvTokenEof}");
+    EXPECT_EQ(TestText(grammar, rule("query").Follow), "{kOrder kRP kSemi qvTokenEof}");
+    EXPECT_EQ(TestText(grammar, rule("list").Follow), "{kOrder kRP kSemi kUnion qvTokenEof}");
 
     const TqvGrammarItem* order = FindGroup(rule("stmt").Body, 2);
-    EXPECT_EQ(SetText(grammar, order->ViableEntries[0]), "{kOrder}");
-    EXPECT_EQ(SetText(grammar, order->ViableSkip), "{kSemi qvTokenEof}");
+    EXPECT_EQ(TestText(grammar, order->ViableEntries[0]), "{kOrder}");
+    EXPECT_EQ(TestText(grammar, order->ViableSkip), "{kSemi qvTokenEof}");
     const TqvGrammarItem* items = FindGroup(rule("list").Body, 1);
-    EXPECT_EQ(SetText(grammar, items->ViableSkip), "{kOrder kRP kSemi kUnion qvTokenEof}");
+    EXPECT_EQ(TestText(grammar, items->ViableSkip), "{kOrder kRP kSemi kUnion qvTokenEof}");
     // the empty alternative goes on with the list or with what follows the rule
     const TqvGrammarItem* mode = FindGroup(rule("sub").Body, 2);
-    EXPECT_EQ(SetText(grammar, mode->ViableEntries[0]), "{kId kOrder kRP kSemi kUnion qvTokenEof}");
-    EXPECT_EQ(SetText(grammar, mode->ViableEntries[1]), "{kAll}");
+    EXPECT_EQ(TestText(grammar, mode->ViableEntries[0]),
+              "{kId kOrder kRP kSemi kUnion qvTokenEof}");
+    EXPECT_EQ(TestText(grammar, mode->ViableEntries[1]), "{kAll}");
 }
 
 // Whether a string of the group's path fits the kinds given (by their C++ names).

@@ -281,6 +281,26 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
               std::string::npos);
 }
 
+// A path mask holds 64 alternatives: a group with more takes its single way through the
+// general form, and no path of it is ever named.
+TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldsRunInTheGeneralForm) {
+    std::string tokens;
+    std::string bodies;
+    for (int k = 0; k < 65; ++k) {
+        const std::string name = "T" + std::to_string(k);
+        tokens += name + " = k" + name + "; ";
+        bodies += (k == 0 ? "" : " | ") + name;
+    }
+    const std::string source =
+        Compile("parser P;\ntokens { " + tokens + "}\nwide = ( " + bodies + " ) ;\n").Source;
+    EXPECT_EQ(Function(source, "bool P::wideWayCalcOne_G1(TqvWayPointsList& ways) {"),
+              "bool P::wideWayCalcOne_G1(TqvWayPointsList& ways) {\n"
+              "    wideWayCalcAll_G1(ways);\n"
+              "    return ways.Count() == 1;\n"
+              "}\n");
+    EXPECT_EQ(source.find("qvPath(64)"), std::string::npos);
+}
+
 TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {
     const TqvGrammarOutput output = Compile(kGrammar);
     const std::string& header = output.Header;
