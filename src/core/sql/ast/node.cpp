@@ -49,10 +49,7 @@ void TastExtender::EndBuildSQLSubQuery(TSQLBuilder* ABuilder,
 
 void TastNode::InitializeNode(const TastClassInfo* AClass, const std::type_info& ACppClass) {
     TastExtender::InitializeNode(AClass, ACppClass);
-    // UpdateExtender for a node that has no extender yet: most classes get none.
-    if (const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider())
-        if (const TastClassInfo* extenderClass = provider->FindExtenderClass(AClass, true))
-            BindExtender(extenderClass);
+    UpdateExtender(AClass);
     fNodeRegistrationIndex = SQLContext()->RegisterAstNode(this);
 }
 

@@ -11,23 +11,13 @@ namespace {
 // What one thread keeps at most: the nodes of a few large statements.
 constexpr std::size_t kKeptBytesLimit = std::size_t(2) << 20;
 
-void* TakeKeptBlock(std::size_t AClass) noexcept {
-    TFreeBlock* block = tKept.Free[AClass];
-    if (block == nullptr)
-        return nullptr;
-    tKept.Free[AClass] = block->Next;
-    tKept.Room += BlockSize(AClass);
-    return block;
-}
-
 // Gives the thread's blocks back to the global allocator when the thread ends.
 struct TKeptBlocksGiveBack {
     ~TKeptBlocksGiveBack() {
-        tKept.Closed = true;
         for (std::size_t sizeClass = 0; sizeClass < kSizeClasses; ++sizeClass)
             while (void* block = TakeKeptBlock(sizeClass))
                 ::operator delete(block, BlockSize(sizeClass));
-        tKept.Room = 0;
+        tKept.Room = 0; // the thread is ending: every later free gives its block back
     }
 };
 
@@ -40,7 +30,7 @@ void* AllocateBlock(std::size_t AClass) {
 }
 
 void FreeWithoutRoom(void* ABlock, std::size_t AClass) noexcept {
-    if (!tKept.GiveBackAtExit && !tKept.Closed) {
+    if (!tKept.GiveBackAtExit) {
         // Constructed on first use, so its destructor runs at the thread's end.
         static thread_local TKeptBlocksGiveBack giveBack;
         (void)giveBack;

@@ -50,10 +50,19 @@ struct TKeptBlocks {
     TFreeBlock* Free[kSizeClasses];
     std::size_t Room;
     bool GiveBackAtExit; // the thread's end will give the blocks back
-    bool Closed;         // the thread is ending: nothing more is kept
 };
 
 extern constinit thread_local TKeptBlocks tKept;
+
+// A kept block of the class, null when the thread keeps none.
+inline void* TakeKeptBlock(std::size_t AClass) noexcept {
+    TFreeBlock* block = tKept.Free[AClass];
+    if (block == nullptr)
+        return nullptr;
+    tKept.Free[AClass] = block->Next;
+    tKept.Room += BlockSize(AClass);
+    return block;
+}
 
 // A block of the class from the global allocator, when the thread keeps none.
 void* AllocateBlock(std::size_t AClass);
@@ -71,12 +80,9 @@ inline void* qvAstAllocateNode(std::size_t ASize) {
     if (ASize - 1 >= kLargestKept) [[unlikely]]
         return AllocateLarge(ASize);
     const std::size_t sizeClass = SizeClass(ASize);
-    TFreeBlock* block = tKept.Free[sizeClass];
-    if (block == nullptr) [[unlikely]]
-        return AllocateBlock(sizeClass);
-    tKept.Free[sizeClass] = block->Next;
-    tKept.Room += BlockSize(sizeClass);
-    return block;
+    if (void* block = TakeKeptBlock(sizeClass)) [[likely]]
+        return block;
+    return AllocateBlock(sizeClass);
 }
 
 inline void qvAstFreeNode(void* ABlock, std::size_t ASize) noexcept {

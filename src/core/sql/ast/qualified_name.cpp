@@ -538,9 +538,6 @@ bool SurelyEqualTokens(const TastToken* A, const TastToken* B) {
     return SurelySameUpperCase(A->Token(), B->Token());
 }
 
-// True when the context's name equality surely holds for A and B without asking it: with
-// no database link on either side, as many parts, own names that pass its quick test,
-// and every pair of parts surely equal. False when not sure.
 // SurelyEqualNames once its tests of links, part counts and own names have passed: the
 // own names AOwnA and AOwnB (parts 0), then the other parts, surely equal.
 bool SurelyEqualParts(const TSQLQualifiedName* A, const TSQLQualifiedName* B,
@@ -553,6 +550,9 @@ bool SurelyEqualParts(const TSQLQualifiedName* A, const TSQLQualifiedName* B,
     return true;
 }
 
+// True when the context's name equality surely holds for A and B without asking it: with
+// no database link on either side, as many parts, own names that pass its quick test,
+// and every pair of parts surely equal. False when not sure.
 bool SurelyEqualNames(const TSQLQualifiedName* A, const TSQLQualifiedName* B) {
     if (A->DBLink() || B->DBLink() || A->Count() != B->Count() || A->Count() == 0)
         return false;
@@ -568,10 +568,7 @@ bool SurelyEqualNames(const TSQLQualifiedName* A, const TSQLQualifiedName* B) {
 const TastTokenIdentifier* TSQLQualifiedNamesList::IdentifierPart(const TSQLQualifiedName* AName) {
     if (AName->Count() == 0)
         return nullptr;
-    const TastNode* part = static_cast<const TastNodeWithList*>(AName)->GetItems(0);
-    if (part && part->ClassInfo() == IdentifierClass())
-        return static_cast<const TastTokenIdentifier*>(part);
-    return qvAstCast<TastTokenIdentifier>(AName->GetItems(0));
+    return qvAstCast<TastTokenIdentifier>(static_cast<const TastNodeWithList*>(AName)->GetItems(0));
 }
 
 bool TSQLQualifiedNamesList::IsNameAt(int AIndex, const TSQLQualifiedName* AName,

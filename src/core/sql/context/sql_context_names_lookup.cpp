@@ -45,16 +45,12 @@ TqvNamesLookup::TqvNamesLookup(std::unique_ptr<TSQLQualifiedNamesList> ANames)
 TqvNamesLookup::~TqvNamesLookup() = default;
 
 int TqvNamesLookup::FindByName(const TSQLQualifiedName* AName) const {
-    QV_ASSERT(fNames->SQLContext()->SyntaxProvider() != nullptr);
     QV_ASSERT(AName != nullptr);
-    const TastTokenIdentifier* namePart = TSQLQualifiedNamesList::IdentifierPart(AName);
     const std::optional<std::size_t> key = KeyOf(AName);
-    if (!key) { // any name may be equal
-        for (int i = 0; i < fNames->Count(); ++i)
-            if (fNames->IsNameAt(i, AName, namePart))
-                return i;
-        return -1;
-    }
+    if (!key) // any name may be equal
+        return fNames->FindByName(AName);
+    QV_ASSERT(fNames->SQLContext()->SyntaxProvider() != nullptr);
+    const TastTokenIdentifier* namePart = TSQLQualifiedNamesList::IdentifierPart(AName);
     static const std::vector<int> kNone;
     const auto keyed = fIndexesByKey.find(*key);
     const std::vector<int>& sameKey = keyed == fIndexesByKey.end() ? kNone : keyed->second;
