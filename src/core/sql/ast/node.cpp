@@ -47,9 +47,16 @@ void TastExtender::EndBuildSQLSubQuery(TSQLBuilder* ABuilder,
 
 // ---- TastNode ----
 
+const TastClassInfo* TastNode::ExtenderClassFor(const TastClassInfo* AClass) const {
+    const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
+    return provider ? provider->FindExtenderClass(AClass, true) : nullptr;
+}
+
 void TastNode::InitializeNode(const TastClassInfo* AClass, const std::type_info& ACppClass) {
     TastExtender::InitializeNode(AClass, ACppClass);
-    UpdateExtender(AClass);
+    // a new node has no extender yet, and most classes get none
+    if (const TastClassInfo* extenderClass = ExtenderClassFor(AClass))
+        BindExtender(extenderClass);
     fNodeRegistrationIndex = SQLContext()->RegisterAstNode(this);
 }
 
@@ -70,9 +77,7 @@ std::unique_ptr<TastExtender> TastNode::SetExtender(std::unique_ptr<TastExtender
 }
 
 void TastNode::UpdateExtender(const TastClassInfo* AClass) {
-    const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
-    const TastClassInfo* extenderClass =
-        provider ? provider->FindExtenderClass(AClass, true) : nullptr;
+    const TastClassInfo* extenderClass = ExtenderClassFor(AClass);
     // Most classes have no extender and get none: nothing to change.
     if (extenderClass || fExtender)
         BindExtender(extenderClass);
