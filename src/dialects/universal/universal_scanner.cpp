@@ -227,9 +227,12 @@ inline void UNIVERSALScanner::CountNesting(TqvToken& AToken) {
     }
 }
 
+// The scanner reads through FillTokensUpTo; a token asked for on its own takes the
+// general reading.
 std::unique_ptr<TqvToken> UNIVERSALScanner::NextToken() {
+    StartIfNewText();
     auto token = std::make_unique<TqvToken>();
-    ReadToken(*token);
+    ReadOtherToken(*token);
     return token;
 }
 
@@ -289,7 +292,7 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, int& AAt
     if (kind == ukIdentifier)
         SetWordText(AToken, first, end - first);
     else
-        AToken.val = end - first == 1 ? qvAsciiCharString(firstChar) : TextOf(first, end - first);
+        AToken.val = TextOf(first, end - first);
     CountNesting(AToken);
     AAt = end;
     return true;
@@ -318,19 +321,13 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadOtherToken(TqvToken& AToken) {
     CountNesting(AToken);
 }
 
-void UNIVERSALScanner::ReadToken(TqvToken& AToken) {
+void UNIVERSALScanner::StartIfNewText() {
     if (tokens.empty())
-        fNesting = fPrefixRun = 0; // a new text
-    int at = pos;
-    if (ReadPlainToken(AToken, at))
-        CatchUp(at);
-    else
-        ReadOtherToken(AToken);
+        fNesting = fPrefixRun = 0;
 }
 
 TqvToken* UNIVERSALScanner::FillTokensUpTo(int index) {
-    if (tokens.empty())
-        fNesting = fPrefixRun = 0; // a new text
+    StartIfNewText();
     // The plain tokens, nearly all of them, move a position of their own: the current
     // character catches up before any other token and when the call ends.
     int at = pos;

@@ -27,7 +27,6 @@ public:
 
 protected:
     std::unique_ptr<TqvToken> NextToken() override;
-    void ReadToken(TqvToken& AToken) final;
     TqvToken* FillTokensUpTo(int index) final;
     void FillStartTable() override;
     std::uint64_t KeywordsKey() const override;
@@ -72,6 +71,8 @@ private:
     void CatchUp(int AAt);
     // Reads any token from the current character on; ReadPlainToken's tokens as well.
     void ReadOtherToken(TqvToken& AToken);
+    // Resets what the scanner carries from token to token when a text starts.
+    void StartIfNewText();
     // The start state of the (lower-cased) current character c; sNone at the end.
     State StateOf(int c) const;
     // The entries of every universal scanner's start table.

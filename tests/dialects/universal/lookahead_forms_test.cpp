@@ -35,7 +35,7 @@ public:
     QString ReadWay() {
         const QString way = UnrollWayStr(Way()[Way().Count() - 1]);
         while (wpnum + 1 < Way().Count())
-            GetWayNode();
+            NextDecision();
         return way;
     }
 };

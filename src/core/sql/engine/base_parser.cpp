@@ -5,7 +5,6 @@
 #include "platform/runtime/format.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
@@ -82,14 +81,9 @@ void TqvBaseParser::Expect(TqvWayPointsList& ways, int kind) {
 }
 
 void TqvBaseParser::AdvanceWays(TqvWayPointsList& ways, int n) {
-    const int count = ways.Count();
-    for (int i = 0; i < count; ++i) {
-        TqvWayPoint* point = ways.begin()[i];
-        TqvWayPoint* advanced = NewWayPoint(point, n);
-        ways.SetItemRaw(i, advanced);
-        RetainWayPoint(advanced);
-        ReleaseWayPoint(point);
-    }
+    // each point takes over its slot's reference as its parent link
+    for (int i = 0; i < ways.Count(); ++i)
+        ways.SetItemRaw(i, AdvanceWayPoint(ways.begin()[i], n));
 }
 
 void TqvBaseParser::AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
@@ -506,8 +500,6 @@ TqvToken* TqvBaseParser::AdvanceTokenSlow() {
 
 void TqvBaseParser::ForgetWay() {
     CurrentWay->Clear();
-    fWayListed = false;
-    fWinningPoints.clear();
     fDecisionCount = 0;
     if (fWinningLast != nullptr) {
         // the last point holds the others through their parents: one release frees all
@@ -516,26 +508,18 @@ void TqvBaseParser::ForgetWay() {
     }
 }
 
-const std::vector<TqvWayPoint*>& TqvBaseParser::WinningPoints() const {
-    if (fWinningPoints.empty() && fDecisionCount != 0) {
-        fWinningPoints.resize(fDecisionCount);
-        TqvWayPoint** slot = fWinningPoints.data() + fWinningPoints.size();
-        for (TqvWayPoint* point = fWinningLast; point != nullptr; point = point->Parent)
-            *--slot = point;
-    }
-    return fWinningPoints;
-}
-
 TqvWayPoint* TqvBaseParser::GetWayNode() {
     NextDecision();
-    return WinningPoints()[std::size_t(wpnum)];
+    return Way()[wpnum];
 }
 
 const TqvWayPointsList& TqvBaseParser::Way() const {
-    if (!fWayListed) {
-        for (TqvWayPoint* point : WinningPoints())
-            CurrentWay->Add(point);
-        fWayListed = true;
+    if (CurrentWay->Empty() && fWinningLast != nullptr) { // listed on first use
+        std::vector<TqvWayPoint*> points;
+        for (TqvWayPoint* point = fWinningLast; point != nullptr; point = point->Parent)
+            points.push_back(point);
+        for (auto point = points.rbegin(); point != points.rend(); ++point)
+            CurrentWay->Add(*point);
     }
     return *CurrentWay;
 }

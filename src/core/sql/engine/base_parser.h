@@ -7,6 +7,7 @@
 #include "core/sql/engine/way_points.h"
 #include "platform/runtime/object.h"
 
+#include <QScopedValueRollback>
 #include <QStringList>
 
 #include <bit>
@@ -386,15 +387,12 @@ private:
     std::vector<int> fFirstAt;
     unsigned fSeenStamp = 0;
     // The winning way, held through one reference to its last point, and its decisions
-    // root first; its points root first once listed.
+    // root first. Every unroll writes the decisions over whole, so their storage grows
+    // without being cleared (a parser made for one statement would clear it each time).
     TqvWayPoint* fWinningLast = nullptr;
-    // (written over whole by every unroll, so grown without clearing)
     std::unique_ptr<int[]> fDecisions;
     std::size_t fDecisionCount = 0;
     std::size_t fDecisionCapacity = 0;
-    mutable std::vector<TqvWayPoint*> fWinningPoints;
-    mutable bool fWayListed = false; // whether CurrentWay lists the winning way
-    const std::vector<TqvWayPoint*>& WinningPoints() const;
 };
 
 template <class WayCalc>
@@ -411,11 +409,7 @@ template <class WayCalc>
 bool TqvBaseParser::LookaheadFromRoot(TqvWayPointsList& ways, WayCalc& wayCalc) {
     if (LookaheadPass(ways, wayCalc) || !fPredictDeeply)
         return !ways.Empty();
-    struct TqvRestore {
-        bool& Flag;
-        ~TqvRestore() { Flag = true; }
-    } restore{fPredictDeeply};
-    fPredictDeeply = false;
+    const QScopedValueRollback<bool> withoutPrediction(fPredictDeeply, false);
     const bool parsed = LookaheadPass(ways, wayCalc);
     CheckPassWithoutPrediction(parsed);
     return parsed;
@@ -435,14 +429,7 @@ auto TqvBaseParser::Run(WayCalc&& wayCalc, Build&& build) -> decltype(build()) {
     UnrollWay((*ways)[0]);
     NextDecision(); // the root's decision
     // the build pass reads the tokens through the view the lookahead made of this text
-    struct TqvViewForBuild {
-        bool& Flag;
-        explicit TqvViewForBuild(bool& flag)
-            : Flag(flag) {
-            Flag = true;
-        }
-        ~TqvViewForBuild() { Flag = false; }
-    } view(fBuildFromView);
+    const QScopedValueRollback<bool> fromView(fBuildFromView, true);
     auto result = build();
     CheckAllDecisionsConsumed();
     return result;

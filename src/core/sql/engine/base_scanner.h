@@ -116,9 +116,9 @@ protected:
     // the line break's text.
     QString ReadNewLine();
     // Reads tokens until index is in the list or the end-of-input token was read, and
-    // answers the token at index (past the end, the end-of-input token). A dialect
-    // whose ReadToken is final overrides it with ReadTokensUpTo calling its own
-    // ReadToken directly, so that reading a token takes no virtual call.
+    // answers the token at index (past the end, the end-of-input token). A dialect may
+    // override it with ReadTokensUpTo and a reading of its own, so that reading a token
+    // takes no virtual call.
     virtual TqvToken* FillTokensUpTo(int index);
     // FillTokensUpTo with AReadToken(token) reading each token, as ReadToken does.
     template <class ReadOne>

@@ -15,7 +15,7 @@
 // a constant string (qvConstantText), as long as there is room for constants, and
 // copying it counts no references either. Next to each text one scanner at a time
 // may keep a number that depends on the text alone (an identifier's keyword kind),
-// marked with the scanner's id.
+// marked with the scanner's keywords key.
 //
 // The table is a cache of texts of at most kMaxLength code units: each text has two
 // places it may be kept in, and a new text that finds both taken pushes the older of
