@@ -2,6 +2,7 @@
 // builder uses it: a corpus of statements (MB/s of source text, statements/s),
 // statements whose brackets nest ever deeper, and a long IN list.
 
+#include "bench/bench_corpus.h"
 #include "bench/dialect/bench_provider.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
@@ -14,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 #include <QStringList>
 
 #include <memory>
@@ -28,7 +28,7 @@ namespace {
 struct TqvBenchDialect {
     const char* ProviderClass;
     const char* Corpus;
-} const kDialect{"TqvUniversalSyntaxProvider", "bench/dialect/analytic_corpus.sql"};
+} const kDialect{"TqvUniversalSyntaxProvider", kqvAnalyticCorpus};
 
 // The dialects' start-up, the benchmark dialect's registration, and one SQL context
 // bound to a provider of the chosen class, for the life of the program.
@@ -57,19 +57,9 @@ private:
         fProvider.reset(qobject_cast<TqvBaseSyntaxProvider*>(
             providerClass->newInstance(Q_ARG(QObject*, nullptr))));
         fContext->SetSyntaxProvider(fProvider.get());
-        ReadCorpus();
-    }
-
-    void ReadCorpus() {
-        QFile file(QStringLiteral(QUORVANE_SOURCE_DIR "/") + QString::fromLatin1(kDialect.Corpus));
-        if (!file.open(QIODevice::ReadOnly))
-            throw EqvException(QStringLiteral("Cannot read the corpus ") + file.fileName());
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            if (line.trimmed().isEmpty())
-                continue;
-            fCorpus << QString::fromUtf8(line);
-            fCorpusBytes += line.size();
-        }
+        TqvBenchCorpus corpus = qvReadBenchCorpus(kDialect.Corpus);
+        fCorpus = std::move(corpus.Statements);
+        fCorpusBytes = corpus.Bytes;
     }
 
     std::unique_ptr<TqvBaseSyntaxProvider> fProvider;

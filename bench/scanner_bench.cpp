@@ -3,13 +3,10 @@
 // SQL context parses, or with a new scanner per statement, as a parse session of its
 // own does, or as one long text.
 
+#include "bench/bench_corpus.h"
 #include "dialects/universal/universal_scanner.h"
-#include "platform/runtime/exceptions.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QFile>
-#include <QStringList>
 
 namespace {
 
@@ -21,16 +18,10 @@ struct TqvScanCorpus {
 
 const TqvScanCorpus& Corpus() {
     static const TqvScanCorpus corpus = [] {
-        QFile file(QStringLiteral(QUORVANE_SOURCE_DIR "/bench/dialect/analytic_corpus.sql"));
-        if (!file.open(QIODevice::ReadOnly))
-            throw EqvException(QStringLiteral("Cannot read the corpus ") + file.fileName());
+        TqvBenchCorpus read = qvReadBenchCorpus(kqvAnalyticCorpus);
         TqvScanCorpus result;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            if (line.trimmed().isEmpty())
-                continue;
-            result.statements << QString::fromUtf8(line);
-            result.bytes += line.size();
-        }
+        result.statements = std::move(read.Statements);
+        result.bytes = read.Bytes;
         result.whole = result.statements.join(QLatin1Char(' '));
         return result;
     }();

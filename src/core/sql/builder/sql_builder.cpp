@@ -143,26 +143,17 @@ void TSQLBuilder::WriteKeyword(const QString& AKeyword) {
     const QString& text = fKeywordFormat == akfFirstUpper
                               ? AKeyword
                               : CaseConverted(AKeyword, fKeywordFormat == akfUpperCase);
-    if (fDirectOutput)
-        WriteDirect(text);
-    else
-        WriteThroughSlot(&TSQLBuilder::DoWriteKeyword, text);
+    WriteElement(&TSQLBuilder::DoWriteKeyword, text);
 }
 
 void TSQLBuilder::WriteBuiltin(const QString& ABuiltin) {
     if (fBuiltinFormat == abfPascalCase) {
-        if (fDirectOutput)
-            WriteDirect(ABuiltin);
-        else
-            WriteThroughSlot(&TSQLBuilder::DoWriteBuiltin, ABuiltin);
+        WriteElement(&TSQLBuilder::DoWriteBuiltin, ABuiltin);
         return;
     }
     // A name in a case of its own goes through the keyword slot.
     const QString& text = CaseConverted(ABuiltin, fBuiltinFormat == abfUpperCase);
-    if (fDirectOutput)
-        WriteDirect(text);
-    else
-        WriteThroughSlot(&TSQLBuilder::DoWriteKeyword, text);
+    WriteElement(&TSQLBuilder::DoWriteKeyword, text);
 }
 
 void TSQLBuilder::WriteDirectAfterGrowing(const QString& AText) {
@@ -201,31 +192,19 @@ const QString& TSQLBuilder::CaseConverted(const QString& AText, bool AUpper) {
 }
 
 void TSQLBuilder::WriteIdentifier(const QString& AIdentifier) {
-    if (fDirectOutput)
-        WriteDirect(AIdentifier);
-    else
-        WriteThroughSlot(&TSQLBuilder::DoWriteIdentifier, AIdentifier);
+    WriteElement(&TSQLBuilder::DoWriteIdentifier, AIdentifier);
 }
 
 void TSQLBuilder::WriteSymbol(const QString& ASymbol) {
-    if (fDirectOutput)
-        WriteDirect(ASymbol);
-    else
-        WriteThroughSlot(&TSQLBuilder::DoWriteSymbol, ASymbol);
+    WriteElement(&TSQLBuilder::DoWriteSymbol, ASymbol);
 }
 
 void TSQLBuilder::WriteNumber(const QString& ANumber) {
-    if (fDirectOutput)
-        WriteDirect(ANumber);
-    else
-        WriteThroughSlot(&TSQLBuilder::DoWriteNumber, ANumber);
+    WriteElement(&TSQLBuilder::DoWriteNumber, ANumber);
 }
 
 void TSQLBuilder::WriteString(const QString& AString) {
-    if (fDirectOutput)
-        WriteDirect(AString);
-    else
-        WriteThroughSlot(&TSQLBuilder::DoWriteString, AString);
+    WriteElement(&TSQLBuilder::DoWriteString, AString);
 }
 
 void TSQLBuilder::WriteKeywordAndSpace(const QString& AKeyword, int ANewLineIndex) {
@@ -272,15 +251,8 @@ void TSQLBuilder::GoodNewLinePos(int ANewLineIndex) {
     DoGoodNewLinePos(ANewLineIndex);
 }
 
-// WriteSymbol of a blank. Called while an element begins, nothing is pending then, and
-// the symbol goes straight to its slot.
 void TSQLBuilder::DoWriteSpace(int /*ANewLineIndex*/) {
-    if (fNewLineWasWritten || fSpaceWritten) {
-        WriteSymbol(kBlank);
-        return;
-    }
-    CheckBuilding();
-    DoWriteSymbol(kBlank);
+    WriteSymbol(kBlank);
 }
 
 void TSQLBuilder::DoWriteNewLine() {

@@ -190,9 +190,10 @@ protected:
         fResult.Append(AText, ALength);
     }
     void ClearOutput() { fResult.Clear(); }
-    // For a builder whose element, space and indentation slots are all the base's own:
-    // set by DoBeginBuild for the rest of the build, it lets every element go straight to
-    // the output without the slots' calls. Cleared as each build begins and ends.
+    // For a builder that never writes indentation and whose element and space slots are
+    // the base's own: set by DoBeginBuild for the rest of the build, it lets every element
+    // go straight to the output without the slots' calls. Cleared as each build begins
+    // and ends.
     void SetDirectOutput(bool AValue) { fDirectOutput = AValue; }
     // For a builder whose per-node calls are the base's own: set by DoBeginBuild for the
     // rest of the build, so that nodes skip the calls while no handler is set.
@@ -233,6 +234,13 @@ private:
     // An element through its slot, between the steps shared by every element. Kept out
     // of the write primitives, whose direct output then needs no stack frame.
     [[gnu::noinline]] void WriteThroughSlot(TWriteSlot ASlot, const QString& AText);
+    // An element of the slot's kind: straight to the output when direct output is on.
+    void WriteElement(TWriteSlot ASlot, const QString& AText) {
+        if (fDirectOutput)
+            WriteDirect(AText);
+        else
+            WriteThroughSlot(ASlot, AText);
+    }
     // An element written with direct output: what BeginElement, the base's slots and
     // EndElement do when indentation writes nothing.
     // Without room for the blank and the text, the room is made first out of line, so

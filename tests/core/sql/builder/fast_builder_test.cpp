@@ -93,7 +93,7 @@ TEST(FastBuilderTest, DirectOutputWritesWhatTheSlotsWrite) {
             b.WriteString(QStringLiteral("'x'"));
             b.WriteIdentifier(QString()); // a null text adds nothing
             b.WriteKeywordAndSpace(QStringLiteral("From"), 1);
-            b.WriteIdentifier(QString::fromUtf8("tÃ¤"));
+            b.WriteIdentifier(QString::fromUtf8("t\xC3\xA4"));
         },
     };
     const TqvKeywordFormat keywordFormats[] = {akfFirstUpper, akfUpperCase, akfLowerCase};
