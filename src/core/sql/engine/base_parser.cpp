@@ -18,6 +18,10 @@ auto InArray(std::span<const int> kinds) {
     return [kinds](const TqvToken* token) { return IntegerInArray(token->kind, kinds); };
 }
 
+auto IsKind(int kind) {
+    return [kind](const TqvToken* token) { return token->kind == kind; };
+}
+
 auto InSet(const TqvKindSet& kinds) {
     return [&kinds](const TqvToken* token) { return kinds.Contains(token->kind); };
 }
@@ -92,19 +96,22 @@ void TqvBaseParser::AddAdvancedWays(TqvWayPointsList& target, const TqvWayPoints
         target.Add(NewWayPoint(way, n));
 }
 
-void TqvBaseParser::AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
-                                    const TqvKindSet& kinds, int n) {
+template <class InSet>
+void TqvBaseParser::AddAdvancedWaysIf(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                      int n, InSet&& inSet) {
     for (TqvWayPoint* way : source)
-        if (StopsInSet(way->TokenNum + 1, InSet(kinds)))
+        if (StopsInSet(way->TokenNum + 1, inSet))
             target.Add(NewWayPoint(way, n));
 }
 
 void TqvBaseParser::AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                    const TqvKindSet& kinds, int n) {
+    AddAdvancedWaysIf(target, source, n, InSet(kinds));
+}
+
+void TqvBaseParser::AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
                                     int kind, int n) {
-    for (TqvWayPoint* way : source)
-        if (StopsInSet(way->TokenNum + 1,
-                       [kind](const TqvToken* token) { return token->kind == kind; }))
-            target.Add(NewWayPoint(way, n));
+    AddAdvancedWaysIf(target, source, n, IsKind(kind));
 }
 
 void TqvBaseParser::CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
@@ -127,9 +134,7 @@ bool TqvBaseParser::CopyAdvancedWaysIf(TqvWayPointsList& target, const TqvWayPoi
         return true;
     }
     target.Clear();
-    for (TqvWayPoint* way : source)
-        if (StopsInSet(way->TokenNum + 1, inSet))
-            target.Add(NewWayPoint(way, n));
+    AddAdvancedWaysIf(target, source, n, inSet);
     return !target.Empty();
 }
 
@@ -140,8 +145,7 @@ bool TqvBaseParser::CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPoint
 
 bool TqvBaseParser::CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
                                      int kind, int n) {
-    return CopyAdvancedWaysIf(target, source, n,
-                              [kind](const TqvToken* token) { return token->kind == kind; });
+    return CopyAdvancedWaysIf(target, source, n, IsKind(kind));
 }
 
 template <class InSet>
@@ -165,15 +169,18 @@ bool TqvBaseParser::KeepWaysWhere(TqvWayPointsList& ways, bool keepWhenInSet, In
 }
 
 template <class InSet>
+bool TqvBaseParser::SecondStopsInSet(const TqvWayPoint* way, InSet&& inSet) {
+    int first = way->TokenNum + 1;
+    while (IsSkippable(Scanner->GetToken(first)))
+        ++first;
+    return StopsInSet(first + 1, inSet);
+}
+
+template <class InSet>
 bool TqvBaseParser::ExcludeBySecond(TqvWayPointsList& ways, InSet&& inSet) {
     if (ways.Empty())
         return false;
-    return ways.DeleteWhere([&](const TqvWayPoint* way) {
-        int first = way->TokenNum + 1;
-        while (IsSkippable(Scanner->GetToken(first)))
-            ++first;
-        return StopsInSet(first + 1, inSet);
-    });
+    return ways.DeleteWhere([&](const TqvWayPoint* way) { return SecondStopsInSet(way, inSet); });
 }
 
 bool TqvBaseParser::FilterWaysByKinds(TqvWayPointsList& ways, const TqvKindSet& kinds) {
@@ -185,7 +192,7 @@ bool TqvBaseParser::FilterWaysByKinds(TqvWayPointsList& ways, std::span<const in
 }
 
 bool TqvBaseParser::FilterWaysByKind(TqvWayPointsList& ways, int kind) {
-    return KeepWaysWhere(ways, true, [kind](const TqvToken* token) { return token->kind == kind; });
+    return KeepWaysWhere(ways, true, IsKind(kind));
 }
 
 bool TqvBaseParser::ExcludeWaysByKinds(TqvWayPointsList& ways, const TqvKindSet& kinds) {
@@ -197,8 +204,7 @@ bool TqvBaseParser::ExcludeWaysByKinds(TqvWayPointsList& ways, std::span<const i
 }
 
 bool TqvBaseParser::ExcludeWaysByKind(TqvWayPointsList& ways, int kind) {
-    return KeepWaysWhere(ways, false,
-                         [kind](const TqvToken* token) { return token->kind == kind; });
+    return KeepWaysWhere(ways, false, IsKind(kind));
 }
 
 bool TqvBaseParser::ExcludeWaysBySecondKinds(TqvWayPointsList& ways, const TqvKindSet& kinds) {
@@ -289,15 +295,11 @@ bool TqvBaseParser::IsExcludedByKinds(const TqvWayPoint* way, const TqvKindSet& 
 }
 
 bool TqvBaseParser::IsExcludedByKind(const TqvWayPoint* way, int kind) {
-    return StopsInSet(way->TokenNum + 1,
-                      [kind](const TqvToken* token) { return token->kind == kind; });
+    return StopsInSet(way->TokenNum + 1, IsKind(kind));
 }
 
 bool TqvBaseParser::IsExcludedBySecondKinds(const TqvWayPoint* way, const TqvKindSet& kinds) {
-    int first = way->TokenNum + 1;
-    while (IsSkippable(Scanner->GetToken(first)))
-        ++first;
-    return StopsInSet(first + 1, InSet(kinds));
+    return SecondStopsInSet(way, InSet(kinds));
 }
 
 bool TqvBaseParser::IsExcludedByTexts(const TqvWayPoint* way, const QStringList& texts,

@@ -321,8 +321,15 @@ private:
     bool StopsInSet(int index, InSet&& inSet);
     template <class InSet>
     bool KeepWaysWhere(TqvWayPointsList& ways, bool keepWhenInSet, InSet&& inSet);
+    // StopsInSet from the second significant token after the way.
+    template <class InSet>
+    bool SecondStopsInSet(const TqvWayPoint* way, InSet&& inSet);
     template <class InSet>
     bool ExcludeBySecond(TqvWayPointsList& ways, InSet&& inSet);
+    // Appends to target every way of source that stops in the set, with decision n.
+    template <class InSet>
+    void AddAdvancedWaysIf(TqvWayPointsList& target, const TqvWayPointsList& source, int n,
+                           InSet&& inSet);
     template <class InSet>
     bool CopyAdvancedWaysIf(TqvWayPointsList& target, const TqvWayPointsList& source, int n,
                             InSet&& inSet);
