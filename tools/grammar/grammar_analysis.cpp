@@ -1,5 +1,6 @@
 #include "grammar_analysis.h"
 
+#include "grammar_hand_over.h"
 #include "grammar_prediction.h"
 #include "grammar_walk.h"
 
@@ -39,6 +40,8 @@ public:
         CheckEmptyBodies();
         CheckLeftRecursion();
         ThrowIfFailed();
+        fGrammar.HandOverProblems.clear();
+        qvCheckNodeHandOver(fGrammar, fGrammar.HandOverProblems);
         ComputeRuleFollows();
         for (TqvGrammarRule& rule : fGrammar.Rules) {
             const TqvKindIndexSet& ruleFollow = rule.Follow;

@@ -24,6 +24,7 @@
 class TqvGrammarAnalysis {
 public:
     // Raises EqvGrammarError listing every problem found: undefined or duplicate rules
-    // and tokens, option and repetition bodies that can be empty, left recursion.
+    // and tokens, option and repetition bodies that can be empty, left recursion. Notes
+    // where the actions keep the grammar from a single-pass build (HandOverProblems).
     static void Analyze(TqvGrammar& grammar);
 };

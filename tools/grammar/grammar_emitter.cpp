@@ -61,11 +61,15 @@ private:
 
     // --- build pass --------------------------------------------------------------------------
 
-    static void BuildSequence(TqvCodeWriter& source, const TqvGrammarSequence& sequence) {
+    // Each group branches on its decision and each terminal is taken by its kind, which
+    // a single pass tests (see TqvLookaheadEmitter::WriteDecide).
+    void BuildSequence(TqvCodeWriter& source, const TqvGrammarRule& rule,
+                       const TqvGrammarSequence& sequence) const {
         for (const TqvGrammarItem& item : sequence.Items) {
+            const std::string decide = item.IsGroup() ? Decide(rule, item) : std::string();
             switch (item.Kind) {
             case TqvGrammarItemKind::Terminal:
-                source.Line("AdvanceToken();");
+                source.Line("Take(" + fGrammar.Kinds[std::size_t(item.Symbol.Kind)] + ");");
                 break;
             case TqvGrammarItemKind::Call:
                 if (item.Args.empty())
@@ -77,32 +81,38 @@ private:
                 source.UserBlock(item.Code.Pos, item.Code.Text);
                 break;
             case TqvGrammarItemKind::Alternatives:
-                BuildAlternatives(source, item);
+                BuildAlternatives(source, rule, item, decide);
                 break;
             case TqvGrammarItemKind::Option:
-                source.Line("if (NextDecision() == 1) {");
-                BuildBlock(source, item.Bodies.front());
+                source.Line("if (" + decide + " == 1) {");
+                BuildBlock(source, rule, item.Bodies.front());
                 break;
             case TqvGrammarItemKind::Repetition:
-                source.Line("while (NextDecision() == 1) {");
-                BuildBlock(source, item.Bodies.front());
+                source.Line("while (" + decide + " == 1) {");
+                BuildBlock(source, rule, item.Bodies.front());
                 break;
             }
         }
     }
 
-    static void BuildBlock(TqvCodeWriter& source, const TqvGrammarSequence& body) {
+    static std::string Decide(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
+        return TqvLookaheadEmitter::DecideName(rule, group) + "()";
+    }
+
+    void BuildBlock(TqvCodeWriter& source, const TqvGrammarRule& rule,
+                    const TqvGrammarSequence& body) const {
         source.Indent();
-        BuildSequence(source, body);
+        BuildSequence(source, rule, body);
         CloseBlock(source);
     }
 
-    static void BuildAlternatives(TqvCodeWriter& source, const TqvGrammarItem& group) {
-        source.Line("switch (NextDecision()) {");
+    void BuildAlternatives(TqvCodeWriter& source, const TqvGrammarRule& rule,
+                           const TqvGrammarItem& group, const std::string& decide) const {
+        source.Line("switch (" + decide + ") {");
         for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
             source.Line("case " + std::to_string(k) + ": {");
             source.Indent();
-            BuildSequence(source, group.Bodies[k]);
+            BuildSequence(source, rule, group.Bodies[k]);
             source.Line("break;");
             CloseBlock(source);
         }
@@ -142,7 +152,7 @@ private:
             source.Line();
             source.UserLine(rule.Pos, "void " + Qualified(rule.Name) + "(" + rule.Params + ") {");
             source.Indent();
-            BuildSequence(source, rule.Body);
+            BuildSequence(source, rule, rule.Body);
             CloseBlock(source);
         }
     }
@@ -168,6 +178,8 @@ private:
         fHeader.Line("public:");
         fHeader.Indent();
         fHeader.Line("using TqvBaseParser::TqvBaseParser;");
+        if (fGrammar.HandOverProblems.empty())
+            fHeader.Line("bool BuildsInOnePass() const override { return true; }");
         for (const TqvGrammarEntry& entry : fGrammar.Entries) {
             const std::string suffix = OverridesBase(entry.Name) ? " override;" : ";";
             fHeader.Line();

@@ -35,6 +35,16 @@ std::string TqvLookaheadEmitter::GroupName(const TqvGrammarRule& rule, const Tqv
     return rule.Name + "WayCalc" + form + "_G" + std::to_string(group.GroupNumber);
 }
 
+std::string TqvLookaheadEmitter::PathsName(const TqvGrammarRule& rule,
+                                           const TqvGrammarItem& group) {
+    return rule.Name + "Paths_G" + std::to_string(group.GroupNumber);
+}
+
+std::string TqvLookaheadEmitter::DecideName(const TqvGrammarRule& rule,
+                                            const TqvGrammarItem& group) {
+    return rule.Name + "Decide_G" + std::to_string(group.GroupNumber);
+}
+
 void TqvLookaheadEmitter::DeclarePrivate(const TqvGrammarRule& rule, TqvCodeWriter& header) {
     header.Line("bool " + rule.Name + "WayCalcOne(TqvWayPointsList& ways);");
     const auto declareGroups = [&](const TqvGrammarSequence& sequence,
@@ -44,6 +54,9 @@ void TqvLookaheadEmitter::DeclarePrivate(const TqvGrammarRule& rule, TqvCodeWrit
                 continue;
             header.Line("void " + GroupName(rule, item, "All") + "(TqvWayPointsList& ways);");
             header.Line("bool " + GroupName(rule, item, "One") + "(TqvWayPointsList& ways);");
+            if (item.Bodies.size() <= kMaxPaths)
+                header.Line("std::uint64_t " + PathsName(rule, item) + "(const TqvWayPoint* way);");
+            header.Line("int " + DecideName(rule, item) + "();");
             for (const TqvGrammarSequence& body : item.Bodies)
                 recurse(body, recurse);
         }
@@ -113,6 +126,9 @@ void TqvLookaheadEmitter::WriteGroups(const TqvGrammarRule& rule,
             RepetitionAll(rule, item);
         fSource.Line("DropEquivalentWays(ways);");
         Close();
+        if (item.Bodies.size() <= kMaxPaths)
+            WritePaths(rule, item);
+        WriteDecide(rule, item);
         Open("bool " + fGrammar.ParserName + "::" + GroupName(rule, item, "One") +
              "(TqvWayPointsList& ways)");
         if (item.Kind == TqvGrammarItemKind::Alternatives)
@@ -289,28 +305,7 @@ void TqvLookaheadEmitter::AlternativesOne(const TqvGrammarRule& rule, const TqvG
         fSource.Line("return ways.Count() == 1;");
         return;
     }
-    std::vector<TqvKindIndexSet> entries;
-    for (std::size_t k = 0; k < group.Bodies.size(); ++k)
-        entries.push_back(EntrySet(group, k));
-    const std::string pathsOf =
-        fConstants.PathsFunction(rule.Name + "_G" + std::to_string(group.GroupNumber), entries);
-    fSource.Line("const int kind = NextKind(ways.Front());");
-    fSource.Line("std::uint64_t paths = " + pathsOf + "(kind);");
-    if (PathsOverlap(group)) {
-        fSource.Line("if (qvSeveral(paths) && PredictsDeeply())");
-        fSource.Line("    paths = KeepPathsAhead(ways.Front(), kind, paths, " +
-                     AheadTable(rule, group) + ");");
-    }
-    for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
-        const TqvGrammarAnnotations& annotations = group.Bodies[k].Annotations;
-        const std::string guards = GuardTests(annotations);
-        if (guards.empty())
-            continue;
-        const std::string path = "qvPath(" + std::to_string(k) + ")";
-        OpenIf(annotations, "(paths & " + path + ") != 0 && !(" + guards + ")");
-        fSource.Line("paths &= ~" + path + ";");
-        Close();
-    }
+    fSource.Line("const std::uint64_t paths = " + PathsName(rule, group) + "(ways.Front());");
     fSource.Line("switch (qvChoiceOf(paths)) {");
     for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
         const std::string decision = std::to_string(k);
@@ -333,30 +328,13 @@ void TqvLookaheadEmitter::AlternativesOne(const TqvGrammarRule& rule, const TqvG
     fSource.Line("}");
 }
 
-// The tests of an option or repetition for a single way: whether it can take the body
-// (take) and whether it can leave (out), from the next token, then from the tokens after
-// it where both are possible, then from the body's predicates and resolvers.
+// Whether a single way can take an option's or repetition's body (take) and whether it
+// can leave (out), from the group's paths.
 void TqvLookaheadEmitter::TakeOrLeave(const TqvGrammarRule& rule, const TqvGrammarItem& group,
                                       const std::string& take, const std::string& out) {
-    const TqvGrammarSequence& body = group.Bodies.front();
-    fSource.Line("const int kind = NextKind(ways.Front());");
-    fSource.Line("bool " + take + " = " + Contains(EntrySet(group, 0), "kind") + ";");
-    fSource.Line("bool " + out + " = " + Contains(SkipSet(group), "kind") + ";");
-    if (PathsOverlap(group)) {
-        fSource.Line("if (" + take + " && " + out + " && PredictsDeeply()) {");
-        fSource.Indent();
-        fSource.Line("const std::uint64_t paths = KeepPathsAhead(ways.Front(), kind, qvPath(0) | "
-                     "qvPath(1), " +
-                     AheadTable(rule, group) + ");");
-        fSource.Line(take + " = (paths & qvPath(0)) != 0;");
-        fSource.Line(out + " = (paths & qvPath(1)) != 0;");
-        Close();
-    }
-    if (const std::string guards = GuardTests(body.Annotations); !guards.empty()) {
-        OpenIf(body.Annotations, take + " && !(" + guards + ")");
-        fSource.Line(take + " = false;");
-        Close();
-    }
+    fSource.Line("const std::uint64_t paths = " + PathsName(rule, group) + "(ways.Front());");
+    fSource.Line("const bool " + take + " = (paths & qvPath(0)) != 0;");
+    fSource.Line("const bool " + out + " = (paths & qvPath(1)) != 0;");
 }
 
 // Taken when the next tokens allow only that, skipped when they allow only that; a way
@@ -403,6 +381,67 @@ void TqvLookaheadEmitter::RepetitionOne(const TqvGrammarRule& rule, const TqvGra
     fSource.Line("AdvanceSingle(ways, 1);");
     SequenceOne(rule, group.Bodies.front(),
                 {"return false;", "continue;", {all + "(ways);", kBackToOne}, "m"});
+    Close();
+}
+
+// --- predictions ---------------------------------------------------------------------------
+
+// The paths a single way standing at way can take, as qvPath bits: the alternatives, or
+// for an option or repetition the body (0) and the way out (1). The next token's kind
+// allows some; where it allows several, the tokens after it can narrow them down, and
+// predicates and resolvers are tested on those left. The single-way lookahead and the
+// single pass both decide from this.
+void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
+    Open("std::uint64_t " + fGrammar.ParserName + "::" + PathsName(rule, group) +
+         "(const TqvWayPoint* way)");
+    fSource.Line("const int kind = NextKind(way);");
+    std::vector<const TqvGrammarAnnotations*> guarded;
+    if (group.Kind == TqvGrammarItemKind::Alternatives) {
+        std::vector<TqvKindIndexSet> entries;
+        for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
+            entries.push_back(EntrySet(group, k));
+            guarded.push_back(&group.Bodies[k].Annotations);
+        }
+        fSource.Line("std::uint64_t paths = " +
+                     fConstants.PathsFunction(rule.Name + "_G" + std::to_string(group.GroupNumber),
+                                              entries) +
+                     "(kind);");
+    } else {
+        fSource.Line("std::uint64_t paths = (" + Contains(EntrySet(group, 0), "kind") +
+                     " ? qvPath(0) : 0) | (" + Contains(SkipSet(group), "kind") +
+                     " ? qvPath(1) : 0);");
+        guarded.push_back(&group.Bodies.front().Annotations);
+    }
+    if (PathsOverlap(group)) {
+        fSource.Line("if (qvSeveral(paths) && PredictsDeeply())");
+        fSource.Line("    paths = KeepPathsAhead(way, kind, paths, " + AheadTable(rule, group) +
+                     ");");
+    }
+    for (std::size_t k = 0; k < guarded.size(); ++k) {
+        const std::string guards = GuardTests(*guarded[k]);
+        if (guards.empty())
+            continue;
+        const std::string path = "qvPath(" + std::to_string(k) + ")";
+        OpenIf(*guarded[k], "(paths & " + path + ") != 0 && !(" + guards + ")");
+        fSource.Line("paths &= ~" + path + ";");
+        Close();
+    }
+    fSource.Line("return paths;");
+    Close();
+}
+
+// The group's next decision for the build operations: the winning way's, or in a single
+// pass the one its paths leave.
+void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
+    Open("int " + fGrammar.ParserName + "::" + DecideName(rule, group) + "()");
+    fSource.Line("if (!InOnePass())");
+    fSource.Line("    return NextDecision();");
+    if (group.Bodies.size() > kMaxPaths)
+        fSource.Line("return DecideByLookahead();");
+    else if (group.Kind == TqvGrammarItemKind::Alternatives)
+        fSource.Line("return DecidePath(" + PathsName(rule, group) + "(OnePassPoint()));");
+    else
+        fSource.Line("return DecideTakeOrLeave(" + PathsName(rule, group) + "(OnePassPoint()));");
     Close();
 }
 
@@ -457,22 +496,20 @@ std::string TqvLookaheadEmitter::GuardTests(const TqvGrammarAnnotations& annotat
         const TqvKindIndexSet kinds = SetOf(resolver.Symbols);
         switch (resolver.Kind) {
         case TqvResolverKind::SecondKinds:
-            tests.push_back("!IsExcludedBySecondKinds(ways.Front(), " + fConstants.SetName(kinds) +
-                            ")");
+            tests.push_back("!IsExcludedBySecondKinds(way, " + fConstants.SetName(kinds) + ")");
             break;
         case TqvResolverKind::Kinds:
             tests.push_back(kinds.size() == 1
-                                ? "!IsExcludedByKind(ways.Front(), " +
+                                ? "!IsExcludedByKind(way, " +
                                       fGrammar.Kinds[std::size_t(*kinds.begin())] + ")"
-                                : "!IsExcludedByKinds(ways.Front(), " + fConstants.SetName(kinds) +
-                                      ")");
+                                : "!IsExcludedByKinds(way, " + fConstants.SetName(kinds) + ")");
             break;
         case TqvResolverKind::Texts:
-            tests.push_back("!IsExcludedByTexts(ways.Front(), " +
-                            fConstants.TextsName(resolver.Texts) + ")");
+            tests.push_back("!IsExcludedByTexts(way, " + fConstants.TextsName(resolver.Texts) +
+                            ")");
             break;
         case TqvResolverKind::Member:
-            tests.push_back(resolver.Member + "(ways.Front())");
+            tests.push_back(resolver.Member + "(way)");
             break;
         }
     }

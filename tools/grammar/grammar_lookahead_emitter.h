@@ -27,6 +27,10 @@ public:
     // Declarations of the group operations and the single-way form of the rule (private).
     static void DeclarePrivate(const TqvGrammarRule& rule, TqvCodeWriter& header);
 
+    // The group's paths for a single way, and its decision for the build operations.
+    static std::string PathsName(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    static std::string DecideName(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+
 private:
     static std::string GroupName(const TqvGrammarRule& rule, const TqvGrammarItem& group,
                                  const char* form);
@@ -46,6 +50,9 @@ private:
     void WriteRuleAll(std::size_t ruleIndex);
     void WriteRuleOne(std::size_t ruleIndex);
     void WriteGroups(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence);
+
+    void WritePaths(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    void WriteDecide(const TqvGrammarRule& rule, const TqvGrammarItem& group);
 
     void AlternativesAll(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     void OptionAll(const TqvGrammarRule& rule, const TqvGrammarItem& group);
@@ -69,8 +76,8 @@ private:
     // The resolvers and the entry filter of a body on a list, joined by &&.
     std::string ListTests(const TqvGrammarAnnotations& annotations, const TqvKindIndexSet& entry,
                           const std::string& list);
-    // The predicates of a body, and with them its resolvers on the way ways.Front(),
-    // joined by &&; empty without any.
+    // The predicates of a body, and with them its resolvers on the way way, joined by
+    // &&; empty without any.
     static std::string PredicateTests(const TqvGrammarAnnotations& annotations);
     std::string GuardTests(const TqvGrammarAnnotations& annotations);
     std::string KindCall(const std::string& function, const std::string& list,

@@ -99,7 +99,8 @@ struct TqvGrammarItem {
 
 struct TqvGrammarRule {
     std::string Name;
-    std::string Params; // C++ parameters of the build method
+    std::string Params;                 // C++ parameters of the build method
+    std::vector<std::string> OutParams; // the names of the parameters marked out
     TqvGrammarPos Pos;
     TqvGrammarSequence Body;
     int GroupCount = 0;
@@ -142,6 +143,10 @@ struct TqvGrammar {
     std::vector<std::string> Kinds;
     // The index in Kinds of the end of input (qvTokenEof), added by the analysis.
     int EofKind = -1;
+    // Where the actions hand a node over while a single-pass build may still stop (see
+    // qvCheckNodeHandOver), found by the analysis; a grammar with any builds in two
+    // passes only.
+    std::vector<TqvGrammarDiagnostic> HandOverProblems;
 
     int FindRule(const std::string& name) const;
 };

@@ -38,8 +38,25 @@ std::string Trim(const std::string& text) {
 }
 
 // Parameters may be marked "out" for the reader ("out TNode*& node"); C++ has no such
-// word, so the marks are dropped.
-std::string WithoutOutMarkers(const std::string& params) {
+// word, so the marks are dropped, and the names of the marked parameters kept in outs.
+std::string WithoutOutMarkers(const std::string& params, std::vector<std::string>& outs) {
+    const auto nameOfParam = [&](std::size_t from) {
+        std::size_t end = from;
+        for (int depth = 0; end < params.size() && (depth > 0 || params[end] != ','); ++end) {
+            const char c = params[end];
+            depth += (c == '(' || c == '<' || c == '[' || c == '{')   ? 1
+                     : (c == ')' || c == '>' || c == ']' || c == '}') ? -1
+                                                                      : 0;
+        }
+        std::size_t last = end;
+        while (last > from && std::isspace(static_cast<unsigned char>(params[last - 1])))
+            --last;
+        std::size_t first = last;
+        while (first > from && (std::isalnum(static_cast<unsigned char>(params[first - 1])) ||
+                                params[first - 1] == '_'))
+            --first;
+        return params.substr(first, last - first);
+    };
     std::string result;
     int depth = 0;
     bool atStart = true;
@@ -47,6 +64,7 @@ std::string WithoutOutMarkers(const std::string& params) {
         const char c = params[i];
         if (atStart && params.compare(i, 3, "out") == 0 && i + 3 < params.size() &&
             std::isspace(static_cast<unsigned char>(params[i + 3]))) {
+            outs.push_back(nameOfParam(i));
             i += 3;
             while (i + 1 < params.size() && std::isspace(static_cast<unsigned char>(params[i + 1])))
                 ++i;
@@ -403,7 +421,7 @@ private:
         rule.Pos = pos;
         SkipBlanks();
         if (Peek() == '<')
-            rule.Params = WithoutOutMarkers(ReadCppBracketed('<', '>'));
+            rule.Params = WithoutOutMarkers(ReadCppBracketed('<', '>'), rule.OutParams);
         ExpectChar('=', "after the rule name " + name);
         fGroupCount = 0;
         ReadSequence(rule.Body);

@@ -37,6 +37,12 @@ bool IsParameter(int AKind) {
     return AKind == ukQuestionParameter || AKind == ukColonParameter || AKind == ukAtParameter;
 }
 
+// A predicate sign or a lone parameter: what a condition shows outside the brackets of
+// calls and the like.
+bool ShowsCondition(int AKind) {
+    return IsPredicateSign(AKind) || IsParameter(AKind);
+}
+
 // A bracket after a name or a keyword belongs to a call, a cast or the list of a
 // predicate.
 bool FollowsName(int APreviousKind) {
@@ -142,7 +148,7 @@ bool UNIVERSALParser::MayBeCondition(const TqvWayPoint* AWay) const {
     return TPlainWalk(Scanner).Run(AWay->TokenNum + 1, false, [](int AKind, int APlainDepth) {
         if (AKind == ukComma && APlainDepth == 0)
             return 0; // the end of the argument
-        return IsPredicateSign(AKind) || IsParameter(AKind) ? 1 : -1;
+        return ShowsCondition(AKind) ? 1 : -1;
     });
 }
 
@@ -167,4 +173,28 @@ bool UNIVERSALParser::MayBeOperandInBrackets(const TqvWayPoint* AWay) const {
         return true;
     return walk.Run(first + 1, true,
                     [](int AKind, int) { return IsPredicateSign(AKind) ? 0 : -1; });
+}
+
+// A condition in brackets holds a predicate, AND, OR, NOT or a lone parameter outside
+// inner calls and the like. Brackets without one can only be an operand's: reading them
+// as a condition would take the same expression and die at the first token after it,
+// where the operand reading gets at least as far. Without this test, every bracketed
+// operand of a predicate would be read both ways up to its end.
+bool UNIVERSALParser::MayBeConditionInBrackets(const TqvWayPoint* AWay) const {
+    TPlainWalk walk(Scanner);
+    const int first = walk.Significant(AWay->TokenNum + 1);
+    return walk.Run(first + 1, false,
+                    [](int AKind, int) { return ShowsCondition(AKind) ? 1 : -1; });
+}
+
+// A predicate opens with NOT only when it has no left operand: NOT LIKE, NOT BETWEEN or
+// NOT IN. Before anything else a NOT negates what follows, and the predicate reading
+// would die at the token after the NOT, which the negation reading takes as well.
+bool UNIVERSALParser::MayBeLogicalTerm(const TqvWayPoint* AWay) const {
+    TPlainWalk walk(Scanner);
+    const int first = walk.Significant(AWay->TokenNum + 1);
+    if (walk.KindAt(first) != ukKeyword("not"))
+        return true;
+    static constexpr TqvKindSet kAfterNot{ukKeyword("like"), ukKeyword("between"), ukKeyword("in")};
+    return kAfterNot.Contains(walk.KindAt(walk.Significant(first + 1)));
 }

@@ -1,7 +1,8 @@
 // The universal grammar's lookahead with its shortcuts (single-way forms, deep
 // prediction, pruning, the failure memo) against the lookahead as the grammar states it:
 // the same winner, decision by decision, and the same error token, on every statement of
-// the corpus and on every cut of it.
+// the corpus and on every cut of it. And the single pass against the two passes: the
+// same decisions, tree and error token.
 
 #include "dialects/universal/universal_test_fixture.h"
 #include "fixtures/sql/corpus.h"
@@ -132,6 +133,122 @@ TEST_F(UniversalLookaheadFormsTest, ReadsTheTextOnlyAsFarAsItLooks) {
     EXPECT_EQ(parser->BadToken(), 6);
     EXPECT_NE(scanner->TokenIfRead(6), nullptr);
     EXPECT_EQ(scanner->TokenIfRead(200), nullptr);
+}
+
+// What a parse built: its decisions and its SQL, or the token it failed at.
+struct TqvBuildOutcome {
+    bool Parsed = false;
+    QString Decisions;
+    QString Sql;
+    int BadToken = -1;
+
+    bool operator==(const TqvBuildOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TqvBuildOutcome& outcome) {
+    if (outcome.Parsed)
+        return out << "decisions " << outcome.Decisions.toStdString() << " sql "
+                   << outcome.Sql.toStdString();
+    return out << "failed at token " << outcome.BadToken;
+}
+
+class UniversalOnePassTest : public UniversalTest {
+protected:
+    // The text through one entry pair, in one pass where it can be (onePass) or in two;
+    // handedOver tells whether a single pass went over to the lookahead.
+    template <class T>
+    TqvBuildOutcome Build(const QString& text, TqvEntry wayCalc, T* (TqvBaseParser::*build)(),
+                          bool onePass, bool* handedOver = nullptr) {
+        std::unique_ptr<TqvBaseScanner> scanner = Provider()->CreateScanner();
+        scanner->Init(text);
+        std::unique_ptr<TqvBaseParser> parser = Provider()->CreateParser(scanner.get(), Context());
+        parser->SetOnePassAllowed(onePass);
+        TqvBaseParser* const p = parser.get();
+        const std::unique_ptr<T> tree =
+            p->RunInOnePass([&](TqvWayPointsList& ways) { (p->*wayCalc)(ways); },
+                            [&] { return std::unique_ptr<T>((p->*build)()); });
+        if (handedOver != nullptr)
+            *handedOver = p->Way().Count() > 0;
+        TqvBuildOutcome outcome;
+        if (!tree) {
+            outcome.BadToken = p->BadToken();
+            return outcome;
+        }
+        outcome.Parsed = true;
+        for (int decision : p->Decisions())
+            outcome.Decisions += QString::number(decision) + QLatin1Char(' ');
+        outcome.Sql = Sql(tree.get());
+        return outcome;
+    }
+
+    void ExpectSameBuilds(const QString& text) {
+        SCOPED_TRACE(text.toStdString());
+        using P = TqvBaseParser;
+        EXPECT_EQ(Build(text, &P::ParseSelectWayCalc, &P::ParseSelect, true),
+                  Build(text, &P::ParseSelectWayCalc, &P::ParseSelect, false));
+        EXPECT_EQ(Build(text, &P::ParseExpressionWayCalc, &P::ParseExpression, true),
+                  Build(text, &P::ParseExpressionWayCalc, &P::ParseExpression, false));
+        EXPECT_EQ(
+            Build(text, &P::ParseLogicalExpressionWayCalc, &P::ParseLogicalExpression, true),
+            Build(text, &P::ParseLogicalExpressionWayCalc, &P::ParseLogicalExpression, false));
+    }
+
+    // Whether the single pass over the statement went over to the lookahead.
+    bool HandsOver(const QString& text) {
+        bool handedOver = false;
+        EXPECT_TRUE(Build(text, &TqvBaseParser::ParseSelectWayCalc, &TqvBaseParser::ParseSelect,
+                          true, &handedOver)
+                        .Parsed)
+            << text.toStdString();
+        return handedOver;
+    }
+};
+
+TEST_F(UniversalOnePassTest, CorpusStatementsAndTheirCutsBuildAsInTwoPasses) {
+    const QStringList corpus = qvUniversalCorpusStatements();
+    ASSERT_FALSE(corpus.isEmpty());
+    for (const QString& statement : corpus) {
+        ExpectSameBuilds(statement);
+        for (qsizetype cut = statement.indexOf(QLatin1Char(' ')); cut > 0;
+             cut = statement.indexOf(QLatin1Char(' '), cut + 1))
+            ExpectSameBuilds(statement.left(cut));
+    }
+}
+
+// Where the tokens ahead leave a decision open, the pass goes over to the lookahead and
+// replays its winning way from there on, keeping what it built.
+TEST_F(UniversalOnePassTest, OpenDecisionsHandTheRestToTheLookahead) {
+    const struct {
+        const char* Text;
+        bool HandsOver;
+    } cases[] = {
+        {"SELECT a, b.c, f(d) FROM t JOIN u ON t.a = u.b WHERE NOT a LIKE 'x' AND (b) = 1", false},
+        {"SELECT a FROM t WHERE NOT (a = 1) OR (b + 1) * 2 > (c)", false},
+        {"SELECT a.b.c.d.e FROM t", true},
+        {"SELECT x FROM t WHERE a.b.c.d.e = 1 AND (b = 2)", true},
+        {"SELECT a FROM t WHERE (? + 1) = 2", true},
+    };
+    for (const auto& test : cases) {
+        const QString text = QString::fromLatin1(test.Text);
+        EXPECT_EQ(HandsOver(text), test.HandsOver) << test.Text;
+        ExpectSameBuilds(text);
+    }
+}
+
+TEST_F(UniversalOnePassTest, ReadingsThatPartLateAndFailuresBuildAsInTwoPasses) {
+    for (const char* text : {
+             "SELECT a.b.c.d.e FROM a.b.c.d",
+             "SELECT s.t.f(1), s.f(2), f(3), s.t.c FROM t",
+             "SELECT a = b, c d, 'x' = 1, e AS f FROM t",
+             "SELECT a FROM t WHERE ((a.b) = (c.d)) AND ((a) IN (1, 2))",
+             "SELECT a FROM t WHERE (a.b.c.d.e = 1",
+             "SELECT a FROM t WHERE NOT NOT a IN (1) AND NOT LIKE 'x'",
+             "SELECT a FROM t LIMIT 10",
+             "SELECT a FROM t WHERE a = 'abc",
+             "SELECT a FROM t WHERE a.b.",
+             ";; SELECT 1 ;;",
+         })
+        ExpectSameBuilds(QString::fromLatin1(text));
 }
 
 } // namespace

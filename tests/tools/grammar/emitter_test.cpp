@@ -74,22 +74,22 @@ TEST(GrammarEmitter, AlternativesTryEachBodyOnACopyAndMergeInOrder) {
 )G");
     EXPECT_EQ(Function(source, "void TqvShapesParser::alts("),
               R"G(void TqvShapesParser::alts(int& n) {
-    switch (NextDecision()) {
+    switch (altsDecide_G1()) {
     case 0: {
-        AdvanceToken();
+        Take(kA);
         n = 0;
         break;
     }
     case 1: {
-        AdvanceToken();
-        AdvanceToken();
+        Take(kB);
+        Take(kC);
         break;
     }
     case 2: {
         break;
     }
     }
-    AdvanceToken();
+    Take(kC);
 }
 )G");
 }
@@ -133,14 +133,14 @@ TEST(GrammarEmitter, OptionsAndRepetitionsRecordTheirSkipBeforeTheirPasses) {
 }
 )G");
     EXPECT_EQ(Function(source, "void TqvShapesParser::rep("), R"G(void TqvShapesParser::rep() {
-    if (NextDecision() == 1) {
-        AdvanceToken();
+    if (repDecide_G1() == 1) {
+        Take(kA);
     }
-    while (NextDecision() == 1) {
-        AdvanceToken();
-        AdvanceToken();
+    while (repDecide_G2() == 1) {
+        Take(kA);
+        Take(kB);
     }
-    AdvanceToken();
+    Take(kC);
 }
 )G");
 }
@@ -190,11 +190,7 @@ m0:
 )G");
     EXPECT_EQ(Function(source, "bool TqvShapesParser::altsWayCalcOne_G1"),
               R"G(bool TqvShapesParser::altsWayCalcOne_G1(TqvWayPointsList& ways) {
-    const int kind = NextKind(ways.Front());
-    std::uint64_t paths = PathsOf_alts_G1(kind);
-    if ((paths & qvPath(0)) != 0 && !((ServerVersion > 10) && !IsExcludedBySecondKinds(ways.Front(), kSet0) && !IsExcludedByTexts(ways.Front(), kTexts0))) {
-        paths &= ~qvPath(0);
-    }
+    const std::uint64_t paths = altsPaths_G1(ways.Front());
     switch (qvChoiceOf(paths)) {
     case 0:
         AdvanceSingle(ways, 0);
@@ -223,12 +219,9 @@ m0:
     EXPECT_EQ(Function(source, "bool TqvShapesParser::repWayCalcOne_G2"),
               R"G(bool TqvShapesParser::repWayCalcOne_G2(TqvWayPointsList& ways) {
     for (;;) {
-        const int kind = NextKind(ways.Front());
-        bool pass = kind == kA;
-        bool exit = kind == kC;
-        if (pass && !((fCount > 0))) {
-            pass = false;
-        }
+        const std::uint64_t paths = repPaths_G2(ways.Front());
+        const bool pass = (paths & qvPath(0)) != 0;
+        const bool exit = (paths & qvPath(1)) != 0;
         if (!pass) {
             if (!exit) {
                 ways.Clear();
@@ -252,6 +245,48 @@ m0:
 )G");
 }
 
+// Each group's paths for a way come from one function, which the single-way lookahead
+// and the build operations' decisions share: the next token's kind through the group's
+// table or sets, then predicates and resolvers on that way. In a single pass a decision
+// is the one path left for a way standing where the build stands.
+TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
+    const std::string source = Compile(kGrammar).Source;
+    EXPECT_EQ(Function(source, "std::uint64_t TqvShapesParser::altsPaths_G1"),
+              R"G(std::uint64_t TqvShapesParser::altsPaths_G1(const TqvWayPoint* way) {
+    const int kind = NextKind(way);
+    std::uint64_t paths = PathsOf_alts_G1(kind);
+    if ((paths & qvPath(0)) != 0 && !((ServerVersion > 10) && !IsExcludedBySecondKinds(way, kSet0) && !IsExcludedByTexts(way, kTexts0))) {
+        paths &= ~qvPath(0);
+    }
+    return paths;
+}
+)G");
+    EXPECT_EQ(Function(source, "int TqvShapesParser::altsDecide_G1"),
+              R"G(int TqvShapesParser::altsDecide_G1() {
+    if (!InOnePass())
+        return NextDecision();
+    return DecidePath(altsPaths_G1(OnePassPoint()));
+}
+)G");
+    EXPECT_EQ(Function(source, "std::uint64_t TqvShapesParser::repPaths_G2"),
+              R"G(std::uint64_t TqvShapesParser::repPaths_G2(const TqvWayPoint* way) {
+    const int kind = NextKind(way);
+    std::uint64_t paths = (kind == kA ? qvPath(0) : 0) | (kind == kC ? qvPath(1) : 0);
+    if ((paths & qvPath(0)) != 0 && !((fCount > 0))) {
+        paths &= ~qvPath(0);
+    }
+    return paths;
+}
+)G");
+    EXPECT_EQ(Function(source, "int TqvShapesParser::repDecide_G2"),
+              R"G(int TqvShapesParser::repDecide_G2() {
+    if (!InOnePass())
+        return NextDecision();
+    return DecideTakeOrLeave(repPaths_G2(OnePassPoint()));
+}
+)G");
+}
+
 // Where the next token leaves several paths open, the tokens after it are compared with
 // the strings each path can go on with.
 TEST(GrammarEmitter, PathsOpenAfterTheNextTokenAreNarrowedByTheTokensAhead) {
@@ -260,14 +295,13 @@ tokens { ID = kId; "." = kDot; "(" = kLP; ")" = kRP; }
 term = ( [ ID "." ] ID | ID "(" ")" ) ;
 )G")
                                    .Source;
-    EXPECT_NE(source.find("    if (qvSeveral(paths) && PredictsDeeply())\n"
-                          "        paths = KeepPathsAhead(ways.Front(), kind, paths, "
-                          "kAheadOf_term_G1);\n"),
-              std::string::npos);
-    EXPECT_NE(source.find("    if (take && skip && PredictsDeeply()) {\n"
-                          "        const std::uint64_t paths = KeepPathsAhead(ways.Front(), kind, "
-                          "qvPath(0) | qvPath(1), kAheadOf_term_G2);\n"),
-              std::string::npos);
+    for (const char* group : {"G1", "G2"})
+        EXPECT_NE(source.find(std::string("    if (qvSeveral(paths) && PredictsDeeply())\n"
+                                          "        paths = KeepPathsAhead(way, kind, paths, "
+                                          "kAheadOf_term_") +
+                              group + ");\n"),
+                  std::string::npos)
+            << group;
     // the strings of the two paths one after the other
     EXPECT_NE(source.find("constexpr std::uint16_t kAheadOf_term_G1First[] = {0, "),
               std::string::npos);
@@ -282,7 +316,7 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
 }
 
 // A path mask holds 64 alternatives: a group with more takes its single way through the
-// general form, and no path of it is ever named.
+// general form, and no path of it is ever named; a single pass asks the lookahead.
 TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldsRunInTheGeneralForm) {
     std::string tokens;
     std::string bodies;
@@ -299,6 +333,12 @@ TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldsRunInTheGeneralFo
               "    return ways.Count() == 1;\n"
               "}\n");
     EXPECT_EQ(source.find("qvPath(64)"), std::string::npos);
+    // a single pass hands such a decision to the lookahead
+    EXPECT_EQ(Function(source, "int P::wideDecide_G1() {"), "int P::wideDecide_G1() {\n"
+                                                            "    if (!InOnePass())\n"
+                                                            "        return NextDecision();\n"
+                                                            "    return DecideByLookahead();\n"
+                                                            "}\n");
 }
 
 TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {

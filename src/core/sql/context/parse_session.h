@@ -38,13 +38,14 @@ public:
     TqvBaseScanner* Scanner() const { return fScanner; }
     TqvBaseParser* Parser() const { return fParser; }
 
-    // Drives one entry pair of the parser; null when the text does not parse.
+    // Drives one entry pair of the parser, in one pass where the text allows it; null
+    // when the text does not parse.
     template <class T>
     std::unique_ptr<T> Run(void (TqvBaseParser::*AWayCalc)(TqvWayPointsList&),
                            T* (TqvBaseParser::*ABuild)()) {
         TqvBaseParser* parser = fParser;
-        return parser->Run([&](TqvWayPointsList& ways) { (parser->*AWayCalc)(ways); },
-                           [&] { return std::unique_ptr<T>((parser->*ABuild)()); });
+        return parser->RunInOnePass([&](TqvWayPointsList& ways) { (parser->*AWayCalc)(ways); },
+                                    [&] { return std::unique_ptr<T>((parser->*ABuild)()); });
     }
 
     // After a failed Run: the first significant token after the furthest one matched.

@@ -454,6 +454,63 @@ void TqvBaseParser::DropEquivalentFewWays(TqvWayPointsList& ways) {
     });
 }
 
+// --- one pass ---
+
+int TqvBaseParser::DecideByLookahead() {
+    const int taken = wpnum;
+    TqvToken* const token = t;
+    const int index = tnum;
+#ifndef NDEBUG
+    const std::vector<int> before(fDecisions.get(), fDecisions.get() + taken + 1);
+#endif
+    fInOnePass = false;
+    TqvPooledWayList ways;
+    auto wayCalc = [this](TqvWayPointsList& list) {
+        fOnePassLookahead->Call(fOnePassLookahead->WayCalc, list);
+    };
+    if (!LookaheadFromRoot(*ways, wayCalc))
+        throw TqvOnePassMiss{true};
+    UnrollWay((*ways)[0]);
+#ifndef NDEBUG
+    QV_ASSERT_MSG(std::equal(before.begin(), before.end(), fDecisions.get()),
+                  "the single pass decided otherwise than the lookahead");
+#endif
+    wpnum = taken;
+    t = token;
+    tnum = index;
+    fBuildFromView = true;
+    return NextDecision();
+}
+
+void TqvBaseParser::BeginOnePass() {
+    ForgetWay();
+    BeginLookahead();
+    wpnum = -1;
+    t = nullptr;
+    tnum = -1;
+    RecordDecision(0); // the root's
+}
+
+bool TqvBaseParser::OnePassAtEnd() {
+    return ViewKind(SignificantFrom(tnum + 1)) == qvTokenEof;
+}
+
+void TqvBaseParser::TakeInOnePass(int kind) {
+    const int index = SignificantFrom(tnum + 1);
+    if (ViewKind(index) != kind) // a partial token never matches
+        throw TqvOnePassMiss{};
+    tnum = index;
+    t = Scanner->GetToken(index);
+}
+
+void TqvBaseParser::GrowDecisions(std::size_t count) {
+    const std::size_t capacity = std::max(count, 2 * fDecisionCapacity);
+    auto decisions = std::make_unique_for_overwrite<int[]>(capacity);
+    std::copy_n(fDecisions.get(), fDecisionCount, decisions.get());
+    fDecisions = std::move(decisions);
+    fDecisionCapacity = capacity;
+}
+
 // --- build pass ---
 
 void TqvBaseParser::UnrollWay(TqvWayPoint* last) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 class TqvBaseSQLContext;
@@ -38,6 +39,11 @@ struct TqvRuleStart {
 // rule them out; the build pass replays the decisions of the first way that reached
 // the end and builds the tree without testing a token. There is no error recovery:
 // a failed parse is reported at BadToken.
+//
+// Most texts never need more than one way: each decision follows from the tokens
+// ahead. RunInOnePass builds such a text in a single pass that takes every decision
+// from the same prediction the single-way lookahead makes, and runs the two passes
+// only where a decision stays open or the text does not parse.
 //
 // A parser serves one parse on one thread (the identifier parser of an SQL context is
 // reused, one parse at a time). Neither scanner nor context is owned.
@@ -105,6 +111,22 @@ public:
     template <class WayCalc, class Build>
     auto Run(WayCalc&& wayCalc, Build&& build) -> decltype(build());
 
+    // Run's result, built in a single pass where it can be (see "one pass" below): the
+    // same tree, the same decisions (Decisions()) and the same error token. Where a
+    // decision stays open, the lookahead runs and the build replays its winning way from
+    // there (Way() then holds it; after a pass without, it is empty). Where the text does
+    // not parse, the partial tree is freed and Run finds the error token.
+    template <class WayCalc, class Build>
+    auto RunInOnePass(WayCalc&& wayCalc, Build&& build) -> decltype(build());
+    // Whether RunInOnePass tries a single pass (it does by default, where the grammar
+    // can be built so).
+    bool OnePassAllowed() const { return fOnePassAllowed; }
+    void SetOnePassAllowed(bool value) { fOnePassAllowed = value; }
+    // Whether the parser's build operations may stop at any token or decision without
+    // losing a node: a generated parser whose grammar hands every node over at once
+    // answers true.
+    virtual bool BuildsInOnePass() const { return false; }
+
     // The lookahead pass alone: whether the text is one complete construct.
     template <class WayCalc>
     bool RunLookahead(WayCalc&& wayCalc);
@@ -114,6 +136,9 @@ public:
     // Lets the winning way go once the tree is built (a parser kept for reuse would
     // hold its points until the next parse).
     void ForgetWay();
+
+    // The decisions of the last parse, root first, while the parser holds them.
+    std::span<const int> Decisions() const { return {fDecisions.get(), fDecisionCount}; }
 
     // The decisions of the chain ending at last, root first, as decimal numbers run
     // together ("0112" for 0, 1, 12), for diagnostics.
@@ -273,6 +298,64 @@ protected:
                          const TqvKindSet& kinds, int n);
     void AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source, int kind, int n);
 
+    // --- one pass ---
+    //
+    // While a single pass runs, the build operations decide every group from the
+    // group's prediction of a single way standing at the last token taken, and test
+    // every terminal. A group left with several paths or none hands over to the
+    // lookahead (DecideByLookahead); a terminal that does not match ends the pass by
+    // raising TqvOnePassMiss, which RunInOnePass catches.
+
+    struct TqvOnePassMiss {
+        bool LookaheadFailed = false; // the lookahead ran and found no way: return empty
+    };
+    bool InOnePass() const { return fInOnePass; }
+    // A way point standing where the pass stands, for the predictions.
+    const TqvWayPoint* OnePassPoint() {
+        fOnePassPoint.TokenNum = tnum;
+        return &fOnePassPoint;
+    }
+    // An option's or repetition's decision from its two paths (qvPath(0) to take the
+    // body, qvPath(1) to leave): 1 or 0, recorded.
+    int DecideTakeOrLeave(std::uint64_t paths) {
+        if (paths != qvPath(0) && paths != qvPath(1))
+            return DecideByLookahead();
+        return RecordDecision(paths == qvPath(0) ? 1 : 0);
+    }
+    // An alternatives group's decision: the one path left, recorded.
+    int DecidePath(std::uint64_t paths) {
+        const int choice = qvChoiceOf(paths);
+        if (choice < 0)
+            return DecideByLookahead();
+        return RecordDecision(choice);
+    }
+    // Where the pass cannot decide (several paths or none), the lookahead pass runs over
+    // the whole text, as Run's does, and the build goes on by replaying its winning way.
+    // The decisions taken so far are that way's first ones: until a way has a choice,
+    // the lookahead of a single way decides as the pass did. When no way gets through,
+    // the pass ends with the lookahead's furthest token kept for BadToken.
+    int DecideByLookahead();
+    // A terminal of the build operations: in a single pass the next significant token
+    // must have the kind and be whole; otherwise the lookahead already saw to that.
+    void Take(int kind) {
+        if (!fInOnePass) {
+            AdvanceToken();
+            return;
+        }
+        const unsigned next = unsigned(tnum + 1);
+        if (next < fSignificantFrom.size()) {
+            const int index = fSignificantFrom[next];
+            if (fViewKinds[std::size_t(index)] == kind) { // a partial token never matches
+                if (TqvToken* token = Scanner->TokenIfRead(index)) {
+                    tnum = index;
+                    t = token;
+                    return;
+                }
+            }
+        }
+        TakeInOnePass(kind);
+    }
+
     // --- build pass ---
 
     // Lays out the chain ending at last, root first, and resets the build position
@@ -366,6 +449,23 @@ private:
     void RecordFailure(int token, int rule);
     void GrowFailures();
 
+    // Starts a single pass: a fresh view and an empty list of decisions but the root's.
+    void BeginOnePass();
+    // Whether nothing but the end of input is left after the last token taken.
+    bool OnePassAtEnd();
+    // Take where the view does not answer at once.
+    void TakeInOnePass(int kind);
+    int RecordDecision(int decision) {
+        const std::size_t slot = std::size_t(++wpnum);
+        if (slot >= fDecisionCapacity)
+            GrowDecisions(slot + 1);
+        fDecisions[slot] = decision;
+        fDecisionCount = slot + 1;
+        return decision;
+    }
+    // Room for at least count decisions, keeping those recorded.
+    void GrowDecisions(std::size_t count);
+
     static constexpr int kFewWays = 8;
     void DropEquivalentFewWays(TqvWayPointsList& ways);
 
@@ -373,6 +473,15 @@ private:
     bool fMemoizeFailedRules = true;
     bool fPredictDeeply = true;
     bool fSingleWayLookahead = true;
+    bool fOnePassAllowed = true;
+    bool fInOnePass = false;
+    TqvWayPoint fOnePassPoint;
+    // The entry's lookahead operation while RunInOnePass runs.
+    struct TqvOnePassLookahead {
+        const void* WayCalc;
+        void (*Call)(const void* wayCalc, TqvWayPointsList& ways);
+    };
+    const TqvOnePassLookahead* fOnePassLookahead = nullptr;
     // Whether AdvanceToken may read the view: while Run's build pass runs, right after the
     // lookahead of the same text.
     bool fBuildFromView = false;
@@ -426,6 +535,33 @@ template <class WayCalc>
 bool TqvBaseParser::RunLookahead(WayCalc&& wayCalc) {
     TqvPooledWayList ways;
     return LookaheadFromRoot(*ways, wayCalc);
+}
+
+template <class WayCalc, class Build>
+auto TqvBaseParser::RunInOnePass(WayCalc&& wayCalc, Build&& build) -> decltype(build()) {
+    if (!fOnePassAllowed || !fSingleWayLookahead || !BuildsInOnePass())
+        return Run(wayCalc, build);
+    BeginOnePass();
+    if (!fStepsOverLayout)
+        return Run(wayCalc, build);
+    using Calc = const std::remove_cvref_t<WayCalc>;
+    const TqvOnePassLookahead lookahead{&wayCalc, [](const void* calc, TqvWayPointsList& ways) {
+                                            (*static_cast<Calc*>(calc))(ways);
+                                        }};
+    const QScopedValueRollback<const TqvOnePassLookahead*> entry(fOnePassLookahead, &lookahead);
+    const QScopedValueRollback<bool> onePass(fInOnePass, true);
+    const QScopedValueRollback<bool> fromView(fBuildFromView, false);
+    try {
+        auto result = build();
+        if (!fInOnePass || OnePassAtEnd())
+            return result;
+    } catch (const TqvOnePassMiss& miss) {
+        if (miss.LookaheadFailed)
+            return {};
+    }
+    // the text does not parse: the two passes find where
+    fInOnePass = false;
+    return Run(wayCalc, build);
 }
 
 template <class WayCalc, class Build>

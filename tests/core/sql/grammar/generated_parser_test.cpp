@@ -36,15 +36,18 @@ struct TqvParseSettings {
     bool Memoize = true;
     bool SingleWay = true;
     bool Deep = true;
+    bool OnePass = false; // RunInOnePass rather than Run
 
     // The lookahead as the grammar states it: every list through the general shapes,
     // nothing pruned or remembered.
     static TqvParseSettings Plain(bool strict = true) {
-        return {false, strict, false, false, false};
+        return {false, strict, false, false, false, false};
     }
-    // Every combination of the lookahead's shortcuts, numbered by their bits.
+    // Every combination of the lookahead's shortcuts and the single pass, numbered by
+    // their bits.
     static TqvParseSettings Shortcuts(int bits, bool strict = true) {
-        return {(bits & 1) != 0, strict, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
+        return {(bits & 1) != 0, strict,          (bits & 2) != 0,
+                (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
     }
 };
 
@@ -83,8 +86,10 @@ TqvParseOutcome Parse(const QString& text, TqvTestEntry entry = TqvTestEntry::St
     parser.SetPredictDeeply(settings.Deep);
     parser.SetStrictLogicalExpressions(settings.Strict);
     const auto [wayCalc, build] = Operations(entry);
-    TqvTestNodePtr tree = parser.Run([&](TqvWayPointsList& ways) { (parser.*wayCalc)(ways); },
-                                     [&] { return (parser.*build)(); });
+    const auto lookahead = [&](TqvWayPointsList& ways) { (parser.*wayCalc)(ways); };
+    const auto buildTree = [&] { return (parser.*build)(); };
+    TqvTestNodePtr tree = settings.OnePass ? parser.RunInOnePass(lookahead, buildTree)
+                                           : parser.Run(lookahead, buildTree);
     TqvParseOutcome outcome;
     if (!tree) {
         outcome.BadToken = parser.BadToken();
@@ -92,7 +97,8 @@ TqvParseOutcome Parse(const QString& text, TqvTestEntry entry = TqvTestEntry::St
         return outcome;
     }
     outcome.Parsed = true;
-    outcome.Way = TqvBaseParser::UnrollWayStr(parser.Way()[parser.Way().Count() - 1]);
+    for (int decision : parser.Decisions())
+        outcome.Way += QString::number(decision);
     outcome.Tree = tree->Dump();
     return outcome;
 }
@@ -201,9 +207,13 @@ TEST(GeneratedParser, RecordsDecisionsAsWritten) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Text);
-        const TqvParseOutcome outcome = Parse(test.Text, test.Entry);
-        EXPECT_TRUE(outcome.Parsed);
-        EXPECT_EQ(outcome.Way, test.Way);
+        for (bool onePass : {false, true}) {
+            TqvParseSettings settings;
+            settings.OnePass = onePass;
+            const TqvParseOutcome outcome = Parse(test.Text, test.Entry, settings);
+            EXPECT_TRUE(outcome.Parsed) << onePass;
+            EXPECT_EQ(outcome.Way, test.Way) << onePass;
+        }
     }
     EXPECT_EQ(Tree("all", TqvTestEntry::EmptyLast), "(emptyLast 'taken')");
 }
@@ -220,8 +230,9 @@ TEST(GeneratedParser, SemanticPredicatesAndResolversSteerTheWays) {
 }
 
 // Neither pruning equivalent ways, nor skipping rules known to fail, nor the single-way
-// forms with or without their deeper prediction may change the winner, the tree or the
-// error position: every combination answers as the plain lookahead does.
+// forms with or without their deeper prediction, nor building in a single pass may
+// change the winner, the tree or the error position: every combination answers as the
+// plain lookahead does.
 TEST(GeneratedParser, LookaheadShortcutsChangeNoResult) {
     QStringList texts = {
         "select a, b c from t x, u where a = 1 or not (b like 'x' and c in (1, 2, 3))",
@@ -247,7 +258,7 @@ TEST(GeneratedParser, LookaheadShortcutsChangeNoResult) {
         SCOPED_TRACE(text.toStdString());
         for (TqvTestEntry entry : {TqvTestEntry::Statement, TqvTestEntry::Expression}) {
             const TqvParseOutcome plain = Parse(text, entry, TqvParseSettings::Plain());
-            for (int bits = 1; bits < 16; ++bits)
+            for (int bits = 1; bits < 32; ++bits)
                 EXPECT_EQ(Parse(text, entry, TqvParseSettings::Shortcuts(bits)), plain) << bits;
         }
     }
@@ -273,6 +284,8 @@ TEST(GeneratedParser, RandomTextsParseAsWithThePlainLookahead) {
         EXPECT_EQ(Parse(joined, TqvTestEntry::Statement, TqvParseSettings::Shortcuts(15, strict)),
                   plain);
         EXPECT_EQ(Parse(joined, TqvTestEntry::Statement, TqvParseSettings::Shortcuts(5, strict)),
+                  plain);
+        EXPECT_EQ(Parse(joined, TqvTestEntry::Statement, TqvParseSettings::Shortcuts(31, strict)),
                   plain);
     }
 }
