@@ -9,6 +9,9 @@
 
 #include "core/sql/engine/base_scanner.h"
 
+#include <iterator>
+#include <random>
+
 namespace {
 
 struct TqvLookaheadOutcome {
@@ -152,7 +155,7 @@ std::ostream& operator<<(std::ostream& out, const TqvBuildOutcome& outcome) {
     return out << "failed at token " << outcome.BadToken;
 }
 
-class UniversalOnePassTest : public UniversalTest {
+class UniversalOnePassTest : public UniversalLookaheadFormsTest {
 protected:
     // The text through one entry pair, in one pass where it can be (onePass) or in two;
     // handedOver tells whether a single pass went over to the lookahead.
@@ -203,6 +206,25 @@ protected:
         return handedOver;
     }
 };
+
+// Texts drawn at random from the words of conditions, most of which fail somewhere:
+// the resolvers that keep NOT and bracketed operands to one reading move no winner and
+// no error token, and the single pass builds what the two passes build.
+TEST_F(UniversalOnePassTest, RandomConditionsReadAndBuildAlike) {
+    const char* const words[] = {"a",  "b.c",  "1",       "?",  "(",    "(",      ")",      ")",
+                                 "+",  "=",    "<",       ",",  "and",  "or",     "not",    "not",
+                                 "in", "like", "between", "is", "null", "exists", "select", "f("};
+    std::mt19937 random(11);
+    for (int n = 0; n < 600; ++n) {
+        QStringList text{QStringLiteral("SELECT a FROM t WHERE")};
+        const int length = 1 + int(random() % 12);
+        for (int i = 0; i < length; ++i)
+            text << QString::fromLatin1(words[random() % std::size(words)]);
+        const QString joined = text.join(QLatin1Char(' '));
+        ExpectSameAnswers(joined);
+        ExpectSameBuilds(joined);
+    }
+}
 
 TEST_F(UniversalOnePassTest, CorpusStatementsAndTheirCutsBuildAsInTwoPasses) {
     const QStringList corpus = qvUniversalCorpusStatements();
