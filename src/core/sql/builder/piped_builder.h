@@ -84,8 +84,29 @@ private:
         qsizetype TextEnd = 0;
     };
 
-    TSQLBuilderElement& AppendElement(TSQLBuilderElementType AType);
-    void AppendStringElement(const QString& AText);
+    TSQLBuilderElement& AppendElement(TSQLBuilderElementType AType) {
+        CheckBuilding();
+        TSQLBuilderElement& element = fBuf.emplace_back();
+        element.ElementType = AType;
+        return element;
+    }
+    void AppendStringElement(const QString& AText) {
+        AppendTextElement(qvetString, AText.constData(), AText.size(), GetTextWidth(AText));
+    }
+    // An element whose text is ALength code units from AText, of width AWidth.
+    TSQLBuilderElement& AppendTextElement(TSQLBuilderElementType AType, const QChar* AText,
+                                          qsizetype ALength, double AWidth) {
+        TSQLBuilderElement& element = AppendElement(AType);
+        element.TextStart = fLineText.Size();
+        element.TextLength = ALength;
+        AddWidth(element, AWidth);
+        fLineText.Append(AText, ALength);
+        return element;
+    }
+    void AppendSpaceElement(int ANewLineIndex, double AWidth);
+    // The element writer of this very class, whose slots, indentation, spaces and widths
+    // are its own: the shared steps and the string element without a virtual call.
+    static void BufferElement(TSQLBuilder* ABuilder, const QString& AText);
     // Index of the element at which the line starting at AFirst breaks, or -1
     // when the rest fits or offers no place to break.
     qsizetype FindBreak(qsizetype AFirst) const;
@@ -96,7 +117,15 @@ private:
     // Copies the pending run to the output.
     void FlushText(TFlushState& AState);
     // Counts a buffered element's width in the width of the whole buffer.
-    void AddWidth(TSQLBuilderElement& AElement, double AWidth);
+    void AddWidth(TSQLBuilderElement& AElement, double AWidth) {
+        AElement.Width = AWidth;
+        fBufWidth += AWidth;
+        fWholeWidths = fWholeWidths && IsWholeWidth(AWidth);
+    }
+    // A whole number not below zero, small enough that sums of such numbers stay exact.
+    static bool IsWholeWidth(double AWidth) {
+        return AWidth >= 0 && AWidth < 1e15 && double(qint64(AWidth)) == AWidth;
+    }
     void WriteAddIndent(qsizetype AIndex, const TFlushState& AState);
     double SavedColumn(int AIndex) const;
 
