@@ -40,13 +40,6 @@ void TSQLBuilderPiped::Assign(const TqvPersistent* Source) {
         });
 }
 
-// Index 0 always scores 100; a larger index scores lower the more room is left
-// before the margin, so breaks come as late as the weights allow.
-double TSQLBuilderPiped::BreakScore(int ANewLineIndex, double ARoomLeft) {
-    const double weight = ARoomLeft >= 10 ? ARoomLeft : ARoomLeft / 10 + 10;
-    return 100 - ANewLineIndex * weight;
-}
-
 void TSQLBuilderPiped::SetDynamicIndents(bool Value) {
     qvSetAndNotify(*this, fDynamicIndents, Value);
 }
@@ -57,11 +50,6 @@ void TSQLBuilderPiped::SetDynamicRightMargin(bool Value) {
 
 // ---- buffering ----
 
-void TSQLBuilderPiped::AppendSpaceElement(int ANewLineIndex, double AWidth) {
-    static constexpr QChar kBlankChar = QLatin1Char(' ');
-    AppendTextElement(qvetSpace, &kBlankChar, 1, AWidth).NewLineIndex = ANewLineIndex;
-}
-
 void TSQLBuilderPiped::BufferElement(TSQLBuilder* ABuilder, const QString& AText) {
     auto* self = static_cast<TSQLBuilderPiped*>(ABuilder);
     int newLineIndex = 0;
@@ -70,13 +58,14 @@ void TSQLBuilderPiped::BufferElement(TSQLBuilder* ABuilder, const QString& AText
         self->AppendElement(qvetIndent);
         break;
     case TElementLead::Space:
-        self->AppendSpaceElement(newLineIndex, 1.0);
+        self->AppendSpaceElement(newLineIndex, 1.0, true);
         break;
     case TElementLead::None:
         break;
     }
-    // GetTextWidth is the base's: a code unit is one unit wide.
-    self->AppendTextElement(qvetString, AText.constData(), AText.size(), double(AText.size()));
+    // GetTextWidth is the base's: a code unit is one unit wide, and a length is whole.
+    self->AppendTextElement(qvetString, 0, AText.constData(), AText.size(), double(AText.size()),
+                            true);
 }
 
 void TSQLBuilderPiped::DoWriteKeyword(const QString& AText) {
@@ -99,7 +88,7 @@ void TSQLBuilderPiped::DoWriteString(const QString& AText) {
 }
 
 void TSQLBuilderPiped::DoWriteSpace(int ANewLineIndex) {
-    AppendSpaceElement(ANewLineIndex, GetTextWidth(Blank()));
+    AppendSpaceElement(ANewLineIndex, GetTextWidth(Blank()), false);
 }
 
 void TSQLBuilderPiped::DoGoodNewLinePos(int ANewLineIndex) {
@@ -214,7 +203,8 @@ qsizetype TSQLBuilderPiped::FindBreak(qsizetype AFirst) const {
     qsizetype best = -1;
     double bestScore = 0.0;
     double pos = 0.0;
-    for (qsizetype i = AFirst; i < qsizetype(fBuf.size()); ++i) {
+    const auto count = qsizetype(fBuf.size());
+    for (qsizetype i = AFirst; i < count; ++i) {
         const TSQLBuilderElement& element = fBuf[std::size_t(i)];
         // A break before anything stands on the line would only add an empty line.
         if (pos > 0 && IsBreakCandidate(element)) {
