@@ -120,7 +120,7 @@ namespace {
 // A node's BuildSQL without the builder's per-node calls.
 void BuildWithoutHooks(TastNode* ANode, TSQLBuilder* ABuilder,
                        const TSQLBuilderSelectFormat* AFormat) {
-    if (TastExtender* extender = ANode->Extender())
+    if (TastExtender* extender = ANode->Extender()) [[unlikely]]
         extender->BuildSQLForNode(ANode, ABuilder, AFormat);
     else
         ANode->BuildSQLDirect(ABuilder, AFormat);
@@ -128,11 +128,15 @@ void BuildWithoutHooks(TastNode* ANode, TSQLBuilder* ABuilder,
 
 } // namespace
 
+// Without per-node calls, the common case, it ends in a tail call of the node's writer.
 void TastNode::BuildSQL(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
-    if (!ABuilder->CallsNodeHooks()) {
+    if (ABuilder->CallsNodeHooks()) [[unlikely]]
+        BuildSQLBetweenHooks(ABuilder, AFormat);
+    else
         BuildWithoutHooks(this, ABuilder, AFormat);
-        return;
-    }
+}
+
+void TastNode::BuildSQLBetweenHooks(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->DoBeginBuildSQLForNode(this);
     try {
         BuildWithoutHooks(this, ABuilder, AFormat);
@@ -189,13 +193,8 @@ QString qvBuildText(TSQLBuilder* ABuilder, const TastBuildProc& AWrite) {
     return BuildOn(&builder, AWrite);
 }
 
-void TastNode::BuildSQLChild(TastNode* AChild, TSQLBuilder* ABuilder,
-                             const TSQLBuilderSelectFormat* AFormat, bool ASpaceAfter) {
-    if (!AChild)
-        return;
-    AChild->BuildSQL(ABuilder, AFormat);
-    if (ASpaceAfter)
-        ABuilder->Space(3);
+void TastNode::SpaceAfterChild(TSQLBuilder* ABuilder) {
+    ABuilder->Space(3);
 }
 
 void TastNode::BuildSQLSubQuery(TastNode* ASubQuery, TSQLBuilder* ABuilder,

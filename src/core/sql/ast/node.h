@@ -67,8 +67,15 @@ class TastNode : public TastExtender {
 
     // The node's SQL as one build of ABuilder with its main query format (qvBuildText).
     QString SimpleSQL(TSQLBuilder* ABuilder);
+    // AChild's SQL when there is a child, and a space of new-line index 3 after it when
+    // ASpaceAfter is set. Inline: nearly every node is written through it.
     void BuildSQLChild(TastNode* AChild, TSQLBuilder* ABuilder,
-                       const TSQLBuilderSelectFormat* AFormat, bool ASpaceAfter);
+                       const TSQLBuilderSelectFormat* AFormat, bool ASpaceAfter) {
+        if (AChild)
+            AChild->BuildSQL(ABuilder, AFormat);
+        if (ASpaceAfter)
+            SpaceAfterChild(ABuilder);
+    }
     void BuildSQLSubQuery(TastNode* ASubQuery, TSQLBuilder* ABuilder,
                           const TSQLBuilderSelectFormat* AFormat,
                           const TSQLBuilderSelectFormat* ASubQueryFormat);
@@ -86,6 +93,10 @@ protected:
     void InitializeNode(const TastClassInfo* AClass, const std::type_info& ACppClass);
 
 private:
+    static void SpaceAfterChild(TSQLBuilder* ABuilder);
+    // BuildSQL between the builder's per-node calls.
+    void BuildSQLBetweenHooks(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+
     // UpdateExtender for a node whose class record is AClass.
     void UpdateExtender(const TastClassInfo* AClass);
     // Replaces the extender by one of AExtenderClass (none for null), keeping the common

@@ -20,6 +20,7 @@ namespace {
 
 const char* const kDBLinkElement = "dblink";
 const QString kItemElement = QStringLiteral("item");
+const QString kDot = QStringLiteral(".");
 
 // The class record of identifiers, which nearly every part of a name is: a part of
 // that very class is told without walking the class records.
@@ -245,7 +246,7 @@ void TSQLQualifiedName::BuildPartsDownTo(int ALast, TSQLBuilder* ABuilder,
         if (!BuildPlainIdentifier(TastNodeWithList::GetItems(i), ABuilder, AFormat))
             BuildSQLChild(PartAt(i), ABuilder, AFormat, false);
         if (i > ALast)
-            ABuilder->WriteSymbol(QStringLiteral("."));
+            ABuilder->WriteSymbol(kDot);
     }
 }
 

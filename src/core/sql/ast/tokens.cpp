@@ -164,14 +164,22 @@ bool TastTokenIdentifier::NeedQuotes(TqvIdentQuotation AQuotation) const {
            fToken != FoldedText();
 }
 
+// Most identifiers are valid and not case-sensitive, and their validity is known after
+// the first time: they are written at once, without a stack frame.
 void TastTokenIdentifier::BuildIdentifier(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat*,
                                           TqvIdentQuotation AQuotation) {
     if (fToken.isEmpty())
         return;
-    // Most identifiers are valid and not case-sensitive: no rule asks to quote them.
-    const bool plain =
-        AQuotation == icNone || (AQuotation == icIfNeed && !fCaseSensitive && ValidIdentifier());
-    if (!plain && SQLContext()->SyntaxProvider() && NeedQuotes(AQuotation))
+    if (NoRuleAsksForQuotes(AQuotation, fValidIdentifierKnown && fValidIdentifier))
+        ABuilder->WriteIdentifier(fToken);
+    else
+        BuildIdentifierAsRulesSay(ABuilder, AQuotation);
+}
+
+void TastTokenIdentifier::BuildIdentifierAsRulesSay(TSQLBuilder* ABuilder,
+                                                    TqvIdentQuotation AQuotation) {
+    if (!NoRuleAsksForQuotes(AQuotation, ValidIdentifier()) && SQLContext()->SyntaxProvider() &&
+        NeedQuotes(AQuotation))
         ABuilder->WriteIdentifier(SQLContext()->QuoteIdentifier(fToken, fCaseSensitive));
     else
         ABuilder->WriteIdentifier(fToken);

@@ -156,6 +156,15 @@ private:
     void InvalidateValidIdentifier() { fValidIdentifierKnown = false; }
     void InvalidateIdString() { fIdStringValid = false; }
     QString FoldedText() const;
+    // True when AQuotation writes the identifier as it is whatever the dialect: never
+    // quoting, or quoting as needed an identifier that is not case-sensitive and, as
+    // AValid says, valid.
+    bool NoRuleAsksForQuotes(TqvIdentQuotation AQuotation, bool AValid) const {
+        return AQuotation == icNone || (AQuotation == icIfNeed && !fCaseSensitive && AValid);
+    }
+    // BuildIdentifier of a non-empty identifier, as validity and the quoting rules say.
+    [[gnu::noinline]] void BuildIdentifierAsRulesSay(TSQLBuilder* ABuilder,
+                                                     TqvIdentQuotation AQuotation);
 
     bool fCaseSensitive = false;
     mutable bool fValidIdentifier = false;

@@ -13,11 +13,6 @@ const QString& Blank() {
     return blank;
 }
 
-// A whole number not below zero, small enough that sums of such numbers stay exact.
-bool IsWholeWidth(double AWidth) {
-    return AWidth >= 0 && AWidth < 1e15 && double(qint64(AWidth)) == AWidth;
-}
-
 // A space or a new-line point may become a line break; a space of index -1 never.
 bool IsBreakCandidate(const TSQLBuilderElement& AElement) {
     return (AElement.ElementType == qvetSpace && AElement.NewLineIndex != -1) ||
@@ -45,13 +40,6 @@ void TSQLBuilderPiped::Assign(const TqvPersistent* Source) {
         });
 }
 
-// Index 0 always scores 100; a larger index scores lower the more room is left
-// before the margin, so breaks come as late as the weights allow.
-double TSQLBuilderPiped::BreakScore(int ANewLineIndex, double ARoomLeft) {
-    const double weight = ARoomLeft >= 10 ? ARoomLeft : ARoomLeft / 10 + 10;
-    return 100 - ANewLineIndex * weight;
-}
-
 void TSQLBuilderPiped::SetDynamicIndents(bool Value) {
     qvSetAndNotify(*this, fDynamicIndents, Value);
 }
@@ -62,19 +50,22 @@ void TSQLBuilderPiped::SetDynamicRightMargin(bool Value) {
 
 // ---- buffering ----
 
-TSQLBuilderElement& TSQLBuilderPiped::AppendElement(TSQLBuilderElementType AType) {
-    CheckBuilding();
-    TSQLBuilderElement& element = fBuf.emplace_back();
-    element.ElementType = AType;
-    return element;
-}
-
-void TSQLBuilderPiped::AppendStringElement(const QString& AText) {
-    TSQLBuilderElement& element = AppendElement(qvetString);
-    element.TextStart = fLineText.Size();
-    element.TextLength = AText.size();
-    AddWidth(element, GetTextWidth(AText));
-    fLineText.Append(AText);
+void TSQLBuilderPiped::BufferElement(TSQLBuilder* ABuilder, const QString& AText) {
+    auto* self = static_cast<TSQLBuilderPiped*>(ABuilder);
+    int newLineIndex = 0;
+    switch (self->TakeElementLead(newLineIndex)) {
+    case TElementLead::Indent:
+        self->AppendElement(qvetIndent);
+        break;
+    case TElementLead::Space:
+        self->AppendSpaceElement(newLineIndex, 1.0, true);
+        break;
+    case TElementLead::None:
+        break;
+    }
+    // GetTextWidth is the base's: a code unit is one unit wide, and a length is whole.
+    self->AppendTextElement(qvetString, 0, AText.constData(), AText.size(), double(AText.size()),
+                            true);
 }
 
 void TSQLBuilderPiped::DoWriteKeyword(const QString& AText) {
@@ -97,12 +88,7 @@ void TSQLBuilderPiped::DoWriteString(const QString& AText) {
 }
 
 void TSQLBuilderPiped::DoWriteSpace(int ANewLineIndex) {
-    TSQLBuilderElement& element = AppendElement(qvetSpace);
-    element.NewLineIndex = ANewLineIndex;
-    element.TextStart = fLineText.Size();
-    element.TextLength = 1;
-    AddWidth(element, GetTextWidth(Blank()));
-    fLineText.Append(QLatin1Char(' '));
+    AppendSpaceElement(ANewLineIndex, GetTextWidth(Blank()), false);
 }
 
 void TSQLBuilderPiped::DoGoodNewLinePos(int ANewLineIndex) {
@@ -144,17 +130,14 @@ double TSQLBuilderPiped::SavedColumn(int AIndex) const {
 
 // ---- build ----
 
-void TSQLBuilderPiped::AddWidth(TSQLBuilderElement& AElement, double AWidth) {
-    AElement.Width = AWidth;
-    fBufWidth += AWidth;
-    fWholeWidths = fWholeWidths && IsWholeWidth(AWidth);
-}
-
 void TSQLBuilderPiped::DoBeginBuild() {
     TSQLBuilder::DoBeginBuild();
     ClearBuffer();
-    // A descendant may override the per-node calls.
-    SetOwnNodeHooks(typeid(*this) == typeid(TSQLBuilderPiped));
+    // A descendant may override the per-node calls, the slots and the widths.
+    const bool ownClass = typeid(*this) == typeid(TSQLBuilderPiped);
+    SetOwnNodeHooks(ownClass);
+    if (ownClass)
+        SetElementWriter(&TSQLBuilderPiped::BufferElement);
 }
 
 void TSQLBuilderPiped::DoEndBuild() {
@@ -168,6 +151,15 @@ void TSQLBuilderPiped::DoWriteNewLine() {
 
 // ---- writing the buffered line ----
 
+inline void TSQLBuilderPiped::WriteText(const TSQLBuilderElement& AElement, TFlushState& AState) {
+    if (AElement.TextStart != AState.TextEnd) {
+        FlushText(AState);
+        AState.TextStart = AElement.TextStart;
+    }
+    AState.TextEnd = AElement.TextStart + AElement.TextLength;
+    AState.Pos += AElement.Width;
+}
+
 void TSQLBuilderPiped::FlushElements() {
     TFlushState state;
     qsizetype first = 0;
@@ -175,8 +167,15 @@ void TSQLBuilderPiped::FlushElements() {
     while (first < count) {
         const qsizetype best = FindBreak(first);
         state.Pos = CurrentIndent();
-        for (; first < count && first != best; ++first)
-            WriteElement(first, state);
+        for (; first < count && first != best; ++first) {
+            // Text that needs no indentation first, most elements are: no call.
+            const TSQLBuilderElement& element = fBuf[std::size_t(first)];
+            if (element.ElementType == qvetSpace ||
+                (element.ElementType == qvetString && !state.IndentDue))
+                WriteText(element, state);
+            else
+                WriteElement(first, state);
+        }
         FlushText(state);
         if (best >= 0) {
             ++first; // the chosen space or point becomes the line break
@@ -204,7 +203,8 @@ qsizetype TSQLBuilderPiped::FindBreak(qsizetype AFirst) const {
     qsizetype best = -1;
     double bestScore = 0.0;
     double pos = 0.0;
-    for (qsizetype i = AFirst; i < qsizetype(fBuf.size()); ++i) {
+    const auto count = qsizetype(fBuf.size());
+    for (qsizetype i = AFirst; i < count; ++i) {
         const TSQLBuilderElement& element = fBuf[std::size_t(i)];
         // A break before anything stands on the line would only add an empty line.
         if (pos > 0 && IsBreakCandidate(element)) {
@@ -252,15 +252,6 @@ void TSQLBuilderPiped::WriteElement(qsizetype AIndex, TFlushState& AState) {
     case qvetClearPosition:
         break;
     }
-}
-
-void TSQLBuilderPiped::WriteText(const TSQLBuilderElement& AElement, TFlushState& AState) {
-    if (AElement.TextStart != AState.TextEnd) {
-        FlushText(AState);
-        AState.TextStart = AElement.TextStart;
-    }
-    AState.TextEnd = AElement.TextStart + AElement.TextLength;
-    AState.Pos += AElement.Width;
 }
 
 void TSQLBuilderPiped::FlushText(TFlushState& AState) {

@@ -47,7 +47,12 @@ public:
 
     // How well a break fits at a place of the given new-line index that leaves
     // ARoomLeft width units before the right margin; the best-scoring place wins.
-    static double BreakScore(int ANewLineIndex, double ARoomLeft);
+    // Index 0 always scores 100; a larger index scores lower the more room is left
+    // before the margin, so breaks come as late as the weights allow.
+    static double BreakScore(int ANewLineIndex, double ARoomLeft) {
+        const double weight = ARoomLeft >= 10 ? ARoomLeft : ARoomLeft / 10 + 10;
+        return 100 - ANewLineIndex * weight;
+    }
 
     bool DynamicIndents() const override { return fDynamicIndents; }
     void SetDynamicIndents(bool Value);
@@ -84,8 +89,38 @@ private:
         qsizetype TextEnd = 0;
     };
 
-    TSQLBuilderElement& AppendElement(TSQLBuilderElementType AType);
-    void AppendStringElement(const QString& AText);
+    TSQLBuilderElement& AppendElement(TSQLBuilderElementType AType) {
+        CheckBuilding();
+        TSQLBuilderElement& element = fBuf.emplace_back();
+        element.ElementType = AType;
+        return element;
+    }
+    void AppendStringElement(const QString& AText) {
+        AppendTextElement(qvetString, 0, AText.constData(), AText.size(), GetTextWidth(AText),
+                          false);
+    }
+    // An element whose text is ALength code units from AText, of width AWidth; AWhole
+    // when the width is known to be whole (IsWholeWidth). Made in one piece: most
+    // elements are of text.
+    void AppendTextElement(TSQLBuilderElementType AType, int ANewLineIndex, const QChar* AText,
+                           qsizetype ALength, double AWidth, bool AWhole) {
+        CheckBuilding();
+        TSQLBuilderElement& element = fBuf.emplace_back(TSQLBuilderElement{
+            .ElementType = AType,
+            .NewLineIndex = ANewLineIndex,
+            .TextStart = fLineText.Size(),
+            .TextLength = ALength,
+        });
+        AddWidth(element, AWidth, AWhole);
+        fLineText.Append(AText, ALength);
+    }
+    void AppendSpaceElement(int ANewLineIndex, double AWidth, bool AWhole) {
+        static constexpr QChar kBlank = QLatin1Char(' ');
+        AppendTextElement(qvetSpace, ANewLineIndex, &kBlank, 1, AWidth, AWhole);
+    }
+    // The element writer of this very class, whose slots, indentation, spaces and widths
+    // are its own: the shared steps and the string element without a virtual call.
+    static void BufferElement(TSQLBuilder* ABuilder, const QString& AText);
     // Index of the element at which the line starting at AFirst breaks, or -1
     // when the rest fits or offers no place to break.
     qsizetype FindBreak(qsizetype AFirst) const;
@@ -96,7 +131,16 @@ private:
     // Copies the pending run to the output.
     void FlushText(TFlushState& AState);
     // Counts a buffered element's width in the width of the whole buffer.
-    void AddWidth(TSQLBuilderElement& AElement, double AWidth);
+    void AddWidth(TSQLBuilderElement& AElement, double AWidth, bool AWhole) {
+        AElement.Width = AWidth;
+        fBufWidth += AWidth;
+        if (!AWhole)
+            fWholeWidths = fWholeWidths && IsWholeWidth(AWidth);
+    }
+    // A whole number not below zero, small enough that sums of such numbers stay exact.
+    static bool IsWholeWidth(double AWidth) {
+        return AWidth >= 0 && AWidth < 1e15 && double(qint64(AWidth)) == AWidth;
+    }
     void WriteAddIndent(qsizetype AIndex, const TFlushState& AState);
     double SavedColumn(int AIndex) const;
 

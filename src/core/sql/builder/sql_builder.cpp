@@ -76,6 +76,7 @@ void TSQLBuilder::BeginBuild() {
     ++fBuildDepth;
     fBuildingInProgress = true;
     fDirectOutput = false;
+    fElementWriter = nullptr;
     SetOwnNodeHooks(false);
     try {
         DoBeginBuild();
@@ -112,6 +113,7 @@ bool TSQLBuilder::IsBuilding() {
 void TSQLBuilder::FinishBuild() noexcept {
     fBuildingInProgress = false;
     fDirectOutput = false;
+    fElementWriter = nullptr;
     SetOwnNodeHooks(false);
     --fBuildDepth;
     fLock.unlock();
@@ -277,10 +279,6 @@ void TSQLBuilder::WriteIndent() {
 
 int TSQLBuilder::SavePosition() {
     return -1;
-}
-
-double TSQLBuilder::CurrentIndent() const {
-    return fIndentIndex >= 0 ? fIndents[std::size_t(fIndentIndex)] : 0.0;
 }
 
 void TSQLBuilder::DoAddIndent(double AIndent, int /*APosition*/) {

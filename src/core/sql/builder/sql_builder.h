@@ -195,6 +195,28 @@ protected:
     // go straight to the output without the slots' calls. Cleared as each build begins
     // and ends.
     void SetDirectOutput(bool AValue) { fDirectOutput = AValue; }
+    // For a builder whose element slots all take an element the same way: set by
+    // DoBeginBuild for the rest of the build, every element goes to AWriter instead of
+    // the shared steps and its slot; the writer takes the shared steps itself
+    // (TakeElementLead). Cleared as each build begins and ends.
+    using TElementWriter = void (*)(TSQLBuilder* ABuilder, const QString& AText);
+    void SetElementWriter(TElementWriter AWriter) { fElementWriter = AWriter; }
+    // What the shared steps write before an element: the indentation of a fresh line, a
+    // pending space (its new-line index in ANewLineIndex) or nothing. Taking it clears it.
+    enum class TElementLead { None, Indent, Space };
+    TElementLead TakeElementLead(int& ANewLineIndex) {
+        CheckBuilding();
+        if (fNewLineWasWritten) {
+            fSpaceWritten = false;
+            fNewLineWasWritten = false;
+            return TElementLead::Indent;
+        }
+        if (!fSpaceWritten)
+            return TElementLead::None;
+        fSpaceWritten = false;
+        ANewLineIndex = fSpaceNewLineIndex;
+        return TElementLead::Space;
+    }
     // For a builder whose per-node calls are the base's own: set by DoBeginBuild for the
     // rest of the build, so that nodes skip the calls while no handler is set.
     void SetOwnNodeHooks(bool AValue) {
@@ -209,7 +231,9 @@ protected:
     }
 
     // The absolute indentation of the top level, 0 with no level open.
-    double CurrentIndent() const;
+    double CurrentIndent() const {
+        return fIndentIndex >= 0 ? fIndents[std::size_t(fIndentIndex)] : 0.0;
+    }
     // The right margin in width units; 2147483647 when there is no margin.
     double RightWeight() const { return fRightWeight; }
     const QString& NewLineText() const { return fNewLine; }
@@ -218,15 +242,16 @@ protected:
 private:
     // Steps shared by every write primitive before and after the element's text.
     void BeginElement() {
-        CheckBuilding();
-        if (fNewLineWasWritten) {
+        int newLineIndex = 0;
+        switch (TakeElementLead(newLineIndex)) {
+        case TElementLead::Indent:
             WriteIndent();
-            fSpaceWritten = false;
-            fNewLineWasWritten = false;
-        }
-        if (fSpaceWritten) {
-            fSpaceWritten = false;
-            DoWriteSpace(fSpaceNewLineIndex);
+            break;
+        case TElementLead::Space:
+            DoWriteSpace(newLineIndex);
+            break;
+        case TElementLead::None:
+            break;
         }
     }
     void EndElement() { fNewLineWasWritten = false; }
@@ -234,10 +259,13 @@ private:
     // An element through its slot, between the steps shared by every element. Kept out
     // of the write primitives, whose direct output then needs no stack frame.
     [[gnu::noinline]] void WriteThroughSlot(TWriteSlot ASlot, const QString& AText);
-    // An element of the slot's kind: straight to the output when direct output is on.
+    // An element of the slot's kind: straight to the output when direct output is on,
+    // to the element writer when there is one.
     void WriteElement(TWriteSlot ASlot, const QString& AText) {
         if (fDirectOutput)
             WriteDirect(AText);
+        else if (fElementWriter)
+            fElementWriter(this, AText);
         else
             WriteThroughSlot(ASlot, AText);
     }
@@ -271,6 +299,7 @@ private:
 
     bool fBuildingInProgress = false;
     bool fDirectOutput = false;
+    TElementWriter fElementWriter = nullptr;
     bool fOwnNodeHooks = false;
     bool fCallsNodeHooks = true;
     TqvMetadataContainer* fMetadataContainer = nullptr;

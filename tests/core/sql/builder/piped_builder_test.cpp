@@ -65,14 +65,35 @@ struct LayoutCase {
 
 class PipedLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
+// A descendant with a slot of its own: its elements go through the slots, which the
+// piped builder itself bypasses.
+class TSlotPipedBuilder : public TSQLBuilderPiped {
+public:
+    int Identifiers = 0;
+
+protected:
+    void DoWriteIdentifier(const QString& AText) override {
+        ++Identifiers;
+        TSQLBuilderPiped::DoWriteIdentifier(AText);
+    }
+};
+
 TEST_P(PipedLayoutTest, WritesTheExpectedLines) {
     const LayoutCase& c = GetParam();
-    TSQLBuilderPiped builder;
-    builder.SetRightMargin(c.rightMargin);
-    builder.SetDynamicRightMargin(c.dynamicRightMargin);
-    builder.SetDynamicIndents(c.dynamicIndents);
-    const QString text = BuildText(builder, [&] { Play(builder, QString::fromUtf8(c.script)); });
-    EXPECT_EQ(text.toStdString(), std::string(c.expected));
+    TSQLBuilderPiped piped;
+    TSlotPipedBuilder slots;
+    for (TSQLBuilderPiped* builder : {&piped, static_cast<TSQLBuilderPiped*>(&slots)}) {
+        builder->SetRightMargin(c.rightMargin);
+        builder->SetDynamicRightMargin(c.dynamicRightMargin);
+        builder->SetDynamicIndents(c.dynamicIndents);
+        const QString text =
+            BuildText(*builder, [&] { Play(*builder, QString::fromUtf8(c.script)); });
+        EXPECT_EQ(text.toStdString(), std::string(c.expected))
+            << (builder == &piped ? "piped" : "through the slots");
+    }
+    if (QString::fromUtf8(c.script).contains(QLatin1String("I:"))) {
+        EXPECT_GT(slots.Identifiers, 0) << "the descendant's slot is used";
+    }
 }
 
 const LayoutCase kLayoutCases[] = {
