@@ -304,7 +304,8 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
         else
             CountNesting(AToken);
     } else {
-        AToken.val = TextOf(first, end - first);
+        AToken.SetText(end - first == 1 ? qvAsciiCharString(firstChar)
+                                        : TextOf(first, end - first));
         if (kind != ukBlank)
             CountNesting(AToken);
     }

@@ -225,7 +225,7 @@ private:
     Q_ALWAYS_INLINE void SetKeptWordText(TqvToken& AToken, int AStart, int ALength,
                                          TqvTokenTexts& ATexts) {
         const TqvTokenTexts::Entry& entry = ATexts.Find(TextData() + AStart, ALength);
-        AToken.val = QString(entry.text); // a copy and a move, both inline
+        AToken.SetText(entry.text);
         if (entry.tagOwner != fKeywordsKey)
             LookupNewWord(AToken, AStart, ALength);
         else if (entry.tag != kNotAKeyword)
