@@ -236,16 +236,20 @@ std::unique_ptr<TqvToken> UNIVERSALScanner::NextToken() {
     return token;
 }
 
-Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, int& AAt) {
-    const char16_t* text = TextData();
-    const int length = TextLength();
-    const int first = AAt;
+inline UNIVERSALScanner::TqvPlainCursor UNIVERSALScanner::PlainCursor() {
+    return TqvPlainCursor{TextData(), TextLength(), pos, WordTexts()};
+}
+
+Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlainCursor& ACursor) {
+    const char16_t* text = ACursor.text;
+    const int length = ACursor.length;
+    const int first = ACursor.at;
     if (first >= length || text[first] >= 128)
         return false;
     const char16_t firstChar = text[first];
     const State state = State(fAsciiStates[firstChar]);
-    // The end of input, line breaks and comments start in states of their own or in
-    // sSymbol ("-", "/"), so the tokens read here need no test for them.
+    // The end of input and line breaks start in states of their own, and comments
+    // in sSymbol ("-", "/"), so the tokens read here need no other test for them.
     int end = first + 1;
     int kind;
     switch (state) {
@@ -265,7 +269,9 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, int& AAt
         kind = ukBlank;
         break;
     case sSymbol:
-        if (firstChar == '-' || firstChar == '/')
+        // "--" and "/*" start comments
+        if ((firstChar == '-' || firstChar == '/') && end < length &&
+            text[end] == (firstChar == '-' ? '-' : '*'))
             return false;
         kind = kSymbolKinds[firstChar];
         break;
@@ -289,12 +295,21 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, int& AAt
     AToken.pos = TqvPos{first, first - lineStart + 1, line};
     AToken.isComment = false;
     AToken.partial = false;
-    if (kind == ukIdentifier)
-        SetWordText(AToken, first, end - first);
-    else
-        AToken.val = TextOf(first, end - first);
-    CountNesting(AToken);
-    AAt = end;
+    // Blanks change no nesting, and a name that is no keyword only ends a run of
+    // prefix operators: only symbols and keywords take the nesting's table.
+    if (kind == ukIdentifier) {
+        SetWordText(AToken, first, end - first, ACursor.texts);
+        if (AToken.kind == ukIdentifier)
+            fPrefixRun = 0;
+        else
+            CountNesting(AToken);
+    } else {
+        AToken.SetText(end - first == 1 ? qvAsciiCharString(firstChar)
+                                        : TextOf(first, end - first));
+        if (kind != ukBlank)
+            CountNesting(AToken);
+    }
+    ACursor.at = end;
     return true;
 }
 
@@ -328,17 +343,17 @@ void UNIVERSALScanner::StartIfNewText() {
 
 TqvToken* UNIVERSALScanner::FillTokensUpTo(int index) {
     StartIfNewText();
-    // The plain tokens, nearly all of them, move a position of their own: the current
+    // The plain tokens, nearly all of them, move a cursor of their own: the current
     // character catches up before any other token and when the call ends.
-    int at = pos;
-    TqvToken* answer = ReadTokensUpTo(index, [this, &at](TqvToken& AToken) {
-        if (ReadPlainToken(AToken, at))
+    TqvPlainCursor cursor = PlainCursor();
+    TqvToken* answer = ReadTokensUpTo(index, [this, &cursor](TqvToken& AToken) {
+        if (ReadPlainToken(AToken, cursor))
             return;
-        CatchUp(at);
+        CatchUp(cursor.at);
         ReadOtherToken(AToken);
-        at = pos;
+        cursor = PlainCursor();
     });
-    CatchUp(at);
+    CatchUp(cursor.at);
     return answer;
 }
 

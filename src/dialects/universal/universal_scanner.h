@@ -62,11 +62,22 @@ private:
         sWordE
     };
 
-    // Reads the token at position AAt when it is a name, a run of blanks, a symbol of
-    // one character or an integer, as nearly every token is, and moves AAt past it;
+    // What ReadPlainToken reads with: the text, the position it has reached ahead of
+    // the current character, and the thread's texts, asked for once per call.
+    struct TqvPlainCursor {
+        const char16_t* text;
+        int length;
+        int at;
+        TqvTokenTexts* texts;
+    };
+
+    // A cursor at the current character.
+    TqvPlainCursor PlainCursor();
+    // Reads the token at the cursor when it is a name, a run of blanks, a symbol of one
+    // character or an integer, as nearly every token is, and moves the cursor past it;
     // the current character stays where it was. Reads nothing and answers false at any
     // other token.
-    bool ReadPlainToken(TqvToken& AToken, int& AAt);
+    bool ReadPlainToken(TqvToken& AToken, TqvPlainCursor& ACursor);
     // Makes position AAt, where ReadPlainToken left off, the current character.
     void CatchUp(int AAt);
     // Reads any token from the current character on; ReadPlainToken's tokens as well.

@@ -6,11 +6,32 @@
 #include "core/sql/ast/statements/join_kinds.h"
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/engine/sql_error.h"
+#include "dialects/universal/universal_scanner.h"
 
 namespace {
 
 TSQLSubQuerySelectExpression* Block(TSQLSubQueryExpressions* AStatement, int AIndex = 0) {
     return dynamic_cast<TSQLSubQuerySelectExpression*>(AStatement->GetItems(AIndex));
+}
+
+// The SELECT test compares a word as its upper-case form: a name that upper-cases to
+// SELECT or INSERT counts as that word, also where a letter is not ASCII.
+TEST_F(UniversalTest, TheSelectTestComparesWordsInUpperCase) {
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"SeLeCt 1", true},
+        {u"\u017Felect 1", true},
+        {u"s\u00E9lect 1", false},
+        {u"with x as (select 1) \u0131nsert into t select 1", false},
+        {u"with x as (select 1) select 1", true},
+    };
+    for (const auto& [text, select] : cases) {
+        const QString statement = QString::fromUtf16(text);
+        SCOPED_TRACE(statement.toStdString());
+        std::unique_ptr<UNIVERSALScanner> scanner = TqvBaseScanner::Create<UNIVERSALScanner>();
+        scanner->Init(statement);
+        TqvToken* token = nullptr;
+        EXPECT_EQ(TqvBaseSQLContext::IsSelectStatement(scanner.get(), token), select);
+    }
 }
 
 TEST_F(UniversalTest, SemicolonsAroundAStatementLeaveNoTrace) {

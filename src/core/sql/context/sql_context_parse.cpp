@@ -18,6 +18,16 @@ bool IsSkippedBeforeStatement(const TqvToken* AToken) {
            AToken->val == QLatin1String("(");
 }
 
+// Whether the token's upper-cased text is AWord (upper case). An ASCII text, as nearly
+// every one is, is compared as it stands, without an upper-cased copy.
+bool IsWord(const TqvToken* AToken, QLatin1String AWord) {
+    const QString& text = AToken->val;
+    for (const QChar c : text)
+        if (c.unicode() >= 128)
+            return text.toUpper() == AWord;
+    return text.compare(AWord, Qt::CaseInsensitive) == 0;
+}
+
 // Whether the UPDATE at AIndex ends a row-locking clause (FOR UPDATE, FOR NO KEY
 // UPDATE) rather than opening a statement; only tokens after AFirst are looked at.
 bool IsLockingClause(TqvBaseScanner* AScanner, int AFirst, int AIndex) {
@@ -119,30 +129,34 @@ bool TqvBaseSQLContext::IsSelectStatement(TqvBaseScanner* AScanner, TqvToken*& A
 bool TqvBaseSQLContext::IsSelectStatement(TqvBaseScanner* AScanner, int AFirstToken, int ALastToken,
                                           TqvToken*& AErrorToken) {
     QV_ASSERT(AScanner != nullptr);
-    const int count = AScanner->Count();
-    QV_ASSERT(count > 0);
-    const int last = (ALastToken < 0 || ALastToken >= count) ? count - 1 : ALastToken;
+    // Tokens are read only as far as the test looks (the parse that follows reads on
+    // from there): a token past the end is the end-of-input token, which is neither
+    // skipped nor a word looked for, so the test stops there at the latest.
+    const auto inRange = [ALastToken](int AIndex) {
+        return ALastToken < 0 || AIndex <= ALastToken;
+    };
     int index = AFirstToken;
-    while (index <= last && IsSkippedBeforeStatement(AScanner->GetToken(index)))
+    while (inRange(index) && IsSkippedBeforeStatement(AScanner->GetToken(index)))
         ++index;
     TqvToken* first = AScanner->GetToken(index);
-    const QString word = first->val.toUpper();
     AErrorToken = nullptr;
-    if (word == QLatin1String("SELECT"))
+    if (IsWord(first, QLatin1String("SELECT")))
         return true;
-    if (word != QLatin1String("WITH")) {
+    if (!IsWord(first, QLatin1String("WITH"))) {
         AErrorToken = first;
         return false;
     }
     // A WITH clause also opens data-changing statements; the words are looked for
     // only after the WITH, so a query ending in FOR UPDATE stays a query when its
     // UPDATE follows the word FOR.
-    for (int i = index + 1; i <= last; ++i) {
+    for (int i = index + 1; inRange(i); ++i) {
         TqvToken* token = AScanner->GetToken(i);
-        const QString text = token->val.toUpper();
-        if (text != QLatin1String("INSERT") && text != QLatin1String("UPDATE"))
+        if (token->IsEof())
+            break;
+        const bool update = IsWord(token, QLatin1String("UPDATE"));
+        if (!update && !IsWord(token, QLatin1String("INSERT")))
             continue;
-        if (text == QLatin1String("UPDATE") && IsLockingClause(AScanner, index, i))
+        if (update && IsLockingClause(AScanner, index, i))
             continue;
         AErrorToken = token;
         return false;

@@ -116,6 +116,9 @@ private:
 std::unique_ptr<TSQLSelectStatement> TqvBaseSQLContext::ParseSelect(const QString& AText) {
     TStatementSession reused(*this, AText);
     TqvParseSession& session = *reused;
+    // The parse reads every token: reading them in one go costs less than the
+    // stretches it would ask for one after another.
+    session.Scanner()->Count();
     TqvToken* errorToken = nullptr;
     if (!IsSelectStatement(session.Scanner(), errorToken))
         throw EqvSQLError(qvAstMessage(kNotSelectStatement), errorToken, ekNotSelectStatement);

@@ -72,14 +72,14 @@ void TqvBaseScanner::ReadToken(TqvToken& AToken) {
 }
 
 QString TqvBaseScanner::KeptTextOf(int AStart, int ALength) {
-    TqvTokenTexts* texts = IsKeptLength(ALength) ? Texts() : nullptr;
+    TqvTokenTexts* texts = IsKeptLength(ALength) ? WordTexts() : nullptr;
     return texts ? texts->Find(TextData() + AStart, ALength).text : CopyFrom(AStart, ALength);
 }
 
 void TqvBaseScanner::SetWordTextSlow(TqvToken& AToken, int AStart, int ALength) {
     if (fKeywordsKey == TqvTokenTexts::kNoOwner)
         fKeywordsKey = KeywordsKey();
-    TqvTokenTexts* texts = IsKeptLength(ALength) ? Texts() : nullptr;
+    TqvTokenTexts* texts = IsKeptLength(ALength) ? WordTexts() : nullptr;
     if (texts) {
         SetKeptWordText(AToken, AStart, ALength, *texts);
         return;
@@ -97,7 +97,7 @@ void TqvBaseScanner::LookupNewWord(TqvToken& AToken, int AStart, int ALength) {
     const int kind = AToken.kind;
     LookupKeyword(AToken);
     // Found again: whatever LookupKeyword did, the entry is where the text is now.
-    TqvTokenTexts::Entry& entry = Texts()->Find(TextData() + AStart, ALength);
+    TqvTokenTexts::Entry& entry = WordTexts()->Find(TextData() + AStart, ALength);
     entry.tag = AToken.kind != kind ? AToken.kind : kNotAKeyword;
     entry.tagOwner = fKeywordsKey;
     // The keyword table may have given an equal constant string: keep that one.

@@ -10,6 +10,7 @@
 #include "platform/runtime/object.h"
 
 #include <QChar>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdint>
@@ -127,13 +128,7 @@ protected:
         if (!tokensCompleted) {
             QV_ASSERT_MSG(Buffer != nullptr, "scanner used before Init");
             const std::size_t wanted = std::size_t(index) + 1;
-            while (tokens.size() < wanted) {
-                if (fChunkUsed == fChunkCapacity)
-                    StartChunk();
-                TqvToken& token = fChunk[fChunkUsed++];
-                AReadToken(token);
-                if (KeepToken(token))
-                    break;
+            while (tokens.size() < wanted && ReadIntoChunk(wanted, AReadToken)) {
             }
         }
         return std::size_t(index) < tokens.size() ? tokens[std::size_t(index)] : tokens.back();
@@ -161,13 +156,20 @@ protected:
     }
     // The same for the ALength code units from AStart, read or not.
     Q_ALWAYS_INLINE void SetWordText(TqvToken& AToken, int AStart, int ALength) {
-        TqvTokenTexts* texts = nullptr;
-        if (fKeywordsKey != TqvTokenTexts::kNoOwner && IsKeptLength(ALength) &&
-            (texts = Texts()) != nullptr)
-            SetKeptWordText(AToken, AStart, ALength, *texts);
+        SetWordText(AToken, AStart, ALength, WordTexts());
+    }
+    // The same with the calling thread's texts, WordTexts(), asked for before: a
+    // dialect that reads many words in one call asks once.
+    Q_ALWAYS_INLINE void SetWordText(TqvToken& AToken, int AStart, int ALength,
+                                     TqvTokenTexts* ATexts) {
+        if (ATexts != nullptr && fKeywordsKey != TqvTokenTexts::kNoOwner && IsKeptLength(ALength))
+            SetKeptWordText(AToken, AStart, ALength, *ATexts);
         else
             SetWordTextSlow(AToken, AStart, ALength);
     }
+    // The texts SetWordText keeps words in: the calling thread's; null once the thread
+    // has begun to end.
+    static TqvTokenTexts* WordTexts() { return TqvTokenTexts::OfThisThread(); }
     // Scanners whose LookupKeyword gives the same answers may share the answers kept
     // by SetWordText: they answer the same key. By default each scanner has a key of
     // its own; a dialect whose keywords are fixed answers one key for all its
@@ -216,8 +218,6 @@ private:
     static bool IsKeptLength(int length) {
         return length > 0 && length <= TqvTokenTexts::kMaxLength;
     }
-    // The calling thread's texts.
-    static TqvTokenTexts* Texts() { return TqvTokenTexts::OfThisThread(); }
     // The number of code units read since position start.
     int ReadLengthFrom(int start) const { return std::min(pos, Buffer->Length()) - start; }
     QString CopyFrom(int start, int length) const;
@@ -225,7 +225,7 @@ private:
     Q_ALWAYS_INLINE void SetKeptWordText(TqvToken& AToken, int AStart, int ALength,
                                          TqvTokenTexts& ATexts) {
         const TqvTokenTexts::Entry& entry = ATexts.Find(TextData() + AStart, ALength);
-        AToken.val = QString(entry.text); // a copy and a move, both inline
+        AToken.SetText(entry.text);
         if (entry.tagOwner != fKeywordsKey)
             LookupNewWord(AToken, AStart, ALength);
         else if (entry.tag != kNotAKeyword)
@@ -236,14 +236,40 @@ private:
     // SetWordText's LookupKeyword for a text not looked up before (for this key), whose
     // answer the text's entry keeps.
     void LookupNewWord(TqvToken& AToken, int AStart, int ALength);
-    // Appends a token just read to the list; answers whether it ends the input.
-    bool KeepToken(TqvToken& AToken) {
-        tokens.push_back(&AToken);
-        if (AToken.kind != qvTokenEof)
-            return false;
+    // Reads tokens into the records left in the current chunk (a new one when it is
+    // full) and lists them, until AWanted are listed, the chunk is full or the end of
+    // input was read; answers false at the end of input. The records and the list's
+    // slots are taken ahead for the whole stretch, so a token costs no test of room
+    // of its own; what was not used is given back, also when reading throws.
+    template <class ReadOne>
+    bool ReadIntoChunk(std::size_t AWanted, ReadOne& AReadToken) {
+        if (fChunkUsed == fChunkCapacity)
+            StartChunk();
+        const std::size_t listed = tokens.size();
+        const std::size_t count = std::min(fChunkCapacity - fChunkUsed, AWanted - listed);
+        tokens.resize(listed + count);
+        TqvToken* next = fChunk + fChunkUsed;
+        TqvToken* const end = next + count;
+        TqvToken** slot = tokens.data() + listed;
+        const auto settle = qScopeGuard([&] {
+            fChunkUsed = std::size_t(next - fChunk);
+            tokens.resize(std::size_t(slot - tokens.data()));
+        });
+        while (next != end) {
+            TqvToken& token = *next++;
+            AReadToken(token);
+            *slot++ = &token;
+            if (token.kind == qvTokenEof) {
+                EndTokens(token);
+                return false;
+            }
+        }
+        return true;
+    }
+    // Makes the end-of-input token just listed the last one.
+    void EndTokens(TqvToken& AToken) {
         AToken.val = QStringLiteral("EOF");
         tokensCompleted = true;
-        return true;
     }
     // Moves on to the next chunk of token records, making it when it is new.
     void StartChunk();

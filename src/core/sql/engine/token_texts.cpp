@@ -58,23 +58,19 @@ TqvTokenTexts::Entry& TqvTokenTexts::Add(const char16_t* AText, qsizetype ALengt
     QV_ASSERT(ALength > 0 && ALength <= kMaxLength);
     if (std::size_t(fCount) * 2 >= fSlots.size() && fSlots.size() < kMaxSlots)
         Grow();
-    // The newer text of the pair moves to the second place, pushing out what was there.
-    Entry* first = &fSlots[PairOf(AHash)];
-    Entry* second = first + 1;
-    if (!first->text.isEmpty()) {
-        if (second->text.isEmpty())
-            ++fCount;
-        *second = std::move(*first);
-    } else {
+    // The first place when it is free, otherwise the second, pushing out what was there.
+    Entry* place = &fSlots[PairOf(AHash)];
+    if (!place->text.isEmpty())
+        ++place;
+    if (place->text.isEmpty())
         ++fCount;
-    }
-    first->text = ALength == 1 && AText[0] < 128
+    place->text = ALength == 1 && AText[0] < 128
                       ? qvAsciiCharString(AText[0])
                       : QString(reinterpret_cast<const QChar*>(AText), ALength);
-    first->hash = AHash;
-    first->tagOwner = kNoOwner;
-    first->uses = 0;
-    return *first;
+    place->hash = AHash;
+    place->tagOwner = kNoOwner;
+    place->uses = 0;
+    return *place;
 }
 
 void TqvTokenTexts::Grow() {

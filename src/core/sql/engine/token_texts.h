@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // The texts of the tokens read on one thread, each kept once. A token whose text was
@@ -18,10 +19,13 @@
 // marked with the scanner's keywords key.
 //
 // The table is a cache of texts of at most kMaxLength code units: each text has two
-// places it may be kept in, and a new text that finds both taken pushes the older of
-// them out. It grows up to kMaxSlots places, so a thread holds a bounded amount of
-// memory. The QStrings it hands out are ordinary implicitly shared strings and may
-// travel to other threads; the table itself is only used by its own thread.
+// places it may be kept in. A new text takes the first place when it is free and the
+// second otherwise, pushing out what was there; a text found again in the second place
+// moves to the first. So texts that come back (names) stay, while a stream of texts
+// read once (literals) only ever takes the second places. It grows up to kMaxSlots
+// places, so a thread holds a bounded amount of memory. The QStrings it hands out are ordinary
+// implicitly shared strings and may travel to other threads; the table itself is only used by its
+// own thread.
 class TqvTokenTexts {
 public:
     static constexpr qsizetype kMaxLength = 32;
@@ -52,8 +56,10 @@ public:
         Entry* pair = &fSlots[PairOf(hash)];
         if (pair[0].hash == hash && Same(pair[0].text, AText, ALength))
             return Use(pair[0]);
-        if (pair[1].hash == hash && Same(pair[1].text, AText, ALength))
-            return Use(pair[1]);
+        if (pair[1].hash == hash && Same(pair[1].text, AText, ALength)) {
+            std::swap(pair[0], pair[1]);
+            return Use(pair[0]);
+        }
         return Add(AText, ALength, hash);
     }
 

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <memory>
+#include <utility>
+
 // Where a token starts in the input.
 struct TqvPos {
     int pos = 0;  // 0-based offset of the token's first character
@@ -24,6 +27,14 @@ public:
     // The scanner stopped inside a longer operator and produced this shorter token;
     // a partial token never satisfies an expected terminal.
     bool partial = false;
+
+    // Replaces the text: for a record that is reused from text to text, less work than
+    // QString's assignment, which keeps the old text's fields about until it is freed.
+    void SetText(QString&& AText) noexcept {
+        std::destroy_at(&val);
+        std::construct_at(&val, std::move(AText));
+    }
+    void SetText(const QString& AText) noexcept { SetText(QString(AText)); }
 
     bool IsEof() const { return kind == qvTokenEof; }
     bool IsEol() const {

@@ -68,6 +68,23 @@ TEST(TokenTextsTest, StaysBoundedAndRightBeyondItsPlaces) {
     EXPECT_LE(std::size_t(texts.Count()), TqvTokenTexts::kMaxSlots);
 }
 
+// A text read again stays kept while a stream of texts read once passes through the
+// full table: it is still the string handed out before.
+TEST(TokenTextsTest, ATextReadAgainOutlastsTextsReadOnce) {
+    TqvTokenTexts texts;
+    const auto readOnce = [&texts](const QString& APrefix) {
+        for (int i = 0; i < int(TqvTokenTexts::kMaxSlots) * 5; ++i)
+            Find(texts, APrefix + QString::number(i));
+    };
+    readOnce(QStringLiteral("first"));
+    ASSERT_EQ(texts.Slots(), TqvTokenTexts::kMaxSlots);
+    const QString name = QStringLiteral("row_id");
+    Find(texts, name);
+    const QString kept = Find(texts, name).text;
+    readOnce(QStringLiteral("then"));
+    EXPECT_EQ(Find(texts, name).text.constData(), kept.constData());
+}
+
 TEST(TokenTextsTest, ANewTextHasNoTagAndATagStaysWithItsText) {
     TqvTokenTexts texts;
     TqvTokenTexts::Entry& entry = Find(texts, QStringLiteral("select"));

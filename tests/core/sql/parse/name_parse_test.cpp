@@ -148,6 +148,35 @@ TEST_F(ParseTest, SelectTestOverATokenRangeLooksOnlyInsideIt) {
     EXPECT_TRUE(TqvBaseSQLContext::IsSelectStatement(scanner.get(), 7, -1, token));
 }
 
+// The test reads tokens only as far as it looks: a query's first word, or after a WITH
+// every token.
+TEST_F(ParseTest, SelectTestReadsOnlyAsFarAsItLooks) {
+    struct Case {
+        const char* Text;
+        bool Select;
+        int FirstUnread; // -1 when every token was read
+    };
+    const Case cases[] = {
+        {"select a from t", true, 1},
+        {" (update t set a = 1", false, 3},
+        {"wITh x as (select 1) select 2", true, -1},
+        {"with x as (select 1) update t", false, 13},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Text);
+        std::unique_ptr<TqvBaseScanner> scanner = Provider()->CreateScanner();
+        scanner->Init(QString::fromLatin1(test.Text));
+        TqvToken* token = nullptr;
+        EXPECT_EQ(TqvBaseSQLContext::IsSelectStatement(scanner.get(), token), test.Select);
+        if (test.FirstUnread >= 0) {
+            EXPECT_NE(scanner->TokenIfRead(test.FirstUnread - 1), nullptr);
+            EXPECT_EQ(scanner->TokenIfRead(test.FirstUnread), nullptr);
+        } else {
+            EXPECT_TRUE(scanner->TokenIfRead(scanner->Count() - 1)->IsEof());
+        }
+    }
+}
+
 TEST_F(ParseTest, TextFormsOfTheFullNameSplit) {
     struct Case {
         bool Schemas;
