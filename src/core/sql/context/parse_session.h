@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sql/context/node_registry_hold.h"
 #include "core/sql/engine/base_parser.h"
 #include "core/sql/engine/base_scanner.h"
 #include "core/sql/provider/syntax_provider.h"
@@ -38,11 +39,13 @@ public:
     TqvBaseScanner* Scanner() const { return fScanner; }
     TqvBaseParser* Parser() const { return fParser; }
 
-    // Drives one entry pair of the parser; null when the text does not parse.
+    // Drives one entry pair of the parser; null when the text does not parse. The
+    // context's node registry is held meanwhile: a parse makes nodes by the thousand.
     template <class T>
     std::unique_ptr<T> Run(void (TqvBaseParser::*AWayCalc)(TqvWayPointsList&),
                            T* (TqvBaseParser::*ABuild)()) {
         TqvBaseParser* parser = fParser;
+        const TqvNodeRegistryHold registryHold(parser->SQLContext());
         return parser->Run([&](TqvWayPointsList& ways) { (parser->*AWayCalc)(ways); },
                            [&] { return std::unique_ptr<T>((parser->*ABuild)()); });
     }

@@ -251,7 +251,7 @@ void TqvBaseSQLContext::UnregisterHeldBackNodes() {
     // One lock for each run of nodes of one context: usually one for all of them.
     for (const TqvHeldBackNode* first = freeing.Nodes; first != last;) {
         TqvBaseSQLContext* context = first->Context;
-        const std::lock_guard lock(context->fAstNodesListLock);
+        const TRegistryLock lock(*context);
         first = context->UnregisterAstNodesLocked(first, last);
     }
 }
@@ -287,8 +287,7 @@ int TqvBaseSQLContext::RegisterAstNodeAfterHeldBack(TastNode* ANode) {
     return RegisterAstNode(ANode);
 }
 
-int TqvBaseSQLContext::AppendAstNodeAndUnlock(TastNode* ANode) {
-    const std::lock_guard lock(fAstNodesListLock, std::adopt_lock);
+int TqvBaseSQLContext::AppendAstNodeLocked(TastNode* ANode) {
     fAstNodesList.push_back(reinterpret_cast<std::uintptr_t>(ANode));
     ++fAstNodesCount;
     return int(fAstNodesList.size()) - 1;
@@ -302,15 +301,32 @@ void TqvBaseSQLContext::UnregisterAstNodeNow(TastNode* ANode, int AIndex) {
         freeing.Nodes[freeing.HeldBack++] = TqvHeldBackNode{this, ANode, AIndex};
         return;
     }
-    const std::lock_guard lock(fAstNodesListLock);
+    const TRegistryLock lock(*this);
     UnregisterAstNodeLocked(ANode, AIndex);
 }
 
 int TqvBaseSQLContext::AstNodesCount() const {
     if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
-    const std::lock_guard lock(fAstNodesListLock);
+    const TRegistryLock lock(*this);
     return fAstNodesCount;
+}
+
+constinit thread_local const TqvBaseSQLContext* tqvHeldNodeRegistry = nullptr;
+
+TqvNodeRegistryHold::TqvNodeRegistryHold(const TqvBaseSQLContext* AContext)
+    : fContext(tqvHeldNodeRegistry == nullptr ? AContext : nullptr) {
+    if (fContext == nullptr)
+        return;
+    fContext->fAstNodesListLock.lock();
+    tqvHeldNodeRegistry = fContext;
+}
+
+TqvNodeRegistryHold::~TqvNodeRegistryHold() {
+    if (fContext == nullptr)
+        return;
+    tqvHeldNodeRegistry = nullptr;
+    fContext->fAstNodesListLock.unlock();
 }
 
 // ---- dialect-dependent caches ----

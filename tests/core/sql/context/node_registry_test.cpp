@@ -1,8 +1,9 @@
 // The SQL context's registry of live nodes: slots and their reuse when nodes are
-// freed one by one, in freeing batches and on several threads.
+// freed one by one, in freeing batches, inside registry holds and on several threads.
 
 #include "core/sql/ast/node_list.h"
 #include "core/sql/ast/tokens.h"
+#include "core/sql/context/node_registry_hold.h"
 #include "core/sql/context/nodes_freeing_batch.h"
 #include "core/sql/context/spin_lock.h"
 #include "core/sql/context/sql_context.h"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -142,6 +145,85 @@ TEST_F(NodeRegistryTest, ThreadsMakingAndFreeingNodesOfOneContextKeepItConsisten
     std::sort(indexes.begin(), indexes.end());
     EXPECT_EQ(std::unique(indexes.begin(), indexes.end()), indexes.end());
     EXPECT_LT(indexes.back(), 5 * kThreads);
+}
+
+TEST_F(NodeRegistryTest, InsideAHoldTheRegistryWorksAsWithout) {
+    // The same steps without a hold, inside one, and inside nested holds of this and
+    // another context: the same slots, counts and reuse each time.
+    std::vector<std::vector<int>> seen;
+    for (int variant = 0; variant < 3; ++variant) {
+        TqvBaseSQLContext fresh;
+        std::optional<TqvNodeRegistryHold> outer;
+        std::optional<TqvNodeRegistryHold> inner;
+        if (variant == 1)
+            outer.emplace(&fresh);
+        if (variant == 2) {
+            outer.emplace(&otherContext);
+            inner.emplace(&fresh);
+        }
+        std::unique_ptr<TastNodeWithList> tree = Tree(&fresh);
+        std::vector<int> steps = FreeingOrder(*tree);
+        steps.push_back(fresh.AstNodesCount());
+        tree->Delete(0);
+        steps.push_back(fresh.AstNodesCount());
+        {
+            const TqvNodeRegistryHold nested(&fresh);
+            tree.reset();
+        }
+        steps.push_back(fresh.AstNodesCount());
+        for (int index : NextIndexes(&fresh, 5))
+            steps.push_back(index);
+        fKept.clear();
+        seen.push_back(steps);
+    }
+    EXPECT_EQ(seen[0], (std::vector<int>{1, 3, 2, 0, 4, 3, 0, 0, 2, 3, 1, 4}));
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+}
+
+TEST_F(NodeRegistryTest, AnotherThreadWaitsForTheHoldAndFindsTheRegistryWhole) {
+    std::unique_ptr<TastNode> fromThread;
+    std::atomic<bool> done = false;
+    std::thread thread;
+    {
+        const TqvNodeRegistryHold hold(&context);
+        std::unique_ptr<TastNodeWithList> tree = Tree(&context);
+        thread = std::thread([&] {
+            fromThread = TastTokenKeyword::Create(&context, QStringLiteral("t"));
+            done = true;
+        });
+        // The thread cannot register its node while the hold is open.
+        for (int i = 0; i < 100 && !done; ++i)
+            std::this_thread::yield();
+        EXPECT_FALSE(done);
+        EXPECT_EQ(context.AstNodesCount(), 4);
+    }
+    thread.join();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(fromThread->NodeRegistrationIndex(), 0); // the list's slot, freed last
+    EXPECT_EQ(context.AstNodesCount(), 1);
+}
+
+TEST_F(NodeRegistryTest, TwoThreadsHoldingEachOthersRegistryDoNotWaitForEachOther) {
+    // Each thread holds one registry, then makes and frees nodes of the other context.
+    std::atomic<int> holding = 0;
+    auto work = [&holding](TqvBaseSQLContext* AHeld, TqvBaseSQLContext* AOther) {
+        const TqvNodeRegistryHold hold(AHeld);
+        ++holding;
+        while (holding < 2)
+            std::this_thread::yield();
+        for (int i = 0; i < 100; ++i) {
+            std::unique_ptr<TastNodeWithList> list = TastNodeWithList::Create(AOther);
+            list->AddKeyword(QStringLiteral("k"));
+            std::unique_ptr<TastNode> own = TastTokenKeyword::Create(AHeld, QStringLiteral("k"));
+        }
+    };
+    std::thread first(work, &context, &otherContext);
+    std::thread second(work, &otherContext, &context);
+    first.join();
+    second.join();
+    EXPECT_EQ(context.AstNodesCount(), 0);
+    EXPECT_EQ(otherContext.AstNodesCount(), 0);
 }
 
 TEST(TqvSpinLockTest, GuardsAndCanBeTried) {
