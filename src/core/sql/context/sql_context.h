@@ -9,6 +9,7 @@
 #include "core/sql/context/sql_context_names_lookup.h"
 #include "core/sql/context/text_answers.h"
 #include "core/sql/provider/provider_types.h"
+#include "platform/runtime/exceptions.h"
 
 #include <QMutex>
 #include <QString>
@@ -280,6 +281,8 @@ private:
     // Drops the reused pair now, or when the parse holding it ends.
     void FreeStatementParser();
     friend class TqvNodesFreeingBatch;
+    // Lets the registry that the thread's freeing batches hold go (TqvNodesFreeingBatch).
+    static void LetBatchRegistryGo();
     friend class TqvNodeRegistryHold;
     // The registry lock for a scope, unless this thread holds the registry.
     class TRegistryLock;
@@ -410,10 +413,23 @@ inline int TqvBaseSQLContext::RegisterAstNode(TastNode* ANode) {
 
 inline void TqvBaseSQLContext::UnregisterAstNode(TastNode* ANode, int AIndex) {
     TqvNodesFreeingState& freeing = tqvNodesFreeing;
-    if (freeing.OpenBatches > 0 && freeing.HeldBack < TqvNodesFreeingState::kHeldBackLimit)
-        [[likely]] {
+    // Held by this thread, which holds no node back: the slot is emptied now, in order.
+    if (freeing.HeldBack == 0 && tqvHeldNodeRegistry == this) [[likely]] {
+        UnregisterAstNodeLocked(ANode, AIndex);
+        return;
+    }
+    // A group being held back grows; starting or flushing one, or none, is the rare path.
+    if (freeing.HeldBack > 0 && freeing.HeldBack < TqvNodesFreeingState::kHeldBackLimit) {
         freeing.Nodes[freeing.HeldBack++] = TqvHeldBackNode{this, ANode, AIndex};
         return;
     }
     UnregisterAstNodeNow(ANode, AIndex);
+}
+
+inline void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AIndex) {
+    QV_ASSERT(AIndex >= 0 && std::size_t(AIndex) < fAstNodesList.size() &&
+              fAstNodesList[std::size_t(AIndex)] == reinterpret_cast<std::uintptr_t>(ANode));
+    fAstNodesList[std::size_t(AIndex)] = EmptySlot(fAstNodesListLastEmptied);
+    fAstNodesListLastEmptied = AIndex;
+    --fAstNodesCount;
 }

@@ -181,27 +181,36 @@ TEST_F(NodeRegistryTest, InsideAHoldTheRegistryWorksAsWithout) {
     EXPECT_EQ(seen[2], seen[0]);
 }
 
-TEST_F(NodeRegistryTest, AnotherThreadWaitsForTheHoldAndFindsTheRegistryWhole) {
-    std::unique_ptr<TastNode> fromThread;
-    std::atomic<bool> done = false;
-    std::thread thread;
-    {
-        const TqvNodeRegistryHold hold(&context);
-        std::unique_ptr<TastNodeWithList> tree = Tree(&context);
-        thread = std::thread([&] {
-            fromThread = TastTokenKeyword::Create(&context, QStringLiteral("t"));
-            done = true;
-        });
-        // The thread cannot register its node while the hold is open.
-        for (int i = 0; i < 100 && !done; ++i)
-            std::this_thread::yield();
-        EXPECT_FALSE(done);
-        EXPECT_EQ(context.AstNodesCount(), 4);
+TEST_F(NodeRegistryTest, AnotherThreadWaitsWhileAHoldOrABatchHoldsTheRegistry) {
+    // 0: a registry hold; 1: a freeing batch whose first node freed is of the context.
+    for (int variant = 0; variant < 2; ++variant) {
+        std::unique_ptr<TastNode> fromThread;
+        std::atomic<bool> done = false;
+        std::thread thread;
+        {
+            std::optional<TqvNodeRegistryHold> hold;
+            std::optional<TqvNodesFreeingBatch> batch;
+            if (variant == 0)
+                hold.emplace(&context);
+            else
+                batch.emplace();
+            Tree(&context).reset();
+            thread = std::thread([&] {
+                fromThread = TastTokenKeyword::Create(&context, QStringLiteral("t"));
+                done = true;
+            });
+            for (int i = 0; i < 100 && !done; ++i)
+                std::this_thread::yield();
+            EXPECT_FALSE(done) << variant;
+            // Meanwhile this thread's nodes of either context come and go as ever.
+            Tree(&otherContext).reset();
+            EXPECT_EQ(context.AstNodesCount(), 0);
+            EXPECT_EQ(otherContext.AstNodesCount(), 0);
+        }
+        thread.join();
+        EXPECT_EQ(fromThread->NodeRegistrationIndex(), 0) << variant; // the list's, freed last
+        EXPECT_EQ(context.AstNodesCount(), 1);
     }
-    thread.join();
-    EXPECT_TRUE(done);
-    EXPECT_EQ(fromThread->NodeRegistrationIndex(), 0); // the list's slot, freed last
-    EXPECT_EQ(context.AstNodesCount(), 1);
 }
 
 TEST_F(NodeRegistryTest, TwoThreadsHoldingEachOthersRegistryDoNotWaitForEachOther) {
@@ -224,6 +233,20 @@ TEST_F(NodeRegistryTest, TwoThreadsHoldingEachOthersRegistryDoNotWaitForEachOthe
     second.join();
     EXPECT_EQ(context.AstNodesCount(), 0);
     EXPECT_EQ(otherContext.AstNodesCount(), 0);
+}
+
+TEST_F(NodeRegistryTest, AContextThatGoesWhileABatchHoldsItsRegistryLetsItGo) {
+    auto passing = std::make_unique<TqvBaseSQLContext>();
+    std::unique_ptr<TastNodeWithList> tree = Tree(&context);
+    {
+        const TqvNodesFreeingBatch batch;
+        Tree(passing.get()).reset();
+        passing.reset();
+        // The batch holds the next registry it meets.
+        tree.reset();
+        EXPECT_EQ(context.AstNodesCount(), 0);
+    }
+    std::thread([this] { EXPECT_EQ(NextIndexes(&context, 1), std::vector<int>{0}); }).join();
 }
 
 TEST(TqvSpinLockTest, GuardsAndCanBeTried) {
