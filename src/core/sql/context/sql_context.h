@@ -109,7 +109,8 @@ public:
     // the node's until it unregisters.
     int RegisterAstNode(TastNode* ANode);
     // Empties the node's slot for reuse; while a TqvNodesFreeingBatch is open on the
-    // thread, together with the other nodes freed in the batch.
+    // thread, at once when the batch holds this registry, else together with the other
+    // nodes freed in the batch.
     void UnregisterAstNode(TastNode* ANode, int AIndex);
     // The number of live registered nodes.
     int AstNodesCount() const;
