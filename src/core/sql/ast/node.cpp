@@ -47,7 +47,7 @@ void TastExtender::EndBuildSQLSubQuery(TSQLBuilder* ABuilder,
 
 // ---- TastNode ----
 
-const TastClassInfo* TastNode::ExtenderClassFor(const TastClassInfo* AClass) const {
+inline const TastClassInfo* TastNode::ExtenderClassFor(const TastClassInfo* AClass) const {
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     return provider ? provider->FindExtenderClass(AClass, true) : nullptr;
 }

@@ -102,8 +102,9 @@ private:
     // Replaces the extender by one of AExtenderClass (none for null), keeping the common
     // fields; an extender of that very class stays.
     void BindExtender(const TastClassInfo* AExtenderClass);
-    // The extender class the dialect gives nodes of class AClass; null for none.
-    const TastClassInfo* ExtenderClassFor(const TastClassInfo* AClass) const;
+    // The extender class the dialect gives nodes of class AClass; null for none. Asked
+    // for every node made, so inline in node.cpp.
+    inline const TastClassInfo* ExtenderClassFor(const TastClassInfo* AClass) const;
 
     TastField<TastExtender> fExtender;
     int fNodeRegistrationIndex = -1;

@@ -99,7 +99,11 @@ void TastNodeWithList::Insert(int AIndex, std::unique_ptr<TastNode> AItem) {
     QV_ASSERT(AItem != nullptr);
     qvAstCheckListIndex(AIndex, Count() + 1);
     ReserveOneMore(fItems);
-    fItems.insert(fItems.begin() + AIndex, std::move(AItem));
+    fItems.push_back(std::move(AItem));
+    // Into place by swaps: the owners only exchange pointers, none frees anything. The
+    // lists inserted into, the parts of a name, are short.
+    for (std::size_t i = fItems.size() - 1; i > std::size_t(AIndex); --i)
+        fItems[i].swap(fItems[i - 1]);
 }
 
 void TastNodeWithList::Delete(int AIndex) {

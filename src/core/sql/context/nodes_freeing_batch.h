@@ -17,6 +17,8 @@ struct TqvNodesFreeingState {
     static constexpr int kHeldBackLimit = 128;
     int OpenBatches;
     int HeldBack; // the first HeldBack entries of Nodes are in use
+    // The open batches hold the registry of tqvHeldNodeRegistry (node_registry_hold.h).
+    bool HoldsRegistry;
     TqvHeldBackNode Nodes[kHeldBackLimit];
 };
 extern constinit thread_local TqvNodesFreeingState tqvNodesFreeing;
@@ -28,16 +30,23 @@ extern constinit thread_local TqvNodesFreeingState tqvNodesFreeing;
 // operation or provider change on any context. Their slots are emptied in the order
 // the nodes were freed, so the thread sees the registry exactly as if each node had
 // left it on its own. Batches nest; they live on the stack of one thread.
+//
+// When the thread holds no registry, the first node freed in a batch makes the batch
+// hold that node's registry (as TqvNodeRegistryHold does) until the outermost batch
+// closes: the nodes of that context, the usual subtree, then leave it at once, without
+// a lock or a group of their own, as long as no node of another context is held back.
 class TqvNodesFreeingBatch {
 public:
     TqvNodesFreeingBatch() noexcept { ++tqvNodesFreeing.OpenBatches; }
     ~TqvNodesFreeingBatch() {
-        if (--tqvNodesFreeing.OpenBatches == 0 && tqvNodesFreeing.HeldBack > 0)
-            UnregisterHeldBackNodes();
+        TqvNodesFreeingState& freeing = tqvNodesFreeing;
+        if (--freeing.OpenBatches == 0 && (freeing.HeldBack > 0 || freeing.HoldsRegistry))
+            Close();
     }
     TqvNodesFreeingBatch(const TqvNodesFreeingBatch&) = delete;
     TqvNodesFreeingBatch& operator=(const TqvNodesFreeingBatch&) = delete;
 
 private:
-    static void UnregisterHeldBackNodes();
+    // The held-back nodes leave their registries, then the held registry is let go.
+    static void Close();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sql/context/node_registry_hold.h"
 #include "core/sql/engine/base_parser.h"
 #include "core/sql/engine/base_scanner.h"
 #include "core/sql/provider/syntax_provider.h"
@@ -39,11 +40,13 @@ public:
     TqvBaseParser* Parser() const { return fParser; }
 
     // Drives one entry pair of the parser, in one pass where the text allows it; null
-    // when the text does not parse.
+    // when the text does not parse. The
+    // context's node registry is held meanwhile: a parse makes nodes by the thousand.
     template <class T>
     std::unique_ptr<T> Run(void (TqvBaseParser::*AWayCalc)(TqvWayPointsList&),
                            T* (TqvBaseParser::*ABuild)()) {
         TqvBaseParser* parser = fParser;
+        const TqvNodeRegistryHold registryHold(parser->SQLContext());
         return parser->RunInOnePass([&](TqvWayPointsList& ways) { (parser->*AWayCalc)(ways); },
                                     [&] { return std::unique_ptr<T>((parser->*ABuild)()); });
     }

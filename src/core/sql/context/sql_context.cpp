@@ -64,6 +64,8 @@ TqvBaseSQLContext::TqvBaseSQLContext(IqvBatchUpdatable* AParent)
 TqvBaseSQLContext::~TqvBaseSQLContext() {
     if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
+    if (tqvNodesFreeing.HoldsRegistry && tqvHeldNodeRegistry == this)
+        LetBatchRegistryGo();
     NotifyDestroying();
     // The providers go before the builders, so that listeners of the final provider
     // change still find every builder.
@@ -231,18 +233,19 @@ TastNode* TqvBaseSQLContext::AstNodeAt(std::size_t AIndex) const {
     return (slot & 1) != 0 ? nullptr : reinterpret_cast<TastNode*>(slot);
 }
 
-void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AIndex) {
-    QV_ASSERT(AIndex >= 0 && std::size_t(AIndex) < fAstNodesList.size() &&
-              fAstNodesList[std::size_t(AIndex)] == reinterpret_cast<std::uintptr_t>(ANode));
-    fAstNodesList[std::size_t(AIndex)] = EmptySlot(fAstNodesListLastEmptied);
-    fAstNodesListLastEmptied = AIndex;
-    --fAstNodesCount;
-}
-
 constinit thread_local TqvNodesFreeingState tqvNodesFreeing{};
 
-void TqvNodesFreeingBatch::UnregisterHeldBackNodes() {
-    TqvBaseSQLContext::UnregisterHeldBackNodes();
+void TqvNodesFreeingBatch::Close() {
+    if (tqvNodesFreeing.HeldBack > 0)
+        TqvBaseSQLContext::UnregisterHeldBackNodes();
+    if (tqvNodesFreeing.HoldsRegistry)
+        TqvBaseSQLContext::LetBatchRegistryGo();
+}
+
+void TqvBaseSQLContext::LetBatchRegistryGo() {
+    tqvNodesFreeing.HoldsRegistry = false;
+    const TqvBaseSQLContext* held = std::exchange(tqvHeldNodeRegistry, nullptr);
+    held->fAstNodesListLock.unlock();
 }
 
 void TqvBaseSQLContext::UnregisterHeldBackNodes() {
@@ -251,7 +254,7 @@ void TqvBaseSQLContext::UnregisterHeldBackNodes() {
     // One lock for each run of nodes of one context: usually one for all of them.
     for (const TqvHeldBackNode* first = freeing.Nodes; first != last;) {
         TqvBaseSQLContext* context = first->Context;
-        const std::lock_guard lock(context->fAstNodesListLock);
+        const TRegistryLock lock(*context);
         first = context->UnregisterAstNodesLocked(first, last);
     }
 }
@@ -287,8 +290,7 @@ int TqvBaseSQLContext::RegisterAstNodeAfterHeldBack(TastNode* ANode) {
     return RegisterAstNode(ANode);
 }
 
-int TqvBaseSQLContext::AppendAstNodeAndUnlock(TastNode* ANode) {
-    const std::lock_guard lock(fAstNodesListLock, std::adopt_lock);
+int TqvBaseSQLContext::AppendAstNodeLocked(TastNode* ANode) {
     fAstNodesList.push_back(reinterpret_cast<std::uintptr_t>(ANode));
     ++fAstNodesCount;
     return int(fAstNodesList.size()) - 1;
@@ -296,21 +298,47 @@ int TqvBaseSQLContext::AppendAstNodeAndUnlock(TastNode* ANode) {
 
 void TqvBaseSQLContext::UnregisterAstNodeNow(TastNode* ANode, int AIndex) {
     TqvNodesFreeingState& freeing = tqvNodesFreeing;
-    if (freeing.OpenBatches > 0) {
-        // The group is full: it leaves the registries, and the node starts the next one.
-        UnregisterHeldBackNodes();
-        freeing.Nodes[freeing.HeldBack++] = TqvHeldBackNode{this, ANode, AIndex};
+    if (freeing.OpenBatches == 0) {
+        const TRegistryLock lock(*this);
+        UnregisterAstNodeLocked(ANode, AIndex);
         return;
     }
-    const std::lock_guard lock(fAstNodesListLock);
-    UnregisterAstNodeLocked(ANode, AIndex);
+    if (freeing.HeldBack == 0 && tqvHeldNodeRegistry == nullptr) {
+        // The batches' first node: they hold its registry until the outermost one closes.
+        fAstNodesListLock.lock();
+        tqvHeldNodeRegistry = this;
+        freeing.HoldsRegistry = true;
+        UnregisterAstNodeLocked(ANode, AIndex);
+        return;
+    }
+    // The group is full: it leaves the registries, and the node starts the next one.
+    if (freeing.HeldBack == TqvNodesFreeingState::kHeldBackLimit)
+        UnregisterHeldBackNodes();
+    freeing.Nodes[freeing.HeldBack++] = TqvHeldBackNode{this, ANode, AIndex};
 }
 
 int TqvBaseSQLContext::AstNodesCount() const {
     if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
-    const std::lock_guard lock(fAstNodesListLock);
+    const TRegistryLock lock(*this);
     return fAstNodesCount;
+}
+
+constinit thread_local const TqvBaseSQLContext* tqvHeldNodeRegistry = nullptr;
+
+TqvNodeRegistryHold::TqvNodeRegistryHold(const TqvBaseSQLContext* AContext)
+    : fContext(tqvHeldNodeRegistry == nullptr ? AContext : nullptr) {
+    if (fContext == nullptr)
+        return;
+    fContext->fAstNodesListLock.lock();
+    tqvHeldNodeRegistry = fContext;
+}
+
+TqvNodeRegistryHold::~TqvNodeRegistryHold() {
+    if (fContext == nullptr)
+        return;
+    tqvHeldNodeRegistry = nullptr;
+    fContext->fAstNodesListLock.unlock();
 }
 
 // ---- dialect-dependent caches ----

@@ -3,11 +3,13 @@
 #include "core/foundation/events.h"
 #include "core/foundation/log_helper.h"
 #include "core/foundation/updatable_persistent.h"
+#include "core/sql/context/node_registry_hold.h"
 #include "core/sql/context/nodes_freeing_batch.h"
 #include "core/sql/context/spin_lock.h"
 #include "core/sql/context/sql_context_names_lookup.h"
 #include "core/sql/context/text_answers.h"
 #include "core/sql/provider/provider_types.h"
+#include "platform/runtime/exceptions.h"
 
 #include <QMutex>
 #include <QString>
@@ -107,7 +109,8 @@ public:
     // the node's until it unregisters.
     int RegisterAstNode(TastNode* ANode);
     // Empties the node's slot for reuse; while a TqvNodesFreeingBatch is open on the
-    // thread, together with the other nodes freed in the batch.
+    // thread, at once when the batch holds this registry, else together with the other
+    // nodes freed in the batch.
     void UnregisterAstNode(TastNode* ANode, int AIndex);
     // The number of live registered nodes.
     int AstNodesCount() const;
@@ -279,6 +282,11 @@ private:
     // Drops the reused pair now, or when the parse holding it ends.
     void FreeStatementParser();
     friend class TqvNodesFreeingBatch;
+    // Lets the registry that the thread's freeing batches hold go (TqvNodesFreeingBatch).
+    static void LetBatchRegistryGo();
+    friend class TqvNodeRegistryHold;
+    // The registry lock for a scope, unless this thread holds the registry.
+    class TRegistryLock;
     // Empties the slots of the nodes that this thread's freeing batches hold back.
     static void UnregisterHeldBackNodes();
     [[gnu::noinline]] void UnregisterAstNodeNow(TastNode* ANode, int AIndex);
@@ -290,8 +298,8 @@ private:
     // The held-back nodes leave the registries first (RegisterAstNode's rare path).
     [[gnu::noinline]] int RegisterAstNodeAfterHeldBack(TastNode* ANode);
     // A new slot at the end of the registry, when no emptied slot is left; the caller
-    // holds the registry lock, which this releases.
-    [[gnu::noinline]] int AppendAstNodeAndUnlock(TastNode* ANode);
+    // holds the registry lock.
+    [[gnu::noinline]] int AppendAstNodeLocked(TastNode* ANode);
     // The node in a registry slot, or null for an empty one.
     TastNode* AstNodeAt(std::size_t AIndex) const;
     // A registry slot holds a live node's address (aligned, so its lowest bit is clear),
@@ -341,7 +349,8 @@ private:
     std::unique_ptr<TqvNamesLookup> fStarAggregateNames;
     std::unique_ptr<TqvNamesLookup> fMultiparamAggregateNames;
     std::unique_ptr<TqvNamesLookup> fBuiltinFunctionsCache;
-    // Taken twice in each node's life, for a few instructions each time.
+    // Taken twice in each node's life, for a few instructions each time, unless a
+    // TqvNodeRegistryHold holds the registry for the thread.
     mutable TqvSpinLock fAstNodesListLock;
     // The registry's slots: a live node, or an empty slot holding the index of the slot
     // emptied before it (EmptySlot). The empty slots form a stack, the most recently
@@ -354,29 +363,74 @@ private:
     TqvLogHelper fLog;
 };
 
+// A thread never waits for a registry lock while it holds another context's registry:
+// it lets that one go for the wait and takes it back afterwards, so that two threads
+// holding one registry each and wanting the other's cannot wait for each other.
+class TqvBaseSQLContext::TRegistryLock {
+public:
+    explicit TRegistryLock(const TqvBaseSQLContext& AContext)
+        : fLock(tqvHeldNodeRegistry == &AContext ? nullptr : &AContext.fAstNodesListLock) {
+        if (fLock && !fLock->try_lock()) [[unlikely]]
+            LockContended();
+    }
+    ~TRegistryLock() {
+        if (!fLock)
+            return;
+        fLock->unlock();
+        if (fHeldLetGo) [[unlikely]]
+            tqvHeldNodeRegistry->fAstNodesListLock.lock();
+    }
+    TRegistryLock(const TRegistryLock&) = delete;
+    TRegistryLock& operator=(const TRegistryLock&) = delete;
+
+private:
+    [[gnu::noinline]] void LockContended() {
+        if (tqvHeldNodeRegistry) {
+            tqvHeldNodeRegistry->fAstNodesListLock.unlock();
+            fHeldLetGo = true;
+        }
+        fLock->lock();
+    }
+
+    TqvSpinLock* fLock;
+    bool fHeldLetGo = false;
+};
+
 // Both run for every node made and freed, so they are inline; the rare paths are not.
 
 inline int TqvBaseSQLContext::RegisterAstNode(TastNode* ANode) {
     if (tqvNodesFreeing.HeldBack > 0) [[unlikely]]
         return RegisterAstNodeAfterHeldBack(ANode);
-    fAstNodesListLock.lock();
+    const TRegistryLock lock(*this);
     const int index = fAstNodesListLastEmptied;
     if (index < 0) [[unlikely]]
-        return AppendAstNodeAndUnlock(ANode);
+        return AppendAstNodeLocked(ANode);
     std::uintptr_t& slot = fAstNodesList[std::size_t(index)];
     fAstNodesListLastEmptied = EmptiedBefore(slot);
     slot = reinterpret_cast<std::uintptr_t>(ANode);
     ++fAstNodesCount;
-    fAstNodesListLock.unlock();
     return index;
 }
 
 inline void TqvBaseSQLContext::UnregisterAstNode(TastNode* ANode, int AIndex) {
     TqvNodesFreeingState& freeing = tqvNodesFreeing;
-    if (freeing.OpenBatches > 0 && freeing.HeldBack < TqvNodesFreeingState::kHeldBackLimit)
-        [[likely]] {
+    // Held by this thread, which holds no node back: the slot is emptied now, in order.
+    if (freeing.HeldBack == 0 && tqvHeldNodeRegistry == this) [[likely]] {
+        UnregisterAstNodeLocked(ANode, AIndex);
+        return;
+    }
+    // A group being held back grows; starting or flushing one, or none, is the rare path.
+    if (freeing.HeldBack > 0 && freeing.HeldBack < TqvNodesFreeingState::kHeldBackLimit) {
         freeing.Nodes[freeing.HeldBack++] = TqvHeldBackNode{this, ANode, AIndex};
         return;
     }
     UnregisterAstNodeNow(ANode, AIndex);
+}
+
+inline void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AIndex) {
+    QV_ASSERT(AIndex >= 0 && std::size_t(AIndex) < fAstNodesList.size() &&
+              fAstNodesList[std::size_t(AIndex)] == reinterpret_cast<std::uintptr_t>(ANode));
+    fAstNodesList[std::size_t(AIndex)] = EmptySlot(fAstNodesListLastEmptied);
+    fAstNodesListLastEmptied = AIndex;
+    --fAstNodesCount;
 }

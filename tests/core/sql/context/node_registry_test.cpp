@@ -1,8 +1,9 @@
 // The SQL context's registry of live nodes: slots and their reuse when nodes are
-// freed one by one, in freeing batches and on several threads.
+// freed one by one, in freeing batches, inside registry holds and on several threads.
 
 #include "core/sql/ast/node_list.h"
 #include "core/sql/ast/tokens.h"
+#include "core/sql/context/node_registry_hold.h"
 #include "core/sql/context/nodes_freeing_batch.h"
 #include "core/sql/context/spin_lock.h"
 #include "core/sql/context/sql_context.h"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -142,6 +145,108 @@ TEST_F(NodeRegistryTest, ThreadsMakingAndFreeingNodesOfOneContextKeepItConsisten
     std::sort(indexes.begin(), indexes.end());
     EXPECT_EQ(std::unique(indexes.begin(), indexes.end()), indexes.end());
     EXPECT_LT(indexes.back(), 5 * kThreads);
+}
+
+TEST_F(NodeRegistryTest, InsideAHoldTheRegistryWorksAsWithout) {
+    // The same steps without a hold, inside one, and inside nested holds of this and
+    // another context: the same slots, counts and reuse each time.
+    std::vector<std::vector<int>> seen;
+    for (int variant = 0; variant < 3; ++variant) {
+        TqvBaseSQLContext fresh;
+        std::optional<TqvNodeRegistryHold> outer;
+        std::optional<TqvNodeRegistryHold> inner;
+        if (variant == 1)
+            outer.emplace(&fresh);
+        if (variant == 2) {
+            outer.emplace(&otherContext);
+            inner.emplace(&fresh);
+        }
+        std::unique_ptr<TastNodeWithList> tree = Tree(&fresh);
+        std::vector<int> steps = FreeingOrder(*tree);
+        steps.push_back(fresh.AstNodesCount());
+        tree->Delete(0);
+        steps.push_back(fresh.AstNodesCount());
+        {
+            const TqvNodeRegistryHold nested(&fresh);
+            tree.reset();
+        }
+        steps.push_back(fresh.AstNodesCount());
+        for (int index : NextIndexes(&fresh, 5))
+            steps.push_back(index);
+        fKept.clear();
+        seen.push_back(steps);
+    }
+    EXPECT_EQ(seen[0], (std::vector<int>{1, 3, 2, 0, 4, 3, 0, 0, 2, 3, 1, 4}));
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+}
+
+TEST_F(NodeRegistryTest, AnotherThreadWaitsWhileAHoldOrABatchHoldsTheRegistry) {
+    // 0: a registry hold; 1: a freeing batch whose first node freed is of the context.
+    for (int variant = 0; variant < 2; ++variant) {
+        std::unique_ptr<TastNode> fromThread;
+        std::atomic<bool> done = false;
+        std::thread thread;
+        {
+            std::optional<TqvNodeRegistryHold> hold;
+            std::optional<TqvNodesFreeingBatch> batch;
+            if (variant == 0)
+                hold.emplace(&context);
+            else
+                batch.emplace();
+            Tree(&context).reset();
+            thread = std::thread([&] {
+                fromThread = TastTokenKeyword::Create(&context, QStringLiteral("t"));
+                done = true;
+            });
+            for (int i = 0; i < 100 && !done; ++i)
+                std::this_thread::yield();
+            EXPECT_FALSE(done) << variant;
+            // Meanwhile this thread's nodes of either context come and go as ever.
+            Tree(&otherContext).reset();
+            EXPECT_EQ(context.AstNodesCount(), 0);
+            EXPECT_EQ(otherContext.AstNodesCount(), 0);
+        }
+        thread.join();
+        EXPECT_EQ(fromThread->NodeRegistrationIndex(), 0) << variant; // the list's, freed last
+        EXPECT_EQ(context.AstNodesCount(), 1);
+    }
+}
+
+TEST_F(NodeRegistryTest, TwoThreadsHoldingEachOthersRegistryDoNotWaitForEachOther) {
+    // Each thread holds one registry, then makes and frees nodes of the other context.
+    std::atomic<int> holding = 0;
+    auto work = [&holding](TqvBaseSQLContext* AHeld, TqvBaseSQLContext* AOther) {
+        const TqvNodeRegistryHold hold(AHeld);
+        ++holding;
+        while (holding < 2)
+            std::this_thread::yield();
+        for (int i = 0; i < 100; ++i) {
+            std::unique_ptr<TastNodeWithList> list = TastNodeWithList::Create(AOther);
+            list->AddKeyword(QStringLiteral("k"));
+            std::unique_ptr<TastNode> own = TastTokenKeyword::Create(AHeld, QStringLiteral("k"));
+        }
+    };
+    std::thread first(work, &context, &otherContext);
+    std::thread second(work, &otherContext, &context);
+    first.join();
+    second.join();
+    EXPECT_EQ(context.AstNodesCount(), 0);
+    EXPECT_EQ(otherContext.AstNodesCount(), 0);
+}
+
+TEST_F(NodeRegistryTest, AContextThatGoesWhileABatchHoldsItsRegistryLetsItGo) {
+    auto passing = std::make_unique<TqvBaseSQLContext>();
+    std::unique_ptr<TastNodeWithList> tree = Tree(&context);
+    {
+        const TqvNodesFreeingBatch batch;
+        Tree(passing.get()).reset();
+        passing.reset();
+        // The batch holds the next registry it meets.
+        tree.reset();
+        EXPECT_EQ(context.AstNodesCount(), 0);
+    }
+    std::thread([this] { EXPECT_EQ(NextIndexes(&context, 1), std::vector<int>{0}); }).join();
 }
 
 TEST(TqvSpinLockTest, GuardsAndCanBeTried) {
