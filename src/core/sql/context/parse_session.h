@@ -40,8 +40,8 @@ public:
     TqvBaseParser* Parser() const { return fParser; }
 
     // Drives one entry pair of the parser, in one pass where the text allows it; null
-    // when the text does not parse. The
-    // context's node registry is held meanwhile: a parse makes nodes by the thousand.
+    // when the text does not parse. The context's node registry is held meanwhile: a
+    // parse makes nodes by the thousand.
     template <class T>
     std::unique_ptr<T> Run(void (TqvBaseParser::*AWayCalc)(TqvWayPointsList&),
                            T* (TqvBaseParser::*ABuild)()) {
