@@ -46,11 +46,11 @@ public:
     }
 
 private:
-    // What may stop the build first after the item at index, or "" when only actions
-    // run up to the next item that is not one (stopAtAction) or up to the rule's end.
-    static std::string FirstStop(const TqvGrammarSequence& sequence, std::size_t index,
+    // What may stop the build first from the item at from on; "" when the first thing
+    // run is an action (stopAtAction) or when only actions run up to the rule's end.
+    static std::string FirstStop(const TqvGrammarSequence& sequence, std::size_t from,
                                  const TqvAfter& after, bool stopAtAction) {
-        for (std::size_t i = index + 1; i < sequence.Items.size(); ++i) {
+        for (std::size_t i = from; i < sequence.Items.size(); ++i) {
             const TqvGrammarItem& item = sequence.Items[i];
             if (item.Kind != TqvGrammarItemKind::Action)
                 return Describe(item);
@@ -61,7 +61,7 @@ private:
             return "the repetition's next decision";
         if (after.Sequence == nullptr)
             return {};
-        return FirstStop(*after.Sequence, after.From - 1, *after.Outer, stopAtAction);
+        return FirstStop(*after.Sequence, after.From, *after.Outer, stopAtAction);
     }
 
     static std::string Describe(const TqvGrammarItem& item) {
@@ -89,7 +89,7 @@ private:
                 for (const TqvGrammarSequence& body : item.Bodies)
                     Check(rule, body, inner);
             } else if (item.Kind == TqvGrammarItemKind::Call && HandsOut(item)) {
-                if (const std::string stop = FirstStop(sequence, i, after, true); !stop.empty())
+                if (const std::string stop = FirstStop(sequence, i + 1, after, true); !stop.empty())
                     Report(item.Pos, "the node " + item.RuleName +
                                          " hands out must be taken by an action right after "
                                          "the call, before " +
@@ -106,7 +106,8 @@ private:
         for (const std::string& name : rule.OutParams) {
             if (!Assigns(action.Code.Text, name))
                 continue;
-            if (const std::string stop = FirstStop(sequence, index, after, false); !stop.empty())
+            if (const std::string stop = FirstStop(sequence, index + 1, after, false);
+                !stop.empty())
                 Report(action.Code.Pos, "rule " + rule.Name + " hands out " + name +
                                             " before its end: " + stop +
                                             " may still stop "

@@ -37,23 +37,28 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// +1 for a bracket that opens, -1 for one that closes, 0 otherwise: the nesting that
+// parameter lists are split at.
+int BracketDepthChange(char c) {
+    if (c == '(' || c == '<' || c == '[' || c == '{')
+        return 1;
+    if (c == ')' || c == '>' || c == ']' || c == '}')
+        return -1;
+    return 0;
+}
+
 // Parameters may be marked "out" for the reader ("out TNode*& node"); C++ has no such
 // word, so the marks are dropped, and the names of the marked parameters kept in outs.
 std::string WithoutOutMarkers(const std::string& params, std::vector<std::string>& outs) {
     const auto nameOfParam = [&](std::size_t from) {
         std::size_t end = from;
-        for (int depth = 0; end < params.size() && (depth > 0 || params[end] != ','); ++end) {
-            const char c = params[end];
-            depth += (c == '(' || c == '<' || c == '[' || c == '{')   ? 1
-                     : (c == ')' || c == '>' || c == ']' || c == '}') ? -1
-                                                                      : 0;
-        }
+        for (int depth = 0; end < params.size() && (depth > 0 || params[end] != ','); ++end)
+            depth += BracketDepthChange(params[end]);
         std::size_t last = end;
         while (last > from && std::isspace(static_cast<unsigned char>(params[last - 1])))
             --last;
         std::size_t first = last;
-        while (first > from && (std::isalnum(static_cast<unsigned char>(params[first - 1])) ||
-                                params[first - 1] == '_'))
+        while (first > from && IsIdentChar(params[first - 1]))
             --first;
         return params.substr(first, last - first);
     };
@@ -71,10 +76,7 @@ std::string WithoutOutMarkers(const std::string& params, std::vector<std::string
             atStart = false;
             continue;
         }
-        if (c == '(' || c == '<' || c == '[' || c == '{')
-            ++depth;
-        else if (c == ')' || c == '>' || c == ']' || c == '}')
-            --depth;
+        depth += BracketDepthChange(c);
         atStart =
             (depth == 0 && c == ',') || (atStart && std::isspace(static_cast<unsigned char>(c)));
         result += c;

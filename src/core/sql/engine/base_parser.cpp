@@ -225,18 +225,13 @@ void TqvBaseParser::CheckPassWithoutPrediction(bool parsed) {
     QV_ASSERT_MSG(!parsed, "deep prediction dropped a reading that reaches the end");
 }
 
-bool TqvBaseParser::ExpectSingleSlow(TqvWayPointsList& ways, int kind) {
+int TqvBaseParser::NextOfKindBeyondView(int last, int kind) {
+    const int index = ViewSignificantFrom(last + 1);
+    return ViewKind(index) == kind ? index : -1;
+}
+
+bool TqvBaseParser::ExpectSingleKeepingLayout(TqvWayPointsList& ways, int kind) {
     TqvWayPoint* way = ways.Front();
-    if (fStepsOverLayout) {
-        const int index = SignificantFrom(way->TokenNum + 1);
-        if (ViewKind(index) == kind) {
-            way->TokenNum = index;
-            fLastGoodToken = std::max(fLastGoodToken, index);
-            return true;
-        }
-        ways.Clear();
-        return false;
-    }
     for (int index = way->TokenNum + 1;; ++index) {
         const TqvToken* token = Scanner->GetToken(index);
         if (token->kind == kind && !token->partial) {
@@ -492,15 +487,11 @@ void TqvBaseParser::BeginOnePass() {
 }
 
 bool TqvBaseParser::OnePassAtEnd() {
-    return ViewKind(SignificantFrom(tnum + 1)) == qvTokenEof;
+    return NextInViewOfKind(tnum, qvTokenEof) >= 0;
 }
 
-void TqvBaseParser::TakeInOnePass(int kind) {
-    const int index = SignificantFrom(tnum + 1);
-    if (ViewKind(index) != kind) // a partial token never matches
-        throw TqvOnePassMiss{};
-    tnum = index;
-    t = Scanner->GetToken(index);
+void TqvBaseParser::MissTerminal() {
+    throw TqvOnePassMiss{};
 }
 
 void TqvBaseParser::GrowDecisions(std::size_t count) {

@@ -228,18 +228,18 @@ protected:
     }
     // Expect on the list's only way: false, with the list emptied, when it dies.
     bool ExpectSingle(TqvWayPointsList& ways, int kind) {
+        if (!fStepsOverLayout)
+            return ExpectSingleKeepingLayout(ways, kind);
         TqvWayPoint* way = ways.Front();
-        const unsigned next = unsigned(way->TokenNum + 1);
-        if (fStepsOverLayout && next < fSignificantFrom.size()) {
-            const int index = fSignificantFrom[next];
-            if (fViewKinds[std::size_t(index)] == kind) { // a partial token never matches
-                way->TokenNum = index;
-                if (index > fLastGoodToken)
-                    fLastGoodToken = index;
-                return true;
-            }
+        const int index = NextInViewOfKind(way->TokenNum, kind);
+        if (index < 0) {
+            ways.Clear();
+            return false;
         }
-        return ExpectSingleSlow(ways, kind);
+        way->TokenNum = index;
+        if (index > fLastGoodToken)
+            fLastGoodToken = index;
+        return true;
     }
     // Deep prediction: where the next token lets a single way take several paths, its
     // next Depth tokens narrow them down to the paths with a string they fit (ahead
@@ -342,18 +342,11 @@ protected:
             AdvanceToken();
             return;
         }
-        const unsigned next = unsigned(tnum + 1);
-        if (next < fSignificantFrom.size()) {
-            const int index = fSignificantFrom[next];
-            if (fViewKinds[std::size_t(index)] == kind) { // a partial token never matches
-                if (TqvToken* token = Scanner->TokenIfRead(index)) {
-                    tnum = index;
-                    t = token;
-                    return;
-                }
-            }
-        }
-        TakeInOnePass(kind);
+        const int index = NextInViewOfKind(tnum, kind);
+        if (index < 0)
+            MissTerminal();
+        tnum = index;
+        t = Scanner->GetToken(index);
     }
 
     // --- build pass ---
@@ -442,10 +435,21 @@ private:
         return unsigned(index) < fViewKinds.size() ? fViewKinds[std::size_t(index)] : qvTokenEof;
     }
     int ViewSignificantFrom(int index);
+    // The index of the first significant token after last when it has the kind and is
+    // whole, as the view tells (a partial token never matches); -1 otherwise.
+    int NextInViewOfKind(int last, int kind) {
+        const unsigned next = unsigned(last + 1);
+        if (next < fSignificantFrom.size()) { // then the token it names is in the view
+            const int index = fSignificantFrom[next];
+            return fViewKinds[std::size_t(index)] == kind ? index : -1;
+        }
+        return NextOfKindBeyondView(last, kind);
+    }
+    int NextOfKindBeyondView(int last, int kind);
     // AdvanceToken where the view does not answer at once.
     TqvToken* AdvanceTokenSlow();
-    // ExpectSingle where the view does not answer at once.
-    bool ExpectSingleSlow(TqvWayPointsList& ways, int kind);
+    // ExpectSingle while line breaks, blanks or comments are not stepped over.
+    bool ExpectSingleKeepingLayout(TqvWayPointsList& ways, int kind);
     void RecordFailure(int token, int rule);
     void GrowFailures();
 
@@ -453,8 +457,8 @@ private:
     void BeginOnePass();
     // Whether nothing but the end of input is left after the last token taken.
     bool OnePassAtEnd();
-    // Take where the view does not answer at once.
-    void TakeInOnePass(int kind);
+    // A terminal that does not match in a single pass: the text does not parse.
+    [[noreturn]] static void MissTerminal();
     int RecordDecision(int decision) {
         const std::size_t slot = std::size_t(++wpnum);
         if (slot >= fDecisionCapacity)

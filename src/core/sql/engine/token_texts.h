@@ -23,9 +23,9 @@
 // second otherwise, pushing out what was there; a text found again in the second place
 // moves to the first. So texts that come back (names) stay, while a stream of texts
 // read once (literals) only ever takes the second places. It grows up to kMaxSlots
-// places, so a thread holds a bounded amount of memory. The QStrings it hands out are ordinary
-// implicitly shared strings and may travel to other threads; the table itself is only used by its
-// own thread.
+// places, so a thread holds a bounded amount of memory. The QStrings it hands out are
+// ordinary implicitly shared strings and may travel to other threads; the table itself
+// is only used by its own thread.
 class TqvTokenTexts {
 public:
     static constexpr qsizetype kMaxLength = 32;
