@@ -1,10 +1,12 @@
 #include "grammar_constants.h"
 
 #include "code_text.h"
+#include "grammar_error.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -154,8 +156,9 @@ void TqvGrammarConstants::WritePathsFunctions(TqvCodeWriter& source) const {
 TqvGrammarConstants::TqvClasses TqvGrammarConstants::Classes() const {
     // every set of the tables, named in the order first met
     TqvClasses classes;
+    std::set<TqvKindIndexSet> known;
     const auto note = [&](const TqvKindIndexSet& set) {
-        if (classes.MaskNames.emplace(set, "kMask" + std::to_string(classes.Sets.size())).second)
+        if (known.insert(set).second)
             classes.Sets.push_back(set);
     };
     for (const TqvAheadTable& table : fAheads) {
@@ -184,56 +187,127 @@ TqvGrammarConstants::TqvClasses TqvGrammarConstants::Classes() const {
 }
 
 void TqvGrammarConstants::WriteClasses(TqvCodeWriter& source, const TqvClasses& classes) const {
-    const int words = (classes.Count + 63) / 64;
-    source.Line();
-    source.Line("constexpr int kAheadClassWords = " + std::to_string(words) + ";");
-    std::map<int, std::string> values;
-    for (const auto& [kind, cls] : classes.ClassOfKind)
-        values[kind] = std::to_string(cls);
-    WriteKindSwitch(source, "int AheadClassOf(int kind)", values);
-    source.Line();
-    for (const TqvKindIndexSet& set : classes.Sets) {
-        std::vector<std::uint64_t> bits(std::size_t(words), 0);
-        for (int kind : set) {
-            const auto cls = classes.ClassOfKind.find(kind);
-            const int number = cls == classes.ClassOfKind.end() ? 0 : cls->second;
-            bits[std::size_t(number / 64)] |= std::uint64_t(1) << (number % 64);
-        }
-        std::vector<std::string> literals;
-        for (std::uint64_t word : bits)
-            literals.push_back(HexWord(word));
-        source.Line("constexpr TqvClassMask<kAheadClassWords> " + classes.MaskNames.at(set) +
-                    Braced(Braced(Join(literals, ", "))) + ";");
+    if (classes.Count > 256)
+        throw EqvGrammarError(TqvGrammarPos{},
+                              "the tables ahead tell more than 256 classes of kinds apart");
+    std::vector<std::string> kinds;
+    std::vector<std::string> numbers;
+    for (const auto& [kind, cls] : classes.ClassOfKind) {
+        kinds.push_back(fGrammar.Kinds[std::size_t(kind)]);
+        numbers.push_back(std::to_string(cls));
     }
+    source.Line();
+    source.Line("constexpr int kAheadKinds[] = " + Braced(Join(kinds, ", ")) + ";");
+    source.Line("constexpr std::uint8_t kAheadKindClasses[] = " + Braced(Join(numbers, ", ")) +
+                ";");
+    source.Line("constexpr auto kAheadClassOfKind = qvKindClassTable<qvKindsBound(kAheadKinds)>("
+                "kAheadKinds, kAheadKindClasses);");
 }
 
+namespace {
+
+// Whether a set holds the kinds of a class (all of them or none, by how classes are made).
+bool HoldsClass(const TqvKindIndexSet& set, int cls, const std::vector<int>& kindOfClass) {
+    return cls != 0 && set.count(kindOfClass[std::size_t(cls)]) != 0;
+}
+
+std::string HexWords(const std::vector<std::uint64_t>& words) {
+    std::vector<std::string> literals;
+    for (std::uint64_t word : words)
+        literals.push_back(HexWord(word));
+    return Join(literals, ", ");
+}
+
+} // namespace
+
 void TqvGrammarConstants::WriteAheads(TqvCodeWriter& source, const TqvClasses& classes) const {
-    const auto pointers = [&](const std::vector<TqvKindIndexSet>& sets) {
-        std::vector<std::string> addresses;
-        for (const TqvKindIndexSet& set : sets)
-            addresses.push_back("&" + classes.MaskNames.at(set));
-        return Join(addresses, ", ");
-    };
-    const std::string mask = "const TqvClassMask<kAheadClassWords>* ";
-    for (const TqvAheadTable& table : fAheads) {
-        std::vector<std::string> firsts{"0"};
-        std::vector<std::string> strings;
-        std::vector<std::string> any;
-        for (const auto& path : table.Paths) {
-            for (const auto& string : path)
-                strings.push_back(pointers(string));
-            firsts.push_back(std::to_string(strings.size()));
-            any.push_back(pointers(Unions(path)));
-        }
-        const std::string depth = std::to_string(table.Paths.front().front().size());
-        source.Line("constexpr std::uint16_t " + table.Name +
-                    "First[] = " + Braced(Join(firsts, ", ")) + ";");
-        source.Line("constexpr " + mask + table.Name +
-                    "Strings[] = " + Braced(Join(strings, ", ")) + ";");
-        source.Line("constexpr " + mask + table.Name + "Any[] = " + Braced(Join(any, ", ")) + ";");
-        source.Line("constexpr TqvPathsAhead<" + depth + ", kAheadClassWords> " + table.Name +
-                    Braced(table.Name + "First, " + table.Name + "Strings, " + table.Name +
-                           "Any, &AheadClassOf") +
-                    ";");
+    // a kind of each class, to test what a set holds
+    std::vector<int> kindOfClass(std::size_t(classes.Count), -1);
+    for (const auto& [kind, cls] : classes.ClassOfKind)
+        kindOfClass[std::size_t(cls)] = kind;
+    for (const TqvAheadTable& table : fAheads)
+        WriteAhead(source, table, classes.Count, kindOfClass);
+}
+
+void TqvGrammarConstants::WriteAhead(TqvCodeWriter& source, const TqvAheadTable& table,
+                                     int classCount, const std::vector<int>& kindOfClass) const {
+    std::vector<const std::vector<TqvKindIndexSet>*> strings;
+    std::vector<std::vector<TqvKindIndexSet>> unions;
+    for (const auto& path : table.Paths) {
+        for (const auto& string : path)
+            strings.push_back(&string);
+        unions.push_back(Unions(path));
     }
+    const int depth = int(table.Paths.front().front().size());
+    const int stringWords = int(strings.size() + 63) / 64;
+    // the group's classes: the grammar's classes its own sets tell apart, 0 for none held
+    const auto signature = [&](int cls) {
+        std::vector<bool> held;
+        for (const auto* string : strings)
+            for (const TqvKindIndexSet& set : *string)
+                held.push_back(HoldsClass(set, cls, kindOfClass));
+        for (const auto& path : unions)
+            for (const TqvKindIndexSet& set : path)
+                held.push_back(HoldsClass(set, cls, kindOfClass));
+        return held;
+    };
+    std::map<std::vector<bool>, int> groupClassOf{{signature(0), 0}};
+    std::vector<int> groupClasses;
+    std::vector<int> classOfGroupClass{0};
+    for (int cls = 0; cls < classCount; ++cls) {
+        const auto [known, added] = groupClassOf.emplace(signature(cls), int(groupClassOf.size()));
+        if (added)
+            classOfGroupClass.push_back(cls);
+        groupClasses.push_back(known->second);
+    }
+    const int count = int(classOfGroupClass.size());
+    std::vector<std::uint64_t> pathsHolding;
+    for (int i = 1; i < depth; ++i) {
+        for (int local = 0; local < count; ++local) {
+            std::uint64_t paths = 0;
+            for (std::size_t path = 0; path < unions.size(); ++path)
+                if (HoldsClass(unions[path][std::size_t(i)], classOfGroupClass[std::size_t(local)],
+                               kindOfClass))
+                    paths |= std::uint64_t(1) << path;
+            pathsHolding.push_back(paths);
+        }
+    }
+    std::vector<std::uint64_t> stringsHolding;
+    for (int i = 0; i < depth; ++i) {
+        for (int local = 0; local < count; ++local) {
+            std::vector<std::uint64_t> bits(std::size_t(stringWords), 0);
+            for (std::size_t s = 0; s < strings.size(); ++s)
+                if (HoldsClass((*strings[s])[std::size_t(i)], classOfGroupClass[std::size_t(local)],
+                               kindOfClass))
+                    bits[s / 64] |= std::uint64_t(1) << (s % 64);
+            stringsHolding.insert(stringsHolding.end(), bits.begin(), bits.end());
+        }
+    }
+    std::vector<std::uint64_t> stringsOfPath;
+    std::size_t first = 0;
+    for (const auto& path : table.Paths) {
+        std::vector<std::uint64_t> bits(std::size_t(stringWords), 0);
+        for (std::size_t s = first; s < first + path.size(); ++s)
+            bits[s / 64] |= std::uint64_t(1) << (s % 64);
+        first += path.size();
+        stringsOfPath.insert(stringsOfPath.end(), bits.begin(), bits.end());
+    }
+    std::vector<std::string> groupClassNumbers;
+    for (int local : groupClasses)
+        groupClassNumbers.push_back(std::to_string(local));
+    const std::string& name = table.Name;
+    source.Line("constexpr std::uint8_t " + name +
+                "Classes[] = " + Braced(Join(groupClassNumbers, ", ")) + ";");
+    source.Line("constexpr std::uint64_t " + name + "Paths[] = " + Braced(HexWords(pathsHolding)) +
+                ";");
+    source.Line("constexpr std::uint64_t " + name +
+                "Strings[] = " + Braced(HexWords(stringsHolding)) + ";");
+    source.Line("constexpr std::uint64_t " + name +
+                "StringsOf[] = " + Braced(HexWords(stringsOfPath)) + ";");
+    source.Line("constexpr TqvPathsAhead<" + std::to_string(depth) + ", " +
+                std::to_string(stringWords) + "> " + name +
+                Braced("kAheadClassOfKind.data(), int(kAheadClassOfKind.size()), " + name +
+                       "Classes, " + std::to_string(count) + ", " + name + "Paths, " + name +
+                       "Strings, " + name + "StringsOf") +
+                ";");
 }

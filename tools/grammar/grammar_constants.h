@@ -13,9 +13,9 @@
 // tables of the token strings ahead of each path of a group.
 //
 // The tables ahead test kinds through classes: kinds that the same sets of those tables
-// hold form one class, a set becomes a mask of classes, and AheadClassOf answers a kind's
-// class. A grammar has a few dozen classes against hundreds of kinds, so the masks are
-// small and the tables stay in a few cache lines.
+// hold form one class, and each group tells apart only the classes its own sets do. A
+// grammar has a few dozen classes against hundreds of kinds and a group a handful, so a
+// group's tables, indexed by its classes, stay in a few cache lines.
 class TqvGrammarConstants {
 public:
     explicit TqvGrammarConstants(const TqvGrammar& grammar)
@@ -50,7 +50,6 @@ private:
         std::map<int, int> ClassOfKind; // kinds in no set are in class 0
         int Count = 1;
         std::vector<TqvKindIndexSet> Sets; // every set of the tables, in the order first met
-        std::map<TqvKindIndexSet, std::string> MaskNames;
     };
 
     void WriteSets(TqvCodeWriter& source) const;
@@ -58,6 +57,8 @@ private:
     TqvClasses Classes() const;
     void WriteClasses(TqvCodeWriter& source, const TqvClasses& classes) const;
     void WriteAheads(TqvCodeWriter& source, const TqvClasses& classes) const;
+    void WriteAhead(TqvCodeWriter& source, const TqvAheadTable& table, int classCount,
+                    const std::vector<int>& kindOfClass) const;
     // A switch on the kind answering value(kind) for every kind that has one, else 0.
     void WriteKindSwitch(TqvCodeWriter& source, const std::string& signature,
                          const std::map<int, std::string>& values) const;

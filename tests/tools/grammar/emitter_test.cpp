@@ -302,16 +302,17 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
                               group + ");\n"),
                   std::string::npos)
             << group;
-    // the strings of the two paths one after the other
-    EXPECT_NE(source.find("constexpr std::uint16_t kAheadOf_term_G1First[] = {0, "),
-              std::string::npos);
-    EXPECT_NE(source.find("constexpr TqvPathsAhead<4, kAheadClassWords> "
-                          "kAheadOf_term_G1{kAheadOf_term_G1First, kAheadOf_term_G1Strings, "
-                          "kAheadOf_term_G1Any, &AheadClassOf};"),
+    // the strings of the two paths one after the other, tested through the group's classes
+    EXPECT_NE(
+        source.find("constexpr TqvPathsAhead<4, 1> kAheadOf_term_G1{kAheadClassOfKind.data(), "
+                    "int(kAheadClassOfKind.size()), kAheadOf_term_G1Classes, "),
+        std::string::npos);
+    EXPECT_NE(source.find("kAheadOf_term_G1Paths, kAheadOf_term_G1Strings, "
+                          "kAheadOf_term_G1StringsOf};"),
               std::string::npos);
     // the kinds ahead in classes: here each kind is a class of its own
-    EXPECT_NE(source.find("int AheadClassOf(int kind) {\n    switch (kind) {\n    case kId:\n"
-                          "        return 1;\n"),
+    EXPECT_NE(source.find("constexpr int kAheadKinds[] = {kId, kDot, kLP, kRP"), std::string::npos);
+    EXPECT_NE(source.find("constexpr std::uint8_t kAheadKindClasses[] = {1, 2, 3, 4"),
               std::string::npos);
 }
 

@@ -246,30 +246,27 @@ protected:
     // lists the strings, see TqvPathsAhead).
     // Tokens are read one at a time while several paths stay open; a path left alone is
     // answered without looking further (it may still die on its own way).
-    template <int Depth, int Words>
+    template <int Depth, int StringWords>
     std::uint64_t KeepPathsAhead(const TqvWayPoint* way, int kind, std::uint64_t paths,
-                                 const TqvPathsAhead<Depth, Words>& ahead) {
+                                 const TqvPathsAhead<Depth, StringWords>& ahead) {
         int classes[Depth];
         classes[0] = ahead.ClassOf(kind);
         int index = SignificantFrom(way->TokenNum + 1);
         for (int i = 1; i < Depth; ++i) {
             index = SignificantFrom(index + 1);
             classes[i] = ahead.ClassOf(ViewKind(index) & ~kPartialView);
-            for (std::uint64_t open = paths; open != 0; open &= open - 1) {
-                const int path = std::countr_zero(open);
-                if (!ahead.AnyHolds(path, i, classes[i]))
-                    paths &= ~qvPath(path);
-            }
+            paths &= ahead.PathsHoldingAt(i, classes[i]);
             if (!qvSeveral(paths))
                 return paths;
         }
+        const auto fitting = ahead.StringsFitting(classes);
         for (std::uint64_t open = paths; open != 0;) {
             const int path = std::countr_zero(open);
             open &= open - 1;
             // a path left alone needs no test: it goes on and dies on its own if it must
             if (open == 0 && paths == qvPath(path))
                 break;
-            if (!ahead.Fits(path, classes))
+            if (!ahead.Fits(path, fitting))
                 paths &= ~qvPath(path);
         }
         return paths;

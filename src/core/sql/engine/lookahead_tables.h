@@ -30,44 +30,69 @@ constexpr int qvChoiceOf(std::uint64_t paths) {
     return std::countr_zero(paths);
 }
 
-// A set of kind classes: a generated grammar's tables ahead test a token's kind through
-// its class (kinds in the same sets of those tables share one), in masks of Words words.
-template <int Words>
-struct TqvClassMask {
-    std::array<std::uint64_t, Words> Bits;
+// The classes of kinds that a generated grammar's tables ahead test by: kinds that the
+// same sets of those tables hold share one class, class 0 being the kinds none holds.
+// The table answers the class of each kind below its bound.
+template <std::size_t Bound, std::size_t N>
+constexpr std::array<std::uint8_t, Bound> qvKindClassTable(const int (&kinds)[N],
+                                                           const std::uint8_t (&classes)[N]) {
+    std::array<std::uint8_t, Bound> table{};
+    for (std::size_t i = 0; i < N; ++i)
+        table[std::size_t(kinds[i])] = classes[i];
+    return table;
+}
+// One more than the greatest of the kinds.
+template <std::size_t N>
+constexpr std::size_t qvKindsBound(const int (&kinds)[N]) {
+    int greatest = 0;
+    for (int kind : kinds)
+        greatest = kind > greatest ? kind : greatest;
+    return std::size_t(greatest) + 1;
+}
 
-    constexpr bool Holds(int kindClass) const {
-        return (Bits[std::size_t(kindClass >> 6)] >> (kindClass & 63) & 1) != 0;
-    }
-};
-
-// The strings of tokens that the paths of a group can go on with, each as the classes its
-// first Depth tokens are in. The strings of path p are the ones from First[p] up to
-// First[p + 1], each Depth entries of Strings; Any[p * Depth + i] holds what the i-th
-// token of any of them can be (a quick test before the strings themselves). ClassOf
-// answers a kind's class.
-template <int Depth, int Words>
+// The strings of tokens that the paths of a group can go on with, each as the sets its
+// first Depth tokens are in, tested through the group's own classes of kinds (the
+// grammar's classes that the group's sets do not tell apart share one).
+//
+// - PathsHolding[(i - 1) * GroupClassCount + c]: the paths one of whose strings holds
+//   class c at position i (1 to Depth - 1): a quick test, token by token.
+// - StringsHolding[(i * GroupClassCount + c) * StringWords + w]: word w of the bits of
+//   the strings, all paths' in a row, that hold class c at position i.
+// - StringsOfPath[path * StringWords + w]: word w of the bits of the path's strings.
+template <int Depth, int StringWords>
 struct TqvPathsAhead {
-    using TqvMask = TqvClassMask<Words>;
+    using TqvStrings = std::array<std::uint64_t, StringWords>;
 
-    const std::uint16_t* First;
-    const TqvMask* const* Strings;
-    const TqvMask* const* Any;
-    int (*ClassOf)(int kind);
+    const std::uint8_t* KindClasses; // the grammar's class of each kind below KindBound
+    int KindBound;
+    const std::uint8_t* GroupClasses; // the group's class of each of the grammar's classes
+    int GroupClassCount;
+    const std::uint64_t* PathsHolding;
+    const std::uint64_t* StringsHolding;
+    const std::uint64_t* StringsOfPath;
 
-    bool AnyHolds(int path, int position, int kindClass) const {
-        return Any[path * Depth + position]->Holds(kindClass);
+    int ClassOf(int kind) const {
+        return GroupClasses[unsigned(kind) < unsigned(KindBound) ? KindClasses[kind] : 0];
     }
-    // Whether a string of the path holds the classes of the next Depth tokens.
-    bool Fits(int path, const int* classes) const {
-        for (int string = First[path]; string < First[path + 1]; ++string) {
-            const TqvMask* const* masks = Strings + string * Depth;
-            int i = 0;
-            while (i < Depth && masks[i]->Holds(classes[i]))
-                ++i;
-            if (i == Depth)
+    std::uint64_t PathsHoldingAt(int position, int groupClass) const {
+        return PathsHolding[(position - 1) * GroupClassCount + groupClass];
+    }
+    // The strings that hold every token's class, at every position.
+    TqvStrings StringsFitting(const int* classes) const {
+        TqvStrings fitting;
+        for (int w = 0; w < StringWords; ++w)
+            fitting[std::size_t(w)] = StringsHolding[classes[0] * StringWords + w];
+        for (int i = 1; i < Depth; ++i)
+            for (int w = 0; w < StringWords; ++w)
+                fitting[std::size_t(w)] &=
+                    StringsHolding[(i * GroupClassCount + classes[i]) * StringWords + w];
+        return fitting;
+    }
+    // Whether one of the path's strings is among the fitting ones.
+    bool Fits(int path, const TqvStrings& fitting) const {
+        for (int w = 0; w < StringWords; ++w)
+            if ((fitting[std::size_t(w)] & StringsOfPath[path * StringWords + w]) != 0)
                 return true;
-        }
         return false;
     }
 };

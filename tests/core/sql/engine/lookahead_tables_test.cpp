@@ -22,40 +22,60 @@ TEST(LookaheadTables, PathBitsNameTheOnePathLeft) {
 // Path 0 goes on with a name then a bracket, or with a bracket then a name; path 1
 // with a closing bracket and anything: a string fits only as a whole.
 TEST(LookaheadTables, APathFitsWhenOneOfItsStringsFitsEveryToken) {
-    // classes: 1 and 2 names, 3 a call's name, 4 an opening bracket, 5 a closing one
-    static constexpr TqvClassMask<1> names{{0b000110}};
-    static constexpr TqvClassMask<1> open{{0b010000}};
-    static constexpr TqvClassMask<1> close{{0b100000}};
-    static constexpr TqvClassMask<1> any{{0b111110}};
-    static constexpr std::uint16_t first[] = {0, 2, 3};
-    static constexpr const TqvClassMask<1>* strings[] = {&names, &open,  &open,
-                                                         &names, &close, &any};
-    static constexpr const TqvClassMask<1>* unions[] = {&any, &any, &close, &any};
-    constexpr TqvPathsAhead<2, 1> ahead{first, strings, unions, nullptr};
+    // kinds 11 and 12 are names, 13 a call's name, 14 an opening bracket, 15 a closing one
+    static constexpr int kinds[] = {11, 12, 13, 14, 15};
+    static constexpr std::uint8_t kindClasses[] = {1, 2, 3, 4, 5};
+    static constexpr auto classOfKind = qvKindClassTable<qvKindsBound(kinds)>(kinds, kindClasses);
+    static_assert(classOfKind.size() == 16 && classOfKind[10] == 0 && classOfKind[13] == 3);
+    // the group tells the names apart from nothing else: one class for both
+    static constexpr std::uint8_t groupClasses[] = {0, 1, 1, 2, 3, 4};
+    // position 1: path 0 holds a name or an opening bracket there, path 1 anything
+    static constexpr std::uint64_t paths[] = {0b00, 0b11, 0b10, 0b11, 0b10};
+    // strings 0 and 1 are path 0's, string 2 path 1's; by position, then class
+    static constexpr std::uint64_t strings[] = {0b000, 0b001, 0b000, 0b010, 0b100,
+                                                0b000, 0b110, 0b100, 0b101, 0b100};
+    static constexpr std::uint64_t stringsOf[] = {0b011, 0b100};
+    constexpr TqvPathsAhead<2, 1> ahead{
+        classOfKind.data(), int(classOfKind.size()), groupClasses, 5, paths, strings, stringsOf};
     const struct {
         int First;
         int Second;
         bool Path0;
         bool Path1;
     } cases[] = {
-        {1, 4, true, false},  {4, 2, true, false},  {5, 3, false, true},
-        {1, 2, false, false}, {4, 4, false, false},
+        {11, 14, true, false},  {14, 12, true, false},  {15, 13, false, true},
+        {11, 12, false, false}, {14, 14, false, false}, {99, 11, false, false},
     };
     for (const auto& test : cases) {
-        const int classes[] = {test.First, test.Second};
-        EXPECT_EQ(ahead.Fits(0, classes), test.Path0) << test.First << " " << test.Second;
-        EXPECT_EQ(ahead.Fits(1, classes), test.Path1) << test.First << " " << test.Second;
+        const int classes[] = {ahead.ClassOf(test.First), ahead.ClassOf(test.Second)};
+        const auto fitting = ahead.StringsFitting(classes);
+        EXPECT_EQ(ahead.Fits(0, fitting), test.Path0) << test.First << " " << test.Second;
+        EXPECT_EQ(ahead.Fits(1, fitting), test.Path1) << test.First << " " << test.Second;
     }
-    EXPECT_TRUE(ahead.AnyHolds(1, 0, 5));
-    EXPECT_FALSE(ahead.AnyHolds(1, 0, 4));
+    EXPECT_EQ(ahead.PathsHoldingAt(1, ahead.ClassOf(13)), qvPath(1));
+    EXPECT_EQ(ahead.PathsHoldingAt(1, ahead.ClassOf(12)), qvPath(0) | qvPath(1));
+    EXPECT_EQ(ahead.ClassOf(-1), 0);
+    EXPECT_EQ(ahead.ClassOf(16), 0);
 }
 
-TEST(LookaheadTables, ClassMasksSpanSeveralWords) {
-    constexpr TqvClassMask<2> mask{{std::uint64_t(1) << 3, std::uint64_t(1) << 6}};
-    EXPECT_TRUE(mask.Holds(3));
-    EXPECT_TRUE(mask.Holds(70));
-    EXPECT_FALSE(mask.Holds(6));
-    EXPECT_FALSE(mask.Holds(67));
+// Strings of more than one word of bits: a fitting string in the second word counts.
+TEST(LookaheadTables, StringBitsSpanSeveralWords) {
+    static constexpr int kinds[] = {1};
+    static constexpr std::uint8_t kindClasses[] = {1};
+    static constexpr auto classOfKind = qvKindClassTable<2>(kinds, kindClasses);
+    static constexpr std::uint8_t groupClasses[] = {0, 1};
+    static constexpr std::uint64_t paths[] = {0, 0b11};
+    // path 0 is strings 0 to 69, path 1 string 70; only string 70 holds class 1 first
+    static constexpr std::uint64_t strings[] = {
+        0, 0, 0, std::uint64_t(1) << 6, 0, 0, ~std::uint64_t(0), ~std::uint64_t(0)};
+    static constexpr std::uint64_t stringsOf[] = {~std::uint64_t(0), 0b111111, 0,
+                                                  std::uint64_t(1) << 6};
+    constexpr TqvPathsAhead<2, 2> ahead{classOfKind.data(), 2, groupClasses, 2, paths, strings,
+                                        stringsOf};
+    const int classes[] = {1, 1};
+    const auto fitting = ahead.StringsFitting(classes);
+    EXPECT_FALSE(ahead.Fits(0, fitting));
+    EXPECT_TRUE(ahead.Fits(1, fitting));
 }
 
 // Recording a decision on a way held alone moves the holder's reference into the new
