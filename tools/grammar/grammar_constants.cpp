@@ -87,11 +87,8 @@ void TqvGrammarConstants::Write(TqvCodeWriter& source) const {
     source.Line();
     WriteSets(source);
     WritePathsFunctions(source);
-    if (!fAheads.empty()) {
-        const TqvClasses classes = Classes();
-        WriteClasses(source, classes);
-        WriteAheads(source, classes);
-    }
+    if (!fAheads.empty())
+        WriteAheads(source, AheadClasses());
     std::string check = "static_assert(qvHoldNoLayoutKinds(std::array{TqvKindSet{";
     check += Join(fGrammar.Kinds, ", ");
     check += "}}), \"the lookahead steps over line breaks and blanks: no token may be one\");";
@@ -117,49 +114,97 @@ void TqvGrammarConstants::WriteSets(TqvCodeWriter& source) const {
     }
 }
 
-// The compiler makes a switch of constant answers a lookup, and reports two names of one
-// kind as a duplicate case.
-void TqvGrammarConstants::WriteKindSwitch(TqvCodeWriter& source, const std::string& signature,
-                                          const std::map<int, std::string>& values) const {
-    std::map<std::string, std::vector<int>> kindsByValue;
-    for (const auto& [kind, value] : values)
-        kindsByValue[value].push_back(kind);
-    source.Line();
-    source.Line(signature + " {");
-    source.Indent();
-    source.Line("switch (kind) {");
-    for (const auto& [value, kinds] : kindsByValue) {
-        for (int kind : kinds)
-            source.Line("case " + fGrammar.Kinds[std::size_t(kind)] + ":");
-        source.Line("    return " + value + ";");
-    }
-    source.Line("default:");
-    source.Line("    return 0;");
-    source.Line("}");
-    source.Dedent();
-    source.Line("}");
-}
-
+// A paths function reads its answer from a table by the class of the kind among every
+// entry set the functions test: two lookups, where a switch on the kind itself, whose
+// cases spread over several ranges, would branch several times.
 void TqvGrammarConstants::WritePathsFunctions(TqvCodeWriter& source) const {
+    if (fPaths.empty())
+        return;
+    std::vector<TqvKindIndexSet> sets;
+    for (const TqvPathsFunction& function : fPaths)
+        sets.insert(sets.end(), function.Entries.begin(), function.Entries.end());
+    const TqvClasses classes = ClassesOf(sets);
+    WriteClassTable(source, "First", classes);
+    source.Line("int FirstClassOf(int kind) {");
+    source.Line("    return unsigned(kind) < kFirstClassOfKind.size() ? "
+                "kFirstClassOfKind[std::size_t(kind)] : 0;");
+    source.Line("}");
     for (const TqvPathsFunction& function : fPaths) {
-        std::map<int, std::vector<std::string>> bitsByKind;
-        for (std::size_t path = 0; path < function.Entries.size(); ++path)
-            for (int kind : function.Entries[path])
-                bitsByKind[kind].push_back("qvPath(" + std::to_string(path) + ")");
-        std::map<int, std::string> values;
-        for (const auto& [kind, bits] : bitsByKind)
-            values[kind] = Join(bits, " | ");
-        WriteKindSwitch(source, "std::uint64_t " + function.Name + "(int kind)", values);
+        std::vector<std::string> values{"0"};
+        for (int cls = 1; cls < classes.Count; ++cls) {
+            const int kind = classes.KindOfClass[std::size_t(cls)];
+            std::uint64_t paths = 0;
+            for (std::size_t path = 0; path < function.Entries.size(); ++path)
+                if (function.Entries[path].count(kind) != 0)
+                    paths |= std::uint64_t(1) << path;
+            values.push_back(paths < 10 ? std::to_string(paths) : HexWord(paths));
+        }
+        const std::size_t count = function.Entries.size();
+        const std::string type = count <= 8    ? "std::uint8_t"
+                                 : count <= 16 ? "std::uint16_t"
+                                 : count <= 32 ? "std::uint32_t"
+                                               : "std::uint64_t";
+        source.Line();
+        source.Line("std::uint64_t " + function.Name + "(int kind) {");
+        source.Line("    static constexpr " + type + " kPaths[] = " + Braced(Join(values, ", ")) +
+                    ";");
+        source.Line("    return kPaths[FirstClassOf(kind)];");
+        source.Line("}");
     }
 }
 
-TqvGrammarConstants::TqvClasses TqvGrammarConstants::Classes() const {
-    // every set of the tables, named in the order first met
+TqvGrammarConstants::TqvClasses
+TqvGrammarConstants::ClassesOf(const std::vector<TqvKindIndexSet>& sets) const {
+    // a kind's class is the sets that hold it; class 0, none of them
     TqvClasses classes;
+    classes.KindOfClass.push_back(-1);
+    std::map<std::vector<bool>, int> classOfSignature{{std::vector<bool>(sets.size()), 0}};
+    for (std::size_t kind = 0; kind < fGrammar.Kinds.size(); ++kind) {
+        std::vector<bool> signature(sets.size());
+        for (std::size_t s = 0; s < sets.size(); ++s)
+            signature[s] = sets[s].count(int(kind)) != 0;
+        const auto [known, added] =
+            classOfSignature.emplace(signature, int(classOfSignature.size()));
+        if (added)
+            classes.KindOfClass.push_back(int(kind));
+        if (known->second != 0)
+            classes.ClassOfKind[int(kind)] = known->second;
+    }
+    classes.Count = int(classOfSignature.size());
+    if (classes.Count > 256)
+        throw EqvGrammarError(TqvGrammarPos{},
+                              "the lookahead tables tell more than 256 classes of kinds apart");
+    return classes;
+}
+
+void TqvGrammarConstants::WriteClassTable(TqvCodeWriter& source, const std::string& name,
+                                          const TqvClasses& classes) const {
+    std::vector<std::string> kinds;
+    std::vector<std::string> numbers;
+    for (const auto& [kind, cls] : classes.ClassOfKind) {
+        kinds.push_back(fGrammar.Kinds[std::size_t(kind)]);
+        numbers.push_back(std::to_string(cls));
+    }
+    if (kinds.empty()) { // a table needs a kind: the end of input, in class 0
+        kinds.push_back("qvTokenEof");
+        numbers.push_back("0");
+    }
+    const std::string prefix = "k" + name;
+    source.Line();
+    source.Line("constexpr int " + prefix + "Kinds[] = " + Braced(Join(kinds, ", ")) + ";");
+    source.Line("constexpr std::uint8_t " + prefix +
+                "KindClasses[] = " + Braced(Join(numbers, ", ")) + ";");
+    source.Line("constexpr auto " + prefix + "ClassOfKind = qvKindClassTable<qvKindsBound(" +
+                prefix + "Kinds)>(" + prefix + "Kinds, " + prefix + "KindClasses);");
+}
+
+TqvGrammarConstants::TqvClasses TqvGrammarConstants::AheadClasses() const {
+    // every set of the tables, in the order first met
+    std::vector<TqvKindIndexSet> sets;
     std::set<TqvKindIndexSet> known;
     const auto note = [&](const TqvKindIndexSet& set) {
         if (known.insert(set).second)
-            classes.Sets.push_back(set);
+            sets.push_back(set);
     };
     for (const TqvAheadTable& table : fAheads) {
         for (const auto& path : table.Paths) {
@@ -170,38 +215,7 @@ TqvGrammarConstants::TqvClasses TqvGrammarConstants::Classes() const {
                 note(position);
         }
     }
-    // a kind's class is the sets that hold it; class 0, none of them
-    const std::vector<TqvKindIndexSet>& sets = classes.Sets;
-    std::map<std::vector<bool>, int> classOfSignature{{std::vector<bool>(sets.size()), 0}};
-    for (std::size_t kind = 0; kind < fGrammar.Kinds.size(); ++kind) {
-        std::vector<bool> signature(sets.size());
-        for (std::size_t s = 0; s < sets.size(); ++s)
-            signature[s] = sets[s].count(int(kind)) != 0;
-        const int cls =
-            classOfSignature.emplace(signature, int(classOfSignature.size())).first->second;
-        if (cls != 0)
-            classes.ClassOfKind[int(kind)] = cls;
-    }
-    classes.Count = int(classOfSignature.size());
-    return classes;
-}
-
-void TqvGrammarConstants::WriteClasses(TqvCodeWriter& source, const TqvClasses& classes) const {
-    if (classes.Count > 256)
-        throw EqvGrammarError(TqvGrammarPos{},
-                              "the tables ahead tell more than 256 classes of kinds apart");
-    std::vector<std::string> kinds;
-    std::vector<std::string> numbers;
-    for (const auto& [kind, cls] : classes.ClassOfKind) {
-        kinds.push_back(fGrammar.Kinds[std::size_t(kind)]);
-        numbers.push_back(std::to_string(cls));
-    }
-    source.Line();
-    source.Line("constexpr int kAheadKinds[] = " + Braced(Join(kinds, ", ")) + ";");
-    source.Line("constexpr std::uint8_t kAheadKindClasses[] = " + Braced(Join(numbers, ", ")) +
-                ";");
-    source.Line("constexpr auto kAheadClassOfKind = qvKindClassTable<qvKindsBound(kAheadKinds)>("
-                "kAheadKinds, kAheadKindClasses);");
+    return ClassesOf(sets);
 }
 
 namespace {
@@ -221,12 +235,9 @@ std::string HexWords(const std::vector<std::uint64_t>& words) {
 } // namespace
 
 void TqvGrammarConstants::WriteAheads(TqvCodeWriter& source, const TqvClasses& classes) const {
-    // a kind of each class, to test what a set holds
-    std::vector<int> kindOfClass(std::size_t(classes.Count), -1);
-    for (const auto& [kind, cls] : classes.ClassOfKind)
-        kindOfClass[std::size_t(cls)] = kind;
+    WriteClassTable(source, "Ahead", classes);
     for (const TqvAheadTable& table : fAheads)
-        WriteAhead(source, table, classes.Count, kindOfClass);
+        WriteAhead(source, table, classes.Count, classes.KindOfClass);
 }
 
 void TqvGrammarConstants::WriteAhead(TqvCodeWriter& source, const TqvAheadTable& table,

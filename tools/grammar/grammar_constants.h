@@ -9,8 +9,9 @@
 
 // The constants the generated lookahead tests against, each named once in the order first
 // asked for and written together at the top of the generated source: kind sets, text
-// lists, the functions that answer an alternatives group's paths for a kind, and the
-// tables of the token strings ahead of each path of a group.
+// lists, the functions that answer an alternatives group's paths for a kind (by its class
+// among every entry set they test), and the tables of the token strings ahead of each
+// path of a group.
 //
 // The tables ahead test kinds through classes: kinds that the same sets of those tables
 // hold form one class, and each group tells apart only the classes its own sets do. A
@@ -45,23 +46,23 @@ private:
         std::string Name;
         std::vector<std::vector<std::vector<TqvKindIndexSet>>> Paths;
     };
-    // The kind classes of the tables ahead and the masks of their sets.
+    // Classes of kinds: the kinds that the same sets hold share one.
     struct TqvClasses {
         std::map<int, int> ClassOfKind; // kinds in no set are in class 0
         int Count = 1;
-        std::vector<TqvKindIndexSet> Sets; // every set of the tables, in the order first met
+        std::vector<int> KindOfClass; // a kind of each class, -1 for class 0
     };
 
     void WriteSets(TqvCodeWriter& source) const;
     void WritePathsFunctions(TqvCodeWriter& source) const;
-    TqvClasses Classes() const;
-    void WriteClasses(TqvCodeWriter& source, const TqvClasses& classes) const;
+    TqvClasses ClassesOf(const std::vector<TqvKindIndexSet>& sets) const;
+    TqvClasses AheadClasses() const;
+    // The table k<name>ClassOfKind of the class of each kind.
+    void WriteClassTable(TqvCodeWriter& source, const std::string& name,
+                         const TqvClasses& classes) const;
     void WriteAheads(TqvCodeWriter& source, const TqvClasses& classes) const;
     void WriteAhead(TqvCodeWriter& source, const TqvAheadTable& table, int classCount,
                     const std::vector<int>& kindOfClass) const;
-    // A switch on the kind answering value(kind) for every kind that has one, else 0.
-    void WriteKindSwitch(TqvCodeWriter& source, const std::string& signature,
-                         const std::map<int, std::string>& values) const;
 
     const TqvGrammar& fGrammar;
     std::map<TqvKindIndexSet, int> fSets;

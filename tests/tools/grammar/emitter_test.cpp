@@ -366,9 +366,9 @@ TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {
     for (const char* line : {
              "constexpr TqvKindSet kSet0{kLike};",
              "const QStringList kTexts0{QStringLiteral(\"x\\\"y\")};",
+             "int FirstClassOf(int kind) {",
              "std::uint64_t PathsOf_multi_G2(int kind) {",
-             "    case kC:",
-             "        return qvPath(1);",
+             "    return kPaths[FirstClassOf(kind)];",
          })
         EXPECT_NE(source.find(std::string(line) + "\n"), std::string::npos) << line;
     EXPECT_EQ(source.find("kSet1"), std::string::npos);

@@ -494,6 +494,11 @@ void TqvBaseParser::MissTerminal() {
     throw TqvOnePassMiss{};
 }
 
+int TqvBaseParser::RecordDecisionGrowing(int decision) {
+    GrowDecisions(std::size_t(wpnum) + 2);
+    return RecordDecision(decision);
+}
+
 void TqvBaseParser::GrowDecisions(std::size_t count) {
     const std::size_t capacity = std::max(count, 2 * fDecisionCapacity);
     auto decisions = std::make_unique_for_overwrite<int[]>(capacity);

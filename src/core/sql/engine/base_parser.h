@@ -457,13 +457,17 @@ private:
     // A terminal that does not match in a single pass: the text does not parse.
     [[noreturn]] static void MissTerminal();
     int RecordDecision(int decision) {
-        const std::size_t slot = std::size_t(++wpnum);
-        if (slot >= fDecisionCapacity)
-            GrowDecisions(slot + 1);
+        const std::size_t slot = std::size_t(wpnum + 1);
+        if (slot >= fDecisionCapacity) [[unlikely]]
+            return RecordDecisionGrowing(decision);
+        wpnum = int(slot);
         fDecisions[slot] = decision;
         fDecisionCount = slot + 1;
         return decision;
     }
+    // RecordDecision where the list is full: kept out of line, so that the common path
+    // saves no registers.
+    int RecordDecisionGrowing(int decision);
     // Room for at least count decisions, keeping those recorded.
     void GrowDecisions(std::size_t count);
 
