@@ -45,6 +45,7 @@ private:
         sNone,
         sBlank,
         sSymbol,
+        sMinusOrSlash, // a symbol that may start a comment
         sExclamation,
         sString,
         sQuotedIdentifier,
@@ -62,12 +63,17 @@ private:
         sWordE
     };
 
-    // What ReadPlainToken reads with: the text, the position it has reached ahead of
-    // the current character, and the thread's texts, asked for once per call.
+    // What ReadPlainToken reads with, asked for once per call: the text, the position
+    // it has reached ahead of the current character, the line (plain tokens break no
+    // line) and the position before its first character, the start states of the ASCII
+    // characters, and the thread's texts to keep words in (null when there are none).
     struct TqvPlainCursor {
         const char16_t* text;
         int length;
         int at;
+        int line;
+        int columnBase;
+        const qint16* states;
         TqvTokenTexts* texts;
     };
 
@@ -78,6 +84,11 @@ private:
     // the current character stays where it was. Reads nothing and answers false at any
     // other token.
     bool ReadPlainToken(TqvToken& AToken, TqvPlainCursor& ACursor);
+    // Sets every field of a plain token but its text.
+    static void StartPlainToken(TqvToken& AToken, const TqvPlainCursor& ACursor, int AKind,
+                                int AFirst);
+    // Reads the name from AFirst to AEnd at the cursor.
+    void ReadPlainWord(TqvToken& AToken, const TqvPlainCursor& ACursor, int AFirst, int AEnd);
     // Makes position AAt, where ReadPlainToken left off, the current character.
     void CatchUp(int AAt);
     // Reads any token from the current character on; ReadPlainToken's tokens as well.
