@@ -122,6 +122,18 @@ constexpr std::array<TqvNesting, ukNoSymbol + 1> kNesting = [] {
     return nesting;
 }();
 
+TqvNesting NestingOf(int AKind) {
+    return std::size_t(AKind) < kNesting.size() ? kNesting[std::size_t(AKind)] : nReset;
+}
+
+// The nesting of the one-character symbols, by character.
+constexpr std::array<TqvNesting, 128> kSymbolNesting = [] {
+    std::array<TqvNesting, 128> nesting{};
+    for (std::size_t c = 0; c < nesting.size(); ++c)
+        nesting[c] = kNesting[std::size_t(kSymbolKinds[c])];
+    return nesting;
+}();
+
 const TqvKeywordTable& Keywords() {
     static const TqvKeywordTable table = [] {
         TqvKeywordTable keywords;
@@ -227,9 +239,11 @@ inline void UNIVERSALScanner::TakeDigits() {
 }
 
 inline void UNIVERSALScanner::CountNesting(TqvToken& AToken) {
-    const TqvNesting nesting =
-        std::size_t(AToken.kind) < kNesting.size() ? kNesting[std::size_t(AToken.kind)] : nReset;
-    switch (nesting) {
+    CountNesting(NestingOf(AToken.kind), AToken);
+}
+
+Q_ALWAYS_INLINE void UNIVERSALScanner::CountNesting(int ANesting, TqvToken& AToken) {
+    switch (TqvNesting(ANesting)) {
     case nKeep:
         return;
     case nOpen:
@@ -291,6 +305,14 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainWord(TqvToken& AToken,
         CountNesting(AToken);
 }
 
+Q_ALWAYS_INLINE void UNIVERSALScanner::SetPlainText(TqvToken& AToken, int AFirst, int AEnd) {
+    // Apart, so that the single character's text is stored in place.
+    if (AEnd - AFirst == 1)
+        AToken.SetText(qvAsciiCharString(TextData()[AFirst]));
+    else
+        AToken.SetText(TextOf(AFirst, AEnd - AFirst));
+}
+
 Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlainCursor& ACursor) {
     const char16_t* text = ACursor.text;
     const int length = ACursor.length;
@@ -317,8 +339,7 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
         // blanks change no nesting
         end = ClassRunEnd<ccBlank>(text, end, length);
         StartPlainToken(AToken, ACursor, ukBlank, first);
-        AToken.SetText(end - first == 1 ? qvAsciiCharString(firstChar)
-                                        : TextOf(first, end - first));
+        SetPlainText(AToken, first, end);
         break;
     case sMinusOrSlash:
         // "--" and "/*" start comments
@@ -328,7 +349,7 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
     case sSymbol:
         StartPlainToken(AToken, ACursor, kSymbolKinds[firstChar], first);
         AToken.SetText(qvAsciiCharString(firstChar));
-        CountNesting(AToken);
+        CountNesting(kSymbolNesting[firstChar], AToken);
         break;
     case sDot:
         // a dot before a digit starts a number, ".*" is a token of its own
@@ -336,7 +357,7 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
             return false;
         StartPlainToken(AToken, ACursor, ukDot, first);
         AToken.SetText(qvAsciiCharString(firstChar));
-        CountNesting(AToken);
+        CountNesting(nReset, AToken);
         break;
     case sNumber:
         // digits without a fraction or an exponent
@@ -344,11 +365,26 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
         if (end < length && (text[end] == '.' || text[end] == 'e' || text[end] == 'E'))
             return false;
         StartPlainToken(AToken, ACursor, ukInteger, first);
-        AToken.SetText(end - first == 1 ? qvAsciiCharString(firstChar)
-                                        : TextOf(first, end - first));
-        CountNesting(AToken);
+        SetPlainText(AToken, first, end);
+        CountNesting(nReset, AToken);
         break;
+    case sNone:
+    case sExclamation:
+    case sString:
+    case sQuotedIdentifier:
+    case sBracketIdentifier:
+    case sBackquotedIdentifier:
+    case sZero:
+    case sColon:
+    case sQuestion:
+    case sAt:
+    case sLess:
+    case sGreater:
+    case sBar:
+        return false;
     default:
+        // the start table holds states only
+        Q_UNREACHABLE();
         return false;
     }
     ACursor.at = end;

@@ -87,6 +87,8 @@ private:
     // Sets every field of a plain token but its text.
     static void StartPlainToken(TqvToken& AToken, const TqvPlainCursor& ACursor, int AKind,
                                 int AFirst);
+    // Sets the text of a plain token of ASCII characters from AFirst to AEnd.
+    void SetPlainText(TqvToken& AToken, int AFirst, int AEnd);
     // Reads the name from AFirst to AEnd at the cursor.
     void ReadPlainWord(TqvToken& AToken, const TqvPlainCursor& ACursor, int AFirst, int AEnd);
     // Makes position AAt, where ReadPlainToken left off, the current character.
@@ -123,6 +125,8 @@ private:
     // Counts the nesting that the token opens or closes; marks it partial when it
     // goes too deep.
     void CountNesting(TqvToken& AToken);
+    // The same for a token whose kind has the nesting ANesting (a TqvNesting).
+    void CountNesting(int ANesting, TqvToken& AToken);
 
     const qint16* fAsciiStates = nullptr; // start's states of the 128 ASCII characters
     int fNesting = 0;                     // brackets, braces and CASEs open

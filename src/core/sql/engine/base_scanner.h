@@ -10,7 +10,6 @@
 #include "platform/runtime/object.h"
 
 #include <QChar>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdint>
@@ -259,20 +258,31 @@ private:
         TqvToken* next = fChunk + fChunkUsed;
         TqvToken* const end = next + count;
         TqvToken** slot = tokens.data() + listed;
-        const auto settle = qScopeGuard([&] {
-            fChunkUsed = std::size_t(next - fChunk);
-            tokens.resize(std::size_t(slot - tokens.data()));
-        });
-        while (next != end) {
-            TqvToken& token = *next++;
-            AReadToken(token);
-            *slot++ = &token;
-            if (token.kind == qvTokenEof) {
-                EndTokens(token);
-                return false;
+        // The records and slots are settled by hand rather than by a guard, so that the
+        // two cursors stay in registers while the tokens are read.
+        bool more = true;
+        try {
+            while (next != end) {
+                TqvToken& token = *next++;
+                AReadToken(token);
+                *slot++ = &token;
+                if (token.kind == qvTokenEof) {
+                    EndTokens(token);
+                    more = false;
+                    break;
+                }
             }
+        } catch (...) {
+            SettleChunk(next, slot);
+            throw;
         }
-        return true;
+        SettleChunk(next, slot);
+        return more;
+    }
+    // Gives back the records from ANext and the list's slots from ASlot on.
+    void SettleChunk(const TqvToken* ANext, TqvToken* const* ASlot) {
+        fChunkUsed = std::size_t(ANext - fChunk);
+        tokens.resize(std::size_t(ASlot - tokens.data()));
     }
     // Makes the end-of-input token just listed the last one.
     void EndTokens(TqvToken& AToken) {
