@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -165,19 +166,27 @@ void UNIVERSALScanner::FillStartTable() {
     // Every universal scanner starts from the same table, made once, and looks up the
     // ASCII characters' states, those of nearly every token, in a plain array of them,
     // by the character as read: an upper-case letter has its lower-case letter's state.
+    // The plain tokens look up every code unit, each wider one answering sNone, so that
+    // their start needs no test of the character's range.
     struct TqvStarts {
         TqvStartTable table;
         std::array<qint16, 128> ascii;
+        std::unique_ptr<std::uint8_t[]> plain;
     };
     static const TqvStarts starts = [] {
         TqvStarts made;
         FillStates(made.table);
-        for (int c = 0; c < int(made.ascii.size()); ++c)
+        made.plain = std::make_unique<std::uint8_t[]>(0x10000);
+        std::fill_n(made.plain.get(), 0x10000, std::uint8_t(sNone));
+        for (int c = 0; c < int(made.ascii.size()); ++c) {
             made.ascii[std::size_t(c)] = made.table.GetItems(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            made.plain[std::size_t(c)] = std::uint8_t(made.ascii[std::size_t(c)]);
+        }
         return made;
     }();
     start = starts.table;
     fAsciiStates = starts.ascii.data();
+    fPlainStates = starts.plain.get();
 }
 
 inline UNIVERSALScanner::State UNIVERSALScanner::StateOf(int c) const {
@@ -275,7 +284,7 @@ std::unique_ptr<TqvToken> UNIVERSALScanner::NextToken() {
 
 inline UNIVERSALScanner::TqvPlainCursor UNIVERSALScanner::PlainCursor() {
     return TqvPlainCursor{TextData(),   TextLength(),       pos, line, lineStart - 1,
-                          fAsciiStates, WordTextsToKeepIn()};
+                          fPlainStates, WordTextsToKeepIn()};
 }
 
 Q_ALWAYS_INLINE void UNIVERSALScanner::StartPlainToken(TqvToken& AToken,
@@ -317,7 +326,7 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
     const char16_t* text = ACursor.text;
     const int length = ACursor.length;
     const int first = ACursor.at;
-    if (first >= length || text[first] >= 128)
+    if (first >= length)
         return false;
     const char16_t firstChar = text[first];
     // The end of input and line breaks start in states of their own, and comments
@@ -336,8 +345,9 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
         ReadPlainWord(AToken, ACursor, first, end);
         break;
     case sBlank:
-        // blanks change no nesting
-        end = ClassRunEnd<ccBlank>(text, end, length);
+        // blanks change no nesting; most runs are a single blank
+        if (end < length && (kCharClasses[text[end]] & ccBlank) != 0)
+            end = ClassRunEnd<ccBlank>(text, end + 1, length);
         StartPlainToken(AToken, ACursor, ukBlank, first);
         SetPlainText(AToken, first, end);
         break;

@@ -14,6 +14,7 @@
 #include "core/sql/engine/base_scanner.h"
 #include "dialects/universal/universal_tokens.h"
 
+#include <cstdint>
 #include <memory>
 
 inline constexpr int kqvUniversalMaxNesting = 1000;
@@ -65,7 +66,7 @@ private:
 
     // What ReadPlainToken reads with, asked for once per call: the text, the position
     // it has reached ahead of the current character, the line (plain tokens break no
-    // line) and the position before its first character, the start states of the ASCII
+    // line) and the position before its first character, the start states of plain
     // characters, and the thread's texts to keep words in (null when there are none).
     struct TqvPlainCursor {
         const char16_t* text;
@@ -73,7 +74,7 @@ private:
         int at;
         int line;
         int columnBase;
-        const qint16* states;
+        const std::uint8_t* states;
         TqvTokenTexts* texts;
     };
 
@@ -128,7 +129,9 @@ private:
     // The same for a token whose kind has the nesting ANesting (a TqvNesting).
     void CountNesting(int ANesting, TqvToken& AToken);
 
-    const qint16* fAsciiStates = nullptr; // start's states of the 128 ASCII characters
-    int fNesting = 0;                     // brackets, braces and CASEs open
-    int fPrefixRun = 0;                   // prefix operators and NOTs in a row
+    const qint16* fAsciiStates = nullptr;       // start's states of the 128 ASCII characters
+    const std::uint8_t* fPlainStates = nullptr; // the same for every code unit, sNone above
+
+    int fNesting = 0;   // brackets, braces and CASEs open
+    int fPrefixRun = 0; // prefix operators and NOTs in a row
 };
