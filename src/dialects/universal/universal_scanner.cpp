@@ -314,10 +314,11 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainWord(TqvToken& AToken,
         CountNesting(AToken);
 }
 
-Q_ALWAYS_INLINE void UNIVERSALScanner::SetPlainText(TqvToken& AToken, int AFirst, int AEnd) {
+Q_ALWAYS_INLINE void UNIVERSALScanner::SetPlainText(TqvToken& AToken, const TqvPlainCursor& ACursor,
+                                                    int AFirst, int AEnd) {
     // Apart, so that the single character's text is stored in place.
     if (AEnd - AFirst == 1)
-        AToken.SetText(qvAsciiCharString(TextData()[AFirst]));
+        AToken.SetText(qvAsciiCharString(ACursor.text[AFirst]));
     else
         AToken.SetText(TextOf(AFirst, AEnd - AFirst));
 }
@@ -349,7 +350,7 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
         if (end < length && (kCharClasses[text[end]] & ccBlank) != 0)
             end = ClassRunEnd<ccBlank>(text, end + 1, length);
         StartPlainToken(AToken, ACursor, ukBlank, first);
-        SetPlainText(AToken, first, end);
+        SetPlainText(AToken, ACursor, first, end);
         break;
     case sMinusOrSlash:
         // "--" and "/*" start comments
@@ -375,7 +376,7 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
         if (end < length && (text[end] == '.' || text[end] == 'e' || text[end] == 'E'))
             return false;
         StartPlainToken(AToken, ACursor, ukInteger, first);
-        SetPlainText(AToken, first, end);
+        SetPlainText(AToken, ACursor, first, end);
         CountNesting(nReset, AToken);
         break;
     case sNone:

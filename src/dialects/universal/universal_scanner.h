@@ -89,7 +89,7 @@ private:
     static void StartPlainToken(TqvToken& AToken, const TqvPlainCursor& ACursor, int AKind,
                                 int AFirst);
     // Sets the text of a plain token of ASCII characters from AFirst to AEnd.
-    void SetPlainText(TqvToken& AToken, int AFirst, int AEnd);
+    void SetPlainText(TqvToken& AToken, const TqvPlainCursor& ACursor, int AFirst, int AEnd);
     // Reads the name from AFirst to AEnd at the cursor.
     void ReadPlainWord(TqvToken& AToken, const TqvPlainCursor& ACursor, int AFirst, int AEnd);
     // Makes position AAt, where ReadPlainToken left off, the current character.
