@@ -288,9 +288,7 @@ inline UNIVERSALScanner::TqvPlainCursor UNIVERSALScanner::PlainCursor() {
 }
 
 Q_ALWAYS_INLINE void UNIVERSALScanner::StartPlainToken(TqvToken& AToken,
-                                                       const TqvPlainCursor& ACursor, int AKind,
-                                                       int AFirst) {
-    AToken.kind = AKind;
+                                                       const TqvPlainCursor& ACursor, int AFirst) {
     AToken.pos.pos = AFirst;
     AToken.pos.col = AFirst - ACursor.columnBase;
     AToken.pos.line = ACursor.line;
@@ -301,7 +299,8 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::StartPlainToken(TqvToken& AToken,
 Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainWord(TqvToken& AToken,
                                                      const TqvPlainCursor& ACursor, int AFirst,
                                                      int AEnd) {
-    StartPlainToken(AToken, ACursor, ukIdentifier, AFirst);
+    StartPlainToken(AToken, ACursor, AFirst);
+    AToken.kind = ukIdentifier;
     const int length = AEnd - AFirst;
     if (ACursor.texts != nullptr && length <= TqvTokenTexts::kMaxLength)
         SetKeptWordText(AToken, AFirst, length, *ACursor.texts);
@@ -349,8 +348,9 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
         // blanks change no nesting; most runs are a single blank
         if (end < length && (kCharClasses[text[end]] & ccBlank) != 0)
             end = ClassRunEnd<ccBlank>(text, end + 1, length);
-        StartPlainToken(AToken, ACursor, ukBlank, first);
+        StartPlainToken(AToken, ACursor, first);
         SetPlainText(AToken, ACursor, first, end);
+        AToken.kind = ukBlank;
         break;
     case sMinusOrSlash:
         // "--" and "/*" start comments
@@ -358,16 +358,18 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
             return false;
         [[fallthrough]];
     case sSymbol:
-        StartPlainToken(AToken, ACursor, kSymbolKinds[firstChar], first);
+        StartPlainToken(AToken, ACursor, first);
         AToken.SetText(qvAsciiCharString(firstChar));
+        AToken.kind = kSymbolKinds[firstChar];
         CountNesting(kSymbolNesting[firstChar], AToken);
         break;
     case sDot:
         // a dot before a digit starts a number, ".*" is a token of its own
         if (end < length && (IsDigit(text[end]) || text[end] == '*'))
             return false;
-        StartPlainToken(AToken, ACursor, ukDot, first);
+        StartPlainToken(AToken, ACursor, first);
         AToken.SetText(qvAsciiCharString(firstChar));
+        AToken.kind = ukDot;
         CountNesting(nReset, AToken);
         break;
     case sNumber:
@@ -375,8 +377,9 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
         end = ClassRunEnd<ccDigit>(text, end, length);
         if (end < length && (text[end] == '.' || text[end] == 'e' || text[end] == 'E'))
             return false;
-        StartPlainToken(AToken, ACursor, ukInteger, first);
+        StartPlainToken(AToken, ACursor, first);
         SetPlainText(AToken, ACursor, first, end);
+        AToken.kind = ukInteger;
         CountNesting(nReset, AToken);
         break;
     case sNone:

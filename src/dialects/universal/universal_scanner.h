@@ -85,9 +85,10 @@ private:
     // the current character stays where it was. Reads nothing and answers false at any
     // other token.
     bool ReadPlainToken(TqvToken& AToken, TqvPlainCursor& ACursor);
-    // Sets every field of a plain token but its text.
-    static void StartPlainToken(TqvToken& AToken, const TqvPlainCursor& ACursor, int AKind,
-                                int AFirst);
+    // Sets the position and flags of a plain token. Its kind is stored apart, after the
+    // text of a token that is no word, which keeps these stores single ones (the
+    // compiler packs neighbouring stores of computed values, at a cost).
+    static void StartPlainToken(TqvToken& AToken, const TqvPlainCursor& ACursor, int AFirst);
     // Sets the text of a plain token of ASCII characters from AFirst to AEnd.
     void SetPlainText(TqvToken& AToken, const TqvPlainCursor& ACursor, int AFirst, int AEnd);
     // Reads the name from AFirst to AEnd at the cursor.
@@ -129,8 +130,9 @@ private:
     // The same for a token whose kind has the nesting ANesting (a TqvNesting).
     void CountNesting(int ANesting, TqvToken& AToken);
 
-    const qint16* fAsciiStates = nullptr;       // start's states of the 128 ASCII characters
-    const std::uint8_t* fPlainStates = nullptr; // the same for every code unit, sNone above
+    const qint16* fAsciiStates = nullptr; // start's states of the 128 ASCII characters
+    // The start states of plain tokens by every code unit as read, sNone above ASCII.
+    const std::uint8_t* fPlainStates = nullptr;
 
     int fNesting = 0;   // brackets, braces and CASEs open
     int fPrefixRun = 0; // prefix operators and NOTs in a row
