@@ -5,45 +5,49 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace {
 
-// Character classes of the (lower-cased) current character; -1 is the end of input.
+// Character classes of every code unit, as bits: the tests that the runs of names,
+// blanks and digits make for each character are a single load, with no range test.
+// A class does not change with lower-casing, so the text is tested as it is.
+enum TqvCharClass : std::uint8_t { ccIdentifier = 1, ccBlank = 2, ccDigit = 4 };
+
 constexpr int kHighestClassified = 160;
 
-constexpr std::array<bool, kHighestClassified + 1> MakeIdentifierChars() {
-    std::array<bool, kHighestClassified + 1> chars{};
-    chars[0] = true;
-    chars['#'] = chars['$'] = chars['_'] = true;
-    for (int c = '0'; c <= '9'; ++c)
-        chars[std::size_t(c)] = true;
-    for (int c = '@'; c <= 'Z'; ++c)
-        chars[std::size_t(c)] = true;
-    for (int c = 'a'; c <= 'z'; ++c)
-        chars[std::size_t(c)] = true;
-    for (int c = '~'; c < kHighestClassified; ++c)
-        chars[std::size_t(c)] = true;
-    return chars;
-}
+constexpr std::array<std::uint8_t, 0x10000> kCharClasses = [] {
+    std::array<std::uint8_t, 0x10000> classes{};
+    const auto add = [&classes](int AFrom, int ATo, std::uint8_t AClass) {
+        for (int c = AFrom; c <= ATo; ++c)
+            classes[std::size_t(c)] |= AClass;
+    };
+    add(0, 0, ccIdentifier);
+    add('#', '$', ccIdentifier);
+    add('0', '9', ccIdentifier | ccDigit);
+    add('@', 'Z', ccIdentifier);
+    add('_', '_', ccIdentifier);
+    add('a', 'z', ccIdentifier);
+    add('~', kHighestClassified - 1, ccIdentifier);
+    add(kHighestClassified + 1, 0xFFFF, ccIdentifier);
+    add(1, ' ', ccBlank);
+    add(kHighestClassified, kHighestClassified, ccBlank);
+    classes['\n'] = classes['\r'] = 0;
+    return classes;
+}();
 
-constexpr std::array<bool, kHighestClassified + 1> MakeBlankChars() {
-    std::array<bool, kHighestClassified + 1> chars{};
-    for (int c = 1; c <= ' '; ++c)
-        chars[std::size_t(c)] = c != '\n' && c != '\r';
-    chars[kHighestClassified] = true;
-    return chars;
+// Whether the character (-1 at the end of input) is of the class.
+bool IsOfClass(int c, std::uint8_t AClass) {
+    return unsigned(c) <= 0xFFFFu && (kCharClasses[std::size_t(c)] & AClass) != 0;
 }
-
-constexpr auto kIdentifierChars = MakeIdentifierChars();
-constexpr auto kBlankChars = MakeBlankChars();
 
 bool IsIdentifierChar(int c) {
-    return c > kHighestClassified || (c >= 0 && kIdentifierChars[std::size_t(c)]);
+    return IsOfClass(c, ccIdentifier);
 }
 
 bool IsBlank(int c) {
-    return c >= 0 && c <= kHighestClassified && kBlankChars[std::size_t(c)];
+    return IsOfClass(c, ccBlank);
 }
 
 bool IsDigit(int c) {
@@ -67,6 +71,26 @@ bool MayStartLineBreakCommentOrEnd(int c) {
 template <class Predicate>
 int RunEnd(const char16_t* AText, int AFrom, int ALength, Predicate AIsMember) {
     while (AFrom < ALength && AIsMember(AText[AFrom]))
+        ++AFrom;
+    return AFrom;
+}
+
+// The end of the run of characters of the class AClass that starts at AFrom. Names
+// are a few characters long: four are tested for each test of the length.
+template <std::uint8_t AClass>
+Q_ALWAYS_INLINE int ClassRunEnd(const char16_t* AText, int AFrom, int ALength) {
+    const auto member = [AText](int AAt) { return (kCharClasses[AText[AAt]] & AClass) != 0; };
+    for (; AFrom + 4 <= ALength; AFrom += 4) {
+        if (!member(AFrom))
+            return AFrom;
+        if (!member(AFrom + 1))
+            return AFrom + 1;
+        if (!member(AFrom + 2))
+            return AFrom + 2;
+        if (!member(AFrom + 3))
+            return AFrom + 3;
+    }
+    while (AFrom < ALength && member(AFrom))
         ++AFrom;
     return AFrom;
 }
@@ -96,6 +120,18 @@ constexpr std::array<TqvNesting, ukNoSymbol + 1> kNesting = [] {
         nesting[std::size_t(kind)] = nClose;
     for (int kind : {int(ukMinus), int(ukPlus), int(ukTilde), ukKeyword("not")})
         nesting[std::size_t(kind)] = nPrefix;
+    return nesting;
+}();
+
+TqvNesting NestingOf(int AKind) {
+    return std::size_t(AKind) < kNesting.size() ? kNesting[std::size_t(AKind)] : nReset;
+}
+
+// The nesting of the one-character symbols, by character.
+constexpr std::array<TqvNesting, 128> kSymbolNesting = [] {
+    std::array<TqvNesting, 128> nesting{};
+    for (std::size_t c = 0; c < nesting.size(); ++c)
+        nesting[c] = kNesting[std::size_t(kSymbolKinds[c])];
     return nesting;
 }();
 
@@ -130,19 +166,27 @@ void UNIVERSALScanner::FillStartTable() {
     // Every universal scanner starts from the same table, made once, and looks up the
     // ASCII characters' states, those of nearly every token, in a plain array of them,
     // by the character as read: an upper-case letter has its lower-case letter's state.
+    // The plain tokens look up every code unit, each wider one answering sNone, so that
+    // their start needs no test of the character's range.
     struct TqvStarts {
         TqvStartTable table;
         std::array<qint16, 128> ascii;
+        std::unique_ptr<std::uint8_t[]> plain;
     };
     static const TqvStarts starts = [] {
         TqvStarts made;
         FillStates(made.table);
-        for (int c = 0; c < int(made.ascii.size()); ++c)
+        made.plain = std::make_unique<std::uint8_t[]>(0x10000);
+        std::fill_n(made.plain.get(), 0x10000, std::uint8_t(sNone));
+        for (int c = 0; c < int(made.ascii.size()); ++c) {
             made.ascii[std::size_t(c)] = made.table.GetItems(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            made.plain[std::size_t(c)] = std::uint8_t(made.ascii[std::size_t(c)]);
+        }
         return made;
     }();
     start = starts.table;
     fAsciiStates = starts.ascii.data();
+    fPlainStates = starts.plain.get();
 }
 
 inline UNIVERSALScanner::State UNIVERSALScanner::StateOf(int c) const {
@@ -160,7 +204,7 @@ void UNIVERSALScanner::FillStates(TqvStartTable& ATable) {
         ATable.SetItems(c, sNone);
     for (int c = 0; c < int(kSymbolKinds.size()); ++c)
         if (kSymbolKinds[std::size_t(c)] != 0)
-            ATable.SetItems(c, sSymbol);
+            ATable.SetItems(c, c == '-' || c == '/' ? sMinusOrSlash : sSymbol);
     for (int c = '1'; c <= '9'; ++c)
         ATable.SetItems(c, sNumber);
     ATable.SetItems('!', sExclamation);
@@ -204,9 +248,11 @@ inline void UNIVERSALScanner::TakeDigits() {
 }
 
 inline void UNIVERSALScanner::CountNesting(TqvToken& AToken) {
-    const TqvNesting nesting =
-        std::size_t(AToken.kind) < kNesting.size() ? kNesting[std::size_t(AToken.kind)] : nReset;
-    switch (nesting) {
+    CountNesting(NestingOf(AToken.kind), AToken);
+}
+
+Q_ALWAYS_INLINE void UNIVERSALScanner::CountNesting(int ANesting, TqvToken& AToken) {
+    switch (TqvNesting(ANesting)) {
     case nKeep:
         return;
     case nOpen:
@@ -237,77 +283,123 @@ std::unique_ptr<TqvToken> UNIVERSALScanner::NextToken() {
 }
 
 inline UNIVERSALScanner::TqvPlainCursor UNIVERSALScanner::PlainCursor() {
-    return TqvPlainCursor{TextData(), TextLength(), pos, WordTexts()};
+    return TqvPlainCursor{TextData(),   TextLength(),       pos, line, lineStart - 1,
+                          fPlainStates, WordTextsToKeepIn()};
+}
+
+Q_ALWAYS_INLINE void UNIVERSALScanner::StartPlainToken(TqvToken& AToken,
+                                                       const TqvPlainCursor& ACursor, int AFirst) {
+    AToken.pos.pos = AFirst;
+    AToken.pos.col = AFirst - ACursor.columnBase;
+    AToken.pos.line = ACursor.line;
+    AToken.isComment = false;
+    AToken.partial = false;
+}
+
+Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainWord(TqvToken& AToken,
+                                                     const TqvPlainCursor& ACursor, int AFirst,
+                                                     int AEnd) {
+    StartPlainToken(AToken, ACursor, AFirst);
+    AToken.kind = ukIdentifier;
+    const int length = AEnd - AFirst;
+    if (ACursor.texts != nullptr && length <= TqvTokenTexts::kMaxLength)
+        SetKeptWordText(AToken, AFirst, length, *ACursor.texts);
+    else
+        SetWordText(AToken, AFirst, length);
+    // A name that is no keyword only ends a run of prefix operators.
+    if (AToken.kind == ukIdentifier)
+        fPrefixRun = 0;
+    else
+        CountNesting(AToken);
+}
+
+Q_ALWAYS_INLINE void UNIVERSALScanner::SetPlainText(TqvToken& AToken, const TqvPlainCursor& ACursor,
+                                                    int AFirst, int AEnd) {
+    // Apart, so that the single character's text is stored in place.
+    if (AEnd - AFirst == 1)
+        AToken.SetText(qvAsciiCharString(ACursor.text[AFirst]));
+    else
+        AToken.SetText(TextOf(AFirst, AEnd - AFirst));
 }
 
 Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlainCursor& ACursor) {
     const char16_t* text = ACursor.text;
     const int length = ACursor.length;
     const int first = ACursor.at;
-    if (first >= length || text[first] >= 128)
+    if (first >= length)
         return false;
     const char16_t firstChar = text[first];
-    const State state = State(fAsciiStates[firstChar]);
     // The end of input and line breaks start in states of their own, and comments
-    // in sSymbol ("-", "/"), so the tokens read here need no other test for them.
+    // in sMinusOrSlash, so the tokens read here need no other test for them.
     int end = first + 1;
-    int kind;
-    switch (state) {
+    switch (State(ACursor.states[firstChar])) {
     case sWordE:
         // a word that starts with "e" is a name unless it may be END-EXEC
-        end = RunEnd(text, end, length, IsIdentifierChar);
+        end = ClassRunEnd<ccIdentifier>(text, end, length);
         if (end < length && text[end] == '-')
             return false;
-        kind = ukIdentifier;
+        ReadPlainWord(AToken, ACursor, first, end);
         break;
     case sIdentifier:
-        end = RunEnd(text, end, length, IsIdentifierChar);
-        kind = ukIdentifier;
+        end = ClassRunEnd<ccIdentifier>(text, end, length);
+        ReadPlainWord(AToken, ACursor, first, end);
         break;
     case sBlank:
-        end = RunEnd(text, end, length, IsBlank);
-        kind = ukBlank;
+        // blanks change no nesting; most runs are a single blank
+        if (end < length && (kCharClasses[text[end]] & ccBlank) != 0)
+            end = ClassRunEnd<ccBlank>(text, end + 1, length);
+        StartPlainToken(AToken, ACursor, first);
+        SetPlainText(AToken, ACursor, first, end);
+        AToken.kind = ukBlank;
         break;
-    case sSymbol:
+    case sMinusOrSlash:
         // "--" and "/*" start comments
-        if ((firstChar == '-' || firstChar == '/') && end < length &&
-            text[end] == (firstChar == '-' ? '-' : '*'))
+        if (end < length && text[end] == (firstChar == '-' ? '-' : '*'))
             return false;
-        kind = kSymbolKinds[firstChar];
+        [[fallthrough]];
+    case sSymbol:
+        StartPlainToken(AToken, ACursor, first);
+        AToken.SetText(qvAsciiCharString(firstChar));
+        AToken.kind = kSymbolKinds[firstChar];
+        CountNesting(kSymbolNesting[firstChar], AToken);
         break;
     case sDot:
         // a dot before a digit starts a number, ".*" is a token of its own
         if (end < length && (IsDigit(text[end]) || text[end] == '*'))
             return false;
-        kind = ukDot;
+        StartPlainToken(AToken, ACursor, first);
+        AToken.SetText(qvAsciiCharString(firstChar));
+        AToken.kind = ukDot;
+        CountNesting(nReset, AToken);
         break;
     case sNumber:
         // digits without a fraction or an exponent
-        end = RunEnd(text, end, length, IsDigit);
+        end = ClassRunEnd<ccDigit>(text, end, length);
         if (end < length && (text[end] == '.' || text[end] == 'e' || text[end] == 'E'))
             return false;
-        kind = ukInteger;
+        StartPlainToken(AToken, ACursor, first);
+        SetPlainText(AToken, ACursor, first, end);
+        AToken.kind = ukInteger;
+        CountNesting(nReset, AToken);
         break;
-    default:
+    case sNone:
+    case sExclamation:
+    case sString:
+    case sQuotedIdentifier:
+    case sBracketIdentifier:
+    case sBackquotedIdentifier:
+    case sZero:
+    case sColon:
+    case sQuestion:
+    case sAt:
+    case sLess:
+    case sGreater:
+    case sBar:
         return false;
-    }
-    AToken.kind = kind;
-    AToken.pos = TqvPos{first, first - lineStart + 1, line};
-    AToken.isComment = false;
-    AToken.partial = false;
-    // Blanks change no nesting, and a name that is no keyword only ends a run of
-    // prefix operators: only symbols and keywords take the nesting's table.
-    if (kind == ukIdentifier) {
-        SetWordText(AToken, first, end - first, ACursor.texts);
-        if (AToken.kind == ukIdentifier)
-            fPrefixRun = 0;
-        else
-            CountNesting(AToken);
-    } else {
-        AToken.SetText(end - first == 1 ? qvAsciiCharString(firstChar)
-                                        : TextOf(first, end - first));
-        if (kind != ukBlank)
-            CountNesting(AToken);
+    default:
+        // the start table holds states only
+        Q_UNREACHABLE();
+        return false;
     }
     ACursor.at = end;
     return true;
@@ -427,6 +519,7 @@ int UNIVERSALScanner::ScanState(State AState, int AFirst, TqvToken& AToken) {
         TakeWhile(IsBlank);
         return ukBlank;
     case sSymbol:
+    case sMinusOrSlash:
         return kSymbolKinds[std::size_t(AFirst) & 127];
     case sExclamation:
         if (TakeIf('>'))

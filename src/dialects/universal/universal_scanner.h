@@ -14,6 +14,7 @@
 #include "core/sql/engine/base_scanner.h"
 #include "dialects/universal/universal_tokens.h"
 
+#include <cstdint>
 #include <memory>
 
 inline constexpr int kqvUniversalMaxNesting = 1000;
@@ -45,6 +46,7 @@ private:
         sNone,
         sBlank,
         sSymbol,
+        sMinusOrSlash, // a symbol that may start a comment
         sExclamation,
         sString,
         sQuotedIdentifier,
@@ -62,12 +64,17 @@ private:
         sWordE
     };
 
-    // What ReadPlainToken reads with: the text, the position it has reached ahead of
-    // the current character, and the thread's texts, asked for once per call.
+    // What ReadPlainToken reads with, asked for once per call: the text, the position
+    // it has reached ahead of the current character, the line (plain tokens break no
+    // line) and the position before its first character, the start states of plain
+    // characters, and the thread's texts to keep words in (null when there are none).
     struct TqvPlainCursor {
         const char16_t* text;
         int length;
         int at;
+        int line;
+        int columnBase;
+        const std::uint8_t* states;
         TqvTokenTexts* texts;
     };
 
@@ -78,6 +85,14 @@ private:
     // the current character stays where it was. Reads nothing and answers false at any
     // other token.
     bool ReadPlainToken(TqvToken& AToken, TqvPlainCursor& ACursor);
+    // Sets the position and flags of a plain token. Its kind is stored apart, after the
+    // text of a token that is no word, which keeps these stores single ones (the
+    // compiler packs neighbouring stores of computed values, at a cost).
+    static void StartPlainToken(TqvToken& AToken, const TqvPlainCursor& ACursor, int AFirst);
+    // Sets the text of a plain token of ASCII characters from AFirst to AEnd.
+    void SetPlainText(TqvToken& AToken, const TqvPlainCursor& ACursor, int AFirst, int AEnd);
+    // Reads the name from AFirst to AEnd at the cursor.
+    void ReadPlainWord(TqvToken& AToken, const TqvPlainCursor& ACursor, int AFirst, int AEnd);
     // Makes position AAt, where ReadPlainToken left off, the current character.
     void CatchUp(int AAt);
     // Reads any token from the current character on; ReadPlainToken's tokens as well.
@@ -112,8 +127,13 @@ private:
     // Counts the nesting that the token opens or closes; marks it partial when it
     // goes too deep.
     void CountNesting(TqvToken& AToken);
+    // The same for a token whose kind has the nesting ANesting (a TqvNesting).
+    void CountNesting(int ANesting, TqvToken& AToken);
 
     const qint16* fAsciiStates = nullptr; // start's states of the 128 ASCII characters
-    int fNesting = 0;                     // brackets, braces and CASEs open
-    int fPrefixRun = 0;                   // prefix operators and NOTs in a row
+    // The start states of plain tokens by every code unit as read, sNone above ASCII.
+    const std::uint8_t* fPlainStates = nullptr;
+
+    int fNesting = 0;   // brackets, braces and CASEs open
+    int fPrefixRun = 0; // prefix operators and NOTs in a row
 };

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -320,6 +321,55 @@ TEST(UniversalScannerTest, ReadsAStretchThroughItsLastTokenOnly) {
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(scanner->TokenIfRead(i), tokens[std::size_t(i)]);
         ExpectSameToken(*tokens[std::size_t(i)], *whole->GetToken(i), i);
+    }
+}
+
+// Reads every token through the general reading alone, one NextToken call each, which
+// the list's fast reading of plain tokens (names, blanks, symbols, integers) must match.
+class TqvGeneralReading : public UNIVERSALScanner {
+public:
+    std::vector<TqvToken> ReadAll(const QString& AText) {
+        Init(AText);
+        std::vector<TqvToken> read;
+        for (;;) {
+            std::unique_ptr<TqvToken> token = NextToken();
+            if (token->kind == ukEof)
+                return read;
+            read.push_back(*token);
+        }
+    }
+};
+
+// The plain tokens next to every other form, at the end of the text and before it, in
+// both letter cases, beyond ASCII and across line breaks, read as the general reading
+// reads them.
+TEST(UniversalScannerTest, ReadsPlainTokensAsTheGeneralReadingDoes) {
+    using namespace std::string_view_literals;
+    const std::u16string_view texts[] = {
+        u"select t03.row_id, T03.Row_Id from t03 where t03.x = 'abc'"sv,
+        u"a-b a--b\r\nc a/b a/*b*/c -1 +2 (x) {y} ;%*=,"sv,
+        u"e e- e-1 end-exec end-ex endx- E-f ENDING"sv,
+        u"1 12 123.5 12e3 12E 0x1f 0 .5 .* a.b a. ."sv,
+        u"  \t \u00a0 x\u00a0\u00a0y \r\n\n\r z  "sv,
+        u"\u00e9t\u00e9 caf\u00e9 \u212Aey KEY \u017Fx ~ ~x #a $b a$ @c :d ?e"sv,
+        u"not not x case when a then b end ( ( ) ) { }"sv,
+        u"a_name_longer_than_thirty_two_code_units_ a_name_longer_than_thirty_two_code_units_"sv,
+        u"x\u0000y \u0000 [b] \"q\" `r` 'unclosed"sv,
+        u"t"sv,
+        u"12"sv,
+        u" "sv,
+        u"-"sv,
+    };
+    std::unique_ptr<UNIVERSALScanner> listed = TqvBaseScanner::Create<UNIVERSALScanner>();
+    std::unique_ptr<TqvGeneralReading> general = TqvBaseScanner::Create<TqvGeneralReading>();
+    for (const std::u16string_view text : texts) {
+        const QString source = QString::fromUtf16(text.data(), qsizetype(text.size()));
+        SCOPED_TRACE(source.toStdString());
+        const std::vector<TqvToken> expected = general->ReadAll(source);
+        listed->Init(source);
+        ASSERT_EQ(listed->Count(), int(expected.size()) + 1);
+        for (int i = 0; i < int(expected.size()); ++i)
+            ExpectSameToken(*listed->GetToken(i), expected[std::size_t(i)], i);
     }
 }
 

@@ -10,7 +10,6 @@
 #include "platform/runtime/object.h"
 
 #include <QChar>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdint>
@@ -170,6 +169,24 @@ protected:
     // The texts SetWordText keeps words in: the calling thread's; null once the thread
     // has begun to end.
     static TqvTokenTexts* WordTexts() { return TqvTokenTexts::OfThisThread(); }
+    // The same, ready for SetKeptWordText: this scanner's keywords key is known. A dialect
+    // that reads many words in one call asks once.
+    TqvTokenTexts* WordTextsToKeepIn() {
+        if (fKeywordsKey == TqvTokenTexts::kNoOwner)
+            fKeywordsKey = KeywordsKey();
+        return WordTexts();
+    }
+    // SetWordText with a text of 1 to TqvTokenTexts::kMaxLength code units, found in (or
+    // added to) ATexts, which WordTextsToKeepIn answered.
+    Q_ALWAYS_INLINE void SetKeptWordText(TqvToken& AToken, int AStart, int ALength,
+                                         TqvTokenTexts& ATexts) {
+        const TqvTokenTexts::Entry& entry = ATexts.Find(TextData() + AStart, ALength);
+        AToken.SetText(entry.text);
+        if (entry.tagOwner != fKeywordsKey)
+            LookupNewWord(AToken, AStart, ALength);
+        else if (entry.tag != kNotAKeyword)
+            AToken.kind = entry.tag;
+    }
     // Scanners whose LookupKeyword gives the same answers may share the answers kept
     // by SetWordText: they answer the same key. By default each scanner has a key of
     // its own; a dialect whose keywords are fixed answers one key for all its
@@ -221,16 +238,6 @@ private:
     // The number of code units read since position start.
     int ReadLengthFrom(int start) const { return std::min(pos, Buffer->Length()) - start; }
     QString CopyFrom(int start, int length) const;
-    // SetWordText with a text of a kept length, found in (or added to) ATexts.
-    Q_ALWAYS_INLINE void SetKeptWordText(TqvToken& AToken, int AStart, int ALength,
-                                         TqvTokenTexts& ATexts) {
-        const TqvTokenTexts::Entry& entry = ATexts.Find(TextData() + AStart, ALength);
-        AToken.SetText(entry.text);
-        if (entry.tagOwner != fKeywordsKey)
-            LookupNewWord(AToken, AStart, ALength);
-        else if (entry.tag != kNotAKeyword)
-            AToken.kind = entry.tag;
-    }
     // SetWordText on the scanner's first word, and for a text that is not kept.
     void SetWordTextSlow(TqvToken& AToken, int AStart, int ALength);
     // SetWordText's LookupKeyword for a text not looked up before (for this key), whose
@@ -251,20 +258,31 @@ private:
         TqvToken* next = fChunk + fChunkUsed;
         TqvToken* const end = next + count;
         TqvToken** slot = tokens.data() + listed;
-        const auto settle = qScopeGuard([&] {
-            fChunkUsed = std::size_t(next - fChunk);
-            tokens.resize(std::size_t(slot - tokens.data()));
-        });
-        while (next != end) {
-            TqvToken& token = *next++;
-            AReadToken(token);
-            *slot++ = &token;
-            if (token.kind == qvTokenEof) {
-                EndTokens(token);
-                return false;
+        // The records and slots are settled by hand rather than by a guard, so that the
+        // two cursors stay in registers while the tokens are read.
+        bool more = true;
+        try {
+            while (next != end) {
+                TqvToken& token = *next++;
+                AReadToken(token);
+                *slot++ = &token;
+                if (token.kind == qvTokenEof) {
+                    EndTokens(token);
+                    more = false;
+                    break;
+                }
             }
+        } catch (...) {
+            SettleChunk(next, slot);
+            throw;
         }
-        return true;
+        SettleChunk(next, slot);
+        return more;
+    }
+    // Gives back the records from ANext and the list's slots from ASlot on.
+    void SettleChunk(const TqvToken* ANext, TqvToken* const* ASlot) {
+        fChunkUsed = std::size_t(ANext - fChunk);
+        tokens.resize(std::size_t(ASlot - tokens.data()));
     }
     // Makes the end-of-input token just listed the last one.
     void EndTokens(TqvToken& AToken) {
