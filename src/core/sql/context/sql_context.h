@@ -146,6 +146,9 @@ public:
     bool IsNameOfPrefixedAggregate(const TSQLQualifiedName* AName);
     bool IsNameOfStarAggregate(const TSQLQualifiedName* AName);
     bool IsNameOfMultiparamAggregate(const TSQLQualifiedName* AName);
+    // IsNameOfPrefixedAggregate, IsNameOfAggregate or IsNameOfStarAggregate, the name's
+    // key worked out once for the three.
+    bool IsNameOfOneParamOrStarAggregate(const TSQLQualifiedName* AName);
     // Gives an aggregate name the dialect's own spelling; unknown names stay.
     void AggregateNormalize(TSQLQualifiedName* AName);
     bool IsNameOfBuiltinFunction(const TSQLQualifiedName* AName);

@@ -209,13 +209,22 @@ bool TqvBaseSQLContext::IsNameOfMultiparamAggregate(const TSQLQualifiedName* ANa
     return fMultiparamAggregateNames->FindByName(AName) >= 0;
 }
 
+bool TqvBaseSQLContext::IsNameOfOneParamOrStarAggregate(const TSQLQualifiedName* AName) {
+    FillAggregateLists();
+    const TqvNamesLookup::TProbe probe(AName);
+    return fPrefixed1ParamAggregateNames->FindByName(probe) >= 0 ||
+           f1ParamAggregateNames->FindByName(probe) >= 0 ||
+           fStarAggregateNames->FindByName(probe) >= 0;
+}
+
 void TqvBaseSQLContext::AggregateNormalize(TSQLQualifiedName* AName) {
     QV_ASSERT(AName != nullptr);
     FillAggregateLists();
+    const TqvNamesLookup::TProbe probe(AName);
     for (const TqvNamesLookup* lookup :
          {fPrefixed1ParamAggregateNames.get(), f1ParamAggregateNames.get(),
           fStarAggregateNames.get(), fMultiparamAggregateNames.get()}) {
-        const int index = lookup->FindByName(AName);
+        const int index = lookup->FindByName(probe);
         if (index >= 0) {
             AName->Assign(lookup->Names()->GetItems(index));
             return;
