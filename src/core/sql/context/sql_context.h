@@ -273,8 +273,9 @@ private:
     // The syntax provider, or the localised "Syntax provider is not specified" error.
     TqvBaseSyntaxProvider* RequireSyntaxProvider() const;
     TqvBaseParser* IdentifiersParser();
-    // Whether the identifier parser reads the text as exactly one identifier.
-    bool ParsesAsIdentifier(const QString& AText);
+    // Whether the identifier parser reads the text as exactly one identifier. Inline in
+    // IsValidIdent, its only caller, which every new identifier that is written asks.
+    inline bool ParsesAsIdentifier(const QString& AText);
     // ParsesAsIdentifier for a text without a remembered answer: runs the parser and
     // remembers its answer.
     [[gnu::noinline]] bool ParseAsIdentifier(const QString& AText);

@@ -276,21 +276,23 @@ TqvBaseParser* TqvBaseSQLContext::IdentifiersParser() {
     return fIdentifiersParser.get();
 }
 
+bool TqvBaseSQLContext::ParsesAsIdentifier(const QString& AText) {
+    std::optional<bool> known;
+    {
+        const std::lock_guard answersLock(fParsedIdentifiersLock);
+        known = fParsedIdentifiers.Find(AText);
+    }
+    return known ? *known : ParseAsIdentifier(AText);
+}
+
 bool TqvBaseSQLContext::IsValidIdent(const QString& AText) {
-    const TqvBaseSyntaxProvider* provider = RequireSyntaxProvider();
+    // The provider's test and call out of line only when there is none.
+    const TqvBaseSyntaxProvider* provider =
+        fSyntaxProvider ? fSyntaxProvider : RequireSyntaxProvider();
     const QString quoteBegin = provider->QuoteBegin();
     if (AText.isEmpty() || quoteBegin.isEmpty() || StartsWith(AText, quoteBegin))
         return false;
     return ParsesAsIdentifier(AText) && provider->IsValidIdentInternal(AText);
-}
-
-bool TqvBaseSQLContext::ParsesAsIdentifier(const QString& AText) {
-    {
-        const std::lock_guard answersLock(fParsedIdentifiersLock);
-        if (const std::optional<bool> known = fParsedIdentifiers.Find(AText))
-            return *known;
-    }
-    return ParseAsIdentifier(AText);
 }
 
 bool TqvBaseSQLContext::ParseAsIdentifier(const QString& AText) {
