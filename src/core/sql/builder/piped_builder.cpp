@@ -50,22 +50,38 @@ void TSQLBuilderPiped::SetDynamicRightMargin(bool Value) {
 
 // ---- buffering ----
 
+// The element and its lead made in place, with one test of the room for their texts.
 void TSQLBuilderPiped::BufferElement(TSQLBuilder* ABuilder, const QString& AText) {
     auto* self = static_cast<TSQLBuilderPiped*>(ABuilder);
     int newLineIndex = 0;
-    switch (self->TakeElementLead(newLineIndex)) {
+    const TElementLead lead = self->TakeElementLead(newLineIndex);
+    const qsizetype length = AText.size();
+    TqvTextBuffer& lineText = self->fLineText;
+    lineText.Reserve(length + 1);
+    switch (lead) {
     case TElementLead::Indent:
         self->AppendElement(qvetIndent);
         break;
     case TElementLead::Space:
-        self->AppendSpaceElement(newLineIndex, 1.0, true);
+        self->fBuf.push_back(TSQLBuilderElement{.ElementType = qvetSpace,
+                                                .NewLineIndex = newLineIndex,
+                                                .Width = 1.0,
+                                                .TextStart = lineText.Size(),
+                                                .TextLength = 1});
+        lineText.AppendInRoom(QChar(u' '));
+        self->fBufWidth += 1.0;
         break;
     case TElementLead::None:
         break;
     }
     // GetTextWidth is the base's: a code unit is one unit wide, and a length is whole.
-    self->AppendTextElement(qvetString, 0, AText.constData(), AText.size(), double(AText.size()),
-                            true);
+    const auto width = double(length);
+    self->fBuf.push_back(TSQLBuilderElement{.ElementType = qvetString,
+                                            .Width = width,
+                                            .TextStart = lineText.Size(),
+                                            .TextLength = length});
+    lineText.AppendInRoom(AText.constData(), length);
+    self->fBufWidth += width;
 }
 
 void TSQLBuilderPiped::DoWriteKeyword(const QString& AText) {
@@ -135,6 +151,7 @@ void TSQLBuilderPiped::DoBeginBuild() {
     ClearBuffer();
     // A descendant may override the per-node calls, the slots and the widths.
     const bool ownClass = typeid(*this) == typeid(TSQLBuilderPiped);
+    fWidthsAreLengths = ownClass;
     SetOwnNodeHooks(ownClass);
     if (ownClass)
         SetElementWriter(&TSQLBuilderPiped::BufferElement);
@@ -167,6 +184,11 @@ void TSQLBuilderPiped::FlushElements() {
     while (first < count) {
         const qsizetype best = FindBreak(first);
         state.Pos = CurrentIndent();
+        // Most lines fit: no element by element walk through their text.
+        if (first == 0 && best < 0 && fWidthsAreLengths) {
+            WriteUnbrokenLine(state);
+            break;
+        }
         for (; first < count && first != best; ++first) {
             // Text that needs no indentation first, most elements are: no call.
             const TSQLBuilderElement& element = fBuf[std::size_t(first)];
@@ -186,8 +208,21 @@ void TSQLBuilderPiped::FlushElements() {
     ClearBuffer();
 }
 
+void TSQLBuilderPiped::WriteUnbrokenLine(TFlushState& AState) {
+    const double lineStart = AState.Pos;
+    for (const qsizetype index : fLayoutElements) {
+        const qsizetype textBefore = fBuf[std::size_t(index)].TextStart;
+        AState.TextEnd = textBefore;
+        AState.Pos = lineStart + double(textBefore);
+        WriteElement(index, AState);
+    }
+    AState.TextEnd = fLineText.Size();
+    FlushText(AState);
+}
+
 void TSQLBuilderPiped::ClearBuffer() {
-    fBuf.clear(); // both keep their capacity for the next line
+    fLayoutElements.clear();
+    fBuf.clear(); // all keep their capacity for the next line
     fLineText.Clear();
     fBufWidth = 0.0;
     fWholeWidths = true;
