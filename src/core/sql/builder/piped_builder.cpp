@@ -180,25 +180,18 @@ inline void TSQLBuilderPiped::WriteText(const TSQLBuilderElement& AElement, TFlu
 void TSQLBuilderPiped::FlushElements() {
     TFlushState state;
     qsizetype first = 0;
+    std::size_t layout = 0; // the first of fLayoutElements not yet written
     const auto count = qsizetype(fBuf.size());
     while (first < count) {
         const qsizetype best = FindBreak(first);
+        const qsizetype end = best >= 0 ? best : count;
         state.Pos = CurrentIndent();
-        // Most lines fit: no element by element walk through their text.
-        if (first == 0 && best < 0 && fWidthsAreLengths) {
-            WriteUnbrokenLine(state);
-            break;
-        }
-        for (; first < count && first != best; ++first) {
-            // Text that needs no indentation first, most elements are: no call.
-            const TSQLBuilderElement& element = fBuf[std::size_t(first)];
-            if (element.ElementType == qvetSpace ||
-                (element.ElementType == qvetString && !state.IndentDue))
-                WriteText(element, state);
-            else
-                WriteElement(first, state);
-        }
+        if (fWidthsAreLengths)
+            WriteRun(first, end, layout, state);
+        else
+            WriteElements(first, end, state);
         FlushText(state);
+        first = end;
         if (best >= 0) {
             ++first; // the chosen space or point becomes the line break
             AppendOutput(NewLineText());
@@ -208,16 +201,53 @@ void TSQLBuilderPiped::FlushElements() {
     ClearBuffer();
 }
 
-void TSQLBuilderPiped::WriteUnbrokenLine(TFlushState& AState) {
-    const double lineStart = AState.Pos;
-    for (const qsizetype index : fLayoutElements) {
+void TSQLBuilderPiped::WriteElements(qsizetype AFirst, qsizetype AEnd, TFlushState& AState) {
+    for (qsizetype i = AFirst; i < AEnd; ++i) {
+        // Text that needs no indentation first, most elements are: no call.
+        const TSQLBuilderElement& element = fBuf[std::size_t(i)];
+        if (element.ElementType == qvetSpace ||
+            (element.ElementType == qvetString && !AState.IndentDue))
+            WriteText(element, AState);
+        else
+            WriteElement(i, AState);
+    }
+}
+
+void TSQLBuilderPiped::WriteRun(qsizetype AFirst, qsizetype AEnd, std::size_t& ALayout,
+                                TFlushState& AState) {
+    const qsizetype textBegin = fBuf[std::size_t(AFirst)].TextStart;
+    const double runStart = AState.Pos;
+    AState.TextStart = textBegin; // after a blank that became the line break
+    AState.TextEnd = textBegin;
+    // After a line break, the indentation comes before the run's first string.
+    qsizetype indentBefore = -1;
+    for (qsizetype i = AFirst; AState.IndentDue && i < AEnd && indentBefore < 0; ++i)
+        if (fBuf[std::size_t(i)].ElementType == qvetString)
+            indentBefore = i;
+    const auto writeIndent = [&] {
+        AState.TextEnd = fBuf[std::size_t(indentBefore)].TextStart;
+        FlushText(AState);
+        TSQLBuilder::DoWriteIndent();
+        AState.IndentDue = false;
+    };
+    while (ALayout < fLayoutElements.size() && fLayoutElements[ALayout] < AFirst)
+        ++ALayout; // a new-line point that became the line break
+    for (; ALayout < fLayoutElements.size() && fLayoutElements[ALayout] < AEnd; ++ALayout) {
+        const qsizetype index = fLayoutElements[ALayout];
+        if (indentBefore >= 0 && indentBefore < index) {
+            writeIndent();
+            indentBefore = -1;
+        }
         const qsizetype textBefore = fBuf[std::size_t(index)].TextStart;
         AState.TextEnd = textBefore;
-        AState.Pos = lineStart + double(textBefore);
+        AState.Pos = runStart + double(textBefore - textBegin);
         WriteElement(index, AState);
     }
-    AState.TextEnd = fLineText.Size();
-    FlushText(AState);
+    if (indentBefore >= 0)
+        writeIndent();
+    AState.TextEnd =
+        AEnd < qsizetype(fBuf.size()) ? fBuf[std::size_t(AEnd)].TextStart : fLineText.Size();
+    AState.Pos = runStart + double(AState.TextEnd - textBegin);
 }
 
 void TSQLBuilderPiped::ClearBuffer() {

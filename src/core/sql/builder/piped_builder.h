@@ -129,10 +129,12 @@ private:
     // when the rest fits or offers no place to break.
     qsizetype FindBreak(qsizetype AFirst) const;
     void WriteElement(qsizetype AIndex, TFlushState& AState);
-    // Writes the whole buffer as one line where each text's width is its length: the
-    // text as one run, broken only where layout elements act, which learn the column
-    // from where they stand in the text.
-    void WriteUnbrokenLine(TFlushState& AState);
+    // Writes the elements [AFirst, AEnd) of a line element by element.
+    void WriteElements(qsizetype AFirst, qsizetype AEnd, TFlushState& AState);
+    // The same where each text's width is its length: their text as one run, broken only
+    // where layout elements act, which learn the column from where they stand in the
+    // text. ALayout is the first of the layout elements not yet written.
+    void WriteRun(qsizetype AFirst, qsizetype AEnd, std::size_t& ALayout, TFlushState& AState);
     // Adds the element's text to the pending run, or copies the run out first when the
     // text does not continue it.
     void WriteText(const TSQLBuilderElement& AElement, TFlushState& AState);
