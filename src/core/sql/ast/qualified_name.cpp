@@ -564,17 +564,63 @@ bool SurelyEqualNames(const TSQLQualifiedName* A, const TSQLQualifiedName* B) {
     return SurelyEqualParts(A, B, ownA, ownB);
 }
 
+// AName's only part when AName has one part, an identifier or a built-in name (the
+// parts of function names), and no database link; else null.
+const TastToken* OnlyNamePart(const TSQLQualifiedName* AName) {
+    if (AName->Count() != 1 || AName->DBLink())
+        return nullptr;
+    const TastNode* part = static_cast<const TastNodeWithList*>(AName)->GetItems(0);
+    if (!part)
+        return nullptr;
+    const TastClassInfo* partClass = part->ClassInfo();
+    return partClass == IdentifierClass() || partClass == TastTokenBuiltin::StaticClassInfo()
+               ? static_cast<const TastToken*>(part)
+               : nullptr;
+}
+
+// IsNameAt's tests where AName and AItem are different names of one part each (AOwn
+// and AItemOwn, as OnlyNamePart gives them), in the order IsNameAt makes them: the own
+// names' texts equal but for case; for two identifiers, their comparison forms equal,
+// or equal but for case and the names equal by the context's comparison; for other
+// tokens, their texts surely equal in upper case or the names equal by the context's
+// comparison.
+bool IsOnePartNameAt(TqvBaseSQLContext* AContext, const TSQLQualifiedName* AName,
+                     const TastToken* AOwn, const TSQLQualifiedName* AItem,
+                     const TastToken* AItemOwn) {
+    // Texts surely equal in upper case are equal but for case: one test for the usual hit.
+    if (AOwn->ClassInfo() != IdentifierClass() || AItemOwn->ClassInfo() != IdentifierClass())
+        return SurelySameUpperCase(AOwn->Token(), AItemOwn->Token()) ||
+               (SameOwnNameText(AItemOwn, AOwn) && AContext->IsQualifiedNamesEqual(AName, AItem));
+    if (!SameOwnNameText(AItemOwn, AOwn))
+        return false;
+    const QString& nameId = static_cast<const TastTokenIdentifier*>(AOwn)->GetIdString();
+    const QString& itemId = static_cast<const TastTokenIdentifier*>(AItemOwn)->GetIdString();
+    if (nameId == itemId)
+        return true;
+    return SameTextIgnoringCase(nameId, itemId) && AContext->IsQualifiedNamesEqual(AName, AItem);
+}
+
 } // namespace
 
 const TastTokenIdentifier* TSQLQualifiedNamesList::IdentifierPart(const TSQLQualifiedName* AName) {
     if (AName->Count() == 0)
         return nullptr;
-    return qvAstCast<TastTokenIdentifier>(static_cast<const TastNodeWithList*>(AName)->GetItems(0));
+    const TastNode* part = static_cast<const TastNodeWithList*>(AName)->GetItems(0);
+    // A built-in name, the usual part of a function's name, is no identifier.
+    if (part && part->ClassInfo() == TastTokenBuiltin::StaticClassInfo())
+        return nullptr;
+    return qvAstCast<TastTokenIdentifier>(part);
 }
 
 bool TSQLQualifiedNamesList::IsNameAt(int AIndex, const TSQLQualifiedName* AName,
                                       const TastTokenIdentifier* ANamePart) const {
     const TSQLQualifiedName* item = fItems[size_t(AIndex)];
+    // Function names, the names searched most, have one part.
+    if (item != AName) {
+        if (const TastToken* own = OnlyNamePart(AName))
+            if (const TastToken* itemOwn = OnlyNamePart(item))
+                return IsOnePartNameAt(fSQLContext, AName, own, item, itemOwn);
+    }
     const TastToken* own = AName->Count() > 0 ? AName->PartAt(0) : nullptr;
     const TastToken* itemOwn = item->Count() > 0 ? item->PartAt(0) : nullptr;
     // Quick rejections: part counts and own names that cannot be equal, and the

@@ -50,22 +50,38 @@ void TSQLBuilderPiped::SetDynamicRightMargin(bool Value) {
 
 // ---- buffering ----
 
+// The element and its lead made in place, with one test of the room for their texts.
 void TSQLBuilderPiped::BufferElement(TSQLBuilder* ABuilder, const QString& AText) {
     auto* self = static_cast<TSQLBuilderPiped*>(ABuilder);
     int newLineIndex = 0;
-    switch (self->TakeElementLead(newLineIndex)) {
+    const TElementLead lead = self->TakeElementLead(newLineIndex);
+    const qsizetype length = AText.size();
+    TqvTextBuffer& lineText = self->fLineText;
+    lineText.Reserve(length + 1);
+    switch (lead) {
     case TElementLead::Indent:
         self->AppendElement(qvetIndent);
         break;
     case TElementLead::Space:
-        self->AppendSpaceElement(newLineIndex, 1.0, true);
+        self->fBuf.push_back(TSQLBuilderElement{.ElementType = qvetSpace,
+                                                .NewLineIndex = newLineIndex,
+                                                .Width = 1.0,
+                                                .TextStart = lineText.Size(),
+                                                .TextLength = 1});
+        lineText.AppendInRoom(QChar(u' '));
+        self->fBufWidth += 1.0;
         break;
     case TElementLead::None:
         break;
     }
     // GetTextWidth is the base's: a code unit is one unit wide, and a length is whole.
-    self->AppendTextElement(qvetString, 0, AText.constData(), AText.size(), double(AText.size()),
-                            true);
+    const auto width = double(length);
+    self->fBuf.push_back(TSQLBuilderElement{.ElementType = qvetString,
+                                            .Width = width,
+                                            .TextStart = lineText.Size(),
+                                            .TextLength = length});
+    lineText.AppendInRoom(AText.constData(), length);
+    self->fBufWidth += width;
 }
 
 void TSQLBuilderPiped::DoWriteKeyword(const QString& AText) {
@@ -135,6 +151,7 @@ void TSQLBuilderPiped::DoBeginBuild() {
     ClearBuffer();
     // A descendant may override the per-node calls, the slots and the widths.
     const bool ownClass = typeid(*this) == typeid(TSQLBuilderPiped);
+    fWidthsAreLengths = ownClass;
     SetOwnNodeHooks(ownClass);
     if (ownClass)
         SetElementWriter(&TSQLBuilderPiped::BufferElement);
@@ -163,20 +180,18 @@ inline void TSQLBuilderPiped::WriteText(const TSQLBuilderElement& AElement, TFlu
 void TSQLBuilderPiped::FlushElements() {
     TFlushState state;
     qsizetype first = 0;
+    std::size_t layout = 0; // the first of fLayoutElements not yet written
     const auto count = qsizetype(fBuf.size());
     while (first < count) {
         const qsizetype best = FindBreak(first);
+        const qsizetype end = best >= 0 ? best : count;
         state.Pos = CurrentIndent();
-        for (; first < count && first != best; ++first) {
-            // Text that needs no indentation first, most elements are: no call.
-            const TSQLBuilderElement& element = fBuf[std::size_t(first)];
-            if (element.ElementType == qvetSpace ||
-                (element.ElementType == qvetString && !state.IndentDue))
-                WriteText(element, state);
-            else
-                WriteElement(first, state);
-        }
+        if (fWidthsAreLengths)
+            WriteRun(first, end, layout, state);
+        else
+            WriteElements(first, end, state);
         FlushText(state);
+        first = end;
         if (best >= 0) {
             ++first; // the chosen space or point becomes the line break
             AppendOutput(NewLineText());
@@ -186,8 +201,58 @@ void TSQLBuilderPiped::FlushElements() {
     ClearBuffer();
 }
 
+void TSQLBuilderPiped::WriteElements(qsizetype AFirst, qsizetype AEnd, TFlushState& AState) {
+    for (qsizetype i = AFirst; i < AEnd; ++i) {
+        // Text that needs no indentation first, most elements are: no call.
+        const TSQLBuilderElement& element = fBuf[std::size_t(i)];
+        if (element.ElementType == qvetSpace ||
+            (element.ElementType == qvetString && !AState.IndentDue))
+            WriteText(element, AState);
+        else
+            WriteElement(i, AState);
+    }
+}
+
+void TSQLBuilderPiped::WriteRun(qsizetype AFirst, qsizetype AEnd, std::size_t& ALayout,
+                                TFlushState& AState) {
+    const qsizetype textBegin = fBuf[std::size_t(AFirst)].TextStart;
+    const double runStart = AState.Pos;
+    AState.TextStart = textBegin; // after a blank that became the line break
+    AState.TextEnd = textBegin;
+    // After a line break, the indentation comes before the run's first string.
+    qsizetype indentBefore = -1;
+    for (qsizetype i = AFirst; AState.IndentDue && i < AEnd && indentBefore < 0; ++i)
+        if (fBuf[std::size_t(i)].ElementType == qvetString)
+            indentBefore = i;
+    const auto writeIndent = [&] {
+        AState.TextEnd = fBuf[std::size_t(indentBefore)].TextStart;
+        FlushText(AState);
+        TSQLBuilder::DoWriteIndent();
+        AState.IndentDue = false;
+    };
+    while (ALayout < fLayoutElements.size() && fLayoutElements[ALayout] < AFirst)
+        ++ALayout; // a new-line point that became the line break
+    for (; ALayout < fLayoutElements.size() && fLayoutElements[ALayout] < AEnd; ++ALayout) {
+        const qsizetype index = fLayoutElements[ALayout];
+        if (indentBefore >= 0 && indentBefore < index) {
+            writeIndent();
+            indentBefore = -1;
+        }
+        const qsizetype textBefore = fBuf[std::size_t(index)].TextStart;
+        AState.TextEnd = textBefore;
+        AState.Pos = runStart + double(textBefore - textBegin);
+        WriteElement(index, AState);
+    }
+    if (indentBefore >= 0)
+        writeIndent();
+    AState.TextEnd =
+        AEnd < qsizetype(fBuf.size()) ? fBuf[std::size_t(AEnd)].TextStart : fLineText.Size();
+    AState.Pos = runStart + double(AState.TextEnd - textBegin);
+}
+
 void TSQLBuilderPiped::ClearBuffer() {
-    fBuf.clear(); // both keep their capacity for the next line
+    fLayoutElements.clear();
+    fBuf.clear(); // all keep their capacity for the next line
     fLineText.Clear();
     fBufWidth = 0.0;
     fWholeWidths = true;

@@ -18,7 +18,8 @@ struct TSQLBuilderElement {
     // The text that is written (string elements, and the blank of a space element):
     // TextLength code units of the builder's line text from TextStart. The buffered
     // line's texts share one buffer, so that buffering an element copies characters
-    // only, and a run of elements written together is one copy.
+    // only, and a run of elements written together is one copy. Any other element
+    // stands at TextStart of the line text.
     qsizetype TextStart = 0;
     qsizetype TextLength = 0;
 };
@@ -89,10 +90,13 @@ private:
         qsizetype TextEnd = 0;
     };
 
+    // An element that writes no text of its own (the layout elements).
     TSQLBuilderElement& AppendElement(TSQLBuilderElementType AType) {
         CheckBuilding();
+        fLayoutElements.push_back(qsizetype(fBuf.size()));
         TSQLBuilderElement& element = fBuf.emplace_back();
         element.ElementType = AType;
+        element.TextStart = fLineText.Size();
         return element;
     }
     void AppendStringElement(const QString& AText) {
@@ -125,6 +129,12 @@ private:
     // when the rest fits or offers no place to break.
     qsizetype FindBreak(qsizetype AFirst) const;
     void WriteElement(qsizetype AIndex, TFlushState& AState);
+    // Writes the elements [AFirst, AEnd) of a line element by element.
+    void WriteElements(qsizetype AFirst, qsizetype AEnd, TFlushState& AState);
+    // The same where each text's width is its length: their text as one run, broken only
+    // where layout elements act, which learn the column from where they stand in the
+    // text. ALayout is the first of the layout elements not yet written.
+    void WriteRun(qsizetype AFirst, qsizetype AEnd, std::size_t& ALayout, TFlushState& AState);
     // Adds the element's text to the pending run, or copies the run out first when the
     // text does not continue it.
     void WriteText(const TSQLBuilderElement& AElement, TFlushState& AState);
@@ -145,6 +155,10 @@ private:
     double SavedColumn(int AIndex) const;
 
     std::vector<TSQLBuilderElement> fBuf;
+    // The indexes in fBuf of the elements that write no text, in order.
+    std::vector<qsizetype> fLayoutElements;
+    // Set for a build of this very class: every text element's width is its length.
+    bool fWidthsAreLengths = false;
     // The texts of the string and space elements in fBuf, one after the other.
     TqvTextBuffer fLineText;
     // The widths of the elements in fBuf added up, and whether every one of them is a

@@ -146,6 +146,9 @@ public:
     bool IsNameOfPrefixedAggregate(const TSQLQualifiedName* AName);
     bool IsNameOfStarAggregate(const TSQLQualifiedName* AName);
     bool IsNameOfMultiparamAggregate(const TSQLQualifiedName* AName);
+    // IsNameOfPrefixedAggregate, IsNameOfAggregate or IsNameOfStarAggregate, the name's
+    // key worked out once for the three.
+    bool IsNameOfOneParamOrStarAggregate(const TSQLQualifiedName* AName);
     // Gives an aggregate name the dialect's own spelling; unknown names stay.
     void AggregateNormalize(TSQLQualifiedName* AName);
     bool IsNameOfBuiltinFunction(const TSQLQualifiedName* AName);
@@ -270,8 +273,9 @@ private:
     // The syntax provider, or the localised "Syntax provider is not specified" error.
     TqvBaseSyntaxProvider* RequireSyntaxProvider() const;
     TqvBaseParser* IdentifiersParser();
-    // Whether the identifier parser reads the text as exactly one identifier.
-    bool ParsesAsIdentifier(const QString& AText);
+    // Whether the identifier parser reads the text as exactly one identifier. Inline in
+    // IsValidIdent, its only caller, which every new identifier that is written asks.
+    inline bool ParsesAsIdentifier(const QString& AText);
     // ParsesAsIdentifier for a text without a remembered answer: runs the parser and
     // remembers its answer.
     [[gnu::noinline]] bool ParseAsIdentifier(const QString& AText);

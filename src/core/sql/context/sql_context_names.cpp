@@ -209,13 +209,22 @@ bool TqvBaseSQLContext::IsNameOfMultiparamAggregate(const TSQLQualifiedName* ANa
     return fMultiparamAggregateNames->FindByName(AName) >= 0;
 }
 
+bool TqvBaseSQLContext::IsNameOfOneParamOrStarAggregate(const TSQLQualifiedName* AName) {
+    FillAggregateLists();
+    const TqvNamesLookup::TProbe probe(AName);
+    return fPrefixed1ParamAggregateNames->FindByName(probe) >= 0 ||
+           f1ParamAggregateNames->FindByName(probe) >= 0 ||
+           fStarAggregateNames->FindByName(probe) >= 0;
+}
+
 void TqvBaseSQLContext::AggregateNormalize(TSQLQualifiedName* AName) {
     QV_ASSERT(AName != nullptr);
     FillAggregateLists();
+    const TqvNamesLookup::TProbe probe(AName);
     for (const TqvNamesLookup* lookup :
          {fPrefixed1ParamAggregateNames.get(), f1ParamAggregateNames.get(),
           fStarAggregateNames.get(), fMultiparamAggregateNames.get()}) {
-        const int index = lookup->FindByName(AName);
+        const int index = lookup->FindByName(probe);
         if (index >= 0) {
             AName->Assign(lookup->Names()->GetItems(index));
             return;
@@ -267,21 +276,23 @@ TqvBaseParser* TqvBaseSQLContext::IdentifiersParser() {
     return fIdentifiersParser.get();
 }
 
+bool TqvBaseSQLContext::ParsesAsIdentifier(const QString& AText) {
+    std::optional<bool> known;
+    {
+        const std::lock_guard answersLock(fParsedIdentifiersLock);
+        known = fParsedIdentifiers.Find(AText);
+    }
+    return known ? *known : ParseAsIdentifier(AText);
+}
+
 bool TqvBaseSQLContext::IsValidIdent(const QString& AText) {
-    const TqvBaseSyntaxProvider* provider = RequireSyntaxProvider();
+    // The provider's test and call out of line only when there is none.
+    const TqvBaseSyntaxProvider* provider =
+        fSyntaxProvider ? fSyntaxProvider : RequireSyntaxProvider();
     const QString quoteBegin = provider->QuoteBegin();
     if (AText.isEmpty() || quoteBegin.isEmpty() || StartsWith(AText, quoteBegin))
         return false;
     return ParsesAsIdentifier(AText) && provider->IsValidIdentInternal(AText);
-}
-
-bool TqvBaseSQLContext::ParsesAsIdentifier(const QString& AText) {
-    {
-        const std::lock_guard answersLock(fParsedIdentifiersLock);
-        if (const std::optional<bool> known = fParsedIdentifiers.Find(AText))
-            return *known;
-    }
-    return ParseAsIdentifier(AText);
 }
 
 bool TqvBaseSQLContext::ParseAsIdentifier(const QString& AText) {

@@ -46,7 +46,7 @@ private:
         const char16_t* Units = nullptr;
         std::size_t Slot = 0;
     };
-    static constexpr std::size_t kRecentCount = 256;
+    static constexpr std::size_t kRecentCount = 1024;
     static std::size_t RecentOf(const char16_t* AUnits) noexcept {
         const auto address = reinterpret_cast<std::uintptr_t>(AUnits);
         return ((address >> 4) ^ (address >> 12)) % kRecentCount;

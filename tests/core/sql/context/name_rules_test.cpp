@@ -130,11 +130,13 @@ TEST_F(NameRulesTest, AggregateNamesFollowTheProvidersSpelling) {
     EXPECT_TRUE(context.IsNameOfStarAggregate(count.get()));
     EXPECT_FALSE(context.IsNameOfAggregate(count.get()));
     EXPECT_FALSE(context.IsNameOfMultiparamAggregate(count.get()));
+    EXPECT_TRUE(context.IsNameOfOneParamOrStarAggregate(count.get()));
     context.AggregateNormalize(count.get());
     EXPECT_EQ(count->GetItems(0)->Token(), QStringLiteral("Count"));
 
     auto other = Name({"median"});
     EXPECT_FALSE(context.IsNameOfPrefixedAggregate(other.get()));
+    EXPECT_FALSE(context.IsNameOfOneParamOrStarAggregate(other.get()));
     context.AggregateNormalize(other.get());
     EXPECT_EQ(other->GetItems(0)->Token(), QStringLiteral("median"));
     EXPECT_FALSE(context.IsNameOfBuiltinFunction(other.get()));
@@ -158,7 +160,8 @@ std::unique_ptr<TSQLQualifiedName> NameIn(TqvBaseSQLContext* AContext, const QSt
 
 // A dialect whose multi-parameter aggregate and built-in function names hold every kind
 // of name a search must handle: plain, quoted, built-in tokens, non-ASCII text (the
-// Kelvin sign equals k ignoring case), several parts and a database link.
+// Kelvin sign equals k ignoring case), ASCII punctuation that differs from other
+// punctuation in the bit of ASCII case only (@ and `), several parts and a database link.
 class TNameListsDialect : public TqvTestDialect {
 public:
     void GetMultiParamAggregateNames(TSQLQualifiedNamesList* Names) const override { Fill(Names); }
@@ -173,6 +176,8 @@ private:
         ANames->AddIdentifier(QString::fromUtf8("Größe"), false);
         ANames->AddIdentifier(QStringLiteral("Spread"), true);
         ANames->AddBuiltin(QStringLiteral("Mode"));
+        ANames->AddBuiltin(QStringLiteral("At@Sign"));
+        ANames->AddIdentifier(QStringLiteral("Q@"), false);
         ANames->Add(NameIn(context, {"stats", "Range"}));
         ANames->Add(NameIn(context, {"Median"}, QStringLiteral("remote")));
         ANames->Add(NameIn(context, {}));
@@ -189,8 +194,9 @@ TEST(NameListSearches, AnswerAsTheListsOwnSearch) {
     dialect.GetBuiltinFunctionNames(&reference);
 
     std::vector<std::unique_ptr<TSQLQualifiedName>> probes;
-    for (const char* text : {"median", "MEDIAN", "Median", "kurtosis", "KURTOSIS", "größe",
-                             "GRÖSSE", "spread", "Spread", "mode", "MODE", "range", "other"}) {
+    for (const char* text :
+         {"median", "MEDIAN", "Median", "kurtosis", "KURTOSIS", "größe", "GRÖSSE", "spread",
+          "Spread", "mode", "MODE", "range", "other", "at@sign", "AT`SIGN", "q@", "Q`"}) {
         probes.push_back(NameIn(&context, {QString::fromUtf8(text)}));
         auto quoted = TSQLQualifiedName::Create(&context);
         quoted->AddName(QString::fromUtf8(text), true);
@@ -208,6 +214,12 @@ TEST(NameListSearches, AnswerAsTheListsOwnSearch) {
     for (const std::unique_ptr<TSQLQualifiedName>& probe : probes) {
         const int expected = reference.FindByName(probe.get());
         const std::string text = probe->QualifiedName().toStdString();
+        // The list's search finds the first name the context's comparison finds equal.
+        int equal = 0;
+        while (equal < reference.Count() &&
+               !context.IsQualifiedNamesEqual(probe.get(), reference.GetItems(equal)))
+            ++equal;
+        EXPECT_EQ(expected, equal < reference.Count() ? equal : -1) << text;
         EXPECT_EQ(context.IsNameOfMultiparamAggregate(probe.get()), expected >= 0) << text;
         EXPECT_EQ(context.IsNameOfBuiltinFunction(probe.get()), expected >= 0) << text;
         auto normalized = probe->Clone(&context);

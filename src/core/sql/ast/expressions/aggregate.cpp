@@ -34,9 +34,7 @@ void TSQLExpressionAggregate::ConditionalAssign(const TastNodeBase* ASource,
 bool TSQLExpressionAggregate::IsKnownAggregateName() const {
     if (fName->Count() != 1 || fName->DBLink())
         return false;
-    TqvBaseSQLContext* context = SQLContext();
-    return context->IsNameOfPrefixedAggregate(fName.get()) ||
-           context->IsNameOfAggregate(fName.get()) || context->IsNameOfStarAggregate(fName.get());
+    return SQLContext()->IsNameOfOneParamOrStarAggregate(fName.get());
 }
 
 void TSQLExpressionAggregate::BuildFunctionName(TSQLBuilder* ABuilder,
