@@ -245,7 +245,12 @@ void TqvNodesFreeingBatch::Close() {
 void TqvBaseSQLContext::LetBatchRegistryGo() {
     tqvNodesFreeing.HoldsRegistry = false;
     const TqvBaseSQLContext* held = std::exchange(tqvHeldNodeRegistry, nullptr);
+    UpdateDirectRegistry();
     held->fAstNodesListLock.unlock();
+}
+
+void TqvBaseSQLContext::UpdateDirectRegistry() {
+    tqvDirectNodeRegistry = tqvNodesFreeing.HeldBack == 0 ? tqvHeldNodeRegistry : nullptr;
 }
 
 void TqvBaseSQLContext::UnregisterHeldBackNodes() {
@@ -257,6 +262,7 @@ void TqvBaseSQLContext::UnregisterHeldBackNodes() {
         const TRegistryLock lock(*context);
         first = context->UnregisterAstNodesLocked(first, last);
     }
+    UpdateDirectRegistry();
 }
 
 const TqvHeldBackNode* TqvBaseSQLContext::UnregisterAstNodesLocked(const TqvHeldBackNode* AFirst,
@@ -285,9 +291,12 @@ const TqvHeldBackNode* TqvBaseSQLContext::UnregisterAstNodesLocked(const TqvHeld
     return UnregisterAstNodesLocked(node + 1, ALast);
 }
 
-int TqvBaseSQLContext::RegisterAstNodeAfterHeldBack(TastNode* ANode) {
-    UnregisterHeldBackNodes();
-    return RegisterAstNode(ANode);
+int TqvBaseSQLContext::RegisterAstNodeNow(TastNode* ANode) {
+    // The held-back nodes leave the registries first, in the order freed.
+    if (tqvNodesFreeing.HeldBack > 0)
+        UnregisterHeldBackNodes();
+    const TRegistryLock lock(*this);
+    return RegisterAstNodeLocked(ANode);
 }
 
 int TqvBaseSQLContext::AppendAstNodeLocked(TastNode* ANode) {
@@ -298,6 +307,7 @@ int TqvBaseSQLContext::AppendAstNodeLocked(TastNode* ANode) {
 
 void TqvBaseSQLContext::UnregisterAstNodeNow(TastNode* ANode, int AIndex) {
     TqvNodesFreeingState& freeing = tqvNodesFreeing;
+    // Outside a batch nothing is held back: the slot is emptied now, under the lock.
     if (freeing.OpenBatches == 0) {
         const TRegistryLock lock(*this);
         UnregisterAstNodeLocked(ANode, AIndex);
@@ -308,6 +318,7 @@ void TqvBaseSQLContext::UnregisterAstNodeNow(TastNode* ANode, int AIndex) {
         fAstNodesListLock.lock();
         tqvHeldNodeRegistry = this;
         freeing.HoldsRegistry = true;
+        UpdateDirectRegistry();
         UnregisterAstNodeLocked(ANode, AIndex);
         return;
     }
@@ -315,6 +326,7 @@ void TqvBaseSQLContext::UnregisterAstNodeNow(TastNode* ANode, int AIndex) {
     if (freeing.HeldBack == TqvNodesFreeingState::kHeldBackLimit)
         UnregisterHeldBackNodes();
     freeing.Nodes[freeing.HeldBack++] = TqvHeldBackNode{this, ANode, AIndex};
+    tqvDirectNodeRegistry = nullptr; // nodes are held back
 }
 
 int TqvBaseSQLContext::AstNodesCount() const {
@@ -325,6 +337,7 @@ int TqvBaseSQLContext::AstNodesCount() const {
 }
 
 constinit thread_local const TqvBaseSQLContext* tqvHeldNodeRegistry = nullptr;
+constinit thread_local const TqvBaseSQLContext* tqvDirectNodeRegistry = nullptr;
 
 TqvNodeRegistryHold::TqvNodeRegistryHold(const TqvBaseSQLContext* AContext)
     : fContext(tqvHeldNodeRegistry == nullptr ? AContext : nullptr) {
@@ -332,12 +345,14 @@ TqvNodeRegistryHold::TqvNodeRegistryHold(const TqvBaseSQLContext* AContext)
         return;
     fContext->fAstNodesListLock.lock();
     tqvHeldNodeRegistry = fContext;
+    TqvBaseSQLContext::UpdateDirectRegistry();
 }
 
 TqvNodeRegistryHold::~TqvNodeRegistryHold() {
     if (fContext == nullptr)
         return;
     tqvHeldNodeRegistry = nullptr;
+    TqvBaseSQLContext::UpdateDirectRegistry();
     fContext->fAstNodesListLock.unlock();
 }
 
