@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -49,20 +50,23 @@ public:
     TastFieldSlot(const TastFieldSlot&) = delete;
     TastFieldSlot& operator=(const TastFieldSlot&) = delete;
 
-    TastNodeBase* Node() const { return fNode.get(); }
+    TastNodeBase* Node() const { return fNode; }
     // Frees the node held so far and takes ANode over.
     void ResetNode(std::unique_ptr<TastNodeBase> ANode = nullptr) {
         // Swap first, then free the old node: freeing may reach code that reads this field.
-        TastNodeBase* old = fNode.release();
-        fNode = std::move(ANode);
+        TastNodeBase* old = std::exchange(fNode, ANode.release());
         if (old)
             FreeDetached(old);
     }
     // Hands the node over to the caller; the field becomes null.
-    std::unique_ptr<TastNodeBase> ReleaseNode() { return std::move(fNode); }
+    std::unique_ptr<TastNodeBase> ReleaseNode() {
+        return std::unique_ptr<TastNodeBase>(std::exchange(fNode, nullptr));
+    }
 
 protected:
-    std::unique_ptr<TastNodeBase> fNode;
+    // Owned. A plain pointer: the destructor frees the node itself, and a smart pointer
+    // would test the field once more after every node freed.
+    TastNodeBase* fNode = nullptr;
 
 private:
     // Frees a subtree no field holds any more, in one freeing batch.
@@ -74,11 +78,13 @@ private:
 template <class T>
 class TastField : public TastFieldSlot {
 public:
-    T* get() const { return static_cast<T*>(fNode.get()); }
+    T* get() const { return static_cast<T*>(fNode); }
     T* operator->() const { return get(); }
     explicit operator bool() const { return fNode != nullptr; }
     void reset(std::unique_ptr<T> ANode = nullptr) { ResetNode(std::move(ANode)); }
-    std::unique_ptr<T> release() { return std::unique_ptr<T>(static_cast<T*>(fNode.release())); }
+    std::unique_ptr<T> release() {
+        return std::unique_ptr<T>(static_cast<T*>(ReleaseNode().release()));
+    }
 };
 
 // The declared sub-node fields of one node, in declaration order (root class first),
@@ -327,7 +333,7 @@ private:
 // The field is null before the subtree goes. Inside the batch of a tree being freed (most
 // fields are), no batch of its own: a plain delete, kept free of the batch's unwinding.
 inline TastFieldSlot::~TastFieldSlot() {
-    if (TastNodeBase* node = fNode.release()) {
+    if (TastNodeBase* node = std::exchange(fNode, nullptr)) {
         if (tqvNodesFreeing.OpenBatches > 0) [[likely]]
             delete node;
         else

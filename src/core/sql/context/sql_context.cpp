@@ -15,6 +15,7 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -283,7 +284,6 @@ const TqvHeldBackNode* TqvBaseSQLContext::UnregisterAstNodesLocked(const TqvHeld
         lastEmptied = node->Index;
     }
     fAstNodesListLastEmptied = lastEmptied;
-    fAstNodesCount -= int(node - AFirst);
     if (node == ALast || node->Context != this) [[likely]]
         return node;
     // A node whose slot is not its own: the single node's path reports it.
@@ -301,7 +301,6 @@ int TqvBaseSQLContext::RegisterAstNodeNow(TastNode* ANode) {
 
 int TqvBaseSQLContext::AppendAstNodeLocked(TastNode* ANode) {
     fAstNodesList.push_back(reinterpret_cast<std::uintptr_t>(ANode));
-    ++fAstNodesCount;
     return int(fAstNodesList.size()) - 1;
 }
 
@@ -333,7 +332,9 @@ int TqvBaseSQLContext::AstNodesCount() const {
     if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
     const TRegistryLock lock(*this);
-    return fAstNodesCount;
+    // A live node's slot holds its aligned address, with bit 0 clear.
+    return int(std::count_if(fAstNodesList.begin(), fAstNodesList.end(),
+                             [](std::uintptr_t ASlot) { return (ASlot & 1) == 0; }));
 }
 
 constinit thread_local const TqvBaseSQLContext* tqvHeldNodeRegistry = nullptr;

@@ -112,7 +112,8 @@ public:
     // thread, at once when the batch holds this registry, else together with the other
     // nodes freed in the batch.
     void UnregisterAstNode(TastNode* ANode, int AIndex);
-    // The number of live registered nodes.
+    // The number of live registered nodes, counted when asked: keeping a count would cost
+    // every node made and freed.
     int AstNodesCount() const;
 
     // ---- dialect-dependent caches and events ----
@@ -361,7 +362,6 @@ private:
     // emptied on top, so reusing one is a pop.
     std::vector<std::uintptr_t> fAstNodesList;
     int fAstNodesListLastEmptied = -1;
-    int fAstNodesCount = 0;
     bool fSyntaxProviderChangedFlag = false;
     TqvNotificationEvent fOnSyntaxProviderChangedEvent;
     TqvLogHelper fLog;
@@ -415,7 +415,6 @@ inline int TqvBaseSQLContext::RegisterAstNodeLocked(TastNode* ANode) {
     std::uintptr_t& slot = fAstNodesList[std::size_t(index)];
     fAstNodesListLastEmptied = EmptiedBefore(slot);
     slot = reinterpret_cast<std::uintptr_t>(ANode);
-    ++fAstNodesCount;
     return index;
 }
 
@@ -431,5 +430,4 @@ inline void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AInd
               fAstNodesList[std::size_t(AIndex)] == reinterpret_cast<std::uintptr_t>(ANode));
     fAstNodesList[std::size_t(AIndex)] = EmptySlot(fAstNodesListLastEmptied);
     fAstNodesListLastEmptied = AIndex;
-    --fAstNodesCount;
 }
