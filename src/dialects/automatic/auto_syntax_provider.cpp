@@ -40,7 +40,9 @@ void FreeGlobalUniversalSyntaxProvider() {
 }
 
 TqvAutoSyntaxProvider::TqvAutoSyntaxProvider(QObject* AOwner)
-    : TqvBaseSyntaxProvider(AOwner) {}
+    : TqvBaseSyntaxProvider(AOwner) {
+    AnswerExtendersElsewhere(); // the internal provider's extenders
+}
 
 TqvAutoSyntaxProvider::~TqvAutoSyntaxProvider() = default;
 

@@ -183,6 +183,8 @@ TEST_P(DetectionTest, AutomaticForwardsToTheSharedProviderUntilItDetects) {
     EXPECT_EQ(syntax.ServerName(), "Generic Syntax");
     EXPECT_EQ(&syntax.GetScannerClass(), &GlobalUniversalSyntaxProvider()->GetScannerClass());
     EXPECT_FALSE(syntax.IsSupportCTE());
+    // The internal provider's extenders may change, so node creation always asks.
+    EXPECT_TRUE(syntax.MayFindExtenders());
     EXPECT_FALSE(syntax.SyntaxProviderDetected());
 
     // The dialects registered so far do not answer for a server: the fallback universal

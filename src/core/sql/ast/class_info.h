@@ -33,9 +33,6 @@ struct TastClassInfo {
     // Constructs an instance and runs its initialisation (declared fields,
     // extender binding, registration with the context). The caller owns the result.
     TFactory Factory;
-    // The declared fields of the class's nodes, learnt from the first one made (see
-    // TastNodeBase); null until then. Set once, never freed.
-    mutable std::atomic<const TastFieldsLayout*> FieldsLayout = nullptr;
     // The last answer an extender registry gave for the class with ancestors searched,
     // marked with the registry's state (TqvExtenderRegistry); 0 when none.
     mutable std::atomic<std::uint64_t> ExtenderLookup = 0;
@@ -63,6 +60,12 @@ public:
     static TastNodeBase* Make(TqvBaseSQLContext* ASQLContext) {
         return New<T>(ASQLContext).release();
     }
+
+private:
+    // The fields layout of the nodes of the C++ class T, learnt from ANode when it is the
+    // first one made.
+    template <class T>
+    static const TastFieldsLayout* FieldsLayoutOf(T& ANode);
 };
 
 // True when T declares a class record of its own (QV_AST_CLASS): then the record's

@@ -49,11 +49,12 @@ void TastExtender::EndBuildSQLSubQuery(TSQLBuilder* ABuilder,
 
 inline const TastClassInfo* TastNode::ExtenderClassFor(const TastClassInfo* AClass) const {
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
-    return provider ? provider->FindExtenderClass(AClass, true) : nullptr;
+    return provider && provider->MayFindExtenders() ? provider->FindExtenderClass(AClass, true)
+                                                    : nullptr;
 }
 
-void TastNode::InitializeNode(const TastClassInfo* AClass, const std::type_info& ACppClass) {
-    TastExtender::InitializeNode(AClass, ACppClass);
+void TastNode::InitializeNode(const TastFieldsLayout* ALayout, const TastClassInfo* AClass) {
+    TastExtender::InitializeNode(ALayout, AClass);
     // a new node has no extender yet, and most classes get none
     if (const TastClassInfo* extenderClass = ExtenderClassFor(AClass))
         BindExtender(extenderClass);

@@ -90,7 +90,7 @@ protected:
     void DeclareASTFields(TastFieldsList& AList) override;
     // Fields, then the extender, then registration with the context (see
     // TastNodeBase::InitializeNode).
-    void InitializeNode(const TastClassInfo* AClass, const std::type_info& ACppClass);
+    void InitializeNode(const TastFieldsLayout* ALayout, const TastClassInfo* AClass);
 
 private:
     static void SpaceAfterChild(TSQLBuilder* ABuilder);

@@ -5,13 +5,8 @@
 #include "core/sql/context/nodes_freeing_batch.h"
 #include "platform/runtime/exceptions.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <cstdint>
-#include <typeindex>
-#include <unordered_map>
 
 // ---- TastClassInfo ----
 
@@ -25,17 +20,6 @@ std::unique_ptr<TastNodeBase> TastClassInfo::NewInstance(TqvBaseSQLContext* ASQL
 void TastFieldSlot::FreeDetached(TastNodeBase* ANode) {
     const TqvNodesFreeingBatch batch;
     delete ANode;
-}
-
-void TastFieldSlot::FreeNode() {
-    // The field is null before the subtree goes. Inside the batch of a tree being freed
-    // (most fields are), no batch of its own: a plain delete, kept free of the batch's
-    // unwinding.
-    TastNodeBase* node = fNode.release();
-    if (tqvNodesFreeing.OpenBatches > 0) [[likely]]
-        delete node;
-    else
-        FreeDetached(node);
 }
 
 // ---- TastFieldsList ----
@@ -95,8 +79,7 @@ namespace {
 constexpr std::uintptr_t kNodeSizeBound = 1 << 16;
 } // namespace
 
-TastFieldsLayout::TastFieldsLayout(const TastNodeBase* ANode, const TastFieldsList& AList)
-    : fCppClass(&typeid(*ANode)) {
+TastFieldsLayout::TastFieldsLayout(const TastNodeBase* ANode, const TastFieldsList& AList) {
     const auto node = reinterpret_cast<std::uintptr_t>(ANode);
     fEntries.reserve(std::size_t(AList.Count()));
     for (int i = 0; i < AList.Count(); ++i) {
@@ -111,25 +94,6 @@ void TastNodeFields::CheckIndex(int AIndex) const {
     QV_ASSERT(AIndex >= 0 && AIndex < Count());
 }
 
-namespace {
-
-// Layouts of C++ classes that share their class record with another class (a class
-// declared without its own QV_AST_CLASS): rare, so found through one locked map.
-const TastFieldsLayout* SharedRecordLayout(const TastNodeBase* ANode, const TastFieldsList& AList) {
-    // Kept for the program's life, like the layouts in the class records: nodes may
-    // still be freed and made while static objects are destroyed.
-    static QBasicMutex lock;
-    static auto* layouts =
-        new std::unordered_map<std::type_index, std::unique_ptr<const TastFieldsLayout>>();
-    const QMutexLocker locker(&lock);
-    std::unique_ptr<const TastFieldsLayout>& layout = (*layouts)[std::type_index(typeid(*ANode))];
-    if (!layout)
-        layout = std::make_unique<const TastFieldsLayout>(ANode, AList);
-    return layout.get();
-}
-
-} // namespace
-
 // ---- TastNodeBase ----
 
 constinit const TastClassInfo TastNodeBase::kqvAstClassRecord{"TastNodeBase", nullptr,
@@ -139,9 +103,16 @@ const TastClassInfo* TastNodeBase::ClassInfo() const {
     return StaticClassInfo();
 }
 
-TastNodeBase::TastNodeBase(TqvBaseSQLContext* ASQLContext)
-    : fSQLContext(ASQLContext) {
-    QV_ASSERT(ASQLContext != nullptr);
+void TastNodeBase::TStatsDelete::operator()(TqvStatsObjects* AStats) const noexcept {
+    delete AStats;
+}
+
+void TastNodeBase::TStatsDelete::operator()(TqvStatsColumns* AStats) const noexcept {
+    delete AStats;
+}
+
+void TastNodeBase::RaiseNoContext() {
+    qvAssertionFailed("ASQLContext != nullptr", __FILE__, __LINE__);
 }
 
 // The fields themselves are members of the classes that declare them, so C++ has
@@ -150,29 +121,25 @@ TastNodeBase::~TastNodeBase() {
     fFieldsLayout = nullptr;
 }
 
-const TastFieldsLayout* TastNodeBase::LearnFieldsLayout() {
+const TastFieldsLayout*
+TastNodeBase::LearnFieldsLayout(std::atomic<const TastFieldsLayout*>& AKnown) {
     TastFieldsList fields;
     DeclareASTFields(fields);
-    std::atomic<const TastFieldsLayout*>& cached = ClassInfo()->FieldsLayout;
-    const TastFieldsLayout* known = cached.load(std::memory_order_acquire);
-    if (!known) {
-        // The first node of the class on any thread; a lost race keeps the other layout.
-        auto layout = std::make_unique<const TastFieldsLayout>(this, fields);
-        if (cached.compare_exchange_strong(known, layout.get(), std::memory_order_acq_rel))
-            return layout.release();
-    }
-    if (known->CppClass() == typeid(*this))
-        return known;
-    return SharedRecordLayout(this, fields);
+    auto layout = std::make_unique<const TastFieldsLayout>(this, fields);
+    // The first node of the class on any thread; a lost race keeps the other layout.
+    const TastFieldsLayout* known = nullptr;
+    if (AKnown.compare_exchange_strong(known, layout.get(), std::memory_order_acq_rel))
+        return layout.release(); // kept for the program's life
+    return known;
 }
 
 void TastNodeBase::DeclareASTFields(TastFieldsList& /*AList*/) {}
 
 void TastNodeBase::PrepareStatistics() {
     if (!fUsedDatabaseObjects)
-        fUsedDatabaseObjects = std::make_unique<TqvStatsObjects>(fSQLContext);
+        fUsedDatabaseObjects.reset(new TqvStatsObjects(fSQLContext));
     if (!fUsedDatabaseObjectColumns)
-        fUsedDatabaseObjectColumns = std::make_unique<TqvStatsColumns>(fSQLContext);
+        fUsedDatabaseObjectColumns.reset(new TqvStatsColumns(fSQLContext));
     fUsedDatabaseObjects->Clear();
     fUsedDatabaseObjectColumns->Clear();
 }

@@ -3,13 +3,15 @@
 #include "core/foundation/dictionaries.h"
 #include "core/sql/ast/class_info.h"
 #include "core/sql/ast/node_memory.h"
+#include "core/sql/context/nodes_freeing_batch.h"
 #include "platform/runtime/object.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <typeinfo>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -44,31 +46,29 @@ using TastCloneMapping = std::function<void(const TastNodeBase* ASource, TastNod
 class TastFieldSlot {
 public:
     TastFieldSlot() = default;
-    ~TastFieldSlot() {
-        if (fNode)
-            FreeNode();
-    }
+    ~TastFieldSlot();
     TastFieldSlot(const TastFieldSlot&) = delete;
     TastFieldSlot& operator=(const TastFieldSlot&) = delete;
 
-    TastNodeBase* Node() const { return fNode.get(); }
+    TastNodeBase* Node() const { return fNode; }
     // Frees the node held so far and takes ANode over.
     void ResetNode(std::unique_ptr<TastNodeBase> ANode = nullptr) {
         // Swap first, then free the old node: freeing may reach code that reads this field.
-        TastNodeBase* old = fNode.release();
-        fNode = std::move(ANode);
+        TastNodeBase* old = std::exchange(fNode, ANode.release());
         if (old)
             FreeDetached(old);
     }
     // Hands the node over to the caller; the field becomes null.
-    std::unique_ptr<TastNodeBase> ReleaseNode() { return std::move(fNode); }
+    std::unique_ptr<TastNodeBase> ReleaseNode() {
+        return std::unique_ptr<TastNodeBase>(std::exchange(fNode, nullptr));
+    }
 
 protected:
-    std::unique_ptr<TastNodeBase> fNode;
+    // Owned. A plain pointer: the destructor frees the node itself, and a smart pointer
+    // would test the field once more after every node freed.
+    TastNodeBase* fNode = nullptr;
 
 private:
-    // Frees the subtree held, in one freeing batch (TqvNodesFreeingBatch).
-    void FreeNode();
     // Frees a subtree no field holds any more, in one freeing batch.
     static void FreeDetached(TastNodeBase* ANode);
 };
@@ -78,11 +78,13 @@ private:
 template <class T>
 class TastField : public TastFieldSlot {
 public:
-    T* get() const { return static_cast<T*>(fNode.get()); }
+    T* get() const { return static_cast<T*>(fNode); }
     T* operator->() const { return get(); }
     explicit operator bool() const { return fNode != nullptr; }
     void reset(std::unique_ptr<T> ANode = nullptr) { ResetNode(std::move(ANode)); }
-    std::unique_ptr<T> release() { return std::unique_ptr<T>(static_cast<T*>(fNode.release())); }
+    std::unique_ptr<T> release() {
+        return std::unique_ptr<T>(static_cast<T*>(ReleaseNode().release()));
+    }
 };
 
 // The declared sub-node fields of one node, in declaration order (root class first),
@@ -133,8 +135,6 @@ public:
     TastFieldsLayout(const TastFieldsLayout&) = delete;
     TastFieldsLayout& operator=(const TastFieldsLayout&) = delete;
 
-    // The C++ class the layout was learnt from.
-    const std::type_info& CppClass() const { return *fCppClass; }
     int Count() const { return int(fEntries.size()); }
     TastFieldSlot* Field(const TastNodeBase* ANode, int AIndex) const {
         // The field is a member of ANode itself (see DeclareASTFields).
@@ -148,7 +148,6 @@ private:
         std::ptrdiff_t Offset; // from the node's TastNodeBase part
         const TastClassInfo* Type;
     };
-    const std::type_info* fCppClass;
     std::vector<TEntry> fEntries;
 };
 
@@ -287,19 +286,22 @@ public:
     void TraverseASTTreeSiblingFirst(const TastNodeProc& AProc);
 
 protected:
-    explicit TastNodeBase(TqvBaseSQLContext* ASQLContext);
+    explicit TastNodeBase(TqvBaseSQLContext* ASQLContext)
+        : fSQLContext(ASQLContext) {
+        if (ASQLContext == nullptr) [[unlikely]]
+            RaiseNoContext();
+    }
 
     // Each class appends its own fields after calling the inherited declaration. The
     // fields are members of the node, and a class declares the same ones for every
     // node: the declaration runs for the first node of a class only.
     virtual void DeclareASTFields(TastFieldsList& AList);
-    // Runs after the constructor (TastNodeFactory), which names the class record and
-    // the C++ class of the node it made: binds the class's fields layout. Node classes
-    // hide it with their own step (TastNode); the factory calls the one of the class it
-    // makes, so no virtual dispatch is needed.
-    void InitializeNode(const TastClassInfo* AClass, const std::type_info& ACppClass) {
-        const TastFieldsLayout* layout = AClass->FieldsLayout.load(std::memory_order_acquire);
-        fFieldsLayout = layout && layout->CppClass() == ACppClass ? layout : LearnFieldsLayout();
+    // Runs after the constructor (TastNodeFactory), which names the fields layout of
+    // the node's C++ class and its class record: binds the layout. Node classes hide it
+    // with their own step (TastNode); the factory calls the one of the class it makes,
+    // so no virtual dispatch is needed.
+    void InitializeNode(const TastFieldsLayout* ALayout, const TastClassInfo* /*AClass*/) {
+        fFieldsLayout = ALayout;
     }
     virtual std::unique_ptr<TastNodeBase> DoClone(TqvBaseSQLContext* ASQLContext) const;
 
@@ -310,15 +312,34 @@ protected:
 
 private:
     friend class TastNodeFactory;
+    [[noreturn]] static void RaiseNoContext();
     bool IsInSubtree(const TastNodeBase* ANode) const;
-    // The layout of the node's class, learnt from this node when it is the first.
-    [[gnu::noinline]] const TastFieldsLayout* LearnFieldsLayout();
+    // The layout of the node's C++ class, learnt from this node, kept in AKnown unless
+    // another thread has kept one first; answers the one kept.
+    [[gnu::noinline]] const TastFieldsLayout*
+    LearnFieldsLayout(std::atomic<const TastFieldsLayout*>& AKnown);
 
     const TastFieldsLayout* fFieldsLayout = nullptr; // null until made and once dying
     TqvBaseSQLContext* fSQLContext;
-    std::unique_ptr<TqvStatsObjects> fUsedDatabaseObjects;
-    std::unique_ptr<TqvStatsColumns> fUsedDatabaseObjectColumns;
+    // Freed out of line, so that the inline constructor needs the collections' names only.
+    struct TStatsDelete {
+        void operator()(TqvStatsObjects* AStats) const noexcept;
+        void operator()(TqvStatsColumns* AStats) const noexcept;
+    };
+    std::unique_ptr<TqvStatsObjects, TStatsDelete> fUsedDatabaseObjects;
+    std::unique_ptr<TqvStatsColumns, TStatsDelete> fUsedDatabaseObjectColumns;
 };
+
+// The field is null before the subtree goes. Inside the batch of a tree being freed (most
+// fields are), no batch of its own: a plain delete, kept free of the batch's unwinding.
+inline TastFieldSlot::~TastFieldSlot() {
+    if (TastNodeBase* node = std::exchange(fNode, nullptr)) {
+        if (tqvNodesFreeing.OpenBatches > 0) [[likely]]
+            delete node;
+        else
+            FreeDetached(node);
+    }
+}
 
 // Raises EqvListError for an index outside a list of ALimit items.
 [[noreturn]] void qvAstRaiseListIndex(int AIndex);
@@ -374,9 +395,18 @@ std::unique_ptr<T> qvAstDowncast(std::unique_ptr<TastNodeBase> ANode) {
 }
 
 template <class T>
+const TastFieldsLayout* TastNodeFactory::FieldsLayoutOf(T& ANode) {
+    // One per C++ class: a class without a class record of its own shares its parent's
+    // record, never its layout. Constant-initialised, so reading it costs no guard.
+    static constinit std::atomic<const TastFieldsLayout*> known = nullptr;
+    const TastFieldsLayout* layout = known.load(std::memory_order_acquire);
+    return layout ? layout : ANode.LearnFieldsLayout(known);
+}
+
+template <class T>
 std::unique_ptr<T> TastNodeFactory::New(TqvBaseSQLContext* ASQLContext) {
     std::unique_ptr<T> node(new T(ASQLContext));
     // The step of T's nearest class that declares one: TastNode's for nodes.
-    node->InitializeNode(T::StaticClassInfo(), typeid(T));
+    node->InitializeNode(FieldsLayoutOf(*node), T::StaticClassInfo());
     return node;
 }

@@ -46,7 +46,10 @@ void qvAstFreeItems(TastNodeItems& AItems) {
 }
 
 TastNodeWithList::~TastNodeWithList() {
-    qvAstFreeItems(fItems);
+    // Inside the batch of a tree being freed (most lists are), the array's own destructor
+    // frees the items, first to last, just as clearing it would.
+    if (tqvNodesFreeing.OpenBatches == 0) [[unlikely]]
+        qvAstFreeItems(fItems);
 }
 
 void TastNodeWithList::SetCount(int AValue) {

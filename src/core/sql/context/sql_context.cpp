@@ -15,6 +15,7 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -245,7 +246,12 @@ void TqvNodesFreeingBatch::Close() {
 void TqvBaseSQLContext::LetBatchRegistryGo() {
     tqvNodesFreeing.HoldsRegistry = false;
     const TqvBaseSQLContext* held = std::exchange(tqvHeldNodeRegistry, nullptr);
+    UpdateDirectRegistry();
     held->fAstNodesListLock.unlock();
+}
+
+void TqvBaseSQLContext::UpdateDirectRegistry() {
+    tqvDirectNodeRegistry = tqvNodesFreeing.HeldBack == 0 ? tqvHeldNodeRegistry : nullptr;
 }
 
 void TqvBaseSQLContext::UnregisterHeldBackNodes() {
@@ -257,6 +263,7 @@ void TqvBaseSQLContext::UnregisterHeldBackNodes() {
         const TRegistryLock lock(*context);
         first = context->UnregisterAstNodesLocked(first, last);
     }
+    UpdateDirectRegistry();
 }
 
 const TqvHeldBackNode* TqvBaseSQLContext::UnregisterAstNodesLocked(const TqvHeldBackNode* AFirst,
@@ -277,7 +284,6 @@ const TqvHeldBackNode* TqvBaseSQLContext::UnregisterAstNodesLocked(const TqvHeld
         lastEmptied = node->Index;
     }
     fAstNodesListLastEmptied = lastEmptied;
-    fAstNodesCount -= int(node - AFirst);
     if (node == ALast || node->Context != this) [[likely]]
         return node;
     // A node whose slot is not its own: the single node's path reports it.
@@ -285,19 +291,22 @@ const TqvHeldBackNode* TqvBaseSQLContext::UnregisterAstNodesLocked(const TqvHeld
     return UnregisterAstNodesLocked(node + 1, ALast);
 }
 
-int TqvBaseSQLContext::RegisterAstNodeAfterHeldBack(TastNode* ANode) {
-    UnregisterHeldBackNodes();
-    return RegisterAstNode(ANode);
+int TqvBaseSQLContext::RegisterAstNodeNow(TastNode* ANode) {
+    // The held-back nodes leave the registries first, in the order freed.
+    if (tqvNodesFreeing.HeldBack > 0)
+        UnregisterHeldBackNodes();
+    const TRegistryLock lock(*this);
+    return RegisterAstNodeLocked(ANode);
 }
 
 int TqvBaseSQLContext::AppendAstNodeLocked(TastNode* ANode) {
     fAstNodesList.push_back(reinterpret_cast<std::uintptr_t>(ANode));
-    ++fAstNodesCount;
     return int(fAstNodesList.size()) - 1;
 }
 
 void TqvBaseSQLContext::UnregisterAstNodeNow(TastNode* ANode, int AIndex) {
     TqvNodesFreeingState& freeing = tqvNodesFreeing;
+    // Outside a batch nothing is held back: the slot is emptied now, under the lock.
     if (freeing.OpenBatches == 0) {
         const TRegistryLock lock(*this);
         UnregisterAstNodeLocked(ANode, AIndex);
@@ -308,6 +317,7 @@ void TqvBaseSQLContext::UnregisterAstNodeNow(TastNode* ANode, int AIndex) {
         fAstNodesListLock.lock();
         tqvHeldNodeRegistry = this;
         freeing.HoldsRegistry = true;
+        UpdateDirectRegistry();
         UnregisterAstNodeLocked(ANode, AIndex);
         return;
     }
@@ -315,16 +325,20 @@ void TqvBaseSQLContext::UnregisterAstNodeNow(TastNode* ANode, int AIndex) {
     if (freeing.HeldBack == TqvNodesFreeingState::kHeldBackLimit)
         UnregisterHeldBackNodes();
     freeing.Nodes[freeing.HeldBack++] = TqvHeldBackNode{this, ANode, AIndex};
+    tqvDirectNodeRegistry = nullptr; // nodes are held back
 }
 
 int TqvBaseSQLContext::AstNodesCount() const {
     if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
     const TRegistryLock lock(*this);
-    return fAstNodesCount;
+    // A live node's slot holds its aligned address, with bit 0 clear.
+    return int(std::count_if(fAstNodesList.begin(), fAstNodesList.end(),
+                             [](std::uintptr_t ASlot) { return (ASlot & 1) == 0; }));
 }
 
 constinit thread_local const TqvBaseSQLContext* tqvHeldNodeRegistry = nullptr;
+constinit thread_local const TqvBaseSQLContext* tqvDirectNodeRegistry = nullptr;
 
 TqvNodeRegistryHold::TqvNodeRegistryHold(const TqvBaseSQLContext* AContext)
     : fContext(tqvHeldNodeRegistry == nullptr ? AContext : nullptr) {
@@ -332,12 +346,14 @@ TqvNodeRegistryHold::TqvNodeRegistryHold(const TqvBaseSQLContext* AContext)
         return;
     fContext->fAstNodesListLock.lock();
     tqvHeldNodeRegistry = fContext;
+    TqvBaseSQLContext::UpdateDirectRegistry();
 }
 
 TqvNodeRegistryHold::~TqvNodeRegistryHold() {
     if (fContext == nullptr)
         return;
     tqvHeldNodeRegistry = nullptr;
+    TqvBaseSQLContext::UpdateDirectRegistry();
     fContext->fAstNodesListLock.unlock();
 }
 

@@ -112,7 +112,8 @@ public:
     // thread, at once when the batch holds this registry, else together with the other
     // nodes freed in the batch.
     void UnregisterAstNode(TastNode* ANode, int AIndex);
-    // The number of live registered nodes.
+    // The number of live registered nodes, counted when asked: keeping a count would cost
+    // every node made and freed.
     int AstNodesCount() const;
 
     // ---- dialect-dependent caches and events ----
@@ -293,14 +294,18 @@ private:
     class TRegistryLock;
     // Empties the slots of the nodes that this thread's freeing batches hold back.
     static void UnregisterHeldBackNodes();
+    // Sets tqvDirectNodeRegistry after the held registry or the held-back nodes changed.
+    static void UpdateDirectRegistry();
+    // UnregisterAstNode when the thread does not change the registry directly.
     [[gnu::noinline]] void UnregisterAstNodeNow(TastNode* ANode, int AIndex);
     void UnregisterAstNodeLocked(TastNode* ANode, int AIndex);
+    // RegisterAstNode when the thread does not change the registry directly.
+    [[gnu::noinline]] int RegisterAstNodeNow(TastNode* ANode);
+    int RegisterAstNodeLocked(TastNode* ANode);
     // UnregisterAstNodeLocked for each held-back node from AFirst on, in order, up to
     // ALast or the first node of another context; answers where the run ended.
     const TqvHeldBackNode* UnregisterAstNodesLocked(const TqvHeldBackNode* AFirst,
                                                     const TqvHeldBackNode* ALast);
-    // The held-back nodes leave the registries first (RegisterAstNode's rare path).
-    [[gnu::noinline]] int RegisterAstNodeAfterHeldBack(TastNode* ANode);
     // A new slot at the end of the registry, when no emptied slot is left; the caller
     // holds the registry lock.
     [[gnu::noinline]] int AppendAstNodeLocked(TastNode* ANode);
@@ -361,7 +366,6 @@ private:
     // emptied on top, so reusing one is a pop.
     std::vector<std::uintptr_t> fAstNodesList;
     int fAstNodesListLastEmptied = -1;
-    int fAstNodesCount = 0;
     bool fSyntaxProviderChangedFlag = false;
     TqvNotificationEvent fOnSyntaxProviderChangedEvent;
     TqvLogHelper fLog;
@@ -403,32 +407,26 @@ private:
 // Both run for every node made and freed, so they are inline; the rare paths are not.
 
 inline int TqvBaseSQLContext::RegisterAstNode(TastNode* ANode) {
-    if (tqvNodesFreeing.HeldBack > 0) [[unlikely]]
-        return RegisterAstNodeAfterHeldBack(ANode);
-    const TRegistryLock lock(*this);
+    if (tqvDirectNodeRegistry == this) [[likely]]
+        return RegisterAstNodeLocked(ANode);
+    return RegisterAstNodeNow(ANode);
+}
+
+inline int TqvBaseSQLContext::RegisterAstNodeLocked(TastNode* ANode) {
     const int index = fAstNodesListLastEmptied;
     if (index < 0) [[unlikely]]
         return AppendAstNodeLocked(ANode);
     std::uintptr_t& slot = fAstNodesList[std::size_t(index)];
     fAstNodesListLastEmptied = EmptiedBefore(slot);
     slot = reinterpret_cast<std::uintptr_t>(ANode);
-    ++fAstNodesCount;
     return index;
 }
 
 inline void TqvBaseSQLContext::UnregisterAstNode(TastNode* ANode, int AIndex) {
-    TqvNodesFreeingState& freeing = tqvNodesFreeing;
-    // Held by this thread, which holds no node back: the slot is emptied now, in order.
-    if (freeing.HeldBack == 0 && tqvHeldNodeRegistry == this) [[likely]] {
+    if (tqvDirectNodeRegistry == this) [[likely]]
         UnregisterAstNodeLocked(ANode, AIndex);
-        return;
-    }
-    // A group being held back grows; starting or flushing one, or none, is the rare path.
-    if (freeing.HeldBack > 0 && freeing.HeldBack < TqvNodesFreeingState::kHeldBackLimit) {
-        freeing.Nodes[freeing.HeldBack++] = TqvHeldBackNode{this, ANode, AIndex};
-        return;
-    }
-    UnregisterAstNodeNow(ANode, AIndex);
+    else
+        UnregisterAstNodeNow(ANode, AIndex);
 }
 
 inline void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AIndex) {
@@ -436,5 +434,4 @@ inline void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AInd
               fAstNodesList[std::size_t(AIndex)] == reinterpret_cast<std::uintptr_t>(ANode));
     fAstNodesList[std::size_t(AIndex)] = EmptySlot(fAstNodesListLastEmptied);
     fAstNodesListLastEmptied = AIndex;
-    --fAstNodesCount;
 }

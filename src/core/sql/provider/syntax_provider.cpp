@@ -51,6 +51,7 @@ void TqvBaseSyntaxProvider::SendNotifications() {
 void TqvBaseSyntaxProvider::RegisterExtender(const TastClassInfo* ANodeClass,
                                              const TastClassInfo* AExtenderClass) {
     fItems.Register(ANodeClass, AExtenderClass);
+    fMayFindExtenders = true;
 }
 
 const TastClassInfo* TqvBaseSyntaxProvider::FindExtenderClass(const TastClassInfo* ANodeClass,

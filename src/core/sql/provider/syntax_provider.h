@@ -80,9 +80,13 @@ public:
     // same node class raises and leaves the registry unchanged.
     void RegisterExtender(const TastClassInfo* ANodeClass, const TastClassInfo* AExtenderClass);
     // The extender class of ANodeClass, or with FromParent that of its nearest
-    // registered ancestor; null when none.
+    // registered ancestor; null when none. A class that answers otherwise than from its
+    // own registrations calls AnswerExtendersElsewhere in its constructor.
     virtual const TastClassInfo* FindExtenderClass(const TastClassInfo* ANodeClass,
                                                    bool FromParent) const;
+    // False while FindExtenderClass answers null for every class, as it does before the
+    // first registration: every node made asks, and most dialects register none.
+    bool MayFindExtenders() const { return fMayFindExtenders; }
     const TqvExtenderRegistry& Extenders() const { return fItems; }
 
     // ---- scanner and parser ----
@@ -422,9 +426,13 @@ public:
 protected:
     // Dialect constructors set their own default fields-query template here.
     void SetQueryToLoadFieldsTemplateDefault(const QString& Value);
+    // For a FindExtenderClass that answers from elsewhere (such as another provider):
+    // MayFindExtenders is True from now on.
+    void AnswerExtendersElsewhere() { fMayFindExtenders = true; }
 
 private:
     TqvExtenderRegistry fItems;
+    bool fMayFindExtenders = false;
     bool fPreventNotifications = false;
     TqvIdentCaseSensitivity fIdentCaseSens = icsSensitiveUpperCase;
     TqvNotificationEvent fOnChangedEvent;

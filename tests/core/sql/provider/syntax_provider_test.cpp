@@ -47,6 +47,16 @@ TEST(SyntaxProviderExtenders, AncestorSearchFindsTheNearestRegisteredClass) {
     EXPECT_EQ(provider.FindExtenderClass(&kFromSource, true), &kExtA);
 }
 
+TEST(SyntaxProviderExtenders, OnlyARegistrationLetsTheProviderFindExtenders) {
+    // Node creation skips asking a provider that may find none.
+    TqvBaseSyntaxProvider provider;
+    EXPECT_FALSE(provider.MayFindExtenders());
+    EXPECT_EQ(provider.FindExtenderClass(&kTable, true), nullptr);
+    provider.RegisterExtender(&kFromSource, &kExtA);
+    EXPECT_TRUE(provider.MayFindExtenders());
+    EXPECT_EQ(provider.FindExtenderClass(&kTable, true), &kExtA);
+}
+
 TEST(SyntaxProviderExtenders, KeptAnswersFollowEachRegistryAndEveryRegistration) {
     // The class records keep the last answer; asking two providers in turn, and
     // registering after an answer was kept, must still give each provider's own.
