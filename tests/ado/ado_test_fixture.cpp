@@ -70,11 +70,15 @@ TqvMetadataObject* ShopProviderTest::Find(const QString& AName) const {
     return nullptr;
 }
 
+// PostgreSQL's catalog also lists the temporary tables of other sessions, each in its
+// session's pg_temp_N schema: tests running at the same time make some.
 QStringList ShopProviderTest::UserObjects() const {
     QStringList names;
-    for (int i = 0; i < fContainer->Count(); ++i)
-        if (!fContainer->GetItems(i)->System())
-            names << fContainer->GetItems(i)->NameStrNotQuoted();
+    for (int i = 0; i < fContainer->Count(); ++i) {
+        const TqvMetadataObject* object = fContainer->GetItems(i);
+        if (!object->System() && !object->SchemaStrNotQuoted().startsWith(u"pg_temp_"))
+            names << object->NameStrNotQuoted();
+    }
     names.sort();
     return names;
 }
