@@ -182,6 +182,9 @@ void UNIVERSALScanner::FillStartTable() {
             made.ascii[std::size_t(c)] = made.table.GetItems(c >= 'A' && c <= 'Z' ? c + 32 : c);
             made.plain[std::size_t(c)] = std::uint8_t(made.ascii[std::size_t(c)]);
         }
+        // The 0 after the text ends the plain tokens; one within it is read by the
+        // general reading.
+        made.plain[0] = std::uint8_t(sNone);
         return made;
     }();
     start = starts.table;
@@ -283,6 +286,7 @@ std::unique_ptr<TqvToken> UNIVERSALScanner::NextToken() {
 }
 
 inline UNIVERSALScanner::TqvPlainCursor UNIVERSALScanner::PlainCursor() {
+    QV_ASSERT(pos <= TextLength());
     return TqvPlainCursor{TextData(),   TextLength(),       pos, line, lineStart - 1,
                           fPlainStates, WordTextsToKeepIn()};
 }
@@ -303,7 +307,7 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainWord(TqvToken& AToken,
     AToken.kind = ukIdentifier;
     const int length = AEnd - AFirst;
     if (ACursor.texts != nullptr && length <= TqvTokenTexts::kMaxLength)
-        SetKeptWordText(AToken, AFirst, length, *ACursor.texts);
+        SetKeptWordText(AToken, ACursor.text, AFirst, length, *ACursor.texts);
     else
         SetWordText(AToken, AFirst, length);
     // A name that is no keyword only ends a run of prefix operators.
@@ -326,17 +330,16 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
     const char16_t* text = ACursor.text;
     const int length = ACursor.length;
     const int first = ACursor.at;
-    if (first >= length)
-        return false;
     const char16_t firstChar = text[first];
-    // The end of input and line breaks start in states of their own, and comments
-    // in sMinusOrSlash, so the tokens read here need no other test for them.
+    // The end of input (the 0 after the text) and line breaks start in sNone, and
+    // comments in sMinusOrSlash, so the tokens read here need no other test for them;
+    // nor does a look at the character after the first, which at most reads that 0.
     int end = first + 1;
     switch (State(ACursor.states[firstChar])) {
     case sWordE:
         // a word that starts with "e" is a name unless it may be END-EXEC
         end = ClassRunEnd<ccIdentifier>(text, end, length);
-        if (end < length && text[end] == '-')
+        if (text[end] == '-')
             return false;
         ReadPlainWord(AToken, ACursor, first, end);
         break;
@@ -346,7 +349,7 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
         break;
     case sBlank:
         // blanks change no nesting; most runs are a single blank
-        if (end < length && (kCharClasses[text[end]] & ccBlank) != 0)
+        if ((kCharClasses[text[end]] & ccBlank) != 0)
             end = ClassRunEnd<ccBlank>(text, end + 1, length);
         StartPlainToken(AToken, ACursor, first);
         SetPlainText(AToken, ACursor, first, end);
@@ -354,7 +357,7 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
         break;
     case sMinusOrSlash:
         // "--" and "/*" start comments
-        if (end < length && text[end] == (firstChar == '-' ? '-' : '*'))
+        if (text[end] == (firstChar == '-' ? '-' : '*'))
             return false;
         [[fallthrough]];
     case sSymbol:
@@ -365,7 +368,7 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
         break;
     case sDot:
         // a dot before a digit starts a number, ".*" is a token of its own
-        if (end < length && (IsDigit(text[end]) || text[end] == '*'))
+        if (IsDigit(text[end]) || text[end] == '*')
             return false;
         StartPlainToken(AToken, ACursor, first);
         AToken.SetText(qvAsciiCharString(firstChar));
@@ -375,7 +378,7 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
     case sNumber:
         // digits without a fraction or an exponent
         end = ClassRunEnd<ccDigit>(text, end, length);
-        if (end < length && (text[end] == '.' || text[end] == 'e' || text[end] == 'E'))
+        if (text[end] == '.' || text[end] == 'e' || text[end] == 'E')
             return false;
         StartPlainToken(AToken, ACursor, first);
         SetPlainText(AToken, ACursor, first, end);
@@ -440,10 +443,11 @@ TqvToken* UNIVERSALScanner::FillTokensUpTo(int index) {
     TqvPlainCursor cursor = PlainCursor();
     TqvToken* answer = ReadTokensUpTo(index, [this, &cursor](TqvToken& AToken) {
         if (ReadPlainToken(AToken, cursor))
-            return;
+            return false;
         CatchUp(cursor.at);
         ReadOtherToken(AToken);
         cursor = PlainCursor();
+        return AToken.kind == ukEof;
     });
     CatchUp(cursor.at);
     return answer;

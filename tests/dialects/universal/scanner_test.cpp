@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -370,6 +371,26 @@ TEST(UniversalScannerTest, ReadsPlainTokensAsTheGeneralReadingDoes) {
         ASSERT_EQ(listed->Count(), int(expected.size()) + 1);
         for (int i = 0; i < int(expected.size()); ++i)
             ExpectSameToken(*listed->GetToken(i), expected[std::size_t(i)], i);
+    }
+}
+
+// A text that is the start of longer raw data ends where its length says: the
+// characters after it, which would go on or start a token, are never read.
+TEST(UniversalScannerTest, ReadsATextCutFromLongerDataToItsEndOnly) {
+    static constexpr char16_t kData[] = u"ab  cd-- e-.5*1e 12.x/*y*/ 'q' end-exec\u00a0z";
+    const qsizetype dataLength = qsizetype(std::size(kData)) - 1;
+    for (qsizetype length = 0; length <= dataLength; ++length) {
+        SCOPED_TRACE(length);
+        const QString cut = QString::fromRawData(reinterpret_cast<const QChar*>(kData), length);
+        const QString copy(reinterpret_cast<const QChar*>(kData), length);
+        const std::vector<Scanned> read = Scan(cut);
+        const std::vector<Scanned> expected = Scan(copy);
+        ASSERT_EQ(read.size(), expected.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].Kind, expected[i].Kind) << i;
+            EXPECT_EQ(read[i].Text, expected[i].Text) << i;
+            EXPECT_EQ(read[i].Partial, expected[i].Partial) << i;
+        }
     }
 }
 

@@ -81,7 +81,7 @@ void TqvBaseScanner::SetWordTextSlow(TqvToken& AToken, int AStart, int ALength) 
         fKeywordsKey = KeywordsKey();
     TqvTokenTexts* texts = IsKeptLength(ALength) ? WordTexts() : nullptr;
     if (texts) {
-        SetKeptWordText(AToken, AStart, ALength, *texts);
+        SetKeptWordText(AToken, TextData(), AStart, ALength, *texts);
         return;
     }
     AToken.val = CopyFrom(AStart, ALength);
@@ -127,5 +127,8 @@ QString TqvBaseScanner::ReadNewLine() {
 }
 
 TqvToken* TqvBaseScanner::FillTokensUpTo(int index) {
-    return ReadTokensUpTo(index, [this](TqvToken& AToken) { ReadToken(AToken); });
+    return ReadTokensUpTo(index, [this](TqvToken& AToken) {
+        ReadToken(AToken);
+        return AToken.kind == qvTokenEof;
+    });
 }

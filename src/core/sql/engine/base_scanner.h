@@ -120,7 +120,9 @@ protected:
     // override it with ReadTokensUpTo and a reading of its own, so that reading a token
     // takes no virtual call.
     virtual TqvToken* FillTokensUpTo(int index);
-    // FillTokensUpTo with AReadToken(token) reading each token, as ReadToken does.
+    // FillTokensUpTo with AReadToken(token) reading each token, as ReadToken does, and
+    // answering whether it read the end-of-input token: a reader that knows it read
+    // none answers a constant false, and the test drops out of its tokens' loop.
     template <class ReadOne>
     TqvToken* ReadTokensUpTo(int index, ReadOne AReadToken) {
         QV_ASSERT(index >= 0);
@@ -162,7 +164,7 @@ protected:
     Q_ALWAYS_INLINE void SetWordText(TqvToken& AToken, int AStart, int ALength,
                                      TqvTokenTexts* ATexts) {
         if (ATexts != nullptr && fKeywordsKey != TqvTokenTexts::kNoOwner && IsKeptLength(ALength))
-            SetKeptWordText(AToken, AStart, ALength, *ATexts);
+            SetKeptWordText(AToken, TextData(), AStart, ALength, *ATexts);
         else
             SetWordTextSlow(AToken, AStart, ALength);
     }
@@ -177,10 +179,11 @@ protected:
         return WordTexts();
     }
     // SetWordText with a text of 1 to TqvTokenTexts::kMaxLength code units, found in (or
-    // added to) ATexts, which WordTextsToKeepIn answered.
-    Q_ALWAYS_INLINE void SetKeptWordText(TqvToken& AToken, int AStart, int ALength,
-                                         TqvTokenTexts& ATexts) {
-        const TqvTokenTexts::Entry& entry = ATexts.Find(TextData() + AStart, ALength);
+    // added to) ATexts, which WordTextsToKeepIn answered. AText is TextData(), which a
+    // dialect reading many words keeps at hand.
+    Q_ALWAYS_INLINE void SetKeptWordText(TqvToken& AToken, const char16_t* AText, int AStart,
+                                         int ALength, TqvTokenTexts& ATexts) {
+        const TqvTokenTexts::Entry& entry = ATexts.Find(AText + AStart, ALength);
         AToken.SetText(entry.text);
         if (entry.tagOwner != fKeywordsKey)
             LookupNewWord(AToken, AStart, ALength);
@@ -255,34 +258,38 @@ private:
         const std::size_t listed = tokens.size();
         const std::size_t count = std::min(fChunkCapacity - fChunkUsed, AWanted - listed);
         tokens.resize(listed + count);
-        TqvToken* next = fChunk + fChunkUsed;
+        TqvToken* const first = fChunk + fChunkUsed;
+        TqvToken* next = first;
         TqvToken* const end = next + count;
-        TqvToken** slot = tokens.data() + listed;
-        // The records and slots are settled by hand rather than by a guard, so that the
-        // two cursors stay in registers while the tokens are read.
+        // The records are settled by hand rather than by a guard, and listed after the
+        // loop, so that the loop keeps a single cursor.
         bool more = true;
         try {
             while (next != end) {
                 TqvToken& token = *next++;
-                AReadToken(token);
-                *slot++ = &token;
-                if (token.kind == qvTokenEof) {
+                if (AReadToken(token)) {
                     EndTokens(token);
                     more = false;
                     break;
                 }
             }
         } catch (...) {
-            SettleChunk(next, slot);
+            // the record being read is given back, and not listed
+            SettleChunk(listed, first, next - 1, next);
             throw;
         }
-        SettleChunk(next, slot);
+        SettleChunk(listed, first, next, next);
         return more;
     }
-    // Gives back the records from ANext and the list's slots from ASlot on.
-    void SettleChunk(const TqvToken* ANext, TqvToken* const* ASlot) {
+    // Lists the records from AFirst to ALast (not included) in the slots from AListed on,
+    // gives back the slots after them and the records from ANext on.
+    void SettleChunk(std::size_t AListed, TqvToken* AFirst, const TqvToken* ALast,
+                     const TqvToken* ANext) {
         fChunkUsed = std::size_t(ANext - fChunk);
-        tokens.resize(std::size_t(ASlot - tokens.data()));
+        TqvToken** slot = tokens.data() + AListed;
+        for (TqvToken* token = AFirst; token != ALast; ++token)
+            *slot++ = token;
+        tokens.resize(std::size_t(slot - tokens.data()));
     }
     // Makes the end-of-input token just listed the last one.
     void EndTokens(TqvToken& AToken) {

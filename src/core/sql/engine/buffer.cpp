@@ -4,8 +4,9 @@
 
 void TqvBuffer::Fill(const QString& text) {
     buf = text;
-    fData = reinterpret_cast<const char16_t*>(buf.constData());
     bufLen = int(buf.size());
+    // utf16() makes sure of the closing 0: a text made from raw data is copied.
+    fData = bufLen == 0 ? u"" : reinterpret_cast<const char16_t*>(buf.utf16());
     fPos = 0;
 }
 

@@ -23,7 +23,8 @@ public:
     void SetPos(int value) { fPos = value < 0 ? 0 : (value > bufLen ? bufLen : value); }
 
     const QString& Text() const { return buf; }
-    // The text's bufLen code units.
+    // The text's bufLen code units, followed by a 0 that a scanner may read as the
+    // end's mark (a 0 before it is a code unit of the text).
     const char16_t* Data() const { return fData; }
     int Length() const { return bufLen; }
 

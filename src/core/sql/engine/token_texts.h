@@ -67,7 +67,8 @@ public:
     int Count() const { return fCount; }
     std::size_t Slots() const { return fSlots.size(); }
 
-    // The hash of a text, and whether a kept text equals one. Token texts are short:
+    // The hash of a text, and whether a kept text equals one, of 1 to kMaxLength code
+    // units (the kept text may be of any length). Token texts are short:
     // they are read four code units at a time, the last four overlapping the others,
     // with no loop below nine units.
     static std::uint32_t Hash(const char16_t* AText, qsizetype ALength) {
@@ -92,7 +93,8 @@ public:
     static bool Same(const QString& AText, const char16_t* AUnits, qsizetype ALength) {
         if (AText.size() != ALength)
             return false;
-        const char16_t* units = reinterpret_cast<const char16_t*>(AText.constData());
+        // Not empty, so its data needs no test for a null string's.
+        const char16_t* units = AText.data_ptr().data();
         if (ALength >= 4) {
             for (qsizetype i = 0; i < ALength - 4; i += 4)
                 if (Load4(units + i) != Load4(AUnits + i))

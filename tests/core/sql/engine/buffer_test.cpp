@@ -24,6 +24,21 @@ TEST(BufferTest, ReadsEveryCodeUnitThenMinusOneWithoutMoving) {
     EXPECT_EQ(buffer.Pos(), 0);
 }
 
+// A scanner may read the 0 after the text as the end's mark, also when the text is
+// the start of longer raw data.
+TEST(BufferTest, TheDataEndsInAZeroAfterTheText) {
+    static constexpr char16_t kData[] = u"abcdef";
+    TqvBuffer buffer;
+    for (qsizetype length : {0, 1, 3, 6}) {
+        buffer.Fill(QString::fromRawData(reinterpret_cast<const QChar*>(kData), length));
+        ASSERT_EQ(buffer.Length(), length);
+        EXPECT_EQ(buffer.Data()[length], u'\0') << length;
+        EXPECT_EQ(QStringView(buffer.Data(), length), QStringView(kData, length));
+    }
+    buffer.Fill(QString());
+    EXPECT_EQ(buffer.Data()[0], u'\0');
+}
+
 TEST(BufferTest, GetStringEndsBeforeTheCharacterJustRead) {
     TqvBuffer buffer;
     buffer.Fill(QStringLiteral("abcdefgh"));
