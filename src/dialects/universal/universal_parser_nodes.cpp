@@ -79,7 +79,7 @@ TSQLExpressionItem* UNIVERSALParser::FunctionCall(std::unique_ptr<TSQLQualifiedN
 }
 
 bool UNIVERSALParser::IsAggregateName(const TSQLQualifiedName* AName) const {
-    return fSQLContext->IsNameOfPrefixedAggregate(AName) || fSQLContext->IsNameOfAggregate(AName);
+    return fSQLContext->IsNameOfOneParamAggregate(AName);
 }
 
 TSQLCaseFunctionItem* UNIVERSALParser::NewCaseItem(TSQLExpressionCaseFunction& ACase,

@@ -103,22 +103,12 @@ const TastClassInfo* TastNodeBase::ClassInfo() const {
     return StaticClassInfo();
 }
 
-void TastNodeBase::TStatsDelete::operator()(TqvStatsObjects* AStats) const noexcept {
-    delete AStats;
-}
-
-void TastNodeBase::TStatsDelete::operator()(TqvStatsColumns* AStats) const noexcept {
-    delete AStats;
+void TastNodeBase::TStatisticsDelete::operator()(TStatistics* AStatistics) const noexcept {
+    delete AStatistics;
 }
 
 void TastNodeBase::RaiseNoContext() {
     qvAssertionFailed("ASQLContext != nullptr", __FILE__, __LINE__);
-}
-
-// The fields themselves are members of the classes that declare them, so C++ has
-// freed them (last declared first, the extender of TastNode last) before this runs.
-TastNodeBase::~TastNodeBase() {
-    fFieldsLayout = nullptr;
 }
 
 const TastFieldsLayout*
@@ -136,12 +126,14 @@ TastNodeBase::LearnFieldsLayout(std::atomic<const TastFieldsLayout*>& AKnown) {
 void TastNodeBase::DeclareASTFields(TastFieldsList& /*AList*/) {}
 
 void TastNodeBase::PrepareStatistics() {
-    if (!fUsedDatabaseObjects)
-        fUsedDatabaseObjects.reset(new TqvStatsObjects(fSQLContext));
-    if (!fUsedDatabaseObjectColumns)
-        fUsedDatabaseObjectColumns.reset(new TqvStatsColumns(fSQLContext));
-    fUsedDatabaseObjects->Clear();
-    fUsedDatabaseObjectColumns->Clear();
+    if (!fStatistics) {
+        auto statistics = std::make_unique<TStatistics>();
+        statistics->Objects = std::make_unique<TqvStatsObjects>(fSQLContext);
+        statistics->Columns = std::make_unique<TqvStatsColumns>(fSQLContext);
+        fStatistics.reset(statistics.release());
+    }
+    fStatistics->Objects->Clear();
+    fStatistics->Columns->Clear();
 }
 
 void TastNodeBase::FreeField(int AIndex) {
@@ -181,12 +173,10 @@ void TastNodeBase::ConditionalAssign(const TastNodeBase* ASource, const TastClon
                                      const TastCloneMapping& AMapping) {
     QV_ASSERT(ASource != nullptr);
     Data = ASource->Data;
-    if (ASource->fUsedDatabaseObjects || ASource->fUsedDatabaseObjectColumns) {
+    if (ASource->fStatistics) {
         PrepareStatistics();
-        if (ASource->fUsedDatabaseObjectColumns)
-            fUsedDatabaseObjectColumns->Assign(ASource->fUsedDatabaseObjectColumns.get());
-        if (ASource->fUsedDatabaseObjects)
-            fUsedDatabaseObjects->Assign(ASource->fUsedDatabaseObjects.get());
+        fStatistics->Columns->Assign(ASource->fStatistics->Columns.get());
+        fStatistics->Objects->Assign(ASource->fStatistics->Objects.get());
     }
     const TastNodeFields own = ASTFieldsList();
     const TastNodeFields source = ASource->ASTFieldsList();

@@ -186,7 +186,9 @@ public:
     static const TastClassInfo* StaticClassInfo() { return &kqvAstClassRecord; }
     virtual const TastClassInfo* ClassInfo() const;
 
-    ~TastNodeBase() override;
+    // The declared fields are members of the classes that declare them, so they are
+    // freed before this runs. Inline, so that a node's destructor makes no call for it.
+    ~TastNodeBase() override { fFieldsLayout = nullptr; }
     TastNodeBase(const TastNodeBase&) = delete;
     TastNodeBase& operator=(const TastNodeBase&) = delete;
 
@@ -229,8 +231,12 @@ public:
     // ---- statistics: the database objects and columns this subtree uses ----
 
     // Null until the first PrepareStatistics (or assignment from a node that has them).
-    TqvStatsObjects* UsedDatabaseObjects() const { return fUsedDatabaseObjects.get(); }
-    TqvStatsColumns* UsedDatabaseObjectColumns() const { return fUsedDatabaseObjectColumns.get(); }
+    TqvStatsObjects* UsedDatabaseObjects() const {
+        return fStatistics ? fStatistics->Objects.get() : nullptr;
+    }
+    TqvStatsColumns* UsedDatabaseObjectColumns() const {
+        return fStatistics ? fStatistics->Columns.get() : nullptr;
+    }
     // Creates the missing collections in the node's context, then clears both.
     void PrepareStatistics();
 
@@ -321,13 +327,18 @@ private:
 
     const TastFieldsLayout* fFieldsLayout = nullptr; // null until made and once dying
     TqvBaseSQLContext* fSQLContext;
-    // Freed out of line, so that the inline constructor needs the collections' names only.
-    struct TStatsDelete {
-        void operator()(TqvStatsObjects* AStats) const noexcept;
-        void operator()(TqvStatsColumns* AStats) const noexcept;
+    // Both collections, made together; one pointer, so that a node without statistics
+    // (every node a parse makes) is made and freed with a single test.
+    struct TStatistics {
+        std::unique_ptr<TqvStatsObjects> Objects;
+        std::unique_ptr<TqvStatsColumns> Columns;
     };
-    std::unique_ptr<TqvStatsObjects, TStatsDelete> fUsedDatabaseObjects;
-    std::unique_ptr<TqvStatsColumns, TStatsDelete> fUsedDatabaseObjectColumns;
+    // Freed out of line, so that the inline constructor and destructor need the
+    // collections' names only.
+    struct TStatisticsDelete {
+        void operator()(TStatistics* AStatistics) const noexcept;
+    };
+    std::unique_ptr<TStatistics, TStatisticsDelete> fStatistics;
 };
 
 // The field is null before the subtree goes. Inside the batch of a tree being freed (most

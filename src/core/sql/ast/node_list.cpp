@@ -72,28 +72,7 @@ void TastNodeWithList::SetItems(int AIndex, std::unique_ptr<TastNode> AValue) {
     std::unique_ptr<TastNode> old = std::exchange(fItems[size_t(AIndex)], std::move(AValue));
 }
 
-namespace {
-
-// Room for one more item. The first array holds two items: as small a block of the
-// node memory as one, and most lists (the parts of a name, the arguments of a call)
-// stay that short.
-void ReserveOneMore(TastNodeItems& AItems) {
-    if (AItems.size() != AItems.capacity()) [[likely]]
-        return;
-    if (AItems.capacity() == 0) {
-        // The first array, reserved in a vector known to be empty: no items to move.
-        TastNodeItems first;
-        first.reserve(2);
-        AItems.swap(first);
-        return;
-    }
-    AItems.reserve(AItems.capacity() * 2);
-}
-
-} // namespace
-
 int TastNodeWithList::Add(std::unique_ptr<TastNode> AItem) {
-    ReserveOneMore(fItems);
     fItems.push_back(std::move(AItem));
     return Count() - 1;
 }
@@ -101,12 +80,7 @@ int TastNodeWithList::Add(std::unique_ptr<TastNode> AItem) {
 void TastNodeWithList::Insert(int AIndex, std::unique_ptr<TastNode> AItem) {
     QV_ASSERT(AItem != nullptr);
     qvAstCheckListIndex(AIndex, Count() + 1);
-    ReserveOneMore(fItems);
-    fItems.push_back(std::move(AItem));
-    // Into place by swaps: the owners only exchange pointers, none frees anything. The
-    // lists inserted into, the parts of a name, are short.
-    for (std::size_t i = fItems.size() - 1; i > std::size_t(AIndex); --i)
-        fItems[i].swap(fItems[i - 1]);
+    fItems.insert(fItems.begin() + AIndex, std::move(AItem));
 }
 
 void TastNodeWithList::Delete(int AIndex) {

@@ -2,6 +2,7 @@
 
 #include "core/foundation/xml_helpers.h"
 #include "core/sql/ast/node.h"
+#include "core/sql/ast/node_items.h"
 
 #include <QString>
 
@@ -13,9 +14,6 @@ class TastToken;
 class TastTokenIdentifier;
 class TSQLBuilderItemsListFormat;
 
-// The owned items of a list or collection node.
-using TastNodeItems =
-    std::vector<std::unique_ptr<TastNode>, TastNodeMemoryAllocator<std::unique_ptr<TastNode>>>;
 // Inserts the non-null items at AAt: after the inherited fields among the children,
 // before the fields of the node's own class.
 void qvAstInsertItemsAsChildren(const TastNodeItems& AItems, int AAt, TastNodeBaseList& AList);

@@ -110,27 +110,3 @@ void* qvAstAllocateNode(std::size_t ASize);
 void qvAstFreeNode(void* ABlock, std::size_t ASize) noexcept;
 
 #endif
-
-// A standard allocator on the node memory, for the small arrays that nodes own (the
-// items of a list node grow one by one as a parse appends them).
-template <class T>
-class TastNodeMemoryAllocator {
-public:
-    using value_type = T;
-
-    TastNodeMemoryAllocator() noexcept = default;
-    template <class U>
-    TastNodeMemoryAllocator(const TastNodeMemoryAllocator<U>& /*AOther*/) noexcept {}
-
-    T* allocate(std::size_t ACount) {
-        return static_cast<T*>(qvAstAllocateNode(ACount * sizeof(T)));
-    }
-    void deallocate(T* ABlock, std::size_t ACount) noexcept {
-        qvAstFreeNode(ABlock, ACount * sizeof(T));
-    }
-
-    template <class U>
-    bool operator==(const TastNodeMemoryAllocator<U>& /*AOther*/) const noexcept {
-        return true;
-    }
-};

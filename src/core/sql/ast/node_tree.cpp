@@ -36,12 +36,12 @@ bool RefersTo(TastNodeBase* ANode, TSQLFromSource* ASource) {
 // ---- per-node hooks ----
 
 int TastNodeBase::CalcStatistics() {
-    if (!fUsedDatabaseObjects || !fUsedDatabaseObjectColumns)
+    if (!fStatistics)
         PrepareStatistics();
     int added = 0;
     for (const TastNodeBase* child : ChildrenOf(this)) {
-        added += fUsedDatabaseObjects->AddObjects(child->UsedDatabaseObjects());
-        added += fUsedDatabaseObjectColumns->AddColumns(child->UsedDatabaseObjectColumns());
+        added += fStatistics->Objects->AddObjects(child->UsedDatabaseObjects());
+        added += fStatistics->Columns->AddColumns(child->UsedDatabaseObjectColumns());
     }
     return added;
 }

@@ -147,6 +147,9 @@ public:
     bool IsNameOfPrefixedAggregate(const TSQLQualifiedName* AName);
     bool IsNameOfStarAggregate(const TSQLQualifiedName* AName);
     bool IsNameOfMultiparamAggregate(const TSQLQualifiedName* AName);
+    // IsNameOfPrefixedAggregate or IsNameOfAggregate, the name's key worked out once for
+    // the two: the test a parse makes of every function call.
+    bool IsNameOfOneParamAggregate(const TSQLQualifiedName* AName);
     // IsNameOfPrefixedAggregate, IsNameOfAggregate or IsNameOfStarAggregate, the name's
     // key worked out once for the three.
     bool IsNameOfOneParamOrStarAggregate(const TSQLQualifiedName* AName);

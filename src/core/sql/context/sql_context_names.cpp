@@ -209,12 +209,30 @@ bool TqvBaseSQLContext::IsNameOfMultiparamAggregate(const TSQLQualifiedName* ANa
     return fMultiparamAggregateNames->FindByName(AName) >= 0;
 }
 
+namespace {
+
+// True when one of the lookups finds the probed name.
+bool FoundInAny(const TqvNamesLookup::TProbe& AProbe,
+                std::initializer_list<const TqvNamesLookup*> ALookups) {
+    for (const TqvNamesLookup* lookup : ALookups)
+        if (lookup->FindByName(AProbe) >= 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TqvBaseSQLContext::IsNameOfOneParamAggregate(const TSQLQualifiedName* AName) {
+    FillAggregateLists();
+    return FoundInAny(TqvNamesLookup::TProbe(AName),
+                      {fPrefixed1ParamAggregateNames.get(), f1ParamAggregateNames.get()});
+}
+
 bool TqvBaseSQLContext::IsNameOfOneParamOrStarAggregate(const TSQLQualifiedName* AName) {
     FillAggregateLists();
-    const TqvNamesLookup::TProbe probe(AName);
-    return fPrefixed1ParamAggregateNames->FindByName(probe) >= 0 ||
-           f1ParamAggregateNames->FindByName(probe) >= 0 ||
-           fStarAggregateNames->FindByName(probe) >= 0;
+    return FoundInAny(TqvNamesLookup::TProbe(AName),
+                      {fPrefixed1ParamAggregateNames.get(), f1ParamAggregateNames.get(),
+                       fStarAggregateNames.get()});
 }
 
 void TqvBaseSQLContext::AggregateNormalize(TSQLQualifiedName* AName) {

@@ -14,6 +14,15 @@
 
 namespace {
 
+// A dialect with one-parameter aggregates that take no DISTINCT or ALL prefix.
+class TPlainAggregatesDialect : public TqvTestDialect {
+public:
+    void Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override {
+        Names->Clear();
+        Names->AddIdentifier(QStringLiteral("Median"), false);
+    }
+};
+
 class NameRulesTest : public ::testing::Test {
 protected:
     void SetUp() override { context.SetSyntaxProvider(&dialect); }
@@ -130,12 +139,14 @@ TEST_F(NameRulesTest, AggregateNamesFollowTheProvidersSpelling) {
     EXPECT_TRUE(context.IsNameOfStarAggregate(count.get()));
     EXPECT_FALSE(context.IsNameOfAggregate(count.get()));
     EXPECT_FALSE(context.IsNameOfMultiparamAggregate(count.get()));
+    EXPECT_TRUE(context.IsNameOfOneParamAggregate(count.get()));
     EXPECT_TRUE(context.IsNameOfOneParamOrStarAggregate(count.get()));
     context.AggregateNormalize(count.get());
     EXPECT_EQ(count->GetItems(0)->Token(), QStringLiteral("Count"));
 
     auto other = Name({"median"});
     EXPECT_FALSE(context.IsNameOfPrefixedAggregate(other.get()));
+    EXPECT_FALSE(context.IsNameOfOneParamAggregate(other.get()));
     EXPECT_FALSE(context.IsNameOfOneParamOrStarAggregate(other.get()));
     context.AggregateNormalize(other.get());
     EXPECT_EQ(other->GetItems(0)->Token(), QStringLiteral("median"));
@@ -298,4 +309,22 @@ TEST(NameRulesWithoutProvider, RaiseTheLocalisedNoSyntaxProviderText) {
     }
     name.reset();
     qvCoreShutdown();
+}
+
+TEST(NameRulesPlainAggregatesTest, OneParamAggregatesAreThoseOfEitherList) {
+    TPlainAggregatesDialect dialect;
+    TqvBaseSQLContext context;
+    context.SetSyntaxProvider(&dialect);
+    const struct {
+        const char* name;
+        bool prefixed;
+        bool plain;
+    } cases[] = {{"count", true, false}, {"MEDIAN", false, true}, {"mode", false, false}};
+    for (const auto& c : cases) {
+        auto name = TSQLQualifiedName::Create(&context);
+        name->AddName(QString::fromLatin1(c.name), false);
+        EXPECT_EQ(context.IsNameOfPrefixedAggregate(name.get()), c.prefixed) << c.name;
+        EXPECT_EQ(context.IsNameOfAggregate(name.get()), c.plain) << c.name;
+        EXPECT_EQ(context.IsNameOfOneParamAggregate(name.get()), c.prefixed || c.plain) << c.name;
+    }
 }

@@ -1,0 +1,45 @@
+#include "core/sql/ast/node_items.h"
+
+#include "core/sql/ast/node.h"
+
+#include <algorithm>
+
+TastNodeItems::iterator TastNodeItems::erase(iterator APlace) {
+    value_type item = std::move(*APlace);
+    std::move(APlace + 1, end(), APlace);
+    DestroyFrom(fSize - 1);
+    return APlace; // item is freed on leaving, with the list already closed up
+}
+
+void TastNodeItems::resize(std::size_t ACount) {
+    if (ACount < fSize) {
+        FreeFrom(ACount);
+        return;
+    }
+    reserve(ACount);
+    std::uninitialized_value_construct(fData + fSize, fData + ACount);
+    fSize = ACount;
+}
+
+void TastNodeItems::Grow(std::size_t ACapacity) {
+    auto* block = static_cast<value_type*>(qvAstAllocateNode(ACapacity * sizeof(value_type)));
+    std::uninitialized_move(fData, fData + fSize, block);
+    const std::size_t count = fSize;
+    DestroyFrom(0);
+    ReleaseBlock();
+    fData = block;
+    fSize = count;
+    fCapacity = ACapacity;
+}
+
+void TastNodeItems::TakeOver(TastNodeItems& AOther) noexcept {
+    if (AOther.IsInline()) {
+        std::uninitialized_move(AOther.fData, AOther.fData + AOther.fSize, fData);
+        fSize = AOther.fSize;
+        AOther.DestroyFrom(0);
+        return;
+    }
+    fData = std::exchange(AOther.fData, AOther.Inline());
+    fSize = std::exchange(AOther.fSize, 0);
+    fCapacity = std::exchange(AOther.fCapacity, kInlineItems);
+}
