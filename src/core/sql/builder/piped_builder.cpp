@@ -227,7 +227,7 @@ void TSQLBuilderPiped::WriteRun(qsizetype AFirst, qsizetype AEnd, std::size_t& A
     const auto writeIndent = [&] {
         AState.TextEnd = fBuf[std::size_t(indentBefore)].TextStart;
         FlushText(AState);
-        TSQLBuilder::DoWriteIndent();
+        WriteIndentBlanks(fWidthsAreLengths);
         AState.IndentDue = false;
     };
     while (ALayout < fLayoutElements.size() && fLayoutElements[ALayout] < AFirst)
@@ -292,7 +292,7 @@ void TSQLBuilderPiped::WriteElement(qsizetype AIndex, TFlushState& AState) {
     case qvetString:
         if (AState.IndentDue) {
             FlushText(AState);
-            TSQLBuilder::DoWriteIndent();
+            WriteIndentBlanks(fWidthsAreLengths);
             AState.IndentDue = false;
         }
         WriteText(element, AState);
@@ -308,7 +308,7 @@ void TSQLBuilderPiped::WriteElement(qsizetype AIndex, TFlushState& AState) {
         break;
     case qvetIndent:
         FlushText(AState);
-        TSQLBuilder::DoWriteIndent();
+        WriteIndentBlanks(fWidthsAreLengths);
         break;
     case qvetSavePosition:
         SavePositionInternal(int(std::floor(AState.Pos)), element.SavedPositionIdx);

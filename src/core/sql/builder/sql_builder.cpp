@@ -297,11 +297,15 @@ void TSQLBuilder::DoEndIndent() {
 }
 
 void TSQLBuilder::DoWriteIndent() {
+    WriteIndentBlanks(false);
+}
+
+void TSQLBuilder::WriteIndentBlanks(bool ABlankIsOneUnit) {
     const double units = std::floor(CurrentIndent());
     if (units <= 0)
         return;
     // A descendant measuring a blank as zero would otherwise ask for infinitely many.
-    double blankWidth = GetTextWidth(QStringLiteral(" "));
+    double blankWidth = ABlankIsOneUnit ? 1.0 : GetTextWidth(QStringLiteral(" "));
     if (blankWidth <= 0)
         blankWidth = 1.0;
     CheckBuilding();

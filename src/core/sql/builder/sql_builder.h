@@ -175,6 +175,9 @@ protected:
     virtual void DoWriteNewLine();
     // Appends floor(current indentation) units of blanks straight to the output.
     virtual void DoWriteIndent();
+    // DoWriteIndent's blanks; ABlankIsOneUnit when the builder knows that GetTextWidth is
+    // the base's, so that a blank's width needs no call.
+    void WriteIndentBlanks(bool ABlankIsOneUnit);
     virtual void DoGoodNewLinePos(int ANewLineIndex);
     virtual void DoWriteKeyword(const QString& AText);
     virtual void DoWriteBuiltin(const QString& AText);
