@@ -182,8 +182,9 @@ void TSQLBuilderPiped::FlushElements() {
     qsizetype first = 0;
     std::size_t layout = 0; // the first of fLayoutElements not yet written
     const auto count = qsizetype(fBuf.size());
+    double doneWidth = 0.0; // of the elements before first
     while (first < count) {
-        const qsizetype best = FindBreak(first);
+        const qsizetype best = FindBreak(first, doneWidth);
         const qsizetype end = best >= 0 ? best : count;
         state.Pos = CurrentIndent();
         if (fWidthsAreLengths)
@@ -258,15 +259,16 @@ void TSQLBuilderPiped::ClearBuffer() {
     fWholeWidths = true;
 }
 
-qsizetype TSQLBuilderPiped::FindBreak(qsizetype AFirst) const {
+qsizetype TSQLBuilderPiped::FindBreak(qsizetype AFirst, double& ADoneWidth) const {
     const double margin = RightWeight();
     const double offset = fDynamicRightMargin ? 0.0 : CurrentIndent();
-    // Whole widths add up exactly and never shrink the sum: when all of them fit,
+    // Whole widths add up exactly and never shrink the sum: when all of the rest fit,
     // no element ends beyond the margin.
-    if (AFirst == 0 && fWholeWidths && IsWholeWidth(offset) && offset + fBufWidth <= margin)
+    if (fWholeWidths && IsWholeWidth(offset) && offset + (fBufWidth - ADoneWidth) <= margin)
         return -1;
     qsizetype best = -1;
     double bestScore = 0.0;
+    double bestEnd = 0.0;
     double pos = 0.0;
     const auto count = qsizetype(fBuf.size());
     for (qsizetype i = AFirst; i < count; ++i) {
@@ -277,10 +279,13 @@ qsizetype TSQLBuilderPiped::FindBreak(qsizetype AFirst) const {
             if (best < 0 || score >= bestScore) {
                 best = i;
                 bestScore = score;
+                bestEnd = pos + element.Width;
             }
         }
-        if (offset + pos + element.Width > margin)
+        if (offset + pos + element.Width > margin) {
+            ADoneWidth += bestEnd;
             return best;
+        }
         pos += element.Width;
     }
     return -1;

@@ -126,8 +126,9 @@ private:
     // are its own: the shared steps and the string element without a virtual call.
     static void BufferElement(TSQLBuilder* ABuilder, const QString& AText);
     // Index of the element at which the line starting at AFirst breaks, or -1
-    // when the rest fits or offers no place to break.
-    qsizetype FindBreak(qsizetype AFirst) const;
+    // when the rest fits or offers no place to break. ADoneWidth is the width of the
+    // elements before AFirst; a break adds the width up to and with its element.
+    qsizetype FindBreak(qsizetype AFirst, double& ADoneWidth) const;
     void WriteElement(qsizetype AIndex, TFlushState& AState);
     // Writes the elements [AFirst, AEnd) of a line element by element.
     void WriteElements(qsizetype AFirst, qsizetype AEnd, TFlushState& AState);
