@@ -309,7 +309,9 @@ void TSQLBuilder::WriteIndentBlanks(bool ABlankIsOneUnit) {
     if (blankWidth <= 0)
         blankWidth = 1.0;
     CheckBuilding();
-    fResult.AppendRepeated(QLatin1Char(' '), qsizetype(std::ceil(units / blankWidth)));
+    // A whole number of units: as many blanks of one unit, without dividing.
+    const double blanks = blankWidth == 1.0 ? units : std::ceil(units / blankWidth);
+    fResult.AppendRepeated(QLatin1Char(' '), qsizetype(blanks));
 }
 
 // ---- settings ----
