@@ -63,25 +63,14 @@ void TSQLBuilderPiped::BufferElement(TSQLBuilder* ABuilder, const QString& AText
         self->AppendElement(qvetIndent);
         break;
     case TElementLead::Space:
-        self->fBuf.push_back(TSQLBuilderElement{.ElementType = qvetSpace,
-                                                .NewLineIndex = newLineIndex,
-                                                .Width = 1.0,
-                                                .TextStart = lineText.Size(),
-                                                .TextLength = 1});
-        lineText.AppendInRoom(QChar(u' '));
-        self->fBufWidth += 1.0;
+        self->AddWidth(self->PushTextElement(qvetSpace, newLineIndex, &kBlank, 1), 1.0, true);
         break;
     case TElementLead::None:
         break;
     }
     // GetTextWidth is the base's: a code unit is one unit wide, and a length is whole.
-    const auto width = double(length);
-    self->fBuf.push_back(TSQLBuilderElement{.ElementType = qvetString,
-                                            .Width = width,
-                                            .TextStart = lineText.Size(),
-                                            .TextLength = length});
-    lineText.AppendInRoom(AText.constData(), length);
-    self->fBufWidth += width;
+    self->AddWidth(self->PushTextElement(qvetString, 0, AText.constData(), length), double(length),
+                   true);
 }
 
 void TSQLBuilderPiped::DoWriteKeyword(const QString& AText) {

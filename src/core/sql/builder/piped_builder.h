@@ -109,17 +109,23 @@ private:
     void AppendTextElement(TSQLBuilderElementType AType, int ANewLineIndex, const QChar* AText,
                            qsizetype ALength, double AWidth, bool AWhole) {
         CheckBuilding();
+        fLineText.Reserve(ALength);
+        AddWidth(PushTextElement(AType, ANewLineIndex, AText, ALength), AWidth, AWhole);
+    }
+    // The element and its text, for which fLineText has room; its width is still to add.
+    TSQLBuilderElement& PushTextElement(TSQLBuilderElementType AType, int ANewLineIndex,
+                                        const QChar* AText, qsizetype ALength) {
         TSQLBuilderElement& element = fBuf.emplace_back(TSQLBuilderElement{
             .ElementType = AType,
             .NewLineIndex = ANewLineIndex,
             .TextStart = fLineText.Size(),
             .TextLength = ALength,
         });
-        AddWidth(element, AWidth, AWhole);
-        fLineText.Append(AText, ALength);
+        fLineText.AppendInRoom(AText, ALength);
+        return element;
     }
+    static constexpr QChar kBlank = QLatin1Char(' ');
     void AppendSpaceElement(int ANewLineIndex, double AWidth, bool AWhole) {
-        static constexpr QChar kBlank = QLatin1Char(' ');
         AppendTextElement(qvetSpace, ANewLineIndex, &kBlank, 1, AWidth, AWhole);
     }
     // The element writer of this very class, whose slots, indentation, spaces and widths
