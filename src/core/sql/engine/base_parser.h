@@ -422,8 +422,11 @@ private:
     // started afresh by BeginLookahead: each token's kind (kPartialView added for a
     // partial one) and the index of the first significant token from it on. An index
     // past the end of input stands for the end itself.
+    // A layout token's kind carries kLayoutView; only significant tokens' kinds are read.
     static constexpr int kPartialView = 1 << 30;
+    static constexpr int kLayoutView = 1 << 29;
     static constexpr int kViewStretch = 64;
+    static constexpr std::size_t kNoSignificant = ~std::size_t(0);
     int SignificantFrom(int index) {
         return unsigned(index) < fSignificantFrom.size() ? fSignificantFrom[std::size_t(index)]
                                                          : ViewSignificantFrom(index);
@@ -432,6 +435,10 @@ private:
         return unsigned(index) < fViewKinds.size() ? fViewKinds[std::size_t(index)] : qvTokenEof;
     }
     int ViewSignificantFrom(int index);
+    // Fills the view's kinds of tokens from..end (up to the end of input); answers the
+    // last significant one among them, or kNoSignificant.
+    std::size_t ReadViewKinds(std::span<TqvToken* const> tokens, std::size_t from, std::size_t end);
+    void LinkToSignificant(std::size_t first, std::size_t significant);
     // The index of the first significant token after last when it has the kind and is
     // whole, as the view tells (a partial token never matches); -1 otherwise.
     int NextInViewOfKind(int last, int kind) {
