@@ -272,6 +272,25 @@ protected:
         return paths;
     }
 
+    // A significant token as the view tells: for the grammar's own tests that look
+    // further ahead than its prediction, which then read no token records.
+    struct TqvViewToken {
+        int Index;
+        int Kind;
+        bool Partial;
+    };
+    TqvViewToken SignificantTokenFrom(int index) {
+        const int at = SignificantFrom(index);
+        const int kind = ViewKind(at);
+        return {at, kind & ~kPartialView, (kind & kPartialView) != 0};
+    }
+    // SignificantTokenFrom as a callable, for helpers of the grammar's tests.
+    struct TqvViewReader {
+        TqvBaseParser* Parser;
+        TqvViewToken operator()(int index) const { return Parser->SignificantTokenFrom(index); }
+    };
+    TqvViewReader ViewReader() { return {this}; }
+
     // The resolvers' tests on one way: whether they drop it.
     bool IsExcludedByKinds(const TqvWayPoint* way, const TqvKindSet& kinds);
     bool IsExcludedByKind(const TqvWayPoint* way, int kind);
