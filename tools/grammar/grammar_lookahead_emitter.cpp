@@ -391,9 +391,18 @@ void TqvLookaheadEmitter::RepetitionOne(const TqvGrammarRule& rule, const TqvGra
 // allows some; where it allows several, the tokens after it can narrow them down, and
 // predicates and resolvers are tested on those left. The single-way lookahead and the
 // single pass both decide from this.
+bool TqvLookaheadEmitter::SimplePaths(const TqvGrammarItem& group) {
+    if (PathsOverlap(group))
+        return false;
+    for (const auto& body : group.Bodies)
+        if (!GuardTests(body.Annotations).empty())
+            return false;
+    return true;
+}
+
 void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
-    Open("std::uint64_t " + fGrammar.ParserName + "::" + PathsName(rule, group) +
-         "(const TqvWayPoint* way)");
+    Open(std::string(SimplePaths(group) ? "inline " : "") + "std::uint64_t " +
+         fGrammar.ParserName + "::" + PathsName(rule, group) + "(const TqvWayPoint* way)");
     fSource.Line("const int kind = NextKind(way);");
     std::vector<const TqvGrammarAnnotations*> guarded;
     if (group.Kind == TqvGrammarItemKind::Alternatives) {
@@ -433,7 +442,7 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
 // The group's next decision for the build operations: the winning way's, or in a single
 // pass the one its paths leave.
 void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
-    Open("int " + fGrammar.ParserName + "::" + DecideName(rule, group) + "()");
+    Open("inline int " + fGrammar.ParserName + "::" + DecideName(rule, group) + "()");
     fSource.Line("if (!InOnePass())");
     fSource.Line("    return NextDecision();");
     if (group.Bodies.size() > kMaxPaths)
