@@ -215,7 +215,7 @@ protected:
 
     // The kind of the next significant token of the way (line breaks, blanks and
     // comments stepped over), as the kind filters see it.
-    int NextKind(const TqvWayPoint* way) {
+    Q_ALWAYS_INLINE int NextKind(const TqvWayPoint* way) {
         const unsigned next = unsigned(way->TokenNum + 1);
         if (next < fSignificantFrom.size())
             return fViewKinds[std::size_t(fSignificantFrom[next])] & ~kPartialView;
@@ -333,13 +333,13 @@ protected:
     }
     // An option's or repetition's decision from its two paths (qvPath(0) to take the
     // body, qvPath(1) to leave): 1 or 0, recorded.
-    int DecideTakeOrLeave(std::uint64_t paths) {
+    Q_ALWAYS_INLINE int DecideTakeOrLeave(std::uint64_t paths) {
         if (paths != qvPath(0) && paths != qvPath(1))
             return DecideByLookahead();
         return RecordDecision(paths == qvPath(0) ? 1 : 0);
     }
     // An alternatives group's decision: the one path left, recorded.
-    int DecidePath(std::uint64_t paths) {
+    Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths) {
         const int choice = qvChoiceOf(paths);
         if (choice < 0)
             return DecideByLookahead();
@@ -482,7 +482,7 @@ private:
     bool OnePassAtEnd();
     // A terminal that does not match in a single pass: the text does not parse.
     [[noreturn]] static void MissTerminal();
-    int RecordDecision(int decision) {
+    Q_ALWAYS_INLINE int RecordDecision(int decision) {
         const std::size_t slot = std::size_t(wpnum + 1);
         if (slot >= fDecisionCapacity) [[unlikely]]
             return RecordDecisionGrowing(decision);
