@@ -391,6 +391,7 @@ void TqvBaseParser::BeginLookahead() {
     fSignificantFrom.clear();
     fViewKinds.clear();
     fViewEnd = -1;
+    fKindsAhead.At = -2;
     fStepsOverLayout = Scanner->AllowSpaces() && Scanner->AllowComments();
     if (fFailureCount != 0) {
         std::fill(fFailedRuleBits.begin(), fFailedRuleBits.end(), 0);

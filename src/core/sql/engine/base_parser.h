@@ -249,12 +249,13 @@ protected:
     template <int Depth, int StringWords>
     std::uint64_t KeepPathsAhead(const TqvWayPoint* way, int kind, std::uint64_t paths,
                                  const TqvPathsAhead<Depth, StringWords>& ahead) {
+        static_assert(Depth <= kMaxAheadDepth);
         int classes[Depth];
         classes[0] = ahead.ClassOf(kind);
-        int index = SignificantFrom(way->TokenNum + 1);
+        if (fKindsAhead.At != way->TokenNum)
+            StartKindsAhead(way->TokenNum);
         for (int i = 1; i < Depth; ++i) {
-            index = SignificantFrom(index + 1);
-            classes[i] = ahead.ClassOf(ViewKind(index) & ~kPartialView);
+            classes[i] = ahead.ClassOf(KindAhead(i));
             paths &= ahead.PathsHoldingAt(i, classes[i]);
             if (!qvSeveral(paths))
                 return paths;
@@ -441,6 +442,33 @@ private:
     // started afresh by BeginLookahead: each token's kind (kPartialView added for a
     // partial one) and the index of the first significant token from it on. An index
     // past the end of input stands for the end itself.
+    // The kinds of the significant tokens after the next one of a way, as deep
+    // predictions read them. Several groups predict at one token (a column's term, then
+    // each option of its name), so what one read serves the next.
+    static constexpr int kMaxAheadDepth = 8;
+    struct TqvKindsAhead {
+        int At = -2;        // the way's token; none at first
+        int Read = 1;       // positions read, the next token's own (0) included
+        int LastIndex = -1; // the index of the last token read
+        std::array<int, kMaxAheadDepth> Kinds{};
+    };
+    void StartKindsAhead(int tokenNum) {
+        fKindsAhead.At = tokenNum;
+        fKindsAhead.Read = 1;
+        fKindsAhead.LastIndex = SignificantFrom(tokenNum + 1);
+    }
+    // The kind at the position (1 and on) after the next token of fKindsAhead.At.
+    int KindAhead(int position) {
+        TqvKindsAhead& ahead = fKindsAhead;
+        if (position >= ahead.Read) {
+            ahead.LastIndex = SignificantFrom(ahead.LastIndex + 1);
+            ahead.Kinds[std::size_t(position)] = ViewKind(ahead.LastIndex) & ~kPartialView;
+            ahead.Read = position + 1;
+        }
+        return ahead.Kinds[std::size_t(position)];
+    }
+    TqvKindsAhead fKindsAhead;
+
     // A layout token's kind carries kLayoutView; only significant tokens' kinds are read.
     static constexpr int kPartialView = 1 << 30;
     static constexpr int kLayoutView = 1 << 29;
