@@ -5,14 +5,17 @@
 #include "core/sql/context/sql_context.h"
 #include "core/sql/engine/identifier_quoting.h"
 
-TastTokenIdentifier* UNIVERSALParser::Identifier(const TqvToken& AToken, const QString& AQuoteBegin,
-                                                 const QString& AQuoteEnd) {
+TastTokenIdentifier* UNIVERSALParser::Identifier(const TqvToken& AToken, char16_t AQuoteBegin,
+                                                 char16_t AQuoteEnd) {
     // The token's own text when it needs no unquoting: no copy of the string.
-    const bool quoted = !AQuoteBegin.isEmpty();
+    const bool quoted = AQuoteBegin != 0;
     std::unique_ptr<TastTokenIdentifier> identifier =
-        quoted ? TastTokenIdentifier::Create(
-                     fSQLContext, UnquoteIdentifier(AToken.val, AQuoteBegin, AQuoteEnd), true)
-               : TastTokenIdentifier::Create(fSQLContext, AToken.val, false);
+        quoted
+            ? TastTokenIdentifier::Create(fSQLContext,
+                                          UnquoteIdentifier(AToken.val, QString(QChar(AQuoteBegin)),
+                                                            QString(QChar(AQuoteEnd))),
+                                          true)
+            : TastTokenIdentifier::Create(fSQLContext, AToken.val, false);
     identifier->SetPosition(AToken.pos);
     return identifier.release();
 }
