@@ -287,6 +287,22 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
 )G");
 }
 
+// A decision is inline in the build operations, and so are the paths of a group that the
+// next token settles alone; paths with predicates, resolvers or deep prediction are not.
+TEST(GrammarEmitter, DecisionsAndPathsSettledByTheNextTokenAreInline) {
+    const std::string guarded = Compile(kGrammar).Source;
+    EXPECT_NE(guarded.find("\ninline int TqvShapesParser::altsDecide_G1() {"), std::string::npos);
+    EXPECT_NE(guarded.find("\nstd::uint64_t TqvShapesParser::altsPaths_G1("), std::string::npos);
+    const std::string source = Compile(R"G(parser P;
+tokens { ID = kId; "." = kDot; "(" = kLP; ")" = kRP; }
+pick = ( ID | "(" ")" ) ;
+term = ( [ ID "." ] ID | ID "(" ")" ) ;
+)G")
+                                   .Source;
+    EXPECT_NE(source.find("\ninline std::uint64_t P::pickPaths_G1("), std::string::npos);
+    EXPECT_NE(source.find("\nstd::uint64_t P::termPaths_G1("), std::string::npos);
+}
+
 // Where the next token leaves several paths open, the tokens after it are compared with
 // the strings each path can go on with.
 TEST(GrammarEmitter, PathsOpenAfterTheNextTokenAreNarrowedByTheTokensAhead) {
