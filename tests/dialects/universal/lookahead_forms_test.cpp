@@ -257,6 +257,28 @@ TEST_F(UniversalOnePassTest, OpenDecisionsHandTheRestToTheLookahead) {
     }
 }
 
+// One parser reads text after text: what it read ahead in one text never answers for
+// the next, whose tokens stand at the same places with other kinds.
+TEST_F(UniversalOnePassTest, AParserReadingTextAfterTextReadsEachAfresh) {
+    std::unique_ptr<TqvBaseScanner> scanner = Provider()->CreateScanner();
+    std::unique_ptr<TqvBaseParser> parser = Provider()->CreateParser(scanner.get(), Context());
+    TqvBaseParser* const p = parser.get();
+    for (const char* text :
+         {"SELECT a.b", "SELECT a.b(1)", "SELECT a.b", "SELECT a(1), b FROM t"}) {
+        SCOPED_TRACE(text);
+        const QString sql = QString::fromLatin1(text);
+        scanner->Init(sql);
+        const std::unique_ptr<TSQLSelectStatement> tree =
+            p->RunInOnePass([&](TqvWayPointsList& ways) { p->ParseSelectWayCalc(ways); },
+                            [&] { return std::unique_ptr<TSQLSelectStatement>(p->ParseSelect()); });
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(p->Way().Count(), 0) << "the single pass went over to the lookahead";
+        EXPECT_EQ(
+            Sql(tree.get()),
+            Build(sql, &TqvBaseParser::ParseSelectWayCalc, &TqvBaseParser::ParseSelect, true).Sql);
+    }
+}
+
 TEST_F(UniversalOnePassTest, ReadingsThatPartLateAndFailuresBuildAsInTwoPasses) {
     for (const char* text : {
              "SELECT a.b.c.d.e FROM a.b.c.d",
