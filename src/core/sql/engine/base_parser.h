@@ -354,7 +354,7 @@ protected:
     int DecideByLookahead();
     // A terminal of the build operations: in a single pass the next significant token
     // must have the kind and be whole; otherwise the lookahead already saw to that.
-    void Take(int kind) {
+    Q_ALWAYS_INLINE void Take(int kind) {
         if (!fInOnePass) {
             AdvanceToken();
             return;
