@@ -176,10 +176,21 @@ void TastTokenIdentifier::BuildIdentifier(TSQLBuilder* ABuilder, const TSQLBuild
         BuildIdentifierAsRulesSay(ABuilder, AQuotation);
 }
 
+// Here the validity is mostly not known yet: it is learnt in line, and an identifier
+// that no rule quotes is written without the quoting's stack frame.
 void TastTokenIdentifier::BuildIdentifierAsRulesSay(TSQLBuilder* ABuilder,
                                                     TqvIdentQuotation AQuotation) {
-    if (!NoRuleAsksForQuotes(AQuotation, ValidIdentifier()) && SQLContext()->SyntaxProvider() &&
-        NeedQuotes(AQuotation))
+    if (!fValidIdentifierKnown)
+        UpdateValidIdentifier();
+    if (NoRuleAsksForQuotes(AQuotation, fValidIdentifier))
+        ABuilder->WriteIdentifier(fToken);
+    else
+        BuildIdentifierQuotedIfNeeded(ABuilder, AQuotation);
+}
+
+void TastTokenIdentifier::BuildIdentifierQuotedIfNeeded(TSQLBuilder* ABuilder,
+                                                        TqvIdentQuotation AQuotation) {
+    if (SQLContext()->SyntaxProvider() && NeedQuotes(AQuotation))
         ABuilder->WriteIdentifier(SQLContext()->QuoteIdentifier(fToken, fCaseSensitive));
     else
         ABuilder->WriteIdentifier(fToken);

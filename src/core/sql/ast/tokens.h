@@ -165,6 +165,9 @@ private:
     // BuildIdentifier of a non-empty identifier, as validity and the quoting rules say.
     [[gnu::noinline]] void BuildIdentifierAsRulesSay(TSQLBuilder* ABuilder,
                                                      TqvIdentQuotation AQuotation);
+    // The part of it for an identifier that a rule may quote.
+    [[gnu::noinline]] void BuildIdentifierQuotedIfNeeded(TSQLBuilder* ABuilder,
+                                                         TqvIdentQuotation AQuotation);
 
     bool fCaseSensitive = false;
     mutable bool fValidIdentifier = false;

@@ -280,6 +280,9 @@ private:
     // Whether the identifier parser reads the text as exactly one identifier. Inline in
     // IsValidIdent, its only caller, which every new identifier that is written asks.
     inline bool ParsesAsIdentifier(const QString& AText);
+    // ParsesAsIdentifier for a text this thread has no answer for: the shared answers,
+    // else the parser.
+    [[gnu::noinline]] bool FindOrParseAsIdentifier(const QString& AText);
     // ParsesAsIdentifier for a text without a remembered answer: runs the parser and
     // remembers its answer.
     [[gnu::noinline]] bool ParseAsIdentifier(const QString& AText);

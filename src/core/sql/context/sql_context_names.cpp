@@ -294,7 +294,15 @@ TqvBaseParser* TqvBaseSQLContext::IdentifiersParser() {
     return fIdentifiersParser.get();
 }
 
+// What this thread learnt needs no lock; the shared answers are asked under it.
 bool TqvBaseSQLContext::ParsesAsIdentifier(const QString& AText) {
+    bool learnt = false;
+    if (fParsedIdentifiers.FindLearnt(AText, learnt)) [[likely]]
+        return learnt;
+    return FindOrParseAsIdentifier(AText);
+}
+
+bool TqvBaseSQLContext::FindOrParseAsIdentifier(const QString& AText) {
     std::optional<bool> known;
     {
         const std::lock_guard answersLock(fParsedIdentifiersLock);

@@ -19,7 +19,39 @@ bool SameText(QStringView A, QStringView B) {
     return A.size() == B.size() && std::equal(A.utf16(), A.utf16() + A.size(), B.utf16());
 }
 
+std::atomic<std::uint64_t> gLastEpoch{0};
+
+struct TLearntAnswersOwner {
+    ~TLearntAnswersOwner() {
+        delete tqvLearntAnswers;
+        tqvLearntAnswers = nullptr;
+    }
+};
+
+TqvLearntAnswers& LearntOfThisThread() {
+    if (tqvLearntAnswers == nullptr) [[unlikely]] {
+        // Its end frees the answers as the thread ends.
+        thread_local TLearntAnswersOwner owner;
+        tqvLearntAnswers = new TqvLearntAnswers;
+    }
+    return *tqvLearntAnswers;
+}
+
 } // namespace
+
+constinit thread_local TqvLearntAnswers* tqvLearntAnswers = nullptr;
+
+std::uint64_t TqvTextAnswers::NewEpoch() noexcept {
+    return gLastEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void TqvTextAnswers::Learn(const QString& AText, bool AAnswer) const {
+    TqvLearntAnswers::TEntry& entry =
+        LearntOfThisThread().Entries[TqvLearntAnswers::IndexOf(QStringView(AText).utf16())];
+    entry.Text = AText;
+    entry.Epoch = fEpoch.load(std::memory_order_relaxed);
+    entry.Answer = AAnswer;
+}
 
 // Four UTF-16 units a step, multiplied and folded so that the low bits, which pick the
 // slot, depend on every unit: a few instructions for the short texts of identifiers,
@@ -72,6 +104,7 @@ std::optional<bool> TqvTextAnswers::FindAndAdopt(const QString& AText) {
     if (!slot.Used)
         return std::nullopt;
     slot.Text = AText;
+    Learn(AText, slot.Answer);
     return slot.Answer;
 }
 
@@ -85,14 +118,19 @@ void TqvTextAnswers::Remember(const QString& AText, bool AAnswer) {
     if (!slot.Used) {
         slot = TSlot{hash, AText, AAnswer, true};
         ++fCount;
+    } else if (slot.Answer != AAnswer) {
+        // What threads learnt of the earlier answer no longer holds.
+        fEpoch.store(NewEpoch(), std::memory_order_release);
+        slot.Answer = AAnswer;
     }
-    slot.Answer = AAnswer;
+    Learn(AText, AAnswer);
 }
 
 void TqvTextAnswers::Clear() {
     for (TSlot& slot : fSlots)
         slot = TSlot{};
     fCount = 0;
+    fEpoch.store(NewEpoch(), std::memory_order_release);
 }
 
 void TqvTextAnswers::Grow() {

@@ -3,10 +3,30 @@
 #include <QString>
 #include <QStringView>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+// What a thread learnt from the answer tables (TqvTextAnswers::FindLearnt), by the
+// address of the characters it asked about. An entry holds its text, so that the
+// characters are not freed and their address taken by another text while the entry
+// stands for them. Made on the thread's first answer, freed as the thread ends.
+struct TqvLearntAnswers {
+    struct TEntry {
+        QString Text;
+        std::uint64_t Epoch = 0;
+        bool Answer = false;
+    };
+    static constexpr std::size_t kCount = 2048;
+    static std::size_t IndexOf(const char16_t* AUnits) noexcept {
+        const auto address = reinterpret_cast<std::uintptr_t>(AUnits);
+        return ((address >> 4) ^ (address >> 15)) % kCount;
+    }
+    TEntry Entries[kCount];
+};
+extern constinit thread_local TqvLearntAnswers* tqvLearntAnswers;
 
 // Yes-or-no answers remembered by text, up to a bound: once it is reached the memory
 // starts afresh, so texts that never repeat cannot make it grow without end. Looking a
@@ -14,22 +34,48 @@
 // shares its characters with the one remembered (as the token texts of scanners, kept
 // once per thread, do) is found by their address, without hashing or comparing them.
 // Look-ups update that hint too: one thread at a time, also for them.
+//
+// Each thread also keeps, on its own, the answers it was given for texts with the very
+// characters it asked about (FindLearnt): asking again needs neither the lock that the
+// table needs nor a hash. Those answers hold until the table starts afresh (Clear, the
+// bound) or an answer changes.
 class TqvTextAnswers {
 public:
     explicit TqvTextAnswers(std::size_t ALimit)
-        : fLimit(ALimit) {}
+        : fEpoch(NewEpoch())
+        , fLimit(ALimit) {}
 
     std::optional<bool> Find(QStringView AText) const;
     // The same, and the slot of the text takes AText's characters over from then on
     // (an equal text), so that the next look-up with them is found by their address.
+    // The calling thread learns the answer found (FindLearnt).
     std::optional<bool> Find(const QString& AText) {
-        if (const TSlot* slot = SlotWithUnits(AText)) [[likely]]
-            return slot->Answer;
-        return FindAndAdopt(AText);
+        const TSlot* slot = SlotWithUnits(AText);
+        if (!slot) [[unlikely]]
+            return FindAndAdopt(AText);
+        Learn(AText, slot->Answer);
+        return slot->Answer;
     }
+    // The calling thread learns the answer too.
     void Remember(const QString& AText, bool AAnswer);
     void Clear();
     std::size_t Count() const { return fCount; }
+
+    // The answer the calling thread learnt from this table for a text with the very
+    // characters of AText, while the table kept it: false when it learnt none. Needs no
+    // lock: safe while other threads use the table under theirs.
+    bool FindLearnt(const QString& AText, bool& AAnswer) const noexcept {
+        const TqvLearntAnswers* learnt = tqvLearntAnswers;
+        if (learnt == nullptr) [[unlikely]]
+            return false;
+        const char16_t* units = QStringView(AText).utf16();
+        const TqvLearntAnswers::TEntry& entry = learnt->Entries[TqvLearntAnswers::IndexOf(units)];
+        if (QStringView(entry.Text).utf16() != units || entry.Text.size() != AText.size() ||
+            entry.Epoch != fEpoch.load(std::memory_order_acquire))
+            return false;
+        AAnswer = entry.Answer;
+        return true;
+    }
 
 private:
     // Open addressing with linear probing over a power-of-two table at most half full.
@@ -68,6 +114,11 @@ private:
                    : nullptr;
     }
     std::optional<bool> FindAndAdopt(const QString& AText);
+    // The calling thread learns AAnswer for AText's characters in this epoch.
+    void Learn(const QString& AText, bool AAnswer) const;
+    // An epoch no table has had: the answers a thread learnt in other epochs are not
+    // taken for this one's.
+    static std::uint64_t NewEpoch() noexcept;
 
     static std::size_t Hash(QStringView AText) noexcept;
     // The slot holding the text, or the free slot where it belongs.
@@ -78,6 +129,9 @@ private:
 
     std::vector<TSlot> fSlots;
     mutable TRecent fRecent[kRecentCount];
+    // Changed, under the lock of the table's writers, whenever an answer is dropped or
+    // changed; read without it by FindLearnt.
+    std::atomic<std::uint64_t> fEpoch;
     std::size_t fCount = 0;
     std::size_t fLimit;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 TEST(TqvTextAnswersTest, AnswersOnlyTheExactTextRemembered) {
     TqvTextAnswers answers(8);
     answers.Remember(QStringLiteral("name"), true);
@@ -72,4 +74,51 @@ TEST(TqvTextAnswersTest, TextsSharingTheirFirstCharactersStayApart) {
     EXPECT_FALSE(answers.Find(names).has_value());
     answers.Remember(QStringLiteral("other"), true);
     EXPECT_FALSE(answers.Find(names).has_value());
+}
+
+// What a thread learnt is found by the very characters asked about, holds only for the
+// table and the epoch it came from, and stays with the thread.
+TEST(TqvTextAnswersTest, ThreadsKeepWhatTheyLearntUntilTheAnswersChange) {
+    TqvTextAnswers answers(8);
+    const QString name = QString::fromUtf16(u"name");
+    bool answer = false;
+    EXPECT_FALSE(answers.FindLearnt(name, answer));
+    answers.Remember(name, true);
+    ASSERT_TRUE(answers.FindLearnt(name, answer));
+    EXPECT_TRUE(answer);
+    // An equal text in other characters is not learnt; finding it teaches it.
+    const QString copy = QString::fromUtf16(u"name");
+    EXPECT_FALSE(answers.FindLearnt(copy, answer));
+    EXPECT_EQ(answers.Find(copy), std::optional<bool>(true));
+    EXPECT_TRUE(answers.FindLearnt(copy, answer));
+    // A text sharing the first characters is another text.
+    EXPECT_FALSE(answers.FindLearnt(QString::fromRawData(name.constData(), 3), answer));
+    // Another table knows nothing of it.
+    TqvTextAnswers other(8);
+    EXPECT_FALSE(other.FindLearnt(name, answer));
+    // Nor does another thread until it asks the table.
+    std::thread([&] {
+        bool learnt = false;
+        EXPECT_FALSE(answers.FindLearnt(name, learnt));
+        EXPECT_EQ(answers.Find(name), std::optional<bool>(true));
+        EXPECT_TRUE(answers.FindLearnt(name, learnt));
+    }).join();
+    // A changed answer replaces what was learnt, here and in every thread.
+    answers.Remember(name, false);
+    ASSERT_TRUE(answers.FindLearnt(name, answer));
+    EXPECT_FALSE(answer);
+    EXPECT_FALSE(answers.FindLearnt(copy, answer));
+    answers.Clear();
+    EXPECT_FALSE(answers.FindLearnt(name, answer));
+}
+
+TEST(TqvTextAnswersTest, WhatWasLearntEndsWhereTheBoundStartsAfresh) {
+    TqvTextAnswers answers(2);
+    const QString texts[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    for (const QString& text : texts)
+        answers.Remember(text, true);
+    bool answer = false;
+    EXPECT_FALSE(answers.FindLearnt(texts[0], answer));
+    EXPECT_FALSE(answers.FindLearnt(texts[1], answer));
+    EXPECT_TRUE(answers.FindLearnt(texts[2], answer));
 }

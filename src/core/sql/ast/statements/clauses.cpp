@@ -82,7 +82,7 @@ void TSQLWithClause::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSele
 // ---- GROUP BY ----
 
 void TSQLGroupByList::BuildGroupByKeywords(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat*) {
-    qvWriteKeywords(ABuilder, {"Group", "By"});
+    qvWriteKeywords(ABuilder, {QStringLiteral("Group"), QStringLiteral("By")});
 }
 
 void TSQLGroupByList::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
@@ -138,7 +138,9 @@ void TSQLOrderByItem::BuildNullOrdering(TSQLBuilder* ABuilder, const TSQLBuilder
     if (NullOrdering == obnDefault)
         return;
     ABuilder->Space(3);
-    qvWriteKeywords(ABuilder, {"Nulls", NullOrdering == obnNullsFirst ? "First" : "Last"});
+    qvWriteKeywords(ABuilder, {QStringLiteral("Nulls"), NullOrdering == obnNullsFirst
+                                                            ? QStringLiteral("First")
+                                                            : QStringLiteral("Last")});
 }
 
 void TSQLOrderByItem::BuildSQLDirect(TSQLBuilder* ABuilder,

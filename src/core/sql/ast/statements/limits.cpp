@@ -118,7 +118,7 @@ void TSQLFetchFirstClause::ConditionalAssign(const TastNodeBase* ASource,
 
 void TSQLFetchFirstClause::BuildSQLDirect(TSQLBuilder* ABuilder,
                                           const TSQLBuilderSelectFormat* AFormat) {
-    qvWriteKeywords(ABuilder, {"Fetch", "First"});
+    qvWriteKeywords(ABuilder, {QStringLiteral("Fetch"), QStringLiteral("First")});
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
     ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
     if (Count) {
@@ -130,11 +130,11 @@ void TSQLFetchFirstClause::BuildSQLDirect(TSQLBuilder* ABuilder,
         ABuilder->WriteKeyword(QStringLiteral("Rows"));
         ABuilder->Space(3);
         if (WithTies)
-            qvWriteKeywords(ABuilder, {"With", "Ties"});
+            qvWriteKeywords(ABuilder, {QStringLiteral("With"), QStringLiteral("Ties")});
         else
             ABuilder->WriteKeyword(QStringLiteral("Only"));
     } else {
-        qvWriteKeywords(ABuilder, {"Row", "Only"});
+        qvWriteKeywords(ABuilder, {QStringLiteral("Row"), QStringLiteral("Only")});
     }
     ABuilder->EndIndent();
 }
@@ -172,7 +172,7 @@ void TSQLSubQueryTopRows::BuildSQLDirect(TSQLBuilder* ABuilder,
     BuildTopCount(ABuilder, AFormat);
     if (Start) {
         ABuilder->Space(3);
-        qvWriteKeywords(ABuilder, {"Start", "At"});
+        qvWriteKeywords(ABuilder, {QStringLiteral("Start"), QStringLiteral("At")});
         ABuilder->Space(3);
         BuildSQLChild(qvFieldNode(Start), ABuilder, AFormat, false);
     }
@@ -189,7 +189,7 @@ void TSQLSubQueryTopPercent::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 void TSQLSubQueryTopWithTies::BuildSQLDirect(TSQLBuilder* ABuilder,
                                              const TSQLBuilderSelectFormat*) {
-    qvWriteKeywords(ABuilder, {"With", "Ties"});
+    qvWriteKeywords(ABuilder, {QStringLiteral("With"), QStringLiteral("Ties")});
 }
 
 void TSQLSubQueryFirstSkipClause::DeclareASTFields(TastFieldsList& AList) {
@@ -247,6 +247,6 @@ void TSQLSubQueryRowsClause::BuildSQLDirect(TSQLBuilder* ABuilder,
     }
     if (WithTies) {
         ABuilder->Space(3);
-        qvWriteKeywords(ABuilder, {"With", "Ties"});
+        qvWriteKeywords(ABuilder, {QStringLiteral("With"), QStringLiteral("Ties")});
     }
 }

@@ -115,27 +115,27 @@ void TSQLSelectItems::BuildSQLDirect(TSQLBuilder* ABuilder,
     qvBuildCommaList(this, ABuilder, AFormat);
 }
 
-void TSQLSubQuerySelectMode::BuildModeKeyword(TSQLBuilder* ABuilder, const char* AKeyword) {
+void TSQLSubQuerySelectMode::BuildModeKeyword(TSQLBuilder* ABuilder, const QString& AKeyword) {
     ABuilder->Space(3);
-    ABuilder->WriteKeyword(QString::fromLatin1(AKeyword));
+    ABuilder->WriteKeyword(AKeyword);
 }
 
 void TSQLSubQuerySelectModeAll::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                const TSQLBuilderSelectFormat*) {
-    BuildModeKeyword(ABuilder, "All");
+    BuildModeKeyword(ABuilder, QStringLiteral("All"));
 }
 
 void TSQLSubQuerySelectModeDistinct::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                     const TSQLBuilderSelectFormat*) {
-    BuildModeKeyword(ABuilder, "Distinct");
+    BuildModeKeyword(ABuilder, QStringLiteral("Distinct"));
 }
 
 void TSQLSubQuerySelectModeUnique::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                   const TSQLBuilderSelectFormat*) {
-    BuildModeKeyword(ABuilder, "Unique");
+    BuildModeKeyword(ABuilder, QStringLiteral("Unique"));
 }
 
 void TSQLSubQuerySelectModeDistinctRow::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                        const TSQLBuilderSelectFormat*) {
-    BuildModeKeyword(ABuilder, "DistinctRow");
+    BuildModeKeyword(ABuilder, QStringLiteral("DistinctRow"));
 }

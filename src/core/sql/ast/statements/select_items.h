@@ -82,7 +82,7 @@ class TSQLSubQuerySelectMode : public TastNode {
 protected:
     using TastNode::TastNode;
     // A space of index 3 and AKeyword.
-    static void BuildModeKeyword(TSQLBuilder* ABuilder, const char* AKeyword);
+    static void BuildModeKeyword(TSQLBuilder* ABuilder, const QString& AKeyword);
 };
 
 #define QV_SELECT_MODE_CLASS(TClass)                                                               \

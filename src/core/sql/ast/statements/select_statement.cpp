@@ -411,13 +411,13 @@ namespace {
 
 // WHERE and HAVING: the keyword, then the condition through the condition
 // writer.
-void BuildConditionPart(TSQLExpressionItem* ACondition, const char* AKeyword, int ANewLineIndex,
+void BuildConditionPart(TSQLExpressionItem* ACondition, const QString& AKeyword, int ANewLineIndex,
                         const TSQLBuilderConditionFormat* AConditionFormat, TSQLBuilder* ABuilder,
                         const TSQLBuilderSelectFormat* AFormat) {
     if (!ACondition)
         return;
     ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), ANewLineIndex);
-    ABuilder->WriteKeyword(QString::fromLatin1(AKeyword));
+    ABuilder->WriteKeyword(AKeyword);
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
     ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
     ACondition->BuildSQLCosmetic(ABuilder, AFormat, AConditionFormat, 0, false);
@@ -428,7 +428,8 @@ void BuildConditionPart(TSQLExpressionItem* ACondition, const char* AKeyword, in
 
 void TSQLSubQuerySelectExpression::BuildWhereClause(TSQLBuilder* ABuilder,
                                                     const TSQLBuilderSelectFormat* AFormat) {
-    BuildConditionPart(Where.get(), "Where", 0, AFormat->WhereFormat(), ABuilder, AFormat);
+    BuildConditionPart(Where.get(), QStringLiteral("Where"), 0, AFormat->WhereFormat(), ABuilder,
+                       AFormat);
 }
 
 void TSQLSubQuerySelectExpression::BuildGroupByClause(TSQLBuilder* ABuilder,
@@ -445,7 +446,8 @@ void TSQLSubQuerySelectExpression::BuildGroupByClause(TSQLBuilder* ABuilder,
 
 void TSQLSubQuerySelectExpression::BuildHavingClause(TSQLBuilder* ABuilder,
                                                      const TSQLBuilderSelectFormat* AFormat) {
-    BuildConditionPart(Having.get(), "Having", 1, AFormat->HavingFormat(), ABuilder, AFormat);
+    BuildConditionPart(Having.get(), QStringLiteral("Having"), 1, AFormat->HavingFormat(), ABuilder,
+                       AFormat);
 }
 
 void TSQLSubQuerySelectExpression::BuildWindowClause(TSQLBuilder* ABuilder,

@@ -9,12 +9,12 @@ bool qvIsOptionalKeywordWritten(bool AGiven, TqvSkipKeywordMode AMode, bool AMan
     return AMandatory || AMode == skPrintAlways;
 }
 
-void qvWriteKeywords(TSQLBuilder* ABuilder, std::initializer_list<const char*> AKeywords) {
+void qvWriteKeywords(TSQLBuilder* ABuilder, std::initializer_list<QString> AKeywords) {
     bool first = true;
-    for (const char* keyword : AKeywords) {
+    for (const QString& keyword : AKeywords) {
         if (!first)
             ABuilder->Space(3);
-        ABuilder->WriteKeyword(QString::fromLatin1(keyword));
+        ABuilder->WriteKeyword(keyword);
         first = false;
     }
 }

@@ -22,4 +22,4 @@ inline TastNode* qvFieldNode(const TastFieldSlot& AField) {
 bool qvIsOptionalKeywordWritten(bool AGiven, TqvSkipKeywordMode AMode, bool AMandatory);
 
 // Writes the keywords in order with a space of index 3 between two of them.
-void qvWriteKeywords(TSQLBuilder* ABuilder, std::initializer_list<const char*> AKeywords);
+void qvWriteKeywords(TSQLBuilder* ABuilder, std::initializer_list<QString> AKeywords);
