@@ -472,7 +472,7 @@ private:
     // A layout token's kind carries kLayoutView; only significant tokens' kinds are read.
     static constexpr int kPartialView = 1 << 30;
     static constexpr int kLayoutView = 1 << 29;
-    static constexpr int kViewStretch = 64;
+    static constexpr int kViewStretch = 128;
     static constexpr std::size_t kNoSignificant = ~std::size_t(0);
     int SignificantFrom(int index) {
         return unsigned(index) < fSignificantFrom.size() ? fSignificantFrom[std::size_t(index)]
