@@ -344,7 +344,9 @@ private:
 // The field is null before the subtree goes. Inside the batch of a tree being freed (most
 // fields are), no batch of its own: a plain delete, kept free of the batch's unwinding.
 inline TastFieldSlot::~TastFieldSlot() {
-    if (TastNodeBase* node = std::exchange(fNode, nullptr)) {
+    // Most fields are empty: those cost a test, no store.
+    if (TastNodeBase* node = fNode) {
+        fNode = nullptr;
         if (tqvNodesFreeing.OpenBatches > 0) [[likely]]
             delete node;
         else
