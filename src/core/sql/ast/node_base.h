@@ -416,9 +416,9 @@ const TastFieldsLayout* TastNodeFactory::FieldsLayoutOf(T& ANode) {
     return layout ? layout : ANode.LearnFieldsLayout(known);
 }
 
-template <class T>
-std::unique_ptr<T> TastNodeFactory::New(TqvBaseSQLContext* ASQLContext) {
-    std::unique_ptr<T> node(new T(ASQLContext));
+template <class T, class... TArgs>
+std::unique_ptr<T> TastNodeFactory::New(TqvBaseSQLContext* ASQLContext, TArgs&&... AArgs) {
+    std::unique_ptr<T> node(new T(ASQLContext, std::forward<TArgs>(AArgs)...));
     // The step of T's nearest class that declares one: TastNode's for nodes.
     node->InitializeNode(FieldsLayoutOf(*node), T::StaticClassInfo());
     return node;
