@@ -54,8 +54,9 @@ struct TastClassInfo {
 // failure in either step frees the partly built object and propagates.
 class TastNodeFactory {
 public:
-    template <class T>
-    static std::unique_ptr<T> New(TqvBaseSQLContext* ASQLContext);
+    // AArgs go to T's constructor after the context.
+    template <class T, class... TArgs>
+    static std::unique_ptr<T> New(TqvBaseSQLContext* ASQLContext, TArgs&&... AArgs);
     template <class T>
     static TastNodeBase* Make(TqvBaseSQLContext* ASQLContext) {
         return New<T>(ASQLContext).release();

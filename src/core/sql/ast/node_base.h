@@ -344,7 +344,9 @@ private:
 // The field is null before the subtree goes. Inside the batch of a tree being freed (most
 // fields are), no batch of its own: a plain delete, kept free of the batch's unwinding.
 inline TastFieldSlot::~TastFieldSlot() {
-    if (TastNodeBase* node = std::exchange(fNode, nullptr)) {
+    // Most fields are empty: those cost a test, no store.
+    if (TastNodeBase* node = fNode) {
+        fNode = nullptr;
         if (tqvNodesFreeing.OpenBatches > 0) [[likely]]
             delete node;
         else
@@ -414,9 +416,9 @@ const TastFieldsLayout* TastNodeFactory::FieldsLayoutOf(T& ANode) {
     return layout ? layout : ANode.LearnFieldsLayout(known);
 }
 
-template <class T>
-std::unique_ptr<T> TastNodeFactory::New(TqvBaseSQLContext* ASQLContext) {
-    std::unique_ptr<T> node(new T(ASQLContext));
+template <class T, class... TArgs>
+std::unique_ptr<T> TastNodeFactory::New(TqvBaseSQLContext* ASQLContext, TArgs&&... AArgs) {
+    std::unique_ptr<T> node(new T(ASQLContext, std::forward<TArgs>(AArgs)...));
     // The step of T's nearest class that declares one: TastNode's for nodes.
     node->InitializeNode(FieldsLayoutOf(*node), T::StaticClassInfo());
     return node;

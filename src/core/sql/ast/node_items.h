@@ -92,12 +92,12 @@ private:
     const value_type* Inline() const {
         return std::launder(reinterpret_cast<const value_type*>(fInline));
     }
-    // Frees the items from AFirst on, first to last, and ends their owners.
+    // Frees the items from AFirst on, first to last. Each item leaves its entry first;
+    // the owner left behind is null, so its life ends without a call (and without a
+    // second test of the entry after the item's destructor, which could have changed it).
     void FreeFrom(std::size_t AFirst) {
-        for (std::size_t i = AFirst; i < fSize; ++i) {
-            fData[i].reset();
-            std::destroy_at(fData + i); // null now: nothing left to free
-        }
+        for (std::size_t i = AFirst; i < fSize; ++i)
+            value_type item = std::move(fData[i]);
         fSize = AFirst;
     }
     // Ends the lives of the (null) owners from AFirst on.

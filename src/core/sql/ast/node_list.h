@@ -130,6 +130,10 @@ protected:
     using TastNode::TastNode;
 
     void SetMinNodeClass(const TastClassInfo* AValue) { fMinNodeClass = AValue; }
+    // Insert(0, AItem) of an item known to be a node, inline: names grow at the front.
+    void InsertFirst(std::unique_ptr<TastNode> AItem) {
+        fItems.insert(fItems.begin(), std::move(AItem));
+    }
     // The item at AIndex as a T; an item of another class is an error.
     template <class T>
     T* ItemAs(int AIndex) const;

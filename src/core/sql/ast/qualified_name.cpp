@@ -66,7 +66,7 @@ void TSQLQualifiedName::AddName(const QString& AText, bool ACaseSensitive) {
 
 void TSQLQualifiedName::AddName(std::unique_ptr<TastToken> AToken) {
     QV_ASSERT(AToken != nullptr);
-    Insert(0, std::move(AToken));
+    InsertFirst(std::move(AToken));
 }
 
 void TSQLQualifiedName::AddName(const TSQLQualifiedName* AName) {

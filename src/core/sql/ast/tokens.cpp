@@ -75,12 +75,8 @@ void TastTokenUnicodeString::BuildSQLDirect(TSQLBuilder* ABuilder,
 std::unique_ptr<TastTokenIdentifier> TastTokenIdentifier::Create(TqvBaseSQLContext* ASQLContext,
                                                                  const QString& AIdentifier,
                                                                  bool ACaseSensitive) {
-    std::unique_ptr<TastTokenIdentifier> token = Create(ASQLContext);
-    // A new identifier: nothing learnt about its text yet to forget (SetToken). The
-    // copy moved in shares the text inline, without Qt's out-of-line assignment.
-    token->fToken = QString(AIdentifier);
-    token->fCaseSensitive = ACaseSensitive;
-    return token;
+    // The text is given to the constructor: one copy, no assignment over an empty text.
+    return TastNodeFactory::New<TastTokenIdentifier>(ASQLContext, AIdentifier, ACaseSensitive);
 }
 
 std::unique_ptr<TastTokenIdentifier> TastTokenIdentifier::Create(TqvBaseSQLContext* ASQLContext,

@@ -36,6 +36,9 @@ class TastToken : public TastNode {
 protected:
     explicit TastToken(TqvBaseSQLContext* ASQLContext)
         : TastNode(ASQLContext) {}
+    TastToken(TqvBaseSQLContext* ASQLContext, const QString& AToken)
+        : TastNode(ASQLContext)
+        , fToken(AToken) {}
 
     QString fToken;
     TqvPos fPosition;
@@ -150,6 +153,11 @@ class TastTokenIdentifier final : public TastToken {
 
 protected:
     using TastToken::TastToken;
+    // Made with its text: nothing learnt about the text yet to forget (SetToken).
+    TastTokenIdentifier(TqvBaseSQLContext* ASQLContext, const QString& AIdentifier,
+                        bool ACaseSensitive)
+        : TastToken(ASQLContext, AIdentifier)
+        , fCaseSensitive(ACaseSensitive) {}
 
 private:
     void UpdateValidIdentifier() const;

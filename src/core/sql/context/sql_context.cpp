@@ -286,9 +286,9 @@ const TqvHeldBackNode* TqvBaseSQLContext::UnregisterAstNodesLocked(const TqvHeld
     fAstNodesListLastEmptied = lastEmptied;
     if (node == ALast || node->Context != this) [[likely]]
         return node;
-    // A node whose slot is not its own: the single node's path reports it.
-    UnregisterAstNodeLocked(node->Node, node->Index);
-    return UnregisterAstNodesLocked(node + 1, ALast);
+    // A node whose slot is not its own: the registry is damaged. Cheap enough here to be
+    // checked in every build, unlike the single node's path.
+    qvAssertionFailed("a held-back node's registry slot holds that node", __FILE__, __LINE__);
 }
 
 int TqvBaseSQLContext::RegisterAstNodeNow(TastNode* ANode) {

@@ -436,8 +436,15 @@ inline void TqvBaseSQLContext::UnregisterAstNode(TastNode* ANode, int AIndex) {
 }
 
 inline void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AIndex) {
+    // Only registration hands indexes out and only the node's own unregistration takes
+    // its index back, so the slot is the node's. Checked where assertions are on (the
+    // debug and sanitized builds); in optimised builds this runs for every node freed.
+#ifndef NDEBUG
     QV_ASSERT(AIndex >= 0 && std::size_t(AIndex) < fAstNodesList.size() &&
               fAstNodesList[std::size_t(AIndex)] == reinterpret_cast<std::uintptr_t>(ANode));
+#else
+    (void)ANode;
+#endif
     fAstNodesList[std::size_t(AIndex)] = EmptySlot(fAstNodesListLastEmptied);
     fAstNodesListLastEmptied = AIndex;
 }
