@@ -79,10 +79,14 @@ void TqvTokenTexts::StoreText(QString& APlace, const char16_t* AText, qsizetype 
     }
     // Most texts pushed out are literals read once, whose tokens have let go of them by
     // now: their buffer takes the new text, which then costs no allocation and no free.
-    if (!APlace.isDetached() || APlace.capacity() < ALength)
+    // The buffer is written as QString::resize would leave it, without a call into Qt.
+    QString::DataPointer& data = APlace.data_ptr();
+    if (data.needsDetach() || data.size + data.freeSpaceAtEnd() < ALength)
         APlace = QString(std::max(ALength, kFirstCapacity), Qt::Uninitialized);
-    APlace.resize(ALength);
-    std::copy_n(AText, ALength, reinterpret_cast<char16_t*>(APlace.data()));
+    char16_t* const units = data.data();
+    std::copy_n(AText, ALength, units);
+    units[ALength] = u'\0';
+    data.size = ALength;
 }
 
 void TqvTokenTexts::Grow() {
