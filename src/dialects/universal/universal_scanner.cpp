@@ -320,10 +320,13 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainWord(TqvToken& AToken,
 Q_ALWAYS_INLINE void UNIVERSALScanner::SetPlainText(TqvToken& AToken, const TqvPlainCursor& ACursor,
                                                     int AFirst, int AEnd) {
     // Apart, so that the single character's text is stored in place.
-    if (AEnd - AFirst == 1)
+    const int length = AEnd - AFirst;
+    if (length == 1)
         AToken.SetText(qvAsciiCharString(ACursor.text[AFirst]));
+    else if (ACursor.texts != nullptr && length <= TqvTokenTexts::kMaxLength)
+        AToken.SetText(ACursor.texts->Find(ACursor.text + AFirst, length).text);
     else
-        AToken.SetText(TextOf(AFirst, AEnd - AFirst));
+        AToken.SetText(TextOf(AFirst, length));
 }
 
 Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlainCursor& ACursor) {

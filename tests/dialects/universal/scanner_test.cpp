@@ -356,6 +356,7 @@ TEST(UniversalScannerTest, ReadsPlainTokensAsTheGeneralReadingDoes) {
         u"not not x case when a then b end ( ( ) ) { }"sv,
         u"a_name_longer_than_thirty_two_code_units_ a_name_longer_than_thirty_two_code_units_"sv,
         u"x\u0000y \u0000 [b] \"q\" `r` 'unclosed"sv,
+        u"abc\u0000 abcd\u0000e e\u0000 endx\u0000- 1\u00002 \u0000\u0000a"sv,
         u"t"sv,
         u"12"sv,
         u" "sv,

@@ -16,7 +16,24 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+// std::allocator, except that a new element that is not given a value is left
+// uninitialized instead of zeroed.
+template <class T>
+struct TqvUninitializedAllocator : std::allocator<T> {
+    using std::allocator<T>::allocator;
+    template <class U>
+    void construct(U* AWhere) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(AWhere)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* AWhere, Args&&... AArgs) {
+        ::new (static_cast<void*>(AWhere)) U(std::forward<Args>(AArgs)...);
+    }
+};
 
 // Base of every dialect scanner: the input buffer, the current character, line
 // counting and a lazily filled token list. A dialect supplies LookupKeyword,
@@ -204,8 +221,9 @@ protected:
     }
 
     bool tokensCompleted = false;
-    // The tokens read so far, in order; they live in fTokenChunks.
-    std::vector<TqvToken*> tokens;
+    // The tokens read so far, in order; they live in fTokenChunks. Slots are taken ahead
+    // of reading and written before they are read, so taking them writes nothing.
+    std::vector<TqvToken*, TqvUninitializedAllocator<TqvToken*>> tokens;
     TqvStartTable start;
     std::unique_ptr<TqvBuffer> Buffer;
     int ch = -1;

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/exceptions.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -64,13 +65,28 @@ TqvTokenTexts::Entry& TqvTokenTexts::Add(const char16_t* AText, qsizetype ALengt
         ++place;
     if (place->text.isEmpty())
         ++fCount;
-    place->text = ALength == 1 && AText[0] < 128
-                      ? qvAsciiCharString(AText[0])
-                      : QString(reinterpret_cast<const QChar*>(AText), ALength);
+    StoreText(place->text, AText, ALength);
     place->hash = AHash;
     place->tagOwner = kNoOwner;
     place->uses = 0;
     return *place;
+}
+
+void TqvTokenTexts::StoreText(QString& APlace, const char16_t* AText, qsizetype ALength) {
+    if (ALength == 1 && AText[0] < 128) {
+        APlace = qvAsciiCharString(AText[0]);
+        return;
+    }
+    // Most texts pushed out are literals read once, whose tokens have let go of them by
+    // now: their buffer takes the new text, which then costs no allocation and no free.
+    // The buffer is written as QString::resize would leave it, without a call into Qt.
+    QString::DataPointer& data = APlace.data_ptr();
+    if (data.needsDetach() || data.size + data.freeSpaceAtEnd() < ALength)
+        APlace = QString(std::max(ALength, kFirstCapacity), Qt::Uninitialized);
+    char16_t* const units = data.data();
+    std::copy_n(AText, ALength, units);
+    units[ALength] = u'\0';
+    data.size = ALength;
 }
 
 void TqvTokenTexts::Grow() {

@@ -109,6 +109,8 @@ public:
 
 private:
     static constexpr std::size_t kFirstSlots = 64;
+    // The room a new text's buffer has at least, so that a later text may reuse it.
+    static constexpr qsizetype kFirstCapacity = 16;
 
     // The calling thread's table while it lives: null before its first use and once
     // the thread has begun to end.
@@ -134,6 +136,8 @@ private:
     }
     static void MakeConstant(Entry& AEntry);
     Entry& Add(const char16_t* AText, qsizetype ALength, std::uint32_t AHash);
+    // Makes APlace, a place's text, the ALength code units at AText.
+    static void StoreText(QString& APlace, const char16_t* AText, qsizetype ALength);
     // Doubles the places; of two texts that then want the same two places, the one
     // that comes first in the old table stays.
     void Grow();

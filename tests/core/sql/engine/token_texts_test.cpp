@@ -68,6 +68,27 @@ TEST(TokenTextsTest, StaysBoundedAndRightBeyondItsPlaces) {
     EXPECT_LE(std::size_t(texts.Count()), TqvTokenTexts::kMaxSlots);
 }
 
+// A text pushed out of its place may leave its buffer to the text that takes the place,
+// but only when no string handed out holds it: held texts of every length keep theirs.
+TEST(TokenTextsTest, ATextPushedOutStaysRightWhereItIsHeld) {
+    TqvTokenTexts texts;
+    QStringList held;
+    QStringList expected;
+    for (int i = 0; i < int(TqvTokenTexts::kMaxSlots) * 4; ++i) {
+        const QString text =
+            QStringLiteral("'%1'").arg(QString(i % 30, QLatin1Char('x')) + QString::number(i));
+        if (text.size() > TqvTokenTexts::kMaxLength)
+            continue;
+        const QString answer = Find(texts, text).text;
+        ASSERT_EQ(answer, text);
+        if (i % 3 == 0) {
+            held << answer;
+            expected << text;
+        }
+    }
+    EXPECT_EQ(held, expected);
+}
+
 // A text read again stays kept while a stream of texts read once passes through the
 // full table: it is still the string handed out before.
 TEST(TokenTextsTest, ATextReadAgainOutlastsTextsReadOnce) {
