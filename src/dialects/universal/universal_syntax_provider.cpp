@@ -37,7 +37,7 @@ TqvUniversalSyntaxProvider::TqvUniversalSyntaxProvider(QObject* AOwner)
     fServerDescriptors.push_back(std::make_unique<TqvSQLiteDescriptor>());
     fPreferredDescriptor = fServerDescriptors.front().get();
     fDefaultDescriptor = std::make_unique<TqvUnknownServerDescriptor>();
-    fServerDescriptor = fPreferredDescriptor;
+    MakeCurrent(fPreferredDescriptor);
 }
 
 TqvUniversalSyntaxProvider::~TqvUniversalSyntaxProvider() = default;
@@ -73,7 +73,15 @@ TqvUniversalSyntaxServerType TqvUniversalSyntaxProvider::UsedServer() const {
 
 void TqvUniversalSyntaxProvider::SetUsedServer(TqvUniversalSyntaxServerType Value) {
     if (Value != UsedServer())
-        fServerDescriptor = FindServerDescriptorByServerType(Value);
+        MakeCurrent(FindServerDescriptorByServerType(Value));
+}
+
+// The quotes are the descriptor's constants, kept at hand: identifiers ask for them at
+// every write.
+void TqvUniversalSyntaxProvider::MakeCurrent(TqvServerDescriptor* ADescriptor) {
+    fServerDescriptor = ADescriptor;
+    fQuoteBegin = ADescriptor->GetQuoteBegin();
+    fQuoteEnd = ADescriptor->GetQuoteEnd();
 }
 
 TqvServerDescriptor* TqvUniversalSyntaxProvider::FindServerDescriptorByServerType(
@@ -139,11 +147,11 @@ TqvIdentCaseSensitivity TqvUniversalSyntaxProvider::GetIdentCaseSens() const {
 }
 
 QString TqvUniversalSyntaxProvider::GetQuoteBegin() const {
-    return fServerDescriptor->GetQuoteBegin();
+    return fQuoteBegin;
 }
 
 QString TqvUniversalSyntaxProvider::GetQuoteEnd() const {
-    return fServerDescriptor->GetQuoteEnd();
+    return fQuoteEnd;
 }
 
 bool TqvUniversalSyntaxProvider::IsForceBinaryANSIJoins() const {

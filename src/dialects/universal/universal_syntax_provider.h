@@ -115,10 +115,16 @@ private:
     // Redetects while AutoDetectServer is set, else makes the preferred server current.
     void SelectServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
 
+    // The only way the current descriptor changes.
+    void MakeCurrent(TqvServerDescriptor* ADescriptor);
+
     QStringList fBuiltinFunctionNames;
     bool fAutoDetectServer = true;
     // Never null: one of fServerDescriptors or fDefaultDescriptor.
     TqvServerDescriptor* fServerDescriptor = nullptr;
+    // The current descriptor's quotes.
+    QString fQuoteBegin;
+    QString fQuoteEnd;
     std::unique_ptr<TqvServerDescriptor> fDefaultDescriptor;
     TqvServerDescriptor* fPreferredDescriptor = nullptr;
     // In detection order, the SQL Server descriptor first.

@@ -68,7 +68,7 @@ TqvUniversalSyntaxProvider::DetectServer(TqvBaseSQLContext* ASQLContext, QObject
 
 void TqvUniversalSyntaxProvider::RedetectServer(TqvBaseSQLContext* ASQLContext,
                                                 QObject* AConnection) {
-    fServerDescriptor = DetectServerInternal(ASQLContext, AConnection);
+    MakeCurrent(DetectServerInternal(ASQLContext, AConnection));
 }
 
 void TqvUniversalSyntaxProvider::SelectServer(TqvBaseSQLContext* ASQLContext,

@@ -138,6 +138,21 @@ TEST(UniversalProviderTest, AssignCopiesTheServerChoice) {
     EXPECT_FALSE(target.AutoDetectServer());
     EXPECT_EQ(target.PreferredServer(), ustOracle);
     EXPECT_EQ(target.UsedServer(), ustMySQL);
+    EXPECT_EQ(target.QuoteBegin(), "`");
+    EXPECT_EQ(target.QuoteEnd(), "`");
+}
+
+// Detection without a metadata provider takes the preferred server, quotes included.
+TEST(UniversalProviderTest, RedetectingQuotesAsTheServerFound) {
+    TqvUniversalSyntaxProvider provider;
+    TqvBaseSQLContext context;
+    context.SetSyntaxProvider(&provider);
+    provider.SetPreferredServer(ustMySQL);
+    provider.RedetectServer(&context, nullptr);
+    EXPECT_EQ(provider.UsedServer(), ustMySQL);
+    EXPECT_EQ(provider.QuoteBegin(), "`");
+    EXPECT_EQ(provider.QuoteEnd(), "`");
+    context.SetSyntaxProvider(nullptr);
 }
 
 // Streaming keeps the published choice, not the server in use.

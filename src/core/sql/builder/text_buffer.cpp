@@ -7,14 +7,25 @@ void TqvTextBuffer::AppendRepeated(QChar AChar, qsizetype ACount) {
         return;
     if (ACount > fCapacity - fSize)
         Grow(ACount);
-    std::fill_n(fData.get() + fSize, ACount, AChar);
+    std::fill_n(fData + fSize, ACount, AChar);
     fSize += ACount;
 }
 
 void TqvTextBuffer::Grow(qsizetype AMore) {
-    const qsizetype capacity = std::max({fSize + AMore, 2 * fCapacity, qsizetype(256)});
-    std::unique_ptr<QChar[]> data(new QChar[std::size_t(capacity)]);
-    std::copy_n(fData.get(), fSize, data.get());
-    fData = std::move(data);
+    const qsizetype capacity =
+        std::max({fSize + AMore, 2 * fCapacity, fHandedOutRoom, qsizetype(256)});
+    QString block;
+    block.resize(capacity); // the characters are not set: they are written before read
+    QChar* data = block.data();
+    std::copy_n(fData, fSize, data);
+    fText = std::move(block);
+    fData = data;
     fCapacity = capacity;
+}
+
+QString TqvTextBuffer::HandOut() const {
+    fText.resize(fSize); // the block is the buffer's alone: it stays where it is
+    fHandedOutRoom = fCapacity;
+    fCapacity = 0;
+    return fText;
 }

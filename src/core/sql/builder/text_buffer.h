@@ -3,14 +3,18 @@
 #include <QString>
 
 #include <cstring>
-#include <memory>
 
 // A growable run of UTF-16 code units for text assembled piece by piece. Appending
 // copies the characters into spare room; clearing keeps the room, so that once the
 // buffer has grown to the size of the texts written, assembling one makes no
-// allocation.
+// allocation. The room is a string's own block, so that the text can be handed out
+// as a string without copying it (ToString).
 class TqvTextBuffer {
 public:
+    TqvTextBuffer() = default;
+    TqvTextBuffer(const TqvTextBuffer&) = delete;
+    TqvTextBuffer& operator=(const TqvTextBuffer&) = delete;
+
     void Append(const QChar* AText, qsizetype ALength) {
         Reserve(ALength);
         AppendInRoom(AText, ALength);
@@ -28,7 +32,7 @@ public:
     bool HasRoomFor(qsizetype AMore) const { return AMore <= fCapacity - fSize; }
     // Appending where the room is known to be there (HasRoomFor).
     void AppendInRoom(const QChar* AText, qsizetype ALength) {
-        QChar* target = fData.get() + fSize;
+        QChar* target = fData + fSize;
         fSize += ALength;
         CopyChars(target, AText, ALength);
     }
@@ -42,13 +46,26 @@ public:
     void Clear() { fSize = 0; }
 
     qsizetype Size() const { return fSize; }
-    const QChar* Data() const { return fData.get(); }
-    // The text as a string of its own; null when the buffer is empty.
-    QString ToString() const { return fSize > 0 ? QString(fData.get(), fSize) : QString(); }
+    const QChar* Data() const { return fData; }
+    // The text as a string; null when the buffer is empty. A text that fills most of the
+    // room is handed out in the room's block, shared: the buffer writes on in a new block
+    // (of the same size, for the next text of the kind). A short one is copied, so that
+    // it does not hold on to much room.
+    QString ToString() const {
+        if (fSize == 0)
+            return QString();
+        if (fCapacity == 0) // handed out before, nothing written since
+            return fText;
+        if (fSize < fCapacity / 2)
+            return QString(fData, fSize);
+        return HandOut();
+    }
 
 private:
-    // Makes room for AMore characters beyond the text, at least doubling the room.
+    // Makes room for AMore characters beyond the text in a block of the buffer's own, at
+    // least doubling the room.
     void Grow(qsizetype AMore);
+    QString HandOut() const;
     // Most pieces are a few characters long, the commonest one (blanks and punctuation):
     // they are copied with two fixed-size copies that may overlap, which compile to plain
     // moves, instead of a call of memcpy.
@@ -69,7 +86,14 @@ private:
         }
     }
 
-    std::unique_ptr<QChar[]> fData;
+    // The block: a string whose size is the room while the buffer has it alone, the
+    // text once it is handed out. Changed by handing out (const: the text stays).
+    mutable QString fText;
+    QChar* fData = nullptr;
     qsizetype fSize = 0;
-    qsizetype fCapacity = 0;
+    // The room to write in: none once the block is handed out, so that the next write
+    // takes a new one.
+    mutable qsizetype fCapacity = 0;
+    // The room of the last block handed out, for the next one.
+    mutable qsizetype fHandedOutRoom = 0;
 };
