@@ -438,10 +438,6 @@ private:
 
     bool IsKnownFailure(int token, int rule) const;
 
-    // The lookahead's compact view of the tokens, filled as far as ways look and
-    // started afresh by BeginLookahead: each token's kind (kPartialView added for a
-    // partial one) and the index of the first significant token from it on. An index
-    // past the end of input stands for the end itself.
     // The kinds of the significant tokens after the next one of a way, as deep
     // predictions read them. Several groups predict at one token (a column's term, then
     // each option of its name), so what one read serves the next.
@@ -469,6 +465,10 @@ private:
     }
     TqvKindsAhead fKindsAhead;
 
+    // The lookahead's compact view of the tokens, filled as far as ways look and
+    // started afresh by BeginLookahead: each token's kind (kPartialView added for a
+    // partial one) and the index of the first significant token from it on. An index
+    // past the end of input stands for the end itself.
     // A layout token's kind carries kLayoutView; only significant tokens' kinds are read.
     static constexpr int kPartialView = 1 << 30;
     static constexpr int kLayoutView = 1 << 29;
