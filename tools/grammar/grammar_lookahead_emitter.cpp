@@ -391,26 +391,25 @@ void TqvLookaheadEmitter::RepetitionOne(const TqvGrammarRule& rule, const TqvGra
 // allows some; where it allows several, the tokens after it can narrow them down, and
 // predicates and resolvers are tested on those left. The single-way lookahead and the
 // single pass both decide from this.
-bool TqvLookaheadEmitter::SimplePaths(const TqvGrammarItem& group) {
-    if (PathsOverlap(group))
-        return false;
-    for (const auto& body : group.Bodies)
-        if (!GuardTests(body.Annotations).empty())
-            return false;
-    return true;
-}
-
 void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
-    Open(std::string(SimplePaths(group) ? "inline " : "") + "std::uint64_t " +
-         fGrammar.ParserName + "::" + PathsName(rule, group) + "(const TqvWayPoint* way)");
+    // The guarded bodies: each alternative, or the body of an option or repetition.
+    const std::size_t guardedCount =
+        group.Kind == TqvGrammarItemKind::Alternatives ? group.Bodies.size() : 1;
+    std::vector<std::string> guards;
+    for (std::size_t k = 0; k < guardedCount; ++k)
+        guards.push_back(GuardTests(group.Bodies[k].Annotations));
+    const bool overlap = PathsOverlap(group);
+    // Paths that the next token settles alone are cheap enough to inline.
+    const bool settledByNextToken =
+        !overlap && std::all_of(guards.begin(), guards.end(),
+                                [](const std::string& tests) { return tests.empty(); });
+    Open(std::string(settledByNextToken ? "inline " : "") + "std::uint64_t " + fGrammar.ParserName +
+         "::" + PathsName(rule, group) + "(const TqvWayPoint* way)");
     fSource.Line("const int kind = NextKind(way);");
-    std::vector<const TqvGrammarAnnotations*> guarded;
     if (group.Kind == TqvGrammarItemKind::Alternatives) {
         std::vector<TqvKindIndexSet> entries;
-        for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
+        for (std::size_t k = 0; k < group.Bodies.size(); ++k)
             entries.push_back(EntrySet(group, k));
-            guarded.push_back(&group.Bodies[k].Annotations);
-        }
         fSource.Line("std::uint64_t paths = " +
                      fConstants.PathsFunction(rule.Name + "_G" + std::to_string(group.GroupNumber),
                                               entries) +
@@ -419,19 +418,17 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
         fSource.Line("std::uint64_t paths = (" + Contains(EntrySet(group, 0), "kind") +
                      " ? qvPath(0) : 0) | (" + Contains(SkipSet(group), "kind") +
                      " ? qvPath(1) : 0);");
-        guarded.push_back(&group.Bodies.front().Annotations);
     }
-    if (PathsOverlap(group)) {
+    if (overlap) {
         fSource.Line("if (qvSeveral(paths) && PredictsDeeply())");
         fSource.Line("    paths = KeepPathsAhead(way, kind, paths, " + AheadTable(rule, group) +
                      ");");
     }
-    for (std::size_t k = 0; k < guarded.size(); ++k) {
-        const std::string guards = GuardTests(*guarded[k]);
-        if (guards.empty())
+    for (std::size_t k = 0; k < guardedCount; ++k) {
+        if (guards[k].empty())
             continue;
         const std::string path = "qvPath(" + std::to_string(k) + ")";
-        OpenIf(*guarded[k], "(paths & " + path + ") != 0 && !(" + guards + ")");
+        OpenIf(group.Bodies[k].Annotations, "(paths & " + path + ") != 0 && !(" + guards[k] + ")");
         fSource.Line("paths &= ~" + path + ";");
         Close();
     }

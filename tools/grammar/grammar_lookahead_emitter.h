@@ -87,8 +87,6 @@ private:
     std::string AheadTable(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     // Whether some kind lets a way take more than one of the group's paths.
     bool PathsOverlap(const TqvGrammarItem& group) const;
-    // A group decided by its next token alone: its paths are cheap enough to inline.
-    bool SimplePaths(const TqvGrammarItem& group);
 
     void Open(const std::string& signature);
     void OpenIf(const TqvGrammarAnnotations& annotations, const std::string& condition);
