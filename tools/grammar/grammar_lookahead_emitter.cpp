@@ -440,7 +440,7 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
 // pass the one its paths leave.
 void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
     Open("inline int " + fGrammar.ParserName + "::" + DecideName(rule, group) + "()");
-    fSource.Line("if (!InOnePass())");
+    fSource.Line("if (!InOnePass()) [[unlikely]]");
     fSource.Line("    return NextDecision();");
     if (group.Bodies.size() > kMaxPaths)
         fSource.Line("return DecideByLookahead();");

@@ -263,7 +263,7 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
 )G");
     EXPECT_EQ(Function(source, "int TqvShapesParser::altsDecide_G1"),
               R"G(int TqvShapesParser::altsDecide_G1() {
-    if (!InOnePass())
+    if (!InOnePass()) [[unlikely]]
         return NextDecision();
     return DecidePath(altsPaths_G1(OnePassPoint()));
 }
@@ -280,7 +280,7 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
 )G");
     EXPECT_EQ(Function(source, "int TqvShapesParser::repDecide_G2"),
               R"G(int TqvShapesParser::repDecide_G2() {
-    if (!InOnePass())
+    if (!InOnePass()) [[unlikely]]
         return NextDecision();
     return DecideTakeOrLeave(repPaths_G2(OnePassPoint()));
 }
@@ -352,7 +352,7 @@ TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldsRunInTheGeneralFo
     EXPECT_EQ(source.find("qvPath(64)"), std::string::npos);
     // a single pass hands such a decision to the lookahead
     EXPECT_EQ(Function(source, "int P::wideDecide_G1() {"), "int P::wideDecide_G1() {\n"
-                                                            "    if (!InOnePass())\n"
+                                                            "    if (!InOnePass()) [[unlikely]]\n"
                                                             "        return NextDecision();\n"
                                                             "    return DecideByLookahead();\n"
                                                             "}\n");

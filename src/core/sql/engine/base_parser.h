@@ -217,7 +217,7 @@ protected:
     // comments stepped over), as the kind filters see it.
     Q_ALWAYS_INLINE int NextKind(const TqvWayPoint* way) {
         const unsigned next = unsigned(way->TokenNum + 1);
-        if (next < fSignificantFrom.size())
+        if (next < fSignificantFrom.size()) [[likely]]
             return fViewKinds[std::size_t(fSignificantFrom[next])] & ~kPartialView;
         return ViewKind(SignificantFrom(int(next))) & ~kPartialView;
     }
@@ -335,14 +335,14 @@ protected:
     // An option's or repetition's decision from its two paths (qvPath(0) to take the
     // body, qvPath(1) to leave): 1 or 0, recorded.
     Q_ALWAYS_INLINE int DecideTakeOrLeave(std::uint64_t paths) {
-        if (paths != qvPath(0) && paths != qvPath(1))
+        if (paths != qvPath(0) && paths != qvPath(1)) [[unlikely]]
             return DecideByLookahead();
         return RecordDecision(paths == qvPath(0) ? 1 : 0);
     }
     // An alternatives group's decision: the one path left, recorded.
     Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths) {
         const int choice = qvChoiceOf(paths);
-        if (choice < 0)
+        if (choice < 0) [[unlikely]]
             return DecideByLookahead();
         return RecordDecision(choice);
     }
@@ -355,12 +355,12 @@ protected:
     // A terminal of the build operations: in a single pass the next significant token
     // must have the kind and be whole; otherwise the lookahead already saw to that.
     Q_ALWAYS_INLINE void Take(int kind) {
-        if (!fInOnePass) {
+        if (!fInOnePass) [[unlikely]] {
             AdvanceToken();
             return;
         }
         const int index = NextInViewOfKind(tnum, kind);
-        if (index < 0)
+        if (index < 0) [[unlikely]]
             MissTerminal();
         tnum = index;
         t = Scanner->GetToken(index);
@@ -475,8 +475,9 @@ private:
     static constexpr int kViewStretch = 128;
     static constexpr std::size_t kNoSignificant = ~std::size_t(0);
     int SignificantFrom(int index) {
-        return unsigned(index) < fSignificantFrom.size() ? fSignificantFrom[std::size_t(index)]
-                                                         : ViewSignificantFrom(index);
+        if (unsigned(index) < fSignificantFrom.size()) [[likely]]
+            return fSignificantFrom[std::size_t(index)];
+        return ViewSignificantFrom(index);
     }
     int ViewKind(int index) const {
         return unsigned(index) < fViewKinds.size() ? fViewKinds[std::size_t(index)] : qvTokenEof;
@@ -490,7 +491,7 @@ private:
     // whole, as the view tells (a partial token never matches); -1 otherwise.
     int NextInViewOfKind(int last, int kind) {
         const unsigned next = unsigned(last + 1);
-        if (next < fSignificantFrom.size()) { // then the token it names is in the view
+        if (next < fSignificantFrom.size()) [[likely]] { // then the token it names is in the view
             const int index = fSignificantFrom[next];
             return fViewKinds[std::size_t(index)] == kind ? index : -1;
         }
