@@ -42,3 +42,26 @@ function(quorvane_library target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   quorvane_warnings(${target})
 endfunction()
+
+# Profile-guided optimisation of a library, as QUORVANE_PGO asks. The profiles lie next to
+# the library's objects, so a training run and the optimised build share one build
+# directory. A profile older than an edited source only stops guiding the functions that
+# changed: the build goes on without it there (no mismatch error).
+function(quorvane_profile_guided target)
+  if(QUORVANE_PGO STREQUAL "OFF")
+    return()
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "QUORVANE_PGO=${QUORVANE_PGO} needs GCC")
+  endif()
+  if(QUORVANE_PGO STREQUAL "TRAIN")
+    target_compile_options(${target} PRIVATE -fprofile-generate -fprofile-update=single)
+    target_link_options(${target} INTERFACE -fprofile-generate)
+  elseif(QUORVANE_PGO STREQUAL "USE")
+    # Code the training did not run is optimised as without profiles, not for size.
+    target_compile_options(${target} PRIVATE -fprofile-use -fprofile-partial-training
+                                             -Wno-missing-profile -Wno-coverage-mismatch)
+  else()
+    message(FATAL_ERROR "QUORVANE_PGO must be OFF, TRAIN or USE, not ${QUORVANE_PGO}")
+  endif()
+endfunction()
