@@ -264,55 +264,50 @@ int TqvBaseParser::ViewSignificantFrom(int index) {
         const std::size_t end = std::min(tokens.size(), last + 1);
         fViewKinds.resize(end);
         fSignificantFrom.resize(end);
-        const std::size_t significant = ReadViewKinds(tokens, i, end);
-        i = fViewEnd >= 0 ? std::size_t(fViewEnd) + 1 : end;
-        if (significant != kNoSignificant) {
-            LinkToSignificant(waiting, significant);
+        const std::size_t significant = ReadAndLinkView(tokens, waiting, i, end);
+        i = end;
+        if (significant != kNoSignificant)
             waiting = significant + 1;
-        }
     }
     fViewKinds.resize(waiting);
     fSignificantFrom.resize(waiting);
     return std::size_t(index) < waiting ? fSignificantFrom[std::size_t(index)] : index;
 }
 
-// Blanks and significant tokens alternate without a pattern, so the kinds are read
-// and linked without a branch per token; the end of input, once per text, stops the
-// reading.
-std::size_t TqvBaseParser::ReadViewKinds(std::span<TqvToken* const> tokens, std::size_t from,
-                                         std::size_t end) {
+// Blanks and significant tokens alternate without a pattern, so the kinds are read and
+// linked in one walk back without a branch per token. The scanner reads nothing after
+// the end of input, so only the last token read can be it.
+std::size_t TqvBaseParser::ReadAndLinkView(std::span<TqvToken* const> tokens, std::size_t waiting,
+                                           std::size_t from, std::size_t end) {
     static_assert(qvTokenBlanks == qvTokenEol + 1 && kLayoutView == 1 << 29 &&
                   kPartialView == 1 << 30);
     int* const kinds = fViewKinds.data();
-    std::size_t i = from;
-    for (; i < end; ++i) {
+    int* const significantFrom = fSignificantFrom.data();
+    if (end > from && tokens[end - 1]->kind == qvTokenEof)
+        fViewEnd = int(end - 1);
+    int next = -1; // the significant token after the one at hand; none so far
+    const auto link = [&](std::size_t i, int view) {
+        const int keep = -((view >> 29) & 1); // all ones for a layout token
+        next = (next & keep) | (int(i) & ~keep);
+        significantFrom[i] = next;
+    };
+    for (std::size_t i = end; i-- > from;) {
         const TqvToken* token = tokens[i];
         const int kind = token->kind;
         const unsigned layout =
             unsigned(unsigned(kind - qvTokenEol) <= 1) | unsigned(token->isComment);
-        kinds[i] = kind | int(unsigned(token->partial) << 30 | layout << 29);
-        if (kind == qvTokenEof) {
-            fViewEnd = int(i);
-            return i;
-        }
+        const int view = kind | int(unsigned(token->partial) << 30 | layout << 29);
+        kinds[i] = view;
+        link(i, view);
     }
-    while (i-- > from)
-        if ((kinds[i] & kLayoutView) == 0)
-            return i;
-    return kNoSignificant;
-}
-
-// Points every token from first through the significant one at the significant token
-// after it, walking back from that one.
-void TqvBaseParser::LinkToSignificant(std::size_t first, std::size_t significant) {
-    const int* const kinds = fViewKinds.data();
-    int* const significantFrom = fSignificantFrom.data();
-    int next = int(significant);
-    for (std::size_t i = significant + 1; i-- > first;) {
-        const int keep = -((kinds[i] >> 29) & 1); // all ones for a layout token
-        next = (next & keep) | (int(i) & ~keep);
-        significantFrom[i] = next;
-    }
+    for (std::size_t i = from; i-- > waiting;) // layout read before, still waiting
+        link(i, kinds[i]);
+    if (next < 0)
+        return kNoSignificant;
+    std::size_t last = end - 1; // layout after the last significant token links to -1
+    while (significantFrom[last] < 0)
+        --last;
+    return last;
 }
 
 bool TqvBaseParser::IsExcludedByKinds(const TqvWayPoint* way, const TqvKindSet& kinds) {

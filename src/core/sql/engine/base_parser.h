@@ -483,10 +483,11 @@ private:
         return unsigned(index) < fViewKinds.size() ? fViewKinds[std::size_t(index)] : qvTokenEof;
     }
     int ViewSignificantFrom(int index);
-    // Fills the view's kinds of tokens from..end (up to the end of input); answers the
-    // last significant one among them, or kNoSignificant.
-    std::size_t ReadViewKinds(std::span<TqvToken* const> tokens, std::size_t from, std::size_t end);
-    void LinkToSignificant(std::size_t first, std::size_t significant);
+    // Fills the view's kinds of tokens from..end and points every token from waiting on
+    // that has a significant token at or after it, up to end, at the first such one;
+    // answers the last significant token, or kNoSignificant.
+    std::size_t ReadAndLinkView(std::span<TqvToken* const> tokens, std::size_t waiting,
+                                std::size_t from, std::size_t end);
     // The index of the first significant token after last when it has the kind and is
     // whole, as the view tells (a partial token never matches); -1 otherwise.
     int NextInViewOfKind(int last, int kind) {
