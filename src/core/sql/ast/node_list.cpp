@@ -365,11 +365,6 @@ void TastNodeWithList::GetMyChildren(TastNodeBaseList& AList) const {
 
 // ---- TastTokenList and TastIdentifiersList ----
 
-TastTokenList::TastTokenList(TqvBaseSQLContext* ASQLContext)
-    : TastNodeWithList(ASQLContext) {
-    SetMinNodeClass(TastNode::StaticClassInfo());
-}
-
 TastToken* TastTokenList::GetItems(int AIndex) const {
     return ItemAs<TastToken>(AIndex);
 }

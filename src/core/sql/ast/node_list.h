@@ -166,7 +166,11 @@ class TastTokenList : public TastNodeWithList {
     int FindByToken(const TastToken* AToken) const;
 
 protected:
-    explicit TastTokenList(TqvBaseSQLContext* ASQLContext);
+    // Inline: a name's parts are one of these.
+    explicit TastTokenList(TqvBaseSQLContext* ASQLContext)
+        : TastNodeWithList(ASQLContext) {
+        SetMinNodeClass(TastNode::StaticClassInfo());
+    }
 };
 
 // A list of identifiers.
