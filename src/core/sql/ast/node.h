@@ -97,6 +97,9 @@ private:
     // BuildSQL between the builder's per-node calls.
     void BuildSQLBetweenHooks(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
+    // InitializeNode when the provider may give the class an extender or the node is not
+    // registered quickly.
+    [[gnu::noinline]] void InitializeSlowly(const TastClassInfo* AClass);
     // UpdateExtender for a node whose class record is AClass.
     void UpdateExtender(const TastClassInfo* AClass);
     // Replaces the extender by one of AExtenderClass (none for null), keeping the common

@@ -292,11 +292,10 @@ public:
     void TraverseASTTreeSiblingFirst(const TastNodeProc& AProc);
 
 protected:
+    // The factory has checked the context: no test here, which would make the compiler
+    // keep this class's dispatch table in every node made on the way to its own.
     explicit TastNodeBase(TqvBaseSQLContext* ASQLContext)
-        : fSQLContext(ASQLContext) {
-        if (ASQLContext == nullptr) [[unlikely]]
-            RaiseNoContext();
-    }
+        : fSQLContext(ASQLContext) {}
 
     // Each class appends its own fields after calling the inherited declaration. The
     // fields are members of the node, and a class declares the same ones for every
@@ -418,6 +417,8 @@ const TastFieldsLayout* TastNodeFactory::FieldsLayoutOf(T& ANode) {
 
 template <class T, class... TArgs>
 std::unique_ptr<T> TastNodeFactory::New(TqvBaseSQLContext* ASQLContext, TArgs&&... AArgs) {
+    if (ASQLContext == nullptr) [[unlikely]]
+        TastNodeBase::RaiseNoContext();
     std::unique_ptr<T> node(new T(ASQLContext, std::forward<TArgs>(AArgs)...));
     // The step of T's nearest class that declares one: TastNode's for nodes.
     node->InitializeNode(FieldsLayoutOf(*node), T::StaticClassInfo());

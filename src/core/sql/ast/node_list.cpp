@@ -72,11 +72,6 @@ void TastNodeWithList::SetItems(int AIndex, std::unique_ptr<TastNode> AValue) {
     std::unique_ptr<TastNode> old = std::exchange(fItems[size_t(AIndex)], std::move(AValue));
 }
 
-int TastNodeWithList::Add(std::unique_ptr<TastNode> AItem) {
-    fItems.push_back(std::move(AItem));
-    return Count() - 1;
-}
-
 void TastNodeWithList::Insert(int AIndex, std::unique_ptr<TastNode> AItem) {
     QV_ASSERT(AItem != nullptr);
     qvAstCheckListIndex(AIndex, Count() + 1);
@@ -364,11 +359,6 @@ void TastNodeWithList::GetMyChildren(TastNodeBaseList& AList) const {
 }
 
 // ---- TastTokenList and TastIdentifiersList ----
-
-TastTokenList::TastTokenList(TqvBaseSQLContext* ASQLContext)
-    : TastNodeWithList(ASQLContext) {
-    SetMinNodeClass(TastNode::StaticClassInfo());
-}
 
 TastToken* TastTokenList::GetItems(int AIndex) const {
     return ItemAs<TastToken>(AIndex);

@@ -41,7 +41,11 @@ class TastNodeWithList : public TastNode {
     // The class the list is meant to hold; informational only.
     const TastClassInfo* MinNodeClass() const { return fMinNodeClass; }
 
-    int Add(std::unique_ptr<TastNode> AItem);
+    // Inline: grammars append most items of a parse through it.
+    int Add(std::unique_ptr<TastNode> AItem) {
+        fItems.push_back(std::move(AItem));
+        return Count() - 1;
+    }
     void Insert(int AIndex, std::unique_ptr<TastNode> AItem);
     void Delete(int AIndex);
     void Clear();
@@ -166,7 +170,11 @@ class TastTokenList : public TastNodeWithList {
     int FindByToken(const TastToken* AToken) const;
 
 protected:
-    explicit TastTokenList(TqvBaseSQLContext* ASQLContext);
+    // Inline: a name's parts are one of these.
+    explicit TastTokenList(TqvBaseSQLContext* ASQLContext)
+        : TastNodeWithList(ASQLContext) {
+        SetMinNodeClass(TastNode::StaticClassInfo());
+    }
 };
 
 // A list of identifiers.

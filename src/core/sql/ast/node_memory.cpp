@@ -23,7 +23,7 @@ struct TKeptBlocksGiveBack {
 
 } // namespace
 
-constinit thread_local TKeptBlocks tKept{};
+QV_FAST_THREAD_LOCAL constinit thread_local TKeptBlocks tKept{};
 
 void* AllocateBlock(std::size_t AClass) {
     return ::operator new(BlockSize(AClass));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sql/context/fast_thread_local.h"
+
 #include <cstddef>
 
 // Memory for syntax-tree nodes. A parse makes and a freed tree returns nodes by the
@@ -52,7 +54,7 @@ struct TKeptBlocks {
     bool GiveBackAtExit; // the thread's end will give the blocks back
 };
 
-extern constinit thread_local TKeptBlocks tKept;
+QV_FAST_THREAD_LOCAL extern constinit thread_local TKeptBlocks tKept;
 
 // A kept block of the class, null when the thread keeps none.
 inline void* TakeKeptBlock(std::size_t AClass) noexcept {

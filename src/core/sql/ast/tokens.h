@@ -7,13 +7,13 @@
 
 #include <QString>
 
-// Declares the class record of a token class plus its creation with a text.
+// Declares the class record of a token class plus its creation with a text. The token is
+// made with its text, as TastToken::SetToken would store it: one copy, no assignment over
+// an empty text. A token class whose SetToken does more declares its own creation.
 #define QV_AST_TOKEN_CLASS(TClass)                                                                 \
     QV_AST_CLASS(TClass)                                                                           \
     static std::unique_ptr<TClass> Create(TqvBaseSQLContext* ASQLContext, const QString& AToken) { \
-        std::unique_ptr<TClass> token = Create(ASQLContext);                                       \
-        token->SetToken(AToken);                                                                   \
-        return token;                                                                              \
+        return TastNodeFactory::New<TClass>(ASQLContext, AToken);                                  \
     }
 
 // A leaf of the syntax tree: one lexical item with its text and its place in the

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/sql/context/fast_thread_local.h"
+
 class TqvBaseSQLContext;
 
 // The context whose registry of live nodes this thread holds, or null.
-extern constinit thread_local const TqvBaseSQLContext* tqvHeldNodeRegistry;
+QV_FAST_THREAD_LOCAL extern constinit thread_local const TqvBaseSQLContext* tqvHeldNodeRegistry;
 // The context whose registry this thread changes at once, without a lock or a delay:
 // the one it holds while it holds no freed node back (TqvNodesFreeingBatch), else null.
 // One test on the path of every node made and freed.
-extern constinit thread_local const TqvBaseSQLContext* tqvDirectNodeRegistry;
+QV_FAST_THREAD_LOCAL extern constinit thread_local const TqvBaseSQLContext* tqvDirectNodeRegistry;
 
 // Open around work that makes and frees nodes by the thousand, such as a parse: the
 // context's registry lock is taken once, when the hold opens, and the thread's

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sql/context/fast_thread_local.h"
+
 class TastNode;
 class TqvBaseSQLContext;
 
@@ -21,7 +23,7 @@ struct TqvNodesFreeingState {
     bool HoldsRegistry;
     TqvHeldBackNode Nodes[kHeldBackLimit];
 };
-extern constinit thread_local TqvNodesFreeingState tqvNodesFreeing;
+QV_FAST_THREAD_LOCAL extern constinit thread_local TqvNodesFreeingState tqvNodesFreeing;
 
 // Open around the freeing of a subtree. While a batch is open on a thread, the nodes
 // that thread frees are taken out of their SQL context's registry of live nodes a

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr std::size_t kAstNodesListCapacity = 2048;
-
 // A builder with the settings common to the context's six.
 std::unique_ptr<TSQLBuilderFast> NewSharedBuilder() {
     auto builder = std::make_unique<TSQLBuilderFast>();
@@ -41,7 +39,6 @@ void ForServer(TSQLBuilderFast& ABuilder) {
 
 TqvBaseSQLContext::TqvBaseSQLContext(IqvBatchUpdatable* AParent)
     : TqvUpdatablePersistent(AParent) {
-    fAstNodesList.reserve(kAstNodesListCapacity);
     fSQLBuilderExpression = NewSharedBuilder();
     fSQLBuilderExpressionQuoted = NewSharedBuilder();
     fSQLBuilderExpressionQuoted->SetQuoteIdentifiers(icAll);
@@ -170,8 +167,8 @@ void TqvBaseSQLContext::ApplySyntaxProviderChange() {
     if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
     // Indexes, not iterators: a node's re-binding may register new nodes.
-    for (std::size_t i = 0; i < fAstNodesList.size(); ++i)
-        if (TastNode* node = AstNodeAt(i))
+    for (std::size_t i = 0; i < fAstNodesList.Size(); ++i)
+        if (TastNode* node = fAstNodesList.At(i))
             node->SyntaxProviderChanged();
     NotifyUpdated();
 }
@@ -229,12 +226,7 @@ void TqvBaseSQLContext::SetSQLBuilderMetadata(const TSQLBuilderFast* Value) {
 
 // ---- live-node registry ----
 
-TastNode* TqvBaseSQLContext::AstNodeAt(std::size_t AIndex) const {
-    const std::uintptr_t slot = fAstNodesList[AIndex];
-    return (slot & 1) != 0 ? nullptr : reinterpret_cast<TastNode*>(slot);
-}
-
-constinit thread_local TqvNodesFreeingState tqvNodesFreeing{};
+QV_FAST_THREAD_LOCAL constinit thread_local TqvNodesFreeingState tqvNodesFreeing{};
 
 void TqvNodesFreeingBatch::Close() {
     if (tqvNodesFreeing.HeldBack > 0)
@@ -268,22 +260,12 @@ void TqvBaseSQLContext::UnregisterHeldBackNodes() {
 
 const TqvHeldBackNode* TqvBaseSQLContext::UnregisterAstNodesLocked(const TqvHeldBackNode* AFirst,
                                                                    const TqvHeldBackNode* ALast) {
-    // The registry in locals while the run empties its slots, written back before an
-    // assertion can fail, so that the registry stays whole.
-    std::uintptr_t* slots = fAstNodesList.data();
-    const std::size_t size = fAstNodesList.size();
-    int lastEmptied = fAstNodesListLastEmptied;
     const TqvHeldBackNode* node = AFirst;
     for (; node != ALast && node->Context == this; ++node) {
-        // A negative index, widened, is past the end as well.
-        const auto index = std::size_t(node->Index);
-        if (index >= size || slots[index] != reinterpret_cast<std::uintptr_t>(node->Node))
-            [[unlikely]]
+        if (!fAstNodesList.Holds(node->Index, node->Node)) [[unlikely]]
             break;
-        slots[index] = EmptySlot(lastEmptied);
-        lastEmptied = node->Index;
+        fAstNodesList.Empty(node->Index);
     }
-    fAstNodesListLastEmptied = lastEmptied;
     if (node == ALast || node->Context != this) [[likely]]
         return node;
     // A node whose slot is not its own: the registry is damaged. Cheap enough here to be
@@ -297,11 +279,6 @@ int TqvBaseSQLContext::RegisterAstNodeNow(TastNode* ANode) {
         UnregisterHeldBackNodes();
     const TRegistryLock lock(*this);
     return RegisterAstNodeLocked(ANode);
-}
-
-int TqvBaseSQLContext::AppendAstNodeLocked(TastNode* ANode) {
-    fAstNodesList.push_back(reinterpret_cast<std::uintptr_t>(ANode));
-    return int(fAstNodesList.size()) - 1;
 }
 
 void TqvBaseSQLContext::UnregisterAstNodeNow(TastNode* ANode, int AIndex) {
@@ -332,13 +309,12 @@ int TqvBaseSQLContext::AstNodesCount() const {
     if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
     const TRegistryLock lock(*this);
-    // A live node's slot holds its aligned address, with bit 0 clear.
-    return int(std::count_if(fAstNodesList.begin(), fAstNodesList.end(),
-                             [](std::uintptr_t ASlot) { return (ASlot & 1) == 0; }));
+    return fAstNodesList.LiveCount();
 }
 
-constinit thread_local const TqvBaseSQLContext* tqvHeldNodeRegistry = nullptr;
-constinit thread_local const TqvBaseSQLContext* tqvDirectNodeRegistry = nullptr;
+QV_FAST_THREAD_LOCAL constinit thread_local const TqvBaseSQLContext* tqvHeldNodeRegistry = nullptr;
+QV_FAST_THREAD_LOCAL constinit thread_local const TqvBaseSQLContext* tqvDirectNodeRegistry =
+    nullptr;
 
 TqvNodeRegistryHold::TqvNodeRegistryHold(const TqvBaseSQLContext* AContext)
     : fContext(tqvHeldNodeRegistry == nullptr ? AContext : nullptr) {

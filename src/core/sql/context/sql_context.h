@@ -4,6 +4,7 @@
 #include "core/foundation/log_helper.h"
 #include "core/foundation/updatable_persistent.h"
 #include "core/sql/context/node_registry_hold.h"
+#include "core/sql/context/node_registry_slots.h"
 #include "core/sql/context/nodes_freeing_batch.h"
 #include "core/sql/context/spin_lock.h"
 #include "core/sql/context/sql_context_names_lookup.h"
@@ -108,12 +109,14 @@ public:
     // Stores the node in the most recently emptied slot, or appends it; the index is
     // the node's until it unregisters.
     int RegisterAstNode(TastNode* ANode);
+    // RegisterAstNode when it is quick (the thread changes the registry directly and an
+    // emptied slot is left); else -1, and nothing changed.
+    int RegisterAstNodeQuickly(TastNode* ANode);
     // Empties the node's slot for reuse; while a TqvNodesFreeingBatch is open on the
     // thread, at once when the batch holds this registry, else together with the other
     // nodes freed in the batch.
     void UnregisterAstNode(TastNode* ANode, int AIndex);
-    // The number of live registered nodes, counted when asked: keeping a count would cost
-    // every node made and freed.
+    // The number of live registered nodes.
     int AstNodesCount() const;
 
     // ---- dialect-dependent caches and events ----
@@ -312,18 +315,6 @@ private:
     // ALast or the first node of another context; answers where the run ended.
     const TqvHeldBackNode* UnregisterAstNodesLocked(const TqvHeldBackNode* AFirst,
                                                     const TqvHeldBackNode* ALast);
-    // A new slot at the end of the registry, when no emptied slot is left; the caller
-    // holds the registry lock.
-    [[gnu::noinline]] int AppendAstNodeLocked(TastNode* ANode);
-    // The node in a registry slot, or null for an empty one.
-    TastNode* AstNodeAt(std::size_t AIndex) const;
-    // A registry slot holds a live node's address (aligned, so its lowest bit is clear),
-    // or, when empty, the index of the slot emptied before it, shifted and marked with
-    // bit 0.
-    static std::uintptr_t EmptySlot(int AEmptiedBefore) {
-        return (std::uintptr_t(AEmptiedBefore + 1) << 1) | 1;
-    }
-    static int EmptiedBefore(std::uintptr_t ASlot) { return int(ASlot >> 1) - 1; }
     void FillAggregateLists();
     TqvNamesLookup* BuiltinFunctions();
     std::unique_ptr<TSQLQualifiedNamesList> NewNamesList();
@@ -367,11 +358,7 @@ private:
     // Taken twice in each node's life, for a few instructions each time, unless a
     // TqvNodeRegistryHold holds the registry for the thread.
     mutable TqvSpinLock fAstNodesListLock;
-    // The registry's slots: a live node, or an empty slot holding the index of the slot
-    // emptied before it (EmptySlot). The empty slots form a stack, the most recently
-    // emptied on top, so reusing one is a pop.
-    std::vector<std::uintptr_t> fAstNodesList;
-    int fAstNodesListLastEmptied = -1;
+    TqvNodeRegistrySlots fAstNodesList;
     bool fSyntaxProviderChangedFlag = false;
     TqvNotificationEvent fOnSyntaxProviderChangedEvent;
     TqvLogHelper fLog;
@@ -418,14 +405,12 @@ inline int TqvBaseSQLContext::RegisterAstNode(TastNode* ANode) {
     return RegisterAstNodeNow(ANode);
 }
 
+inline int TqvBaseSQLContext::RegisterAstNodeQuickly(TastNode* ANode) {
+    return tqvDirectNodeRegistry == this ? fAstNodesList.TakeEmptied(ANode) : -1;
+}
+
 inline int TqvBaseSQLContext::RegisterAstNodeLocked(TastNode* ANode) {
-    const int index = fAstNodesListLastEmptied;
-    if (index < 0) [[unlikely]]
-        return AppendAstNodeLocked(ANode);
-    std::uintptr_t& slot = fAstNodesList[std::size_t(index)];
-    fAstNodesListLastEmptied = EmptiedBefore(slot);
-    slot = reinterpret_cast<std::uintptr_t>(ANode);
-    return index;
+    return fAstNodesList.Take(ANode);
 }
 
 inline void TqvBaseSQLContext::UnregisterAstNode(TastNode* ANode, int AIndex) {
@@ -440,11 +425,9 @@ inline void TqvBaseSQLContext::UnregisterAstNodeLocked(TastNode* ANode, int AInd
     // its index back, so the slot is the node's. Checked where assertions are on (the
     // debug and sanitized builds); in optimised builds this runs for every node freed.
 #ifndef NDEBUG
-    QV_ASSERT(AIndex >= 0 && std::size_t(AIndex) < fAstNodesList.size() &&
-              fAstNodesList[std::size_t(AIndex)] == reinterpret_cast<std::uintptr_t>(ANode));
+    QV_ASSERT(fAstNodesList.Holds(AIndex, ANode));
 #else
     (void)ANode;
 #endif
-    fAstNodesList[std::size_t(AIndex)] = EmptySlot(fAstNodesListLastEmptied);
-    fAstNodesListLastEmptied = AIndex;
+    fAstNodesList.Empty(AIndex);
 }

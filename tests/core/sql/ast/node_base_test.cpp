@@ -167,6 +167,15 @@ TEST_F(TastNodeBaseTest, ClassRecordsKnowNameParentAndMakeInitialisedInstances) 
     EXPECT_EQ(fields.GetASTFields(2), &static_cast<TTestNodeExtra*>(node.get())->Extra);
 }
 
+TEST_F(TastNodeBaseTest, ANodeNeedsAContextAndNoneIsMadeWithout) {
+    // Every way of making a node refuses a null context before anything is made.
+    const std::unique_ptr<TTestNode> leaf = Leaf("a");
+    EXPECT_THROW(TTestNode::Create(nullptr), EqvAssertionFailed);
+    EXPECT_THROW(TTestNodeExtra::StaticClassInfo()->NewInstance(nullptr), EqvAssertionFailed);
+    EXPECT_THROW(leaf->Clone(nullptr), EqvAssertionFailed);
+    EXPECT_TRUE(gFreed.isEmpty()); // no node was half made and freed
+}
+
 TEST_F(TastNodeBaseTest, ClassTestsAgreeWithTheLanguageForEveryPairOfClasses) {
     std::vector<std::unique_ptr<TastNodeBase>> nodes;
     nodes.push_back(TTestNode::Create(Context()));

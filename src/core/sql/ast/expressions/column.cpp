@@ -59,10 +59,8 @@ private:
 
 // ---- TSQLObjectColumn ----
 
-TSQLObjectColumn::~TSQLObjectColumn() {
-    fDatasource = nullptr;
-    fMetadataField.reset();
-}
+// The field copy, the last member, goes first, as before the name's parts.
+TSQLObjectColumn::~TSQLObjectColumn() = default;
 
 void TSQLObjectColumn::SetMetadataField(const TqvMetadataField* AValue) {
     if (AValue == fMetadataField.get())

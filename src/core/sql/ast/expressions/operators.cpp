@@ -19,9 +19,7 @@ QV_AST_CLASS_IMPL(TSQLExpressionLogicalOperation, TSQLExpressionOperation)
 
 std::unique_ptr<TSQLOperator> TSQLOperator::Create(TqvBaseSQLContext* ASQLContext,
                                                    const QString& AOperatorName) {
-    std::unique_ptr<TSQLOperator> node = Create(ASQLContext);
-    node->fOperatorName = AOperatorName;
-    return node;
+    return TastNodeFactory::New<TSQLOperator>(ASQLContext, AOperatorName);
 }
 
 void TSQLOperator::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,

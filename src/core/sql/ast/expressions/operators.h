@@ -20,6 +20,9 @@ class TSQLOperator : public TastNode {
 
 protected:
     using TastNode::TastNode;
+    TSQLOperator(TqvBaseSQLContext* ASQLContext, const QString& AOperatorName)
+        : TastNode(ASQLContext)
+        , fOperatorName(AOperatorName) {}
 
 private:
     QString fOperatorName;
