@@ -315,10 +315,12 @@ void TqvGrammarConstants::WriteAhead(TqvCodeWriter& source, const TqvAheadTable&
                 "Strings[] = " + Braced(HexWords(stringsHolding)) + ";");
     source.Line("constexpr std::uint64_t " + name +
                 "StringsOf[] = " + Braced(HexWords(stringsOfPath)) + ";");
+    source.Line("constexpr auto " + name + "ClassOfKind = qvGroupClassTable(kAheadClassOfKind, " +
+                name + "Classes);");
     source.Line("constexpr TqvPathsAhead<" + std::to_string(depth) + ", " +
                 std::to_string(stringWords) + "> " + name +
-                Braced("kAheadClassOfKind.data(), int(kAheadClassOfKind.size()), " + name +
-                       "Classes, " + std::to_string(count) + ", " + name + "Paths, " + name +
+                Braced(name + "ClassOfKind.data(), int(" + name + "ClassOfKind.size()), " + name +
+                       "Classes[0], " + std::to_string(count) + ", " + name + "Paths, " + name +
                        "Strings, " + name + "StringsOf") +
                 ";");
 }

@@ -319,10 +319,13 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
                   std::string::npos)
             << group;
     // the strings of the two paths one after the other, tested through the group's classes
-    EXPECT_NE(
-        source.find("constexpr TqvPathsAhead<4, 1> kAheadOf_term_G1{kAheadClassOfKind.data(), "
-                    "int(kAheadClassOfKind.size()), kAheadOf_term_G1Classes, "),
-        std::string::npos);
+    EXPECT_NE(source.find("constexpr auto kAheadOf_term_G1ClassOfKind = "
+                          "qvGroupClassTable(kAheadClassOfKind, kAheadOf_term_G1Classes);"),
+              std::string::npos);
+    EXPECT_NE(source.find("constexpr TqvPathsAhead<4, 1> "
+                          "kAheadOf_term_G1{kAheadOf_term_G1ClassOfKind.data(), "
+                          "int(kAheadOf_term_G1ClassOfKind.size()), kAheadOf_term_G1Classes[0], "),
+              std::string::npos);
     EXPECT_NE(source.find("kAheadOf_term_G1Paths, kAheadOf_term_G1Strings, "
                           "kAheadOf_term_G1StringsOf};"),
               std::string::npos);

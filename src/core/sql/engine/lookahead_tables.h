@@ -41,6 +41,17 @@ constexpr std::array<std::uint8_t, Bound> qvKindClassTable(const int (&kinds)[N]
         table[std::size_t(kinds[i])] = classes[i];
     return table;
 }
+// A group's class of each kind below the bound: the group's class (groupClasses) of the
+// kind's class in the grammar (kindClasses), so that a kind is classed with one lookup.
+template <std::size_t Bound, std::size_t N>
+constexpr std::array<std::uint8_t, Bound>
+qvGroupClassTable(const std::array<std::uint8_t, Bound>& kindClasses,
+                  const std::uint8_t (&groupClasses)[N]) {
+    std::array<std::uint8_t, Bound> table{};
+    for (std::size_t kind = 0; kind < Bound; ++kind)
+        table[kind] = groupClasses[kindClasses[kind]];
+    return table;
+}
 // One more than the greatest of the kinds.
 template <std::size_t N>
 constexpr std::size_t qvKindsBound(const int (&kinds)[N]) {
@@ -63,16 +74,18 @@ template <int Depth, int StringWords>
 struct TqvPathsAhead {
     using TqvStrings = std::array<std::uint64_t, StringWords>;
 
-    const std::uint8_t* KindClasses; // the grammar's class of each kind below KindBound
+    // The group's class of each kind below KindBound (qvGroupClassTable), and of the
+    // kinds above, which the grammar's class 0 holds.
+    const std::uint8_t* ClassOfKind;
     int KindBound;
-    const std::uint8_t* GroupClasses; // the group's class of each of the grammar's classes
+    std::uint8_t OutsideClass;
     int GroupClassCount;
     const std::uint64_t* PathsHolding;
     const std::uint64_t* StringsHolding;
     const std::uint64_t* StringsOfPath;
 
     int ClassOf(int kind) const {
-        return GroupClasses[unsigned(kind) < unsigned(KindBound) ? KindClasses[kind] : 0];
+        return unsigned(kind) < unsigned(KindBound) ? ClassOfKind[kind] : OutsideClass;
     }
     std::uint64_t PathsHoldingAt(int position, int groupClass) const {
         return PathsHolding[(position - 1) * GroupClassCount + groupClass];

@@ -35,8 +35,16 @@ TEST(LookaheadTables, APathFitsWhenOneOfItsStringsFitsEveryToken) {
     static constexpr std::uint64_t strings[] = {0b000, 0b001, 0b000, 0b010, 0b100,
                                                 0b000, 0b110, 0b100, 0b101, 0b100};
     static constexpr std::uint64_t stringsOf[] = {0b011, 0b100};
-    constexpr TqvPathsAhead<2, 1> ahead{
-        classOfKind.data(), int(classOfKind.size()), groupClasses, 5, paths, strings, stringsOf};
+    static constexpr auto groupClassOfKind = qvGroupClassTable(classOfKind, groupClasses);
+    static_assert(groupClassOfKind[11] == 1 && groupClassOfKind[12] == 1 &&
+                  groupClassOfKind[15] == 4 && groupClassOfKind[10] == 0);
+    constexpr TqvPathsAhead<2, 1> ahead{groupClassOfKind.data(),
+                                        int(groupClassOfKind.size()),
+                                        groupClasses[0],
+                                        5,
+                                        paths,
+                                        strings,
+                                        stringsOf};
     const struct {
         int First;
         int Second;
@@ -70,8 +78,9 @@ TEST(LookaheadTables, StringBitsSpanSeveralWords) {
         0, 0, 0, std::uint64_t(1) << 6, 0, 0, ~std::uint64_t(0), ~std::uint64_t(0)};
     static constexpr std::uint64_t stringsOf[] = {~std::uint64_t(0), 0b111111, 0,
                                                   std::uint64_t(1) << 6};
-    constexpr TqvPathsAhead<2, 2> ahead{classOfKind.data(), 2, groupClasses, 2, paths, strings,
-                                        stringsOf};
+    static constexpr auto groupClassOfKind = qvGroupClassTable(classOfKind, groupClasses);
+    constexpr TqvPathsAhead<2, 2> ahead{
+        groupClassOfKind.data(), 2, groupClasses[0], 2, paths, strings, stringsOf};
     const int classes[] = {1, 1};
     const auto fitting = ahead.StringsFitting(classes);
     EXPECT_FALSE(ahead.Fits(0, fitting));
