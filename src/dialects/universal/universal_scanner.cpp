@@ -499,22 +499,25 @@ TqvToken* UNIVERSALScanner::FillTokensUpTo(int index) {
     // The plain tokens, nearly all of them, move a cursor of their own: the current
     // character catches up before any other token and when the call ends.
     TqvPlainCursor cursor = PlainCursor();
-    TqvToken* answer = ReadStretchesUpTo(index, [this, &cursor](TqvToken* ANext, TqvToken* AEnd) {
-        // a copy, which the stores into the records cannot change
-        TqvPlainCursor at = cursor;
-        bool ended = false;
-        while (ANext != AEnd && !ended) {
-            if (ReadPlainTokens(ANext, AEnd, at))
-                continue;
-            CatchUp(at.at);
-            TqvToken& token = *ANext++;
-            ReadOtherToken(token);
-            at = PlainCursor();
-            ended = token.kind == ukEof;
-        }
-        cursor = at;
-        return TqvReadStretch{ANext, ended};
-    });
+    TqvToken* answer =
+        ReadStretchesUpTo(index, [this, &cursor](TqvToken* ANext, TqvToken* AEnd, TqvToken*&) {
+            // Nothing here throws but a failed allocation, after which the stretch is given
+            // back as a whole. The cursor is a copy, which stores into the records cannot
+            // change.
+            TqvPlainCursor at = cursor;
+            bool ended = false;
+            while (ANext != AEnd && !ended) {
+                if (ReadPlainTokens(ANext, AEnd, at))
+                    continue;
+                CatchUp(at.at);
+                TqvToken& token = *ANext++;
+                ReadOtherToken(token);
+                at = PlainCursor();
+                ended = token.kind == ukEof;
+            }
+            cursor = at;
+            return TqvReadStretch{ANext, ended};
+        });
     CatchUp(cursor.at);
     return answer;
 }

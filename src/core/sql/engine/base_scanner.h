@@ -142,13 +142,16 @@ protected:
     // none answers a constant false, and the test drops out of its tokens' loop.
     template <class ReadOne>
     TqvToken* ReadTokensUpTo(int index, ReadOne AReadToken) {
-        return ReadStretchesUpTo(index, [&AReadToken](TqvToken* ANext, TqvToken* AEnd) {
-            while (ANext != AEnd) {
-                if (AReadToken(*ANext++))
-                    return TqvReadStretch{ANext, true};
-            }
-            return TqvReadStretch{ANext, false};
-        });
+        return ReadStretchesUpTo(
+            index, [&AReadToken](TqvToken* ANext, TqvToken* AEnd, TqvToken*& AKeptOnThrow) {
+                while (ANext != AEnd) {
+                    const bool ended = AReadToken(*ANext);
+                    AKeptOnThrow = ++ANext;
+                    if (ended)
+                        return TqvReadStretch{ANext, true};
+                }
+                return TqvReadStretch{ANext, false};
+            });
     }
     // What a reader of a stretch of tokens read: the records up to next, the last of them
     // the end-of-input token when ended.
@@ -156,6 +159,11 @@ protected:
         TqvToken* next;
         bool ended;
     };
+    // FillTokensUpTo with AReadTokens(first, end, keptOnThrow) reading tokens into the
+    // records from first on, up to end (never at end when called), and answering a
+    // TqvReadStretch. Should it throw, the records before keptOnThrow (first, unless it
+    // moves it on) are listed. A dialect that reads many tokens in one call keeps what
+    // it reads with at hand.
     template <class ReadMany>
     TqvToken* ReadStretchesUpTo(int index, ReadMany AReadTokens) {
         QV_ASSERT(index >= 0);
@@ -284,8 +292,7 @@ private:
     // full) and lists them, until AWanted are listed, the chunk is full or the end of
     // input was read; answers false at the end of input. The records and the list's
     // slots are taken ahead for the whole stretch, so a token costs no test of room
-    // of its own; what was not used is given back, and when reading throws, the whole
-    // stretch.
+    // of its own; what was not used is given back, also when reading throws.
     template <class ReadMany>
     bool ReadIntoChunk(std::size_t AWanted, ReadMany& AReadTokens) {
         if (fChunkUsed == fChunkCapacity)
@@ -294,11 +301,12 @@ private:
         const std::size_t count = std::min(fChunkCapacity - fChunkUsed, AWanted - listed);
         tokens.resize(listed + count);
         TqvToken* const first = fChunk + fChunkUsed;
+        TqvToken* keptOnThrow = first;
         TqvReadStretch read;
         try {
-            read = AReadTokens(first, first + count);
+            read = AReadTokens(first, first + count, keptOnThrow);
         } catch (...) {
-            SettleChunk(listed, first, first);
+            SettleChunk(listed, first, keptOnThrow);
             throw;
         }
         if (read.ended)
