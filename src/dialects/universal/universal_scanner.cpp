@@ -58,6 +58,12 @@ bool IsHexDigit(int c) {
     return IsDigit(c) || (c >= 'a' && c <= 'f');
 }
 
+// Whether a dot before the character c is a token of its own: before a digit it
+// starts a number, and ".*" is one token.
+bool IsPlainDotBefore(char16_t c) {
+    return !IsDigit(c) && c != '*';
+}
+
 // CR, LF, "-", "/" and the end of input (-1), where a line break, a comment or the
 // end-of-input token may start.
 bool MayStartLineBreakCommentOrEnd(int c) {
@@ -329,7 +335,56 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::SetPlainText(TqvToken& AToken, const TqvP
         AToken.SetText(TextOf(AFirst, length));
 }
 
-Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlainCursor& ACursor) {
+Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainSymbol(TqvToken& AToken,
+                                                       const TqvPlainCursor& ACursor, int AAt) {
+    const char16_t c = ACursor.text[AAt];
+    StartPlainToken(AToken, ACursor, AAt);
+    AToken.SetText(qvAsciiCharString(c));
+    AToken.kind = kSymbolKinds[c];
+    CountNesting(kSymbolNesting[c], AToken);
+}
+
+Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainDot(TqvToken& AToken, const TqvPlainCursor& ACursor,
+                                                    int AAt) {
+    StartPlainToken(AToken, ACursor, AAt);
+    AToken.SetText(qvAsciiCharString(u'.'));
+    AToken.kind = ukDot;
+    CountNesting(nReset, AToken);
+}
+
+Q_ALWAYS_INLINE int UNIVERSALScanner::ReadPlainName(TqvToken*& ANext, TqvToken* AEnd,
+                                                    const TqvPlainCursor& ACursor, int AFirst,
+                                                    int ANameEnd) {
+    const char16_t* text = ACursor.text;
+    int end = ANameEnd;
+    ReadPlainWord(*ANext++, ACursor, AFirst, end);
+    // A qualified name's dot and the name after it, when that is no word that may be
+    // END-EXEC, are read right away.
+    if (text[end] != '.' || ANext == AEnd || !IsPlainDotBefore(text[end + 1]))
+        return end;
+    ReadPlainDot(*ANext++, ACursor, end);
+    const int next = end + 1;
+    if (ANext == AEnd || State(ACursor.states[text[next]]) != sIdentifier)
+        return next;
+    end = ClassRunEnd<ccIdentifier>(text, next + 1, ACursor.length);
+    ReadPlainWord(*ANext++, ACursor, next, end);
+    return end;
+}
+
+Q_ALWAYS_INLINE int UNIVERSALScanner::ReadSpaceAfter(TqvToken*& ANext, TqvToken* AEnd,
+                                                     const TqvPlainCursor& ACursor, int AAt) {
+    const char16_t* text = ACursor.text;
+    if (text[AAt] != ' ' || (kCharClasses[text[AAt + 1]] & ccBlank) != 0 || ANext == AEnd)
+        return AAt;
+    TqvToken& token = *ANext++;
+    StartPlainToken(token, ACursor, AAt);
+    token.SetText(qvAsciiCharString(u' '));
+    token.kind = ukBlank;
+    return AAt + 1;
+}
+
+Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainTokens(TqvToken*& ANext, TqvToken* AEnd,
+                                                       TqvPlainCursor& ACursor) {
     const char16_t* text = ACursor.text;
     const int length = ACursor.length;
     const int first = ACursor.at;
@@ -344,50 +399,49 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
         end = ClassRunEnd<ccIdentifier>(text, end, length);
         if (text[end] == '-')
             return false;
-        ReadPlainWord(AToken, ACursor, first, end);
+        end = ReadPlainName(ANext, AEnd, ACursor, first, end);
         break;
     case sIdentifier:
-        end = ClassRunEnd<ccIdentifier>(text, end, length);
-        ReadPlainWord(AToken, ACursor, first, end);
+        end = ReadPlainName(ANext, AEnd, ACursor, first,
+                            ClassRunEnd<ccIdentifier>(text, end, length));
         break;
-    case sBlank:
+    case sBlank: {
         // blanks change no nesting; most runs are a single blank
         if ((kCharClasses[text[end]] & ccBlank) != 0)
             end = ClassRunEnd<ccBlank>(text, end + 1, length);
-        StartPlainToken(AToken, ACursor, first);
-        SetPlainText(AToken, ACursor, first, end);
-        AToken.kind = ukBlank;
-        break;
+        TqvToken& token = *ANext++;
+        StartPlainToken(token, ACursor, first);
+        SetPlainText(token, ACursor, first, end);
+        token.kind = ukBlank;
+        // no blank follows
+        ACursor.at = end;
+        return true;
+    }
     case sMinusOrSlash:
         // "--" and "/*" start comments
         if (text[end] == (firstChar == '-' ? '-' : '*'))
             return false;
         [[fallthrough]];
     case sSymbol:
-        StartPlainToken(AToken, ACursor, first);
-        AToken.SetText(qvAsciiCharString(firstChar));
-        AToken.kind = kSymbolKinds[firstChar];
-        CountNesting(kSymbolNesting[firstChar], AToken);
+        ReadPlainSymbol(*ANext++, ACursor, first);
         break;
     case sDot:
-        // a dot before a digit starts a number, ".*" is a token of its own
-        if (IsDigit(text[end]) || text[end] == '*')
+        if (!IsPlainDotBefore(text[end]))
             return false;
-        StartPlainToken(AToken, ACursor, first);
-        AToken.SetText(qvAsciiCharString(firstChar));
-        AToken.kind = ukDot;
-        CountNesting(nReset, AToken);
+        ReadPlainDot(*ANext++, ACursor, first);
         break;
-    case sNumber:
+    case sNumber: {
         // digits without a fraction or an exponent
         end = ClassRunEnd<ccDigit>(text, end, length);
         if (text[end] == '.' || text[end] == 'e' || text[end] == 'E')
             return false;
-        StartPlainToken(AToken, ACursor, first);
-        SetPlainText(AToken, ACursor, first, end);
-        AToken.kind = ukInteger;
-        CountNesting(nReset, AToken);
+        TqvToken& token = *ANext++;
+        StartPlainToken(token, ACursor, first);
+        SetPlainText(token, ACursor, first, end);
+        token.kind = ukInteger;
+        CountNesting(nReset, token);
         break;
+    }
     case sNone:
     case sExclamation:
     case sString:
@@ -407,7 +461,8 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainToken(TqvToken& AToken, TqvPlain
         Q_UNREACHABLE();
         return false;
     }
-    ACursor.at = end;
+    // Most names and symbols are followed by a single blank.
+    ACursor.at = ReadSpaceAfter(ANext, AEnd, ACursor, end);
     return true;
 }
 
@@ -444,14 +499,25 @@ TqvToken* UNIVERSALScanner::FillTokensUpTo(int index) {
     // The plain tokens, nearly all of them, move a cursor of their own: the current
     // character catches up before any other token and when the call ends.
     TqvPlainCursor cursor = PlainCursor();
-    TqvToken* answer = ReadTokensUpTo(index, [this, &cursor](TqvToken& AToken) {
-        if (ReadPlainToken(AToken, cursor))
-            return false;
-        CatchUp(cursor.at);
-        ReadOtherToken(AToken);
-        cursor = PlainCursor();
-        return AToken.kind == ukEof;
-    });
+    TqvToken* answer =
+        ReadStretchesUpTo(index, [this, &cursor](TqvToken* ANext, TqvToken* AEnd, TqvToken*&) {
+            // Nothing here throws but a failed allocation, after which the stretch is given
+            // back as a whole. The cursor is a copy, which stores into the records cannot
+            // change.
+            TqvPlainCursor at = cursor;
+            bool ended = false;
+            while (ANext != AEnd && !ended) {
+                if (ReadPlainTokens(ANext, AEnd, at))
+                    continue;
+                CatchUp(at.at);
+                TqvToken& token = *ANext++;
+                ReadOtherToken(token);
+                at = PlainCursor();
+                ended = token.kind == ukEof;
+            }
+            cursor = at;
+            return TqvReadStretch{ANext, ended};
+        });
     CatchUp(cursor.at);
     return answer;
 }

@@ -64,7 +64,7 @@ private:
         sWordE
     };
 
-    // What ReadPlainToken reads with, asked for once per call: the text, the position
+    // What ReadPlainTokens reads with, asked for once per call: the text, the position
     // it has reached ahead of the current character, the line (plain tokens break no
     // line) and the position before its first character, the start states of plain
     // characters, and the thread's texts to keep words in (null when there are none).
@@ -81,10 +81,22 @@ private:
     // A cursor at the current character.
     TqvPlainCursor PlainCursor();
     // Reads the token at the cursor when it is a name, a run of blanks, a symbol of one
-    // character or an integer, as nearly every token is, and moves the cursor past it;
-    // the current character stays where it was. Reads nothing and answers false at any
-    // other token.
-    bool ReadPlainToken(TqvToken& AToken, TqvPlainCursor& ACursor);
+    // character or an integer, as nearly every token is, into the record at ANext; then,
+    // while there are records before AEnd, the dot and name of a qualified name and a
+    // single blank after it. Moves ANext and the cursor past what it read; the current
+    // character stays where it was. Reads nothing and answers false at any other token.
+    bool ReadPlainTokens(TqvToken*& ANext, TqvToken* AEnd, TqvPlainCursor& ACursor);
+    // Reads the name from AFirst to ANameEnd, and the dot and name after it when they are
+    // plain; answers where it stopped.
+    int ReadPlainName(TqvToken*& ANext, TqvToken* AEnd, const TqvPlainCursor& ACursor, int AFirst,
+                      int ANameEnd);
+    // Reads a single blank at AAt when there is one and a record for it; answers where
+    // the next token starts.
+    static int ReadSpaceAfter(TqvToken*& ANext, TqvToken* AEnd, const TqvPlainCursor& ACursor,
+                              int AAt);
+    // The one-character symbol, or the dot, at AAt.
+    void ReadPlainSymbol(TqvToken& AToken, const TqvPlainCursor& ACursor, int AAt);
+    void ReadPlainDot(TqvToken& AToken, const TqvPlainCursor& ACursor, int AAt);
     // Sets the position and flags of a plain token. Its kind is stored apart, after the
     // text of a token that is no word, which keeps these stores single ones (the
     // compiler packs neighbouring stores of computed values, at a cost).
@@ -93,9 +105,9 @@ private:
     void SetPlainText(TqvToken& AToken, const TqvPlainCursor& ACursor, int AFirst, int AEnd);
     // Reads the name from AFirst to AEnd at the cursor.
     void ReadPlainWord(TqvToken& AToken, const TqvPlainCursor& ACursor, int AFirst, int AEnd);
-    // Makes position AAt, where ReadPlainToken left off, the current character.
+    // Makes position AAt, where ReadPlainTokens left off, the current character.
     void CatchUp(int AAt);
-    // Reads any token from the current character on; ReadPlainToken's tokens as well.
+    // Reads any token from the current character on; ReadPlainTokens' tokens as well.
     void ReadOtherToken(TqvToken& AToken);
     // Resets what the scanner carries from token to token when a text starts.
     void StartIfNewText();

@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -325,6 +327,28 @@ TEST(UniversalScannerTest, ReadsAStretchThroughItsLastTokenOnly) {
     }
 }
 
+// However many tokens are asked for at a time, where a stretch of them may end within a
+// qualified name or before a blank, the tokens are those of the whole text read at once.
+TEST(UniversalScannerTest, ReadsTheSameTokensInStretchesOfAnyLength) {
+    const QString text = QStringLiteral(
+        "select t03.row_id, c.x.y from t03 a where a.b = c.d and (e.f) > 1 or g.h.i -- j\r\n"
+        "k.l/*m*/, n. o .p q.1 r.* s.e t.end-exec  u\t v");
+    std::unique_ptr<UNIVERSALScanner> whole = TqvBaseScanner::Create<UNIVERSALScanner>();
+    whole->Init(text);
+    const int count = whole->Count();
+    std::unique_ptr<UNIVERSALScanner> scanner = TqvBaseScanner::Create<UNIVERSALScanner>();
+    for (int stretch = 1; stretch <= 8; ++stretch) {
+        SCOPED_TRACE(stretch);
+        scanner->Init(text);
+        for (int last = stretch - 1; last < count + stretch; last += stretch) {
+            const std::span<TqvToken* const> read = scanner->TokensThrough(last);
+            ASSERT_EQ(int(read.size()), std::min(last + 1, count));
+        }
+        for (int i = 0; i < count; ++i)
+            ExpectSameToken(*scanner->GetToken(i), *whole->GetToken(i), i);
+    }
+}
+
 // Reads every token through the general reading alone, one NextToken call each, which
 // the list's fast reading of plain tokens (names, blanks, symbols, integers) must match.
 class TqvGeneralReading : public UNIVERSALScanner {
@@ -357,6 +381,9 @@ TEST(UniversalScannerTest, ReadsPlainTokensAsTheGeneralReadingDoes) {
         u"a_name_longer_than_thirty_two_code_units_ a_name_longer_than_thirty_two_code_units_"sv,
         u"x\u0000y \u0000 [b] \"q\" `r` 'unclosed"sv,
         u"abc\u0000 abcd\u0000e e\u0000 endx\u0000- 1\u00002 \u0000\u0000a"sv,
+        u"a.b.c a.1 a.* a.e a.end-exec a.ex-1 x. .y a .b a.#b a.@c a.\u00e9 a.[b] a.\"c\""sv,
+        u"t03.row_id, c.x) s1.city\tf(a.b)  g(x.y ) a.b--c\r\na.b/*c*/ a.b-c a.b/c"sv,
+        u"a  b\tc \u00a0d ,e (f ) g, \u0000 h"sv,
         u"t"sv,
         u"12"sv,
         u" "sv,

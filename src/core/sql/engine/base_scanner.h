@@ -142,11 +142,35 @@ protected:
     // none answers a constant false, and the test drops out of its tokens' loop.
     template <class ReadOne>
     TqvToken* ReadTokensUpTo(int index, ReadOne AReadToken) {
+        return ReadStretchesUpTo(
+            index, [&AReadToken](TqvToken* ANext, TqvToken* AEnd, TqvToken*& AKeptOnThrow) {
+                while (ANext != AEnd) {
+                    const bool ended = AReadToken(*ANext);
+                    AKeptOnThrow = ++ANext;
+                    if (ended)
+                        return TqvReadStretch{ANext, true};
+                }
+                return TqvReadStretch{ANext, false};
+            });
+    }
+    // What a reader of a stretch of tokens read: the records up to next, the last of them
+    // the end-of-input token when ended.
+    struct TqvReadStretch {
+        TqvToken* next;
+        bool ended;
+    };
+    // FillTokensUpTo with AReadTokens(first, end, keptOnThrow) reading tokens into the
+    // records from first on, up to end (never at end when called), and answering a
+    // TqvReadStretch. Should it throw, the records before keptOnThrow (first, unless it
+    // moves it on) are listed. A dialect that reads many tokens in one call keeps what
+    // it reads with at hand.
+    template <class ReadMany>
+    TqvToken* ReadStretchesUpTo(int index, ReadMany AReadTokens) {
         QV_ASSERT(index >= 0);
         if (!tokensCompleted) {
             QV_ASSERT_MSG(Buffer != nullptr, "scanner used before Init");
             const std::size_t wanted = std::size_t(index) + 1;
-            while (tokens.size() < wanted && ReadIntoChunk(wanted, AReadToken)) {
+            while (tokens.size() < wanted && ReadIntoChunk(wanted, AReadTokens)) {
             }
         }
         return std::size_t(index) < tokens.size() ? tokens[std::size_t(index)] : tokens.back();
@@ -269,41 +293,31 @@ private:
     // input was read; answers false at the end of input. The records and the list's
     // slots are taken ahead for the whole stretch, so a token costs no test of room
     // of its own; what was not used is given back, also when reading throws.
-    template <class ReadOne>
-    bool ReadIntoChunk(std::size_t AWanted, ReadOne& AReadToken) {
+    template <class ReadMany>
+    bool ReadIntoChunk(std::size_t AWanted, ReadMany& AReadTokens) {
         if (fChunkUsed == fChunkCapacity)
             StartChunk();
         const std::size_t listed = tokens.size();
         const std::size_t count = std::min(fChunkCapacity - fChunkUsed, AWanted - listed);
         tokens.resize(listed + count);
         TqvToken* const first = fChunk + fChunkUsed;
-        TqvToken* next = first;
-        TqvToken* const end = next + count;
-        // The records are settled by hand rather than by a guard, and listed after the
-        // loop, so that the loop keeps a single cursor.
-        bool more = true;
+        TqvToken* keptOnThrow = first;
+        TqvReadStretch read;
         try {
-            while (next != end) {
-                TqvToken& token = *next++;
-                if (AReadToken(token)) {
-                    EndTokens(token);
-                    more = false;
-                    break;
-                }
-            }
+            read = AReadTokens(first, first + count, keptOnThrow);
         } catch (...) {
-            // the record being read is given back, and not listed
-            SettleChunk(listed, first, next - 1, next);
+            SettleChunk(listed, first, keptOnThrow);
             throw;
         }
-        SettleChunk(listed, first, next, next);
-        return more;
+        if (read.ended)
+            EndTokens(read.next[-1]);
+        SettleChunk(listed, first, read.next);
+        return !read.ended;
     }
     // Lists the records from AFirst to ALast (not included) in the slots from AListed on,
-    // gives back the slots after them and the records from ANext on.
-    void SettleChunk(std::size_t AListed, TqvToken* AFirst, const TqvToken* ALast,
-                     const TqvToken* ANext) {
-        fChunkUsed = std::size_t(ANext - fChunk);
+    // and gives back the slots and records after them.
+    void SettleChunk(std::size_t AListed, TqvToken* AFirst, const TqvToken* ALast) {
+        fChunkUsed = std::size_t(ALast - fChunk);
         TqvToken** slot = tokens.data() + AListed;
         for (TqvToken* token = AFirst; token != ALast; ++token)
             *slot++ = token;

@@ -129,8 +129,9 @@ private:
         return units;
     }
 
+    // Counts a use up to kConstantAfter only: a text in steady use is only read.
     static Entry& Use(Entry& AEntry) {
-        if (++AEntry.uses == kConstantAfter)
+        if (AEntry.uses < kConstantAfter && ++AEntry.uses == kConstantAfter)
             MakeConstant(AEntry);
         return AEntry;
     }

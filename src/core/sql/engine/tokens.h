@@ -30,11 +30,18 @@ public:
 
     // Replaces the text: for a record that is reused from text to text, less work than
     // QString's assignment, which keeps the old text's fields about until it is freed.
+    // From a text that counts no references (constant data) to another, only the data's
+    // place and size change.
     void SetText(QString&& AText) noexcept {
+        if (SetConstantText(AText))
+            return;
         std::destroy_at(&val);
         std::construct_at(&val, std::move(AText));
     }
-    void SetText(const QString& AText) noexcept { SetText(QString(AText)); }
+    void SetText(const QString& AText) noexcept {
+        if (!SetConstantText(AText))
+            SetText(QString(AText));
+    }
 
     bool IsEof() const { return kind == qvTokenEof; }
     bool IsEol() const {
@@ -42,4 +49,17 @@ public:
                val == QStringLiteral("\n");
     }
     bool IsIgnored() const { return kind == qvTokenBlanks; }
+
+private:
+    // Replaces a text that counts no references by another such text, AText; answers
+    // whether both were such texts.
+    bool SetConstantText(const QString& AText) noexcept {
+        QString::DataPointer& to = val.data_ptr();
+        const QString::DataPointer& from = AText.data_ptr();
+        if (to.d != nullptr || from.d != nullptr)
+            return false;
+        to.ptr = from.ptr;
+        to.size = from.size;
+        return true;
+    }
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 struct TokenShape {
@@ -210,4 +212,30 @@ TEST(ScannerTest, KeywordAnswersStayWithTheirScanner) {
     switching->ForgetKeywordLookups();
     EXPECT_EQ(FirstKind(*switching, QStringLiteral("x")), kIdent);
     EXPECT_EQ(FirstKind(*switching, QStringLiteral("FROM")), kFrom);
+}
+
+namespace {
+
+// Throws when it comes to the number 7, as a dialect whose reading fails would.
+class ThrowingScanner : public TestScanner {
+protected:
+    std::unique_ptr<TqvToken> NextToken() override {
+        std::unique_ptr<TqvToken> token = TestScanner::NextToken();
+        if (token->kind == kNumber && token->val == QStringLiteral("7"))
+            throw std::runtime_error("unreadable");
+        return token;
+    }
+};
+
+} // namespace
+
+// A failed reading lists the tokens read before it, whole, and no record of its own.
+TEST(ScannerTest, AFailedReadingKeepsTheTokensReadBeforeIt) {
+    auto scanner = TqvBaseScanner::Create<ThrowingScanner>();
+    scanner->Init(QStringLiteral("a b 7 c"));
+    EXPECT_THROW(scanner->GetToken(6), std::runtime_error);
+    ASSERT_EQ(scanner->TokensRead(), 4);
+    EXPECT_EQ(scanner->GetToken(2)->val, QStringLiteral("b"));
+    EXPECT_EQ(scanner->GetToken(3)->kind, qvTokenBlanks);
+    EXPECT_EQ(scanner->GetToken(3)->pos.col, 4);
 }
