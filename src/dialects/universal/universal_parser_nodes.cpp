@@ -81,8 +81,26 @@ TSQLExpressionItem* UNIVERSALParser::FunctionCall(std::unique_ptr<TSQLQualifiedN
     return function.release();
 }
 
-bool UNIVERSALParser::IsAggregateName(const TSQLQualifiedName* AName) const {
-    return fSQLContext->IsNameOfOneParamAggregate(AName);
+bool UNIVERSALParser::IsAggregateName(const TSQLQualifiedName* AName) {
+    const TastToken* part =
+        AName->Count() == 1 && AName->DBLink() == nullptr ? AName->PartAt(0) : nullptr;
+    if (part == nullptr)
+        return fSQLContext->IsNameOfOneParamAggregate(AName);
+    const QString& text = part->Token();
+    const TastClassInfo* partClass = part->ClassInfo();
+    const bool caseSensitive = partClass == TastTokenIdentifier::StaticClassInfo() &&
+                               static_cast<const TastTokenIdentifier*>(part)->CaseSensitive();
+    const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(text.constData()));
+    TAggregateAnswer& answer = fAggregateAnswers[(address * 0x9E3779B97F4A7C15ull) >>
+                                                 (64 - kAggregateAnswerBits)]; // 64 places
+    const std::uint64_t epoch = fSQLContext->NameListsEpoch();
+    if (answer.Epoch == epoch && answer.Text.constData() == text.constData() &&
+        answer.Text.size() == text.size() && answer.Class == partClass &&
+        answer.CaseSensitive == caseSensitive)
+        return answer.Aggregate;
+    const bool aggregate = fSQLContext->IsNameOfOneParamAggregate(AName);
+    answer = {text, partClass, caseSensitive, aggregate, epoch};
+    return aggregate;
 }
 
 TSQLCaseFunctionItem* UNIVERSALParser::NewCaseItem(TSQLExpressionCaseFunction& ACase,

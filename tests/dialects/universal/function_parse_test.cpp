@@ -3,6 +3,7 @@
 #include "core/sql/ast/expressions/casts.h"
 #include "core/sql/ast/expressions/conditional.h"
 #include "core/sql/ast/expressions/functions.h"
+#include "core/sql/ast/expressions/operators.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
 
 namespace {
@@ -59,6 +60,48 @@ TEST_F(UniversalFunctionTest, TheNameDecidesBetweenAggregateAndFunction) {
     ASSERT_EQ(qualified->Name()->Count(), 2);
     EXPECT_EQ(qualified->Name()->GetItems(0)->Token(), "f");
     EXPECT_EQ(qualified->Name()->GetItems(1)->Token(), "dbo");
+}
+
+// A universal dialect that also counts Median among its one-parameter aggregates.
+class TMedianDialect : public TqvUniversalSyntaxProvider {
+public:
+    void Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override {
+        TqvUniversalSyntaxProvider::Get1ParamAggregateNames(Names);
+        Names->AddIdentifier(QStringLiteral("Median"), false);
+    }
+};
+
+// One parser, kept from text to text, reads a name as its context's name lists say at the
+// time: what it knew of the name does not outlive a change of the syntax provider.
+TEST_F(UniversalFunctionTest, OneParserFollowsTheContextsAggregateNames) {
+    TMedianDialect median;
+    std::unique_ptr<TqvBaseScanner> scanner = Provider()->CreateScanner();
+    std::unique_ptr<TqvBaseParser> parser = Provider()->CreateParser(scanner.get(), Context());
+    const auto parse = [&] {
+        scanner->Init(QStringLiteral("median(a) + median(b)"));
+        return parser->Run(
+            [&](TqvWayPointsList& ways) { parser->ParseExpressionWayCalc(ways); },
+            [&] { return std::unique_ptr<TSQLExpressionItem>(parser->ParseExpression()); });
+    };
+    const auto operands = [](TSQLExpressionItem* ASum) {
+        auto* sum = As<TSQLExpressionOperatorBinary>(ASum);
+        return sum ? std::pair(sum->LExpression(), sum->RExpression())
+                   : std::pair<TSQLExpressionItem*, TSQLExpressionItem*>();
+    };
+    const std::unique_ptr<TSQLExpressionItem> before = parse();
+    const auto [first, second] = operands(before.get());
+    EXPECT_NE(As<TSQLExpressionFunction>(first), nullptr);
+    EXPECT_NE(As<TSQLExpressionFunction>(second), nullptr);
+
+    Context()->SetSyntaxProvider(&median);
+    const std::unique_ptr<TSQLExpressionItem> with = parse();
+    const auto [firstWith, secondWith] = operands(with.get());
+    EXPECT_NE(As<TSQLExpressionAggregate>(firstWith), nullptr);
+    EXPECT_NE(As<TSQLExpressionAggregate>(secondWith), nullptr);
+
+    Context()->SetSyntaxProvider(Provider());
+    const std::unique_ptr<TSQLExpressionItem> after = parse();
+    EXPECT_NE(As<TSQLExpressionFunction>(operands(after.get()).first), nullptr);
 }
 
 TEST_F(UniversalFunctionTest, BuiltInNamesHaveAFixedSpelling) {

@@ -373,6 +373,7 @@ void TqvBaseSQLContext::FreeStatementParser() {
 }
 
 void TqvBaseSQLContext::FreeNameLists() {
+    ++fNameListsEpoch;
     fPrefixed1ParamAggregateNames.reset();
     f1ParamAggregateNames.reset();
     fStarAggregateNames.reset();

@@ -156,6 +156,9 @@ public:
     // IsNameOfPrefixedAggregate, IsNameOfAggregate or IsNameOfStarAggregate, the name's
     // key worked out once for the three.
     bool IsNameOfOneParamOrStarAggregate(const TSQLQualifiedName* AName);
+    // Changes whenever the name lists above are let go (the syntax provider or its
+    // settings changed): their answers for a name hold while it stays the same.
+    std::uint64_t NameListsEpoch() const { return fNameListsEpoch; }
     // Gives an aggregate name the dialect's own spelling; unknown names stay.
     void AggregateNormalize(TSQLQualifiedName* AName);
     bool IsNameOfBuiltinFunction(const TSQLQualifiedName* AName);
@@ -355,6 +358,7 @@ private:
     std::unique_ptr<TqvNamesLookup> fStarAggregateNames;
     std::unique_ptr<TqvNamesLookup> fMultiparamAggregateNames;
     std::unique_ptr<TqvNamesLookup> fBuiltinFunctionsCache;
+    std::uint64_t fNameListsEpoch = 1;
     // Taken twice in each node's life, for a few instructions each time, unless a
     // TqvNodeRegistryHold holds the registry for the thread.
     mutable TqvSpinLock fAstNodesListLock;
