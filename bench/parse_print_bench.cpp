@@ -17,6 +17,7 @@
 
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,27 @@ void BM_ParseCorpus(benchmark::State& state) {
     for (auto _ : state)
         for (const QString& statement : environment.Corpus())
             benchmark::DoNotOptimize(environment.Context()->ParseSelect(statement));
+    ReportThroughput(state, environment.CorpusBytes(), environment.Corpus().size(), CorpusTokens());
+}
+
+// The same parses with each tree freed outside the timing: text to tree alone. The trees
+// are freed one by one, as above, so that node memory is reused just the same. Each
+// parse is timed on its own with the steady clock, which costs far less than pausing the
+// benchmark's timer around every free.
+void BM_ParseCorpusUntimedFree(benchmark::State& state) {
+    using TClock = std::chrono::steady_clock;
+    TqvBenchEnvironment& environment = TqvBenchEnvironment::Get();
+    for (auto _ : state) {
+        TClock::duration parsing{};
+        for (const QString& statement : environment.Corpus()) {
+            const TClock::time_point start = TClock::now();
+            std::unique_ptr<TSQLSelectStatement> tree =
+                environment.Context()->ParseSelect(statement);
+            parsing += TClock::now() - start;
+            benchmark::DoNotOptimize(tree.get());
+        }
+        state.SetIterationTime(std::chrono::duration<double>(parsing).count());
+    }
     ReportThroughput(state, environment.CorpusBytes(), environment.Corpus().size(), CorpusTokens());
 }
 
@@ -206,6 +228,7 @@ void BM_InList(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ParseCorpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseCorpusUntimedFree)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookaheadCorpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParsePrintCorpus)->ArgName("piped")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintCorpus)
