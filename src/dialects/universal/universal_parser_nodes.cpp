@@ -90,16 +90,12 @@ bool UNIVERSALParser::IsAggregateName(const TSQLQualifiedName* AName) {
     const TastClassInfo* partClass = part->ClassInfo();
     const bool caseSensitive = partClass == TastTokenIdentifier::StaticClassInfo() &&
                                static_cast<const TastTokenIdentifier*>(part)->CaseSensitive();
-    const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(text.constData()));
-    TAggregateAnswer& answer = fAggregateAnswers[(address * 0x9E3779B97F4A7C15ull) >>
-                                                 (64 - kAggregateAnswerBits)]; // 64 places
     const std::uint64_t epoch = fSQLContext->NameListsEpoch();
-    if (answer.Epoch == epoch && answer.Text.constData() == text.constData() &&
-        answer.Text.size() == text.size() && answer.Class == partClass &&
-        answer.CaseSensitive == caseSensitive)
-        return answer.Aggregate;
+    const TAggregateAnswer* answer = fAggregateAnswers.Find(text, epoch);
+    if (answer != nullptr && answer->Class == partClass && answer->CaseSensitive == caseSensitive)
+        return answer->Aggregate;
     const bool aggregate = fSQLContext->IsNameOfOneParamAggregate(AName);
-    answer = {text, partClass, caseSensitive, aggregate, epoch};
+    fAggregateAnswers.Keep(text, epoch, {partClass, caseSensitive, aggregate});
     return aggregate;
 }
 

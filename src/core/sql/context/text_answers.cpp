@@ -46,11 +46,7 @@ std::uint64_t TqvTextAnswers::NewEpoch() noexcept {
 }
 
 void TqvTextAnswers::Learn(const QString& AText, bool AAnswer) const {
-    TqvLearntAnswers::TEntry& entry =
-        LearntOfThisThread().Entries[TqvLearntAnswers::IndexOf(QStringView(AText).utf16())];
-    entry.Text = AText;
-    entry.Epoch = fEpoch.load(std::memory_order_relaxed);
-    entry.Answer = AAnswer;
+    LearntOfThisThread().Keep(AText, fEpoch.load(std::memory_order_relaxed), AAnswer);
 }
 
 // Four UTF-16 units a step, multiplied and folded so that the low bits, which pick the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sql/context/answers_by_text.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -9,23 +11,10 @@
 #include <optional>
 #include <vector>
 
-// What a thread learnt from the answer tables (TqvTextAnswers::FindLearnt), by the
-// address of the characters it asked about. An entry holds its text, so that the
-// characters are not freed and their address taken by another text while the entry
-// stands for them. Made on the thread's first answer, freed as the thread ends.
-struct TqvLearntAnswers {
-    struct TEntry {
-        QString Text;
-        std::uint64_t Epoch = 0;
-        bool Answer = false;
-    };
-    static constexpr std::size_t kCount = 2048;
-    static std::size_t IndexOf(const char16_t* AUnits) noexcept {
-        const auto address = reinterpret_cast<std::uintptr_t>(AUnits);
-        return ((address >> 4) ^ (address >> 15)) % kCount;
-    }
-    TEntry Entries[kCount];
-};
+// What a thread learnt from the answer tables (TqvTextAnswers::FindLearnt), in the
+// epoch of the table that answered. Made on the thread's first answer, freed as the
+// thread ends.
+using TqvLearntAnswers = TqvAnswersByText<bool, 11>;
 extern constinit thread_local TqvLearntAnswers* tqvLearntAnswers;
 
 // Yes-or-no answers remembered by text, up to a bound: once it is reached the memory
@@ -68,12 +57,10 @@ public:
         const TqvLearntAnswers* learnt = tqvLearntAnswers;
         if (learnt == nullptr) [[unlikely]]
             return false;
-        const char16_t* units = QStringView(AText).utf16();
-        const TqvLearntAnswers::TEntry& entry = learnt->Entries[TqvLearntAnswers::IndexOf(units)];
-        if (QStringView(entry.Text).utf16() != units || entry.Text.size() != AText.size() ||
-            entry.Epoch != fEpoch.load(std::memory_order_acquire))
+        const bool* answer = learnt->Find(AText, fEpoch.load(std::memory_order_acquire));
+        if (answer == nullptr)
             return false;
-        AAnswer = entry.Answer;
+        AAnswer = *answer;
         return true;
     }
 
