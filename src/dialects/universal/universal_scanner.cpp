@@ -8,6 +8,10 @@
 #include <memory>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Character classes of every code unit, as bits: the tests that the runs of names,
@@ -100,6 +104,47 @@ Q_ALWAYS_INLINE int ClassRunEnd(const char16_t* AText, int AFrom, int ALength) {
         ++AFrom;
     return AFrom;
 }
+
+#if defined(__SSE2__)
+// The end of the name that goes on at AFrom. Eight code units are tested at once for
+// the characters of nearly every name (ASCII letters, digits, "_"), so that a name's end
+// costs one branch the processor can predict instead of one per character; a rarer
+// character of names continues the name one character at a time.
+Q_ALWAYS_INLINE int NameRunEnd(const char16_t* AText, int AFrom, int ALength) {
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i letterA = _mm_set1_epi16('a');
+    const __m128i letters = _mm_set1_epi16('z' - 'a');
+    const __m128i digit0 = _mm_set1_epi16('0');
+    const __m128i digits = _mm_set1_epi16('9' - '0');
+    const __m128i underscore = _mm_set1_epi16('_');
+    const __m128i zero = _mm_setzero_si128();
+    // x - ALow <= ASpan, unsigned, lane by lane
+    const auto inRange = [zero](__m128i x, __m128i ALow, __m128i ASpan) {
+        return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(x, ALow), ASpan), zero);
+    };
+    while (AFrom + 8 <= ALength) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText + AFrom));
+        const __m128i common =
+            _mm_or_si128(_mm_or_si128(inRange(_mm_or_si128(units, caseBit), letterA, letters),
+                                      inRange(units, digit0, digits)),
+                         _mm_cmpeq_epi16(units, underscore));
+        const unsigned others = ~unsigned(_mm_movemask_epi8(common)) & 0xFFFFu;
+        if (others == 0) {
+            AFrom += 8;
+            continue;
+        }
+        AFrom += int(unsigned(__builtin_ctz(others)) / 2);
+        if ((kCharClasses[AText[AFrom]] & ccIdentifier) == 0) [[likely]]
+            return AFrom;
+        ++AFrom;
+    }
+    return ClassRunEnd<ccIdentifier>(AText, AFrom, ALength);
+}
+#else
+Q_ALWAYS_INLINE int NameRunEnd(const char16_t* AText, int AFrom, int ALength) {
+    return ClassRunEnd<ccIdentifier>(AText, AFrom, ALength);
+}
+#endif
 
 // The kinds of the one-character symbols, by character; 0 for any other character.
 constexpr std::array<std::int16_t, 128> kSymbolKinds = [] {
@@ -366,7 +411,7 @@ Q_ALWAYS_INLINE int UNIVERSALScanner::ReadPlainName(TqvToken*& ANext, TqvToken* 
     const int next = end + 1;
     if (ANext == AEnd || State(ACursor.states[text[next]]) != sIdentifier)
         return next;
-    end = ClassRunEnd<ccIdentifier>(text, next + 1, ACursor.length);
+    end = NameRunEnd(text, next + 1, ACursor.length);
     ReadPlainWord(*ANext++, ACursor, next, end);
     return end;
 }
@@ -396,14 +441,13 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainTokens(TqvToken*& ANext, TqvToke
     switch (State(ACursor.states[firstChar])) {
     case sWordE:
         // a word that starts with "e" is a name unless it may be END-EXEC
-        end = ClassRunEnd<ccIdentifier>(text, end, length);
+        end = NameRunEnd(text, end, length);
         if (text[end] == '-')
             return false;
         end = ReadPlainName(ANext, AEnd, ACursor, first, end);
         break;
     case sIdentifier:
-        end = ReadPlainName(ANext, AEnd, ACursor, first,
-                            ClassRunEnd<ccIdentifier>(text, end, length));
+        end = ReadPlainName(ANext, AEnd, ACursor, first, NameRunEnd(text, end, length));
         break;
     case sBlank: {
         // blanks change no nesting; most runs are a single blank

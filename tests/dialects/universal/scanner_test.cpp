@@ -258,6 +258,9 @@ TEST(UniversalScannerTest, ClassifiesEveryCodeUnitByItsLowerCase) {
         ASSERT_EQ(scanner->GetToken(0)->val.size(), isIdentifierChar(lower) ? 2 : 1) << unit;
         scanner->Init(QStringLiteral(" ") + c);
         ASSERT_EQ(scanner->GetToken(0)->val.size(), isBlank(lower) ? 2 : 1) << unit;
+        // long names are tested many code units at a time
+        scanner->Init(QStringLiteral("abcdefgh") + c + QStringLiteral("ijklmnopqrstuvwxyz"));
+        ASSERT_EQ(scanner->GetToken(0)->val.size(), isIdentifierChar(lower) ? 27 : 8) << unit;
     }
 }
 
@@ -379,6 +382,8 @@ TEST(UniversalScannerTest, ReadsPlainTokensAsTheGeneralReadingDoes) {
         u"\u00e9t\u00e9 caf\u00e9 \u212Aey KEY \u017Fx ~ ~x #a $b a$ @c :d ?e"sv,
         u"not not x case when a then b end ( ( ) ) { }"sv,
         u"a_name_longer_than_thirty_two_code_units_ a_name_longer_than_thirty_two_code_units_"sv,
+        u"abcdefgh#ijklmnop$q@rstuvwxyz\u00e9abcdefgh abcdefg\u00a0hijklmnopq ~abcdefghijk~"sv,
+        u"ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789 abcdefg.hijklmnop abcdefghijklmnop"sv,
         u"x\u0000y \u0000 [b] \"q\" `r` 'unclosed"sv,
         u"abc\u0000 abcd\u0000e e\u0000 endx\u0000- 1\u00002 \u0000\u0000a"sv,
         u"a.b.c a.1 a.* a.e a.end-exec a.ex-1 x. .y a .b a.#b a.@c a.\u00e9 a.[b] a.\"c\""sv,
