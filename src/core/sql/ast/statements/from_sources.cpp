@@ -5,6 +5,7 @@
 #include "core/metadata/metadata_object.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/expressions/logical.h"
+#include "core/sql/ast/node_list.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/join_kinds.h"
@@ -178,10 +179,7 @@ int TSQLFromGroup::Add(std::unique_ptr<TSQLFromSource> ASource) {
 }
 
 int TSQLFromGroup::IndexOf(const TSQLFromSource* ASource) const {
-    for (int i = 0; i < Count(); ++i)
-        if (fItems[size_t(i)].get() == ASource)
-            return i;
-    return -1;
+    return qvAstIndexOfItem(fItems, ASource);
 }
 
 void TSQLFromGroup::Delete(int AIndex) {
@@ -195,30 +193,30 @@ std::unique_ptr<TSQLFromSource> TSQLFromGroup::Extract(const TSQLFromSource* ASo
 
 std::unique_ptr<TSQLFromSource> TSQLFromGroup::Extract(int AIndex) {
     qvAstCheckListIndex(AIndex, Count());
-    std::unique_ptr<TSQLFromSource> item = std::move(fItems[size_t(AIndex)]);
+    std::unique_ptr<TastNode> item = std::move(fItems[size_t(AIndex)]);
     fItems.erase(fItems.begin() + AIndex);
-    return item;
+    return std::unique_ptr<TSQLFromSource>(static_cast<TSQLFromSource*>(item.release()));
 }
 
 void TSQLFromGroup::Clear() {
     // Items are freed last first, each after it left the list.
     while (!fItems.empty()) {
-        std::unique_ptr<TSQLFromSource> item = std::move(fItems.back());
+        std::unique_ptr<TastNode> item = std::move(fItems.back());
         fItems.pop_back();
     }
 }
 
 TSQLFromSource* TSQLFromGroup::GetItems(int AIndex) const {
     qvAstCheckListIndex(AIndex, Count());
-    return fItems[size_t(AIndex)].get();
+    return static_cast<TSQLFromSource*>(fItems[size_t(AIndex)].get());
 }
 
 void TSQLFromGroup::GetSourcesFlattened(TSQLFromSourcesList& AList) const {
-    for (const std::unique_ptr<TSQLFromSource>& item : fItems)
+    for (const std::unique_ptr<TastNode>& item : fItems)
         if (const auto* group = qvAstCast<TSQLFromGroup>(item.get()))
             group->GetSourcesFlattened(AList);
         else
-            AList.push_back(item.get());
+            AList.push_back(static_cast<TSQLFromSource*>(item.get()));
 }
 
 void TSQLFromGroup::BuildExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
@@ -306,8 +304,8 @@ void TSQLFromGroup::ConditionalAssign(const TastNodeBase* ASource, const TastClo
         return;
     // Copies are made before the old items go, so a source inside this group
     // stays valid.
-    std::vector<std::unique_ptr<TSQLFromSource>> copies;
-    for (const std::unique_ptr<TSQLFromSource>& item : source->fItems)
+    TastNodeItems copies;
+    for (const std::unique_ptr<TastNode>& item : source->fItems)
         if (!AFilter || AFilter(item.get()))
             copies.push_back(qvAstDowncast<TSQLFromSource>(
                 item->ConditionalClone(SQLContext(), AFilter, AMapping)));
@@ -317,9 +315,7 @@ void TSQLFromGroup::ConditionalAssign(const TastNodeBase* ASource, const TastClo
 
 void TSQLFromGroup::GetMyChildren(TastNodeBaseList& AList) const {
     TSQLFromSource::GetMyChildren(AList);
-    int at = GetInheritedChildrenCount();
-    for (const std::unique_ptr<TSQLFromSource>& item : fItems)
-        AList.insert(AList.begin() + at++, item.get());
+    qvAstInsertItemsAsChildren(fItems, GetInheritedChildrenCount(), AList);
 }
 
 // ---- TSQLFromObject ----

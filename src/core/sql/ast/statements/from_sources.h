@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sql/ast/node.h"
+#include "core/sql/ast/node_items.h"
 
 #include <memory>
 
@@ -128,7 +129,9 @@ private:
     void BuildJoinCondition(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat,
                             TSQLFromSource* AItem, int AItemStart);
 
-    std::vector<std::unique_ptr<TSQLFromSource>> fItems;
+    // Every item is a TSQLFromSource (Add). Most groups hold one or two sources: those
+    // live in the group itself, without a block of their own.
+    TastNodeItems fItems;
 };
 
 // The FROM clause's top group.
