@@ -5,17 +5,28 @@
 #include "core/sql/context/sql_context.h"
 #include "core/sql/engine/identifier_quoting.h"
 
+namespace {
+
+// The identifier of a quoted token, unquoted and case sensitive. Apart from the plain
+// identifier's path, which then needs no stack frame for the quotes' strings.
+[[gnu::noinline]] std::unique_ptr<TastTokenIdentifier> QuotedIdentifier(TqvBaseSQLContext* AContext,
+                                                                        const TqvToken& AToken,
+                                                                        char16_t AQuoteBegin,
+                                                                        char16_t AQuoteEnd) {
+    return TastTokenIdentifier::Create(
+        AContext,
+        UnquoteIdentifier(AToken.val, QString(QChar(AQuoteBegin)), QString(QChar(AQuoteEnd))),
+        true);
+}
+
+} // namespace
+
 TastTokenIdentifier* UNIVERSALParser::Identifier(const TqvToken& AToken, char16_t AQuoteBegin,
                                                  char16_t AQuoteEnd) {
     // The token's own text when it needs no unquoting: no copy of the string.
-    const bool quoted = AQuoteBegin != 0;
     std::unique_ptr<TastTokenIdentifier> identifier =
-        quoted
-            ? TastTokenIdentifier::Create(fSQLContext,
-                                          UnquoteIdentifier(AToken.val, QString(QChar(AQuoteBegin)),
-                                                            QString(QChar(AQuoteEnd))),
-                                          true)
-            : TastTokenIdentifier::Create(fSQLContext, AToken.val, false);
+        AQuoteBegin != 0 ? QuotedIdentifier(fSQLContext, AToken, AQuoteBegin, AQuoteEnd)
+                         : TastTokenIdentifier::Create(fSQLContext, AToken.val, false);
     identifier->SetPosition(AToken.pos);
     return identifier.release();
 }
