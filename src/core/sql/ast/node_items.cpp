@@ -23,9 +23,13 @@ void TastNodeItems::resize(std::size_t ACount) {
 
 void TastNodeItems::Grow(std::size_t ACapacity) {
     auto* block = static_cast<value_type*>(qvAstAllocateNode(ACapacity * sizeof(value_type)));
-    std::uninitialized_move(fData, fData + fSize, block);
-    const std::size_t count = fSize;
-    DestroyFrom(0);
+    // Each owner hands its node over and ends its life known to be null: no test, no call.
+    for (std::size_t i = 0; i < fSize; ++i) {
+        TastNode* item = fData[i].release();
+        fData[i].~value_type();
+        ::new (block + i) value_type(item);
+    }
+    const std::size_t count = std::exchange(fSize, 0);
     ReleaseBlock();
     fData = block;
     fSize = count;
