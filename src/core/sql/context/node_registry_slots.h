@@ -37,6 +37,10 @@ public:
         if (fEmptiedCount == 0) [[unlikely]]
             return -1;
         const int index = fEmptied[std::size_t(--fEmptiedCount)];
+        // Only Empty puts indexes on the stack, and only slot indexes: telling the
+        // compiler spares every registration a test of the answer against -1.
+        if (index < 0)
+            __builtin_unreachable();
         fSlots[std::size_t(index)] = ANode;
         return index;
     }
