@@ -286,22 +286,19 @@ std::size_t TqvBaseParser::ReadAndLinkView(std::span<TqvToken* const> tokens, st
     if (end > from && tokens[end - 1]->kind == qvTokenEof)
         fViewEnd = int(end - 1);
     int next = -1; // the significant token after the one at hand; none so far
-    const auto link = [&](std::size_t i, int view) {
-        const int keep = -((view >> 29) & 1); // all ones for a layout token
-        next = (next & keep) | (int(i) & ~keep);
+    const auto link = [&](int i, unsigned layout) {
+        next ^= (next ^ i) & (int(layout) - 1); // i for a significant token
         significantFrom[i] = next;
     };
-    for (std::size_t i = end; i-- > from;) {
-        const TqvToken* token = tokens[i];
-        const int kind = token->kind;
-        const unsigned layout =
-            unsigned(unsigned(kind - qvTokenEol) <= 1) | unsigned(token->isComment);
-        const int view = kind | int(unsigned(token->partial) << 30 | layout << 29);
-        kinds[i] = view;
-        link(i, view);
+    for (int i = int(end); i-- > int(from);) {
+        const TqvToken& token = *tokens[std::size_t(i)];
+        const unsigned kind = unsigned(token.kind);
+        const unsigned layout = unsigned(kind - qvTokenEol <= 1) | unsigned(token.isComment);
+        kinds[i] = int(kind | unsigned(token.partial) << 30 | layout << 29);
+        link(i, layout);
     }
-    for (std::size_t i = from; i-- > waiting;) // layout read before, still waiting
-        link(i, kinds[i]);
+    for (int i = int(from); i-- > int(waiting);) // layout read before, still waiting
+        link(i, unsigned(kinds[i] >> 29) & 1);
     if (next < 0)
         return kNoSignificant;
     std::size_t last = end - 1; // layout after the last significant token links to -1
