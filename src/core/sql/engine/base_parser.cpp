@@ -26,6 +26,18 @@ auto InSet(const TqvKindSet& kinds) {
     return [&kinds](const TqvToken* token) { return kinds.Contains(token->kind); };
 }
 
+// Room in an array for at least count items, at least doubling, keeping the first used;
+// the new items are left unset.
+template <class T>
+void GrowKeeping(std::unique_ptr<T[]>& items, std::size_t& capacity, std::size_t used,
+                 std::size_t count) {
+    const std::size_t grown = std::max(count, 2 * capacity);
+    auto copy = std::make_unique_for_overwrite<T[]>(grown);
+    std::copy_n(items.get(), used, copy.get());
+    items = std::move(copy);
+    capacity = grown;
+}
+
 } // namespace
 
 TqvBaseParser::TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context)
@@ -226,11 +238,7 @@ void TqvBaseParser::CheckPassWithoutPrediction(bool parsed) {
 }
 
 void TqvBaseParser::GrowView(std::size_t size) {
-    const std::size_t capacity = std::max(size, 2 * fViewCapacity);
-    auto view = std::make_unique_for_overwrite<TqvViewEntry[]>(capacity);
-    std::copy_n(fView.get(), fViewSize, view.get());
-    fView = std::move(view);
-    fViewCapacity = capacity;
+    GrowKeeping(fView, fViewCapacity, fViewSize, size);
 }
 
 TqvBaseParser::TqvViewEntry TqvBaseParser::ViewEntryBeyond(int index) {
@@ -526,11 +534,7 @@ int TqvBaseParser::RecordDecisionGrowing(int decision) {
 }
 
 void TqvBaseParser::GrowDecisions(std::size_t count) {
-    const std::size_t capacity = std::max(count, 2 * fDecisionCapacity);
-    auto decisions = std::make_unique_for_overwrite<int[]>(capacity);
-    std::copy_n(fDecisions.get(), fDecisionCount, decisions.get());
-    fDecisions = std::move(decisions);
-    fDecisionCapacity = capacity;
+    GrowKeeping(fDecisions, fDecisionCapacity, fDecisionCount, count);
 }
 
 // --- build pass ---
