@@ -243,9 +243,11 @@ protected:
     // lists the strings, see TqvPathsAhead).
     // Tokens are read one at a time while several paths stay open; a path left alone is
     // answered without looking further (it may still die on its own way).
+    // Inlined into each group's prediction, where the table's sizes are constants.
     template <int Depth, int StringWords>
-    std::uint64_t KeepPathsAhead(const TqvWayPoint* way, int kind, std::uint64_t paths,
-                                 const TqvPathsAhead<Depth, StringWords>& ahead) {
+    Q_ALWAYS_INLINE std::uint64_t KeepPathsAhead(const TqvWayPoint* way, int kind,
+                                                 std::uint64_t paths,
+                                                 const TqvPathsAhead<Depth, StringWords>& ahead) {
         static_assert(Depth <= kMaxAheadDepth);
         int classes[Depth];
         classes[0] = ahead.ClassOf(kind);
@@ -355,11 +357,11 @@ protected:
             AdvanceToken();
             return;
         }
-        const int index = NextInViewOfKind(tnum, kind);
-        if (index < 0) [[unlikely]]
+        const TqvViewEntry next = ViewEntry(tnum + 1);
+        if (next.Kind != kind) [[unlikely]] // a partial token's kind never equals it
             MissTerminal();
-        tnum = index;
-        t = Scanner->GetToken(index);
+        tnum = next.Next;
+        t = Scanner->GetToken(next.Next);
     }
 
     // --- build pass ---
