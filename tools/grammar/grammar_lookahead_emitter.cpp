@@ -406,18 +406,24 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
     Open(std::string(settledByNextToken ? "inline " : "") + "std::uint64_t " + fGrammar.ParserName +
          "::" + PathsName(rule, group) + "(const TqvWayPoint* way)");
     fSource.Line("const int kind = NextKind(way);");
+    // An option's or repetition's paths are its body (0) and the way out (1): two
+    // compares where each is at most one kind, else a table as for alternatives.
+    std::vector<TqvKindIndexSet> entries;
     if (group.Kind == TqvGrammarItemKind::Alternatives) {
-        std::vector<TqvKindIndexSet> entries;
         for (std::size_t k = 0; k < group.Bodies.size(); ++k)
             entries.push_back(EntrySet(group, k));
+    } else {
+        entries = {EntrySet(group, 0), SkipSet(group)};
+    }
+    if (group.Kind != TqvGrammarItemKind::Alternatives && entries[0].size() <= 1 &&
+        entries[1].size() <= 1) {
+        fSource.Line("std::uint64_t paths = (" + Contains(entries[0], "kind") +
+                     " ? qvPath(0) : 0) | (" + Contains(entries[1], "kind") + " ? qvPath(1) : 0);");
+    } else {
         fSource.Line("std::uint64_t paths = " +
                      fConstants.PathsFunction(rule.Name + "_G" + std::to_string(group.GroupNumber),
                                               entries) +
                      "(kind);");
-    } else {
-        fSource.Line("std::uint64_t paths = (" + Contains(EntrySet(group, 0), "kind") +
-                     " ? qvPath(0) : 0) | (" + Contains(SkipSet(group), "kind") +
-                     " ? qvPath(1) : 0);");
     }
     if (overlap) {
         fSource.Line("if (qvSeveral(paths) && PredictsDeeply())");

@@ -303,6 +303,24 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
     EXPECT_NE(source.find("\nstd::uint64_t P::termPaths_G1("), std::string::npos);
 }
 
+// An option or repetition whose body or way out starts with one of several kinds finds
+// its paths in a table by the kind's class, as alternatives do; one kind each, by compares.
+TEST(GrammarEmitter, OptionPathsOfSeveralKindsComeFromATable) {
+    const std::string source = Compile(R"G(parser P;
+tokens { ID = kId; "." = kDot; "(" = kLP; ")" = kRP; }
+list = ID { ( "." | "(" ) ID } ")" ;
+)G")
+                                   .Source;
+    EXPECT_EQ(Function(source, "inline std::uint64_t P::listPaths_G1"),
+              R"G(inline std::uint64_t P::listPaths_G1(const TqvWayPoint* way) {
+    const int kind = NextKind(way);
+    std::uint64_t paths = PathsOf_list_G1(kind);
+    return paths;
+}
+)G");
+    EXPECT_NE(source.find("std::uint64_t PathsOf_list_G1(int kind) {\n"), std::string::npos);
+}
+
 // Where the next token leaves several paths open, the tokens after it are compared with
 // the strings each path can go on with.
 TEST(GrammarEmitter, PathsOpenAfterTheNextTokenAreNarrowedByTheTokensAhead) {

@@ -26,6 +26,18 @@ auto InSet(const TqvKindSet& kinds) {
     return [&kinds](const TqvToken* token) { return kinds.Contains(token->kind); };
 }
 
+// Room in an array for at least count items, at least doubling, keeping the first used;
+// the new items are left unset.
+template <class T>
+void GrowKeeping(std::unique_ptr<T[]>& items, std::size_t& capacity, std::size_t used,
+                 std::size_t count) {
+    const std::size_t grown = std::max(count, 2 * capacity);
+    auto copy = std::make_unique_for_overwrite<T[]>(grown);
+    std::copy_n(items.get(), used, copy.get());
+    items = std::move(copy);
+    capacity = grown;
+}
+
 } // namespace
 
 TqvBaseParser::TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context)
@@ -225,9 +237,13 @@ void TqvBaseParser::CheckPassWithoutPrediction(bool parsed) {
     QV_ASSERT_MSG(!parsed, "deep prediction dropped a reading that reaches the end");
 }
 
-int TqvBaseParser::NextOfKindBeyondView(int last, int kind) {
-    const int index = ViewSignificantFrom(last + 1);
-    return ViewKind(index) == kind ? index : -1;
+void TqvBaseParser::GrowView(std::size_t size) {
+    GrowKeeping(fView, fViewCapacity, fViewSize, size);
+}
+
+TqvBaseParser::TqvViewEntry TqvBaseParser::ViewEntryBeyond(int index) {
+    const int at = ViewSignificantFrom(index);
+    return unsigned(at) < fViewSize ? fView[std::size_t(at)] : TqvViewEntry{at, qvTokenEof};
 }
 
 bool TqvBaseParser::ExpectSingleKeepingLayout(TqvWayPointsList& ways, int kind) {
@@ -254,7 +270,7 @@ int TqvBaseParser::ViewSignificantFrom(int index) {
     // a significant token, so both vectors keep one length between calls.
     // The scanner is asked once for the stretch, and after it for one token at a time
     // while layout goes on, so that it reads no further than the view needs.
-    const std::size_t from = fSignificantFrom.size();
+    const std::size_t from = fViewSize;
     const std::size_t until = std::max(from, std::size_t(index)) + kViewStretch;
     std::size_t waiting = from; // the first token without its significant one yet
     std::size_t i = from;
@@ -262,50 +278,43 @@ int TqvBaseParser::ViewSignificantFrom(int index) {
         const std::size_t last = std::max(i, until - 1);
         const std::span<TqvToken* const> tokens = Scanner->TokensThrough(int(last));
         const std::size_t end = std::min(tokens.size(), last + 1);
-        fViewKinds.resize(end);
-        fSignificantFrom.resize(end);
+        ResizeView(end);
         const std::size_t significant = ReadAndLinkView(tokens, waiting, i, end);
         i = end;
         if (significant != kNoSignificant)
             waiting = significant + 1;
     }
-    fViewKinds.resize(waiting);
-    fSignificantFrom.resize(waiting);
-    return std::size_t(index) < waiting ? fSignificantFrom[std::size_t(index)] : index;
+    ResizeView(waiting);
+    return std::size_t(index) < waiting ? fView[std::size_t(index)].Next : index;
 }
 
-// Blanks and significant tokens alternate without a pattern, so the kinds are read and
+// Blanks and significant tokens alternate without a pattern, so the entries are read and
 // linked in one walk back without a branch per token. The scanner reads nothing after
 // the end of input, so only the last token read can be it.
 std::size_t TqvBaseParser::ReadAndLinkView(std::span<TqvToken* const> tokens, std::size_t waiting,
                                            std::size_t from, std::size_t end) {
-    static_assert(qvTokenBlanks == qvTokenEol + 1 && kLayoutView == 1 << 29 &&
-                  kPartialView == 1 << 30);
-    int* const kinds = fViewKinds.data();
-    int* const significantFrom = fSignificantFrom.data();
+    static_assert(qvTokenBlanks == qvTokenEol + 1 && kPartialView == 1 << 30);
+    TqvViewEntry* const view = fView.get();
     if (end > from && tokens[end - 1]->kind == qvTokenEof)
         fViewEnd = int(end - 1);
-    int next = -1; // the significant token after the one at hand; none so far
-    const auto link = [&](std::size_t i, int view) {
-        const int keep = -((view >> 29) & 1); // all ones for a layout token
-        next = (next & keep) | (int(i) & ~keep);
-        significantFrom[i] = next;
-    };
-    for (std::size_t i = end; i-- > from;) {
-        const TqvToken* token = tokens[i];
-        const int kind = token->kind;
-        const unsigned layout =
-            unsigned(unsigned(kind - qvTokenEol) <= 1) | unsigned(token->isComment);
-        const int view = kind | int(unsigned(token->partial) << 30 | layout << 29);
-        kinds[i] = view;
-        link(i, view);
+    // the entry of the significant token after the one at hand, as one word; none so far
+    std::uint64_t next = std::bit_cast<std::uint64_t>(TqvViewEntry{-1, qvTokenEof});
+    for (int i = int(end); i-- > int(from);) {
+        const TqvToken& token = *tokens[std::size_t(i)];
+        const unsigned kind = unsigned(token.kind);
+        const unsigned layout = unsigned(kind - qvTokenEol <= 1) | unsigned(token.isComment);
+        const std::uint64_t keep = std::uint64_t(layout) - 1; // all ones for a significant token
+        const std::uint64_t own = std::bit_cast<std::uint64_t>(
+            TqvViewEntry{i, int(kind | unsigned(token.partial) << 30)});
+        next ^= (next ^ own) & keep;
+        view[i] = std::bit_cast<TqvViewEntry>(next);
     }
-    for (std::size_t i = from; i-- > waiting;) // layout read before, still waiting
-        link(i, kinds[i]);
-    if (next < 0)
+    for (int i = int(from); i-- > int(waiting);) // layout read before, still waiting
+        view[i] = std::bit_cast<TqvViewEntry>(next);
+    if (std::bit_cast<TqvViewEntry>(next).Next < 0)
         return kNoSignificant;
     std::size_t last = end - 1; // layout after the last significant token links to -1
-    while (significantFrom[last] < 0)
+    while (view[last].Next < 0)
         --last;
     return last;
 }
@@ -383,8 +392,7 @@ std::uint64_t RuleBit(int rule) {
 
 void TqvBaseParser::BeginLookahead() {
     fLastGoodToken = -1;
-    fSignificantFrom.clear();
-    fViewKinds.clear();
+    ResizeView(0);
     fViewEnd = -1;
     fKindsAhead.At = -2;
     fStepsOverLayout = Scanner->AllowSpaces() && Scanner->AllowComments();
@@ -526,11 +534,7 @@ int TqvBaseParser::RecordDecisionGrowing(int decision) {
 }
 
 void TqvBaseParser::GrowDecisions(std::size_t count) {
-    const std::size_t capacity = std::max(count, 2 * fDecisionCapacity);
-    auto decisions = std::make_unique_for_overwrite<int[]>(capacity);
-    std::copy_n(fDecisions.get(), fDecisionCount, decisions.get());
-    fDecisions = std::move(decisions);
-    fDecisionCapacity = capacity;
+    GrowKeeping(fDecisions, fDecisionCapacity, fDecisionCount, count);
 }
 
 // --- build pass ---
@@ -558,8 +562,8 @@ void TqvBaseParser::UnrollWay(TqvWayPoint* last) {
 
 TqvToken* TqvBaseParser::AdvanceToken() {
     const unsigned next = unsigned(tnum + 1);
-    if (fBuildFromView && next < fSignificantFrom.size()) {
-        const int index = fSignificantFrom[next];
+    if (fBuildFromView && next < fViewSize) {
+        const int index = fView[next].Next;
         if (TqvToken* token = Scanner->TokenIfRead(index)) {
             tnum = index;
             return t = token;

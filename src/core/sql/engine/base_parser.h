@@ -216,10 +216,7 @@ protected:
     // The kind of the next significant token of the way (line breaks, blanks and
     // comments stepped over), as the kind filters see it.
     Q_ALWAYS_INLINE int NextKind(const TqvWayPoint* way) {
-        const unsigned next = unsigned(way->TokenNum + 1);
-        if (next < fSignificantFrom.size()) [[likely]]
-            return fViewKinds[std::size_t(fSignificantFrom[next])] & ~kPartialView;
-        return ViewKind(SignificantFrom(int(next))) & ~kPartialView;
+        return ViewEntry(way->TokenNum + 1).Kind & ~kPartialView;
     }
     // Records decision n on the list's only way.
     static void AdvanceSingle(TqvWayPointsList& ways, int n) {
@@ -246,9 +243,11 @@ protected:
     // lists the strings, see TqvPathsAhead).
     // Tokens are read one at a time while several paths stay open; a path left alone is
     // answered without looking further (it may still die on its own way).
+    // Inlined into each group's prediction, where the table's sizes are constants.
     template <int Depth, int StringWords>
-    std::uint64_t KeepPathsAhead(const TqvWayPoint* way, int kind, std::uint64_t paths,
-                                 const TqvPathsAhead<Depth, StringWords>& ahead) {
+    Q_ALWAYS_INLINE std::uint64_t KeepPathsAhead(const TqvWayPoint* way, int kind,
+                                                 std::uint64_t paths,
+                                                 const TqvPathsAhead<Depth, StringWords>& ahead) {
         static_assert(Depth <= kMaxAheadDepth);
         int classes[Depth];
         classes[0] = ahead.ClassOf(kind);
@@ -281,9 +280,8 @@ protected:
         bool Partial;
     };
     TqvViewToken SignificantTokenFrom(int index) {
-        const int at = SignificantFrom(index);
-        const int kind = ViewKind(at);
-        return {at, kind & ~kPartialView, (kind & kPartialView) != 0};
+        const TqvViewEntry entry = ViewEntry(index);
+        return {entry.Next, entry.Kind & ~kPartialView, (entry.Kind & kPartialView) != 0};
     }
     // SignificantTokenFrom as a callable, for helpers of the grammar's tests.
     struct TqvViewReader {
@@ -359,11 +357,11 @@ protected:
             AdvanceToken();
             return;
         }
-        const int index = NextInViewOfKind(tnum, kind);
-        if (index < 0) [[unlikely]]
+        const TqvViewEntry next = ViewEntry(tnum + 1);
+        if (next.Kind != kind) [[unlikely]] // a partial token's kind never equals it
             MissTerminal();
-        tnum = index;
-        t = Scanner->GetToken(index);
+        tnum = next.Next;
+        t = Scanner->GetToken(next.Next);
     }
 
     // --- build pass ---
@@ -457,8 +455,9 @@ private:
     int KindAhead(int position) {
         TqvKindsAhead& ahead = fKindsAhead;
         if (position >= ahead.Read) {
-            ahead.LastIndex = SignificantFrom(ahead.LastIndex + 1);
-            ahead.Kinds[std::size_t(position)] = ViewKind(ahead.LastIndex) & ~kPartialView;
+            const TqvViewEntry entry = ViewEntry(ahead.LastIndex + 1);
+            ahead.LastIndex = entry.Next;
+            ahead.Kinds[std::size_t(position)] = entry.Kind & ~kPartialView;
             ahead.Read = position + 1;
         }
         return ahead.Kinds[std::size_t(position)];
@@ -466,39 +465,45 @@ private:
     TqvKindsAhead fKindsAhead;
 
     // The lookahead's compact view of the tokens, filled as far as ways look and
-    // started afresh by BeginLookahead: each token's kind (kPartialView added for a
-    // partial one) and the index of the first significant token from it on. An index
+    // started afresh by BeginLookahead: for each token, the index of the first
+    // significant token from it on and that token's kind (kPartialView added for a
+    // partial one), side by side, so that the next token's kind is one read. An index
     // past the end of input stands for the end itself.
-    // A layout token's kind carries kLayoutView; only significant tokens' kinds are read.
+    struct TqvViewEntry {
+        int Next;
+        int Kind;
+    };
     static constexpr int kPartialView = 1 << 30;
-    static constexpr int kLayoutView = 1 << 29;
     static constexpr int kViewStretch = 128;
     static constexpr std::size_t kNoSignificant = ~std::size_t(0);
-    int SignificantFrom(int index) {
-        if (unsigned(index) < fSignificantFrom.size()) [[likely]]
-            return fSignificantFrom[std::size_t(index)];
-        return ViewSignificantFrom(index);
+    Q_ALWAYS_INLINE TqvViewEntry ViewEntry(int index) {
+        if (unsigned(index) < fViewSize) [[likely]]
+            return fView[std::size_t(index)];
+        return ViewEntryBeyond(index);
     }
-    int ViewKind(int index) const {
-        return unsigned(index) < fViewKinds.size() ? fViewKinds[std::size_t(index)] : qvTokenEof;
-    }
+    int SignificantFrom(int index) { return ViewEntry(index).Next; }
+    // ViewEntry where the view does not reach the index yet: it reads further.
+    TqvViewEntry ViewEntryBeyond(int index);
     int ViewSignificantFrom(int index);
-    // Fills the view's kinds of tokens from..end and points every token from waiting on
-    // that has a significant token at or after it, up to end, at the first such one;
-    // answers the last significant token, or kNoSignificant.
+    // The view's entries are written before they are read, so growing leaves new ones
+    // unset.
+    void ResizeView(std::size_t size) {
+        if (size > fViewCapacity) [[unlikely]]
+            GrowView(size);
+        fViewSize = unsigned(size);
+    }
+    void GrowView(std::size_t size);
+    // Fills the view's entries of tokens from..end and of the layout tokens from waiting
+    // on that wait for a significant token, up to end; answers the last significant
+    // token, or kNoSignificant.
     std::size_t ReadAndLinkView(std::span<TqvToken* const> tokens, std::size_t waiting,
                                 std::size_t from, std::size_t end);
     // The index of the first significant token after last when it has the kind and is
     // whole, as the view tells (a partial token never matches); -1 otherwise.
     int NextInViewOfKind(int last, int kind) {
-        const unsigned next = unsigned(last + 1);
-        if (next < fSignificantFrom.size()) [[likely]] { // then the token it names is in the view
-            const int index = fSignificantFrom[next];
-            return fViewKinds[std::size_t(index)] == kind ? index : -1;
-        }
-        return NextOfKindBeyondView(last, kind);
+        const TqvViewEntry entry = ViewEntry(last + 1);
+        return entry.Kind == kind ? entry.Next : -1;
     }
-    int NextOfKindBeyondView(int last, int kind);
     // AdvanceToken where the view does not answer at once.
     TqvToken* AdvanceTokenSlow();
     // ExpectSingle while line breaks, blanks or comments are not stepped over.
@@ -549,8 +554,9 @@ private:
     // Whether Expect steps over line breaks, blanks and comments, as it mostly does:
     // then it reads the view.
     bool fStepsOverLayout = true;
-    std::vector<int> fSignificantFrom;
-    std::vector<int> fViewKinds;
+    std::unique_ptr<TqvViewEntry[]> fView;
+    unsigned fViewSize = 0; // the entries in use, at most the capacity
+    std::size_t fViewCapacity = 0;
     int fViewEnd = -1; // the index of the end of input once the view reached it
     // Failed rules by token (index TokenNum + 1): one bit per rule number modulo 64
     // answers most lookups; an open-addressing table of token and rule keys (0 for an
