@@ -146,6 +146,16 @@ Q_ALWAYS_INLINE int NameRunEnd(const char16_t* AText, int AFrom, int ALength) {
 }
 #endif
 
+// Makes the token's text the ASCII character c as qvAsciiCharString would, stored in place:
+// no string is made on the way.
+Q_ALWAYS_INLINE void SetAsciiText(TqvToken& AToken, char16_t c) {
+    QString::DataPointer& text = AToken.val.data_ptr();
+    if (text.d != nullptr) [[unlikely]]
+        AToken.val = QString();
+    text.ptr = const_cast<char16_t*>(&kqvAsciiUnits[c & 127]);
+    text.size = 1;
+}
+
 // The kinds of the one-character symbols, by character; 0 for any other character.
 constexpr std::array<std::int16_t, 128> kSymbolKinds = [] {
     std::array<std::int16_t, 128> kinds{};
@@ -373,7 +383,7 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::SetPlainText(TqvToken& AToken, const TqvP
     // Apart, so that the single character's text is stored in place.
     const int length = AEnd - AFirst;
     if (length == 1)
-        AToken.SetText(qvAsciiCharString(ACursor.text[AFirst]));
+        SetAsciiText(AToken, ACursor.text[AFirst]);
     else if (ACursor.texts != nullptr && length <= TqvTokenTexts::kMaxLength)
         AToken.SetText(ACursor.texts->Find(ACursor.text + AFirst, length).text);
     else
@@ -384,7 +394,7 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainSymbol(TqvToken& AToken,
                                                        const TqvPlainCursor& ACursor, int AAt) {
     const char16_t c = ACursor.text[AAt];
     StartPlainToken(AToken, ACursor, AAt);
-    AToken.SetText(qvAsciiCharString(c));
+    SetAsciiText(AToken, c);
     AToken.kind = kSymbolKinds[c];
     CountNesting(kSymbolNesting[c], AToken);
 }
@@ -392,7 +402,7 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainSymbol(TqvToken& AToken,
 Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainDot(TqvToken& AToken, const TqvPlainCursor& ACursor,
                                                     int AAt) {
     StartPlainToken(AToken, ACursor, AAt);
-    AToken.SetText(qvAsciiCharString(u'.'));
+    SetAsciiText(AToken, u'.');
     AToken.kind = ukDot;
     CountNesting(nReset, AToken);
 }
@@ -423,7 +433,7 @@ Q_ALWAYS_INLINE int UNIVERSALScanner::ReadSpaceAfter(TqvToken*& ANext, TqvToken*
         return AAt;
     TqvToken& token = *ANext++;
     StartPlainToken(token, ACursor, AAt);
-    token.SetText(qvAsciiCharString(u' '));
+    SetAsciiText(token, u' ');
     token.kind = ukBlank;
     return AAt + 1;
 }
