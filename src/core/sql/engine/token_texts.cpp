@@ -54,6 +54,16 @@ void TqvTokenTexts::MakeConstant(Entry& AEntry) {
         AEntry.text = constant;
 }
 
+TqvTokenTexts::Entry& TqvTokenTexts::FindBeyondFirst(const char16_t* AText, qsizetype ALength,
+                                                     std::uint32_t AHash) {
+    Entry* pair = &fSlots[PairOf(AHash)];
+    if (pair[1].hash == AHash && Same(pair[1].text, AText, ALength)) {
+        std::swap(pair[0], pair[1]);
+        return Use(pair[0]);
+    }
+    return Add(AText, ALength, AHash);
+}
+
 TqvTokenTexts::Entry& TqvTokenTexts::Add(const char16_t* AText, qsizetype ALength,
                                          std::uint32_t AHash) {
     QV_ASSERT(ALength > 0 && ALength <= kMaxLength);

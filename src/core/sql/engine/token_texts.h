@@ -50,17 +50,14 @@ public:
     }
 
     // The entry of the ALength code units at AText (1 to kMaxLength of them), added
-    // with no tag owner when the text is new.
-    Entry& Find(const char16_t* AText, qsizetype ALength) {
+    // with no tag owner when the text is new. Nearly every text read is found in its
+    // first place: that test is made where the text is read, anything else in a call.
+    Q_ALWAYS_INLINE Entry& Find(const char16_t* AText, qsizetype ALength) {
         const std::uint32_t hash = Hash(AText, ALength);
-        Entry* pair = &fSlots[PairOf(hash)];
-        if (pair[0].hash == hash && Same(pair[0].text, AText, ALength))
-            return Use(pair[0]);
-        if (pair[1].hash == hash && Same(pair[1].text, AText, ALength)) {
-            std::swap(pair[0], pair[1]);
-            return Use(pair[0]);
-        }
-        return Add(AText, ALength, hash);
+        Entry& first = fSlots[PairOf(hash)];
+        if (first.hash == hash && Same(first.text, AText, ALength)) [[likely]]
+            return Use(first);
+        return FindBeyondFirst(AText, ALength, hash);
     }
 
     // The number of texts kept.
@@ -136,6 +133,9 @@ private:
         return AEntry;
     }
     static void MakeConstant(Entry& AEntry);
+    // Find for a text not in the first of its places: found in the second, it moves to
+    // the first; otherwise it is added.
+    Entry& FindBeyondFirst(const char16_t* AText, qsizetype ALength, std::uint32_t AHash);
     Entry& Add(const char16_t* AText, qsizetype ALength, std::uint32_t AHash);
     // Makes APlace, a place's text, the ALength code units at AText.
     static void StoreText(QString& APlace, const char16_t* AText, qsizetype ALength);
