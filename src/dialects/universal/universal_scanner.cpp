@@ -365,17 +365,20 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainWord(TqvToken& AToken,
                                                      const TqvPlainCursor& ACursor, int AFirst,
                                                      int AEnd) {
     StartPlainToken(AToken, ACursor, AFirst);
-    AToken.kind = ukIdentifier;
     const int length = AEnd - AFirst;
-    if (ACursor.texts != nullptr && length <= TqvTokenTexts::kMaxLength)
-        SetKeptWordText(AToken, ACursor.text, AFirst, length, *ACursor.texts);
-    else
+    int kind;
+    if (ACursor.texts != nullptr && length <= TqvTokenTexts::kMaxLength) [[likely]] {
+        kind = SetKeptWord(AToken, ukIdentifier, ACursor.text, AFirst, length, *ACursor.texts);
+    } else {
+        AToken.kind = ukIdentifier;
         SetWordText(AToken, AFirst, length);
+        kind = AToken.kind;
+    }
     // A name that is no keyword only ends a run of prefix operators.
-    if (AToken.kind == ukIdentifier)
+    if (kind == ukIdentifier)
         fPrefixRun = 0;
     else
-        CountNesting(AToken);
+        CountNesting(NestingOf(kind), AToken);
 }
 
 Q_ALWAYS_INLINE void UNIVERSALScanner::SetPlainText(TqvToken& AToken, const TqvPlainCursor& ACursor,
