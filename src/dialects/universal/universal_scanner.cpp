@@ -346,10 +346,10 @@ std::unique_ptr<TqvToken> UNIVERSALScanner::NextToken() {
     return token;
 }
 
-inline UNIVERSALScanner::TqvPlainCursor UNIVERSALScanner::PlainCursor() {
+inline UNIVERSALScanner::TqvPlainCursor UNIVERSALScanner::PlainCursor(TqvTokenTexts& ATexts) {
     QV_ASSERT(pos <= TextLength());
-    return TqvPlainCursor{TextData(),   TextLength(),       pos, line, lineStart - 1,
-                          fPlainStates, WordTextsToKeepIn()};
+    return TqvPlainCursor{TextData(),    TextLength(), pos,    line,
+                          lineStart - 1, fPlainStates, &ATexts};
 }
 
 Q_ALWAYS_INLINE void UNIVERSALScanner::StartPlainToken(TqvToken& AToken,
@@ -367,7 +367,7 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainWord(TqvToken& AToken,
     StartPlainToken(AToken, ACursor, AFirst);
     const int length = AEnd - AFirst;
     int kind;
-    if (ACursor.texts != nullptr && length <= TqvTokenTexts::kMaxLength) [[likely]] {
+    if (length <= TqvTokenTexts::kMaxLength) [[likely]] {
         kind = SetKeptWord(AToken, ukIdentifier, ACursor.text, AFirst, length, *ACursor.texts);
     } else {
         AToken.kind = ukIdentifier;
@@ -387,7 +387,7 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::SetPlainText(TqvToken& AToken, const TqvP
     const int length = AEnd - AFirst;
     if (length == 1)
         SetAsciiText(AToken, ACursor.text[AFirst]);
-    else if (ACursor.texts != nullptr && length <= TqvTokenTexts::kMaxLength)
+    else if (length <= TqvTokenTexts::kMaxLength)
         AToken.SetText(ACursor.texts->Find(ACursor.text + AFirst, length).text);
     else
         AToken.SetText(TextOf(AFirst, length));
@@ -553,9 +553,17 @@ void UNIVERSALScanner::StartIfNewText() {
 
 TqvToken* UNIVERSALScanner::FillTokensUpTo(int index) {
     StartIfNewText();
+    TqvTokenTexts* texts = WordTextsToKeepIn();
+    // Once the thread has begun to end there are no texts to keep words in: every token
+    // then takes the general reading.
+    if (texts == nullptr) [[unlikely]]
+        return ReadTokensUpTo(index, [this](TqvToken& AToken) {
+            ReadOtherToken(AToken);
+            return AToken.kind == ukEof;
+        });
     // The plain tokens, nearly all of them, move a cursor of their own: the current
     // character catches up before any other token and when the call ends.
-    TqvPlainCursor cursor = PlainCursor();
+    TqvPlainCursor cursor = PlainCursor(*texts);
     TqvToken* answer =
         ReadStretchesUpTo(index, [this, &cursor](TqvToken* ANext, TqvToken* AEnd, TqvToken*&) {
             // Nothing here throws but a failed allocation, after which the stretch is given
@@ -569,7 +577,7 @@ TqvToken* UNIVERSALScanner::FillTokensUpTo(int index) {
                 CatchUp(at.at);
                 TqvToken& token = *ANext++;
                 ReadOtherToken(token);
-                at = PlainCursor();
+                at = PlainCursor(*at.texts);
                 ended = token.kind == ukEof;
             }
             cursor = at;
