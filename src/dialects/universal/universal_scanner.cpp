@@ -111,23 +111,19 @@ Q_ALWAYS_INLINE int ClassRunEnd(const char16_t* AText, int AFrom, int ALength) {
 // costs one branch the processor can predict instead of one per character; a rarer
 // character of names continues the name one character at a time.
 Q_ALWAYS_INLINE int NameRunEnd(const char16_t* AText, int AFrom, int ALength) {
-    const __m128i caseBit = _mm_set1_epi16(0x20);
-    const __m128i letterA = _mm_set1_epi16('a');
-    const __m128i letters = _mm_set1_epi16('z' - 'a');
-    const __m128i digit0 = _mm_set1_epi16('0');
-    const __m128i digits = _mm_set1_epi16('9' - '0');
-    const __m128i underscore = _mm_set1_epi16('_');
-    const __m128i zero = _mm_setzero_si128();
-    // x - ALow <= ASpan, unsigned, lane by lane
-    const auto inRange = [zero](__m128i x, __m128i ALow, __m128i ASpan) {
-        return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(x, ALow), ASpan), zero);
+    // ALow <= x < ALow + ASpan, lane by lane: x - ALow moved to the bottom of the signed
+    // range, so that one signed comparison tests both ends.
+    const auto inRange = [](__m128i x, short ALow, short ASpan) {
+        const __m128i shifted = _mm_add_epi16(x, _mm_set1_epi16(short(-32768 - ALow)));
+        return _mm_cmplt_epi16(shifted, _mm_set1_epi16(short(-32768 + ASpan)));
     };
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i underscore = _mm_set1_epi16('_');
     while (AFrom + 8 <= ALength) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText + AFrom));
-        const __m128i common =
-            _mm_or_si128(_mm_or_si128(inRange(_mm_or_si128(units, caseBit), letterA, letters),
-                                      inRange(units, digit0, digits)),
-                         _mm_cmpeq_epi16(units, underscore));
+        const __m128i common = _mm_or_si128(
+            _mm_or_si128(inRange(_mm_or_si128(units, caseBit), 'a', 26), inRange(units, '0', 10)),
+            _mm_cmpeq_epi16(units, underscore));
         const unsigned others = ~unsigned(_mm_movemask_epi8(common)) & 0xFFFFu;
         if (others == 0) {
             AFrom += 8;
