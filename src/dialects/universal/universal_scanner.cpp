@@ -111,23 +111,19 @@ Q_ALWAYS_INLINE int ClassRunEnd(const char16_t* AText, int AFrom, int ALength) {
 // costs one branch the processor can predict instead of one per character; a rarer
 // character of names continues the name one character at a time.
 Q_ALWAYS_INLINE int NameRunEnd(const char16_t* AText, int AFrom, int ALength) {
-    const __m128i caseBit = _mm_set1_epi16(0x20);
-    const __m128i letterA = _mm_set1_epi16('a');
-    const __m128i letters = _mm_set1_epi16('z' - 'a');
-    const __m128i digit0 = _mm_set1_epi16('0');
-    const __m128i digits = _mm_set1_epi16('9' - '0');
-    const __m128i underscore = _mm_set1_epi16('_');
-    const __m128i zero = _mm_setzero_si128();
-    // x - ALow <= ASpan, unsigned, lane by lane
-    const auto inRange = [zero](__m128i x, __m128i ALow, __m128i ASpan) {
-        return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(x, ALow), ASpan), zero);
+    // ALow <= x < ALow + ASpan, lane by lane: x - ALow moved to the bottom of the signed
+    // range, so that one signed comparison tests both ends.
+    const auto inRange = [](__m128i x, short ALow, short ASpan) {
+        const __m128i shifted = _mm_add_epi16(x, _mm_set1_epi16(short(-32768 - ALow)));
+        return _mm_cmplt_epi16(shifted, _mm_set1_epi16(short(-32768 + ASpan)));
     };
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i underscore = _mm_set1_epi16('_');
     while (AFrom + 8 <= ALength) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText + AFrom));
-        const __m128i common =
-            _mm_or_si128(_mm_or_si128(inRange(_mm_or_si128(units, caseBit), letterA, letters),
-                                      inRange(units, digit0, digits)),
-                         _mm_cmpeq_epi16(units, underscore));
+        const __m128i common = _mm_or_si128(
+            _mm_or_si128(inRange(_mm_or_si128(units, caseBit), 'a', 26), inRange(units, '0', 10)),
+            _mm_cmpeq_epi16(units, underscore));
         const unsigned others = ~unsigned(_mm_movemask_epi8(common)) & 0xFFFFu;
         if (others == 0) {
             AFrom += 8;
@@ -145,6 +141,16 @@ Q_ALWAYS_INLINE int NameRunEnd(const char16_t* AText, int AFrom, int ALength) {
     return ClassRunEnd<ccIdentifier>(AText, AFrom, ALength);
 }
 #endif
+
+// Makes the token's text the ASCII character c as qvAsciiCharString would, stored in place:
+// no string is made on the way.
+Q_ALWAYS_INLINE void SetAsciiText(TqvToken& AToken, char16_t c) {
+    QString::DataPointer& text = AToken.val.data_ptr();
+    if (text.d != nullptr) [[unlikely]]
+        AToken.val = QString();
+    text.ptr = const_cast<char16_t*>(&kqvAsciiUnits[c & 127]);
+    text.size = 1;
+}
 
 // The kinds of the one-character symbols, by character; 0 for any other character.
 constexpr std::array<std::int16_t, 128> kSymbolKinds = [] {
@@ -336,10 +342,10 @@ std::unique_ptr<TqvToken> UNIVERSALScanner::NextToken() {
     return token;
 }
 
-inline UNIVERSALScanner::TqvPlainCursor UNIVERSALScanner::PlainCursor() {
+inline UNIVERSALScanner::TqvPlainCursor UNIVERSALScanner::PlainCursor(TqvTokenTexts& ATexts) {
     QV_ASSERT(pos <= TextLength());
-    return TqvPlainCursor{TextData(),   TextLength(),       pos, line, lineStart - 1,
-                          fPlainStates, WordTextsToKeepIn()};
+    return TqvPlainCursor{TextData(),    TextLength(), pos,    line,
+                          lineStart - 1, fPlainStates, &ATexts};
 }
 
 Q_ALWAYS_INLINE void UNIVERSALScanner::StartPlainToken(TqvToken& AToken,
@@ -355,17 +361,20 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainWord(TqvToken& AToken,
                                                      const TqvPlainCursor& ACursor, int AFirst,
                                                      int AEnd) {
     StartPlainToken(AToken, ACursor, AFirst);
-    AToken.kind = ukIdentifier;
     const int length = AEnd - AFirst;
-    if (ACursor.texts != nullptr && length <= TqvTokenTexts::kMaxLength)
-        SetKeptWordText(AToken, ACursor.text, AFirst, length, *ACursor.texts);
-    else
+    int kind;
+    if (length <= TqvTokenTexts::kMaxLength) [[likely]] {
+        kind = SetKeptWord(AToken, ukIdentifier, ACursor.text, AFirst, length, *ACursor.texts);
+    } else {
+        AToken.kind = ukIdentifier;
         SetWordText(AToken, AFirst, length);
+        kind = AToken.kind;
+    }
     // A name that is no keyword only ends a run of prefix operators.
-    if (AToken.kind == ukIdentifier)
+    if (kind == ukIdentifier)
         fPrefixRun = 0;
     else
-        CountNesting(AToken);
+        CountNesting(NestingOf(kind), AToken);
 }
 
 Q_ALWAYS_INLINE void UNIVERSALScanner::SetPlainText(TqvToken& AToken, const TqvPlainCursor& ACursor,
@@ -373,8 +382,8 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::SetPlainText(TqvToken& AToken, const TqvP
     // Apart, so that the single character's text is stored in place.
     const int length = AEnd - AFirst;
     if (length == 1)
-        AToken.SetText(qvAsciiCharString(ACursor.text[AFirst]));
-    else if (ACursor.texts != nullptr && length <= TqvTokenTexts::kMaxLength)
+        SetAsciiText(AToken, ACursor.text[AFirst]);
+    else if (length <= TqvTokenTexts::kMaxLength)
         AToken.SetText(ACursor.texts->Find(ACursor.text + AFirst, length).text);
     else
         AToken.SetText(TextOf(AFirst, length));
@@ -384,7 +393,7 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainSymbol(TqvToken& AToken,
                                                        const TqvPlainCursor& ACursor, int AAt) {
     const char16_t c = ACursor.text[AAt];
     StartPlainToken(AToken, ACursor, AAt);
-    AToken.SetText(qvAsciiCharString(c));
+    SetAsciiText(AToken, c);
     AToken.kind = kSymbolKinds[c];
     CountNesting(kSymbolNesting[c], AToken);
 }
@@ -392,7 +401,7 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainSymbol(TqvToken& AToken,
 Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainDot(TqvToken& AToken, const TqvPlainCursor& ACursor,
                                                     int AAt) {
     StartPlainToken(AToken, ACursor, AAt);
-    AToken.SetText(qvAsciiCharString(u'.'));
+    SetAsciiText(AToken, u'.');
     AToken.kind = ukDot;
     CountNesting(nReset, AToken);
 }
@@ -423,7 +432,7 @@ Q_ALWAYS_INLINE int UNIVERSALScanner::ReadSpaceAfter(TqvToken*& ANext, TqvToken*
         return AAt;
     TqvToken& token = *ANext++;
     StartPlainToken(token, ACursor, AAt);
-    token.SetText(qvAsciiCharString(u' '));
+    SetAsciiText(token, u' ');
     token.kind = ukBlank;
     return AAt + 1;
 }
@@ -540,9 +549,17 @@ void UNIVERSALScanner::StartIfNewText() {
 
 TqvToken* UNIVERSALScanner::FillTokensUpTo(int index) {
     StartIfNewText();
+    TqvTokenTexts* texts = WordTextsToKeepIn();
+    // Once the thread has begun to end there are no texts to keep words in: every token
+    // then takes the general reading.
+    if (texts == nullptr) [[unlikely]]
+        return ReadTokensUpTo(index, [this](TqvToken& AToken) {
+            ReadOtherToken(AToken);
+            return AToken.kind == ukEof;
+        });
     // The plain tokens, nearly all of them, move a cursor of their own: the current
     // character catches up before any other token and when the call ends.
-    TqvPlainCursor cursor = PlainCursor();
+    TqvPlainCursor cursor = PlainCursor(*texts);
     TqvToken* answer =
         ReadStretchesUpTo(index, [this, &cursor](TqvToken* ANext, TqvToken* AEnd, TqvToken*&) {
             // Nothing here throws but a failed allocation, after which the stretch is given
@@ -556,7 +573,7 @@ TqvToken* UNIVERSALScanner::FillTokensUpTo(int index) {
                 CatchUp(at.at);
                 TqvToken& token = *ANext++;
                 ReadOtherToken(token);
-                at = PlainCursor();
+                at = PlainCursor(*at.texts);
                 ended = token.kind == ukEof;
             }
             cursor = at;

@@ -67,7 +67,8 @@ private:
     // What ReadPlainTokens reads with, asked for once per call: the text, the position
     // it has reached ahead of the current character, the line (plain tokens break no
     // line) and the position before its first character, the start states of plain
-    // characters, and the thread's texts to keep words in (null when there are none).
+    // characters, and the thread's texts to keep words in (never null: without them
+    // every token takes the general reading).
     struct TqvPlainCursor {
         const char16_t* text;
         int length;
@@ -78,8 +79,8 @@ private:
         TqvTokenTexts* texts;
     };
 
-    // A cursor at the current character.
-    TqvPlainCursor PlainCursor();
+    // A cursor at the current character that keeps words in ATexts.
+    TqvPlainCursor PlainCursor(TqvTokenTexts& ATexts);
     // Reads the token at the cursor when it is a name, a run of blanks, a symbol of one
     // character or an integer, as nearly every token is, into the record at ANext; then,
     // while there are records before AEnd, the dot and name of a qualified name and a

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -425,6 +426,46 @@ TEST(UniversalScannerTest, ReadsATextCutFromLongerDataToItsEndOnly) {
             EXPECT_EQ(read[i].Partial, expected[i].Partial) << i;
         }
     }
+}
+
+// Every token of the text, end of input included, as records.
+std::vector<TqvToken> ReadTokens(const QString& AText) {
+    std::unique_ptr<UNIVERSALScanner> scanner = TqvBaseScanner::Create<UNIVERSALScanner>();
+    scanner->Init(AText);
+    std::vector<TqvToken> read;
+    for (TqvToken* token : scanner->TokensThrough(scanner->Count()))
+        read.push_back(*token);
+    return read;
+}
+
+// Reads a text when its thread ends, after the thread's kept texts are gone.
+struct TqvReadAtThreadEnd {
+    QString text;
+    std::vector<TqvToken>* read = nullptr;
+    ~TqvReadAtThreadEnd() {
+        if (read != nullptr)
+            *read = ReadTokens(text);
+    }
+};
+
+// While its thread ends, with no texts left to keep words in, a scanner reads the tokens
+// it reads at any other time.
+TEST(UniversalScannerTest, ReadsTheSameTokensWhileItsThreadEnds) {
+    const QString text = QStringLiteral(
+        "select t03.row_id, T03.Row_Id  from t03 where x = 'abc' and not (y.z < 12) -- c\r\n"
+        "a_name_longer_than_thirty_two_code_units.e end-exec");
+    std::vector<TqvToken> atThreadEnd;
+    std::thread([&] {
+        thread_local TqvReadAtThreadEnd atEnd;
+        atEnd.text = text;
+        atEnd.read = &atThreadEnd;
+        // the thread's kept texts are made after atEnd, so they end before it does
+        ReadTokens(text);
+    }).join();
+    const std::vector<TqvToken> expected = ReadTokens(text);
+    ASSERT_EQ(atThreadEnd.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ExpectSameToken(atThreadEnd[i], expected[i], int(i));
 }
 
 TEST(UniversalScannerTest, EndsWithOneEndOfInputToken) {

@@ -224,12 +224,23 @@ protected:
     // dialect reading many words keeps at hand.
     Q_ALWAYS_INLINE void SetKeptWordText(TqvToken& AToken, const char16_t* AText, int AStart,
                                          int ALength, TqvTokenTexts& ATexts) {
+        SetKeptWord(AToken, AToken.kind, AText, AStart, ALength, ATexts);
+    }
+    // The same for a word of the kind AWordKind, which it keeps unless it is a keyword;
+    // answers the kind it gave the token. A dialect that goes on by the kind has it at
+    // hand, not read back from the token.
+    Q_ALWAYS_INLINE int SetKeptWord(TqvToken& AToken, int AWordKind, const char16_t* AText,
+                                    int AStart, int ALength, TqvTokenTexts& ATexts) {
         const TqvTokenTexts::Entry& entry = ATexts.Find(AText + AStart, ALength);
         AToken.SetText(entry.text);
-        if (entry.tagOwner != fKeywordsKey)
+        if (entry.tagOwner != fKeywordsKey) [[unlikely]] {
+            AToken.kind = AWordKind;
             LookupNewWord(AToken, AStart, ALength);
-        else if (entry.tag != kNotAKeyword)
-            AToken.kind = entry.tag;
+            return AToken.kind;
+        }
+        const int kind = entry.tag != kNotAKeyword ? entry.tag : AWordKind;
+        AToken.kind = kind;
+        return kind;
     }
     // Scanners whose LookupKeyword gives the same answers may share the answers kept
     // by SetWordText: they answer the same key. By default each scanner has a key of

@@ -54,7 +54,17 @@ void TqvTokenTexts::MakeConstant(Entry& AEntry) {
         AEntry.text = constant;
 }
 
-TqvTokenTexts::Entry& TqvTokenTexts::Add(const char16_t* AText, qsizetype ALength,
+TqvTokenTexts::Entry& TqvTokenTexts::FindBeyondFirst(const char16_t* AText, qsizetype ALength,
+                                                     const Key& AKey, std::uint32_t AHash) {
+    Entry* pair = &fSlots[PairOf(AHash)];
+    if (IsEntryOf(pair[1], AKey, AHash, AText, ALength)) {
+        std::swap(pair[0], pair[1]);
+        return Use(pair[0]);
+    }
+    return Add(AText, ALength, AKey, AHash);
+}
+
+TqvTokenTexts::Entry& TqvTokenTexts::Add(const char16_t* AText, qsizetype ALength, const Key& AKey,
                                          std::uint32_t AHash) {
     QV_ASSERT(ALength > 0 && ALength <= kMaxLength);
     if (std::size_t(fCount) * 2 >= fSlots.size() && fSlots.size() < kMaxSlots)
@@ -67,6 +77,7 @@ TqvTokenTexts::Entry& TqvTokenTexts::Add(const char16_t* AText, qsizetype ALengt
         ++fCount;
     StoreText(place->text, AText, ALength);
     place->hash = AHash;
+    place->key = AKey;
     place->tagOwner = kNoOwner;
     place->uses = 0;
     return *place;

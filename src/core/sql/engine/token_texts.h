@@ -33,12 +33,24 @@ public:
     static constexpr std::uint64_t kNoOwner = 0;
     static constexpr std::uint32_t kConstantAfter = 4;
 
-    struct Entry {
+    // The code units a text's hash is made of: four at its start and four at its end,
+    // overlapping (two and two below four units, one and none for one). Below
+    // kKeyLength + 1 units they and the length are the text, so that a text that short is
+    // compared by its key alone, without a look at a kept text's characters.
+    static constexpr qsizetype kKeyLength = 8;
+    struct Key {
+        std::uint64_t head;
+        std::uint64_t tail;
+    };
+
+    // A place's entry; one cache line.
+    struct alignas(64) Entry {
         QString text;
         std::uint32_t hash = 0;
         int tag = 0;
         std::uint64_t tagOwner = kNoOwner; // whose tag it is (a scanner's keywords key)
         std::uint32_t uses = 0;
+        Key key{}; // the text's key; kept for a text of at most kKeyLength units
     };
 
     // The table of the calling thread; null once the thread has begun to end. Asked
@@ -50,17 +62,15 @@ public:
     }
 
     // The entry of the ALength code units at AText (1 to kMaxLength of them), added
-    // with no tag owner when the text is new.
-    Entry& Find(const char16_t* AText, qsizetype ALength) {
-        const std::uint32_t hash = Hash(AText, ALength);
-        Entry* pair = &fSlots[PairOf(hash)];
-        if (pair[0].hash == hash && Same(pair[0].text, AText, ALength))
-            return Use(pair[0]);
-        if (pair[1].hash == hash && Same(pair[1].text, AText, ALength)) {
-            std::swap(pair[0], pair[1]);
-            return Use(pair[0]);
-        }
-        return Add(AText, ALength, hash);
+    // with no tag owner when the text is new. Nearly every text read is found in its
+    // first place: that test is made where the text is read, anything else in a call.
+    Q_ALWAYS_INLINE Entry& Find(const char16_t* AText, qsizetype ALength) {
+        const Key key = KeyOf(AText, ALength);
+        const std::uint32_t hash = HashOf(key, ALength);
+        Entry& first = fSlots[PairOf(hash)];
+        if (IsEntryOf(first, key, hash, AText, ALength)) [[likely]]
+            return Use(first);
+        return FindBeyondFirst(AText, ALength, key, hash);
     }
 
     // The number of texts kept.
@@ -72,22 +82,24 @@ public:
     // they are read four code units at a time, the last four overlapping the others,
     // with no loop below nine units.
     static std::uint32_t Hash(const char16_t* AText, qsizetype ALength) {
-        std::uint64_t head;
-        std::uint64_t tail;
+        return HashOf(KeyOf(AText, ALength), ALength);
+    }
+    // The key of a text; beyond kKeyLength units its head mixes in every four units
+    // between its first and its last four.
+    static Key KeyOf(const char16_t* AText, qsizetype ALength) {
         if (ALength >= 4) {
-            head = Load4(AText);
+            std::uint64_t head = Load4(AText);
             for (qsizetype i = 4; i < ALength - 4; i += 4)
                 head = (head ^ Load4(AText + i)) * 0x9E3779B97F4A7C15ull;
-            tail = Load4(AText + ALength - 4);
-        } else if (ALength >= 2) {
-            head = Load2(AText);
-            tail = Load2(AText + ALength - 2);
-        } else {
-            head = AText[0];
-            tail = 0;
+            return Key{head, Load4(AText + ALength - 4)};
         }
-        const std::uint64_t h = (head * 0xFF51AFD7ED558CCDull) ^ (tail * 0xC4CEB9FE1A85EC53ull) ^
-                                std::uint64_t(ALength);
+        if (ALength >= 2)
+            return Key{Load2(AText), Load2(AText + ALength - 2)};
+        return Key{AText[0], 0};
+    }
+    static std::uint32_t HashOf(const Key& AKey, qsizetype ALength) {
+        const std::uint64_t h = (AKey.head * 0xFF51AFD7ED558CCDull) ^
+                                (AKey.tail * 0xC4CEB9FE1A85EC53ull) ^ std::uint64_t(ALength);
         return std::uint32_t(h ^ (h >> 32));
     }
     static bool Same(const QString& AText, const char16_t* AUnits, qsizetype ALength) {
@@ -136,7 +148,19 @@ private:
         return AEntry;
     }
     static void MakeConstant(Entry& AEntry);
-    Entry& Add(const char16_t* AText, qsizetype ALength, std::uint32_t AHash);
+    // Whether the entry holds the text of the key and hash.
+    static bool IsEntryOf(const Entry& AEntry, const Key& AKey, std::uint32_t AHash,
+                          const char16_t* AText, qsizetype ALength) {
+        if (ALength <= kKeyLength)
+            return AEntry.text.size() == ALength && AEntry.key.head == AKey.head &&
+                   AEntry.key.tail == AKey.tail;
+        return AEntry.hash == AHash && Same(AEntry.text, AText, ALength);
+    }
+    // Find for a text not in the first of its places: found in the second, it moves to
+    // the first; otherwise it is added.
+    Entry& FindBeyondFirst(const char16_t* AText, qsizetype ALength, const Key& AKey,
+                           std::uint32_t AHash);
+    Entry& Add(const char16_t* AText, qsizetype ALength, const Key& AKey, std::uint32_t AHash);
     // Makes APlace, a place's text, the ALength code units at AText.
     static void StoreText(QString& APlace, const char16_t* AText, qsizetype ALength);
     // Doubles the places; of two texts that then want the same two places, the one
