@@ -100,9 +100,17 @@ qint64 CorpusTokens() {
     return tokens;
 }
 
+// The environment, with the corpus's tokens counted before any timing: counting also
+// builds the dialect's keyword table and fills the thread's kept token texts, one-off
+// work that would otherwise fall into the first timed pass (and into a one-pass profile).
+TqvBenchEnvironment& CountedEnvironment() {
+    CorpusTokens();
+    return TqvBenchEnvironment::Get();
+}
+
 // The whole parse through the context: scanning, lookahead, tree, freeing the tree.
 void BM_ParseCorpus(benchmark::State& state) {
-    TqvBenchEnvironment& environment = TqvBenchEnvironment::Get();
+    TqvBenchEnvironment& environment = CountedEnvironment();
     for (auto _ : state)
         for (const QString& statement : environment.Corpus())
             benchmark::DoNotOptimize(environment.Context()->ParseSelect(statement));
@@ -115,7 +123,7 @@ void BM_ParseCorpus(benchmark::State& state) {
 // benchmark's timer around every free.
 void BM_ParseCorpusUntimedFree(benchmark::State& state) {
     using TClock = std::chrono::steady_clock;
-    TqvBenchEnvironment& environment = TqvBenchEnvironment::Get();
+    TqvBenchEnvironment& environment = CountedEnvironment();
     for (auto _ : state) {
         TClock::duration parsing{};
         for (const QString& statement : environment.Corpus()) {
@@ -133,7 +141,7 @@ void BM_ParseCorpusUntimedFree(benchmark::State& state) {
 // The lookahead pass alone (with scanning): the engine's share of a parse. One scanner
 // and parser serve every statement, as the SQL context reuses them.
 void BM_LookaheadCorpus(benchmark::State& state) {
-    TqvBenchEnvironment& environment = TqvBenchEnvironment::Get();
+    TqvBenchEnvironment& environment = CountedEnvironment();
     TqvBaseSQLContext* context = environment.Context();
     const std::unique_ptr<TqvBaseScanner> scanner = context->SyntaxProvider()->CreateScanner();
     const std::unique_ptr<TqvBaseParser> parser =
@@ -154,7 +162,7 @@ void BM_LookaheadCorpus(benchmark::State& state) {
 
 // Parse, then write the tree with the fast (0) or the formatting piped (1) builder.
 void BM_ParsePrintCorpus(benchmark::State& state) {
-    TqvBenchEnvironment& environment = TqvBenchEnvironment::Get();
+    TqvBenchEnvironment& environment = CountedEnvironment();
     std::unique_ptr<TSQLBuilder> builder;
     if (state.range(0) == 0)
         builder = std::make_unique<TSQLBuilderFast>();
