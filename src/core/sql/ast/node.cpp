@@ -55,22 +55,22 @@ inline const TastClassInfo* TastNode::ExtenderClassFor(const TastClassInfo* ACla
 
 // Every node made runs this: the common path (no extender, registered directly in an
 // emptied slot) needs no stack frame; the others continue in a call of their own.
-void TastNode::InitializeNode(const TastFieldsLayout* ALayout, const TastClassInfo* AClass) {
-    TastExtender::InitializeNode(ALayout, AClass);
+void TastNode::InitializeNode(const TastFieldsLayout* ALayout) {
+    TastExtender::InitializeNode(ALayout);
     TqvBaseSQLContext* context = SQLContext();
     const TqvBaseSyntaxProvider* provider = context->SyntaxProvider();
     int index = -1;
     if ((provider && provider->MayFindExtenders()) ||
         (index = context->RegisterAstNodeQuickly(this)) < 0) [[unlikely]] {
-        InitializeSlowly(AClass);
+        InitializeSlowly();
         return;
     }
     fNodeRegistrationIndex = index;
 }
 
-void TastNode::InitializeSlowly(const TastClassInfo* AClass) {
+void TastNode::InitializeSlowly() {
     // a new node has no extender yet, and most classes get none
-    if (const TastClassInfo* extenderClass = ExtenderClassFor(AClass))
+    if (const TastClassInfo* extenderClass = ExtenderClassFor(ClassInfo()))
         BindExtender(extenderClass);
     fNodeRegistrationIndex = SQLContext()->RegisterAstNode(this);
 }

@@ -90,7 +90,7 @@ protected:
     void DeclareASTFields(TastFieldsList& AList) override;
     // Fields, then the extender, then registration with the context (see
     // TastNodeBase::InitializeNode).
-    void InitializeNode(const TastFieldsLayout* ALayout, const TastClassInfo* AClass);
+    void InitializeNode(const TastFieldsLayout* ALayout);
 
 private:
     static void SpaceAfterChild(TSQLBuilder* ABuilder);
@@ -98,8 +98,8 @@ private:
     void BuildSQLBetweenHooks(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
     // InitializeNode when the provider may give the class an extender or the node is not
-    // registered quickly.
-    [[gnu::noinline]] void InitializeSlowly(const TastClassInfo* AClass);
+    // registered quickly. The node is whole by then: its class record is ClassInfo()'s.
+    [[gnu::noinline]] void InitializeSlowly();
     // UpdateExtender for a node whose class record is AClass.
     void UpdateExtender(const TastClassInfo* AClass);
     // Replaces the extender by one of AExtenderClass (none for null), keeping the common

@@ -302,12 +302,10 @@ protected:
     // node: the declaration runs for the first node of a class only.
     virtual void DeclareASTFields(TastFieldsList& AList);
     // Runs after the constructor (TastNodeFactory), which names the fields layout of
-    // the node's C++ class and its class record: binds the layout. Node classes hide it
-    // with their own step (TastNode); the factory calls the one of the class it makes,
-    // so no virtual dispatch is needed.
-    void InitializeNode(const TastFieldsLayout* ALayout, const TastClassInfo* /*AClass*/) {
-        fFieldsLayout = ALayout;
-    }
+    // the node's C++ class: binds the layout. Node classes hide it with their own step
+    // (TastNode); the factory calls the one of the class it makes, so no virtual
+    // dispatch is needed.
+    void InitializeNode(const TastFieldsLayout* ALayout) { fFieldsLayout = ALayout; }
     virtual std::unique_ptr<TastNodeBase> DoClone(TqvBaseSQLContext* ASQLContext) const;
 
     // Number of non-null fields declared before the first field of the node's own class:
@@ -421,6 +419,6 @@ std::unique_ptr<T> TastNodeFactory::New(TqvBaseSQLContext* ASQLContext, TArgs&&.
         TastNodeBase::RaiseNoContext();
     std::unique_ptr<T> node(new T(ASQLContext, std::forward<TArgs>(AArgs)...));
     // The step of T's nearest class that declares one: TastNode's for nodes.
-    node->InitializeNode(FieldsLayoutOf(*node), T::StaticClassInfo());
+    node->InitializeNode(FieldsLayoutOf(*node));
     return node;
 }
