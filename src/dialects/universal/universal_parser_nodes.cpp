@@ -15,8 +15,8 @@ namespace {
                                                                         char16_t AQuoteEnd) {
     return TastTokenIdentifier::Create(
         AContext,
-        UnquoteIdentifier(AToken.val, QString(QChar(AQuoteBegin)), QString(QChar(AQuoteEnd))),
-        true);
+        UnquoteIdentifier(AToken.val, QString(QChar(AQuoteBegin)), QString(QChar(AQuoteEnd))), true,
+        AToken.pos);
 }
 
 } // namespace
@@ -24,11 +24,9 @@ namespace {
 TastTokenIdentifier* UNIVERSALParser::Identifier(const TqvToken& AToken, char16_t AQuoteBegin,
                                                  char16_t AQuoteEnd) {
     // The token's own text when it needs no unquoting: no copy of the string.
-    std::unique_ptr<TastTokenIdentifier> identifier =
-        AQuoteBegin != 0 ? QuotedIdentifier(fSQLContext, AToken, AQuoteBegin, AQuoteEnd)
-                         : TastTokenIdentifier::Create(fSQLContext, AToken.val, false);
-    identifier->SetPosition(AToken.pos);
-    return identifier.release();
+    if (AQuoteBegin != 0)
+        return QuotedIdentifier(fSQLContext, AToken, AQuoteBegin, AQuoteEnd).release();
+    return TastTokenIdentifier::Create(fSQLContext, AToken.val, false, AToken.pos).release();
 }
 
 // The prefix is the symbol; whatever follows it, quotes included, is the name.

@@ -36,9 +36,11 @@ class TastToken : public TastNode {
 protected:
     explicit TastToken(TqvBaseSQLContext* ASQLContext)
         : TastNode(ASQLContext) {}
-    TastToken(TqvBaseSQLContext* ASQLContext, const QString& AToken)
+    TastToken(TqvBaseSQLContext* ASQLContext, const QString& AToken,
+              const TqvPos& APosition = TqvPos())
         : TastNode(ASQLContext)
-        , fToken(AToken) {}
+        , fToken(AToken)
+        , fPosition(APosition) {}
 
     QString fToken;
     TqvPos fPosition;
@@ -112,6 +114,14 @@ class TastTokenIdentifier final : public TastToken {
     // The text as given (no parsing) and the case flag.
     static std::unique_ptr<TastTokenIdentifier>
     Create(TqvBaseSQLContext* ASQLContext, const QString& AIdentifier, bool ACaseSensitive);
+    // The same at APosition. Inline: parsers make every identifier of a text through it.
+    static std::unique_ptr<TastTokenIdentifier> Create(TqvBaseSQLContext* ASQLContext,
+                                                       const QString& AIdentifier,
+                                                       bool ACaseSensitive,
+                                                       const TqvPos& APosition) {
+        return TastNodeFactory::New<TastTokenIdentifier>(ASQLContext, AIdentifier, ACaseSensitive,
+                                                         APosition);
+    }
     // The identifier as written (see SetTokenStr).
     static std::unique_ptr<TastTokenIdentifier> Create(TqvBaseSQLContext* ASQLContext,
                                                        const QString& AIdentifier);
@@ -155,8 +165,8 @@ protected:
     using TastToken::TastToken;
     // Made with its text: nothing learnt about the text yet to forget (SetToken).
     TastTokenIdentifier(TqvBaseSQLContext* ASQLContext, const QString& AIdentifier,
-                        bool ACaseSensitive)
-        : TastToken(ASQLContext, AIdentifier)
+                        bool ACaseSensitive, const TqvPos& APosition = TqvPos())
+        : TastToken(ASQLContext, AIdentifier, APosition)
         , fCaseSensitive(ACaseSensitive) {}
 
 private:

@@ -202,9 +202,7 @@ void TSQLObjectColumn::BuildQualifiedNameNames(TSQLBuilder* ABuilder,
 std::unique_ptr<TSQLExpressionColumn>
 TSQLExpressionColumn::Create(TqvBaseSQLContext* ASQLContext,
                              std::unique_ptr<TSQLObjectColumn> AColumn) {
-    std::unique_ptr<TSQLExpressionColumn> node = Create(ASQLContext);
-    node->SetColumn(std::move(AColumn));
-    return node;
+    return TastNodeFactory::New<TSQLExpressionColumn>(ASQLContext, std::move(AColumn));
 }
 
 void TSQLExpressionColumn::DeclareASTFields(TastFieldsList& AList) {

@@ -76,6 +76,11 @@ class TSQLExpressionColumn : public TSQLExpressionItem {
 
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
+    // Made with its column: the new field is known empty, so taking it over frees nothing.
+    TSQLExpressionColumn(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLObjectColumn> AColumn)
+        : TSQLExpressionItem(ASQLContext) {
+        fColumn.reset(std::move(AColumn));
+    }
     void DeclareASTFields(TastFieldsList& AList) override;
 
 private:
