@@ -133,7 +133,9 @@ std::unique_ptr<TSQLExpressionOperatorBinary> TSQLExpressionOperatorBinary::Crea
     std::unique_ptr<TSQLOperator> AOperatorObj, std::unique_ptr<TSQLExpressionItem> ARExpression) {
     std::unique_ptr<TSQLExpressionOperatorBinary> node = Make<TSQLExpressionOperatorBinary>(
         ASQLContext, std::move(ALExpression), std::move(AOperatorObj));
-    node->SetRExpression(std::move(ARExpression));
+    // Parsers give the right operand later: a new node's field is empty already.
+    if (ARExpression)
+        node->SetRExpression(std::move(ARExpression));
     return node;
 }
 
