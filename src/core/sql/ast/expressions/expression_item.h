@@ -93,6 +93,13 @@ class TSQLExpressionExpressionItem : public TSQLExpressionItem {
 
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
+    // Made with its left operand: the new field is known empty, so taking it over frees
+    // nothing. Descendants inherit it.
+    TSQLExpressionExpressionItem(TqvBaseSQLContext* ASQLContext,
+                                 std::unique_ptr<TSQLExpressionItem> ALExpression)
+        : TSQLExpressionItem(ASQLContext) {
+        fLExpression.reset(std::move(ALExpression));
+    }
     void DeclareASTFields(TastFieldsList& AList) override;
 
     // The criteria protocol of the operations: LExpression is the left operand.

@@ -85,16 +85,21 @@ class TSQLExpressionOperator : public TSQLExpressionOperation {
 
 protected:
     using TSQLExpressionOperation::TSQLExpressionOperation;
+    // Made with its operand and operator, into fields known empty. Descendants inherit it.
+    TSQLExpressionOperator(TqvBaseSQLContext* ASQLContext,
+                           std::unique_ptr<TSQLExpressionItem> ALExpression,
+                           std::unique_ptr<TSQLOperator> AOperatorObj)
+        : TSQLExpressionOperation(ASQLContext, std::move(ALExpression)) {
+        fOperatorObj.reset(std::move(AOperatorObj));
+    }
     void DeclareASTFields(TastFieldsList& AList) override;
-    // Fills a new node of a descendant class the way the constructors above do.
+    // A new node of a descendant class made the way the constructors above make theirs.
     template <class T>
     static std::unique_ptr<T> Make(TqvBaseSQLContext* ASQLContext,
                                    std::unique_ptr<TSQLExpressionItem> ALExpression,
                                    std::unique_ptr<TSQLOperator> AOperatorObj) {
-        std::unique_ptr<T> node = T::Create(ASQLContext);
-        node->SetLExpression(std::move(ALExpression));
-        node->SetOperatorObj(std::move(AOperatorObj));
-        return node;
+        return TastNodeFactory::New<T>(ASQLContext, std::move(ALExpression),
+                                       std::move(AOperatorObj));
     }
 
 private:
