@@ -337,6 +337,16 @@ protected:
             return DecideByLookahead();
         return RecordDecision(paths == qvPath(0) ? 1 : 0);
     }
+    // The kind of the next significant token after the last one taken, as NextKind
+    // answers it for OnePassPoint().
+    Q_ALWAYS_INLINE int NextKindInPass() { return ViewEntry(tnum + 1).Kind & ~kPartialView; }
+    // A decision its group's table gave for the next token's kind: recorded, or where the
+    // table answers none (-1) decided by the lookahead.
+    Q_ALWAYS_INLINE int DecideChoice(int choice) {
+        if (choice < 0) [[unlikely]]
+            return DecideByLookahead();
+        return RecordDecision(choice);
+    }
     // An alternatives group's decision: the one path left, recorded.
     Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths) {
         const int choice = qvChoiceOf(paths);
