@@ -457,9 +457,11 @@ private:
         std::array<int, kMaxAheadDepth> Kinds{};
     };
     void StartKindsAhead(int tokenNum) {
+        // read before the stores, so that the prediction's own read of the entry serves
+        const int next = SignificantFrom(tokenNum + 1);
         fKindsAhead.At = tokenNum;
         fKindsAhead.Read = 1;
-        fKindsAhead.LastIndex = SignificantFrom(tokenNum + 1);
+        fKindsAhead.LastIndex = next;
     }
     // The kind at the position (1 and on) after the next token of fKindsAhead.At.
     int KindAhead(int position) {
