@@ -4,6 +4,7 @@
 #include "grammar_error.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -62,13 +63,22 @@ std::string TqvGrammarConstants::TextsName(const std::vector<std::string>& texts
 
 std::string TqvGrammarConstants::PathsFunction(const std::string& group,
                                                const std::vector<TqvKindIndexSet>& entries) {
-    const std::string name = "PathsOf_" + group;
+    return RegisterPathsFunction({"PathsOf_" + group, entries});
+}
+
+std::string TqvGrammarConstants::ChoiceFunction(const std::string& group,
+                                                const std::vector<TqvKindIndexSet>& entries,
+                                                bool takeOrLeave) {
+    return RegisterPathsFunction({"ChoiceOf_" + group, entries, true, takeOrLeave});
+}
+
+std::string TqvGrammarConstants::RegisterPathsFunction(TqvPathsFunction function) {
     const auto known =
         std::find_if(fPaths.begin(), fPaths.end(),
-                     [&](const TqvPathsFunction& paths) { return paths.Name == name; });
+                     [&](const TqvPathsFunction& paths) { return paths.Name == function.Name; });
     if (known == fPaths.end())
-        fPaths.push_back({name, entries});
-    return name;
+        fPaths.push_back(function);
+    return function.Name;
 }
 
 std::string TqvGrammarConstants::AheadName(
@@ -130,27 +140,49 @@ void TqvGrammarConstants::WritePathsFunctions(TqvCodeWriter& source) const {
                 "kFirstClassOfKind[std::size_t(kind)] : 0;");
     source.Line("}");
     for (const TqvPathsFunction& function : fPaths) {
-        std::vector<std::string> values{"0"};
+        std::vector<std::string> values{function.Choice ? "-1" : "0"};
         for (int cls = 1; cls < classes.Count; ++cls) {
             const int kind = classes.KindOfClass[std::size_t(cls)];
             std::uint64_t paths = 0;
             for (std::size_t path = 0; path < function.Entries.size(); ++path)
                 if (function.Entries[path].count(kind) != 0)
                     paths |= std::uint64_t(1) << path;
-            values.push_back(paths < 10 ? std::to_string(paths) : HexWord(paths));
+            values.push_back(function.Choice ? ChoiceValue(paths, function.TakeOrLeave)
+                                             : PathsValue(paths));
+        }
+        source.Line();
+        if (function.Choice) {
+            source.Line("int " + function.Name + "(int kind) {");
+            source.Line("    static constexpr std::int8_t kChoices[] = " +
+                        Braced(Join(values, ", ")) + ";");
+            source.Line("    return kChoices[FirstClassOf(kind)];");
+            source.Line("}");
+            continue;
         }
         const std::size_t count = function.Entries.size();
         const std::string type = count <= 8    ? "std::uint8_t"
                                  : count <= 16 ? "std::uint16_t"
                                  : count <= 32 ? "std::uint32_t"
                                                : "std::uint64_t";
-        source.Line();
         source.Line("std::uint64_t " + function.Name + "(int kind) {");
         source.Line("    static constexpr " + type + " kPaths[] = " + Braced(Join(values, ", ")) +
                     ";");
         source.Line("    return kPaths[FirstClassOf(kind)];");
         source.Line("}");
     }
+}
+
+std::string TqvGrammarConstants::PathsValue(std::uint64_t paths) {
+    return paths < 10 ? std::to_string(paths) : HexWord(paths);
+}
+
+std::string TqvGrammarConstants::ChoiceValue(std::uint64_t paths, bool takeOrLeave) {
+    if (paths == 0 || (paths & (paths - 1)) != 0)
+        return "-1";
+    const int path = std::countr_zero(paths);
+    if (takeOrLeave)
+        return path == 0 ? "1" : "0";
+    return std::to_string(path);
 }
 
 TqvGrammarConstants::TqvClasses

@@ -3,6 +3,7 @@
 #include "code_writer.h"
 #include "grammar_model.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ public:
     // can take, as path bits. Asking again for a group answers the name.
     std::string PathsFunction(const std::string& group,
                               const std::vector<TqvKindIndexSet>& entries);
+    // The function that answers, for a kind, a single pass's decision of a group that
+    // the next token settles alone: the one path left (for an option or repetition, 1
+    // to take the body and 0 to leave), or -1 where none or several are. It reads the
+    // kind's class once, as PathsFunction's, and tests nothing after it. Asking again for
+    // a group answers the name.
+    std::string ChoiceFunction(const std::string& group,
+                               const std::vector<TqvKindIndexSet>& entries, bool takeOrLeave);
     // The table of the strings the next tokens must fit on each path of a group (see
     // TqvPathsAhead), the strings as TqvGrammarItem::PathsAhead holds them. Asking again
     // for a group answers the name.
@@ -41,6 +49,8 @@ private:
     struct TqvPathsFunction {
         std::string Name;
         std::vector<TqvKindIndexSet> Entries;
+        bool Choice = false;      // a ChoiceFunction's rather than a PathsFunction's
+        bool TakeOrLeave = false; // for a Choice: an option's or repetition's
     };
     struct TqvAheadTable {
         std::string Name;
@@ -55,6 +65,10 @@ private:
 
     void WriteSets(TqvCodeWriter& source) const;
     void WritePathsFunctions(TqvCodeWriter& source) const;
+    std::string RegisterPathsFunction(TqvPathsFunction function);
+    // A function's answer for a kind of each class but 0, as the table lists it.
+    static std::string PathsValue(std::uint64_t paths);
+    static std::string ChoiceValue(std::uint64_t paths, bool takeOrLeave);
     TqvClasses ClassesOf(const std::vector<TqvKindIndexSet>& sets) const;
     TqvClasses AheadClasses() const;
     // The table k<name>ClassOfKind of the class of each kind.

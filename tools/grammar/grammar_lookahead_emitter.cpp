@@ -406,17 +406,8 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
     Open(std::string(settledByNextToken ? "inline " : "") + "std::uint64_t " + fGrammar.ParserName +
          "::" + PathsName(rule, group) + "(const TqvWayPoint* way)");
     fSource.Line("const int kind = NextKind(way);");
-    // An option's or repetition's paths are its body (0) and the way out (1): two
-    // compares where each is at most one kind, else a table as for alternatives.
-    std::vector<TqvKindIndexSet> entries;
-    if (group.Kind == TqvGrammarItemKind::Alternatives) {
-        for (std::size_t k = 0; k < group.Bodies.size(); ++k)
-            entries.push_back(EntrySet(group, k));
-    } else {
-        entries = {EntrySet(group, 0), SkipSet(group)};
-    }
-    if (group.Kind != TqvGrammarItemKind::Alternatives && entries[0].size() <= 1 &&
-        entries[1].size() <= 1) {
+    const std::vector<TqvKindIndexSet> entries = PathEntries(group);
+    if (PathsByCompares(group, entries)) {
         fSource.Line("std::uint64_t paths = (" + Contains(entries[0], "kind") +
                      " ? qvPath(0) : 0) | (" + Contains(entries[1], "kind") + " ? qvPath(1) : 0);");
     } else {
@@ -450,11 +441,53 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
     fSource.Line("    return NextDecision();");
     if (group.Bodies.size() > kMaxPaths)
         fSource.Line("return DecideByLookahead();");
+    else if (const std::string choice = ChoiceFunction(rule, group); !choice.empty())
+        fSource.Line("return DecideChoice(" + choice + "(NextKindInPass()));");
     else if (group.Kind == TqvGrammarItemKind::Alternatives)
         fSource.Line("return DecidePath(" + PathsName(rule, group) + "(OnePassPoint()));");
     else
         fSource.Line("return DecideTakeOrLeave(" + PathsName(rule, group) + "(OnePassPoint()));");
     Close();
+}
+
+// An option's or repetition's paths are its body (0) and the way out (1); an alternatives
+// group's, its alternatives.
+std::vector<TqvKindIndexSet> TqvLookaheadEmitter::PathEntries(const TqvGrammarItem& group) const {
+    if (group.Kind != TqvGrammarItemKind::Alternatives)
+        return {EntrySet(group, 0), SkipSet(group)};
+    std::vector<TqvKindIndexSet> entries;
+    for (std::size_t k = 0; k < group.Bodies.size(); ++k)
+        entries.push_back(EntrySet(group, k));
+    return entries;
+}
+
+// An option's or repetition's paths are two compares where each is at most one kind, else
+// a table as for alternatives.
+bool TqvLookaheadEmitter::PathsByCompares(const TqvGrammarItem& group,
+                                          const std::vector<TqvKindIndexSet>& entries) {
+    return group.Kind != TqvGrammarItemKind::Alternatives && entries[0].size() <= 1 &&
+           entries[1].size() <= 1;
+}
+
+// A group whose paths the next token's class settles alone, with no test after it, decides
+// a single pass from a table of its decisions by class, without going through its paths;
+// empty for any other group.
+std::string TqvLookaheadEmitter::ChoiceFunction(const TqvGrammarRule& rule,
+                                                const TqvGrammarItem& group) {
+    if (PathsOverlap(group))
+        return {};
+    const std::size_t guardedCount =
+        group.Kind == TqvGrammarItemKind::Alternatives ? group.Bodies.size() : 1;
+    for (std::size_t k = 0; k < guardedCount; ++k) {
+        const TqvGrammarAnnotations& annotations = group.Bodies[k].Annotations;
+        if (!annotations.Predicates.empty() || !annotations.Resolvers.empty())
+            return {};
+    }
+    const std::vector<TqvKindIndexSet> entries = PathEntries(group);
+    if (PathsByCompares(group, entries))
+        return {};
+    return fConstants.ChoiceFunction(rule.Name + "_G" + std::to_string(group.GroupNumber), entries,
+                                     group.Kind != TqvGrammarItemKind::Alternatives);
 }
 
 // --- tests -----------------------------------------------------------------------------------

@@ -53,6 +53,10 @@ private:
 
     void WritePaths(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     void WriteDecide(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    std::vector<TqvKindIndexSet> PathEntries(const TqvGrammarItem& group) const;
+    static bool PathsByCompares(const TqvGrammarItem& group,
+                                const std::vector<TqvKindIndexSet>& entries);
+    std::string ChoiceFunction(const TqvGrammarRule& rule, const TqvGrammarItem& group);
 
     void AlternativesAll(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     void OptionAll(const TqvGrammarRule& rule, const TqvGrammarItem& group);

@@ -18,6 +18,9 @@ enum TWalkRole : unsigned {
     kParameter = 32,
     // What a condition shows outside the brackets of calls and the like.
     kShowsCondition = kPredicateSign | kParameter,
+    kEnd = 64, // the end of input
+    // What the walk itself acts on; a token with none of these is only visited.
+    kWalkSteps = kOpens | kCloses | kSelect | kEnd,
 };
 
 constexpr std::array<std::uint8_t, ukNoSymbol + 1> MakeWalkRoles() {
@@ -30,6 +33,7 @@ constexpr std::array<std::uint8_t, ukNoSymbol + 1> MakeWalkRoles() {
     for (int kind : std::initializer_list<int>{ukRParen, ukRBrace, ukKeyword("end")})
         mark(kind, kCloses);
     mark(ukKeyword("select"), kSelect);
+    mark(ukEof, kEnd);
     for (int kind = ukIdentifier; kind <= ukBackquotedIdentifier; ++kind)
         mark(kind, kNameLike);
     for (int kind = ukFirstKeyword; kind <= ukLastKeyword; ++kind)
@@ -77,10 +81,14 @@ public:
             const auto token = fView(i);
             i = token.Index;
             const int kind = token.Kind;
-            if (kind == ukEof)
-                return AOtherwise;
             const unsigned role = WalkRoleOf(kind);
-            if (closedDepth > 0) {
+            if ((role & kWalkSteps) == 0 && closedDepth == 0) {
+                // most tokens: visited, nothing else
+                if (const int answer = AVisit(kind, role, plainDepth); answer >= 0)
+                    return answer == 1;
+            } else if ((role & kEnd) != 0) {
+                return AOtherwise;
+            } else if (closedDepth > 0) {
                 closedDepth += (role & kOpens) != 0 ? 1 : (role & kCloses) != 0 ? -1 : 0;
             } else if ((role & kOpens) != 0) {
                 if (kind == ukLParen && (previousRole & kNameLike) == 0)
@@ -92,10 +100,8 @@ public:
                 continue;
             } else if ((role & kCloses) != 0 && plainDepth == 0) {
                 return AOtherwise;
-            } else if ((role & kCloses) != 0) {
-                --plainDepth;
-            } else if (const int answer = AVisit(kind, role, plainDepth); answer >= 0) {
-                return answer == 1;
+            } else {
+                --plainDepth; // a close (every other step is tested above)
             }
             previousRole = role;
         }

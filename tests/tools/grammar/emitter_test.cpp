@@ -321,6 +321,40 @@ list = ID { ( "." | "(" ) ID } ")" ;
     EXPECT_NE(source.find("std::uint64_t PathsOf_list_G1(int kind) {\n"), std::string::npos);
 }
 
+// A group that the next token settles alone, with no test after it, decides a single pass
+// from a table of decisions by the kind's class: the alternative's number, or for an option
+// or repetition 1 to take the body and 0 to leave; -1 hands over to the lookahead.
+TEST(GrammarEmitter, SettledGroupsDecideASinglePassFromATableOfDecisions) {
+    const std::string source = Compile(R"G(parser P;
+tokens { ID = kId; "." = kDot; "(" = kLP; ")" = kRP; }
+list = ID { ( "." | "(" ) ID } ")" ;
+pick = ( ID | "(" ")" | "." ) ;
+)G")
+                                   .Source;
+    for (const char* group : {"list_G1", "pick_G1"}) {
+        const std::string name = group;
+        const std::string decide = "int P::" + name.substr(0, 4) + "Decide_G1";
+        EXPECT_EQ(Function(source, decide), decide +
+                                                "() {\n"
+                                                "    if (!InOnePass()) [[unlikely]]\n"
+                                                "        return NextDecision();\n"
+                                                "    return DecideChoice(ChoiceOf_" +
+                                                name + "(NextKindInPass()));\n}\n")
+            << group;
+    }
+    // classes: none of the sets, ID, ".", "(", ")"
+    EXPECT_NE(source.find("int ChoiceOf_list_G1(int kind) {\n"
+                          "    static constexpr std::int8_t kChoices[] = {-1, -1, 1, 1, 0};\n"
+                          "    return kChoices[FirstClassOf(kind)];\n}\n"),
+              std::string::npos);
+    EXPECT_NE(source.find("int ChoiceOf_list_G2(int kind) {\n"
+                          "    static constexpr std::int8_t kChoices[] = {-1, -1, 0, 1, -1};\n"),
+              std::string::npos);
+    EXPECT_NE(source.find("int ChoiceOf_pick_G1(int kind) {\n"
+                          "    static constexpr std::int8_t kChoices[] = {-1, 0, 2, 1, -1};\n"),
+              std::string::npos);
+}
+
 // Where the next token leaves several paths open, the tokens after it are compared with
 // the strings each path can go on with.
 TEST(GrammarEmitter, PathsOpenAfterTheNextTokenAreNarrowedByTheTokensAhead) {

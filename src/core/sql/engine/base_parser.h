@@ -337,6 +337,16 @@ protected:
             return DecideByLookahead();
         return RecordDecision(paths == qvPath(0) ? 1 : 0);
     }
+    // The kind of the next significant token after the last one taken, as NextKind
+    // answers it for OnePassPoint().
+    Q_ALWAYS_INLINE int NextKindInPass() { return ViewEntry(tnum + 1).Kind & ~kPartialView; }
+    // A decision its group's table gave for the next token's kind: recorded, or where the
+    // table answers none (-1) decided by the lookahead.
+    Q_ALWAYS_INLINE int DecideChoice(int choice) {
+        if (choice < 0) [[unlikely]]
+            return DecideByLookahead();
+        return RecordDecision(choice);
+    }
     // An alternatives group's decision: the one path left, recorded.
     Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths) {
         const int choice = qvChoiceOf(paths);
@@ -447,9 +457,11 @@ private:
         std::array<int, kMaxAheadDepth> Kinds{};
     };
     void StartKindsAhead(int tokenNum) {
+        // read before the stores, so that the prediction's own read of the entry serves
+        const int next = SignificantFrom(tokenNum + 1);
         fKindsAhead.At = tokenNum;
         fKindsAhead.Read = 1;
-        fKindsAhead.LastIndex = SignificantFrom(tokenNum + 1);
+        fKindsAhead.LastIndex = next;
     }
     // The kind at the position (1 and on) after the next token of fKindsAhead.At.
     int KindAhead(int position) {
