@@ -566,14 +566,17 @@ TqvToken* UNIVERSALScanner::FillTokensUpTo(int index) {
             // back as a whole. The cursor is a copy, which stores into the records cannot
             // change.
             TqvPlainCursor at = cursor;
+            // The scanner at hand, not read back from the closure after each store into
+            // a record.
+            UNIVERSALScanner& scanner = *this;
             bool ended = false;
             while (ANext != AEnd && !ended) {
-                if (ReadPlainTokens(ANext, AEnd, at))
+                if (scanner.ReadPlainTokens(ANext, AEnd, at))
                     continue;
-                CatchUp(at.at);
+                scanner.CatchUp(at.at);
                 TqvToken& token = *ANext++;
-                ReadOtherToken(token);
-                at = PlainCursor(*at.texts);
+                scanner.ReadOtherToken(token);
+                at = scanner.PlainCursor(*at.texts);
                 ended = token.kind == ukEof;
             }
             cursor = at;
