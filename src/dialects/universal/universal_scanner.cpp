@@ -142,14 +142,9 @@ Q_ALWAYS_INLINE int NameRunEnd(const char16_t* AText, int AFrom, int ALength) {
 }
 #endif
 
-// Makes the token's text the ASCII character c as qvAsciiCharString would, stored in place:
-// no string is made on the way.
+// Makes the token's text the ASCII character c as qvAsciiCharString would, stored in place.
 Q_ALWAYS_INLINE void SetAsciiText(TqvToken& AToken, char16_t c) {
-    QString::DataPointer& text = AToken.val.data_ptr();
-    if (text.d != nullptr) [[unlikely]]
-        AToken.val = QString();
-    text.ptr = const_cast<char16_t*>(&kqvAsciiUnits[c & 127]);
-    text.size = 1;
+    AToken.SetConstantUnits(&kqvAsciiUnits[c & 127], 1);
 }
 
 // The kinds of the one-character symbols, by character; 0 for any other character.

@@ -266,8 +266,8 @@ int TqvBaseParser::ViewSignificantFrom(int index) {
     if (fViewEnd >= 0)
         return index; // past the end of input: the end itself
     // Ways move a token at a time, so the view reads a stretch ahead of the one asked
-    // for. Each layout token waits for the significant one after it; the view ends on
-    // a significant token, so both vectors keep one length between calls.
+    // for. Each layout token waits for the significant one after it; between calls the
+    // view ends on a significant token, so every entry it holds is complete.
     // The scanner is asked once for the stretch, and after it for one token at a time
     // while layout goes on, so that it reads no further than the view needs.
     const std::size_t from = fViewSize;

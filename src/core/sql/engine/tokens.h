@@ -42,6 +42,15 @@ public:
         if (!SetConstantText(AText))
             SetText(QString(AText));
     }
+    // Makes the text the ALength code units at AUnits, data that outlives every token:
+    // no string is made on the way, and the text counts no references.
+    void SetConstantUnits(const char16_t* AUnits, qsizetype ALength) noexcept {
+        QString::DataPointer& text = val.data_ptr();
+        if (text.d != nullptr) [[unlikely]]
+            val = QString();
+        text.ptr = const_cast<char16_t*>(AUnits);
+        text.size = ALength;
+    }
 
     bool IsEof() const { return kind == qvTokenEof; }
     bool IsEol() const {

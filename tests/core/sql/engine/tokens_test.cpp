@@ -40,6 +40,11 @@ TEST(TokensTest, SetTextReplacesEveryKindOfTextByAnyOther) {
                 token.SetText(qvAsciiCharString(u'x'));
                 EXPECT_EQ(token.val, QStringLiteral("x"));
                 EXPECT_TRUE(after != tsShared || next.isDetached());
+                // constant units in place of either kind of text
+                token.SetText(TextOf(after, "again"));
+                token.SetConstantUnits(u"yz", 2);
+                EXPECT_EQ(token.val, QStringLiteral("yz"));
+                EXPECT_EQ(token.val.data_ptr().d, nullptr);
             }
         }
     }
