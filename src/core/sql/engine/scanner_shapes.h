@@ -1,0 +1,193 @@
+#pragma once
+
+// The token shapes that dialect scanners share, described by a small table per dialect
+// and compiled once into what TqvShapedScanner reads with.
+//
+// Every dialect reads line breaks (kind 1), runs of blanks (kind 2) and the end of input
+// (kind 0) alike, and names and numbers nearly alike; the rest is a list of shapes, each
+// started by a text of its own: symbols, quoted names and strings with a doubled closing
+// character, prefixed strings (N'...', X'...'), line and block comments, parameters
+// after a prefix character and hexadecimal numbers. Every kind but the three fixed ones
+// is the dialect's own number. Shapes no table describes are the dialect's code
+// (TqvShapeForm::Special).
+
+#include "core/sql/engine/start_table.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+enum class TqvShapeForm : std::uint8_t {
+    // The opening text alone.
+    Symbol,
+    // The opening, then every character up to the closing one, line breaks included
+    // (they are not counted as lines); a doubled closing character stands for one and
+    // the text goes on. Cut off by the end of input: partial.
+    Quoted,
+    // The opening, then every character up to a line break or the end of input.
+    LineComment,
+    // The opening, then everything up to the closing text; line breaks inside are
+    // counted. Cut off by the end of input it is still complete.
+    BlockComment,
+    // The prefix, then a run of parameter-name characters, or a quoted name opened by
+    // one of the shape's quotes (as Quoted, "[" closing with "]"), or nothing more.
+    Parameter,
+    // The opening, then hexadecimal digits; partial without one.
+    HexNumber,
+    // Read by the dialect's TqvShapedScanner::ReadSpecial.
+    Special,
+};
+
+enum TqvShapeFlag : std::uint8_t {
+    sfNone = 0,
+    // Symbol: a shorter token standing for a longer one (a lone "|" for "||").
+    sfPartial = 1,
+    // BlockComment: the opening inside the comment opens one level more.
+    sfNested = 2,
+    // Quoted: the first closing character ends the token; nothing is doubled.
+    sfNoDoubling = 4,
+    // Parameter: a complete token goes through the dialect's LookupKeyword.
+    sfLookUp = 8,
+};
+
+// One row of a dialect's table. Texts are string literals: the table refers to them.
+// Openings are ASCII in lower case and match the input whatever its letter case; of
+// the shapes whose openings the input starts with, the longest wins.
+struct TqvShape {
+    TqvShapeForm form = TqvShapeForm::Symbol;
+    std::string_view opening;
+    int kind = 0;
+    // Quoted: the closing character; BlockComment: the closing text.
+    std::string_view closing;
+    // Parameter: the characters that open a quoted name after the prefix.
+    std::string_view quotes;
+    std::uint8_t flags = sfNone;
+};
+
+constexpr TqvShape qvSymbolShape(std::string_view AText, int AKind, std::uint8_t AFlags = sfNone) {
+    return {TqvShapeForm::Symbol, AText, AKind, {}, {}, AFlags};
+}
+constexpr TqvShape qvQuotedShape(std::string_view AOpening, std::string_view AClosing, int AKind,
+                                 std::uint8_t AFlags = sfNone) {
+    return {TqvShapeForm::Quoted, AOpening, AKind, AClosing, {}, AFlags};
+}
+constexpr TqvShape qvLineCommentShape(std::string_view AOpening, int AKind) {
+    return {TqvShapeForm::LineComment, AOpening, AKind, {}, {}, sfNone};
+}
+constexpr TqvShape qvBlockCommentShape(std::string_view AOpening, std::string_view AClosing,
+                                       int AKind, std::uint8_t AFlags = sfNone) {
+    return {TqvShapeForm::BlockComment, AOpening, AKind, AClosing, {}, AFlags};
+}
+constexpr TqvShape qvParameterShape(std::string_view APrefix, int AKind, std::string_view AQuotes,
+                                    std::uint8_t AFlags = sfNone) {
+    return {TqvShapeForm::Parameter, APrefix, AKind, {}, AQuotes, AFlags};
+}
+constexpr TqvShape qvHexNumberShape(std::string_view AOpening, int AKind) {
+    return {TqvShapeForm::HexNumber, AOpening, AKind, {}, {}, sfNone};
+}
+constexpr TqvShape qvSpecialShape(std::string_view AOpening, int AKind) {
+    return {TqvShapeForm::Special, AOpening, AKind, {}, {}, sfNone};
+}
+
+// The code units from first to last, both included.
+struct TqvCharRange {
+    char16_t first;
+    char16_t last;
+};
+
+// Codes 1 to 9, 11, 12, 14 to 32 and the no-break space: the blanks of every dialect.
+inline constexpr TqvCharRange kqvStandardBlanks[] = {{1, 9}, {11, 12}, {14, 32}, {160, 160}};
+
+// What a dialect's scanner reads, besides the fixed kinds. Character classes are those
+// of the lower-cased character: "a" to "z" covers the capitals too.
+struct TqvScannerSettings {
+    // A name: a character that starts nothing else, then identifier characters; its kind
+    // before the keyword lookup.
+    int identifierKind = 0;
+    // Digits; with a fraction ("1.5", ".5", "1.") or an exponent ("1e5", "1.5E-3") a real.
+    // An exponent without digits ends the token, partial.
+    int integerKind = 0;
+    int realKind = 0;
+    // A character that starts no token, read alone.
+    int noSymbolKind = 0;
+    std::span<const TqvShape> shapes = {};
+    std::span<const TqvCharRange> identifierChars = {};
+    // The characters of a parameter's name; none given: the identifier characters.
+    std::span<const TqvCharRange> parameterChars = {};
+    std::span<const TqvCharRange> blanks = kqvStandardBlanks;
+    // The characters that start no token (ASCII).
+    std::string_view noSymbolStarts = {};
+    // Digits and a point without digits after it ("1.") are a partial real.
+    bool pointNeedsDigits = false;
+};
+
+// A dialect's settings compiled for reading: made once (a function-local static) and
+// shared read-only by all its scanners.
+class TqvScannerShapes {
+public:
+    explicit TqvScannerShapes(const TqvScannerSettings& ASettings);
+    ~TqvScannerShapes();
+    TqvScannerShapes(const TqvScannerShapes&) = delete;
+    TqvScannerShapes& operator=(const TqvScannerShapes&) = delete;
+
+    // What a token does that starts with a character no shape's opening starts with.
+    enum class TqvStartAction : std::uint8_t { Identifier, Blank, Number, NoSymbol };
+
+    // The shapes whose openings start with the (lower-cased, ASCII) character c, the
+    // longest opening first.
+    std::span<const TqvShape> ShapesStartingWith(int c) const {
+        const TqvAsciiStart& at = fAsciiStarts[std::size_t(c)];
+        return {fShapes.data() + at.first, at.count};
+    }
+    // The action of a token starting with the lower-cased character c (at least 0).
+    TqvStartAction ActionOf(int c) const {
+        if (c < kAscii)
+            return fAsciiStarts[std::size_t(c)].action;
+        return IsBlank(char16_t(c)) ? TqvStartAction::Blank : TqvStartAction::Identifier;
+    }
+    // The start table of the dialect's scanners: each (lower-cased) character's action,
+    // Identifier when it has no entry.
+    const TqvStartTable& StartTable() const { return fStart; }
+
+    // Classes of a code unit as read (the class of its lower-cased form).
+    bool IsIdentifierChar(char16_t c) const { return (fClasses[c] & kIdentifierClass) != 0; }
+    bool IsParameterChar(char16_t c) const { return (fClasses[c] & kParameterClass) != 0; }
+    bool IsBlank(char16_t c) const { return (fClasses[c] & kBlankClass) != 0; }
+
+    int IdentifierKind() const { return fIdentifierKind; }
+    int IntegerKind() const { return fIntegerKind; }
+    int RealKind() const { return fRealKind; }
+    int NoSymbolKind() const { return fNoSymbolKind; }
+    bool PointNeedsDigits() const { return fPointNeedsDigits; }
+
+private:
+    static constexpr int kAscii = 128;
+    static constexpr std::uint8_t kIdentifierClass = 1;
+    static constexpr std::uint8_t kParameterClass = 2;
+    static constexpr std::uint8_t kBlankClass = 4;
+
+    struct TqvAsciiStart {
+        std::uint16_t first = 0;
+        std::uint16_t count = 0;
+        TqvStartAction action = TqvStartAction::Identifier;
+    };
+
+    void FillClasses(const TqvScannerSettings& ASettings);
+    void FillStarts(std::string_view ANoSymbolStarts);
+    static void CheckShape(const TqvShape& AShape);
+
+    int fIdentifierKind;
+    int fIntegerKind;
+    int fRealKind;
+    int fNoSymbolKind;
+    bool fPointNeedsDigits;
+    std::vector<TqvShape> fShapes; // by first character, then longest opening first
+    std::array<TqvAsciiStart, kAscii> fAsciiStarts{};
+    TqvStartTable fStart;
+    std::unique_ptr<std::uint8_t[]> fClasses; // by code unit as read
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+// A dialect scanner that reads by its dialect's table of token shapes (TqvScannerShapes).
+// What a dialect writes: the table, made once, and a class that hands it to this base and
+// looks keywords up; a shape no row describes is a Special row and the dialect's
+// ReadSpecial.
+//
+//   const TqvScannerShapes& SQLiteShapes() {
+//       static const TqvScannerShapes shapes({.identifierKind = 5, ..., .shapes = kRows, ...});
+//       return shapes;
+//   }
+//   class SQLiteScanner : public TqvShapedScanner {
+//   public:
+//       SQLiteScanner() : TqvShapedScanner(SQLiteShapes()) {}
+//       void LookupKeyword(TqvToken& AToken) override { Keywords().Apply(AToken); }
+//   };
+//
+// A token begins with the first of these that applies: the end of input (kind 0), a
+// line break (kind 1), a point before a digit (a real), the shapes whose openings the
+// text starts with (the longest opening first; a Special row that declines passes to the
+// next), and then by its first character: a run of blanks (kind 2), a number, a
+// character that starts no token, or a name. Names, and parameters whose row says so, go
+// through LookupKeyword. Nothing is raised: an unfinished token keeps its kind and is
+// marked partial.
+
+#include "core/sql/engine/base_scanner.h"
+#include "core/sql/engine/scanner_shapes.h"
+
+#include <memory>
+#include <string_view>
+
+class TqvShapedScanner : public TqvBaseScanner {
+public:
+    // AShapes outlives the scanner (it is made once for the dialect).
+    explicit TqvShapedScanner(const TqvScannerShapes& AShapes);
+
+protected:
+    std::unique_ptr<TqvToken> NextToken() final;
+    TqvToken* FillTokensUpTo(int index) final;
+    void FillStartTable() final;
+
+    // Reads a token of the Special row AShape at the current character, the first of
+    // the row's opening: consumes its characters (a line break only with ReadNewLine),
+    // sets AToken's kind and its partial mark, and answers true. The text is set from
+    // what was consumed; a token left with the identifier kind goes through
+    // LookupKeyword. Answers false to decline, and the reading goes on as if the row
+    // did not match, from where the token began. By default every row declines.
+    virtual bool ReadSpecial(TqvToken& AToken, const TqvShape& AShape);
+
+    const TqvScannerShapes& Shapes() const { return fShapes; }
+
+    // Helpers for ReadSpecial. None consumes a line break.
+    // Consumes the current character.
+    void Take() { AdvanceChar(); }
+    // Consumes the current character when its lower-cased form is AChar.
+    bool TakeIf(int AChar);
+    // Whether the text from the current character on starts with ALower (ASCII, lower
+    // case) in any letter case.
+    bool OpensAt(std::string_view ALower) const;
+    // Consumes characters (as read) while AIsMember holds.
+    template <class Predicate>
+    void TakeWhile(Predicate AIsMember) {
+        const char16_t* text = TextData();
+        const int length = TextLength();
+        int at = pos;
+        while (at < length && AIsMember(text[at]))
+            ++at;
+        if (at != pos)
+            SkipTo(at);
+    }
+    void TakeIdentifierChars();
+    void TakeDigits();
+    // After an opening character: everything up to AClose, which is consumed too; with
+    // ADoubled a doubled AClose stands for one and the text goes on. Answers false when
+    // the input ends first. Line breaks inside are not counted.
+    bool TakeQuotedBody(char16_t AClose, bool ADoubled);
+
+private:
+    // Whether the characters after the current one go on as ALower does after its first.
+    bool GoesOnAs(std::string_view ALower) const;
+    // The end of the run of identifier characters from AFrom on.
+    int IdentifierRunEnd(int AFrom) const;
+    void ReadShapedToken(TqvToken& AToken);
+    // The rows whose openings the text starts with, longest first; answers whether one
+    // read the token.
+    bool ReadListedShape(TqvToken& AToken, int AFirst);
+    bool ReadShape(const TqvShape& AShape, TqvToken& AToken, int AFirst);
+    void ReadUnlistedToken(TqvToken& AToken, int AFirst);
+    void ReadNumber(TqvToken& AToken, int AFirst);
+    void ReadParameter(const TqvShape& AShape, TqvToken& AToken, int AFirst);
+    void ReadBlockComment(const TqvShape& AShape);
+    // Gives the token its kind and the text read since AFirst.
+    void Finish(TqvToken& AToken, int AFirst, int AKind);
+    // The same for a word that goes through LookupKeyword.
+    void FinishWord(TqvToken& AToken, int AFirst, int AKind);
+    // Makes the token's first character, at AFirst on ALine, current again.
+    void Restart(int AFirst, int ALine, int ALineStart);
+
+    const TqvScannerShapes& fShapes;
+};

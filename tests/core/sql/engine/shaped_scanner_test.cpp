@@ -1,0 +1,449 @@
+// The scanner that reads by a table of shapes, over a test dialect that has a row of
+// every form: what each row reads, where tokens start and end, and what is partial.
+
+#include "core/sql/engine/keyword_table.h"
+#include "core/sql/engine/shaped_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringView>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum TestShapeKind {
+    tkInteger = 3,
+    tkReal = 4,
+    tkIdentifier = 5,
+    tkBracketName = 6,
+    tkQuotedName = 7,
+    tkBackquotedName = 8,
+    tkHexNumber = 9,
+    tkString = 10,
+    tkNationalString = 11,
+    tkHexString = 12,
+    tkLineComment = 20,
+    tkHashComment = 21,
+    tkBlockComment = 22,
+    tkBraceComment = 23,
+    tkColonParameter = 30,
+    tkAtParameter = 31,
+    tkQuestionParameter = 32,
+    tkLParen = 40,
+    tkRParen = 41,
+    tkComma = 42,
+    tkDot = 43,
+    tkDotStar = 44,
+    tkLess = 45,
+    tkNotEqual = 46,
+    tkLessEqual = 47,
+    tkConcat = 48,
+    tkQuestionEqual = 49,
+    tkCast = 50,
+    tkMinus = 51,
+    tkSlash = 52,
+    tkEqual = 53,
+    tkDollarString = 60,
+    tkNoSymbol = 99,
+    tkSelect = 100,
+    tkFrom = 101,
+    tkColon = 102,
+};
+
+constexpr TqvShape kTestRows[] = {
+    qvQuotedShape("[", "]", tkBracketName),
+    qvQuotedShape("\"", "\"", tkQuotedName),
+    qvQuotedShape("`", "`", tkBackquotedName),
+    qvQuotedShape("'", "'", tkString),
+    qvQuotedShape("n'", "'", tkNationalString),
+    qvQuotedShape("x'", "'", tkHexString, sfNoDoubling),
+    qvHexNumberShape("0x", tkHexNumber),
+    qvLineCommentShape("--", tkLineComment),
+    qvLineCommentShape("#", tkHashComment),
+    qvBlockCommentShape("/*", "*/", tkBlockComment, sfNested),
+    qvBlockCommentShape("{", "}", tkBraceComment),
+    qvParameterShape(":", tkColonParameter, "[\"", sfLookUp),
+    qvParameterShape("@", tkAtParameter, "\""),
+    qvParameterShape("?", tkQuestionParameter, ""),
+    qvSymbolShape("(", tkLParen),
+    qvSymbolShape(")", tkRParen),
+    qvSymbolShape(",", tkComma),
+    qvSymbolShape(".", tkDot),
+    qvSymbolShape(".*", tkDotStar),
+    qvSymbolShape("<", tkLess),
+    qvSymbolShape("<>", tkNotEqual),
+    qvSymbolShape("<=", tkLessEqual),
+    qvSymbolShape("|", tkConcat, sfPartial),
+    qvSymbolShape("||", tkConcat),
+    qvSymbolShape("?=", tkQuestionEqual),
+    qvSymbolShape("::", tkCast),
+    qvSymbolShape("-", tkMinus),
+    qvSymbolShape("/", tkSlash),
+    qvSymbolShape("=", tkEqual),
+    qvSpecialShape("$", tkDollarString),
+};
+
+constexpr TqvCharRange kTestIdentifierChars[] = {{'0', '9'}, {'a', 'z'}, {'_', '_'},
+                                                 {'$', '$'}, {128, 159}, {161, 0xFFFF}};
+constexpr TqvCharRange kTestParameterChars[] = {{'0', '9'}, {'a', 'z'}, {'_', '_'},   {'$', '$'},
+                                                {'@', '@'}, {128, 159}, {161, 0xFFFF}};
+
+const TqvScannerShapes& TestShapes() {
+    static const TqvScannerShapes shapes({.identifierKind = tkIdentifier,
+                                          .integerKind = tkInteger,
+                                          .realKind = tkReal,
+                                          .noSymbolKind = tkNoSymbol,
+                                          .shapes = kTestRows,
+                                          .identifierChars = kTestIdentifierChars,
+                                          .parameterChars = kTestParameterChars,
+                                          .noSymbolStarts = "\\^}"});
+    return shapes;
+}
+
+// The test dialect: its table, three keywords and dollar-quoted strings ($tag$ ... $tag$,
+// the tag not starting with a digit) as its special token.
+class TestShapedScanner : public TqvShapedScanner {
+public:
+    TestShapedScanner()
+        : TqvShapedScanner(TestShapes()) {}
+
+    void LookupKeyword(TqvToken& AToken) override {
+        static const TqvKeywordTable keywords{
+            {"select", tkSelect}, {"from", tkFrom}, {":", tkColon}};
+        keywords.Apply(AToken);
+    }
+
+protected:
+    bool ReadSpecial(TqvToken& AToken, const TqvShape& AShape) override {
+        const QStringView text(TextData(), TextLength());
+        const qsizetype tagEnd = text.indexOf(u'$', pos + 1);
+        if (tagEnd < 0 || (tagEnd > pos + 1 && text[pos + 1].isDigit()))
+            return false;
+        const QStringView delimiter = text.mid(pos, tagEnd - pos + 1);
+        const qsizetype closing = text.indexOf(delimiter, tagEnd + 1);
+        if (closing < 0)
+            return false;
+        // Taken whole, as strings are: a line break inside is not counted.
+        SkipTo(int(closing + delimiter.size()));
+        AToken.kind = AShape.kind;
+        return true;
+    }
+};
+
+bool IsCommentKind(int AKind) {
+    return AKind == tkLineComment || AKind == tkHashComment || AKind == tkBlockComment ||
+           AKind == tkBraceComment;
+}
+
+struct Expected {
+    int Kind;
+    const char16_t* Text;
+    int Line;
+    int Column;
+    bool Partial = false;
+};
+
+struct ScanCase {
+    const char16_t* Input;
+    std::vector<Expected> Tokens; // the end of input left out
+};
+
+// Every token of the case's text, the end of input checked apart.
+void ExpectTokens(const ScanCase& ACase) {
+    const QString input = QString::fromUtf16(ACase.Input);
+    SCOPED_TRACE(input.toStdString());
+    std::unique_ptr<TestShapedScanner> scanner = TqvBaseScanner::Create<TestShapedScanner>();
+    scanner->Init(input);
+    ASSERT_EQ(scanner->Count(), int(ACase.Tokens.size()) + 1);
+    int offset = 0;
+    for (int i = 0; i < int(ACase.Tokens.size()); ++i) {
+        const Expected& expected = ACase.Tokens[std::size_t(i)];
+        const TqvToken& token = *scanner->GetToken(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(token.kind, expected.Kind);
+        EXPECT_EQ(token.val, QString::fromUtf16(expected.Text));
+        EXPECT_EQ(token.pos.line, expected.Line);
+        EXPECT_EQ(token.pos.col, expected.Column);
+        EXPECT_EQ(token.pos.pos, offset);
+        EXPECT_EQ(token.partial, expected.Partial);
+        EXPECT_EQ(token.isComment, IsCommentKind(expected.Kind));
+        offset += int(token.val.size());
+    }
+    const TqvToken& end = *scanner->GetToken(int(ACase.Tokens.size()));
+    EXPECT_EQ(end.kind, qvTokenEof);
+    EXPECT_EQ(end.val, "EOF");
+    EXPECT_EQ(end.pos.pos, input.size());
+}
+
+TEST(ShapedScannerTest, ReadsNamesKeywordsBlanksAndLineBreaks) {
+    const ScanCase cases[] = {
+        {u"", {}},
+        {u"select a", {{tkSelect, u"select", 1, 1}, {2, u" ", 1, 7}, {tkIdentifier, u"a", 1, 8}}},
+        {u"SeLeCt FROM", {{tkSelect, u"SeLeCt", 1, 1}, {2, u" ", 1, 7}, {tkFrom, u"FROM", 1, 8}}},
+        {u"selected _x$1 \u00e9t\u00e9",
+         {{tkIdentifier, u"selected", 1, 1},
+          {2, u" ", 1, 9},
+          {tkIdentifier, u"_x$1", 1, 10},
+          {2, u" ", 1, 14},
+          {tkIdentifier, u"\u00e9t\u00e9", 1, 15}}},
+        {u" \t\u00a0x\u00a0",
+         {{2, u" \t\u00a0", 1, 1}, {tkIdentifier, u"x", 1, 4}, {2, u"\u00a0", 1, 5}}},
+        {u"a\r\nb\nc\rd",
+         {{tkIdentifier, u"a", 1, 1},
+          {1, u"\r\n", 1, 2},
+          {tkIdentifier, u"b", 2, 1},
+          {1, u"\r", 2, 2},
+          {tkIdentifier, u"c", 3, 1},
+          {1, u"\r", 3, 2},
+          {tkIdentifier, u"d", 4, 1}}},
+        {u"\\ ^x",
+         {{tkNoSymbol, u"\\", 1, 1},
+          {2, u" ", 1, 2},
+          {tkNoSymbol, u"^", 1, 3},
+          {tkIdentifier, u"x", 1, 4}}},
+    };
+    for (const ScanCase& test : cases)
+        ExpectTokens(test);
+}
+
+// A doubled closing character stays inside; the end of input cuts the token short.
+TEST(ShapedScannerTest, ReadsQuotedNamesAndStrings) {
+    const ScanCase cases[] = {
+        {u"[a]]b]", {{tkBracketName, u"[a]]b]", 1, 1}}},
+        {u"[open", {{tkBracketName, u"[open", 1, 1, true}}},
+        {u"[a]]", {{tkBracketName, u"[a]]", 1, 1, true}}},
+        {u"\"q\"\"x\"", {{tkQuotedName, u"\"q\"\"x\"", 1, 1}}},
+        {u"`b``x` `open",
+         {{tkBackquotedName, u"`b``x`", 1, 1},
+          {2, u" ", 1, 7},
+          {tkBackquotedName, u"`open", 1, 8, true}}},
+        {u"'it''s'''", {{tkString, u"'it''s'''", 1, 1}}},
+        {u"'abc", {{tkString, u"'abc", 1, 1, true}}},
+        {u"N'abc' n'",
+         {{tkNationalString, u"N'abc'", 1, 1},
+          {2, u" ", 1, 7},
+          {tkNationalString, u"n'", 1, 8, true}}},
+        {u"nx n 'a'",
+         {{tkIdentifier, u"nx", 1, 1},
+          {2, u" ", 1, 3},
+          {tkIdentifier, u"n", 1, 4},
+          {2, u" ", 1, 5},
+          {tkString, u"'a'", 1, 6}}},
+        {u"X'41''42'", {{tkHexString, u"X'41'", 1, 1}, {tkString, u"'42'", 1, 6}}},
+        // Line breaks inside are not counted: the line goes on from the token's start.
+        {u"'two\r\nlines' x\ny",
+         {{tkString, u"'two\r\nlines'", 1, 1},
+          {2, u" ", 1, 13},
+          {tkIdentifier, u"x", 1, 14},
+          {1, u"\r", 1, 15},
+          {tkIdentifier, u"y", 2, 1}}},
+    };
+    for (const ScanCase& test : cases)
+        ExpectTokens(test);
+}
+
+TEST(ShapedScannerTest, ReadsNumbersWithFractionsAndExponents) {
+    const ScanCase cases[] = {
+        {u"12 0123", {{tkInteger, u"12", 1, 1}, {2, u" ", 1, 3}, {tkInteger, u"0123", 1, 4}}},
+        {u"1.5 .5 1.",
+         {{tkReal, u"1.5", 1, 1},
+          {2, u" ", 1, 4},
+          {tkReal, u".5", 1, 5},
+          {2, u" ", 1, 7},
+          {tkReal, u"1.", 1, 8}}},
+        {u"1e5 1E+5 1.5e-3 .5E2 1.e5",
+         {{tkReal, u"1e5", 1, 1},
+          {2, u" ", 1, 4},
+          {tkReal, u"1E+5", 1, 5},
+          {2, u" ", 1, 9},
+          {tkReal, u"1.5e-3", 1, 10},
+          {2, u" ", 1, 16},
+          {tkReal, u".5E2", 1, 17},
+          {2, u" ", 1, 21},
+          {tkReal, u"1.e5", 1, 22}}},
+        {u"1e 1e+ 1ex",
+         {{tkReal, u"1e", 1, 1, true},
+          {2, u" ", 1, 3},
+          {tkReal, u"1e+", 1, 4, true},
+          {2, u" ", 1, 7},
+          {tkReal, u"1e", 1, 8, true},
+          {tkIdentifier, u"x", 1, 10}}},
+        {u"1.2.3", {{tkReal, u"1.2", 1, 1}, {tkReal, u".3", 1, 4}}},
+        {u"1abc", {{tkInteger, u"1", 1, 1}, {tkIdentifier, u"abc", 1, 2}}},
+        {u"0x1F 0X1f",
+         {{tkHexNumber, u"0x1F", 1, 1}, {2, u" ", 1, 5}, {tkHexNumber, u"0X1f", 1, 6}}},
+        {u"0x 00x1",
+         {{tkHexNumber, u"0x", 1, 1, true},
+          {2, u" ", 1, 3},
+          {tkInteger, u"00", 1, 4},
+          {tkIdentifier, u"x1", 1, 6}}},
+        {u"a.5 a.* a.b",
+         {{tkIdentifier, u"a", 1, 1},
+          {tkReal, u".5", 1, 2},
+          {2, u" ", 1, 4},
+          {tkIdentifier, u"a", 1, 5},
+          {tkDotStar, u".*", 1, 6},
+          {2, u" ", 1, 8},
+          {tkIdentifier, u"a", 1, 9},
+          {tkDot, u".", 1, 10},
+          {tkIdentifier, u"b", 1, 11}}},
+    };
+    for (const ScanCase& test : cases)
+        ExpectTokens(test);
+}
+
+// Line breaks count inside block comments and nowhere else; nested comments close at
+// the outer closing text when the row says so; the end of input closes any comment.
+TEST(ShapedScannerTest, ReadsLineAndBlockComments) {
+    const ScanCase cases[] = {
+        {u"a--b\r\nc",
+         {{tkIdentifier, u"a", 1, 1},
+          {tkLineComment, u"--b", 1, 2},
+          {1, u"\r\n", 1, 5},
+          {tkIdentifier, u"c", 2, 1}}},
+        {u"a-b #h",
+         {{tkIdentifier, u"a", 1, 1},
+          {tkMinus, u"-", 1, 2},
+          {tkIdentifier, u"b", 1, 3},
+          {2, u" ", 1, 4},
+          {tkHashComment, u"#h", 1, 5}}},
+        {u"/* a /* b */ c */x",
+         {{tkBlockComment, u"/* a /* b */ c */", 1, 1}, {tkIdentifier, u"x", 1, 18}}},
+        {u"/* a **/ /* open",
+         {{tkBlockComment, u"/* a **/", 1, 1},
+          {2, u" ", 1, 9},
+          {tkBlockComment, u"/* open", 1, 10}}},
+        {u"/* a\r\nb\nc */ x",
+         {{tkBlockComment, u"/* a\r\nb\nc */", 1, 1}, {2, u" ", 3, 5}, {tkIdentifier, u"x", 3, 6}}},
+        {u"{ a { b } c }",
+         {{tkBraceComment, u"{ a { b }", 1, 1},
+          {2, u" ", 1, 10},
+          {tkIdentifier, u"c", 1, 11},
+          {2, u" ", 1, 12},
+          {tkNoSymbol, u"}", 1, 13}}},
+        {u"a/b/\nc",
+         {{tkIdentifier, u"a", 1, 1},
+          {tkSlash, u"/", 1, 2},
+          {tkIdentifier, u"b", 1, 3},
+          {tkSlash, u"/", 1, 4},
+          {1, u"\r", 1, 5},
+          {tkIdentifier, u"c", 2, 1}}},
+    };
+    for (const ScanCase& test : cases)
+        ExpectTokens(test);
+}
+
+// A prefix takes a name, a quoted name or nothing; only rows that say so look the
+// complete token up, so that ":" alone becomes a keyword here.
+TEST(ShapedScannerTest, ReadsParametersAfterTheirPrefixes) {
+    const ScanCase cases[] = {
+        {u":name :", {{tkColonParameter, u":name", 1, 1}, {2, u" ", 1, 6}, {tkColon, u":", 1, 7}}},
+        {u":[my name] :\"q\"\"x\"",
+         {{tkColonParameter, u":[my name]", 1, 1},
+          {2, u" ", 1, 11},
+          {tkColonParameter, u":\"q\"\"x\"", 1, 12}}},
+        {u":[open", {{tkColonParameter, u":[open", 1, 1, true}}},
+        {u"::x", {{tkCast, u"::", 1, 1}, {tkIdentifier, u"x", 1, 3}}},
+        {u"@@x @select @\"q\" @[x]",
+         {{tkAtParameter, u"@@x", 1, 1},
+          {2, u" ", 1, 4},
+          {tkAtParameter, u"@select", 1, 5},
+          {2, u" ", 1, 12},
+          {tkAtParameter, u"@\"q\"", 1, 13},
+          {2, u" ", 1, 17},
+          {tkAtParameter, u"@", 1, 18},
+          {tkBracketName, u"[x]", 1, 19}}},
+        {u"@\"open", {{tkAtParameter, u"@\"open", 1, 1, true}}},
+        {u"? ?1 ?= ? =",
+         {{tkQuestionParameter, u"?", 1, 1},
+          {2, u" ", 1, 2},
+          {tkQuestionParameter, u"?1", 1, 3},
+          {2, u" ", 1, 5},
+          {tkQuestionEqual, u"?=", 1, 6},
+          {2, u" ", 1, 8},
+          {tkQuestionParameter, u"?", 1, 9},
+          {2, u" ", 1, 10},
+          {tkEqual, u"=", 1, 11}}},
+    };
+    for (const ScanCase& test : cases)
+        ExpectTokens(test);
+}
+
+// The longest symbol the text starts with wins; a row marked partial stands for a
+// longer symbol.
+TEST(ShapedScannerTest, ReadsTheLongestSymbol) {
+    const ScanCase cases[] = {
+        {u"<<><=", {{tkLess, u"<", 1, 1}, {tkNotEqual, u"<>", 1, 2}, {tkLessEqual, u"<=", 1, 4}}},
+        {u"|||a|",
+         {{tkConcat, u"||", 1, 1},
+          {tkConcat, u"|", 1, 3, true},
+          {tkIdentifier, u"a", 1, 4},
+          {tkConcat, u"|", 1, 5, true}}},
+        {u"f(a,b)",
+         {{tkIdentifier, u"f", 1, 1},
+          {tkLParen, u"(", 1, 2},
+          {tkIdentifier, u"a", 1, 3},
+          {tkComma, u",", 1, 4},
+          {tkIdentifier, u"b", 1, 5},
+          {tkRParen, u")", 1, 6}}},
+    };
+    for (const ScanCase& test : cases)
+        ExpectTokens(test);
+}
+
+// The dialect's own code reads its special token or declines, and the reading goes on
+// from the token's start as if its row did not match.
+TEST(ShapedScannerTest, ReadsOrDeclinesSpecialTokens) {
+    const ScanCase cases[] = {
+        {u"$$a'b$$ x",
+         {{tkDollarString, u"$$a'b$$", 1, 1}, {2, u" ", 1, 8}, {tkIdentifier, u"x", 1, 9}}},
+        {u"$q$ a\nb $q$x", {{tkDollarString, u"$q$ a\nb $q$", 1, 1}, {tkIdentifier, u"x", 1, 12}}},
+        {u"$1 $a$ b",
+         {{tkIdentifier, u"$1", 1, 1},
+          {2, u" ", 1, 3},
+          {tkIdentifier, u"$a$", 1, 4},
+          {2, u" ", 1, 7},
+          {tkIdentifier, u"b", 1, 8}}},
+    };
+    for (const ScanCase& test : cases)
+        ExpectTokens(test);
+}
+
+// Tokens asked for one at a time, or on a scanner that read another text before, are
+// those of a scanner that read the whole text at once.
+TEST(ShapedScannerTest, ReadsTheSameTokensHoweverAskedFor) {
+    const QString text =
+        QStringLiteral("select a.b, 'x''y' /* c\n */ from [t] -- z\r\nwhere a<>1.5e3 $$q$$");
+    std::unique_ptr<TestShapedScanner> whole = TqvBaseScanner::Create<TestShapedScanner>();
+    whole->Init(text);
+    const int count = whole->Count();
+    std::unique_ptr<TestShapedScanner> stepping = TqvBaseScanner::Create<TestShapedScanner>();
+    stepping->Init(QStringLiteral("from x /*"));
+    ASSERT_EQ(stepping->Count(), 6);
+    stepping->Init(text);
+    for (int i = 0; i < count; ++i) {
+        const TqvToken& expected = *whole->GetToken(i);
+        const TqvToken& actual = *stepping->GetToken(i);
+        EXPECT_EQ(actual.kind, expected.kind) << i;
+        EXPECT_EQ(actual.val, expected.val) << i;
+        EXPECT_EQ(actual.pos.pos, expected.pos.pos) << i;
+        EXPECT_EQ(actual.pos.line, expected.pos.line) << i;
+        EXPECT_EQ(actual.pos.col, expected.pos.col) << i;
+    }
+    EXPECT_EQ(stepping->Count(), count);
+    EXPECT_EQ(stepping->GetToken(count + 3)->kind, qvTokenEof);
+}
+
+TEST(ShapedScannerTest, RefusesRowsItCannotMatch) {
+    const TqvShape capital[] = {qvSymbolShape("N'", tkNationalString)};
+    EXPECT_THROW(TqvScannerShapes({.shapes = capital}), EqvAssertionFailed);
+    const TqvShape lineBreak[] = {qvSymbolShape("\n", tkSlash)};
+    EXPECT_THROW(TqvScannerShapes({.shapes = lineBreak}), EqvAssertionFailed);
+    const TqvShape longClosing[] = {qvQuotedShape("'", "''", tkString)};
+    EXPECT_THROW(TqvScannerShapes({.shapes = longClosing}), EqvAssertionFailed);
+}
+
+} // namespace
