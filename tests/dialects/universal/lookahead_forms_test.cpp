@@ -5,7 +5,7 @@
 // same decisions, tree and error token.
 
 #include "dialects/universal/universal_test_fixture.h"
-#include "fixtures/sql/corpus.h"
+#include "kit/kit_data.h"
 
 #include "core/sql/engine/base_scanner.h"
 
@@ -13,6 +13,11 @@
 #include <random>
 
 namespace {
+
+QStringList CorpusStatements() {
+    return qvKitReadStatements(
+        qvKitPathBeside(__FILE__, QStringLiteral("../../fixtures/sql/universal_corpus.sql")));
+}
 
 struct TqvLookaheadOutcome {
     bool Parsed = false;
@@ -80,7 +85,7 @@ protected:
 };
 
 TEST_F(UniversalLookaheadFormsTest, CorpusStatementsReadAsThePlainLookaheadReadsThem) {
-    const QStringList corpus = qvUniversalCorpusStatements();
+    const QStringList corpus = CorpusStatements();
     ASSERT_FALSE(corpus.isEmpty());
     for (const QString& statement : corpus)
         ExpectSameAnswers(statement);
@@ -88,7 +93,7 @@ TEST_F(UniversalLookaheadFormsTest, CorpusStatementsReadAsThePlainLookaheadReads
 
 // Every statement cut after each of its words fails or parses at the same place.
 TEST_F(UniversalLookaheadFormsTest, CutStatementsFailWhereThePlainLookaheadFails) {
-    for (const QString& statement : qvUniversalCorpusStatements()) {
+    for (const QString& statement : CorpusStatements()) {
         for (qsizetype cut = statement.indexOf(QLatin1Char(' ')); cut > 0;
              cut = statement.indexOf(QLatin1Char(' '), cut + 1))
             ExpectSameAnswers(statement.left(cut));
@@ -227,7 +232,7 @@ TEST_F(UniversalOnePassTest, RandomConditionsReadAndBuildAlike) {
 }
 
 TEST_F(UniversalOnePassTest, CorpusStatementsAndTheirCutsBuildAsInTwoPasses) {
-    const QStringList corpus = qvUniversalCorpusStatements();
+    const QStringList corpus = CorpusStatements();
     ASSERT_FALSE(corpus.isEmpty());
     for (const QString& statement : corpus) {
         ExpectSameBuilds(statement);
