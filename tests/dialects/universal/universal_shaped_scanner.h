@@ -61,7 +61,7 @@ inline const TqvScannerShapes& qvUniversalShapes() {
                                           .noSymbolKind = ukNoSymbol,
                                           .shapes = kqvUniversalShapeRows,
                                           .identifierChars = kqvUniversalIdentifierChars,
-                                          .noSymbolStarts = "$&\\]^"});
+                                          .noSymbolStarts = u"$&\\]^"});
     return shapes;
 }
 

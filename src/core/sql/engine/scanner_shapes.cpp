@@ -43,9 +43,8 @@ TqvScannerShapes::TqvScannerShapes(const TqvScannerSettings& ASettings)
     , fClasses(std::make_unique<std::uint8_t[]>(kCodeUnits)) {
     for (const TqvShape& shape : fShapes)
         CheckShape(shape);
-    QV_ASSERT_MSG(IsAscii(ASettings.noSymbolStarts), "characters that start no token are ASCII");
     FillClasses(ASettings);
-    FillStarts(ASettings.noSymbolStarts);
+    FillStarts();
 }
 
 TqvScannerShapes::~TqvScannerShapes() = default;
@@ -69,20 +68,23 @@ void TqvScannerShapes::FillClasses(const TqvScannerSettings& ASettings) {
     const std::vector<bool> parameter =
         ASettings.parameterChars.empty() ? identifier : Members(ASettings.parameterChars);
     const std::vector<bool> blank = Members(ASettings.blanks);
+    std::vector<bool> noSymbol(kCodeUnits);
+    for (char16_t c : ASettings.noSymbolStarts)
+        noSymbol[c] = true;
     // A code unit as read has the classes of its lower-cased form, so that the scanner
     // tests the text as it stands.
     for (int c = 0; c < kCodeUnits; ++c) {
         const std::size_t lower = QChar(char16_t(c)).toLower().unicode();
-        fClasses[std::size_t(c)] = std::uint8_t((identifier[lower] ? kIdentifierClass : 0) |
-                                                (parameter[lower] ? kParameterClass : 0) |
-                                                (blank[lower] ? kBlankClass : 0));
+        fClasses[std::size_t(c)] = std::uint8_t(
+            (identifier[lower] ? kIdentifierClass : 0) | (parameter[lower] ? kParameterClass : 0) |
+            (blank[lower] ? kBlankClass : 0) | (noSymbol[lower] ? kNoSymbolClass : 0));
     }
     // Line breaks belong to no token but their own.
     for (char16_t c : {u'\r', u'\n'})
         fClasses[c] = 0;
 }
 
-void TqvScannerShapes::FillStarts(std::string_view ANoSymbolStarts) {
+void TqvScannerShapes::FillStarts() {
     // Grouped by first character; within a group the longest opening is tried first.
     std::stable_sort(fShapes.begin(), fShapes.end(), [](const TqvShape& a, const TqvShape& b) {
         if (a.opening[0] != b.opening[0])
@@ -95,20 +97,13 @@ void TqvScannerShapes::FillStarts(std::string_view ANoSymbolStarts) {
             start.first = std::uint16_t(i);
         ++start.count;
     }
-    for (int c = 0; c < kAscii; ++c) {
-        TqvStartAction action = TqvStartAction::Identifier;
-        if (c >= '0' && c <= '9')
-            action = TqvStartAction::Number;
-        else if (IsBlank(char16_t(c)))
-            action = TqvStartAction::Blank;
-        else if (ANoSymbolStarts.find(char(c)) != std::string_view::npos)
-            action = TqvStartAction::NoSymbol;
-        fAsciiStarts[std::size_t(c)].action = action;
+    for (int c = 0; c < kCodeUnits; ++c) {
+        const TqvStartAction action =
+            c >= '0' && c <= '9' ? TqvStartAction::Number : WideActionOf(char16_t(c));
+        if (c < kAscii)
+            fAsciiStarts[std::size_t(c)].action = action;
         if (action != TqvStartAction::Identifier)
             fStart.SetItems(c, qint16(action));
     }
-    for (int c = kAscii; c < kCodeUnits; ++c)
-        if (IsBlank(char16_t(c)))
-            fStart.SetItems(c, qint16(TqvStartAction::Blank));
     fStart.SetDefaultState(qint16(TqvStartAction::Identifier));
 }

@@ -120,8 +120,8 @@ struct TqvScannerSettings {
     // The characters of a parameter's name; none given: the identifier characters.
     std::span<const TqvCharRange> parameterChars = {};
     std::span<const TqvCharRange> blanks = kqvStandardBlanks;
-    // The characters that start no token (ASCII).
-    std::string_view noSymbolStarts = {};
+    // The characters that start no token, lower-cased; each is read alone.
+    std::u16string_view noSymbolStarts = {};
     // Digits and a point without digits after it ("1.") are a partial real.
     bool pointNeedsDigits = false;
 };
@@ -148,7 +148,7 @@ public:
     TqvStartAction ActionOf(int c) const {
         if (c < kAscii)
             return fAsciiStarts[std::size_t(c)].action;
-        return IsBlank(char16_t(c)) ? TqvStartAction::Blank : TqvStartAction::Identifier;
+        return WideActionOf(char16_t(c));
     }
     // The start table of the dialect's scanners: each (lower-cased) character's action,
     // Identifier when it has no entry.
@@ -158,6 +158,7 @@ public:
     bool IsIdentifierChar(char16_t c) const { return (fClasses[c] & kIdentifierClass) != 0; }
     bool IsParameterChar(char16_t c) const { return (fClasses[c] & kParameterClass) != 0; }
     bool IsBlank(char16_t c) const { return (fClasses[c] & kBlankClass) != 0; }
+    bool StartsNoToken(char16_t c) const { return (fClasses[c] & kNoSymbolClass) != 0; }
 
     int IdentifierKind() const { return fIdentifierKind; }
     int IntegerKind() const { return fIntegerKind; }
@@ -170,6 +171,7 @@ private:
     static constexpr std::uint8_t kIdentifierClass = 1;
     static constexpr std::uint8_t kParameterClass = 2;
     static constexpr std::uint8_t kBlankClass = 4;
+    static constexpr std::uint8_t kNoSymbolClass = 8;
 
     struct TqvAsciiStart {
         std::uint16_t first = 0;
@@ -178,7 +180,13 @@ private:
     };
 
     void FillClasses(const TqvScannerSettings& ASettings);
-    void FillStarts(std::string_view ANoSymbolStarts);
+    void FillStarts();
+    // The action of a character that is no digit and starts no shape.
+    TqvStartAction WideActionOf(char16_t c) const {
+        if (IsBlank(c))
+            return TqvStartAction::Blank;
+        return StartsNoToken(c) ? TqvStartAction::NoSymbol : TqvStartAction::Identifier;
+    }
     static void CheckShape(const TqvShape& AShape);
 
     int fIdentifierKind;

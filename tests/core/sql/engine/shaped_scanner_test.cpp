@@ -99,7 +99,7 @@ const TqvScannerShapes& TestShapes() {
                                           .shapes = kTestRows,
                                           .identifierChars = kTestIdentifierChars,
                                           .parameterChars = kTestParameterChars,
-                                          .noSymbolStarts = "\\^}"});
+                                          .noSymbolStarts = u"\\^}\u00a3\u00e2"});
     return shapes;
 }
 
@@ -199,6 +199,13 @@ TEST(ShapedScannerTest, ReadsNamesKeywordsBlanksAndLineBreaks) {
           {tkIdentifier, u"c", 3, 1},
           {1, u"\r", 3, 2},
           {tkIdentifier, u"d", 4, 1}}},
+        // Beyond ASCII too, in either letter case; within a name they are name characters.
+        {u"\u00a3x \u00c2a\u00e2",
+         {{tkNoSymbol, u"\u00a3", 1, 1},
+          {tkIdentifier, u"x", 1, 2},
+          {2, u" ", 1, 3},
+          {tkNoSymbol, u"\u00c2", 1, 4},
+          {tkIdentifier, u"a\u00e2", 1, 5}}},
         {u"\\ ^x",
          {{tkNoSymbol, u"\\", 1, 1},
           {2, u" ", 1, 2},
