@@ -5,37 +5,24 @@
 #include "core/sql/engine/way_points.h"
 #include "core/sql/provider/metadata_providers_list.h"
 #include "core/sql/provider/syntax_providers_list.h"
+#include "platform/runtime/startup_steps.h"
 
 namespace {
 
 int gStartupCount = 0;
-
-// One step of the start-up: how to create its objects and how to free them.
-struct TStartupStep {
-    void (*Create)();
-    void (*Free)();
-};
-
-void NoFree() {}
 
 void CreateWayPointCaches() {
     GlobalWayPointsCache();
     GlobalWayPointListsCache();
 }
 
-const TStartupStep kSteps[] = {
+const TqvStartupStep kSteps[] = {
     {&RegisterBuiltinLanguages, &UnregisterBuiltinLanguages},
     {&CreateGlobalLocalizer, &FreeGlobalLocalizer},
-    {&CreateWayPointCaches, &NoFree},
+    {&CreateWayPointCaches, &qvNothingToFree},
     {&CreateGlobalSyntaxProvidersList, &FreeGlobalSyntaxProvidersList},
     {&CreateGlobalMetadataProvidersList, &FreeGlobalMetadataProvidersList},
 };
-constexpr int kStepCount = int(sizeof(kSteps) / sizeof(kSteps[0]));
-
-void FreeSteps(int ACount) {
-    for (int i = ACount - 1; i >= 0; --i)
-        kSteps[i].Free();
-}
 
 } // namespace
 
@@ -44,14 +31,7 @@ void qvCoreStartup() {
         ++gStartupCount;
         return;
     }
-    int done = 0;
-    try {
-        for (; done < kStepCount; ++done)
-            kSteps[done].Create();
-    } catch (...) {
-        FreeSteps(done);
-        throw;
-    }
+    qvRunStartupSteps(kSteps);
     gStartupCount = 1;
 }
 
@@ -59,7 +39,7 @@ void qvCoreShutdown() {
     if (gStartupCount == 0)
         return;
     if (--gStartupCount == 0)
-        FreeSteps(kStepCount);
+        qvFreeStartupSteps(kSteps);
 }
 
 int qvCoreStartupCount() {
