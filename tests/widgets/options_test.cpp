@@ -315,7 +315,7 @@ TEST(SelectListOptionsTest, AssignKeepsNullOrderingAndImages) {
     dest.Assign(&source);
     EXPECT_FALSE(dest.ShowNullOrderingInSortTypeColumn());
     EXPECT_TRUE(dest.ToolbarImageUp().isNull());
-    EXPECT_EQ(dest.ExpressionColumnWidth(), qvScaleByScreenDPI(100));
+    EXPECT_EQ(dest.ExpressionColumnWidth(), ScaleByScreenDPI(100));
     EXPECT_TRUE(dest.CreateColumnAliasesForUnnamedColumns());
     EXPECT_EQ(dest.UseCustomExpressionBuilder, qvColumnExpressions | qvColumnConditions);
 }

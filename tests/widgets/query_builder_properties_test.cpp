@@ -54,7 +54,7 @@ TEST(QueryBuilderPropertiesTest, ANewComponentHasItsDefaults) {
     EXPECT_TRUE(builder.UseCustomExpressionBuilder());
     EXPECT_EQ(builder.DefaultTableWidth(), 160);
     EXPECT_EQ(builder.MaxTableHeight(), 0);
-    EXPECT_EQ(builder.ColumnWidthExpression(), qvScaleByScreenDPI(100));
+    EXPECT_EQ(builder.ColumnWidthExpression(), ScaleByScreenDPI(100));
     EXPECT_EQ(builder.GetSelectListOptions()->QueryBuilder(), &builder);
     EXPECT_EQ(builder.TreeOptions()->QueryBuilder(), &builder);
     EXPECT_EQ(builder.AddObjectFormOptions()->QueryBuilder(), &builder);

@@ -3,16 +3,16 @@
 TqvSelectListOptions::TqvSelectListOptions(TqvQueryBuilder* AQueryBuilder)
     : TqvUpdatablePersistent(nullptr)
     , fQueryBuilder(AQueryBuilder)
-    , fSelectColumnWidth(qvScaleByScreenDPI(40))
-    , fExpressionColumnWidth(qvScaleByScreenDPI(100))
-    , fAggregateColumnWidth(qvScaleByScreenDPI(80))
-    , fAliasColumnWidth(qvScaleByScreenDPI(60))
-    , fSortTypeColumnWidth(qvScaleByScreenDPI(60))
-    , fSortOrderColumnWidth(qvScaleByScreenDPI(55))
-    , fGroupingColumnWidth(qvScaleByScreenDPI(70))
-    , fGroupingTypeColumnWidth(qvScaleByScreenDPI(80))
-    , fConditionsTypeColumnWidth(qvScaleByScreenDPI(80))
-    , fConditionsColumnWidth(qvScaleByScreenDPI(80)) {}
+    , fSelectColumnWidth(ScaleByScreenDPI(40))
+    , fExpressionColumnWidth(ScaleByScreenDPI(100))
+    , fAggregateColumnWidth(ScaleByScreenDPI(80))
+    , fAliasColumnWidth(ScaleByScreenDPI(60))
+    , fSortTypeColumnWidth(ScaleByScreenDPI(60))
+    , fSortOrderColumnWidth(ScaleByScreenDPI(55))
+    , fGroupingColumnWidth(ScaleByScreenDPI(70))
+    , fGroupingTypeColumnWidth(ScaleByScreenDPI(80))
+    , fConditionsTypeColumnWidth(ScaleByScreenDPI(80))
+    , fConditionsColumnWidth(ScaleByScreenDPI(80)) {}
 
 void TqvSelectListOptions::Assign(const TqvPersistent* ASource) {
     qvAssignSettings<TqvSelectListOptions, TqvPersistent>(

@@ -1,0 +1,73 @@
+#include "widgets/dialogs/dialog_service.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QWidget* Owner(QWidget* AParent) {
+    return AParent != nullptr ? AParent : QApplication::activeWindow();
+}
+
+QMessageBox::Icon MessageIcon(TqvMessageBoxKind AKind) {
+    switch (AKind) {
+    case mbkWarning:
+        return QMessageBox::Warning;
+    case mbkError:
+        return QMessageBox::Critical;
+    case mbkInformation:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The standard Qt dialogs.
+class TqvStandardDialogService : public IqvDialogService {
+public:
+    void ShowMessage(QWidget* AParent, TqvMessageBoxKind AKind, const QString& ACaption,
+                     const QString& AText) override {
+        QMessageBox box(MessageIcon(AKind), ACaption, AText, QMessageBox::Ok, Owner(AParent));
+        box.exec();
+    }
+
+    bool Confirm(QWidget* AParent, const QString& ACaption, const QString& AText) override {
+        QMessageBox box(QMessageBox::Question, ACaption, AText,
+                        QMessageBox::Yes | QMessageBox::Cancel, Owner(AParent));
+        return box.exec() == QMessageBox::Yes;
+    }
+
+    bool InputQuery(QWidget* AParent, const QString& ACaption, const QString& APrompt,
+                    QString& AValue) override {
+        bool confirmed = false;
+        const QString value = QInputDialog::getText(Owner(AParent), ACaption, APrompt,
+                                                    QLineEdit::Normal, AValue, &confirmed);
+        if (confirmed)
+            AValue = value;
+        return confirmed;
+    }
+
+    QString GetOpenFileName(QWidget* AParent, const QString& ACaption, const QString& ADirectory,
+                            const QString& AFilter) override {
+        return QFileDialog::getOpenFileName(Owner(AParent), ACaption, ADirectory, AFilter);
+    }
+
+    QString GetSaveFileName(QWidget* AParent, const QString& ACaption, const QString& ADirectory,
+                            const QString& AFilter) override {
+        return QFileDialog::getSaveFileName(Owner(AParent), ACaption, ADirectory, AFilter);
+    }
+};
+
+TqvStandardDialogService gStandardDialogs;
+IqvDialogService* gDialogService = &gStandardDialogs;
+
+} // namespace
+
+IqvDialogService& qvDialogService() {
+    return *gDialogService;
+}
+
+void qvSetDialogService(IqvDialogService* AValue) {
+    gDialogService = AValue != nullptr ? AValue : &gStandardDialogs;
+}
