@@ -1,0 +1,4 @@
+#include "widgets/base/panel_base.h"
+
+TqvPanelBase::TqvPanelBase(QWidget* AParent)
+    : QFrame(AParent) {}
