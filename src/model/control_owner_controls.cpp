@@ -183,8 +183,8 @@ void TqvQueryBuilderControlOwner::AddSubQueriesMenuItems(const TqvSubQueryProxie
             qvAbbreviateSQL(statement->SimpleSQL(fSQLContext->SQLBuilderExpression()));
         fQueryBuilder->AddPopupMenuItem(
             nullptr, caption,
-            TqvMenuClickEvent(this, &TqvQueryBuilderControlOwner::SubQueryMenuItemClick), false,
-            false, true, proxy);
+            TqvMenuClickEvent(this, &TqvQueryBuilderControlOwner::SubQueryMenuItemClick), {},
+            proxy);
     }
 }
 

@@ -310,7 +310,7 @@ QObject* TqvSubQuery::GetNamedSubQueryPopupMenu(QObject* AForControl) {
                     caption += QStringLiteral("[%1]").arg(siblings.indexOf(usage) + 1);
                 queryBuilder->AddPopupMenuItem(parent, caption,
                                                TqvMenuClickEvent(this, &TqvSubQuery::CTEUsageClick),
-                                               false, false, true, usage);
+                                               {}, usage);
             }
         }
     }

@@ -33,8 +33,8 @@ void TqvDatasource::AddLinkItems(IqvMenuItem* AParent) {
     TSQLBuilderFast* builder = SQLContext()->SQLBuilderExpression();
     const QString fieldName = field->Name()->SimpleSQL(builder);
     queryBuilder->AddPopupMenuItem(AParent, qvAstMessage(kqvQBStartLink, {fieldName}),
-                                   TqvMenuClickEvent(this, &TqvDatasource::StartLinkClick), false,
-                                   false, true, nullptr);
+                                   TqvMenuClickEvent(this, &TqvDatasource::StartLinkClick), {},
+                                   nullptr);
     TqvUnionSubQuery* part = ParentUnionSubQuery();
     if (part->StartFieldLinkDataSource() && part->StartFieldLinkField() &&
         part->StartFieldLinkDataSource() != this) {
@@ -42,10 +42,9 @@ void TqvDatasource::AddLinkItems(IqvMenuItem* AParent) {
                              part->StartFieldLinkField()->Name()->SimpleSQL(builder);
         queryBuilder->AddPopupMenuItem(
             AParent, qvAstMessage(kqvQBCreateLinkFrom, {from, fieldName}),
-            TqvMenuClickEvent(this, &TqvDatasource::CreateLinkClick), false, false, true, nullptr);
+            TqvMenuClickEvent(this, &TqvDatasource::CreateLinkClick), {}, nullptr);
     }
-    queryBuilder->AddPopupMenuItem(AParent, QStringLiteral("-"), TqvMenuClickEvent(), false, false,
-                                   true, nullptr);
+    queryBuilder->AddPopupMenuSeparator(AParent, {});
 }
 
 QObject* TqvDatasource::GetSelectionPopupMenu(QObject* AForControl) {
@@ -75,12 +74,12 @@ QObject* TqvDatasource::GetPopupMenu(QObject* AForControl) {
             nullptr, qvAstMessage(kqvQBEdit),
             TqvMenuClickEvent(static_cast<TqvQueryBuilderControlOwner*>(this),
                               &TqvQueryBuilderControlOwner::EditPropsHandler),
-            true, false, true, nullptr);
+            {.Default = true}, nullptr);
     };
     auto addLinkedObjects = [&] {
         IqvMenuItem* linked = queryBuilder->AddPopupMenuItem(
-            nullptr, qvAstMessage(kqvQBAddLinkedObject), TqvMenuClickEvent(), false, false,
-            MetadataObject() != nullptr, nullptr);
+            nullptr, qvAstMessage(kqvQBAddLinkedObject), TqvMenuClickEvent(),
+            {.Enabled = MetadataObject() != nullptr}, nullptr);
         if (MetadataObject())
             FillLinkedObjectsPopupMenu(linked);
     };
@@ -92,11 +91,11 @@ QObject* TqvDatasource::GetPopupMenu(QObject* AForControl) {
     if (auto* object = dynamic_cast<TqvDataSourceObject*>(this)) {
         queryBuilder->AddPopupMenuItem(nullptr, qvAstMessage(kqvQBFilterFieldsByName),
                                        TqvMenuClickEvent(this, &TqvDatasource::FilterFieldsClick),
-                                       false, !services.FilterCollapsed(this), true, nullptr);
+                                       {.Checked = !services.FilterCollapsed(this)}, nullptr);
         queryBuilder->AddPopupMenuItem(
             nullptr, qvAstMessage(kqvQBHideUnusedFields),
-            TqvMenuClickEvent(this, &TqvDatasource::HideUnusedFieldsClick), false,
-            services.HideUnusedFields(this), true, nullptr);
+            TqvMenuClickEvent(this, &TqvDatasource::HideUnusedFieldsClick),
+            {.Checked = services.HideUnusedFields(this)}, nullptr);
         menu.Add(kqvQBCheckAll, checkAll, true);
         menu.Add(kqvQBUncheckAll, uncheckAll, true);
         menu.Add(kqvWrapDerivedTable, wrap, true);
@@ -308,20 +307,19 @@ void TqvDatasource::FillLinkedObjectsPopupMenu(IqvMenuItem* AParentMenuItem) {
                     AReferenced ? usedAsKey.contains(relation) : usedAsChild.contains(relation);
                 IqvMenuItem* item = queryBuilder->AddPopupMenuItem(
                     AParentMenuItem, caption,
-                    TqvMenuClickEvent(this, &TqvDatasource::AddLinkedObjectHandler), false, checked,
-                    true, relation);
+                    TqvMenuClickEvent(this, &TqvDatasource::AddLinkedObjectHandler),
+                    {.Checked = checked}, relation);
                 qvEditingServices(queryBuilder).SetMenuItemLook(item, AReferenced ? 1 : 0);
                 added = true;
             }
         }
     };
     section(object->GetReferencedRelations(), true);
-    queryBuilder->AddPopupMenuItem(AParentMenuItem, QStringLiteral("-"), TqvMenuClickEvent(), false,
-                                   false, false, nullptr);
+    queryBuilder->AddPopupMenuSeparator(AParentMenuItem, {.Enabled = false});
     section(object->GetReferencingRelations(), false);
     if (!added)
         queryBuilder->AddPopupMenuItem(AParentMenuItem, qvAstMessage(kqvQBNoLinkedObjects),
-                                       TqvMenuClickEvent(), false, false, false, nullptr);
+                                       TqvMenuClickEvent(), {.Enabled = false}, nullptr);
 }
 
 bool TqvDatasource::CanAddLinks(TqvMetadataRelation* ARelation, TqvDatasource* AKeyDatasource,

@@ -8,13 +8,12 @@ TqvPopupMenuBuilder::TqvPopupMenuBuilder(IqvQueryBuilder* AQueryBuilder)
 IqvMenuItem* TqvPopupMenuBuilder::Add(const TqvAstMessage& ACaption,
                                       const TqvMenuClickEvent& AOnClick, bool AEnabled,
                                       IqvMenuItem* AParent) {
-    return fQueryBuilder->AddPopupMenuItem(AParent, qvAstMessage(ACaption), AOnClick, false, false,
-                                           AEnabled, nullptr);
+    return fQueryBuilder->AddPopupMenuItem(AParent, qvAstMessage(ACaption), AOnClick,
+                                           {.Enabled = AEnabled}, nullptr);
 }
 
 IqvMenuItem* TqvPopupMenuBuilder::AddSeparator(IqvMenuItem* AParent) {
-    return fQueryBuilder->AddPopupMenuItem(AParent, QStringLiteral("-"), TqvMenuClickEvent(), false,
-                                           false, true, nullptr);
+    return fQueryBuilder->AddPopupMenuSeparator(AParent, {});
 }
 
 QObject* TqvPopupMenuBuilder::Finish(TqvQueryBuilderControlOwner* AObject, QObject* AForControl) {

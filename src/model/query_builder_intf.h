@@ -66,6 +66,16 @@ protected:
 // handler is called otherwise, as on a double click).
 using TqvMenuClickEvent = TqvMethod<void(IqvMenuItem* Sender)>;
 
+// How a popup-menu item shows. Callers name what differs from the plain item, as in
+// {.Checked = hidden} or {.Default = true, .Enabled = canEdit}.
+struct TqvMenuItemOptions {
+    // The menu's default item (shown in bold), the one a double click runs.
+    bool Default = false;
+    // Shown with a check mark.
+    bool Checked = false;
+    bool Enabled = true;
+};
+
 // The properties dialog of a model object, owned by whoever asked for it.
 class IqvPropertiesDialog {
 public:
@@ -205,10 +215,14 @@ public:
 
     virtual QObject* PopupMenu() = 0;
     virtual void ClearPopupMenu() = 0;
-    // A new item under AParent (null: the top level); a caption "-" gives a separator.
+    // A new item under AParent (null: the top level) carrying AData (not owned; may be
+    // null); a caption "-" gives a separator.
     virtual IqvMenuItem* AddPopupMenuItem(IqvMenuItem* AParent, const QString& ACaption,
-                                          const TqvMenuClickEvent& AOnClick, bool ADefault,
-                                          bool AChecked, bool AEnabled, TqvObject* AData) = 0;
+                                          const TqvMenuClickEvent& AOnClick,
+                                          const TqvMenuItemOptions& AOptions, TqvObject* AData) = 0;
+    // A separator under AParent (null: the top level); only AOptions.Enabled applies.
+    virtual IqvMenuItem* AddPopupMenuSeparator(IqvMenuItem* AParent,
+                                               const TqvMenuItemOptions& AOptions) = 0;
     virtual void DoValidatePopupMenu(TqvQueryBuilderControlOwner* AObject,
                                      QObject* AForControl) = 0;
 

@@ -87,8 +87,8 @@ void TqvUnionSubQuery::AddUnionMenuItems(IqvMenuItem* AParent) {
     IqvQueryBuilder* queryBuilder = QueryBuilder();
     auto add = [queryBuilder, AParent](const TqvAstMessage& ACaption,
                                        const TqvMenuClickEvent& AOnClick, bool AEnabled) {
-        queryBuilder->AddPopupMenuItem(AParent, qvAstMessage(ACaption), AOnClick, false, false,
-                                       AEnabled, nullptr);
+        queryBuilder->AddPopupMenuItem(AParent, qvAstMessage(ACaption), AOnClick,
+                                       {.Enabled = AEnabled}, nullptr);
     };
     const bool unions = UnionsSupported(this);
     add(kqvQBNewUnionSubQuery, TqvMenuClickEvent(this, &TqvUnionSubQuery::NewUnionSubQueryClick),
@@ -149,8 +149,7 @@ QObject* TqvUnionSubQuery::GetPopupMenuWA(QObject* AForControl) {
             TSQLWithClauseItem* item = clause->GetItems(i);
             queryBuilder->AddPopupMenuItem(
                 ctes, item->Name->SimpleSQL(context->SQLBuilderExpression()),
-                TqvMenuClickEvent(this, &TqvUnionSubQuery::AddCTEReferenceClick), false, false,
-                true, item);
+                TqvMenuClickEvent(this, &TqvUnionSubQuery::AddCTEReferenceClick), {}, item);
         }
     }
     IqvMenuItem* unions = menu.Add(kqvUnionSubMenu, TqvMenuClickEvent(), true);
@@ -159,7 +158,9 @@ QObject* TqvUnionSubQuery::GetPopupMenuWA(QObject* AForControl) {
         nullptr, qvAstMessage(kqvQBEdit),
         TqvMenuClickEvent(static_cast<TqvQueryBuilderControlOwner*>(this),
                           &TqvQueryBuilderControlOwner::EditPropsHandler),
-        true, false, provider && queryBuilder->CreatePropertiesDialog(this) != nullptr, nullptr);
+        {.Default = true,
+         .Enabled = provider && queryBuilder->CreatePropertiesDialog(this) != nullptr},
+        nullptr);
     return menu.Finish(this, AForControl);
 }
 

@@ -347,13 +347,14 @@ void TqvQueryBuilder::ClearPopupMenu() {
 }
 
 IqvMenuItem* TqvQueryBuilder::AddPopupMenuItem(IqvMenuItem* AParent, const QString& ACaption,
-                                               const TqvMenuClickEvent& AOnClick, bool ADefault,
-                                               bool AChecked, bool AEnabled, TqvObject* AData) {
+                                               const TqvMenuClickEvent& AOnClick,
+                                               const TqvMenuItemOptions& AOptions,
+                                               TqvObject* AData) {
     auto* item = new TqvMenuItem(ACaption, AOnClick, AData, fPopupMenu);
-    item->setCheckable(AChecked);
-    item->setChecked(AChecked);
-    item->setEnabled(AEnabled);
-    if (ADefault) {
+    item->setCheckable(AOptions.Checked);
+    item->setChecked(AOptions.Checked);
+    item->setEnabled(AOptions.Enabled);
+    if (AOptions.Default) {
         QFont font = item->font();
         font.setBold(true);
         item->setFont(font);
@@ -368,6 +369,12 @@ IqvMenuItem* TqvQueryBuilder::AddPopupMenuItem(IqvMenuItem* AParent, const QStri
     }
     menu->addAction(item);
     return item;
+}
+
+IqvMenuItem* TqvQueryBuilder::AddPopupMenuSeparator(IqvMenuItem* AParent,
+                                                    const TqvMenuItemOptions& AOptions) {
+    return AddPopupMenuItem(AParent, kqvMenuSeparatorCaption, TqvMenuClickEvent(),
+                            {.Enabled = AOptions.Enabled}, nullptr);
 }
 
 void TqvQueryBuilder::DoValidatePopupMenu(TqvQueryBuilderControlOwner* AObject,

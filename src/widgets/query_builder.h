@@ -411,8 +411,10 @@ public:
     QObject* PopupMenu() override;
     void ClearPopupMenu() override;
     IqvMenuItem* AddPopupMenuItem(IqvMenuItem* AParent, const QString& ACaption,
-                                  const TqvMenuClickEvent& AOnClick, bool ADefault, bool AChecked,
-                                  bool AEnabled, TqvObject* AData) override;
+                                  const TqvMenuClickEvent& AOnClick,
+                                  const TqvMenuItemOptions& AOptions, TqvObject* AData) override;
+    IqvMenuItem* AddPopupMenuSeparator(IqvMenuItem* AParent,
+                                       const TqvMenuItemOptions& AOptions) override;
     void DoValidatePopupMenu(TqvQueryBuilderControlOwner* AObject, QObject* AForControl) override;
     TqvNotificationEvent& OnDestroyEvent() override { return fOnDestroyEvent; }
     TqvNotificationEvent& OnSqlUpdatedEvent() override { return fOnSqlUpdatedEvent; }

@@ -5,7 +5,7 @@ TqvMenuItem::TqvMenuItem(const QString& ACaption, const TqvMenuClickEvent& AOnCl
     : QAction(ACaption, AParent)
     , fOnClick(AOnClick)
     , fData(AData) {
-    setSeparator(ACaption == QLatin1String("-"));
+    setSeparator(ACaption == kqvMenuSeparatorCaption);
     connect(this, &QAction::triggered, this, &TqvMenuItem::Clicked);
 }
 

@@ -3,6 +3,10 @@
 #include "model/query_builder_intf.h"
 
 #include <QAction>
+#include <QString>
+
+// The caption that makes a popup-menu item a separator.
+inline const QString kqvMenuSeparatorCaption = QStringLiteral("-");
 
 // An item of the component's popup menu: an action that carries the model object it
 // stands for (not owned) and calls its model click handler when triggered.

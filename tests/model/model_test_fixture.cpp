@@ -163,15 +163,21 @@ FakeQueryBuilder::CreatePropertiesDialog(TqvQueryBuilderControlOwner*) {
 }
 
 IqvMenuItem* FakeQueryBuilder::AddPopupMenuItem(IqvMenuItem*, const QString& ACaption,
-                                                const TqvMenuClickEvent& AOnClick, bool, bool,
-                                                bool AEnabled, TqvObject* AData) {
+                                                const TqvMenuClickEvent& AOnClick,
+                                                const TqvMenuItemOptions& AOptions,
+                                                TqvObject* AData) {
     auto item = std::make_unique<FakeMenuItem>();
     item->Text = ACaption;
     item->OnClick = AOnClick;
-    item->Enabled = AEnabled;
+    item->Enabled = AOptions.Enabled;
     item->Object = AData;
     MenuItems.push_back(std::move(item));
     return MenuItems.back().get();
+}
+
+IqvMenuItem* FakeQueryBuilder::AddPopupMenuSeparator(IqvMenuItem* AParent,
+                                                     const TqvMenuItemOptions& AOptions) {
+    return AddPopupMenuItem(AParent, QStringLiteral("-"), TqvMenuClickEvent(), AOptions, nullptr);
 }
 
 FakeMenuItem* FakeQueryBuilder::MenuItem(const QString& ACaption) {

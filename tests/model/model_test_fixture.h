@@ -298,8 +298,11 @@ public:
     QObject* PopupMenu() override { return &fMenu; }
     void ClearPopupMenu() override { MenuItems.clear(); }
     IqvMenuItem* AddPopupMenuItem(IqvMenuItem* AParent, const QString& ACaption,
-                                  const TqvMenuClickEvent& AOnClick, bool ADefault, bool AChecked,
-                                  bool AEnabled, TqvObject* AData) override;
+                                  const TqvMenuClickEvent& AOnClick,
+                                  const TqvMenuItemOptions& AOptions, TqvObject* AData) override;
+    // Recorded as an item with the caption "-".
+    IqvMenuItem* AddPopupMenuSeparator(IqvMenuItem* AParent,
+                                       const TqvMenuItemOptions& AOptions) override;
     void DoValidatePopupMenu(TqvQueryBuilderControlOwner*, QObject*) override { ++MenuValidated; }
     TqvNotificationEvent& OnDestroyEvent() override { return fOnDestroyEvent; }
     TqvNotificationEvent& OnSqlUpdatedEvent() override { return fOnSqlUpdatedEvent; }
