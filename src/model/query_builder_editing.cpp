@@ -40,12 +40,13 @@ IqvQueryBuilderEditing& qvEditingServices(IqvQueryBuilder* AQueryBuilder) {
     return gDefaultServices;
 }
 
-QString qvCreateUniqueQueryNameStr(IqvQueryBuilder* AQueryBuilder, const QString& ABase) {
+QString qvCreateUniqueQueryNameStr(IqvQueryBuilderHolder* AQueryBuilder, const QString& ABase) {
+    IqvQueryBuilder* queryBuilder = AQueryBuilder->QueryBuilderIntf();
     const QString base = ABase.isEmpty() ? QStringLiteral("Query") : ABase;
-    IqvQueryBuilderEditing& services = qvEditingServices(AQueryBuilder);
+    IqvQueryBuilderEditing& services = qvEditingServices(queryBuilder);
     QString name;
     do
         name = base + QString::number(services.NextQueryNameNumber());
-    while (IsQueryNameUsed(AQueryBuilder, name));
+    while (IsQueryNameUsed(queryBuilder, name));
     return name;
 }

@@ -5,6 +5,7 @@
 
 class IqvMenuItem;
 class IqvQueryBuilder;
+class IqvQueryBuilderHolder;
 class TSQLFromSource;
 class TSQLQualifiedName;
 class TqvDatasource;
@@ -109,4 +110,4 @@ IqvQueryBuilderEditing& qvEditingServices(IqvQueryBuilder* AQueryBuilder);
 
 // A name of ABase ("Query" when empty) and the next value of the query-name counter that
 // no sub-query of the component uses as name or alias.
-QString qvCreateUniqueQueryNameStr(IqvQueryBuilder* AQueryBuilder, const QString& ABase);
+QString qvCreateUniqueQueryNameStr(IqvQueryBuilderHolder* AQueryBuilder, const QString& ABase);

@@ -100,12 +100,26 @@ struct TqvSelectListOptionValues {
     bool ResolveColumnNamingConflictsAutomatically = false;
 };
 
+class IqvQueryBuilder;
+
+// What code that binds to a query-builder component is handed: the model-facing side
+// itself, or the component widget that owns one and hands it out. Neither owns the other.
+class IqvQueryBuilderHolder {
+public:
+    virtual IqvQueryBuilder* QueryBuilderIntf() = 0;
+
+protected:
+    ~IqvQueryBuilderHolder() = default;
+};
+
 // The query-builder component as the query model sees it: the services it reads, the
 // events the model fires on it and the controls it makes. The component owns the root
 // query and, through it, the whole model; every model object refers to the component
 // through this interface and never owns it.
-class IqvQueryBuilder {
+class IqvQueryBuilder : public IqvQueryBuilderHolder {
 public:
+    IqvQueryBuilder* QueryBuilderIntf() final { return this; }
+
     // ---- what every model object takes from the component ----
 
     virtual TqvBaseSQLContext* SQLContext() const = 0;

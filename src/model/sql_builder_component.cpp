@@ -136,12 +136,13 @@ void TqvBaseSQLBuilder::Subscribe(bool ASubscribe) {
     }
 }
 
-void TqvBaseSQLBuilder::SetQueryBuilder(IqvQueryBuilder* AValue) {
-    if (AValue == fQueryBuilder)
+void TqvBaseSQLBuilder::SetQueryBuilder(IqvQueryBuilderHolder* AValue) {
+    IqvQueryBuilder* queryBuilder = AValue ? AValue->QueryBuilderIntf() : nullptr;
+    if (queryBuilder == fQueryBuilder)
         return;
     if (fQueryBuilder)
         Subscribe(false);
-    fQueryBuilder = AValue;
+    fQueryBuilder = queryBuilder;
     if (!fQueryBuilder)
         return;
     Subscribe(true);

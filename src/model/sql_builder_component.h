@@ -2,6 +2,7 @@
 
 #include "core/foundation/xml_helpers.h"
 #include "core/sql/builder/builder_types.h"
+#include "model/query_part.h"
 #include "platform/runtime/method.h"
 #include "platform/runtime/object.h"
 
@@ -11,26 +12,12 @@
 #include <memory>
 
 class IqvQueryBuilder;
+class IqvQueryBuilderHolder;
 class TastNode;
 class TSQLBuilder;
 class TSQLBuilderSelectFormat;
 class TSQLSubQuerySelectExpression;
 class TSQLSubSelectStatement;
-
-// Which part of the query the SQL builder component writes.
-class TqvQueryParts {
-    Q_GADGET
-
-public:
-    enum TqvQueryPart {
-        qvqpQuery,        // the whole statement
-        qvqpSubQuery,     // the component's active sub-query
-        qvqpUnionSubQuery // the active union part of the active sub-query
-    };
-    Q_ENUM(TqvQueryPart)
-};
-using TqvQueryPart = TqvQueryParts::TqvQueryPart;
-using enum TqvQueryParts::TqvQueryPart;
 
 // The text builder's enumerations as the meta-object system knows them, so that the
 // published options stream and read back by name. Same names and ordinals.
@@ -135,8 +122,9 @@ public:
     TqvQueryPart TargetQueryPart() const { return fTargetQueryPart; }
     void SetTargetQueryPart(TqvQueryPart AValue);
     IqvQueryBuilder* QueryBuilder() const { return fQueryBuilder; }
+    // The component to follow: its model-facing side or the component widget holding it.
     // Null unbinds. Binding raises the SQL-updated notification.
-    virtual void SetQueryBuilder(IqvQueryBuilder* AValue);
+    virtual void SetQueryBuilder(IqvQueryBuilderHolder* AValue);
 
     // ---- events ----
 

@@ -1,384 +1,303 @@
-#include "query_builder.h"
+// The query-builder component's widget: its making and freeing, and the published
+// properties and operations that its private implementation answers.
+
+#include "widgets/query_builder.h"
 
 #include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_filter.h"
 #include "core/sql/ast/statements/select_statement.h"
-#include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
-#include "core/sql/provider/syntax_provider.h"
-#include "model/component_update_scope.h"
-#include "model/query.h"
-#include "model/query_parameters.h"
-#include "model/query_statistics.h"
 #include "model/sub_queries_list.h"
-#include "model/union_sub_query.h"
-#include "platform/runtime/format.h"
-#include "widgets/query_builder_menu.h"
-
-#include <QMenu>
-#include <QMetaObject>
+#include "model/sub_query.h"
+#include "widgets/query_builder_core.h"
 
 namespace {
 
-// The update log is started afresh for a new user action once it is this old.
-constexpr qint64 kUpdateLogLifetimeMs = 1000;
+// The component's size until its host lays it out.
+constexpr int kInitialWidth = 300;
+constexpr int kInitialHeight = 280;
 
 } // namespace
 
 TqvQueryBuilder::TqvQueryBuilder(QWidget* AParent)
     : QWidget(AParent)
-    , fSQLContext(std::make_unique<TqvBaseSQLContext>())
-    , fSubQueries(std::make_unique<TqvSubQueriesList>()) {
-    fLog.SetContext(qvFormat(QStringLiteral("TqvQueryBuilder(%p)."), {static_cast<void*>(this)}));
-    fSQLContext->OnSyntaxProviderChangedEvent().AddHandler(
-        TNotifyEvent(this, &TqvQueryBuilder::HandleSyntaxProviderChanged));
-    fMetadataContainer = std::make_unique<TqvMetadataContainer>(fSQLContext.get());
-    fMetadataContainer->SetGetMetadataObjectVisible(
-        TqvMetadataObjectVisibleEvent(this, &TqvQueryBuilder::FilterMetadataObject));
-    fSQLContext->SetMetadataContainer(fMetadataContainer.get());
-    fMetadataFilter = std::make_unique<TqvMetadataFilter>();
-    fAddObjectFormOptions = std::make_unique<TqvAddObjectFormOptions>(this);
-    fParameters = std::make_unique<TqvParametersList>(static_cast<IqvQueryBuilder*>(this));
-    fStatistics = std::make_unique<TqvQueryStatistics>(this, fSQLContext.get());
-    resize(300, 280);
-    fPopupMenu = new QMenu(this);
-
-    // The model reads the options from its first statement on.
-    CreateOptions();
-    fQuery.reset(new TqvQuery(this));
-    TqvComponentUpdateScope update(this);
-    fQuery->LoadFromAST(TSQLSelectStatement::Create(fSQLContext.get()));
-    fActiveSubQuery = fQuery.get();
-    fQuery->SetActiveUnionSubquery(fQuery->Add());
-}
-
-void TqvQueryBuilder::CreateOptions() {
-    fStructureTreeOptions = std::make_unique<TqvTreeOptions>(this);
-    fMetadataTreeOptions = std::make_unique<TqvMetadataTreeOptions>(this);
-    fSelectListOptions = std::make_unique<TqvSelectListOptions>(this);
-    fBorderColor = QColor(0, 0, 0x80);
-    fSubqueriesTabColor = qvNoColor();
-    fBkColor = qvWindowColor();
-    fTableColor = qvWindowColor();
-    fGridColor = qvWindowColor();
-    fGridAlternateRowColor = qvNoColor();
-    fFieldsListOptions = std::make_unique<TqvFieldsListOptions>();
-    fLinkOptions = std::make_unique<TqvLinkOptions>();
-    fOptionsView = std::make_unique<TqvOptionsView>();
-    fDesignPaneOptions = std::make_unique<TqvDesignPaneOptions>();
-    fDatasourceOptions = std::make_unique<TqvDatasourceOptions>();
-    for (TqvUpdatablePersistent* options : WatchedOptions())
-        options->OnUpdated().AddHandler(TNotifyEvent(this, &TqvQueryBuilder::HandleOptionsUpdated));
-}
-
-std::vector<TqvUpdatablePersistent*> TqvQueryBuilder::WatchedOptions() const {
-    return {fStructureTreeOptions.get(), fMetadataTreeOptions.get(), fSelectListOptions.get(),
-            fOptionsView.get(), fDatasourceOptions.get()};
+    , fCore(std::make_unique<TqvQueryBuilderCore>(*this)) {
+    resize(kInitialWidth, kInitialHeight);
 }
 
 TqvQueryBuilder::~TqvQueryBuilder() {
-    fSQLContext->OnSyntaxProviderChangedEvent().RemoveHandler(
-        TNotifyEvent(this, &TqvQueryBuilder::HandleSyntaxProviderChanged));
-    for (TqvUpdatablePersistent* options : WatchedOptions())
-        options->OnUpdated().RemoveHandler(
-            TNotifyEvent(this, &TqvQueryBuilder::HandleOptionsUpdated));
-    fDestroying = true;
-    fOnDestroyEvent.Fire(this);
-    Clear();
+    fCore->BeginDestruction();
     DestroyControls();
-    DestroyQueuedControls();
-    // The model calls back into the component while it goes, and its trees go before
-    // the providers and the schema they are bound to.
-    fQuery.reset();
-    fResultQueryAST.reset();
-    fStatistics.reset();
-    fParameters.reset();
-    fSQLContext->SetMetadataProvider(nullptr);
-    fSQLContext->SetSyntaxProvider(nullptr);
-    fSQLContext->SetMetadataContainer(nullptr);
-    fMetadataContainer.reset();
+    fCore.reset();
 }
 
-TqvQuery* TqvQueryBuilder::Query() const {
-    return fQuery.get();
+IqvQueryBuilder* TqvQueryBuilder::QueryBuilderIntf() {
+    return fCore.get();
+}
+
+IqvQueryBuilderSite* TqvQueryBuilder::Site() const {
+    return fCore.get();
 }
 
 // ---- providers and settings ----
 
 TqvBaseSyntaxProvider* TqvQueryBuilder::GetSyntaxProvider() const {
-    return fSQLContext->SyntaxProvider();
+    return SQLContext()->SyntaxProvider();
 }
 
 void TqvQueryBuilder::SetSyntaxProvider(TqvBaseSyntaxProvider* AValue) {
-    fSQLContext->SetSyntaxProvider(AValue);
+    SQLContext()->SetSyntaxProvider(AValue);
 }
 
 TqvBaseMetadataProvider* TqvQueryBuilder::MetadataProvider() const {
-    return fSQLContext->MetadataProvider();
+    return SQLContext()->MetadataProvider();
 }
 
 void TqvQueryBuilder::SetMetadataProvider(TqvBaseMetadataProvider* AValue) {
-    fSQLContext->SetMetadataProvider(AValue);
+    SQLContext()->SetMetadataProvider(AValue);
+}
+
+TqvMetadataContainer* TqvQueryBuilder::MetadataContainer() const {
+    return fCore->MetadataContainer();
+}
+
+TqvMetadataFilter* TqvQueryBuilder::MetadataFilter() const {
+    return fCore->MetadataFilter();
 }
 
 void TqvQueryBuilder::SetMetadataFilter(const TqvMetadataFilter* AValue) {
-    fMetadataFilter->Assign(AValue);
+    MetadataFilter()->Assign(AValue);
 }
 
 bool TqvQueryBuilder::GetWorkOffline() const {
-    return fMetadataContainer->WorkOffline();
+    return fCore->GetWorkOffline();
 }
 
 void TqvQueryBuilder::SetWorkOffline(bool AValue) {
-    fMetadataContainer->SetWorkOffline(AValue);
+    MetadataContainer()->SetWorkOffline(AValue);
+}
+
+bool TqvQueryBuilder::CanReorderDatasources() const {
+    return fCore->CanReorderDatasources();
 }
 
 void TqvQueryBuilder::SetCanReorderDatasources(bool AValue) {
-    if (fCanReorderDatasources == AValue)
-        return;
-    fCanReorderDatasources = AValue;
-    Clear();
+    fCore->SetCanReorderDatasources(AValue);
 }
 
-// ---- update nesting and its diagnostic log ----
+bool TqvQueryBuilder::LoadJoinsFromWhereClause() const {
+    return fCore->LoadJoinsFromWhereClause();
+}
+
+void TqvQueryBuilder::SetLoadJoinsFromWhereClause(bool AValue) {
+    fCore->SetLoadJoinsFromWhereClause(AValue);
+}
+
+bool TqvQueryBuilder::ParsingErrorOnUnknownObjects() const {
+    return fCore->ParsingErrorOnUnknownObjects();
+}
+
+void TqvQueryBuilder::SetParsingErrorOnUnknownObjects(bool AValue) {
+    fCore->SetParsingErrorOnUnknownObjects(AValue);
+}
+
+bool TqvQueryBuilder::TableChecksCountInCaption() const {
+    return fCore->TableChecksCountInCaption();
+}
+
+void TqvQueryBuilder::SetTableChecksCountInCaption(bool AValue) {
+    fCore->SetTableChecksCountInCaption(AValue);
+}
+
+bool TqvQueryBuilder::GenerateShortObjectAliases() const {
+    return fCore->GenerateShortObjectAliases();
+}
+
+void TqvQueryBuilder::SetGenerateShortObjectAliases(bool AValue) {
+    fCore->SetGenerateShortObjectAliases(AValue);
+}
+
+bool TqvQueryBuilder::SubQueryTabsVisible() const {
+    return fCore->SubQueryTabsVisible();
+}
+
+bool TqvQueryBuilder::UnionNavBarVisible() const {
+    return fCore->UnionNavBarVisible();
+}
+
+// ---- the SQL text road ----
+
+bool TqvQueryBuilder::AllowSleepMode() const {
+    return fCore->AllowSleepMode();
+}
+
+void TqvQueryBuilder::SetAllowSleepMode(bool AValue) {
+    fCore->SetAllowSleepMode(AValue);
+}
+
+bool TqvQueryBuilder::SleepMode() const {
+    return fCore->SleepMode();
+}
+
+QString TqvQueryBuilder::GetSyncSql() {
+    return fCore->GetSyncSql();
+}
+
+void TqvQueryBuilder::SetSyncSql(const QString& AValue) {
+    fCore->SetSyncSql(AValue);
+}
+
+bool TqvQueryBuilder::IsSelectStatement(const QString& ASQL) const {
+    return fCore->IsSelectStatement(ASQL);
+}
+
+void TqvQueryBuilder::SetSqlAst(std::unique_ptr<TSQLSelectStatement> AValue) {
+    fCore->SetSqlAst(std::move(AValue));
+}
+
+std::unique_ptr<TSQLSelectStatement> TqvQueryBuilder::GetSqlAst(TqvBaseSQLContext* ASqlContext) {
+    return fCore->GetSqlAst(ASqlContext);
+}
+
+TSQLSelectStatement* TqvQueryBuilder::ResultQueryAST() {
+    return fCore->GetResultQueryAST();
+}
+
+QString TqvQueryBuilder::GetActivePartSQL(TqvQueryPart ATargetQueryPart) {
+    return fCore->GetActivePartSQL(ATargetQueryPart);
+}
+
+void TqvQueryBuilder::LoadQueryFromAST(std::unique_ptr<TSQLSelectStatement> AStatement) {
+    fCore->LoadQueryFromAST(std::move(AStatement));
+}
+
+bool TqvQueryBuilder::IsQueryLoading() const {
+    return fCore->IsQueryLoading();
+}
+
+void TqvQueryBuilder::Clear() {
+    fCore->Clear();
+}
+
+// ---- the model ----
+
+TqvBaseSQLContext* TqvQueryBuilder::SQLContext() const {
+    return fCore->SQLContext();
+}
+
+TqvLogHelper& TqvQueryBuilder::Log() {
+    return fCore->Log();
+}
+
+TqvQuery* TqvQueryBuilder::Query() const {
+    return fCore->Query();
+}
+
+TqvParametersList* TqvQueryBuilder::Parameters() const {
+    return fCore->Parameters();
+}
+
+TqvQueryStatistics* TqvQueryBuilder::QueryStatistics() const {
+    return fCore->QueryStatistics();
+}
+
+TqvSubQuery* TqvQueryBuilder::ActiveSubQuery() const {
+    return fCore->ActiveSubQuery();
+}
+
+void TqvQueryBuilder::SetActiveSubQuery(TqvSubQuery* ASubQuery) {
+    fCore->SetActiveSubQuery(ASubQuery);
+}
 
 void TqvQueryBuilder::BeginUpdate() {
-    ++fUpdating;
-    fQuery->BeginUpdate();
+    fCore->BeginUpdate();
 }
 
 void TqvQueryBuilder::EndUpdate() {
-    --fUpdating;
-    // The sleep-text flag must outlive the announcement the root query makes here.
-    const auto clearFlag = qScopeGuard([this] {
-        if (fUpdating == 0)
-            fSleepModeSettingText = false;
-    });
-    fQuery->EndUpdate();
+    fCore->EndUpdate();
 }
 
-bool TqvQueryBuilder::IsUpdateLogStale() const {
-    return fUpdateLog &&
-           fUpdateLogCreationTime.msecsTo(QDateTime::currentDateTime()) >= kUpdateLogLifetimeMs;
+bool TqvQueryBuilder::IsUpdating() const {
+    return fCore->IsUpdating();
 }
 
-void TqvQueryBuilder::ClearUpdateLog() {
-    if (!fUpdateLog)
-        return;
-    fUpdateLog->clear();
-    fUpdateLogCreationTime = QDateTime::currentDateTime();
+bool TqvQueryBuilder::WriteExtendedUpdateLogToException() const {
+    return fCore->WriteExtendedUpdateLogToException();
 }
 
-void TqvQueryBuilder::LogBeginUpdate(TqvQueryBuilderControlOwner* AObject, const QString& ATag,
-                                     int ALevel) {
-    AppendUpdateLogLine(QLatin1Char('+'), AObject, ATag, ALevel);
-}
-
-void TqvQueryBuilder::LogEndUpdate(TqvQueryBuilderControlOwner* AObject, const QString& ATag,
-                                   int ALevel) {
-    AppendUpdateLogLine(QLatin1Char('-'), AObject, ATag, ALevel);
-}
-
-// The first line creates the log.
-void TqvQueryBuilder::AppendUpdateLogLine(QChar ASign, TqvQueryBuilderControlOwner* AObject,
-                                          const QString& ATag, int ALevel) {
-    if (!fUpdateLog) {
-        fUpdateLog = std::make_unique<QStringList>();
-        fUpdateLogCreationTime = QDateTime::currentDateTime();
-    }
-    fUpdateLog->append(qvFormat(QStringLiteral("%s%s(%d): %s"),
-                                {QString(ASign), AObject->ClassName(), ALevel, ATag}));
+void TqvQueryBuilder::SetWriteExtendedUpdateLogToException(bool AValue) {
+    fCore->SetWriteExtendedUpdateLogToException(AValue);
 }
 
 QString TqvQueryBuilder::GetUpdateLogText() const {
-    if (!fUpdateLog)
-        return QStringLiteral("Turn on IsWriteUpdateLog to get the log");
-    return fUpdateLog->join(QLatin1Char('\n'));
+    return fCore->GetUpdateLogText();
 }
 
-// ---- sub-queries and activation ----
+// ---- the sub-queries ----
 
-void TqvQueryBuilder::AddSubQuery(TqvSubQuery* ASubQuery) {
-    fSubQueries->Add(ASubQuery);
-}
-
-void TqvQueryBuilder::RemoveSubQuery(TqvSubQuery* ASubQuery) {
-    fSubQueries->Remove(ASubQuery);
-    if (ASubQuery == fActiveSubQuery && ASubQuery != fQuery.get())
-        SetActiveSubQuery(fQuery.get());
+const TqvSubQueriesList& TqvQueryBuilder::SubQueries() const {
+    return fCore->SubQueries();
 }
 
 QList<TqvSubQuery*> TqvQueryBuilder::GetSubQueriesList() const {
-    return fSubQueries->GetList();
+    return SubQueries().GetList();
 }
 
 QList<TqvUnionSubQuery*> TqvQueryBuilder::GetUnionSubQueriesList() const {
     QList<TqvUnionSubQuery*> result;
-    for (TqvSubQuery* subQuery : fSubQueries->GetList())
+    for (TqvSubQuery* subQuery : SubQueries().GetList())
         subQuery->GatherUnionSubQueries(result);
     return result;
 }
 
-void TqvQueryBuilder::SetActiveSubQuery(TqvSubQuery* ASubQuery) {
-    bool allow = true;
-    if (!fDestroying && OnActiveSubQueryChanging)
-        OnActiveSubQueryChanging(this, ASubQuery, allow);
-    if (!fDestroying)
-        fSubQueryChanging.Fire(this);
-    if (!allow && !fQueryLoadingFlag)
-        return;
-    TqvSubQuery* previous = fActiveSubQuery;
-    fActiveSubQuery = ASubQuery;
-    if (fDestroying)
-        return;
-    if (OnActiveSubQueryChanged)
-        OnActiveSubQueryChanged(this, previous);
-    fSubQueryChanged.Fire(this);
+// ---- names, messages and controls ----
+
+bool TqvQueryBuilder::IsNameOfTable(const TSQLQualifiedName* AName) {
+    return fCore->IsNameOfTable(AName);
 }
 
-bool TqvQueryBuilder::CanChangeActiveUnionSubQuery(TqvUnionSubQuery* ANewUnionSubQuery) {
-    if (fDestroying)
-        return true;
-    bool allow = true;
-    if (OnActiveUnionSubQueryChanging)
-        OnActiveUnionSubQueryChanging(this, ANewUnionSubQuery, allow);
-    if (allow)
-        fUnionChanging.Fire(this);
-    return allow;
+bool TqvQueryBuilder::IsNameOfView(const TSQLQualifiedName* AName) {
+    return fCore->IsNameOfView(AName);
 }
 
-void TqvQueryBuilder::NotifyActiveUnionSubQueryChanged(TqvUnionSubQuery* APrevious) {
-    if (fDestroying)
-        return;
-    if (OnActiveUnionSubQueryChanged)
-        OnActiveUnionSubQueryChanged(this, APrevious);
-    fUnionChanged.Fire(this);
+bool TqvQueryBuilder::IsNameOfProcedure(const TSQLQualifiedName* AName) {
+    return fCore->IsNameOfProcedure(AName);
 }
 
-// ---- host events the model raises ----
-
-void TqvQueryBuilder::DoGetTabHeaderText(TqvSubQuery* ASubQuery, QString& ACaption) {
-    if (OnGetTabHeaderText)
-        OnGetTabHeaderText(this, ASubQuery, ACaption);
+void TqvQueryBuilder::DoUserMessage(TqvUserMessageId AMessageId) {
+    fCore->DoUserMessage(AMessageId);
 }
 
-void TqvQueryBuilder::DoCustomizeDatasourceCaption(TqvUnionSubQuery* AUnionSubQuery,
-                                                   TqvDatasource* ADatasource, QString& ACaption) {
-    if (OnCustomizeDatasourceCaption)
-        OnCustomizeDatasourceCaption(this, AUnionSubQuery, ADatasource, ACaption);
+bool TqvQueryBuilder::ControlsCreated() const {
+    return fCore->ControlsCreated();
 }
 
-bool TqvQueryBuilder::DoBeforeDeleteDatasource(TqvUnionSubQuery* AUnionSubQuery,
-                                               TqvDatasource* ADatasource) {
-    bool allow = true;
-    if (OnBeforeDeleteDatasource)
-        OnBeforeDeleteDatasource(this, AUnionSubQuery, ADatasource, allow);
-    return allow;
+// ---- multicast events ----
+
+TqvNotificationEvent& TqvQueryBuilder::OnDestroyEvent() {
+    return fCore->OnDestroyEvent();
 }
 
-void TqvQueryBuilder::DoCustomizeDatasourceFieldsList(TqvDatasource* ADatasource,
-                                                      TqvMetadataFieldsList* AFields) {
-    if (OnCustomizeDatasourceFieldsList)
-        OnCustomizeDatasourceFieldsList(this, ADatasource, AFields);
+TqvNotificationEvent& TqvQueryBuilder::OnSqlUpdatedEvent() {
+    return fCore->OnSqlUpdatedEvent();
 }
 
-void TqvQueryBuilder::DoAfterCreateControl(TqvQueryBuilderControlOwner* AObject,
-                                           QObject* AControl) {
-    if (OnAfterCreateControl)
-        OnAfterCreateControl(this, AObject, AControl);
+TqvNotificationEvent& TqvQueryBuilder::GetOnSQLUpdatedEvent() {
+    return fCore->OnSqlUpdatedEvent();
 }
 
-void TqvQueryBuilder::DoBeforeDestroyControl(TqvQueryBuilderControlOwner* AObject,
-                                             QObject* AControl) {
-    if (OnBeforeDestroyControl)
-        OnBeforeDestroyControl(this, AObject, AControl);
+TqvNotificationEvent& TqvQueryBuilder::OnActiveSubQueryChangingEvent() {
+    return fCore->OnActiveSubQueryChangingEvent();
 }
 
-bool TqvQueryBuilder::DoBeforePropertiesDialog(TqvQueryBuilderControlOwner* AObject) {
-    bool allow = true;
-    if (OnBeforePropertiesDialog)
-        OnBeforePropertiesDialog(this, AObject, allow);
-    return allow;
+TqvNotificationEvent& TqvQueryBuilder::OnActiveSubQueryChangedEvent() {
+    return fCore->OnActiveSubQueryChangedEvent();
 }
 
-void TqvQueryBuilder::DoAfterPropertiesDialog(TqvQueryBuilderControlOwner* AObject) {
-    if (OnAfterPropertiesDialog)
-        OnAfterPropertiesDialog(this, AObject);
+TqvNotificationEvent& TqvQueryBuilder::OnActiveUnionSubQueryChangingEvent() {
+    return fCore->OnActiveUnionSubQueryChangingEvent();
 }
 
-// ---- controls ----
-
-void TqvQueryBuilder::SetControlVisible(QObject* AControl, bool AVisible) {
-    if (auto* widget = qobject_cast<QWidget*>(AControl))
-        widget->setVisible(AVisible);
-}
-
-void TqvQueryBuilder::DetachControl(QObject* AControl) {
-    if (auto* widget = qobject_cast<QWidget*>(AControl)) {
-        widget->hide();
-        widget->setParent(this);
-    }
-}
-
-void TqvQueryBuilder::ScheduleControlDestroy(QObject* AControl) {
-    fControlsToDestroy.append(AControl);
-    if (fDestroyContainedControlsMsgPosted)
-        return;
-    fDestroyContainedControlsMsgPosted = true;
-    QMetaObject::invokeMethod(
-        this, [this] { DestroyQueuedControls(); }, Qt::QueuedConnection);
-}
-
-void TqvQueryBuilder::DestroyQueuedControls() {
-    fDestroyContainedControlsMsgPosted = false;
-    const QList<QPointer<QObject>> controls = std::exchange(fControlsToDestroy, {});
-    for (const QPointer<QObject>& control : controls)
-        delete control.data();
-}
-
-// ---- the popup menu ----
-
-QObject* TqvQueryBuilder::PopupMenu() {
-    return fPopupMenu;
-}
-
-void TqvQueryBuilder::ClearPopupMenu() {
-    fPopupMenu->clear();
-}
-
-IqvMenuItem* TqvQueryBuilder::AddPopupMenuItem(IqvMenuItem* AParent, const QString& ACaption,
-                                               const TqvMenuClickEvent& AOnClick,
-                                               const TqvMenuItemOptions& AOptions,
-                                               TqvObject* AData) {
-    auto* item = new TqvMenuItem(ACaption, AOnClick, AData, fPopupMenu);
-    item->setCheckable(AOptions.Checked);
-    item->setChecked(AOptions.Checked);
-    item->setEnabled(AOptions.Enabled);
-    if (AOptions.Default) {
-        QFont font = item->font();
-        font.setBold(true);
-        item->setFont(font);
-    }
-    QMenu* menu = fPopupMenu;
-    if (auto* parent = dynamic_cast<TqvMenuItem*>(AParent)) {
-        if (!parent->menu()) {
-            auto* subMenu = new QMenu(fPopupMenu);
-            parent->setMenu(subMenu);
-        }
-        menu = parent->menu();
-    }
-    menu->addAction(item);
-    return item;
-}
-
-IqvMenuItem* TqvQueryBuilder::AddPopupMenuSeparator(IqvMenuItem* AParent,
-                                                    const TqvMenuItemOptions& AOptions) {
-    return AddPopupMenuItem(AParent, kqvMenuSeparatorCaption, TqvMenuClickEvent(),
-                            {.Enabled = AOptions.Enabled}, nullptr);
-}
-
-void TqvQueryBuilder::DoValidatePopupMenu(TqvQueryBuilderControlOwner* AObject,
-                                          QObject* AForControl) {
-    if (OnValidatePopupMenu)
-        OnValidatePopupMenu(this, AObject, AForControl, fPopupMenu);
+TqvNotificationEvent& TqvQueryBuilder::OnActiveUnionSubQueryChangedEvent() {
+    return fCore->OnActiveUnionSubQueryChangedEvent();
 }

@@ -1,13 +1,8 @@
 #pragma once
 
-#include "core/foundation/events.h"
-#include "core/foundation/log_helper.h"
 #include "core/metadata/metadata_events.h"
 #include "core/sql/ast/tokens.h"
-#include "model/control_owner.h"
-#include "model/query_builder_editing.h"
-#include "model/query_builder_intf.h"
-#include "model/sql_builder_component.h"
+#include "core/sql/builder/builder_types.h"
 #include "widgets/options/add_object_options.h"
 #include "widgets/options/design_pane_options.h"
 #include "widgets/options/fields_list_options.h"
@@ -15,34 +10,35 @@
 #include "widgets/options/tree_options.h"
 #include "widgets/query_builder_events.h"
 #include "widgets/query_builder_look.h"
+#include "widgets/query_builder_site.h"
 
-#include <QDateTime>
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QList>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
-#include <vector>
 
-class QMenu;
-class TSQLBuilder;
-class TSQLBuilderFast;
-class TSQLSubSelectStatement;
-class TqvBaseMetadataProvider;
-class TqvBaseSyntaxProvider;
 class IqvExpressionEditor;
+class TqvBaseMetadataProvider;
+class TqvBaseSQLContext;
+class TqvBaseSyntaxProvider;
+class TqvLogHelper;
 class TqvMetadataContainer;
 class TqvMetadataFilter;
-class TqvMetadataObject;
+class TqvNotificationEvent;
 class TqvParametersList;
 class TqvQuery;
+class TqvQueryBuilderCore;
 class TqvQueryStatistics;
 class TqvSubQueriesList;
+class TqvSubQuery;
+class TqvUnionSubQuery;
 class TSQLQualifiedName;
 class TSQLQualifiedNamesList;
+class TSQLSelectStatement;
 
 // The query-builder component: the widget a host places to let a user build a SELECT
 // statement. It owns its SQL context, the metadata container and filter on that
@@ -50,15 +46,17 @@ class TSQLQualifiedNamesList;
 // providers are only referred to. Its SQL property is the road between text and model:
 // writing parses, prepares and loads the statement (text that is no SELECT may put the
 // component to sleep, keeping the text as it stands); reading gives the model's SQL for
-// the server. Every announced change of the model ends in HandleQueryChanged, which
-// drops the cached result statement and fires the SQL-updated events.
+// the server. Every announced change of the model ends in the query-changed handling,
+// which drops the cached result statement and fires the SQL-updated events.
+//
+// The widget carries the published properties, operations and events. Everything the
+// component owns lives in its private implementation, which is also its model-facing
+// side: the query model, the option objects and the controls reach the component through
+// that object's interfaces (Site(), IqvQueryBuilderSite), never through this class.
 //
 // The visual controls are made only once the widget is shown (CreateControls); until
 // then the control services of the model interface make nothing.
-class TqvQueryBuilder : public QWidget,
-                        public TqvObject,
-                        public IqvQueryBuilder,
-                        public IqvQueryBuilderEditing {
+class TqvQueryBuilder : public QWidget, public TqvObject, public IqvQueryBuilderHolder {
     Q_OBJECT
     Q_PROPERTY(bool AllowSleepMode READ AllowSleepMode WRITE SetAllowSleepMode)
     Q_PROPERTY(bool WorkOffline READ GetWorkOffline WRITE SetWorkOffline)
@@ -108,6 +106,11 @@ public:
     explicit TqvQueryBuilder(QWidget* AParent = nullptr);
     ~TqvQueryBuilder() override;
 
+    // The component's model-facing side, for code that binds to the component.
+    IqvQueryBuilder* QueryBuilderIntf() override;
+    // What the component's controls reach of it.
+    IqvQueryBuilderSite* Site() const;
+
     // ---- providers, schema and settings ----
 
     TqvBaseSyntaxProvider* GetSyntaxProvider() const;
@@ -116,22 +119,27 @@ public:
     void SetSyntaxProvider(TqvBaseSyntaxProvider* AValue);
     TqvBaseMetadataProvider* MetadataProvider() const;
     void SetMetadataProvider(TqvBaseMetadataProvider* AValue);
-    TqvMetadataContainer* MetadataContainer() const { return fMetadataContainer.get(); }
-    TqvMetadataFilter* MetadataFilter() const { return fMetadataFilter.get(); }
+    TqvMetadataContainer* MetadataContainer() const;
+    TqvMetadataFilter* MetadataFilter() const;
     // Copies the given filter.
     void SetMetadataFilter(const TqvMetadataFilter* AValue);
     bool GetWorkOffline() const;
     void SetWorkOffline(bool AValue);
-    bool CanReorderDatasources() const override { return fCanReorderDatasources; }
+    bool CanReorderDatasources() const;
     // A change empties the query.
     void SetCanReorderDatasources(bool AValue);
-    void SetLoadJoinsFromWhereClause(bool AValue) { fLoadJoinsFromWhereClause = AValue; }
-    bool ParsingErrorOnUnknownObjects() const { return fParsingErrorOnUnknownObjects; }
-    void SetParsingErrorOnUnknownObjects(bool AValue) { fParsingErrorOnUnknownObjects = AValue; }
-    void SetTableChecksCountInCaption(bool AValue) { fTableChecksCountInCaption = AValue; }
-    bool GenerateShortObjectAliases() const override { return fGenerateShortObjectAliases; }
-    void SetGenerateShortObjectAliases(bool AValue) { fGenerateShortObjectAliases = AValue; }
+    // WHERE equalities between two datasources become links.
+    bool LoadJoinsFromWhereClause() const;
+    void SetLoadJoinsFromWhereClause(bool AValue);
+    bool ParsingErrorOnUnknownObjects() const;
+    void SetParsingErrorOnUnknownObjects(bool AValue);
+    // A box caption starts with the number of checked fields.
+    bool TableChecksCountInCaption() const;
+    void SetTableChecksCountInCaption(bool AValue);
+    bool GenerateShortObjectAliases() const;
+    void SetGenerateShortObjectAliases(bool AValue);
     // The alternative names of the expression and metadata builders (not the server's).
+    bool GetUseAltNames() const;
     void SetUseAltNames(bool AValue);
     // The settings of the context's text builders (query_builder_settings.cpp). Reading
     // gives the expression builder's value. Quoting and prefixes change the SQL of every
@@ -148,32 +156,37 @@ public:
     void SetAsKeywordInExpressionAlias(TqvSkipKeywordMode AValue);
     TqvSkipKeywordMode AsKeywordInObjectAlias() const;
     void SetAsKeywordInObjectAlias(TqvSkipKeywordMode AValue);
-    bool SubQueryTabsVisible() const { return fSubQueryTabsVisible; }
-    bool UnionNavBarVisible() const { return fUnionNavBarVisible; }
-    void SetWriteExtendedUpdateLogToException(bool AValue) { fWriteExtendedUpdateLog = AValue; }
+    bool SubQueryTabsVisible() const;
+    bool UnionNavBarVisible() const;
+    // The dialect can select all fields of a table and the all-columns row is shown.
+    bool IsAsteriskItemVisible() const;
 
     // ---- option objects (owned; each setter copies the given object) ----
     // The select-list and link objects are read through Get...: the plain names give
     // the values the query model reads.
 
-    TqvAddObjectFormOptions* AddObjectFormOptions() const { return fAddObjectFormOptions.get(); }
+    TqvAddObjectFormOptions* AddObjectFormOptions() const;
     void SetAddObjectFormOptions(const TqvAddObjectFormOptions* AValue);
-    TqvTreeOptions* TreeOptions() const { return fStructureTreeOptions.get(); }
+    TqvTreeOptions* TreeOptions() const;
     void SetTreeOptions(const TqvTreeOptions* AValue);
-    TqvMetadataTreeOptions* TreeOptionsMetadata() const { return fMetadataTreeOptions.get(); }
+    TqvMetadataTreeOptions* TreeOptionsMetadata() const;
     void SetTreeOptionsMetadata(const TqvMetadataTreeOptions* AValue);
-    TqvSelectListOptions* GetSelectListOptions() const { return fSelectListOptions.get(); }
+    TqvSelectListOptions* GetSelectListOptions() const;
     void SetSelectListOptions(const TqvSelectListOptions* AValue);
-    TqvFieldsListOptions* FieldsListOptions() const { return fFieldsListOptions.get(); }
+    TqvFieldsListOptions* FieldsListOptions() const;
     void SetFieldsListOptions(const TqvFieldsListOptions* AValue);
-    TqvLinkOptions* GetLinkOptions() const { return fLinkOptions.get(); }
+    TqvLinkOptions* GetLinkOptions() const;
     void SetLinkOptions(const TqvLinkOptions* AValue);
-    TqvOptionsView* OptionsView() const { return fOptionsView.get(); }
+    TqvOptionsView* OptionsView() const;
     void SetOptionsView(const TqvOptionsView* AValue);
-    TqvDesignPaneOptions* DesignPaneOptions() const { return fDesignPaneOptions.get(); }
+    TqvDesignPaneOptions* DesignPaneOptions() const;
     void SetDesignPaneOptions(const TqvDesignPaneOptions* AValue);
-    TqvDatasourceOptions* DatasourceOptions() const { return fDatasourceOptions.get(); }
+    TqvDatasourceOptions* DatasourceOptions() const;
     void SetDatasourceOptions(const TqvDatasourceOptions* AValue);
+    // The values of the select-list, fields-list and add-object options the model reads.
+    TqvSelectListOptionValues SelectListOptions() const;
+    TqvFieldsListSortOptions FieldsListSortOptions() const;
+    TqvDatasourceImageIndexes DatasourceImageIndexes() const;
 
     // Values kept in the option objects (query_builder_look.cpp).
     // True while the select-list options offer the custom expression builder for some
@@ -188,70 +201,71 @@ public:
     void SetMaxTableHeight(int AValue);
 
     // ---- look (query_builder_look.cpp); every change is applied to the controls ----
+    // The values live in one TqvQueryBuilderLook, grouped by the controls that show them.
 
     // Boxes snap to a grid of GridSize pixels (0 to 100) when moved.
-    bool SnapToGrid() const { return fSnapToGrid; }
-    void SetSnapToGrid(bool AValue) { fSnapToGrid = AValue; }
-    int GridSize() const { return fGridSize; }
+    bool SnapToGrid() const;
+    void SetSnapToGrid(bool AValue);
+    int GridSize() const;
     void SetGridSize(int AValue);
-    TqvUnionNavBarPosition UnionNavBarPos() const { return fUnionNavBarPosition; }
+    TqvUnionNavBarPosition UnionNavBarPos() const;
     void SetUnionNavBarPos(TqvUnionNavBarPosition AValue);
     // Frame of the side panels and union pages; the colour serves qbbsUltraFlat.
-    int BorderWidth() const { return fBorderWidth; }
+    int BorderWidth() const;
     // A negative width is stored as 0.
     void SetBorderWidth(int AValue);
-    TqvBorderStyle BorderStyle() const { return fBorderStyle; }
+    TqvBorderStyle BorderStyle() const;
     void SetBorderStyle(TqvBorderStyle AValue);
-    const QColor& BorderColor() const { return fBorderColor; }
+    const QColor& BorderColor() const;
     void SetBorderColor(const QColor& AValue);
-    int SplitterHeight() const { return fSplitterHeight; }
+    int SplitterHeight() const;
     void SetSplitterHeight(int AValue);
-    int TreeSplitterWidth() const { return fTreeSplitterWidth; }
+    int TreeSplitterWidth() const;
     void SetTreeSplitterWidth(int AValue);
     // The datasource boxes.
-    const QColor& TableColor() const { return fTableColor; }
+    const QColor& TableColor() const;
     void SetTableColor(const QColor& AValue);
-    const QFont& TableFont() const { return fTableFont; }
+    const QFont& TableFont() const;
     void SetTableFont(const QFont& AValue);
     // The design pane's background.
-    const QImage& BkImage() const { return fBkImage; }
+    const QImage& BkImage() const;
     void SetBkImage(const QImage& AValue);
-    TqvBkImagePos BkImagePos() const { return fBkImagePos; }
+    TqvBkImagePos BkImagePos() const;
     void SetBkImagePos(TqvBkImagePos AValue);
-    const QColor& BkColor() const { return fBkColor; }
+    const QColor& BkColor() const;
     void SetBkColor(const QColor& AValue);
     // The sub-query tabs.
-    bool TabHotTrack() const { return fTabHotTrack; }
+    bool TabHotTrack() const;
     void SetTabHotTrack(bool AValue);
-    TqvTabStyle TabStyle() const { return fTabStyle; }
+    TqvTabStyle TabStyle() const;
     void SetTabStyle(TqvTabStyle AValue);
-    const QColor& SubqueriesTabColor() const { return fSubqueriesTabColor; }
+    const QColor& SubqueriesTabColor() const;
     void SetSubqueriesTabColor(const QColor& AValue);
     // Both side trees.
-    const QFont& TreeFont() const { return fTreeFont; }
+    const QFont& TreeFont() const;
     void SetTreeFont(const QFont& AValue);
     // The select-list grids.
-    const QFont& GridFont() const { return fGridFont; }
+    const QFont& GridFont() const;
     void SetGridFont(const QFont& AValue);
-    const QColor& GridColor() const { return fGridColor; }
+    const QColor& GridColor() const;
     void SetGridColor(const QColor& AValue);
-    const QColor& GridAlternateRowColor() const { return fGridAlternateRowColor; }
+    const QColor& GridAlternateRowColor() const;
     void SetGridAlternateRowColor(const QColor& AValue);
     // The schema tree goes left and the structure tree right.
-    bool SwapSidePanels() const { return fSwapSidePanels; }
+    bool SwapSidePanels() const;
     void SetSwapSidePanels(bool AValue);
     // Which sub-query tabs are shown.
-    TqvQueryPart FilterTabsByActiveQueryPart() const { return fFilterTabsByActiveQueryPart; }
+    TqvQueryPart FilterTabsByActiveQueryPart() const;
     void SetFilterTabsByActiveQueryPart(TqvQueryPart AValue);
     // The design pane accepts text dropped from other programs.
-    bool OLEDragDrop() const { return fOLEDragDrop; }
-    void SetOLEDragDrop(bool AValue) { fOLEDragDrop = AValue; }
+    bool OLEDragDrop() const;
+    void SetOLEDragDrop(bool AValue);
     // Objects met while editing are loaded from the server as needed.
-    bool PartialMetadataLoading() const { return fPartialMetadataLoading; }
-    void SetPartialMetadataLoading(bool AValue) { fPartialMetadataLoading = AValue; }
+    bool PartialMetadataLoading() const;
+    void SetPartialMetadataLoading(bool AValue);
     // An external expression editor for the grid; not owned.
-    IqvExpressionEditor* ExpressionEditor() const { return fExpressionEditor; }
-    void SetExpressionEditor(IqvExpressionEditor* AValue) { fExpressionEditor = AValue; }
+    IqvExpressionEditor* ExpressionEditor() const;
+    void SetExpressionEditor(IqvExpressionEditor* AValue);
 
     // ---- the grid pane of the union pages (query_builder_look.cpp) ----
 
@@ -264,16 +278,22 @@ public:
     void SetColumnsPaneRatio(double AValue);
     // Below 60 means none (0); with controls, more than the component's height becomes
     // three quarters of it. Union parts made later take this height.
-    int DefColumnsPaneHeight() const { return fDefColumnsPaneHeight; }
+    int DefColumnsPaneHeight() const;
     void SetDefColumnsPaneHeight(int AValue);
     // Share of the grid in a new union page.
-    double DefColumnsPaneRatio() const { return fDefColumnsPaneRatio; }
-    void SetDefColumnsPaneRatio(double AValue) { fDefColumnsPaneRatio = AValue; }
+    double DefColumnsPaneRatio() const;
+    void SetDefColumnsPaneRatio(double AValue);
 
     // ---- the SQL text road ----
 
-    bool AllowSleepMode() const { return fAllowSleepMode; }
-    void SetAllowSleepMode(bool AValue) { fAllowSleepMode = AValue; }
+    bool AllowSleepMode() const;
+    void SetAllowSleepMode(bool AValue);
+    // True while the component keeps a text that is no SELECT unchanged.
+    bool SleepMode() const;
+    // The SQL property: the kept text in sleep mode, else the query's SQL; writing parses
+    // and loads the text.
+    QString GetSyncSql();
+    void SetSyncSql(const QString& AValue);
     // The context's test: the text's first token is SELECT, or WITH without a later
     // INSERT or UPDATE.
     bool IsSelectStatement(const QString& ASQL) const;
@@ -282,18 +302,45 @@ public:
     void SetSqlAst(std::unique_ptr<TSQLSelectStatement> AValue);
     // A copy of the result statement in ASqlContext (null while asleep); the caller owns it.
     std::unique_ptr<TSQLSelectStatement> GetSqlAst(TqvBaseSQLContext* ASqlContext);
-    TSQLSelectStatement* ResultQueryAST() { return GetResultQueryAST(); }
+    // The cached result statement of the whole query, rebuilt when stale; the component
+    // owns it.
+    TSQLSelectStatement* ResultQueryAST();
     // The SQL of the whole query, the active sub-query or its active union part (empty
     // when that sub-query has no active part).
     QString GetActivePartSQL(TqvQueryPart ATargetQueryPart);
     // Loads a prepared statement of this component's context in place of the model.
     void LoadQueryFromAST(std::unique_ptr<TSQLSelectStatement> AStatement);
+    // True while a parsed statement is being loaded into the root query.
+    bool IsQueryLoading() const;
     // Empties the query: the root query keeps one empty union part.
     void Clear();
 
+    // ---- the model ----
+
+    TqvBaseSQLContext* SQLContext() const;
+    TqvLogHelper& Log();
+    // The root query.
+    TqvQuery* Query() const;
+    // The query's parameters and the statistics of its result statement.
+    TqvParametersList* Parameters() const;
+    TqvQueryStatistics* QueryStatistics() const;
+    // The sub-query whose tab is active; the root query when no other.
+    TqvSubQuery* ActiveSubQuery() const;
+    void SetActiveSubQuery(TqvSubQuery* ASubQuery);
+    // One announcement of the model's changes for the whole bracket.
+    void BeginUpdate();
+    void EndUpdate();
+    bool IsUpdating() const;
+
+    // ---- the diagnostic update log ----
+
+    bool WriteExtendedUpdateLogToException() const;
+    void SetWriteExtendedUpdateLogToException(bool AValue);
+    QString GetUpdateLogText() const;
+
     // ---- the sub-queries ----
 
-    const TqvSubQueriesList& SubQueries() const { return *fSubQueries; }
+    const TqvSubQueriesList& SubQueries() const;
     QList<TqvSubQuery*> GetSubQueriesList() const;
     QList<TqvUnionSubQuery*> GetUnionSubQueriesList() const;
 
@@ -315,6 +362,10 @@ public:
     QStringList GetViewNames(bool ASystem);
     QStringList GetProcedureNames(bool ASystem);
     QStringList GetSynonymNames(bool ASystem);
+    // Whether the metadata container holds such an object of that full name.
+    bool IsNameOfTable(const TSQLQualifiedName* AName);
+    bool IsNameOfView(const TSQLQualifiedName* AName);
+    bool IsNameOfProcedure(const TSQLQualifiedName* AName);
     // The databases of the metadata provider's connection on AServer (null: the
     // connected one). Working offline asks nothing and gives an empty list.
     void GetDatabasesList(TSQLQualifiedNamesList* ADatabasesList, const TSQLQualifiedName* AServer);
@@ -327,128 +378,33 @@ public:
     const TqvMetadataObjectNotification& OnObjectMetadataLoaded() const;
     void SetOnObjectMetadataLoaded(const TqvMetadataObjectNotification& AValue);
 
-    // ---- checking and unchecking fields of a box ----
+    // ---- user messages ----
 
-    // The host's answer (True without a handler).
-    bool DoDatasourceFieldAdding(TqvDatasource* ADatasource, TqvMetadataField* AField);
-    void DoDatasourceFieldAdded(TqvDatasource* ADatasource, TqvMetadataField* AField,
-                                TqvSelectItem* ASelectItem);
-    bool DoDatasourceFieldRemoving(TqvDatasource* ADatasource, TqvMetadataField* AField);
-    void DoDatasourceFieldRemoved(TqvDatasource* ADatasource, TqvMetadataField* AField);
+    // Shows a warning to the user (OnUserMessage, else a message box); an id outside
+    // TqvUserMessageId raises.
+    void DoUserMessage(TqvUserMessageId AMessageId);
 
     // ---- controls ----
 
     // The visual controls; none are made yet (the visual parts add them).
     virtual void CreateControls() {}
     virtual void DestroyControls() {}
+    bool ControlsCreated() const;
     // The query-structure and schema trees; null without controls.
     QWidget* StructureTree() const { return nullptr; }
     QWidget* MetadataTree() const { return nullptr; }
 
-    // ---- IqvQueryBuilder ----
+    // ---- multicast events ----
 
-    TqvBaseSQLContext* SQLContext() const override { return fSQLContext.get(); }
-    TqvLogHelper& Log() override { return fLog; }
-    TqvQuery* Query() const override;
-    // The query's parameters and the statistics of its result statement.
-    TqvParametersList* Parameters() const { return fParameters.get(); }
-    TqvQueryStatistics* QueryStatistics() const { return fStatistics.get(); }
-    TqvSubQuery* ActiveSubQuery() const override { return fActiveSubQuery; }
-    void SetActiveSubQuery(TqvSubQuery* ASubQuery) override;
-    bool ControlsCreated() const override { return fIsControlsCreated; }
-    bool IsQueryLoading() const override { return fQueryLoadingFlag; }
-    TqvSelectListOptionValues SelectListOptions() const override;
-    void BeginUpdate() override;
-    void EndUpdate() override;
-    bool IsUpdating() const override { return fUpdating > 0; }
-    bool WriteExtendedUpdateLogToException() const override { return fWriteExtendedUpdateLog; }
-    bool IsUpdateLogStale() const override;
-    void ClearUpdateLog() override;
-    void LogBeginUpdate(TqvQueryBuilderControlOwner* AObject, const QString& ATag,
-                        int ALevel) override;
-    void LogEndUpdate(TqvQueryBuilderControlOwner* AObject, const QString& ATag,
-                      int ALevel) override;
-    QString GetUpdateLogText() const override;
-    void HandleQueryChanged() override;
-    void AddSubQuery(TqvSubQuery* ASubQuery) override;
-    void RemoveSubQuery(TqvSubQuery* ASubQuery) override;
-    bool CanChangeActiveUnionSubQuery(TqvUnionSubQuery* ANewUnionSubQuery) override;
-    void NotifyActiveUnionSubQueryChanged(TqvUnionSubQuery* APrevious) override;
-    void UpdateStructureTreePosition(TqvQueryBuilderControlOwner*) override {}
-    void DoGetTabHeaderText(TqvSubQuery* ASubQuery, QString& ACaption) override;
-    TSQLSelectStatement* GetResultQueryAST() override;
-    void DoUserMessage(TqvUserMessageId AMessageId) override;
-    bool LoadJoinsFromWhereClause() const override { return fLoadJoinsFromWhereClause; }
-    bool TableChecksCountInCaption() const override { return fTableChecksCountInCaption; }
-    bool GetUseAltNames() const override;
-    bool IsAsteriskItemVisible() const override;
-    TqvFieldsListSortOptions FieldsListSortOptions() const override;
-    TqvDatasourceImageIndexes DatasourceImageIndexes() const override;
-    bool IsNameOfTable(const TSQLQualifiedName* AName) override;
-    bool IsNameOfView(const TSQLQualifiedName* AName) override;
-    bool IsNameOfProcedure(const TSQLQualifiedName* AName) override;
-    void DoCustomizeDatasourceCaption(TqvUnionSubQuery* AUnionSubQuery, TqvDatasource* ADatasource,
-                                      QString& ACaption) override;
-    bool DoBeforeDeleteDatasource(TqvUnionSubQuery* AUnionSubQuery,
-                                  TqvDatasource* ADatasource) override;
-    void DoCustomizeDatasourceFieldsList(TqvDatasource* ADatasource,
-                                         TqvMetadataFieldsList* AFields) override;
-    QObject* CreateModelControl(TqvControlKind, TqvQueryBuilderControlOwner*) override {
-        return nullptr;
-    }
-    void SetControlVisible(QObject* AControl, bool AVisible) override;
-    void SetControlDestroying(QObject*) override {}
-    void DetachControl(QObject* AControl) override;
-    void ScheduleControlDestroy(QObject* AControl) override;
-    void DoAfterCreateControl(TqvQueryBuilderControlOwner* AObject, QObject* AControl) override;
-    void DoBeforeDestroyControl(TqvQueryBuilderControlOwner* AObject, QObject* AControl) override;
-    bool DoBeforePropertiesDialog(TqvQueryBuilderControlOwner* AObject) override;
-    void DoAfterPropertiesDialog(TqvQueryBuilderControlOwner* AObject) override;
-    std::unique_ptr<IqvPropertiesDialog>
-    CreatePropertiesDialog(TqvQueryBuilderControlOwner*) override {
-        return nullptr;
-    }
-    QObject* PopupMenu() override;
-    void ClearPopupMenu() override;
-    IqvMenuItem* AddPopupMenuItem(IqvMenuItem* AParent, const QString& ACaption,
-                                  const TqvMenuClickEvent& AOnClick,
-                                  const TqvMenuItemOptions& AOptions, TqvObject* AData) override;
-    IqvMenuItem* AddPopupMenuSeparator(IqvMenuItem* AParent,
-                                       const TqvMenuItemOptions& AOptions) override;
-    void DoValidatePopupMenu(TqvQueryBuilderControlOwner* AObject, QObject* AForControl) override;
-    TqvNotificationEvent& OnDestroyEvent() override { return fOnDestroyEvent; }
-    TqvNotificationEvent& OnSqlUpdatedEvent() override { return fOnSqlUpdatedEvent; }
-    TqvNotificationEvent& GetOnSQLUpdatedEvent() { return fOnSqlUpdatedEvent; }
-    TqvNotificationEvent& OnActiveSubQueryChangingEvent() override { return fSubQueryChanging; }
-    TqvNotificationEvent& OnActiveSubQueryChangedEvent() override { return fSubQueryChanged; }
-    TqvNotificationEvent& OnActiveUnionSubQueryChangingEvent() override { return fUnionChanging; }
-    TqvNotificationEvent& OnActiveUnionSubQueryChangedEvent() override { return fUnionChanged; }
-    bool SleepMode() const override { return fSleepMode; }
-    QString GetSyncSql() override;
-    void SetSyncSql(const QString& AValue) override;
-
-    // ---- IqvQueryBuilderEditing (query_builder_editing.cpp) ----
-
-    // The link options' values the model reads (the object is GetLinkOptions).
-    TqvLinkOptionValues LinkOptions() const override;
-    bool SelectAllFieldsByDefault() const override;
-    TqvDesignPaneSpacing DesignPaneSpacing() const override;
-    bool AddObjectFormEnabled() const override;
-    void DoBeforeAddDatasource(TqvUnionSubQuery* AUnionSubQuery, TSQLFromSource* ADatasourceAST,
-                               bool& AAllow, QPoint& APos) override;
-    void DoAfterAddDatasource(TqvUnionSubQuery* AUnionSubQuery,
-                              TqvDatasource* ADatasource) override;
-    void DoLinkCreating(TqvUnionSubQuery* AUnionSubQuery, TqvDatasource* AFromDatasource,
-                        TqvMetadataField* AFromField, TqvDatasource* AToDatasource,
-                        TqvMetadataField* AToField, TqvMetadataRelation* ARelation,
-                        bool& AAllow) override;
-    void DoLinkCreated(TqvLink* ALink) override;
-    void DoQueryProcedureParameters(const TSQLQualifiedName* AStoredProcName,
-                                    TqvMetadataProcedure* AStoredProc, QString& AResultExpression,
-                                    bool& AAbort) override;
-    // The model's generated names share the component's counter, so that they start at
-    // 1 again once the query is cleared.
-    int NextQueryNameNumber() override { return fUniqueQueryNameCounter++; }
+    // Fired with the component early in its destruction.
+    TqvNotificationEvent& OnDestroyEvent();
+    // Fired after every announced change of the query.
+    TqvNotificationEvent& OnSqlUpdatedEvent();
+    TqvNotificationEvent& GetOnSQLUpdatedEvent();
+    TqvNotificationEvent& OnActiveSubQueryChangingEvent();
+    TqvNotificationEvent& OnActiveSubQueryChangedEvent();
+    TqvNotificationEvent& OnActiveUnionSubQueryChangingEvent();
+    TqvNotificationEvent& OnActiveUnionSubQueryChangedEvent();
 
     // ---- single-handler events ----
 
@@ -486,132 +442,6 @@ public:
     TqvDatasourceFieldRemovedEvent OnDatasourceFieldRemoved;
 
 private:
-    // Makes the option objects, watching those whose changes re-apply the settings, and
-    // sets the look's colours.
-    void CreateOptions();
-    // Re-applies the visual settings to the controls; nothing while there are none.
-    void UpdateSidePanels();
-    void HandleOptionsUpdated(TqvObject* Sender);
-    // Stores a changed look value and re-applies the settings.
-    template <class T>
-    void SetLook(T& AField, const T& AValue);
-
-    // ---- the text road (query_builder_sql.cpp) ----
-
-    // The parsed and prepared statement, or null when the error went to OnSQLError.
-    std::unique_ptr<TSQLSelectStatement> ParseSQLText(const QString& AText);
-    std::unique_ptr<TSQLSelectStatement> NewDefaultStatement();
-    void PrepareParsedStatement(TSQLSelectStatement* AStatement);
-    void CheckUnknownObjects(TSQLSelectStatement* AStatement);
-    void SetSleepMode(bool AValue);
-    void SetSleepModeText(const QString& AText);
-    // The host refused to let a model change end sleep mode: the change is undone.
-    void WakeRefused();
-    void ClearQuery();
-    void RebuildResultQueryAST();
-    void DropResultQueryAST();
-    void DoSQLUpdated();
-    void HandleSyntaxProviderChanged(TqvObject* Sender);
-
-    // ---- schema (query_builder_metadata.cpp) ----
-
-    void FilterMetadataObject(TqvMetadataContainer* ASender, TqvMetadataObject* AObject,
-                              bool& AVisible);
-    template <class TObject>
-    QStringList GetObjectNames(bool ASystem);
-    // Asks the SQL context for the databases of the metadata provider's connection.
-    void AskDatabasesList(TSQLQualifiedNamesList* ADatabasesList, const TSQLQualifiedName* AServer);
-    // The option objects whose changes re-apply the settings.
-    std::vector<TqvUpdatablePersistent*> WatchedOptions() const;
-
-    void AppendUpdateLogLine(QChar ASign, TqvQueryBuilderControlOwner* AObject, const QString& ATag,
-                             int ALevel);
-    void DestroyQueuedControls();
-    // Applies ASet to each builder inside one update of the context.
-    template <class TSet>
-    void SetOnBuilders(const std::vector<TSQLBuilderFast*>& ABuilders, TSet&& ASet);
-    // One keyword mode on all six builders.
-    void SetKeywordMode(void (TSQLBuilder::*ASetter)(TqvSkipKeywordMode),
-                        TqvSkipKeywordMode AValue);
-    // The context's six text builders.
-    std::vector<TSQLBuilderFast*> AllBuilders() const;
-
-    std::unique_ptr<TqvBaseSQLContext> fSQLContext;
-    std::unique_ptr<TqvMetadataContainer> fMetadataContainer;
-    std::unique_ptr<TqvMetadataFilter> fMetadataFilter;
-    std::unique_ptr<TqvSubQueriesList> fSubQueries;
-    // Both follow the component's SQL-updated event and rebuild on their next read.
-    std::unique_ptr<TqvParametersList> fParameters;
-    std::unique_ptr<TqvQueryStatistics> fStatistics;
-    TqvLogHelper fLog;
-    TqvNotificationEvent fOnDestroyEvent;
-    TqvNotificationEvent fOnSqlUpdatedEvent;
-    TqvNotificationEvent fSubQueryChanging;
-    TqvNotificationEvent fSubQueryChanged;
-    TqvNotificationEvent fUnionChanging;
-    TqvNotificationEvent fUnionChanged;
-    QMenu* fPopupMenu = nullptr;
-    QList<QPointer<QObject>> fControlsToDestroy;
-    bool fDestroyContainedControlsMsgPosted = false;
-    TqvModelPtr<TqvQuery> fQuery;
-    std::unique_ptr<TSQLSelectStatement> fResultQueryAST;
-    TqvSubQuery* fActiveSubQuery = nullptr;
-    int fUpdating = 0;
-    int fUniqueQueryNameCounter = 1;
-    bool fIsControlsCreated = false;
-    bool fDestroying = false;
-    bool fQueryLoadingFlag = false;
-    bool fAllowSleepMode = true;
-    bool fSleepMode = false;
-    QString fSleepModeText;
-    bool fSleepModeSettingText = false;
-    bool fCanReorderDatasources = true;
-    bool fLoadJoinsFromWhereClause = true;
-    bool fParsingErrorOnUnknownObjects = false;
-    bool fTableChecksCountInCaption = false;
-    bool fGenerateShortObjectAliases = false;
-    bool fSubQueryTabsVisible = true;
-    bool fUnionNavBarVisible = true;
-    std::unique_ptr<TqvAddObjectFormOptions> fAddObjectFormOptions;
-    std::unique_ptr<TqvTreeOptions> fStructureTreeOptions;
-    std::unique_ptr<TqvMetadataTreeOptions> fMetadataTreeOptions;
-    std::unique_ptr<TqvSelectListOptions> fSelectListOptions;
-    std::unique_ptr<TqvFieldsListOptions> fFieldsListOptions;
-    std::unique_ptr<TqvLinkOptions> fLinkOptions;
-    std::unique_ptr<TqvOptionsView> fOptionsView;
-    std::unique_ptr<TqvDesignPaneOptions> fDesignPaneOptions;
-    std::unique_ptr<TqvDatasourceOptions> fDatasourceOptions;
-    bool fSnapToGrid = true;
-    int fGridSize = 2;
-    TqvUnionNavBarPosition fUnionNavBarPosition = unbTopRight;
-    bool fColumnsPaneVisible = true;
-    int fBorderWidth = 0;
-    TqvBorderStyle fBorderStyle = qbbs3D;
-    QColor fBorderColor;
-    int fSplitterHeight = 3;
-    int fTreeSplitterWidth = 3;
-    QColor fTableColor;
-    QFont fTableFont;
-    QImage fBkImage;
-    TqvBkImagePos fBkImagePos = bkipTopLeft;
-    QColor fBkColor;
-    bool fTabHotTrack = false;
-    TqvTabStyle fTabStyle = tsTabs;
-    QColor fSubqueriesTabColor;
-    QFont fTreeFont;
-    int fDefColumnsPaneHeight = 0;
-    // The grid-pane height handed to union parts made later.
-    int fColumnsPaneHeightTmp = 0;
-    double fDefColumnsPaneRatio = 0.3;
-    QFont fGridFont;
-    QColor fGridColor;
-    QColor fGridAlternateRowColor;
-    TqvQueryPart fFilterTabsByActiveQueryPart = qvqpQuery;
-    bool fOLEDragDrop = false;
-    bool fPartialMetadataLoading = false;
-    IqvExpressionEditor* fExpressionEditor = nullptr;
-    bool fSwapSidePanels = false;
-    bool fWriteExtendedUpdateLog = false;
-    std::unique_ptr<QStringList> fUpdateLog;
-    QDateTime fUpdateLogCreationTime;
+    // Everything the component owns; made first and freed last.
+    std::unique_ptr<TqvQueryBuilderCore> fCore;
 };

@@ -1,9 +1,34 @@
-// What the model's editing commands read from the component's options, and the events
-// they fire on it.
+// What the query model and the controls read from the component's option objects, and
+// the host events the model's editing commands and the field lists fire on it.
 
-#include "query_builder.h"
+#include "widgets/query_builder_core.h"
 
-TqvLinkOptionValues TqvQueryBuilder::LinkOptions() const {
+#include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "model/datasource.h"
+#include "widgets/query_builder.h"
+
+// ---- what the model reads ----
+
+TqvSelectListOptionValues TqvQueryBuilderCore::SelectListOptions() const {
+    return fSelectListOptions->ModelValues();
+}
+
+TqvFieldsListSortOptions TqvQueryBuilderCore::FieldsListSortOptions() const {
+    return fFieldsListOptions->SortOptions();
+}
+
+TqvDatasourceImageIndexes TqvQueryBuilderCore::DatasourceImageIndexes() const {
+    return fAddObjectFormOptions->DatasourceImageIndexes();
+}
+
+bool TqvQueryBuilderCore::IsAsteriskItemVisible() const {
+    TqvBaseSyntaxProvider* provider = fSQLContext->SyntaxProvider();
+    return provider && provider->IsSupportAllTableFieldsSelection() &&
+           !fFieldsListOptions->HideAsteriskItem();
+}
+
+TqvLinkOptionValues TqvQueryBuilderCore::LinkOptions() const {
     TqvLinkOptionValues values;
     values.CreateLinksFromRelations = fLinkOptions->CreateLinksFromRelations();
     values.CreateLinksByIdenticalFieldNames = fLinkOptions->CreateLinksByIdenticalFieldNames();
@@ -11,49 +36,88 @@ TqvLinkOptionValues TqvQueryBuilder::LinkOptions() const {
     return values;
 }
 
-bool TqvQueryBuilder::SelectAllFieldsByDefault() const {
+bool TqvQueryBuilderCore::SelectAllFieldsByDefault() const {
     return fFieldsListOptions->SelectAllFieldsByDefault();
 }
 
-TqvDesignPaneSpacing TqvQueryBuilder::DesignPaneSpacing() const {
+TqvDesignPaneSpacing TqvQueryBuilderCore::DesignPaneSpacing() const {
     return {fDesignPaneOptions->LayoutHorzMargin(), fDesignPaneOptions->LayoutVertMargin(),
             fDesignPaneOptions->LayoutHorzInterval(), fDesignPaneOptions->LayoutVertInterval()};
 }
 
-bool TqvQueryBuilder::AddObjectFormEnabled() const {
+bool TqvQueryBuilderCore::AddObjectFormEnabled() const {
     return fAddObjectFormOptions->Enabled();
 }
 
-void TqvQueryBuilder::DoBeforeAddDatasource(TqvUnionSubQuery* AUnionSubQuery,
-                                            TSQLFromSource* ADatasourceAST, bool& AAllow,
-                                            QPoint& APos) {
-    if (OnBeforeAddDatasource)
-        OnBeforeAddDatasource(this, AUnionSubQuery, ADatasourceAST, AAllow, APos);
+// ---- adding datasources and links ----
+
+void TqvQueryBuilderCore::DoBeforeAddDatasource(TqvUnionSubQuery* AUnionSubQuery,
+                                                TSQLFromSource* ADatasourceAST, bool& AAllow,
+                                                QPoint& APos) {
+    if (fComponent.OnBeforeAddDatasource)
+        fComponent.OnBeforeAddDatasource(&fComponent, AUnionSubQuery, ADatasourceAST, AAllow, APos);
 }
 
-void TqvQueryBuilder::DoAfterAddDatasource(TqvUnionSubQuery* AUnionSubQuery,
-                                           TqvDatasource* ADatasource) {
-    if (OnAfterAddDatasource)
-        OnAfterAddDatasource(this, AUnionSubQuery, ADatasource);
+void TqvQueryBuilderCore::DoAfterAddDatasource(TqvUnionSubQuery* AUnionSubQuery,
+                                               TqvDatasource* ADatasource) {
+    if (fComponent.OnAfterAddDatasource)
+        fComponent.OnAfterAddDatasource(&fComponent, AUnionSubQuery, ADatasource);
 }
 
-void TqvQueryBuilder::DoLinkCreating(TqvUnionSubQuery* AUnionSubQuery,
-                                     TqvDatasource* AFromDatasource, TqvMetadataField* AFromField,
-                                     TqvDatasource* AToDatasource, TqvMetadataField* AToField,
-                                     TqvMetadataRelation* ARelation, bool& AAllow) {
-    if (OnLinkCreating)
-        OnLinkCreating(this, AUnionSubQuery, AFromDatasource, AFromField, AToDatasource, AToField,
-                       ARelation, AAllow);
+void TqvQueryBuilderCore::DoLinkCreating(TqvUnionSubQuery* AUnionSubQuery,
+                                         TqvDatasource* AFromDatasource,
+                                         TqvMetadataField* AFromField, TqvDatasource* AToDatasource,
+                                         TqvMetadataField* AToField, TqvMetadataRelation* ARelation,
+                                         bool& AAllow) {
+    if (fComponent.OnLinkCreating)
+        fComponent.OnLinkCreating(&fComponent, AUnionSubQuery, AFromDatasource, AFromField,
+                                  AToDatasource, AToField, ARelation, AAllow);
 }
 
-void TqvQueryBuilder::DoLinkCreated(TqvLink* ALink) {
-    if (OnLinkCreated)
-        OnLinkCreated(this, ALink);
+void TqvQueryBuilderCore::DoLinkCreated(TqvLink* ALink) {
+    if (fComponent.OnLinkCreated)
+        fComponent.OnLinkCreated(&fComponent, ALink);
 }
 
-void TqvQueryBuilder::DoQueryProcedureParameters(const TSQLQualifiedName* AStoredProcName,
-                                                 TqvMetadataProcedure* AStoredProc,
-                                                 QString& AResultExpression, bool& AAbort) {
-    if (OnQueryProcedureParameters)
-        OnQueryProcedureParameters(this, AStoredProcName, AStoredProc, AResultExpression, AAbort);
+void TqvQueryBuilderCore::DoQueryProcedureParameters(const TSQLQualifiedName* AStoredProcName,
+                                                     TqvMetadataProcedure* AStoredProc,
+                                                     QString& AResultExpression, bool& AAbort) {
+    if (fComponent.OnQueryProcedureParameters)
+        fComponent.OnQueryProcedureParameters(&fComponent, AStoredProcName, AStoredProc,
+                                              AResultExpression, AAbort);
+}
+
+// ---- checking and unchecking fields ----
+
+bool TqvQueryBuilderCore::DoDatasourceFieldAdding(TqvDatasource* ADatasource,
+                                                  TqvMetadataField* AField) {
+    bool allow = true;
+    if (fComponent.OnDatasourceFieldAdding)
+        fComponent.OnDatasourceFieldAdding(&fComponent, ADatasource->ParentUnionSubQuery(),
+                                           ADatasource, AField, allow);
+    return allow;
+}
+
+void TqvQueryBuilderCore::DoDatasourceFieldAdded(TqvDatasource* ADatasource,
+                                                 TqvMetadataField* AField,
+                                                 TqvSelectItem* ASelectItem) {
+    if (fComponent.OnDatasourceFieldAdded)
+        fComponent.OnDatasourceFieldAdded(&fComponent, ADatasource->ParentUnionSubQuery(),
+                                          ADatasource, AField, ASelectItem);
+}
+
+bool TqvQueryBuilderCore::DoDatasourceFieldRemoving(TqvDatasource* ADatasource,
+                                                    TqvMetadataField* AField) {
+    bool allow = true;
+    if (fComponent.OnDatasourceFieldRemoving)
+        fComponent.OnDatasourceFieldRemoving(&fComponent, ADatasource->ParentUnionSubQuery(),
+                                             ADatasource, AField, allow);
+    return allow;
+}
+
+void TqvQueryBuilderCore::DoDatasourceFieldRemoved(TqvDatasource* ADatasource,
+                                                   TqvMetadataField* AField) {
+    if (fComponent.OnDatasourceFieldRemoved)
+        fComponent.OnDatasourceFieldRemoved(&fComponent, ADatasource->ParentUnionSubQuery(),
+                                            ADatasource, AField);
 }

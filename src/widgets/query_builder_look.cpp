@@ -1,16 +1,10 @@
 // The component's option objects and its look: every visual setting is re-applied to
 // the controls by one settings pass when it changes.
 
-#include "query_builder.h"
+#include "widgets/query_builder.h"
 
-#include "core/metadata/metadata_container.h"
-#include "core/metadata/metadata_provider.h"
-#include "core/sql/ast/qualified_name.h"
-#include "core/sql/context/sql_context.h"
-#include "core/sql/provider/syntax_provider.h"
-#include "model/datasource.h"
 #include "model/query.h"
-#include "platform/runtime/exceptions.h"
+#include "widgets/query_builder_core.h"
 
 #include <algorithm>
 
@@ -25,217 +19,375 @@ void CopyOptions(TOptions& AOwn, const TOptions* AValue) {
 
 // A grid pane narrower than this is no pane at all.
 constexpr int kMinColumnsPaneHeight = 60;
+// The grid's snapping step in pixels lies within these limits.
+constexpr int kMinGridSize = 0;
+constexpr int kMaxGridSize = 100;
 
 } // namespace
 
-void TqvQueryBuilder::UpdateSidePanels() {
+TqvQueryBuilderLook::TqvQueryBuilderLook() {
+    DesignPane.BkColor = qvWindowColor();
+    DatasourceBoxes.TableColor = qvWindowColor();
+    Tabs.SubqueriesTabColor = qvNoColor();
+    Grid.GridColor = qvWindowColor();
+    Grid.GridAlternateRowColor = qvNoColor();
+}
+
+void TqvQueryBuilderCore::UpdateSidePanels() {
     if (!fIsControlsCreated)
         return;
     // The controls apply the settings when they exist.
 }
 
-void TqvQueryBuilder::HandleOptionsUpdated(TqvObject*) {
-    UpdateSidePanels();
-}
-
-template <class T>
-void TqvQueryBuilder::SetLook(T& AField, const T& AValue) {
-    if (AField == AValue)
-        return;
-    AField = AValue;
+void TqvQueryBuilderCore::HandleOptionsUpdated(TqvObject*) {
     UpdateSidePanels();
 }
 
 // ---- option objects ----
 
+TqvAddObjectFormOptions* TqvQueryBuilder::AddObjectFormOptions() const {
+    return fCore->AddObjectFormOptions();
+}
+
 void TqvQueryBuilder::SetAddObjectFormOptions(const TqvAddObjectFormOptions* AValue) {
-    CopyOptions(*fAddObjectFormOptions, AValue);
+    CopyOptions(*AddObjectFormOptions(), AValue);
+}
+
+TqvTreeOptions* TqvQueryBuilder::TreeOptions() const {
+    return fCore->TreeOptions();
 }
 
 void TqvQueryBuilder::SetTreeOptions(const TqvTreeOptions* AValue) {
-    CopyOptions(*fStructureTreeOptions, AValue);
+    CopyOptions(*TreeOptions(), AValue);
+}
+
+TqvMetadataTreeOptions* TqvQueryBuilder::TreeOptionsMetadata() const {
+    return fCore->TreeOptionsMetadata();
 }
 
 void TqvQueryBuilder::SetTreeOptionsMetadata(const TqvMetadataTreeOptions* AValue) {
-    CopyOptions(*fMetadataTreeOptions, AValue);
+    CopyOptions(*TreeOptionsMetadata(), AValue);
+}
+
+TqvSelectListOptions* TqvQueryBuilder::GetSelectListOptions() const {
+    return fCore->GetSelectListOptions();
 }
 
 void TqvQueryBuilder::SetSelectListOptions(const TqvSelectListOptions* AValue) {
-    CopyOptions(*fSelectListOptions, AValue);
+    CopyOptions(*GetSelectListOptions(), AValue);
+}
+
+TqvFieldsListOptions* TqvQueryBuilder::FieldsListOptions() const {
+    return fCore->FieldsListOptions();
 }
 
 void TqvQueryBuilder::SetFieldsListOptions(const TqvFieldsListOptions* AValue) {
-    CopyOptions(*fFieldsListOptions, AValue);
+    CopyOptions(*FieldsListOptions(), AValue);
+}
+
+TqvLinkOptions* TqvQueryBuilder::GetLinkOptions() const {
+    return fCore->GetLinkOptions();
 }
 
 void TqvQueryBuilder::SetLinkOptions(const TqvLinkOptions* AValue) {
-    CopyOptions(*fLinkOptions, AValue);
+    CopyOptions(*GetLinkOptions(), AValue);
+}
+
+TqvOptionsView* TqvQueryBuilder::OptionsView() const {
+    return fCore->OptionsView();
 }
 
 void TqvQueryBuilder::SetOptionsView(const TqvOptionsView* AValue) {
-    CopyOptions(*fOptionsView, AValue);
+    CopyOptions(*OptionsView(), AValue);
+}
+
+TqvDesignPaneOptions* TqvQueryBuilder::DesignPaneOptions() const {
+    return fCore->DesignPaneOptions();
 }
 
 void TqvQueryBuilder::SetDesignPaneOptions(const TqvDesignPaneOptions* AValue) {
-    CopyOptions(*fDesignPaneOptions, AValue);
+    CopyOptions(*DesignPaneOptions(), AValue);
+}
+
+TqvDatasourceOptions* TqvQueryBuilder::DatasourceOptions() const {
+    return fCore->DatasourceOptions();
 }
 
 void TqvQueryBuilder::SetDatasourceOptions(const TqvDatasourceOptions* AValue) {
-    CopyOptions(*fDatasourceOptions, AValue);
+    CopyOptions(*DatasourceOptions(), AValue);
 }
 
 TqvSelectListOptionValues TqvQueryBuilder::SelectListOptions() const {
-    return fSelectListOptions->ModelValues();
+    return fCore->SelectListOptions();
 }
 
 TqvFieldsListSortOptions TqvQueryBuilder::FieldsListSortOptions() const {
-    return fFieldsListOptions->SortOptions();
+    return fCore->FieldsListSortOptions();
 }
 
 TqvDatasourceImageIndexes TqvQueryBuilder::DatasourceImageIndexes() const {
-    return fAddObjectFormOptions->DatasourceImageIndexes();
+    return fCore->DatasourceImageIndexes();
 }
 
 bool TqvQueryBuilder::IsAsteriskItemVisible() const {
-    TqvBaseSyntaxProvider* provider = GetSyntaxProvider();
-    return provider && provider->IsSupportAllTableFieldsSelection() &&
-           !fFieldsListOptions->HideAsteriskItem();
+    return fCore->IsAsteriskItemVisible();
 }
 
+// ---- values kept in the option objects ----
+
 bool TqvQueryBuilder::UseCustomExpressionBuilder() const {
-    return fSelectListOptions->UseCustomExpressionBuilder != TqvAffectedColumns();
+    return GetSelectListOptions()->UseCustomExpressionBuilder != TqvAffectedColumns();
 }
 
 void TqvQueryBuilder::SetUseCustomExpressionBuilder(bool AValue) {
-    fSelectListOptions->UseCustomExpressionBuilder =
+    GetSelectListOptions()->UseCustomExpressionBuilder =
         AValue ? qvColumnExpressions | qvColumnConditions : TqvAffectedColumns();
 }
 
 int TqvQueryBuilder::ColumnWidthExpression() const {
-    return fSelectListOptions->ExpressionColumnWidth();
+    return GetSelectListOptions()->ExpressionColumnWidth();
 }
 
 void TqvQueryBuilder::SetColumnWidthExpression(int AValue) {
-    fSelectListOptions->SetExpressionColumnWidth(AValue);
+    GetSelectListOptions()->SetExpressionColumnWidth(AValue);
 }
 
 int TqvQueryBuilder::DefaultTableWidth() const {
-    return fDatasourceOptions->DefaultTableWidth();
+    return DatasourceOptions()->DefaultTableWidth();
 }
 
 void TqvQueryBuilder::SetDefaultTableWidth(int AValue) {
-    fDatasourceOptions->SetDefaultTableWidth(AValue);
+    DatasourceOptions()->SetDefaultTableWidth(AValue);
 }
 
 int TqvQueryBuilder::MaxTableHeight() const {
-    return fDatasourceOptions->MaxTableHeight();
+    return DatasourceOptions()->MaxTableHeight();
 }
 
 void TqvQueryBuilder::SetMaxTableHeight(int AValue) {
-    fDatasourceOptions->SetMaxTableHeight(AValue);
+    DatasourceOptions()->SetMaxTableHeight(AValue);
 }
 
 // ---- look ----
 
+bool TqvQueryBuilder::SnapToGrid() const {
+    return fCore->Look().DesignPane.SnapToGrid;
+}
+
+void TqvQueryBuilder::SetSnapToGrid(bool AValue) {
+    // Read when a box moves: nothing to re-apply.
+    fCore->EditLook().DesignPane.SnapToGrid = AValue;
+}
+
+int TqvQueryBuilder::GridSize() const {
+    return fCore->Look().DesignPane.GridSize;
+}
+
 void TqvQueryBuilder::SetGridSize(int AValue) {
-    fGridSize = std::clamp(AValue, 0, 100);
+    fCore->EditLook().DesignPane.GridSize = std::clamp(AValue, kMinGridSize, kMaxGridSize);
+}
+
+TqvUnionNavBarPosition TqvQueryBuilder::UnionNavBarPos() const {
+    return fCore->Look().Tabs.UnionNavBarPosition;
 }
 
 void TqvQueryBuilder::SetUnionNavBarPos(TqvUnionNavBarPosition AValue) {
-    SetLook(fUnionNavBarPosition, AValue);
+    fCore->SetLook(fCore->EditLook().Tabs.UnionNavBarPosition, AValue);
+}
+
+int TqvQueryBuilder::BorderWidth() const {
+    return fCore->Look().SidePanels.BorderWidth;
 }
 
 void TqvQueryBuilder::SetBorderWidth(int AValue) {
-    SetLook(fBorderWidth, qMax(AValue, 0));
+    fCore->SetLook(fCore->EditLook().SidePanels.BorderWidth, qMax(AValue, 0));
+}
+
+TqvBorderStyle TqvQueryBuilder::BorderStyle() const {
+    return fCore->Look().SidePanels.BorderStyle;
 }
 
 void TqvQueryBuilder::SetBorderStyle(TqvBorderStyle AValue) {
-    SetLook(fBorderStyle, AValue);
+    fCore->SetLook(fCore->EditLook().SidePanels.BorderStyle, AValue);
+}
+
+const QColor& TqvQueryBuilder::BorderColor() const {
+    return fCore->Look().SidePanels.BorderColor;
 }
 
 void TqvQueryBuilder::SetBorderColor(const QColor& AValue) {
-    SetLook(fBorderColor, AValue);
+    fCore->SetLook(fCore->EditLook().SidePanels.BorderColor, AValue);
+}
+
+int TqvQueryBuilder::SplitterHeight() const {
+    return fCore->Look().UnionPages.SplitterHeight;
 }
 
 void TqvQueryBuilder::SetSplitterHeight(int AValue) {
-    SetLook(fSplitterHeight, AValue);
+    fCore->SetLook(fCore->EditLook().UnionPages.SplitterHeight, AValue);
+}
+
+int TqvQueryBuilder::TreeSplitterWidth() const {
+    return fCore->Look().SidePanels.TreeSplitterWidth;
 }
 
 void TqvQueryBuilder::SetTreeSplitterWidth(int AValue) {
-    SetLook(fTreeSplitterWidth, AValue);
+    fCore->SetLook(fCore->EditLook().SidePanels.TreeSplitterWidth, AValue);
+}
+
+const QColor& TqvQueryBuilder::TableColor() const {
+    return fCore->Look().DatasourceBoxes.TableColor;
 }
 
 void TqvQueryBuilder::SetTableColor(const QColor& AValue) {
-    SetLook(fTableColor, AValue);
+    fCore->SetLook(fCore->EditLook().DatasourceBoxes.TableColor, AValue);
+}
+
+const QFont& TqvQueryBuilder::TableFont() const {
+    return fCore->Look().DatasourceBoxes.TableFont;
 }
 
 void TqvQueryBuilder::SetTableFont(const QFont& AValue) {
-    SetLook(fTableFont, AValue);
+    fCore->SetLook(fCore->EditLook().DatasourceBoxes.TableFont, AValue);
+}
+
+const QImage& TqvQueryBuilder::BkImage() const {
+    return fCore->Look().DesignPane.BkImage;
 }
 
 void TqvQueryBuilder::SetBkImage(const QImage& AValue) {
-    SetLook(fBkImage, AValue);
+    fCore->SetLook(fCore->EditLook().DesignPane.BkImage, AValue);
+}
+
+TqvBkImagePos TqvQueryBuilder::BkImagePos() const {
+    return fCore->Look().DesignPane.BkImagePos;
 }
 
 void TqvQueryBuilder::SetBkImagePos(TqvBkImagePos AValue) {
-    SetLook(fBkImagePos, AValue);
+    fCore->SetLook(fCore->EditLook().DesignPane.BkImagePos, AValue);
+}
+
+const QColor& TqvQueryBuilder::BkColor() const {
+    return fCore->Look().DesignPane.BkColor;
 }
 
 void TqvQueryBuilder::SetBkColor(const QColor& AValue) {
-    SetLook(fBkColor, AValue);
+    fCore->SetLook(fCore->EditLook().DesignPane.BkColor, AValue);
+}
+
+bool TqvQueryBuilder::TabHotTrack() const {
+    return fCore->Look().Tabs.TabHotTrack;
 }
 
 void TqvQueryBuilder::SetTabHotTrack(bool AValue) {
-    SetLook(fTabHotTrack, AValue);
+    fCore->SetLook(fCore->EditLook().Tabs.TabHotTrack, AValue);
+}
+
+TqvTabStyle TqvQueryBuilder::TabStyle() const {
+    return fCore->Look().Tabs.TabStyle;
 }
 
 void TqvQueryBuilder::SetTabStyle(TqvTabStyle AValue) {
-    SetLook(fTabStyle, AValue);
+    fCore->SetLook(fCore->EditLook().Tabs.TabStyle, AValue);
+}
+
+const QColor& TqvQueryBuilder::SubqueriesTabColor() const {
+    return fCore->Look().Tabs.SubqueriesTabColor;
 }
 
 void TqvQueryBuilder::SetSubqueriesTabColor(const QColor& AValue) {
-    SetLook(fSubqueriesTabColor, AValue);
+    fCore->SetLook(fCore->EditLook().Tabs.SubqueriesTabColor, AValue);
+}
+
+const QFont& TqvQueryBuilder::TreeFont() const {
+    return fCore->Look().SidePanels.TreeFont;
 }
 
 void TqvQueryBuilder::SetTreeFont(const QFont& AValue) {
-    SetLook(fTreeFont, AValue);
+    fCore->SetLook(fCore->EditLook().SidePanels.TreeFont, AValue);
+}
+
+const QFont& TqvQueryBuilder::GridFont() const {
+    return fCore->Look().Grid.GridFont;
 }
 
 void TqvQueryBuilder::SetGridFont(const QFont& AValue) {
-    SetLook(fGridFont, AValue);
+    fCore->SetLook(fCore->EditLook().Grid.GridFont, AValue);
+}
+
+const QColor& TqvQueryBuilder::GridColor() const {
+    return fCore->Look().Grid.GridColor;
 }
 
 void TqvQueryBuilder::SetGridColor(const QColor& AValue) {
-    SetLook(fGridColor, AValue);
+    fCore->SetLook(fCore->EditLook().Grid.GridColor, AValue);
+}
+
+const QColor& TqvQueryBuilder::GridAlternateRowColor() const {
+    return fCore->Look().Grid.GridAlternateRowColor;
 }
 
 void TqvQueryBuilder::SetGridAlternateRowColor(const QColor& AValue) {
-    SetLook(fGridAlternateRowColor, AValue);
+    fCore->SetLook(fCore->EditLook().Grid.GridAlternateRowColor, AValue);
+}
+
+bool TqvQueryBuilder::SwapSidePanels() const {
+    return fCore->Look().SidePanels.SwapSidePanels;
 }
 
 void TqvQueryBuilder::SetSwapSidePanels(bool AValue) {
-    SetLook(fSwapSidePanels, AValue);
+    fCore->SetLook(fCore->EditLook().SidePanels.SwapSidePanels, AValue);
+}
+
+TqvQueryPart TqvQueryBuilder::FilterTabsByActiveQueryPart() const {
+    return fCore->Look().Tabs.FilterTabsByActiveQueryPart;
 }
 
 void TqvQueryBuilder::SetFilterTabsByActiveQueryPart(TqvQueryPart AValue) {
     // The tabs are re-ordered by the settings pass.
-    SetLook(fFilterTabsByActiveQueryPart, AValue);
+    fCore->SetLook(fCore->EditLook().Tabs.FilterTabsByActiveQueryPart, AValue);
+}
+
+bool TqvQueryBuilder::OLEDragDrop() const {
+    return fCore->Look().DesignPane.OLEDragDrop;
+}
+
+void TqvQueryBuilder::SetOLEDragDrop(bool AValue) {
+    // Read when something is dropped: nothing to re-apply.
+    fCore->EditLook().DesignPane.OLEDragDrop = AValue;
+}
+
+bool TqvQueryBuilder::PartialMetadataLoading() const {
+    return fCore->PartialMetadataLoading();
+}
+
+void TqvQueryBuilder::SetPartialMetadataLoading(bool AValue) {
+    fCore->SetPartialMetadataLoading(AValue);
+}
+
+IqvExpressionEditor* TqvQueryBuilder::ExpressionEditor() const {
+    return fCore->ExpressionEditor();
+}
+
+void TqvQueryBuilder::SetExpressionEditor(IqvExpressionEditor* AValue) {
+    fCore->SetExpressionEditor(AValue);
 }
 
 // ---- the grid pane ----
 // Until the union parts have pages, the stored defaults answer and take every write.
 
 bool TqvQueryBuilder::ColumnsPaneVisible() const {
-    return fColumnsPaneVisible;
+    return fCore->Look().UnionPages.ColumnsPaneVisible;
 }
 
 void TqvQueryBuilder::SetColumnsPaneVisible(bool AValue) {
-    fColumnsPaneVisible = AValue;
-    UpdateSidePanels();
+    fCore->EditLook().UnionPages.ColumnsPaneVisible = AValue;
+    // Re-applied after every write, even of the same value.
+    fCore->UpdateSidePanels();
 }
 
 int TqvQueryBuilder::ColumnsPaneHeight() const {
-    return fDefColumnsPaneHeight;
+    return DefColumnsPaneHeight();
 }
 
 void TqvQueryBuilder::SetColumnsPaneHeight(int AValue) {
@@ -243,101 +395,33 @@ void TqvQueryBuilder::SetColumnsPaneHeight(int AValue) {
 }
 
 double TqvQueryBuilder::ColumnsPaneRatio() const {
-    return fDefColumnsPaneRatio;
+    return DefColumnsPaneRatio();
 }
 
 void TqvQueryBuilder::SetColumnsPaneRatio(double AValue) {
-    fDefColumnsPaneRatio = AValue;
+    SetDefColumnsPaneRatio(AValue);
+}
+
+int TqvQueryBuilder::DefColumnsPaneHeight() const {
+    return fCore->Look().UnionPages.DefColumnsPaneHeight;
 }
 
 void TqvQueryBuilder::SetDefColumnsPaneHeight(int AValue) {
     int value = AValue < kMinColumnsPaneHeight ? 0 : AValue;
-    if (fQuery->ControlsCreated() && value > height())
+    if (Query()->ControlsCreated() && value > height())
         value = height() * 6 / 8;
-    if (value == fDefColumnsPaneHeight)
+    TqvUnionPagesLook& pages = fCore->EditLook().UnionPages;
+    if (value == pages.DefColumnsPaneHeight)
         return;
-    fDefColumnsPaneHeight = value;
-    UpdateSidePanels();
-    fColumnsPaneHeightTmp = value;
+    pages.DefColumnsPaneHeight = value;
+    fCore->UpdateSidePanels();
+    pages.ColumnsPaneHeightTmp = value;
 }
 
-// ---- schema ----
-
-void TqvQueryBuilder::GetDatabasesList(TSQLQualifiedNamesList* ADatabasesList,
-                                       const TSQLQualifiedName* AServer) {
-    ADatabasesList->Clear();
-    if (!GetWorkOffline())
-        AskDatabasesList(ADatabasesList, AServer);
+double TqvQueryBuilder::DefColumnsPaneRatio() const {
+    return fCore->Look().UnionPages.DefColumnsPaneRatio;
 }
 
-QStringList TqvQueryBuilder::GetDatabasesList(const QString& AServer) {
-    TSQLQualifiedNamesList databases(fSQLContext.get());
-    std::unique_ptr<TSQLQualifiedName> server;
-    if (!AServer.isEmpty()) {
-        server = TSQLQualifiedName::Create(fSQLContext.get());
-        TqvBaseSyntaxProvider* provider = GetSyntaxProvider();
-        server->AddName(AServer, provider && provider->IsIdentifiersCaseSensitive());
-    }
-    AskDatabasesList(&databases, server.get());
-    QStringList names;
-    for (int i = 0; i < databases.Count(); ++i)
-        names.append(databases.GetItems(i)->QualifiedName());
-    return names;
-}
-
-void TqvQueryBuilder::AskDatabasesList(TSQLQualifiedNamesList* ADatabasesList,
-                                       const TSQLQualifiedName* AServer) {
-    TqvBaseMetadataProvider* provider = MetadataProvider();
-    if (provider == nullptr)
-        throw EqvException(QStringLiteral("Metadata provider is not specified"));
-    fSQLContext->GetDatabasesList(provider->GetConnection(), ADatabasesList, AServer);
-}
-
-const TqvMetadataObjectNotification& TqvQueryBuilder::OnObjectMetadataLoading() const {
-    return fMetadataContainer->OnObjectMetadataLoading();
-}
-
-void TqvQueryBuilder::SetOnObjectMetadataLoading(const TqvMetadataObjectNotification& AValue) {
-    fMetadataContainer->SetOnObjectMetadataLoading(AValue);
-}
-
-const TqvMetadataObjectNotification& TqvQueryBuilder::OnObjectMetadataLoaded() const {
-    return fMetadataContainer->OnObjectMetadataLoaded();
-}
-
-void TqvQueryBuilder::SetOnObjectMetadataLoaded(const TqvMetadataObjectNotification& AValue) {
-    fMetadataContainer->SetOnObjectMetadataLoaded(AValue);
-}
-
-// ---- checking and unchecking fields ----
-
-bool TqvQueryBuilder::DoDatasourceFieldAdding(TqvDatasource* ADatasource,
-                                              TqvMetadataField* AField) {
-    bool allow = true;
-    if (OnDatasourceFieldAdding)
-        OnDatasourceFieldAdding(this, ADatasource->ParentUnionSubQuery(), ADatasource, AField,
-                                allow);
-    return allow;
-}
-
-void TqvQueryBuilder::DoDatasourceFieldAdded(TqvDatasource* ADatasource, TqvMetadataField* AField,
-                                             TqvSelectItem* ASelectItem) {
-    if (OnDatasourceFieldAdded)
-        OnDatasourceFieldAdded(this, ADatasource->ParentUnionSubQuery(), ADatasource, AField,
-                               ASelectItem);
-}
-
-bool TqvQueryBuilder::DoDatasourceFieldRemoving(TqvDatasource* ADatasource,
-                                                TqvMetadataField* AField) {
-    bool allow = true;
-    if (OnDatasourceFieldRemoving)
-        OnDatasourceFieldRemoving(this, ADatasource->ParentUnionSubQuery(), ADatasource, AField,
-                                  allow);
-    return allow;
-}
-
-void TqvQueryBuilder::DoDatasourceFieldRemoved(TqvDatasource* ADatasource,
-                                               TqvMetadataField* AField) {
-    if (OnDatasourceFieldRemoved)
-        OnDatasourceFieldRemoved(this, ADatasource->ParentUnionSubQuery(), ADatasource, AField);
+void TqvQueryBuilder::SetDefColumnsPaneRatio(double AValue) {
+    fCore->EditLook().UnionPages.DefColumnsPaneRatio = AValue;
 }

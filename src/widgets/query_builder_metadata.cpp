@@ -1,73 +1,134 @@
 // The query-builder component's schema services: which objects the host lets the user
-// see, the names it hands out and the name checks the model asks for.
+// see, the names it hands out, the databases it asks for and the name checks the model
+// asks for; and the generated query names and user messages.
 
-#include "query_builder.h"
+#include "widgets/query_builder.h"
 
 #include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_object.h"
+#include "core/metadata/metadata_provider.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
 #include "model/datasource.h"
+#include "model/sub_queries_list.h"
 #include "model/sub_query.h"
 #include "model/union_sub_query.h"
+#include "platform/runtime/exceptions.h"
+#include "widgets/query_builder_core.h"
 #include "widgets/query_builder_messages.h"
 
 #include <QMessageBox>
 
-void TqvQueryBuilder::FilterMetadataObject(TqvMetadataContainer*, TqvMetadataObject* AObject,
-                                           bool& AVisible) {
-    const TqvFilterObjectEvent* handler = nullptr;
-    if (dynamic_cast<TqvMetadataTable*>(AObject))
-        handler = &OnFilterTable;
-    else if (dynamic_cast<TqvMetadataView*>(AObject))
-        handler = &OnFilterView;
-    else if (dynamic_cast<TqvMetadataProcedure*>(AObject))
-        handler = &OnFilterProcedure;
-    else if (dynamic_cast<TqvMetadataSynonym*>(AObject))
-        handler = &OnFilterSynonym;
-    if (handler && *handler)
-        (*handler)(this, AObject->FullName()->QualifiedName(), AVisible);
-}
+namespace {
 
+// The full names without quotes of the container's visible objects of that kind whose
+// system flag equals ASystem, in the container's order.
 template <class TObject>
-QStringList TqvQueryBuilder::GetObjectNames(bool ASystem) {
+QStringList VisibleObjectNames(TqvMetadataContainer* AContainer, bool ASystem) {
     QStringList names;
-    for (int i = 0; i < fMetadataContainer->Count(); ++i) {
-        TqvMetadataObject* object = fMetadataContainer->GetItems(i);
+    for (int i = 0; i < AContainer->Count(); ++i) {
+        TqvMetadataObject* object = AContainer->GetItems(i);
         if (dynamic_cast<TObject*>(object) && object->System() == ASystem &&
-            fMetadataContainer->IsMetadataObjectVisible(object))
+            AContainer->IsMetadataObjectVisible(object))
             names.append(object->FullNameStrNotQuoted());
     }
     return names;
 }
 
+// Asks the SQL context for the databases of the metadata provider's connection.
+void AskDatabasesList(TqvBaseSQLContext* AContext, TSQLQualifiedNamesList* ADatabasesList,
+                      const TSQLQualifiedName* AServer) {
+    TqvBaseMetadataProvider* provider = AContext->MetadataProvider();
+    if (provider == nullptr)
+        throw EqvException(QStringLiteral("Metadata provider is not specified"));
+    AContext->GetDatabasesList(provider->GetConnection(), ADatabasesList, AServer);
+}
+
+} // namespace
+
+void TqvQueryBuilderCore::FilterMetadataObject(TqvMetadataContainer*, TqvMetadataObject* AObject,
+                                               bool& AVisible) {
+    const TqvFilterObjectEvent* handler = nullptr;
+    if (dynamic_cast<TqvMetadataTable*>(AObject))
+        handler = &fComponent.OnFilterTable;
+    else if (dynamic_cast<TqvMetadataView*>(AObject))
+        handler = &fComponent.OnFilterView;
+    else if (dynamic_cast<TqvMetadataProcedure*>(AObject))
+        handler = &fComponent.OnFilterProcedure;
+    else if (dynamic_cast<TqvMetadataSynonym*>(AObject))
+        handler = &fComponent.OnFilterSynonym;
+    if (handler && *handler)
+        (*handler)(&fComponent, AObject->FullName()->QualifiedName(), AVisible);
+}
+
 QStringList TqvQueryBuilder::GetTableNames(bool ASystem) {
-    return GetObjectNames<TqvMetadataTable>(ASystem);
+    return VisibleObjectNames<TqvMetadataTable>(MetadataContainer(), ASystem);
 }
 
 QStringList TqvQueryBuilder::GetViewNames(bool ASystem) {
-    return GetObjectNames<TqvMetadataView>(ASystem);
+    return VisibleObjectNames<TqvMetadataView>(MetadataContainer(), ASystem);
 }
 
 QStringList TqvQueryBuilder::GetProcedureNames(bool ASystem) {
-    return GetObjectNames<TqvMetadataProcedure>(ASystem);
+    return VisibleObjectNames<TqvMetadataProcedure>(MetadataContainer(), ASystem);
 }
 
 QStringList TqvQueryBuilder::GetSynonymNames(bool ASystem) {
-    return GetObjectNames<TqvMetadataSynonym>(ASystem);
+    return VisibleObjectNames<TqvMetadataSynonym>(MetadataContainer(), ASystem);
 }
 
-bool TqvQueryBuilder::IsNameOfTable(const TSQLQualifiedName* AName) {
+bool TqvQueryBuilderCore::IsNameOfTable(const TSQLQualifiedName* AName) {
     return fMetadataContainer->FindTableByFullName(AName) != nullptr;
 }
 
-bool TqvQueryBuilder::IsNameOfView(const TSQLQualifiedName* AName) {
+bool TqvQueryBuilderCore::IsNameOfView(const TSQLQualifiedName* AName) {
     return fMetadataContainer->FindViewByFullName(AName) != nullptr;
 }
 
-bool TqvQueryBuilder::IsNameOfProcedure(const TSQLQualifiedName* AName) {
+bool TqvQueryBuilderCore::IsNameOfProcedure(const TSQLQualifiedName* AName) {
     return fMetadataContainer->FindProcedureByFullName(AName) != nullptr;
+}
+
+// ---- databases ----
+
+void TqvQueryBuilder::GetDatabasesList(TSQLQualifiedNamesList* ADatabasesList,
+                                       const TSQLQualifiedName* AServer) {
+    ADatabasesList->Clear();
+    if (!GetWorkOffline())
+        AskDatabasesList(SQLContext(), ADatabasesList, AServer);
+}
+
+QStringList TqvQueryBuilder::GetDatabasesList(const QString& AServer) {
+    TSQLQualifiedNamesList databases(SQLContext());
+    std::unique_ptr<TSQLQualifiedName> server;
+    if (!AServer.isEmpty()) {
+        server = TSQLQualifiedName::Create(SQLContext());
+        TqvBaseSyntaxProvider* provider = GetSyntaxProvider();
+        server->AddName(AServer, provider && provider->IsIdentifiersCaseSensitive());
+    }
+    AskDatabasesList(SQLContext(), &databases, server.get());
+    QStringList names;
+    for (int i = 0; i < databases.Count(); ++i)
+        names.append(databases.GetItems(i)->QualifiedName());
+    return names;
+}
+
+const TqvMetadataObjectNotification& TqvQueryBuilder::OnObjectMetadataLoading() const {
+    return MetadataContainer()->OnObjectMetadataLoading();
+}
+
+void TqvQueryBuilder::SetOnObjectMetadataLoading(const TqvMetadataObjectNotification& AValue) {
+    MetadataContainer()->SetOnObjectMetadataLoading(AValue);
+}
+
+const TqvMetadataObjectNotification& TqvQueryBuilder::OnObjectMetadataLoaded() const {
+    return MetadataContainer()->OnObjectMetadataLoaded();
+}
+
+void TqvQueryBuilder::SetOnObjectMetadataLoaded(const TqvMetadataObjectNotification& AValue) {
+    MetadataContainer()->SetOnObjectMetadataLoaded(AValue);
 }
 
 // ---- generated query names ----
@@ -77,9 +138,9 @@ TqvQueryBuilder::CreateUniqueQueryName(const QString& ABaseName) {
     const QString base = ABaseName.isEmpty() ? QStringLiteral("Query") : ABaseName;
     QString candidate;
     do
-        candidate = base + QString::number(NextQueryNameNumber());
+        candidate = base + QString::number(fCore->NextQueryNameNumber());
     while (!IsUniqueQueryName(candidate));
-    return fSQLContext->ParseIdentifierQuoteIfNeed(candidate);
+    return SQLContext()->ParseIdentifierQuoteIfNeed(candidate);
 }
 
 QString TqvQueryBuilder::CreateUniqueQueryNameStr() {
@@ -87,7 +148,7 @@ QString TqvQueryBuilder::CreateUniqueQueryNameStr() {
 }
 
 bool TqvQueryBuilder::IsUniqueQueryName(const QString& AName) const {
-    for (TqvSubQuery* subQuery : fSubQueries->GetList())
+    for (TqvSubQuery* subQuery : SubQueries().GetList())
         for (TqvUnionSubQuery* part : subQuery->PlainUnionSubQueries())
             for (TqvDatasource* datasource : part->GetChildrenRecursive<TqvDatasource>(false))
                 if (datasource->Alias().compare(AName, Qt::CaseInsensitive) == 0)
@@ -106,7 +167,7 @@ void TqvUserMessageParams::Assign(const TqvPersistent* ASource) {
     TqvPersistent::Assign(ASource);
 }
 
-void TqvQueryBuilder::DoUserMessage(TqvUserMessageId AMessageId) {
+void TqvQueryBuilderCore::DoUserMessage(TqvUserMessageId AMessageId) {
     QString text;
     switch (AMessageId) {
     case qvMsgColumnNameAlreadyUsed:
@@ -122,9 +183,9 @@ void TqvQueryBuilder::DoUserMessage(TqvUserMessageId AMessageId) {
         throw EqvException(QStringLiteral("Unknown user message ID: ") +
                            QString::number(int(AMessageId)));
     }
-    if (OnUserMessage) {
+    if (fComponent.OnUserMessage) {
         TqvUserMessageParams params(AMessageId, text);
-        OnUserMessage(this, &params);
+        fComponent.OnUserMessage(&fComponent, &params);
         return;
     }
     QMessageBox::warning(nullptr, QString(), text, QMessageBox::Ok);

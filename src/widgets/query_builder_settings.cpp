@@ -1,101 +1,117 @@
 // The query-builder component's settings that live in its SQL context's text builders.
 
-#include "query_builder.h"
+#include "widgets/query_builder.h"
 
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
 #include "model/query.h"
+#include "widgets/query_builder_core.h"
 
+#include <vector>
+
+namespace {
+
+// Applies ASet to each builder inside one update of the context.
 template <class TSet>
-void TqvQueryBuilder::SetOnBuilders(const std::vector<TSQLBuilderFast*>& ABuilders, TSet&& ASet) {
-    fSQLContext->BeginUpdate();
+void SetOnBuilders(TqvBaseSQLContext* AContext, const std::vector<TSQLBuilderFast*>& ABuilders,
+                   TSet&& ASet) {
+    AContext->BeginUpdate();
     for (TSQLBuilderFast* builder : ABuilders)
         ASet(builder);
-    fSQLContext->EndUpdate();
+    AContext->EndUpdate();
 }
 
+// The context's six text builders.
+std::vector<TSQLBuilderFast*> AllBuilders(TqvBaseSQLContext* AContext) {
+    return {AContext->SQLBuilderExpression(),
+            AContext->SQLBuilderExpressionQuoted(),
+            AContext->SQLBuilderExpressionNonQuoted(),
+            AContext->SQLBuilderExpressionForServer(),
+            AContext->SQLBuilderExpressionForServerWithoutQuotes(),
+            AContext->SQLBuilderMetadata()};
+}
+
+// One keyword mode on all six builders.
+void SetKeywordMode(TqvBaseSQLContext* AContext, void (TSQLBuilder::*ASetter)(TqvSkipKeywordMode),
+                    TqvSkipKeywordMode AValue) {
+    SetOnBuilders(AContext, AllBuilders(AContext),
+                  [ASetter, AValue](TSQLBuilderFast* ABuilder) { (ABuilder->*ASetter)(AValue); });
+}
+
+} // namespace
+
 bool TqvQueryBuilder::GetUseAltNames() const {
+    return fCore->GetUseAltNames();
+}
+
+bool TqvQueryBuilderCore::GetUseAltNames() const {
     return fSQLContext->SQLBuilderExpression()->UseAltNames();
 }
 
 void TqvQueryBuilder::SetUseAltNames(bool AValue) {
-    TqvBaseSQLContext* c = fSQLContext.get();
-    SetOnBuilders({c->SQLBuilderExpression(), c->SQLBuilderExpressionQuoted(),
+    TqvBaseSQLContext* c = SQLContext();
+    SetOnBuilders(c,
+                  {c->SQLBuilderExpression(), c->SQLBuilderExpressionQuoted(),
                    c->SQLBuilderExpressionNonQuoted(), c->SQLBuilderMetadata()},
                   [AValue](TSQLBuilderFast* ABuilder) { ABuilder->SetUseAltNames(AValue); });
 }
 
 bool TqvQueryBuilder::QuoteAllIdentifiers() const {
-    return fSQLContext->SQLBuilderExpression()->QuoteIdentifiers() == icAll;
+    return SQLContext()->SQLBuilderExpression()->QuoteIdentifiers() == icAll;
 }
 
 void TqvQueryBuilder::SetQuoteAllIdentifiers(bool AValue) {
     if (AValue == QuoteAllIdentifiers())
         return;
     const TqvIdentQuotation quotation = AValue ? icAll : icIfNeed;
+    TqvBaseSQLContext* c = SQLContext();
     SetOnBuilders(
-        {fSQLContext->SQLBuilderExpression(), fSQLContext->SQLBuilderExpressionForServer()},
+        c, {c->SQLBuilderExpression(), c->SQLBuilderExpressionForServer()},
         [quotation](TSQLBuilderFast* ABuilder) { ABuilder->SetQuoteIdentifiers(quotation); });
-    fQuery->NotifySQLUpdatedRecursive();
-}
-
-std::vector<TSQLBuilderFast*> TqvQueryBuilder::AllBuilders() const {
-    TqvBaseSQLContext* c = fSQLContext.get();
-    return {c->SQLBuilderExpression(),
-            c->SQLBuilderExpressionQuoted(),
-            c->SQLBuilderExpressionNonQuoted(),
-            c->SQLBuilderExpressionForServer(),
-            c->SQLBuilderExpressionForServerWithoutQuotes(),
-            c->SQLBuilderMetadata()};
-}
-
-void TqvQueryBuilder::SetKeywordMode(void (TSQLBuilder::*ASetter)(TqvSkipKeywordMode),
-                                     TqvSkipKeywordMode AValue) {
-    SetOnBuilders(AllBuilders(),
-                  [ASetter, AValue](TSQLBuilderFast* ABuilder) { (ABuilder->*ASetter)(AValue); });
+    Query()->NotifySQLUpdatedRecursive();
 }
 
 TqvObjectPrefixSkipping TqvQueryBuilder::ObjectPrefixSkipping() const {
-    return fSQLContext->SQLBuilderExpression()->ObjectPrefixSkipping();
+    return SQLContext()->SQLBuilderExpression()->ObjectPrefixSkipping();
 }
 
 void TqvQueryBuilder::SetObjectPrefixSkipping(TqvObjectPrefixSkipping AValue) {
     if (AValue == ObjectPrefixSkipping())
         return;
-    SetOnBuilders(AllBuilders(), [AValue](TSQLBuilderFast* ABuilder) {
+    SetOnBuilders(SQLContext(), AllBuilders(SQLContext()), [AValue](TSQLBuilderFast* ABuilder) {
         ABuilder->SetObjectPrefixSkipping(AValue);
     });
-    fQuery->NotifySQLUpdatedRecursive();
+    Query()->NotifySQLUpdatedRecursive();
 }
 
 TqvSkipKeywordMode TqvQueryBuilder::OuterKeywordInLinks() const {
-    return fSQLContext->SQLBuilderExpression()->OuterKeywordInLinks();
+    return SQLContext()->SQLBuilderExpression()->OuterKeywordInLinks();
 }
 
 void TqvQueryBuilder::SetOuterKeywordInLinks(TqvSkipKeywordMode AValue) {
-    SetKeywordMode(&TSQLBuilder::SetOuterKeywordInLinks, AValue);
+    SetKeywordMode(SQLContext(), &TSQLBuilder::SetOuterKeywordInLinks, AValue);
 }
 
 TqvSkipKeywordMode TqvQueryBuilder::InnerKeywordInLinks() const {
-    return fSQLContext->SQLBuilderExpression()->InnerKeywordInLinks();
+    return SQLContext()->SQLBuilderExpression()->InnerKeywordInLinks();
 }
 
 void TqvQueryBuilder::SetInnerKeywordInLinks(TqvSkipKeywordMode AValue) {
-    SetKeywordMode(&TSQLBuilder::SetInnerKeywordInLinks, AValue);
+    SetKeywordMode(SQLContext(), &TSQLBuilder::SetInnerKeywordInLinks, AValue);
 }
 
 TqvSkipKeywordMode TqvQueryBuilder::AsKeywordInExpressionAlias() const {
-    return fSQLContext->SQLBuilderExpression()->AsKeywordInExpressionAlias();
+    return SQLContext()->SQLBuilderExpression()->AsKeywordInExpressionAlias();
 }
 
 void TqvQueryBuilder::SetAsKeywordInExpressionAlias(TqvSkipKeywordMode AValue) {
-    SetKeywordMode(&TSQLBuilder::SetAsKeywordInExpressionAlias, AValue);
+    SetKeywordMode(SQLContext(), &TSQLBuilder::SetAsKeywordInExpressionAlias, AValue);
 }
 
 TqvSkipKeywordMode TqvQueryBuilder::AsKeywordInObjectAlias() const {
-    return fSQLContext->SQLBuilderExpression()->AsKeywordInObjectAlias();
+    return SQLContext()->SQLBuilderExpression()->AsKeywordInObjectAlias();
 }
 
 void TqvQueryBuilder::SetAsKeywordInObjectAlias(TqvSkipKeywordMode AValue) {
-    SetKeywordMode(&TSQLBuilder::SetAsKeywordInObjectAlias, AValue);
+    SetKeywordMode(SQLContext(), &TSQLBuilder::SetAsKeywordInObjectAlias, AValue);
 }

@@ -1,7 +1,7 @@
 // The SQL text road of the query-builder component: text to model, model to text,
 // sleep mode and the query-changed handling.
 
-#include "query_builder.h"
+#include "widgets/query_builder_core.h"
 
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/clauses.h"
@@ -16,7 +16,9 @@
 #include "model/model_helpers.h"
 #include "model/query.h"
 #include "model/query_layout.h"
+#include "model/sql_builder_component.h"
 #include "model/union_sub_query.h"
+#include "widgets/query_builder.h"
 #include "widgets/query_builder_messages.h"
 
 #include <QMetaObject>
@@ -35,7 +37,7 @@ bool IsBlankText(const QString& AText) {
 
 // ---- writing SQL ----
 
-void TqvQueryBuilder::SetSyncSql(const QString& AValue) {
+void TqvQueryBuilderCore::SetSyncSql(const QString& AValue) {
     fLog.Debug(QStringLiteral("SetSyncSql: Sql = \"") + AValue + QLatin1Char('"'));
     if (fAllowSleepMode && !IsBlankText(AValue) && !IsSelectStatement(AValue)) {
         SetSleepMode(true);
@@ -53,12 +55,12 @@ void TqvQueryBuilder::SetSyncSql(const QString& AValue) {
         LoadQueryFromAST(std::move(statement));
 }
 
-bool TqvQueryBuilder::IsSelectStatement(const QString& ASQL) const {
+bool TqvQueryBuilderCore::IsSelectStatement(const QString& ASQL) const {
     return fSQLContext->IsSelectStatement(ASQL);
 }
 
-std::unique_ptr<TSQLSelectStatement> TqvQueryBuilder::ParseSQLText(const QString& AText) {
-    if (!GetSyntaxProvider())
+std::unique_ptr<TSQLSelectStatement> TqvQueryBuilderCore::ParseSQLText(const QString& AText) {
+    if (!fSQLContext->SyntaxProvider())
         throw EqvException(qvNoSyntaxProviderMessage());
     try {
         std::unique_ptr<TSQLSelectStatement> statement;
@@ -71,21 +73,21 @@ std::unique_ptr<TSQLSelectStatement> TqvQueryBuilder::ParseSQLText(const QString
             CheckUnknownObjects(statement.get());
         return statement;
     } catch (const EqvSQLError& E) {
-        if (!OnSQLError)
+        if (!fComponent.OnSQLError)
             throw;
         TqvPos position = E.ErrorPos();
-        OnSQLError(this, AText, E.Message(), E.ErrorTokenValue(), position);
+        fComponent.OnSQLError(&fComponent, AText, E.Message(), E.ErrorTokenValue(), position);
         return nullptr;
     }
 }
 
-std::unique_ptr<TSQLSelectStatement> TqvQueryBuilder::NewDefaultStatement() {
+std::unique_ptr<TSQLSelectStatement> TqvQueryBuilderCore::NewDefaultStatement() {
     std::unique_ptr<TSQLSelectStatement> statement = TSQLSelectStatement::Create(fSQLContext.get());
     statement->Add(qvNewSelectOfAllColumns(fSQLContext.get()));
     return statement;
 }
 
-void TqvQueryBuilder::PrepareParsedStatement(TSQLSelectStatement* AStatement) {
+void TqvQueryBuilderCore::PrepareParsedStatement(TSQLSelectStatement* AStatement) {
     // An ORDER BY after a single SELECT belongs to that SELECT.
     if (AStatement->OrderBy && AStatement->Count() == 1) {
         auto* select = qvAstCast<TSQLSubQuerySelectExpression>(AStatement->GetItems(0));
@@ -102,7 +104,7 @@ void TqvQueryBuilder::PrepareParsedStatement(TSQLSelectStatement* AStatement) {
     AStatement->PrepareAndFixupRecursive();
 }
 
-void TqvQueryBuilder::CheckUnknownObjects(TSQLSelectStatement* AStatement) {
+void TqvQueryBuilderCore::CheckUnknownObjects(TSQLSelectStatement* AStatement) {
     TastNodeBaseList nodes;
     AStatement->GetMyChildrenRecursive(nodes, true);
     for (TastNodeBase* node : nodes) {
@@ -119,7 +121,7 @@ void TqvQueryBuilder::CheckUnknownObjects(TSQLSelectStatement* AStatement) {
     }
 }
 
-void TqvQueryBuilder::SetSqlAst(std::unique_ptr<TSQLSelectStatement> AValue) {
+void TqvQueryBuilderCore::SetSqlAst(std::unique_ptr<TSQLSelectStatement> AValue) {
     if (!AValue)
         throw EqvException(QStringLiteral("TqvQueryBuilder.SetSqlAst: cannot load null AST tree"));
     if (AValue->SQLContext() != fSQLContext.get())
@@ -129,7 +131,7 @@ void TqvQueryBuilder::SetSqlAst(std::unique_ptr<TSQLSelectStatement> AValue) {
     LoadQueryFromAST(std::move(AValue));
 }
 
-void TqvQueryBuilder::LoadQueryFromAST(std::unique_ptr<TSQLSelectStatement> AStatement) {
+void TqvQueryBuilderCore::LoadQueryFromAST(std::unique_ptr<TSQLSelectStatement> AStatement) {
     QV_ASSERT(AStatement != nullptr && AStatement->SQLContext() == fSQLContext.get());
     {
         TqvComponentUpdateScope update(this);
@@ -144,23 +146,20 @@ void TqvQueryBuilder::LoadQueryFromAST(std::unique_ptr<TSQLSelectStatement> ASta
             TqvLayout::SetLayout(fQuery.get(), layout.get());
     }
     // The old model's controls go once the current event has returned.
-    if (!fDestroyContainedControlsMsgPosted && !fControlsToDestroy.isEmpty()) {
-        fDestroyContainedControlsMsgPosted = true;
-        QMetaObject::invokeMethod(
-            this, [this] { DestroyQueuedControls(); }, Qt::QueuedConnection);
-    }
+    if (!fControlsToDestroy.isEmpty())
+        PostDestroyQueuedControls();
 }
 
 // ---- clearing ----
 
-void TqvQueryBuilder::ClearQuery() {
+void TqvQueryBuilderCore::ClearQuery() {
     fQuery->SetActiveUnionSubquery(nullptr);
     fActiveSubQuery = fQuery.get();
     fUniqueQueryNameCounter = 1;
     fQuery->Clear();
 }
 
-void TqvQueryBuilder::Clear() {
+void TqvQueryBuilderCore::Clear() {
     TqvComponentUpdateScope update(this);
     std::unique_ptr<TqvLayoutItem> layout;
     if (fQuery->ControlsCreated())
@@ -169,12 +168,12 @@ void TqvQueryBuilder::Clear() {
         fQuery->SetActiveUnionSubquery(nullptr);
         if (fActiveSubQuery == fQuery.get()) {
             bool allow = true;
-            if (OnActiveSubQueryChanging)
-                OnActiveSubQueryChanging(this, fQuery.get(), allow);
-            fSubQueryChanging.Fire(this);
-            if (OnActiveSubQueryChanged)
-                OnActiveSubQueryChanged(this, fQuery.get());
-            fSubQueryChanged.Fire(this);
+            if (fComponent.OnActiveSubQueryChanging)
+                fComponent.OnActiveSubQueryChanging(&fComponent, fQuery.get(), allow);
+            fSubQueryChanging.Fire(&fComponent);
+            if (fComponent.OnActiveSubQueryChanged)
+                fComponent.OnActiveSubQueryChanged(&fComponent, fQuery.get());
+            fSubQueryChanged.Fire(&fComponent);
         } else {
             SetActiveSubQuery(fQuery.get());
         }
@@ -189,7 +188,7 @@ void TqvQueryBuilder::Clear() {
 
 // ---- reading SQL ----
 
-QString TqvQueryBuilder::GetSyncSql() {
+QString TqvQueryBuilderCore::GetSyncSql() {
     if (fSleepMode)
         return fSleepModeText;
     if (IsEmptySelectStatement(GetResultQueryAST()))
@@ -197,7 +196,7 @@ QString TqvQueryBuilder::GetSyncSql() {
     return fQuery->GetResultSQL(fSQLContext->SQLBuilderExpressionForServer());
 }
 
-QString TqvQueryBuilder::GetActivePartSQL(TqvQueryPart ATargetQueryPart) {
+QString TqvQueryBuilderCore::GetActivePartSQL(TqvQueryPart ATargetQueryPart) {
     switch (ATargetQueryPart) {
     case qvqpQuery:
         if (fSleepMode)
@@ -213,20 +212,21 @@ QString TqvQueryBuilder::GetActivePartSQL(TqvQueryPart ATargetQueryPart) {
     return QString();
 }
 
-std::unique_ptr<TSQLSelectStatement> TqvQueryBuilder::GetSqlAst(TqvBaseSQLContext* ASqlContext) {
+std::unique_ptr<TSQLSelectStatement>
+TqvQueryBuilderCore::GetSqlAst(TqvBaseSQLContext* ASqlContext) {
     if (fSleepMode)
         return nullptr;
     GetResultQueryAST();
     return qvAstDowncast<TSQLSelectStatement>(fQuery->CloneResultAST(ASqlContext));
 }
 
-TSQLSelectStatement* TqvQueryBuilder::GetResultQueryAST() {
+TSQLSelectStatement* TqvQueryBuilderCore::GetResultQueryAST() {
     if (!fResultQueryAST)
         RebuildResultQueryAST();
     return fResultQueryAST.get();
 }
 
-void TqvQueryBuilder::RebuildResultQueryAST() {
+void TqvQueryBuilderCore::RebuildResultQueryAST() {
     fResultQueryAST.reset();
     std::unique_ptr<TSQLSelectStatement> statement =
         qvAstDowncast<TSQLSelectStatement>(fQuery->ResultAST());
@@ -235,24 +235,24 @@ void TqvQueryBuilder::RebuildResultQueryAST() {
     fResultQueryAST = std::move(statement);
 }
 
-void TqvQueryBuilder::DropResultQueryAST() {
+void TqvQueryBuilderCore::DropResultQueryAST() {
     fResultQueryAST.reset();
 }
 
 // ---- sleep mode ----
 
-void TqvQueryBuilder::SetSleepMode(bool AValue) {
+void TqvQueryBuilderCore::SetSleepMode(bool AValue) {
     if (fSleepMode == AValue)
         return;
     fSleepMode = AValue;
     if (!AValue)
         fSleepModeText.clear();
-    const TNotifyEvent& event = AValue ? OnSleep : OnWake;
+    const TNotifyEvent& event = AValue ? fComponent.OnSleep : fComponent.OnWake;
     if (event)
-        event(this);
+        event(&fComponent);
 }
 
-void TqvQueryBuilder::SetSleepModeText(const QString& AText) {
+void TqvQueryBuilderCore::SetSleepModeText(const QString& AText) {
     if (AText == fSleepModeText)
         return;
     // Cleared by the outermost EndUpdate, so the change the clearing announces does
@@ -266,7 +266,7 @@ void TqvQueryBuilder::SetSleepModeText(const QString& AText) {
     fQuery->NotifySQLUpdated();
 }
 
-void TqvQueryBuilder::WakeRefused() {
+void TqvQueryBuilderCore::WakeRefused() {
     fSleepModeSettingText = true;
     TqvComponentUpdateScope update(this);
     Clear();
@@ -274,10 +274,10 @@ void TqvQueryBuilder::WakeRefused() {
 
 // ---- changes ----
 
-void TqvQueryBuilder::HandleQueryChanged() {
+void TqvQueryBuilderCore::HandleQueryChanged() {
     bool allow = true;
-    if (fSleepMode && !fSleepModeSettingText && OnWakeQuery)
-        OnWakeQuery(this, allow);
+    if (fSleepMode && !fSleepModeSettingText && fComponent.OnWakeQuery)
+        fComponent.OnWakeQuery(&fComponent, allow);
     if (allow) {
         if (!fSleepModeSettingText)
             SetSleepMode(false);
@@ -285,17 +285,17 @@ void TqvQueryBuilder::HandleQueryChanged() {
         DoSQLUpdated();
     } else if (fSleepMode) {
         QMetaObject::invokeMethod(
-            this, [this] { WakeRefused(); }, Qt::QueuedConnection);
+            &fComponent, [this] { WakeRefused(); }, Qt::QueuedConnection);
     }
 }
 
-void TqvQueryBuilder::DoSQLUpdated() {
-    if (OnSQLUpdated)
-        OnSQLUpdated(this);
-    fOnSqlUpdatedEvent.Fire(this);
+void TqvQueryBuilderCore::DoSQLUpdated() {
+    if (fComponent.OnSQLUpdated)
+        fComponent.OnSQLUpdated(&fComponent);
+    fOnSqlUpdatedEvent.Fire(&fComponent);
 }
 
-void TqvQueryBuilder::HandleSyntaxProviderChanged(TqvObject*) {
+void TqvQueryBuilderCore::HandleSyntaxProviderChanged(TqvObject*) {
     if (!fDestroying)
         HandleQueryChanged();
 }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "model/query_builder_editing.h"
+#include "model/query_builder_intf.h"
+#include "widgets/query_builder_look.h"
+
+class IqvExpressionEditor;
+class QWidget;
+class TqvAddObjectFormOptions;
+class TqvDatasourceOptions;
+class TqvDesignPaneOptions;
+class TqvFieldsListOptions;
+class TqvLinkOptions;
+class TqvMetadataContainer;
+class TqvMetadataFilter;
+class TqvMetadataTreeOptions;
+class TqvOptionsView;
+class TqvSelectItem;
+class TqvSelectListOptions;
+class TqvSubQueriesList;
+class TqvTreeOptions;
+
+// The query-builder component as its own controls and workers see it: the side panels,
+// tabs and union bars, the design pane with its boxes, field lists and link lines, the
+// select-list grids, the two trees and the metadata-loading thread. Next to what every
+// model object uses (IqvQueryBuilder) and the editing services (IqvQueryBuilderEditing)
+// it gives the look, the option objects, the schema and the host events the controls
+// raise. A control includes this header, not the component's, and keeps a plain pointer
+// to the site: the component owns the site and frees its controls before it.
+class IqvQueryBuilderSite : public IqvQueryBuilder, public IqvQueryBuilderEditing {
+public:
+    // ---- the component ----
+
+    // The component's widget: the parent of its side panels and page control, and the
+    // receiver of its posted messages.
+    virtual QWidget* ComponentWidget() const = 0;
+    // Re-applied to the controls by the settings pass whenever a value changes.
+    virtual const TqvQueryBuilderLook& Look() const = 0;
+    virtual bool SubQueryTabsVisible() const = 0;
+    virtual bool UnionNavBarVisible() const = 0;
+
+    // ---- the option objects (owned by the component) ----
+    // The select-list and link objects are read through Get...: the plain names give the
+    // values the query model reads.
+
+    virtual TqvAddObjectFormOptions* AddObjectFormOptions() const = 0;
+    virtual TqvTreeOptions* TreeOptions() const = 0;
+    virtual TqvMetadataTreeOptions* TreeOptionsMetadata() const = 0;
+    virtual TqvSelectListOptions* GetSelectListOptions() const = 0;
+    virtual TqvFieldsListOptions* FieldsListOptions() const = 0;
+    virtual TqvLinkOptions* GetLinkOptions() const = 0;
+    virtual TqvOptionsView* OptionsView() const = 0;
+    virtual TqvDesignPaneOptions* DesignPaneOptions() const = 0;
+    virtual TqvDatasourceOptions* DatasourceOptions() const = 0;
+    // The grid's external expression editor; null when none.
+    virtual IqvExpressionEditor* ExpressionEditor() const = 0;
+
+    // ---- the schema and the sub-queries ----
+
+    virtual TqvMetadataContainer* MetadataContainer() const = 0;
+    virtual TqvMetadataFilter* MetadataFilter() const = 0;
+    virtual bool GetWorkOffline() const = 0;
+    // Objects met while editing are loaded from the server as needed.
+    virtual bool PartialMetadataLoading() const = 0;
+    // Every sub-query of the model, the root query first, in creation order.
+    virtual const TqvSubQueriesList& SubQueries() const = 0;
+
+    // ---- checking and unchecking a field of a box (the field lists and the grid) ----
+
+    // The host's answer (True without a handler).
+    virtual bool DoDatasourceFieldAdding(TqvDatasource* ADatasource, TqvMetadataField* AField) = 0;
+    virtual void DoDatasourceFieldAdded(TqvDatasource* ADatasource, TqvMetadataField* AField,
+                                        TqvSelectItem* ASelectItem) = 0;
+    virtual bool DoDatasourceFieldRemoving(TqvDatasource* ADatasource,
+                                           TqvMetadataField* AField) = 0;
+    virtual void DoDatasourceFieldRemoved(TqvDatasource* ADatasource, TqvMetadataField* AField) = 0;
+};
