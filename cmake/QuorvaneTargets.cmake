@@ -31,14 +31,38 @@ function(quorvane_use_pch target)
   target_precompile_headers(${target} REUSE_FROM quorvane_pch)
 endfunction()
 
-# A static library of the pack: its folder is the include root (src/), warnings on.
+# The precompiled header of the widgets layer, next to the shared one: the shared one's
+# headers and the Qt Widgets and Gui ones its controls are made of (widgets, painting,
+# events, menus, item views). Its users link Qt Widgets, which adds QT_WIDGETS_LIB and
+# QT_GUI_LIB to their definitions, so it is built with Qt Widgets as well, and made by the
+# directory that found Qt Widgets (its imported targets are not seen above it). A target
+# takes it with quorvane_library(... PCH quorvane_widgets_pch).
+function(quorvane_widgets_pch)
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/quorvane_widgets_pch.cpp
+    CONTENT "// Compiles the precompiled header of the widgets layer.\n")
+  add_library(quorvane_widgets_pch OBJECT ${CMAKE_CURRENT_BINARY_DIR}/quorvane_widgets_pch.cpp)
+  target_link_libraries(quorvane_widgets_pch PRIVATE Qt6::Widgets)
+  target_compile_definitions(quorvane_widgets_pch PRIVATE QT_NO_KEYWORDS)
+  target_precompile_headers(quorvane_widgets_pch PRIVATE
+    <QObject> <QString> <QStringList> <QList> <QHash> <QVariant> <memory> <vector>
+    <QWidget> <QPainter> <QMouseEvent> <QMenu> <QAction> <QImage> <QFont> <QColor>
+    <QAbstractItemView> <QTreeView> <QHeaderView>)
+  quorvane_warnings(quorvane_widgets_pch)
+endfunction()
+
+# A static library of the pack: its folder is the include root (src/), warnings on. It
+# reuses the shared precompiled header unless PCH names another.
 function(quorvane_library target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "SOURCES;PUBLIC_LIBS" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS})
   target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
-  quorvane_use_pch(${target})
+  if(ARG_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${ARG_PCH})
+  else()
+    quorvane_use_pch(${target})
+  endif()
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   quorvane_warnings(${target})
 endfunction()
