@@ -6,7 +6,9 @@
 # root for grammars outside src/), so that
 #   src/dialects/ansi/sql92.grammar      is included as "dialects/ansi/sql92_parser.h"
 #   tests/core/sql/grammar/test.grammar  is included as "tests/core/sql/grammar/test_parser.h"
-# The grammar and every file it imports are dependencies (through a depfile).
+# The grammar and every file it imports are dependencies (through a depfile). Warnings
+# are errors: a grammar whose actions keep its parser from a single-pass build does not
+# compile unless it declares "twopass;".
 function(quorvane_grammar target grammar)
   get_filename_component(grammar_path ${grammar} ABSOLUTE)
   get_filename_component(grammar_dir ${grammar_path} DIRECTORY)
@@ -31,7 +33,7 @@ function(quorvane_grammar target grammar)
   add_custom_command(
     OUTPUT ${header} ${source}
     COMMAND qvgrammar ${grammar_path} --header ${header} --source ${source}
-            --include ${include_name} --depfile ${depfile}
+            --include ${include_name} --depfile ${depfile} --werror
     DEPENDS qvgrammar ${grammar_path}
     DEPFILE ${depfile}
     COMMENT "Compiling grammar ${grammar}"

@@ -12,10 +12,6 @@ namespace {
 // The kind constant of the end of input, the same in every dialect.
 const char* const kEofKind = "qvTokenEof";
 
-std::string Where(const TqvGrammarPos& pos) {
-    return pos.File + ":" + std::to_string(pos.Line);
-}
-
 // What a sequence or item can match first, and whether it can match nothing.
 struct TqvStartInfo {
     bool Nullable = true;
@@ -109,7 +105,7 @@ private:
             if (!inserted) {
                 Error(token.Symbol.Pos, "token " + token.Symbol.Spelling() +
                                             " declared twice (first at " +
-                                            Where(fGrammar.Tokens[known->second].Symbol.Pos) + ")");
+                                            fGrammar.Tokens[known->second].Symbol.Pos.Text() + ")");
                 continue;
             }
             auto [kind, added] = kindIndex.emplace(token.CppKind, int(fGrammar.Kinds.size()));
@@ -129,11 +125,11 @@ private:
             auto [known, inserted] = first.emplace(rule.Name, int(i));
             if (!inserted)
                 Error(rule.Pos, "rule " + rule.Name + " defined twice (first at " +
-                                    Where(fGrammar.Rules[known->second].Pos) + ")");
+                                    fGrammar.Rules[known->second].Pos.Text() + ")");
             auto token = fTokens.find(rule.Name);
             if (token != fTokens.end())
                 Error(rule.Pos, "rule " + rule.Name + " has the name of a token declared at " +
-                                    Where(fGrammar.Tokens[token->second].Symbol.Pos));
+                                    fGrammar.Tokens[token->second].Symbol.Pos.Text());
         }
     }
 
@@ -193,7 +189,7 @@ private:
             auto [known, inserted] = seen.emplace(entry.Name, entry.Pos);
             if (!inserted)
                 Error(entry.Pos, "entry " + entry.Name + " declared twice (first at " +
-                                     Where(known->second) + ")");
+                                     known->second.Text() + ")");
             entry.Rule = fGrammar.FindRule(entry.RuleName);
             if (entry.Rule < 0)
                 Error(entry.Pos, "entry " + entry.Name + " names undefined rule " + entry.RuleName);

@@ -9,11 +9,6 @@
 
 namespace {
 
-TqvGrammarOutput AnalyzeAndEmit(TqvGrammar& grammar, const TqvGrammarEmitOptions& options) {
-    TqvGrammarAnalysis::Analyze(grammar);
-    return TqvGrammarEmitter::Emit(grammar, options);
-}
-
 void WriteIfChanged(const std::string& path, const std::string& text) {
     {
         std::ifstream old(path, std::ios::binary);
@@ -54,25 +49,45 @@ std::string DepFileText(const TqvGrammarCompileRequest& request, const TqvGramma
     return text + '\n';
 }
 
+// The hand-over problems with the severity given.
+std::vector<TqvGrammarDiagnostic> HandOverProblems(const TqvGrammar& grammar,
+                                                   TqvGrammarSeverity severity) {
+    std::vector<TqvGrammarDiagnostic> problems = grammar.HandOverProblems;
+    for (TqvGrammarDiagnostic& problem : problems)
+        problem.Severity = severity;
+    return problems;
+}
+
 } // namespace
 
 TqvGrammarOutput CompileGrammarText(const std::string& text, const std::string& fileName,
                                     const TqvGrammarEmitOptions& options) {
     TqvGrammar grammar = TqvGrammarReader::ReadText(text, fileName);
-    return AnalyzeAndEmit(grammar, options);
+    TqvGrammarAnalysis::Analyze(grammar);
+    return TqvGrammarEmitter::Emit(grammar, options);
 }
 
-void CompileGrammar(const TqvGrammarCompileRequest& request) {
+TqvGrammarCompileResult CompileGrammar(const TqvGrammarCompileRequest& request) {
     TqvGrammar grammar = TqvGrammarReader::ReadFile(request.GrammarFile);
+    TqvGrammarAnalysis::Analyze(grammar);
+    TqvGrammarCompileResult result;
+    if (grammar.TwoPass)
+        result.Notes = HandOverProblems(grammar, TqvGrammarSeverity::Note);
+    else if (!request.WarningsAsErrors)
+        result.Warnings = HandOverProblems(grammar, TqvGrammarSeverity::Warning);
+    else if (!grammar.HandOverProblems.empty())
+        throw EqvGrammarError(HandOverProblems(grammar, TqvGrammarSeverity::Error));
+    result.Fallbacks = qvFindFallbacks(grammar);
     TqvGrammarEmitOptions options;
     options.HeaderInclude = request.HeaderInclude;
     if (request.LineDirectives) {
         options.HeaderFile = std::filesystem::absolute(request.HeaderFile).string();
         options.SourceFile = std::filesystem::absolute(request.SourceFile).string();
     }
-    const TqvGrammarOutput output = AnalyzeAndEmit(grammar, options);
+    const TqvGrammarOutput output = TqvGrammarEmitter::Emit(grammar, options);
     WriteIfChanged(request.HeaderFile, output.Header);
     WriteIfChanged(request.SourceFile, output.Source);
     if (!request.DepFile.empty())
         WriteIfChanged(request.DepFile, DepFileText(request, grammar));
+    return result;
 }

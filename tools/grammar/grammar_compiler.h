@@ -1,8 +1,10 @@
 #pragma once
 
 #include "grammar_emitter.h"
+#include "grammar_fallback.h"
 
 #include <string>
+#include <vector>
 
 struct TqvGrammarCompileRequest {
     std::string GrammarFile;
@@ -11,6 +13,17 @@ struct TqvGrammarCompileRequest {
     std::string HeaderInclude; // how the generated source includes the generated header
     std::string DepFile;       // optional: a make-style list of the grammar files read
     bool LineDirectives = true;
+    bool WarningsAsErrors = false;
+};
+
+// What compiling a grammar tells besides the files it writes.
+struct TqvGrammarCompileResult {
+    // Places where the actions keep the parser from a single-pass build.
+    std::vector<TqvGrammarDiagnostic> Warnings;
+    // The same places in a grammar declared "twopass", for the report.
+    std::vector<TqvGrammarDiagnostic> Notes;
+    // Groups where a way held alone may go over to following all ways at once.
+    std::vector<TqvGrammarFallback> Fallbacks;
 };
 
 // Reads, analyses and emits a grammar in memory.
@@ -19,6 +32,7 @@ TqvGrammarOutput CompileGrammarText(const std::string& text, const std::string& 
 
 // The whole tool: reads the grammar file and its imports, writes the header and the
 // source (each only when its text changed, so that nothing rebuilds needlessly) and
-// the dependency file. Raises EqvGrammarError for a bad grammar and
+// the dependency file. Raises EqvGrammarError for a bad grammar, and for one with
+// warnings when they count as errors (then nothing is written), and
 // std::runtime_error when a file cannot be written.
-void CompileGrammar(const TqvGrammarCompileRequest& request);
+TqvGrammarCompileResult CompileGrammar(const TqvGrammarCompileRequest& request);

@@ -204,7 +204,7 @@ TqvGrammarConstants::ClassesOf(const std::vector<TqvKindIndexSet>& sets) const {
     }
     classes.Count = int(classOfSignature.size());
     if (classes.Count > 256)
-        throw EqvGrammarError(TqvGrammarPos{},
+        throw EqvGrammarError(TqvGrammarPos{fGrammar.MainFile},
                               "the lookahead tables tell more than 256 classes of kinds apart");
     return classes;
 }

@@ -178,7 +178,7 @@ private:
         fHeader.Line("public:");
         fHeader.Indent();
         fHeader.Line("using TqvBaseParser::TqvBaseParser;");
-        if (fGrammar.HandOverProblems.empty())
+        if (fGrammar.BuildsInOnePass())
             fHeader.Line("bool BuildsInOnePass() const override { return true; }");
         for (const TqvGrammarEntry& entry : fGrammar.Entries) {
             const std::string suffix = OverridesBase(entry.Name) ? " override;" : ";";

@@ -1,7 +1,22 @@
 #include "grammar_error.h"
 
+std::string TqvGrammarPos::Text() const {
+    std::string text = File;
+    if (Line > 0) {
+        text += ':' + std::to_string(Line);
+        if (Column > 0)
+            text += ':' + std::to_string(Column);
+    }
+    return text;
+}
+
 std::string TqvGrammarDiagnostic::Text() const {
-    return Pos.File + ":" + std::to_string(Pos.Line) + ": " + Message;
+    const char* severity = "error";
+    if (Severity == TqvGrammarSeverity::Warning)
+        severity = "warning";
+    else if (Severity == TqvGrammarSeverity::Note)
+        severity = "note";
+    return Pos.Text() + ": " + severity + ": " + Message;
 }
 
 namespace {

@@ -4,16 +4,25 @@
 #include <string>
 #include <vector>
 
-// A place in a grammar file, for messages.
+// A place in a grammar file, for messages. Line and column count from 1; 0 means not
+// known (a whole file, or a whole line).
 struct TqvGrammarPos {
     std::string File;
     int Line = 0;
+    int Column = 0;
+
+    // "file:line:column", leaving out what is not known.
+    std::string Text() const;
 };
 
-// One problem found in a grammar, written "file:line: message".
+enum class TqvGrammarSeverity { Error, Warning, Note };
+
+// One problem found in a grammar, written "file:line:column: error: message" (or
+// "warning:", "note:"), as compilers write theirs, so that editors can go to the place.
 struct TqvGrammarDiagnostic {
     TqvGrammarPos Pos;
     std::string Message;
+    TqvGrammarSeverity Severity = TqvGrammarSeverity::Error;
 
     std::string Text() const;
 };

@@ -1,5 +1,6 @@
 #include "grammar_hand_over.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -76,7 +77,12 @@ private:
     }
 
     bool HandsOut(const TqvGrammarItem& call) const {
-        return call.Rule >= 0 && !fGrammar.Rules[std::size_t(call.Rule)].OutParams.empty();
+        if (call.Rule < 0)
+            return false;
+        const std::vector<TqvGrammarOutParam>& outs =
+            fGrammar.Rules[std::size_t(call.Rule)].OutParams;
+        return std::any_of(outs.begin(), outs.end(),
+                           [](const TqvGrammarOutParam& out) { return out.PlainPointer; });
     }
 
     void Check(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence,
@@ -103,8 +109,9 @@ private:
     void CheckAction(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence,
                      std::size_t index, const TqvAfter& after) {
         const TqvGrammarItem& action = sequence.Items[index];
-        for (const std::string& name : rule.OutParams) {
-            if (!Assigns(action.Code.Text, name))
+        for (const TqvGrammarOutParam& out : rule.OutParams) {
+            const std::string& name = out.Name;
+            if (!out.PlainPointer || !Assigns(action.Code.Text, name))
                 continue;
             if (const std::string stop = FirstStop(sequence, index + 1, after, false);
                 !stop.empty())
@@ -116,7 +123,7 @@ private:
     }
 
     void Report(const TqvGrammarPos& pos, const std::string& message) {
-        fProblems.push_back({pos, message});
+        fProblems.push_back({pos, message, TqvGrammarSeverity::Warning});
     }
 
     const TqvGrammar& fGrammar;

@@ -1,9 +1,9 @@
 #include "grammar_lookahead_emitter.h"
 
 #include "code_text.h"
+#include "grammar_paths.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -12,15 +12,6 @@ TqvKindIndexSet SetOf(const std::vector<TqvGrammarSymbol>& symbols) {
     for (const TqvGrammarSymbol& symbol : symbols)
         set.insert(symbol.Kind);
     return set;
-}
-
-TqvKindIndexSet Narrowed(const TqvKindIndexSet& viable, const TqvKindTest& test) {
-    if (!test)
-        return viable;
-    TqvKindIndexSet both;
-    std::set_intersection(viable.begin(), viable.end(), test->begin(), test->end(),
-                          std::inserter(both, both.end()));
-    return both;
 }
 
 // What a single-way form does when the reading goes on with several ways or none.
@@ -54,7 +45,7 @@ void TqvLookaheadEmitter::DeclarePrivate(const TqvGrammarRule& rule, TqvCodeWrit
                 continue;
             header.Line("void " + GroupName(rule, item, "All") + "(TqvWayPointsList& ways);");
             header.Line("bool " + GroupName(rule, item, "One") + "(TqvWayPointsList& ways);");
-            if (item.Bodies.size() <= kMaxPaths)
+            if (item.Bodies.size() <= kMaxGroupPaths)
                 header.Line("std::uint64_t " + PathsName(rule, item) + "(const TqvWayPoint* way);");
             header.Line("int " + DecideName(rule, item) + "();");
             for (const TqvGrammarSequence& body : item.Bodies)
@@ -126,7 +117,7 @@ void TqvLookaheadEmitter::WriteGroups(const TqvGrammarRule& rule,
             RepetitionAll(rule, item);
         fSource.Line("DropEquivalentWays(ways);");
         Close();
-        if (item.Bodies.size() <= kMaxPaths)
+        if (item.Bodies.size() <= kMaxGroupPaths)
             WritePaths(rule, item);
         WriteDecide(rule, item);
         Open("bool " + fGrammar.ParserName + "::" + GroupName(rule, item, "One") +
@@ -188,14 +179,15 @@ void TqvLookaheadEmitter::AlternativesAll(const TqvGrammarRule& rule, const TqvG
         if (!body.Annotations.Resolvers.empty()) {
             const bool last = k + 1 == group.Bodies.size();
             fSource.Line(last ? "ways.MoveFrom(*source);" : "ways.CopyFrom(*source);");
-            fSource.Line("if (" + ListTests(body.Annotations, EntrySet(group, k), "ways") + ") {");
+            fSource.Line("if (" + ListTests(body.Annotations, qvEntrySet(group, k), "ways") +
+                         ") {");
             fSource.Indent();
             fSource.Line("AdvanceWays(ways, " + decision + ");");
         } else {
-            fSource.Line(
-                "if (" +
-                KindCall("CopyAdvancedWays", "ways, *source", EntrySet(group, k), ", " + decision) +
-                ") {");
+            fSource.Line("if (" +
+                         KindCall("CopyAdvancedWays", "ways, *source", qvEntrySet(group, k),
+                                  ", " + decision) +
+                         ") {");
             fSource.Indent();
         }
         SequenceAll(rule, body);
@@ -211,8 +203,8 @@ void TqvLookaheadEmitter::AlternativesAll(const TqvGrammarRule& rule, const TqvG
 void TqvLookaheadEmitter::OptionAll(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
     const TqvGrammarSequence& body = group.Bodies.front();
     fSource.Line("TqvScopedWayList skipped(fWayLists);");
-    fSource.Line(KindCall("CopyAdvancedWays", "*skipped, ways", SkipSet(group), ", 0") + ";");
-    std::string condition = ListTests(body.Annotations, EntrySet(group, 0), "ways");
+    fSource.Line(KindCall("CopyAdvancedWays", "*skipped, ways", qvSkipSet(group), ", 0") + ";");
+    std::string condition = ListTests(body.Annotations, qvEntrySet(group, 0), "ways");
     if (!body.Annotations.Predicates.empty())
         condition = PredicateTests(body.Annotations) + " && " + condition;
     OpenIf(body.Annotations, condition);
@@ -232,17 +224,17 @@ void TqvLookaheadEmitter::OptionAll(const TqvGrammarRule& rule, const TqvGrammar
 void TqvLookaheadEmitter::RepetitionAll(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
     const TqvGrammarSequence& body = group.Bodies.front();
     fSource.Line("TqvScopedWayList exits(fWayLists);");
-    fSource.Line(KindCall("CopyAdvancedWays", "*exits, ways", SkipSet(group), ", 0") + ";");
+    fSource.Line(KindCall("CopyAdvancedWays", "*exits, ways", qvSkipSet(group), ", 0") + ";");
     fSource.Line("while (ways.Count() > 0) {");
     fSource.Indent();
     const bool guarded = !body.Annotations.Predicates.empty();
     if (guarded)
         OpenIf(body.Annotations, PredicateTests(body.Annotations));
-    fSource.Line("if (!(" + ListTests(body.Annotations, EntrySet(group, 0), "ways") + "))");
+    fSource.Line("if (!(" + ListTests(body.Annotations, qvEntrySet(group, 0), "ways") + "))");
     fSource.Line("    break;");
     fSource.Line("AdvanceWays(ways, 1);");
     SequenceAll(rule, body);
-    fSource.Line(KindCall("AddAdvancedWays", "*exits, ways", SkipSet(group), ", 0") + ";");
+    fSource.Line(KindCall("AddAdvancedWays", "*exits, ways", qvSkipSet(group), ", 0") + ";");
     if (guarded) {
         fSource.Dedent();
         fSource.Line("} else {");
@@ -300,7 +292,7 @@ void TqvLookaheadEmitter::SequenceOne(const TqvGrammarRule& rule,
 // resolvers are tested on those left. A way that several alternatives can still take
 // goes to the general form.
 void TqvLookaheadEmitter::AlternativesOne(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
-    if (group.Bodies.size() > kMaxPaths) { // more than a path mask holds
+    if (group.Bodies.size() > kMaxGroupPaths) { // more than a path mask holds
         fSource.Line(GroupName(rule, group, "All") + "(ways);");
         fSource.Line("return ways.Count() == 1;");
         return;
@@ -398,7 +390,7 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
     std::vector<std::string> guards;
     for (std::size_t k = 0; k < guardedCount; ++k)
         guards.push_back(GuardTests(group.Bodies[k].Annotations));
-    const bool overlap = PathsOverlap(group);
+    const bool overlap = qvPredictsAhead(group);
     // Paths that the next token settles alone are cheap enough to inline.
     const bool settledByNextToken =
         !overlap && std::all_of(guards.begin(), guards.end(),
@@ -406,7 +398,7 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
     Open(std::string(settledByNextToken ? "inline " : "") + "std::uint64_t " + fGrammar.ParserName +
          "::" + PathsName(rule, group) + "(const TqvWayPoint* way)");
     fSource.Line("const int kind = NextKind(way);");
-    const std::vector<TqvKindIndexSet> entries = PathEntries(group);
+    const std::vector<TqvKindIndexSet> entries = qvPathEntries(group);
     if (PathsByCompares(group, entries)) {
         fSource.Line("std::uint64_t paths = (" + Contains(entries[0], "kind") +
                      " ? qvPath(0) : 0) | (" + Contains(entries[1], "kind") + " ? qvPath(1) : 0);");
@@ -439,7 +431,7 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
     Open("inline int " + fGrammar.ParserName + "::" + DecideName(rule, group) + "()");
     fSource.Line("if (!InOnePass()) [[unlikely]]");
     fSource.Line("    return NextDecision();");
-    if (group.Bodies.size() > kMaxPaths)
+    if (group.Bodies.size() > kMaxGroupPaths)
         fSource.Line("return DecideByLookahead();");
     else if (const std::string choice = ChoiceFunction(rule, group); !choice.empty())
         fSource.Line("return DecideChoice(" + choice + "(NextKindInPass()));");
@@ -448,17 +440,6 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
     else
         fSource.Line("return DecideTakeOrLeave(" + PathsName(rule, group) + "(OnePassPoint()));");
     Close();
-}
-
-// An option's or repetition's paths are its body (0) and the way out (1); an alternatives
-// group's, its alternatives.
-std::vector<TqvKindIndexSet> TqvLookaheadEmitter::PathEntries(const TqvGrammarItem& group) const {
-    if (group.Kind != TqvGrammarItemKind::Alternatives)
-        return {EntrySet(group, 0), SkipSet(group)};
-    std::vector<TqvKindIndexSet> entries;
-    for (std::size_t k = 0; k < group.Bodies.size(); ++k)
-        entries.push_back(EntrySet(group, k));
-    return entries;
 }
 
 // An option's or repetition's paths are two compares where each is at most one kind, else
@@ -474,7 +455,7 @@ bool TqvLookaheadEmitter::PathsByCompares(const TqvGrammarItem& group,
 // empty for any other group.
 std::string TqvLookaheadEmitter::ChoiceFunction(const TqvGrammarRule& rule,
                                                 const TqvGrammarItem& group) {
-    if (PathsOverlap(group))
+    if (qvPredictsAhead(group))
         return {};
     const std::size_t guardedCount =
         group.Kind == TqvGrammarItemKind::Alternatives ? group.Bodies.size() : 1;
@@ -483,7 +464,7 @@ std::string TqvLookaheadEmitter::ChoiceFunction(const TqvGrammarRule& rule,
         if (!annotations.Predicates.empty() || !annotations.Resolvers.empty())
             return {};
     }
-    const std::vector<TqvKindIndexSet> entries = PathEntries(group);
+    const std::vector<TqvKindIndexSet> entries = qvPathEntries(group);
     if (PathsByCompares(group, entries))
         return {};
     return fConstants.ChoiceFunction(rule.Name + "_G" + std::to_string(group.GroupNumber), entries,
@@ -491,14 +472,6 @@ std::string TqvLookaheadEmitter::ChoiceFunction(const TqvGrammarRule& rule,
 }
 
 // --- tests -----------------------------------------------------------------------------------
-
-TqvKindIndexSet TqvLookaheadEmitter::EntrySet(const TqvGrammarItem& group, std::size_t body) const {
-    return Narrowed(group.ViableEntries[body], group.EntryTests[body]);
-}
-
-TqvKindIndexSet TqvLookaheadEmitter::SkipSet(const TqvGrammarItem& group) const {
-    return Narrowed(group.ViableSkip, group.SkipTest);
-}
 
 std::string TqvLookaheadEmitter::ListTests(const TqvGrammarAnnotations& annotations,
                                            const TqvKindIndexSet& entry, const std::string& list) {
@@ -576,28 +549,6 @@ std::string TqvLookaheadEmitter::AheadTable(const TqvGrammarRule& rule,
                                             const TqvGrammarItem& group) {
     return fConstants.AheadName(rule.Name + "_G" + std::to_string(group.GroupNumber),
                                 group.PathsAhead);
-}
-
-bool TqvLookaheadEmitter::PathsOverlap(const TqvGrammarItem& group) const {
-    for (const auto& path : group.PathsAhead)
-        if (path.empty() || path.front().size() < 2)
-            return false;
-    if (group.PathsAhead.empty())
-        return false;
-    std::vector<TqvKindIndexSet> firsts;
-    if (group.Kind == TqvGrammarItemKind::Alternatives) {
-        for (std::size_t k = 0; k < group.Bodies.size(); ++k)
-            firsts.push_back(EntrySet(group, k));
-    } else {
-        firsts = {EntrySet(group, 0), SkipSet(group)};
-    }
-    TqvKindIndexSet seen;
-    for (const TqvKindIndexSet& first : firsts) {
-        for (int kind : first)
-            if (!seen.insert(kind).second)
-                return true;
-    }
-    return false;
 }
 
 std::string TqvLookaheadEmitter::Contains(const TqvKindIndexSet& set, const std::string& kind) {

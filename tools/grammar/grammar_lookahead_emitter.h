@@ -34,9 +34,6 @@ public:
 private:
     static std::string GroupName(const TqvGrammarRule& rule, const TqvGrammarItem& group,
                                  const char* form);
-    // The alternatives a path mask holds (qvPath); a group with more runs its ways in the
-    // general form only.
-    static constexpr std::size_t kMaxPaths = 64;
 
     // What a sequence run for a single way does when one of its calls leaves more or
     // fewer ways than one: the rest of the sequence in the general form, then End.
@@ -53,7 +50,6 @@ private:
 
     void WritePaths(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     void WriteDecide(const TqvGrammarRule& rule, const TqvGrammarItem& group);
-    std::vector<TqvKindIndexSet> PathEntries(const TqvGrammarItem& group) const;
     static bool PathsByCompares(const TqvGrammarItem& group,
                                 const std::vector<TqvKindIndexSet>& entries);
     std::string ChoiceFunction(const TqvGrammarRule& rule, const TqvGrammarItem& group);
@@ -75,8 +71,6 @@ private:
     void SequenceOne(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence,
                      const TqvSequenceEnd& end);
 
-    TqvKindIndexSet EntrySet(const TqvGrammarItem& group, std::size_t body) const;
-    TqvKindIndexSet SkipSet(const TqvGrammarItem& group) const;
     // The resolvers and the entry filter of a body on a list, joined by &&.
     std::string ListTests(const TqvGrammarAnnotations& annotations, const TqvKindIndexSet& entry,
                           const std::string& list);
@@ -89,8 +83,6 @@ private:
     std::string Contains(const TqvKindIndexSet& set, const std::string& kind);
     // The name of the group's table of sets ahead, for its paths.
     std::string AheadTable(const TqvGrammarRule& rule, const TqvGrammarItem& group);
-    // Whether some kind lets a way take more than one of the group's paths.
-    bool PathsOverlap(const TqvGrammarItem& group) const;
 
     void Open(const std::string& signature);
     void OpenIf(const TqvGrammarAnnotations& annotations, const std::string& condition);

@@ -97,10 +97,18 @@ struct TqvGrammarItem {
     }
 };
 
+// A parameter of a rule marked out: the rule hands a value to its caller through it.
+struct TqvGrammarOutParam {
+    std::string Name;
+    // Whether it is a plain pointer (written "T*& name"): a node handed out so is owned
+    // by nobody until an action takes it.
+    bool PlainPointer = false;
+};
+
 struct TqvGrammarRule {
     std::string Name;
-    std::string Params;                 // C++ parameters of the build method
-    std::vector<std::string> OutParams; // the names of the parameters marked out
+    std::string Params; // C++ parameters of the build method
+    std::vector<TqvGrammarOutParam> OutParams;
     TqvGrammarPos Pos;
     TqvGrammarSequence Body;
     int GroupCount = 0;
@@ -147,6 +155,12 @@ struct TqvGrammar {
     // qvCheckNodeHandOver), found by the analysis; a grammar with any builds in two
     // passes only.
     std::vector<TqvGrammarDiagnostic> HandOverProblems;
+    // Declared "twopass;": the parser knowingly builds in two passes only, and its
+    // hand-over problems are no warnings.
+    bool TwoPass = false;
+
+    // Whether the parser can build a text in a single pass (BuildsInOnePass).
+    bool BuildsInOnePass() const { return !TwoPass && HandOverProblems.empty(); }
 
     int FindRule(const std::string& name) const;
 };

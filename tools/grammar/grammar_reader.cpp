@@ -28,6 +28,9 @@ bool IsIdentStart(char c) {
 bool IsIdentChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
+bool IsUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -47,21 +50,27 @@ int BracketDepthChange(char c) {
     return 0;
 }
 
+// A parameter marked out, from the start of its type to the end of its name.
+TqvGrammarOutParam OutParam(const std::string& params, std::size_t from) {
+    std::size_t end = from;
+    for (int depth = 0; end < params.size() && (depth > 0 || params[end] != ','); ++end)
+        depth += BracketDepthChange(params[end]);
+    std::size_t last = end;
+    while (last > from && std::isspace(static_cast<unsigned char>(params[last - 1])))
+        --last;
+    std::size_t first = last;
+    while (first > from && IsIdentChar(params[first - 1]))
+        --first;
+    std::string type;
+    for (std::size_t i = from; i < first; ++i)
+        if (!std::isspace(static_cast<unsigned char>(params[i])))
+            type += params[i];
+    return {params.substr(first, last - first), type.ends_with("*&")};
+}
+
 // Parameters may be marked "out" for the reader ("out TNode*& node"); C++ has no such
-// word, so the marks are dropped, and the names of the marked parameters kept in outs.
-std::string WithoutOutMarkers(const std::string& params, std::vector<std::string>& outs) {
-    const auto nameOfParam = [&](std::size_t from) {
-        std::size_t end = from;
-        for (int depth = 0; end < params.size() && (depth > 0 || params[end] != ','); ++end)
-            depth += BracketDepthChange(params[end]);
-        std::size_t last = end;
-        while (last > from && std::isspace(static_cast<unsigned char>(params[last - 1])))
-            --last;
-        std::size_t first = last;
-        while (first > from && IsIdentChar(params[first - 1]))
-            --first;
-        return params.substr(first, last - first);
-    };
+// word, so the marks are dropped, and the marked parameters kept in outs.
+std::string WithoutOutMarkers(const std::string& params, std::vector<TqvGrammarOutParam>& outs) {
     std::string result;
     int depth = 0;
     bool atStart = true;
@@ -69,7 +78,7 @@ std::string WithoutOutMarkers(const std::string& params, std::vector<std::string
         const char c = params[i];
         if (atStart && params.compare(i, 3, "out") == 0 && i + 3 < params.size() &&
             std::isspace(static_cast<unsigned char>(params[i + 3]))) {
-            outs.push_back(nameOfParam(i));
+            outs.push_back(OutParam(params, i + 3));
             i += 3;
             while (i + 1 < params.size() && std::isspace(static_cast<unsigned char>(params[i + 1])))
                 ++i;
@@ -117,11 +126,20 @@ private:
     }
     char Next() {
         const char c = fText[fAt++];
-        if (c == '\n')
+        if (c == '\n') {
             ++fLine;
+            fLineStart = fAt;
+        }
         return c;
     }
-    TqvGrammarPos Pos() const { return {fFile, fLine}; }
+    TqvGrammarPos Pos() const { return {fFile, fLine, Column()}; }
+    // The column of the next character, counting characters (not the bytes of UTF-8).
+    int Column() const {
+        int column = 1;
+        for (std::size_t i = fLineStart; i < fAt; ++i)
+            column += !IsUtf8Continuation(fText[i]);
+        return column;
+    }
 
     [[noreturn]] void Fail(const std::string& message) const { Fail(Pos(), message); }
     [[noreturn]] void Fail(const TqvGrammarPos& pos, const std::string& message) const {
@@ -251,10 +269,11 @@ private:
         }
         if (AtEnd())
             Fail("';' expected after " + what);
+        const TqvGrammarPos semicolon = Pos();
         Next();
         text = Trim(text);
         if (text.empty())
-            Fail(what + " expected before ';'");
+            Fail(semicolon, what + " expected before ';'");
         return text;
     }
 
@@ -332,14 +351,15 @@ private:
             ReadMembers();
         else if (!isRule && word == "entry")
             ReadEntry(pos);
+        else if (!isRule && word == "twopass")
+            ReadTwoPass();
         else
             ReadRule(word, pos);
     }
 
     void ReadParser(const TqvGrammarPos& pos) {
         if (!fGrammar.ParserName.empty())
-            Fail(pos, "parser class already named at " + fGrammar.ParserPos.File + ":" +
-                          std::to_string(fGrammar.ParserPos.Line));
+            Fail(pos, "parser class already named at " + fGrammar.ParserPos.Text());
         fGrammar.ParserName = ReadIdent("parser class name");
         fGrammar.ParserPos = pos;
         ExpectChar(';', "after the parser class name");
@@ -398,6 +418,11 @@ private:
         fGrammar.Members.push_back(ReadAction());
     }
 
+    void ReadTwoPass() {
+        fGrammar.TwoPass = true;
+        ExpectChar(';', "after 'twopass'");
+    }
+
     void ReadEntry(const TqvGrammarPos& pos) {
         TqvGrammarEntry entry;
         entry.Pos = pos;
@@ -439,7 +464,9 @@ private:
         fGrammar.Rules.push_back(std::move(rule));
     }
 
-    void ReadSymbolList(std::vector<TqvGrammarSymbol>& symbols, const std::string& word) {
+    // word{...}, the word read at pos.
+    void ReadSymbolList(std::vector<TqvGrammarSymbol>& symbols, const std::string& word,
+                        const TqvGrammarPos& pos) {
         ExpectChar('{', "after " + word);
         while (!TryChar('}')) {
             if (AtEnd())
@@ -448,10 +475,11 @@ private:
             TryChar(',');
         }
         if (symbols.empty())
-            Fail(word + " needs at least one token");
+            Fail(pos, word + " needs at least one token");
     }
 
-    void ReadTextList(std::vector<std::string>& texts, const std::string& word) {
+    void ReadTextList(std::vector<std::string>& texts, const std::string& word,
+                      const TqvGrammarPos& pos) {
         ExpectChar('{', "after " + word);
         while (!TryChar('}')) {
             if (AtEnd())
@@ -460,7 +488,7 @@ private:
             TryChar(',');
         }
         if (texts.empty())
-            Fail(word + " needs at least one text");
+            Fail(pos, word + " needs at least one text");
     }
 
     // "(" name ")": a member function of the parser.
@@ -491,7 +519,7 @@ private:
             if (annotations.Entry)
                 Fail(pos, "ENTRY given twice");
             annotations.Entry.emplace();
-            ReadSymbolList(*annotations.Entry, word);
+            ReadSymbolList(*annotations.Entry, word, pos);
         } else if (word == "SKIP" || word == "NOSKIP") {
             if (annotations.Skip || annotations.NoSkip)
                 Fail(pos, "SKIP or NOSKIP given twice");
@@ -499,20 +527,20 @@ private:
             if (word == "NOSKIP")
                 annotations.NoSkip = true;
             else
-                ReadSymbolList(annotations.Skip.emplace(), word);
+                ReadSymbolList(annotations.Skip.emplace(), word, pos);
         } else {
             TqvGrammarResolver resolver;
             resolver.Pos = pos;
             if (word == "ExcludeWaysByTexts") {
                 resolver.Kind = TqvResolverKind::Texts;
-                ReadTextList(resolver.Texts, word);
+                ReadTextList(resolver.Texts, word, pos);
             } else if (word == "KeepWaysIf") {
                 resolver.Kind = TqvResolverKind::Member;
                 ReadMemberName(resolver.Member, word);
             } else {
                 resolver.Kind = word == "ExcludeWaysBySecondKinds" ? TqvResolverKind::SecondKinds
                                                                    : TqvResolverKind::Kinds;
-                ReadSymbolList(resolver.Symbols, word);
+                ReadSymbolList(resolver.Symbols, word, pos);
             }
             annotations.Resolvers.push_back(std::move(resolver));
         }
@@ -599,6 +627,7 @@ private:
     std::vector<std::string>& fImportStack;
     std::size_t fAt = 0;
     int fLine = 1;
+    std::size_t fLineStart = 0; // where the current line starts in fText
     int fGroupCount = 0;
 };
 

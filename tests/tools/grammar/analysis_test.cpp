@@ -188,29 +188,33 @@ std::string WithPrelude(const std::string& text) {
     return grammar;
 }
 
-TEST(GrammarAnalysis, ReportsFaultsWithFileAndLine) {
+TEST(GrammarAnalysis, ReportsFaultsWithFileLineAndColumn) {
     const struct {
         const char* Text;
         const char* Message;
     } cases[] = {
-        {"r = x2 ;", "t.grammar:2: undefined rule or token x2"},
-        {R"G(r = "zz" ;)G", "t.grammar:2: undefined token \"zz\""},
+        {"r = x2 ;", "t.grammar:2:5: error: undefined rule or token x2"},
+        {R"G(r = "zz" ;)G", "t.grammar:2:5: error: undefined token \"zz\""},
         {R"G(r = ( ExcludeWaysByKinds{"zz"} "x" | "y" ) ;)G",
-         "t.grammar:2: undefined token \"zz\""},
-        {"r = \"x\" ;\nr = \"y\" ;", "t.grammar:3: rule r defined twice (first at t.grammar:2)"},
+         "t.grammar:2:26: error: undefined token \"zz\""},
+        {"r = \"x\" ;\nr = \"y\" ;",
+         "t.grammar:3:1: error: rule r defined twice (first at t.grammar:2:1)"},
         {R"G(tokens { "x" = kX2; })G",
-         "t.grammar:2: token \"x\" declared twice (first at t.grammar:1)"},
-        {R"G(ID = "x" ;)G", "t.grammar:2: rule ID has the name of a token declared at t.grammar:1"},
-        {"r = ID<1> ;", "t.grammar:2: token ID takes no arguments"},
-        {R"G(r = [ [ "x" ] ] ;)G", "t.grammar:2: the body of this option can match nothing"},
+         "t.grammar:2:10: error: token \"x\" declared twice (first at t.grammar:1:30)"},
+        {R"G(ID = "x" ;)G",
+         "t.grammar:2:1: error: rule ID has the name of a token declared at t.grammar:1:20"},
+        {"r = ID<1> ;", "t.grammar:2:5: error: token ID takes no arguments"},
+        {R"G(r = [ [ "x" ] ] ;)G",
+         "t.grammar:2:5: error: the body of this option can match nothing"},
         {"r = \"x\" { (. n++; .) } ;",
-         "t.grammar:2: the body of this repetition can match nothing"},
+         "t.grammar:2:9: error: the body of this repetition can match nothing"},
         {"r = \"x\" { [ \"y\" ] ( | \"x\" ) } ;",
-         "t.grammar:2: the body of this repetition can match nothing"},
-        {"a = a \"x\" ;", "t.grammar:2: left recursion: a -> a"},
+         "t.grammar:2:9: error: the body of this repetition can match nothing"},
+        {"a = a \"x\" ;", "t.grammar:2:1: error: left recursion: a -> a"},
         // reached through something that can be empty
-        {"a = [ \"x\" ] b ;\nb = { \"y\" } a \"x\" ;", "t.grammar:2: left recursion: a -> b -> a"},
-        {"entry E = nope -> int ;", "t.grammar:2: entry E names undefined rule nope"},
+        {"a = [ \"x\" ] b ;\nb = { \"y\" } a \"x\" ;",
+         "t.grammar:2:1: error: left recursion: a -> b -> a"},
+        {"entry E = nope -> int ;", "t.grammar:2:1: error: entry E names undefined rule nope"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Text);
@@ -220,13 +224,13 @@ TEST(GrammarAnalysis, ReportsFaultsWithFileAndLine) {
 
 TEST(GrammarAnalysis, ReportsEveryFaultAtOnce) {
     EXPECT_EQ(GrammarErrorOf(WithPrelude("r = a1 ;\ns = a2 ;")),
-              "t.grammar:2: undefined rule or token a1\n"
-              "t.grammar:3: undefined rule or token a2");
+              "t.grammar:2:5: error: undefined rule or token a1\n"
+              "t.grammar:3:5: error: undefined rule or token a2");
 }
 
 TEST(GrammarAnalysis, NeedsAParserClassName) {
     EXPECT_EQ(GrammarErrorOf(R"G(tokens { "x" = kX; } r = "x" ;)G"),
-              "t.grammar:1: missing declaration 'parser <ClassName>;'");
+              "t.grammar:1: error: missing declaration 'parser <ClassName>;'");
 }
 
 TEST(GrammarAnalysis, RightRecursionAndRecursionAfterATokenAreFine) {

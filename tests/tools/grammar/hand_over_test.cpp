@@ -70,6 +70,17 @@ TEST(GrammarHandOver, NodesLeftWhereTheBuildMayStopAreReported) {
         EXPECT_EQ(Problems(test.Body), test.Problems) << test.Body;
 }
 
+// A node handed out through an owning parameter is freed wherever the build stops.
+TEST(GrammarHandOver, OwningParametersNeedNoHandOver) {
+    const TqvGrammar grammar = AnalyzedGrammar(R"G(parser P;
+tokens { ID = kId; ")" = kRP; }
+owned<out std::unique_ptr<TNode>& node> = ID (. node = std::make_unique<TNode>(); .) ")" ;
+r = (. std::unique_ptr<TNode> a; .) owned<a> ")" (. Take(std::move(a)); .) ;
+)G");
+    EXPECT_TRUE(grammar.HandOverProblems.empty());
+    EXPECT_TRUE(grammar.BuildsInOnePass());
+}
+
 // A grammar with such a place still compiles, but its parser is built in two passes.
 TEST(GrammarHandOver, OnlyAGrammarWithoutProblemsBuildsInOnePass) {
     TqvGrammarEmitOptions options;

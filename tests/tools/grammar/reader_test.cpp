@@ -21,7 +21,7 @@ TEST(GrammarReader, ReadsDeclarationsRulesAndCppText) {
     const TqvGrammar grammar = TqvGrammarReader::ReadText(R"G(
 // a comment
 parser TqvDemoParser;   /* another */
-header "demo/tokens.h";
+header "demo/tokens.h"; twopass;
 source "demo/nodes.h";
 tokens { ID = Demo::kId; "<>" = kNotEqual; "\"" = kQuote; }
 members (. int fDepth = 0; .)
@@ -34,6 +34,7 @@ demo<out TNode*& node, std::map<int, int>& seen> =
     EXPECT_EQ(grammar.ParserName, "TqvDemoParser");
     EXPECT_EQ(grammar.Headers, std::vector<std::string>{"demo/tokens.h"});
     EXPECT_EQ(grammar.Sources, std::vector<std::string>{"demo/nodes.h"});
+    EXPECT_TRUE(grammar.TwoPass);
     ASSERT_EQ(grammar.Tokens.size(), 3u);
     EXPECT_EQ(grammar.Tokens[0].CppKind, "Demo::kId");
     EXPECT_EQ(grammar.Tokens[2].Symbol.Name, "\"");
@@ -42,6 +43,9 @@ demo<out TNode*& node, std::map<int, int>& seen> =
     EXPECT_EQ(grammar.Entries[0].ResultType, "std::unique_ptr<TNode>");
     const TqvGrammarRule& rule = grammar.Rules.at(0);
     EXPECT_EQ(rule.Params, "TNode*& node, std::map<int, int>& seen");
+    ASSERT_EQ(rule.OutParams.size(), 1u);
+    EXPECT_EQ(rule.OutParams[0].Name, "node");
+    EXPECT_TRUE(rule.OutParams[0].PlainPointer);
     EXPECT_EQ(rule.Pos.Line, 9);
     ASSERT_EQ(rule.Body.Items.size(), 3u);
     EXPECT_EQ(rule.Body.Items[0].Code.Pos.Line, 10);
@@ -64,6 +68,7 @@ r = ( IF(ServerVersion > 10) IF(!fStrict) ExcludeWaysBySecondKinds{"like", "in"}
       ExcludeWaysByTexts{"a" "b"} ENTRY{ID} ID
     | ) [ SKIP{";"} "x" ] { NOSKIP "y" } ;)G",
                                                           "t.grammar");
+    EXPECT_FALSE(grammar.TwoPass);
     const TqvGrammarItem& alternatives = grammar.Rules[0].Body.Items[0];
     const TqvGrammarAnnotations& first = alternatives.Bodies[0].Annotations;
     ASSERT_EQ(first.Predicates.size(), 2u);
@@ -79,35 +84,46 @@ r = ( IF(ServerVersion > 10) IF(!fStrict) ExcludeWaysBySecondKinds{"like", "in"}
     EXPECT_TRUE(grammar.Rules[0].Body.Items[2].Bodies[0].Annotations.NoSkip);
 }
 
-TEST(GrammarReader, ReportsMalformedSyntaxWithFileAndLine) {
+TEST(GrammarReader, ReportsMalformedSyntaxWithFileLineAndColumn) {
     const struct {
         const char* Text;
         const char* Message;
     } cases[] = {
-        {"parser P;\nr = \"x\" | \"y\" ;", "t.grammar:2: alternatives at the top of a rule must "
-                                           "be written in ( )"},
+        {"parser P;\nr = \"x\" | \"y\" ;",
+         "t.grammar:2:9: error: alternatives at the top of a rule must "
+         "be written in ( )"},
         {"parser P;\nr = [ \"x\" | \"y\" ] ;",
-         "t.grammar:2: alternatives inside [ ] must be written in their own ( )"},
-        {"parser P;\nr = \"x\" IF(true) \"y\" ;",
-         "t.grammar:2: annotation IF must stand at the start of an alternative, an option or a "
-         "repetition"},
+         "t.grammar:2:11: error: alternatives inside [ ] must be written in their own ( )"},
+        {"parser P;\nr = \"x\" IF(true) \"y\" ;", "t.grammar:2:9: error: annotation IF must stand "
+                                                  "at the start of an alternative, an option or a "
+                                                  "repetition"},
         {"parser P;\nr = ( SKIP{\"x\"} \"x\" | \"y\" ) ;",
-         "t.grammar:2: SKIP and NOSKIP belong to options and repetitions"},
-        {"parser P;\nr = IF(a) \"x\" ;", "t.grammar:2: annotations belong at the start of an "
-                                         "alternative, an option or a repetition, not of a rule"},
-        {"parser P;\nr = (. x = 1;\n\n", "t.grammar:2: unterminated action: '.)' expected"},
-        {"parser P;\nr = \"x ;", "t.grammar:2: unterminated quoted text"},
-        {"parser P;\nr = \"x\"", "t.grammar:2: ';' expected at the end of rule r, found the end "
-                                 "of the file"},
-        {"parser P;\nr = ( \"x\" \n ;", "t.grammar:3: ')' expected to close the group opened at "
-                                        "line 2, found ';'"},
-        {"parser P;\nr = \"x\" ! ;", "t.grammar:2: unexpected '!' in a rule"},
-        {"parser P;\nr = [ ENTRY{} \"x\" ] ;", "t.grammar:2: ENTRY needs at least one token"},
-        {"parser P;\nIF = \"x\" ;", "t.grammar:2: 'IF' is reserved and cannot name a rule"},
-        {"parser P;\nparser Q;", "t.grammar:2: parser class already named at t.grammar:1"},
-        {"parser P;\n/* open", "t.grammar:2: unterminated comment"},
+         "t.grammar:2:7: error: SKIP and NOSKIP belong to options and repetitions"},
+        {"parser P;\nr = IF(a) \"x\" ;",
+         "t.grammar:2:5: error: annotations belong at the start of an "
+         "alternative, an option or a repetition, not of a rule"},
+        {"parser P;\nr = (. x = 1;\n\n",
+         "t.grammar:2:5: error: unterminated action: '.)' expected"},
+        {"parser P;\nr = \"x ;", "t.grammar:2:5: error: unterminated quoted text"},
+        {"parser P;\nr = \"x\"",
+         "t.grammar:2:8: error: ';' expected at the end of rule r, found the end "
+         "of the file"},
+        {"parser P;\nr = ( \"x\" \n ;",
+         "t.grammar:3:2: error: ')' expected to close the group opened at "
+         "line 2, found ';'"},
+        {"parser P;\nr = \"x\" ! ;", "t.grammar:2:9: error: unexpected '!' in a rule"},
+        // columns count characters, not the bytes of UTF-8
+        {"parser P;\n/* \u00e9 */ r = \"x\" ! ;",
+         "t.grammar:2:17: error: unexpected '!' in a rule"},
+        {"parser P;\nr = [ ENTRY{} \"x\" ] ;",
+         "t.grammar:2:7: error: ENTRY needs at least one token"},
+        {"parser P;\nIF = \"x\" ;",
+         "t.grammar:2:1: error: 'IF' is reserved and cannot name a rule"},
+        {"parser P;\nparser Q;",
+         "t.grammar:2:1: error: parser class already named at t.grammar:1:1"},
+        {"parser P;\n/* open", "t.grammar:2:1: error: unterminated comment"},
         {"parser P;\ntokens { \"x\" = ; }",
-         "t.grammar:2: the C++ kind of \"x\" expected before ';'"},
+         "t.grammar:2:16: error: the C++ kind of \"x\" expected before ';'"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Text);

@@ -1,0 +1,110 @@
+#include "grammar_tool.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// leaf hands out its node through a plain pointer and r leaves it there across a token
+// (line 4, column 21); both alternatives of r's group 1 (line 5, column 5) go on with
+// the same tokens for longer than the prediction reads.
+const char* const kGrammar = R"G(parser P;
+tokens { ID = kId; "," = kComma; ";" = kSemi; }
+leaf<out TNode*& node> = ID (. node = new TNode; .) ;
+r = (. TNode* a; .) leaf<a> ";" (. Take(a); .)
+    ( ID "," ID "," ID | ID "," ID "," ";" ) ;
+)G";
+
+// qvgrammar run on one grammar file in a directory of its own.
+class TqvGrammarToolRun {
+public:
+    explicit TqvGrammarToolRun(const std::string& grammar) {
+        fGrammarFile = Path("g.grammar");
+        std::ofstream(fGrammarFile) << grammar;
+    }
+
+    int Run(std::vector<std::string> options = {}) {
+        std::vector<std::string> args{fGrammarFile, "--header",           Path("g_parser.h"),
+                                      "--source",   Path("g_parser.cpp"), "--include",
+                                      "g_parser.h"};
+        args.insert(args.end(), options.begin(), options.end());
+        fOut.str({});
+        fErr.str({});
+        return qvRunGrammarTool(args, fOut, fErr);
+    }
+
+    std::string Out() const { return fOut.str(); }
+    std::string Err() const { return fErr.str(); }
+    const std::string& GrammarFile() const { return fGrammarFile; }
+    bool Wrote() const { return QFileInfo::exists(QString::fromStdString(Path("g_parser.cpp"))); }
+
+private:
+    std::string Path(const char* name) const { return fDir.filePath(name).toStdString(); }
+
+    QTemporaryDir fDir;
+    std::string fGrammarFile;
+    std::ostringstream fOut;
+    std::ostringstream fErr;
+};
+
+const char* const kHandOverProblem =
+    "4:21: warning: the node leaf hands out must be taken by an action right after the call, "
+    "before the token \";\"\n";
+
+TEST(GrammarTool, PrintsHandOverProblemsAsWarningsAtFileLineAndColumn) {
+    TqvGrammarToolRun tool(kGrammar);
+    EXPECT_EQ(tool.Run(), 0);
+    EXPECT_EQ(tool.Err(), tool.GrammarFile() + ":" + kHandOverProblem + tool.GrammarFile() +
+                              ": note: the parser builds in two passes only until these are "
+                              "mended (--werror makes them errors)\n");
+    EXPECT_TRUE(tool.Wrote());
+    EXPECT_EQ(tool.Out(), "");
+}
+
+TEST(GrammarTool, WerrorMakesThemErrorsAndWritesNothing) {
+    TqvGrammarToolRun tool(kGrammar);
+    EXPECT_EQ(tool.Run({"--werror"}), 1);
+    EXPECT_EQ(tool.Err(), tool.GrammarFile() +
+                              ":4:21: error: the node leaf hands out must be taken by an action "
+                              "right after the call, before the token \";\"\n");
+    EXPECT_FALSE(tool.Wrote());
+}
+
+TEST(GrammarTool, ReportListsTheGroupsThatFallBackWithTheirReason) {
+    TqvGrammarToolRun tool(kGrammar);
+    EXPECT_EQ(tool.Run({"--report"}), 0);
+    EXPECT_EQ(tool.Out(), tool.GrammarFile() +
+                              ":5:5: note: group 1 of r may follow all ways at once: "
+                              "alternatives 0 and 1 both go on with ID \",\" ID \",\"\n");
+}
+
+// A grammar that declares it builds in two passes compiles under --werror; the report
+// still says where.
+TEST(GrammarTool, TwoPassGrammarsListTheirHandOverProblemsInTheReport) {
+    std::string grammar = kGrammar;
+    grammar.append("twopass;\n"); // appended: GCC 12 misreads the + of a temporary
+    TqvGrammarToolRun tool(grammar);
+    EXPECT_EQ(tool.Run({"--werror", "--report"}), 0);
+    EXPECT_EQ(tool.Err(), "");
+    const std::string note = tool.GrammarFile() + ":4:21: note: the node leaf hands out";
+    EXPECT_EQ(tool.Out().rfind(note, 0), 0u) << tool.Out();
+    EXPECT_TRUE(tool.Wrote());
+}
+
+TEST(GrammarTool, RefusesAWrongCommandLineAndAFaultyGrammar) {
+    TqvGrammarToolRun tool("parser P;\nr = x ;\n");
+    EXPECT_EQ(tool.Run({"--unknown"}), 2);
+    std::ostringstream out, err;
+    EXPECT_EQ(qvRunGrammarTool({}, out, err), 2);
+    EXPECT_EQ(err.str().rfind("usage: qvgrammar", 0), 0u);
+    EXPECT_EQ(tool.Run(), 1);
+    EXPECT_EQ(tool.Err(), tool.GrammarFile() + ":2:5: error: undefined rule or token x\n");
+    EXPECT_FALSE(tool.Wrote());
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "grammar_model.h"
+
+#include <cstddef>
+#include <vector>
+
+// What a single way's decision at a group rests on, as the generated lookahead tests it.
+// A group's paths are its alternatives, or for an option or repetition its body (0) and
+// the way out (1). The lookahead emitter writes its tests from these, and the fallback
+// report reads them, so that what it reports is what the parser does.
+
+// The paths a mask of qvPath bits holds; a group with more alternatives runs its ways in
+// the general form only.
+constexpr std::size_t kMaxGroupPaths = 64;
+
+// The kinds that let a way take the body: its entry test narrowed by what can go on.
+TqvKindIndexSet qvEntrySet(const TqvGrammarItem& group, std::size_t body);
+// The kinds that let a way skip an option or leave a repetition.
+TqvKindIndexSet qvSkipSet(const TqvGrammarItem& group);
+// The kinds each path can be taken on, path by path.
+std::vector<TqvKindIndexSet> qvPathEntries(const TqvGrammarItem& group);
+// Whether some kind lets a way take more than one of the group's paths, where the
+// tokens after it are compared with the strings each path can go on with (deep
+// prediction).
+bool qvPredictsAhead(const TqvGrammarItem& group);
