@@ -1,7 +1,9 @@
-# quorvane_grammar(<target> <grammar-file>)
+# quorvane_grammar(<target> <grammar-file> [PARTS <n>])
 #
 # Compiles a grammar file with qvgrammar at build time and adds the generated parser
-# (<name>_parser.h and <name>_parser.cpp) to the target. The files go to the build tree,
+# (<name>_parser.h and <name>_parser.cpp) to the target. PARTS spreads the parser's
+# operations over n sources (<name>_parser.cpp, <name>_parser_2.cpp, ...) that compile
+# in parallel. The files go to the build tree,
 # never to the sources, under the grammar's path relative to src/ (or to the project
 # root for grammars outside src/), so that
 #   src/dialects/ansi/sql92.grammar      is included as "dialects/ansi/sql92_parser.h"
@@ -10,6 +12,10 @@
 # are errors: a grammar whose actions keep its parser from a single-pass build does not
 # compile unless it declares "twopass;".
 function(quorvane_grammar target grammar)
+  cmake_parse_arguments(ARG "" "PARTS" "" ${ARGN})
+  if(NOT ARG_PARTS)
+    set(ARG_PARTS 1)
+  endif()
   get_filename_component(grammar_path ${grammar} ABSOLUTE)
   get_filename_component(grammar_dir ${grammar_path} DIRECTORY)
   get_filename_component(grammar_name ${grammar_path} NAME_WE)
@@ -30,14 +36,23 @@ function(quorvane_grammar target grammar)
   set(header ${root}/${include_name})
   set(source ${root}/${relative_dir}/${grammar_name}_parser.cpp)
   set(depfile ${root}/${relative_dir}/${grammar_name}_parser.d)
+  set(sources ${source})
+  set(source_options --source ${source})
+  if(ARG_PARTS GREATER 1)
+    foreach(part RANGE 2 ${ARG_PARTS})
+      set(more ${root}/${relative_dir}/${grammar_name}_parser_${part}.cpp)
+      list(APPEND sources ${more})
+      list(APPEND source_options --source ${more})
+    endforeach()
+  endif()
   add_custom_command(
-    OUTPUT ${header} ${source}
-    COMMAND qvgrammar ${grammar_path} --header ${header} --source ${source}
+    OUTPUT ${header} ${sources}
+    COMMAND qvgrammar ${grammar_path} --header ${header} ${source_options}
             --include ${include_name} --depfile ${depfile} --werror
     DEPENDS qvgrammar ${grammar_path}
     DEPFILE ${depfile}
     COMMENT "Compiling grammar ${grammar}"
     VERBATIM)
-  target_sources(${target} PRIVATE ${header} ${source})
+  target_sources(${target} PRIVATE ${header} ${sources})
   target_include_directories(${target} PUBLIC ${root})
 endfunction()

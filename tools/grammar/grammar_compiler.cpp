@@ -42,8 +42,13 @@ std::string EscapeForMake(const std::string& path) {
 
 std::string DepFileText(const TqvGrammarCompileRequest& request, const TqvGrammar& grammar) {
     namespace fs = std::filesystem;
-    std::string text = EscapeForMake(fs::absolute(request.HeaderFile).lexically_normal().string());
-    text += ' ' + EscapeForMake(fs::absolute(request.SourceFile).lexically_normal().string()) + ':';
+    const auto target = [](const std::string& file) {
+        return EscapeForMake(fs::absolute(file).lexically_normal().string());
+    };
+    std::string text = target(request.HeaderFile) + ' ' + target(request.SourceFile);
+    for (const std::string& file : request.MoreSourceFiles)
+        text += ' ' + target(file);
+    text += ':';
     for (const std::string& file : grammar.Files)
         text += " \\\n  " + EscapeForMake(fs::absolute(file).lexically_normal().string());
     return text + '\n';
@@ -80,13 +85,18 @@ TqvGrammarCompileResult CompileGrammar(const TqvGrammarCompileRequest& request) 
     result.Fallbacks = qvFindFallbacks(grammar);
     TqvGrammarEmitOptions options;
     options.HeaderInclude = request.HeaderInclude;
-    if (request.LineDirectives) {
-        options.HeaderFile = std::filesystem::absolute(request.HeaderFile).string();
-        options.SourceFile = std::filesystem::absolute(request.SourceFile).string();
-    }
+    const auto lineName = [&](const std::string& file) {
+        return request.LineDirectives ? std::filesystem::absolute(file).string() : std::string();
+    };
+    options.HeaderFile = lineName(request.HeaderFile);
+    options.SourceFile = lineName(request.SourceFile);
+    for (const std::string& file : request.MoreSourceFiles)
+        options.MoreSourceFiles.push_back(lineName(file));
     const TqvGrammarOutput output = TqvGrammarEmitter::Emit(grammar, options);
     WriteIfChanged(request.HeaderFile, output.Header);
     WriteIfChanged(request.SourceFile, output.Source);
+    for (std::size_t k = 0; k < request.MoreSourceFiles.size(); ++k)
+        WriteIfChanged(request.MoreSourceFiles[k], output.MoreSources[k]);
     if (!request.DepFile.empty())
         WriteIfChanged(request.DepFile, DepFileText(request, grammar));
     return result;

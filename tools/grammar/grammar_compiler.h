@@ -10,6 +10,7 @@ struct TqvGrammarCompileRequest {
     std::string GrammarFile;
     std::string HeaderFile;
     std::string SourceFile;
+    std::vector<std::string> MoreSourceFiles; // the source split over these, too
     std::string HeaderInclude; // how the generated source includes the generated header
     std::string DepFile;       // optional: a make-style list of the grammar files read
     bool LineDirectives = true;

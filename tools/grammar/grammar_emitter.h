@@ -3,21 +3,29 @@
 #include "grammar_model.h"
 
 #include <string>
+#include <vector>
 
 struct TqvGrammarEmitOptions {
     std::string HeaderInclude; // how the generated source includes the generated header
     std::string HeaderFile;    // paths named by #line directives; empty: no #line at all
     std::string SourceFile;
+    // One name per further source file: the rules' operations are spread over the source
+    // and these (the names, too, are only for #line directives), so that one grammar's
+    // parser compiles in parallel.
+    std::vector<std::string> MoreSourceFiles;
 };
 
 struct TqvGrammarOutput {
     std::string Header;
-    std::string Source;
+    std::string Source;                   // the entry operations and the first rules'
+    std::vector<std::string> MoreSources; // the other rules', in grammar order
 };
 
 // Writes the parser class of an analysed grammar: per rule the lookahead operation
 // RWayCalc and the build operation R, one private lookahead method per group, the
-// entry operations, and the kind sets as TqvKindSet constants.
+// entry operations, and the kind sets as TqvKindSet constants. Split into several
+// sources, each holds whole rules, the next in grammar order, of about the same size,
+// and defines the constants its own operations test against.
 class TqvGrammarEmitter {
 public:
     static TqvGrammarOutput Emit(const TqvGrammar& grammar, const TqvGrammarEmitOptions& options);

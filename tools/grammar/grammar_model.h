@@ -135,9 +135,17 @@ struct TqvGrammarEntry {
     int Rule = -1;
 };
 
+// The class a parser derives from, and the header that declares it.
+struct TqvGrammarBase {
+    std::string ClassName = "TqvBaseParser";
+    std::string Header = "core/sql/engine/base_parser.h";
+    TqvGrammarPos Pos; // where "base" was declared; no file for the default
+};
+
 struct TqvGrammar {
     std::string ParserName;
     TqvGrammarPos ParserPos;
+    TqvGrammarBase Base;
     std::string MainFile;
     std::vector<std::string> Files;      // every file read, main file first
     std::vector<std::string> Headers;    // included by the generated header

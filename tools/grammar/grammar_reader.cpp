@@ -353,6 +353,8 @@ private:
             ReadEntry(pos);
         else if (!isRule && word == "twopass")
             ReadTwoPass();
+        else if (!isRule && word == "base")
+            ReadBase(pos);
         else
             ReadRule(word, pos);
     }
@@ -416,6 +418,16 @@ private:
         if (!AtAction())
             Fail("'(.' expected after 'members'");
         fGrammar.Members.push_back(ReadAction());
+    }
+
+    // base ClassName "header";
+    void ReadBase(const TqvGrammarPos& pos) {
+        if (!fGrammar.Base.Pos.File.empty())
+            Fail(pos, "base class already named at " + fGrammar.Base.Pos.Text());
+        fGrammar.Base.ClassName = ReadIdent("base class name");
+        fGrammar.Base.Header = ReadQuotedArgument("quoted header of the base class");
+        fGrammar.Base.Pos = pos;
+        ExpectChar(';', "after the base class's header");
     }
 
     void ReadTwoPass() {

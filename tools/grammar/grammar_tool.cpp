@@ -16,8 +16,8 @@ struct TqvToolOptions {
 };
 
 int Usage(std::ostream& err) {
-    err << "usage: qvgrammar GRAMMAR --header OUT.h --source OUT.cpp --include NAME "
-           "[--depfile OUT.d] [--no-line] [--werror] [--report]\n";
+    err << "usage: qvgrammar GRAMMAR --header OUT.h --source OUT.cpp [--source MORE.cpp ...] "
+           "--include NAME [--depfile OUT.d] [--no-line] [--werror] [--report]\n";
     return kExitUsage;
 }
 
@@ -35,8 +35,10 @@ bool ReadArguments(const std::vector<std::string>& args, TqvToolOptions& options
         bool ok = true;
         if (arg == "--header")
             ok = value(request.HeaderFile);
-        else if (arg == "--source")
+        else if (arg == "--source" && request.SourceFile.empty())
             ok = value(request.SourceFile);
+        else if (arg == "--source")
+            ok = value(request.MoreSourceFiles.emplace_back());
         else if (arg == "--include")
             ok = value(request.HeaderInclude);
         else if (arg == "--depfile")

@@ -165,16 +165,16 @@ protected:
     // The text through one entry pair, in one pass where it can be (onePass) or in two;
     // handedOver tells whether a single pass went over to the lookahead.
     template <class T>
-    TqvBuildOutcome Build(const QString& text, TqvEntry wayCalc, T* (TqvBaseParser::*build)(),
-                          bool onePass, bool* handedOver = nullptr) {
+    TqvBuildOutcome Build(const QString& text, TqvEntry wayCalc,
+                          std::unique_ptr<T> (TqvBaseParser::*build)(), bool onePass,
+                          bool* handedOver = nullptr) {
         std::unique_ptr<TqvBaseScanner> scanner = Provider()->CreateScanner();
         scanner->Init(text);
         std::unique_ptr<TqvBaseParser> parser = Provider()->CreateParser(scanner.get(), Context());
         parser->SetOnePassAllowed(onePass);
         TqvBaseParser* const p = parser.get();
-        const std::unique_ptr<T> tree =
-            p->RunInOnePass([&](TqvWayPointsList& ways) { (p->*wayCalc)(ways); },
-                            [&] { return std::unique_ptr<T>((p->*build)()); });
+        const std::unique_ptr<T> tree = p->RunInOnePass(
+            [&](TqvWayPointsList& ways) { (p->*wayCalc)(ways); }, [&] { return (p->*build)(); });
         if (handedOver != nullptr)
             *handedOver = p->Way().Count() > 0;
         TqvBuildOutcome outcome;

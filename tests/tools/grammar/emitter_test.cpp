@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -421,7 +423,7 @@ TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {
              "#include \"shapes/tokens.h\"",
              "class TqvShapesParser : public TqvBaseParser {",
              "    void ParseSelectWayCalc(TqvWayPointsList& ways) override;",
-             "    TSQLSelectStatement* ParseSelect() override;",
+             "    std::unique_ptr<TSQLSelectStatement> ParseSelect() override;",
              "    void ParseOtherWayCalc(TqvWayPointsList& ways);",
              "    int ParseOther();",
              "    void altsWayCalc(TqvWayPointsList& ways);",
@@ -445,16 +447,29 @@ TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {
     EXPECT_EQ(source.find("kSet1"), std::string::npos);
     EXPECT_NE(source.find("#include \"shapes/shapes_parser.h\"\n#include \"shapes/nodes.h\"\n"),
               std::string::npos);
-    EXPECT_NE(output.Source.find(R"G(TSQLSelectStatement* TqvShapesParser::ParseSelect() {
-    TSQLSelectStatement* result{};
-    alts(result);
+    // an entry whose rule hands out a plain pointer returns the node owned
+    EXPECT_NE(
+        output.Source.find(R"G(std::unique_ptr<TSQLSelectStatement> TqvShapesParser::ParseSelect() {
+    TSQLSelectStatement* node{};
+    alts(node);
+    std::unique_ptr<TSQLSelectStatement> result(node);
 #ifndef NDEBUG
     CheckAllDecisionsConsumed();
 #endif
     return result;
 }
 )G"),
-              std::string::npos);
+        std::string::npos);
+}
+
+TEST(GrammarEmitter, DerivesFromTheDeclaredBase) {
+    const std::string header =
+        Compile("parser P;\nbase TqvNodeBase \"nodes/node_base.h\";\ntokens { A = kA; }\nr = A ;\n")
+            .Header;
+    for (const char* line : {"#include \"nodes/node_base.h\"", "class P : public TqvNodeBase {",
+                             "    using TqvNodeBase::TqvNodeBase;"})
+        EXPECT_NE(header.find(std::string(line) + "\n"), std::string::npos) << line;
+    EXPECT_EQ(header.find("base_parser.h"), std::string::npos);
 }
 
 TEST(GrammarEmitter, EveryGeneralGroupFormDropsEquivalentWaysOnce) {
@@ -471,6 +486,43 @@ TEST(GrammarEmitter, EveryGeneralGroupFormDropsEquivalentWaysOnce) {
     }
     EXPECT_EQ(groups, 5); // one in alts, two in rep, two in multi
     EXPECT_EQ(drops, groups);
+}
+
+// The operations defined in a generated source, by their qualified names.
+std::multiset<std::string> Definitions(const std::string& source) {
+    static const std::regex definition(R"(\n(?:inline )?[\w:<>*]+ (TqvShapesParser::\w+)\()");
+    std::multiset<std::string> names;
+    for (std::sregex_iterator it(source.begin(), source.end(), definition), end; it != end; ++it)
+        names.insert((*it)[1]);
+    return names;
+}
+
+// Spread over three sources, every operation is defined in exactly one of them, the
+// entries in the first, and each source defines the constants its own operations use.
+TEST(GrammarEmitter, SplitSourcesShareTheRulesAndDefineTheirOwnConstants) {
+    TqvGrammarEmitOptions options;
+    options.HeaderInclude = "shapes/shapes_parser.h";
+    options.MoreSourceFiles = {"shapes_parser_2.cpp", "shapes_parser_3.cpp"};
+    const TqvGrammarOutput split = CompileGrammarText(kGrammar, "shapes.grammar", options);
+    ASSERT_EQ(split.MoreSources.size(), 2u);
+    const std::vector<std::string> parts{split.Source, split.MoreSources[0], split.MoreSources[1]};
+    std::multiset<std::string> defined;
+    for (const std::string& part : parts) {
+        EXPECT_EQ(part.find("#include \"shapes/shapes_parser.h\"\n#include \"shapes/nodes.h\"\n"),
+                  part.find('\n') + 1);
+        const std::multiset<std::string> own = Definitions(part);
+        EXPECT_FALSE(own.empty()) << part;
+        defined.insert(own.begin(), own.end());
+        // every constant the operations name is defined above them, in the part itself
+        static const std::regex constant(R"(\b(kSet\d+|kTexts\d+|(?:PathsOf|ChoiceOf)_\w+)\b)");
+        const std::size_t operations = part.find("} // namespace");
+        for (std::sregex_iterator it(part.begin(), part.end(), constant), end; it != end; ++it)
+            EXPECT_LT(part.find(it->str()), operations) << it->str();
+    }
+    EXPECT_EQ(defined, Definitions(Compile(kGrammar).Source));
+    EXPECT_NE(parts[0].find("TqvShapesParser::ParseSelect()"), std::string::npos);
+    EXPECT_EQ(parts[1].find("::Parse"), std::string::npos);
+    EXPECT_EQ(parts[2].find("::Parse"), std::string::npos);
 }
 
 // After user code a #line directive must name the generated line that follows it.

@@ -22,7 +22,7 @@ TEST(GrammarReader, ReadsDeclarationsRulesAndCppText) {
 // a comment
 parser TqvDemoParser;   /* another */
 header "demo/tokens.h"; twopass;
-source "demo/nodes.h";
+source "demo/nodes.h"; base TqvDemoBase "demo/demo_base.h";
 tokens { ID = Demo::kId; "<>" = kNotEqual; "\"" = kQuote; }
 members (. int fDepth = 0; .)
 entry ParseDemo = demo -> std::unique_ptr<TNode>;
@@ -35,6 +35,8 @@ demo<out TNode*& node, std::map<int, int>& seen> =
     EXPECT_EQ(grammar.Headers, std::vector<std::string>{"demo/tokens.h"});
     EXPECT_EQ(grammar.Sources, std::vector<std::string>{"demo/nodes.h"});
     EXPECT_TRUE(grammar.TwoPass);
+    EXPECT_EQ(grammar.Base.ClassName, "TqvDemoBase");
+    EXPECT_EQ(grammar.Base.Header, "demo/demo_base.h");
     ASSERT_EQ(grammar.Tokens.size(), 3u);
     EXPECT_EQ(grammar.Tokens[0].CppKind, "Demo::kId");
     EXPECT_EQ(grammar.Tokens[2].Symbol.Name, "\"");
@@ -68,6 +70,7 @@ r = ( IF(ServerVersion > 10) IF(!fStrict) ExcludeWaysBySecondKinds{"like", "in"}
       ExcludeWaysByTexts{"a" "b"} ENTRY{ID} ID
     | ) [ SKIP{";"} "x" ] { NOSKIP "y" } ;)G",
                                                           "t.grammar");
+    EXPECT_EQ(grammar.Base.ClassName, "TqvBaseParser");
     EXPECT_FALSE(grammar.TwoPass);
     const TqvGrammarItem& alternatives = grammar.Rules[0].Body.Items[0];
     const TqvGrammarAnnotations& first = alternatives.Bodies[0].Annotations;
@@ -121,6 +124,8 @@ TEST(GrammarReader, ReportsMalformedSyntaxWithFileLineAndColumn) {
          "t.grammar:2:1: error: 'IF' is reserved and cannot name a rule"},
         {"parser P;\nparser Q;",
          "t.grammar:2:1: error: parser class already named at t.grammar:1:1"},
+        {"parser P;\nbase A \"a.h\"; base B \"b.h\";",
+         "t.grammar:2:15: error: base class already named at t.grammar:2:1"},
         {"parser P;\n/* open", "t.grammar:2:1: error: unterminated comment"},
         {"parser P;\ntokens { \"x\" = ; }",
          "t.grammar:2:16: error: the C++ kind of \"x\" expected before ';'"},

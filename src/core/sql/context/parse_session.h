@@ -44,11 +44,11 @@ public:
     // parse makes nodes by the thousand.
     template <class T>
     std::unique_ptr<T> Run(void (TqvBaseParser::*AWayCalc)(TqvWayPointsList&),
-                           T* (TqvBaseParser::*ABuild)()) {
+                           std::unique_ptr<T> (TqvBaseParser::*ABuild)()) {
         TqvBaseParser* parser = fParser;
         const TqvNodeRegistryHold registryHold(parser->SQLContext());
         return parser->RunInOnePass([&](TqvWayPointsList& ways) { (parser->*AWayCalc)(ways); },
-                                    [&] { return std::unique_ptr<T>((parser->*ABuild)()); });
+                                    [&] { return (parser->*ABuild)(); });
     }
 
     // After a failed Run: the first significant token after the furthest one matched.

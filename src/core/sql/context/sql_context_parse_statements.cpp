@@ -30,7 +30,7 @@ constexpr TqvAstMessage kUnexpectedTokenAt{"qvQBUnexpectedTokenAt",
 
 using TWayCalc = void (TqvBaseParser::*)(TqvWayPointsList&);
 template <class T>
-using TBuild = T* (TqvBaseParser::*)();
+using TBuild = std::unique_ptr<T> (TqvBaseParser::*)();
 
 // Drives the pair; a failure raises AMessage at the bad token.
 template <class T>

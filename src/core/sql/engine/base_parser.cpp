@@ -56,7 +56,7 @@ TqvBaseParser::~TqvBaseParser() {
     void TqvBaseParser::Name##WayCalc(TqvWayPointsList&) {                                         \
         AbstractCall("TqvBaseParser." #Name "WayCalc");                                            \
     }                                                                                              \
-    Result* TqvBaseParser::Name() {                                                                \
+    std::unique_ptr<Result> TqvBaseParser::Name() {                                                \
         AbstractCall("TqvBaseParser." #Name);                                                      \
     }
 

@@ -83,25 +83,25 @@ public:
 
     // The entry points, each a lookahead operation and its build operation. A dialect
     // parser overrides all of them; here they raise an abstract-call error. A build
-    // operation returns a new tree that the caller owns.
+    // operation returns a new tree, owned by the caller.
     virtual void ParseSelectWayCalc(TqvWayPointsList& ways);
-    virtual TSQLSelectStatement* ParseSelect();
+    virtual std::unique_ptr<TSQLSelectStatement> ParseSelect();
     virtual void ParseSubQueryWayCalc(TqvWayPointsList& ways);
-    virtual TSQLSubSelectStatement* ParseSubQuery();
+    virtual std::unique_ptr<TSQLSubSelectStatement> ParseSubQuery();
     virtual void ParseObjectNameWayCalc(TqvWayPointsList& ways);
-    virtual TSQLDatabaseObject* ParseObjectName();
+    virtual std::unique_ptr<TSQLDatabaseObject> ParseObjectName();
     virtual void ParseExpressionWayCalc(TqvWayPointsList& ways);
-    virtual TSQLExpressionItem* ParseExpression();
+    virtual std::unique_ptr<TSQLExpressionItem> ParseExpression();
     virtual void ParseSelectItemWayCalc(TqvWayPointsList& ways);
-    virtual TSQLSelectItem* ParseSelectItem();
+    virtual std::unique_ptr<TSQLSelectItem> ParseSelectItem();
     virtual void ParseLogicalExpressionWayCalc(TqvWayPointsList& ways);
-    virtual TSQLExpressionItem* ParseLogicalExpression();
+    virtual std::unique_ptr<TSQLExpressionItem> ParseLogicalExpression();
     virtual void ParseFromSourceWayCalc(TqvWayPointsList& ways);
-    virtual TSQLFromSource* ParseFromSource();
+    virtual std::unique_ptr<TSQLFromSource> ParseFromSource();
     virtual void ParseIdentifierWayCalc(TqvWayPointsList& ways);
-    virtual TastTokenIdentifier* ParseIdentifier();
+    virtual std::unique_ptr<TastTokenIdentifier> ParseIdentifier();
     virtual void ParseExpressionsListWayCalc(TqvWayPointsList& ways);
-    virtual TSQLExpressionsList* ParseExpressionsList();
+    virtual std::unique_ptr<TSQLExpressionsList> ParseExpressionsList();
 
     // Drives one entry point: a root way, wayCalc(list), Expect(end of input). When a
     // way survives, the first one is unrolled, the root's decision stepped over, and

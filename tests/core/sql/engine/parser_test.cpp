@@ -1,5 +1,7 @@
 #include "test_parser.h"
 
+#include "core/sql/ast/expressions/expression_item.h"
+#include "core/sql/ast/statements/select_statement.h"
 #include "platform/runtime/exceptions.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,11 @@
-// The node-making helpers that the build actions of the universal grammar call.
+#include "core/sql/parse/sql_node_parser.h"
 
-#include "dialects/universal/universal_parser.h"
-
+#include "core/sql/ast/expressions/conditional.h"
+#include "core/sql/ast/expressions/functions.h"
+#include "core/sql/ast/expressions/logical.h"
+#include "core/sql/ast/expressions/operators.h"
+#include "core/sql/ast/expressions/simple_expressions.h"
+#include "core/sql/ast/qualified_name.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/engine/identifier_quoting.h"
 
@@ -21,8 +25,8 @@ namespace {
 
 } // namespace
 
-TastTokenIdentifier* UNIVERSALParser::Identifier(const TqvToken& AToken, char16_t AQuoteBegin,
-                                                 char16_t AQuoteEnd) {
+TastTokenIdentifier* TqvSQLNodeParser::Identifier(const TqvToken& AToken, char16_t AQuoteBegin,
+                                                  char16_t AQuoteEnd) {
     // The token's own text when it needs no unquoting: no copy of the string.
     if (AQuoteBegin != 0)
         return QuotedIdentifier(fSQLContext, AToken, AQuoteBegin, AQuoteEnd).release();
@@ -30,7 +34,7 @@ TastTokenIdentifier* UNIVERSALParser::Identifier(const TqvToken& AToken, char16_
 }
 
 // The prefix is the symbol; whatever follows it, quotes included, is the name.
-TSQLExpressionItem* UNIVERSALParser::Parameter(const TqvToken& AToken) {
+TSQLExpressionItem* TqvSQLNodeParser::Parameter(const TqvToken& AToken) {
     std::unique_ptr<TSQLExpressionParameter> parameter =
         TSQLExpressionParameter::Create(fSQLContext);
     parameter->SetSymbol(TastTokenSymbol::Create(fSQLContext, AToken.val.left(1)));
@@ -39,12 +43,12 @@ TSQLExpressionItem* UNIVERSALParser::Parameter(const TqvToken& AToken) {
     return parameter.release();
 }
 
-TSQLExpressionItem* UNIVERSALParser::Brackets(std::unique_ptr<TSQLExpressionItem> AInner) {
+TSQLExpressionItem* TqvSQLNodeParser::Brackets(std::unique_ptr<TSQLExpressionItem> AInner) {
     return TSQLExpressionBrackets::Create(fSQLContext, std::move(AInner)).release();
 }
 
-TSQLExpressionItem* UNIVERSALParser::Prefix(const QString& ASign,
-                                            std::unique_ptr<TSQLExpressionItem> AOperand) {
+TSQLExpressionItem* TqvSQLNodeParser::Prefix(const QString& ASign,
+                                             std::unique_ptr<TSQLExpressionItem> AOperand) {
     std::unique_ptr<TSQLExpressionOperatorPrefix> prefix =
         TSQLExpressionOperatorPrefix::Create(fSQLContext);
     prefix->SetOperatorObj(TSQLOperator::Create(fSQLContext, ASign));
@@ -52,8 +56,8 @@ TSQLExpressionItem* UNIVERSALParser::Prefix(const QString& ASign,
     return prefix.release();
 }
 
-TSQLExpressionItem* UNIVERSALParser::CompareWithBoolean(std::unique_ptr<TSQLExpressionItem> ALeft,
-                                                        const QString& AValue) {
+TSQLExpressionItem* TqvSQLNodeParser::CompareWithBoolean(std::unique_ptr<TSQLExpressionItem> ALeft,
+                                                         const QString& AValue) {
     std::unique_ptr<TSQLExpressionConstant> constant = TSQLExpressionConstant::Create(fSQLContext);
     constant->AddKeyword(AValue);
     return TSQLExpressionOperatorBinary::Create(
@@ -63,19 +67,19 @@ TSQLExpressionItem* UNIVERSALParser::CompareWithBoolean(std::unique_ptr<TSQLExpr
 }
 
 std::unique_ptr<TSQLExpressionItem>
-UNIVERSALParser::BinaryLeft(std::unique_ptr<TSQLExpressionItem> ALeft, const QString& AOperator) {
+TqvSQLNodeParser::BinaryLeft(std::unique_ptr<TSQLExpressionItem> ALeft, const QString& AOperator) {
     return TSQLExpressionOperatorBinary::Create(fSQLContext, std::move(ALeft),
                                                 TSQLOperator::Create(fSQLContext, AOperator));
 }
 
-void UNIVERSALParser::SetRight(TSQLExpressionItem& ABinary, TSQLExpressionItem* ARight) {
+void TqvSQLNodeParser::SetRight(TSQLExpressionItem& ABinary, TSQLExpressionItem* ARight) {
     static_cast<TSQLExpressionOperatorBinary&>(ABinary).SetRExpression(
         std::unique_ptr<TSQLExpressionItem>(ARight));
 }
 
-TSQLExpressionItem* UNIVERSALParser::FunctionCall(std::unique_ptr<TSQLQualifiedName> AName,
-                                                  bool ADistinct,
-                                                  std::unique_ptr<TSQLExpressionsList> AParams) {
+TSQLExpressionItem* TqvSQLNodeParser::FunctionCall(std::unique_ptr<TSQLQualifiedName> AName,
+                                                   bool ADistinct,
+                                                   std::unique_ptr<TSQLExpressionsList> AParams) {
     if (IsAggregateName(AName.get())) {
         std::unique_ptr<TSQLExpressionAggregate> aggregate =
             TSQLExpressionAggregate::Create(fSQLContext);
@@ -90,7 +94,7 @@ TSQLExpressionItem* UNIVERSALParser::FunctionCall(std::unique_ptr<TSQLQualifiedN
     return function.release();
 }
 
-bool UNIVERSALParser::IsAggregateName(const TSQLQualifiedName* AName) {
+bool TqvSQLNodeParser::IsAggregateName(const TSQLQualifiedName* AName) {
     const TastToken* part =
         AName->Count() == 1 && AName->DBLink() == nullptr ? AName->PartAt(0) : nullptr;
     if (part == nullptr)
@@ -108,8 +112,8 @@ bool UNIVERSALParser::IsAggregateName(const TSQLQualifiedName* AName) {
     return aggregate;
 }
 
-TSQLCaseFunctionItem* UNIVERSALParser::NewCaseItem(TSQLExpressionCaseFunction& ACase,
-                                                   TSQLExpressionItem* ATest) {
+TSQLCaseFunctionItem* TqvSQLNodeParser::NewCaseItem(TSQLExpressionCaseFunction& ACase,
+                                                    TSQLExpressionItem* ATest) {
     std::unique_ptr<TSQLExpressionItem> test(ATest);
     std::unique_ptr<TSQLCaseFunctionItem> item = TSQLCaseFunctionItem::Create(fSQLContext);
     item->SetTest(std::move(test));
@@ -118,7 +122,7 @@ TSQLCaseFunctionItem* UNIVERSALParser::NewCaseItem(TSQLExpressionCaseFunction& A
     return added;
 }
 
-TSQLExpressionItem* UNIVERSALParser::OdbcEscape(std::unique_ptr<TastNodeWithList> AItems) {
+TSQLExpressionItem* TqvSQLNodeParser::OdbcEscape(std::unique_ptr<TastNodeWithList> AItems) {
     std::unique_ptr<TSQLExpressionNodesList> escape = TSQLExpressionNodesList::Create(fSQLContext);
     escape->SetItems(std::move(AItems));
     return escape.release();

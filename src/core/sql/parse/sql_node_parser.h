@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/sql/ast/tokens.h"
+#include "core/sql/context/answers_by_text.h"
+#include "core/sql/engine/base_parser.h"
+
+#include <QString>
+
+#include <memory>
+
+struct TastClassInfo;
+class TastNodeWithList;
+class TSQLCaseFunctionItem;
+class TSQLExpressionCaseFunction;
+class TSQLExpressionItem;
+class TSQLExpressionsList;
+class TSQLQualifiedName;
+
+// Base of the generated parsers that build the SQL syntax tree: the node-making helpers
+// that the build actions of every dialect's grammar call, so that a dialect's grammar
+// holds only its own rules (it names this class with "base"). Rules hand a new node to
+// their caller through an out parameter, and the caller takes it over in the action
+// right after the call (Own).
+class TqvSQLNodeParser : public TqvBaseParser {
+public:
+    using TqvBaseParser::TqvBaseParser;
+
+protected:
+    // Takes over a node that a rule handed out.
+    template <class T>
+    static std::unique_ptr<T> Own(T* ANode) {
+        return std::unique_ptr<T>(ANode);
+    }
+    static std::unique_ptr<TastToken> OwnToken(TastTokenIdentifier* APart) {
+        return std::unique_ptr<TastToken>(APart);
+    }
+
+    // An identifier node from the token; AQuoteBegin is 0 for a name without quotes.
+    TastTokenIdentifier* Identifier(const TqvToken& AToken, char16_t AQuoteBegin,
+                                    char16_t AQuoteEnd);
+    TSQLExpressionItem* Parameter(const TqvToken& AToken);
+    TSQLExpressionItem* Brackets(std::unique_ptr<TSQLExpressionItem> AInner);
+    TSQLExpressionItem* Prefix(const QString& ASign, std::unique_ptr<TSQLExpressionItem> AOperand);
+    TSQLExpressionItem* CompareWithBoolean(std::unique_ptr<TSQLExpressionItem> ALeft,
+                                           const QString& AValue);
+    // A new binary operation with ALeft as its left operand; SetRight completes it.
+    std::unique_ptr<TSQLExpressionItem> BinaryLeft(std::unique_ptr<TSQLExpressionItem> ALeft,
+                                                   const QString& AOperator);
+    static void SetRight(TSQLExpressionItem& ABinary, TSQLExpressionItem* ARight);
+    // Appends AOperand to ACollection, which is made on the second operand and then
+    // takes AFirst first.
+    template <class T>
+    void AddOperand(std::unique_ptr<T>& ACollection, std::unique_ptr<TSQLExpressionItem>& AFirst,
+                    TSQLExpressionItem* AOperand) {
+        std::unique_ptr<TSQLExpressionItem> operand(AOperand);
+        if (!ACollection) {
+            ACollection = T::Create(fSQLContext);
+            ACollection->Add(std::move(AFirst));
+        }
+        ACollection->Add(std::move(operand));
+    }
+    TSQLExpressionItem* FunctionCall(std::unique_ptr<TSQLQualifiedName> AName, bool ADistinct,
+                                     std::unique_ptr<TSQLExpressionsList> AParams);
+    bool IsAggregateName(const TSQLQualifiedName* AName);
+    // A new WHEN branch of ACase with its test; the case owns it.
+    TSQLCaseFunctionItem* NewCaseItem(TSQLExpressionCaseFunction& ACase, TSQLExpressionItem* ATest);
+    TSQLExpressionItem* OdbcEscape(std::unique_ptr<TastNodeWithList> AItems);
+
+private:
+    // What IsAggregateName answered for names of one part, by their part's text: texts
+    // call the same few functions again and again. An answer stands while the context's
+    // name lists stay the same (their epoch).
+    struct TAggregateAnswer {
+        const TastClassInfo* Class = nullptr; // the part's class
+        bool CaseSensitive = false;
+        bool Aggregate = false;
+    };
+    TqvAnswersByText<TAggregateAnswer, 6> fAggregateAnswers;
+};
