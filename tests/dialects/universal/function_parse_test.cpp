@@ -79,9 +79,8 @@ TEST_F(UniversalFunctionTest, OneParserFollowsTheContextsAggregateNames) {
     std::unique_ptr<TqvBaseParser> parser = Provider()->CreateParser(scanner.get(), Context());
     const auto parse = [&] {
         scanner->Init(QStringLiteral("median(a) + median(b)"));
-        return parser->Run(
-            [&](TqvWayPointsList& ways) { parser->ParseExpressionWayCalc(ways); },
-            [&] { return std::unique_ptr<TSQLExpressionItem>(parser->ParseExpression()); });
+        return parser->Run([&](TqvWayPointsList& ways) { parser->ParseExpressionWayCalc(ways); },
+                           [&] { return parser->ParseExpression(); });
     };
     const auto operands = [](TSQLExpressionItem* ASum) {
         auto* sum = As<TSQLExpressionOperatorBinary>(ASum);

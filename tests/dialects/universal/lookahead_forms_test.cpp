@@ -275,7 +275,7 @@ TEST_F(UniversalOnePassTest, AParserReadingTextAfterTextReadsEachAfresh) {
         scanner->Init(sql);
         const std::unique_ptr<TSQLSelectStatement> tree =
             p->RunInOnePass([&](TqvWayPointsList& ways) { p->ParseSelectWayCalc(ways); },
-                            [&] { return std::unique_ptr<TSQLSelectStatement>(p->ParseSelect()); });
+                            [&] { return p->ParseSelect(); });
         ASSERT_TRUE(tree);
         EXPECT_EQ(p->Way().Count(), 0) << "the single pass went over to the lookahead";
         EXPECT_EQ(

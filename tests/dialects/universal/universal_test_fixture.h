@@ -17,9 +17,8 @@ protected:
         std::unique_ptr<TqvBaseScanner> scanner = Provider()->CreateScanner();
         scanner->Init(AText);
         std::unique_ptr<TqvBaseParser> parser = Provider()->CreateParser(scanner.get(), Context());
-        return parser->Run(
-            [&](TqvWayPointsList& ways) { parser->ParseSelectWayCalc(ways); },
-            [&] { return std::unique_ptr<TSQLSelectStatement>(parser->ParseSelect()); });
+        return parser->Run([&](TqvWayPointsList& ways) { parser->ParseSelectWayCalc(ways); },
+                           [&] { return parser->ParseSelect(); });
     }
 };
 

@@ -42,10 +42,14 @@ public:
     std::string Err() const { return fErr.str(); }
     const std::string& GrammarFile() const { return fGrammarFile; }
     bool Wrote() const { return QFileInfo::exists(QString::fromStdString(Path("g_parser.cpp"))); }
+    std::string Path(const char* name) const { return fDir.filePath(name).toStdString(); }
+    std::string Read(const char* name) const {
+        std::ostringstream text;
+        text << std::ifstream(Path(name)).rdbuf();
+        return text.str();
+    }
 
 private:
-    std::string Path(const char* name) const { return fDir.filePath(name).toStdString(); }
-
     QTemporaryDir fDir;
     std::string fGrammarFile;
     std::ostringstream fOut;
@@ -94,6 +98,20 @@ TEST(GrammarTool, TwoPassGrammarsListTheirHandOverProblemsInTheReport) {
     const std::string note = tool.GrammarFile() + ":4:21: note: the node leaf hands out";
     EXPECT_EQ(tool.Out().rfind(note, 0), 0u) << tool.Out();
     EXPECT_TRUE(tool.Wrote());
+}
+
+// Each further --source takes a share of the rules; the first keeps the entries.
+TEST(GrammarTool, SpreadsTheRulesOverEverySourceGiven) {
+    TqvGrammarToolRun tool("parser P;\ntokens { ID = kId; }\nentry ParseA = a -> int;\n"
+                           "a<out int& n> = ID b (. n = 1; .) ;\nb = ID ;\n");
+    EXPECT_EQ(tool.Run({"--source", tool.Path("g_parser_2.cpp")}), 0) << tool.Err();
+    const std::string first = tool.Read("g_parser.cpp");
+    const std::string second = tool.Read("g_parser_2.cpp");
+    EXPECT_NE(first.find("\nint P::ParseA() {"), std::string::npos) << first;
+    EXPECT_NE(first.find("\nvoid P::a(int& n) {"), std::string::npos) << first;
+    EXPECT_EQ(first.find("P::b("), std::string::npos) << first;
+    EXPECT_NE(second.find("\nvoid P::b() {"), std::string::npos) << second;
+    EXPECT_EQ(second.find("P::a("), std::string::npos) << second;
 }
 
 TEST(GrammarTool, RefusesAWrongCommandLineAndAFaultyGrammar) {
