@@ -9,7 +9,14 @@
 #include "core/sql/context/sql_context.h"
 #include "model/sub_queries_list.h"
 #include "model/sub_query.h"
+#include "widgets/builder/builder_controls.h"
+#include "widgets/builder/page_control.h"
 #include "widgets/query_builder_core.h"
+#include "widgets/trees/metadata_tree.h"
+#include "widgets/trees/query_structure_tree.h"
+
+#include <QApplication>
+#include <QEvent>
 
 namespace {
 
@@ -23,6 +30,9 @@ TqvQueryBuilder::TqvQueryBuilder(QWidget* AParent)
     : QWidget(AParent)
     , fCore(std::make_unique<TqvQueryBuilderCore>(*this)) {
     resize(kInitialWidth, kInitialHeight);
+    setFocusPolicy(Qt::ClickFocus);
+    // The presses on the component's controls, whichever control takes them.
+    QApplication::instance()->installEventFilter(this);
 }
 
 TqvQueryBuilder::~TqvQueryBuilder() {
@@ -119,6 +129,14 @@ void TqvQueryBuilder::SetGenerateShortObjectAliases(bool AValue) {
 
 bool TqvQueryBuilder::SubQueryTabsVisible() const {
     return fCore->SubQueryTabsVisible();
+}
+
+void TqvQueryBuilder::SetSubQueryTabsVisible(bool AValue) {
+    fCore->SetSubQueryTabsVisible(AValue);
+}
+
+void TqvQueryBuilder::SetUnionNavBarVisible(bool AValue) {
+    fCore->SetUnionNavBarVisible(AValue);
 }
 
 bool TqvQueryBuilder::UnionNavBarVisible() const {
@@ -268,8 +286,57 @@ void TqvQueryBuilder::DoUserMessage(TqvUserMessageId AMessageId) {
     fCore->DoUserMessage(AMessageId);
 }
 
+// ---- controls ----
+
 bool TqvQueryBuilder::ControlsCreated() const {
     return fCore->ControlsCreated();
+}
+
+void TqvQueryBuilder::CreateControls() {
+    fCore->CreateControls();
+}
+
+void TqvQueryBuilder::DestroyControls() {
+    fCore->DestroyControls();
+}
+
+TqvTreeViewQueryStructure* TqvQueryBuilder::StructureTree() const {
+    return fCore->Controls() ? fCore->Controls()->StructureTree() : nullptr;
+}
+
+TqvTreeViewMetadata* TqvQueryBuilder::MetadataTree() const {
+    return fCore->Controls() ? fCore->Controls()->MetadataTree() : nullptr;
+}
+
+QWidget* TqvQueryBuilder::Pages() const {
+    return fCore->Controls() ? fCore->Controls()->Pages() : nullptr;
+}
+
+void TqvQueryBuilder::UpdateSidePanels() {
+    fCore->UpdateSidePanels();
+}
+
+void TqvQueryBuilder::UpdateSubQueryTabs() {
+    fCore->UpdateSubQueryTabs();
+}
+
+void TqvQueryBuilder::PopupMenuAt(const QPoint& AScreenPoint) {
+    fCore->PopupMenuAt(AScreenPoint);
+}
+
+void TqvQueryBuilder::showEvent(QShowEvent* AEvent) {
+    QWidget::showEvent(AEvent);
+    CreateControls();
+}
+
+bool TqvQueryBuilder::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AEvent->type() == QEvent::MouseButtonPress && fCore && fCore->ControlsCreated()) {
+        auto* widget = qobject_cast<QWidget*>(AWatched);
+        if (widget && isAncestorOf(widget) && isEnabled() && isVisible() &&
+            !fCore->IsActiveControlInside())
+            setFocus(Qt::MouseFocusReason);
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 // ---- multicast events ----

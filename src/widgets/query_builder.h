@@ -33,6 +33,8 @@ class TqvParametersList;
 class TqvQuery;
 class TqvQueryBuilderCore;
 class TqvQueryStatistics;
+class TqvTreeViewMetadata;
+class TqvTreeViewQueryStructure;
 class TqvSubQueriesList;
 class TqvSubQuery;
 class TqvUnionSubQuery;
@@ -156,8 +158,12 @@ public:
     void SetAsKeywordInExpressionAlias(TqvSkipKeywordMode AValue);
     TqvSkipKeywordMode AsKeywordInObjectAlias() const;
     void SetAsKeywordInObjectAlias(TqvSkipKeywordMode AValue);
+    // The strip of sub-query tabs shows.
     bool SubQueryTabsVisible() const;
+    void SetSubQueryTabsVisible(bool AValue);
+    // Each sub-query tab shows its union navigation bar.
     bool UnionNavBarVisible() const;
+    void SetUnionNavBarVisible(bool AValue);
     // The dialect can select all fields of a table and the all-columns row is shown.
     bool IsAsteriskItemVisible() const;
 
@@ -386,13 +392,25 @@ public:
 
     // ---- controls ----
 
-    // The visual controls; none are made yet (the visual parts add them).
-    virtual void CreateControls() {}
-    virtual void DestroyControls() {}
+    // The visual controls: the structure side panel, the schema side panel and the page
+    // control with a tab per shown sub-query, a page per union part. Made when the widget
+    // is first shown; CreateControls does nothing while they exist or before the widget
+    // has a window.
+    void CreateControls();
+    void DestroyControls();
     bool ControlsCreated() const;
+    bool IsControlsCreated() const { return ControlsCreated(); }
     // The query-structure and schema trees; null without controls.
-    QWidget* StructureTree() const { return nullptr; }
-    QWidget* MetadataTree() const { return nullptr; }
+    TqvTreeViewQueryStructure* StructureTree() const;
+    TqvTreeViewMetadata* MetadataTree() const;
+    // The page control of the sub-query tabs; null without controls.
+    QWidget* Pages() const;
+    // The settings pass: every visual setting applied to the controls again.
+    void UpdateSidePanels();
+    // Shows the sub-query tabs FilterTabsByActiveQueryPart asks for.
+    void UpdateSubQueryTabs();
+    // Pops the shared popup menu up at that point of the screen.
+    void PopupMenuAt(const QPoint& AScreenPoint);
 
     // ---- multicast events ----
 
@@ -407,6 +425,12 @@ public:
     TqvNotificationEvent& OnActiveUnionSubQueryChangedEvent();
 
     // ---- single-handler events ----
+
+    // Around making and freeing the controls.
+    TNotifyEvent OnBeforeCreateControls;
+    TNotifyEvent OnAfterCreateControls;
+    TNotifyEvent OnBeforeDestroyControls;
+    TNotifyEvent OnAfterDestroyControls;
 
     TqvSQLErrorEvent OnSQLError;
     TNotifyEvent OnSQLUpdated;
@@ -440,6 +464,13 @@ public:
     TqvDatasourceFieldAddedEvent OnDatasourceFieldAdded;
     TqvDatasourceFieldQueryEvent OnDatasourceFieldRemoving;
     TqvDatasourceFieldRemovedEvent OnDatasourceFieldRemoved;
+
+protected:
+    // The controls come with the first showing.
+    void showEvent(QShowEvent* AEvent) override;
+    // A press on any of the component's controls gives the component the focus first,
+    // unless the focus is inside it already.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     // Everything the component owns; made first and freed last.

@@ -13,7 +13,10 @@
 #include "model/query_parameters.h"
 #include "model/query_statistics.h"
 #include "model/sub_queries_list.h"
+#include "model/union_sub_query.h"
+#include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
+#include "widgets/builder/builder_controls.h"
 #include "widgets/query_builder.h"
 #include "widgets/query_builder_menu.h"
 
@@ -181,25 +184,62 @@ void TqvQueryBuilderCore::AddSubQuery(TqvSubQuery* ASubQuery) {
 
 void TqvQueryBuilderCore::RemoveSubQuery(TqvSubQuery* ASubQuery) {
     fSubQueries->Remove(ASubQuery);
-    if (ASubQuery == fActiveSubQuery && ASubQuery != fQuery.get())
-        SetActiveSubQuery(fQuery.get());
+    if (ASubQuery != fActiveSubQuery || ASubQuery == fQuery.get())
+        return;
+    // The active sub-query is going: the root query takes over whatever the host says.
+    if (!fDestroying)
+        (void)CanChangeActiveSubQuery(fQuery.get());
+    fActiveSubQuery = fQuery.get();
+    if (fControls)
+        if (IqvSubQueryControl* page = fQuery->IQueryPage())
+            page->ActivatePage();
+    if (!fDestroying)
+        AnnounceActiveSubQueryChanged(ASubQuery);
 }
 
 void TqvQueryBuilderCore::SetActiveSubQuery(TqvSubQuery* ASubQuery) {
-    bool allow = true;
-    if (!fDestroying && fComponent.OnActiveSubQueryChanging)
-        fComponent.OnActiveSubQueryChanging(&fComponent, ASubQuery, allow);
-    if (!fDestroying)
-        fSubQueryChanging.Fire(&fComponent);
-    if (!allow && !fQueryLoadingFlag)
+    QV_ASSERT(ASubQuery != nullptr);
+    if (ASubQuery == fActiveSubQuery)
         return;
+    if (!CanChangeActiveSubQuery(ASubQuery) && !fQueryLoadingFlag) {
+        // A refused tab click is undone.
+        if (fControls)
+            if (IqvSubQueryControl* page = fActiveSubQuery->IQueryPage())
+                page->ActivatePage();
+        return;
+    }
     TqvSubQuery* previous = fActiveSubQuery;
     fActiveSubQuery = ASubQuery;
+    if (fControls) {
+        if (!ASubQuery->ControlsCreated())
+            ASubQuery->CreateControl();
+        if (IqvSubQueryControl* page = ASubQuery->IQueryPage())
+            page->ActivatePage();
+        if (TqvUnionSubQuery* part = ASubQuery->ActiveUnionSubquery())
+            SetControlVisible(part->UnionPage(), true);
+    }
+    UpdateStructureTreePosition(ASubQuery);
+    AnnounceActiveSubQueryChanged(previous);
+}
+
+bool TqvQueryBuilderCore::CanChangeActiveSubQuery(TqvSubQuery* ASubQuery) {
+    if (fDestroying)
+        return true;
+    bool allow = true;
+    if (fComponent.OnActiveSubQueryChanging)
+        fComponent.OnActiveSubQueryChanging(&fComponent, ASubQuery, allow);
+    fSubQueryChanging.Fire(&fComponent);
+    return allow &&
+           CanChangeActiveUnionSubQuery(ASubQuery ? ASubQuery->ActiveUnionSubquery() : nullptr);
+}
+
+void TqvQueryBuilderCore::AnnounceActiveSubQueryChanged(TqvSubQuery* APrevious) {
     if (fDestroying)
         return;
     if (fComponent.OnActiveSubQueryChanged)
-        fComponent.OnActiveSubQueryChanged(&fComponent, previous);
+        fComponent.OnActiveSubQueryChanged(&fComponent, APrevious);
     fSubQueryChanged.Fire(&fComponent);
+    NotifyActiveUnionSubQueryChanged(APrevious ? APrevious->ActiveUnionSubquery() : nullptr);
 }
 
 bool TqvQueryBuilderCore::CanChangeActiveUnionSubQuery(TqvUnionSubQuery* ANewUnionSubQuery) {
@@ -219,6 +259,7 @@ void TqvQueryBuilderCore::NotifyActiveUnionSubQueryChanged(TqvUnionSubQuery* APr
     if (fComponent.OnActiveUnionSubQueryChanged)
         fComponent.OnActiveUnionSubQueryChanged(&fComponent, APrevious);
     fUnionChanged.Fire(&fComponent);
+    UpdateSubQueryTabs();
 }
 
 // ---- host events the model raises ----
@@ -271,40 +312,6 @@ bool TqvQueryBuilderCore::DoBeforePropertiesDialog(TqvQueryBuilderControlOwner* 
 void TqvQueryBuilderCore::DoAfterPropertiesDialog(TqvQueryBuilderControlOwner* AObject) {
     if (fComponent.OnAfterPropertiesDialog)
         fComponent.OnAfterPropertiesDialog(&fComponent, AObject);
-}
-
-// ---- controls ----
-
-void TqvQueryBuilderCore::SetControlVisible(QObject* AControl, bool AVisible) {
-    if (auto* widget = qobject_cast<QWidget*>(AControl))
-        widget->setVisible(AVisible);
-}
-
-void TqvQueryBuilderCore::DetachControl(QObject* AControl) {
-    if (auto* widget = qobject_cast<QWidget*>(AControl)) {
-        widget->hide();
-        widget->setParent(&fComponent);
-    }
-}
-
-void TqvQueryBuilderCore::ScheduleControlDestroy(QObject* AControl) {
-    fControlsToDestroy.append(AControl);
-    PostDestroyQueuedControls();
-}
-
-void TqvQueryBuilderCore::PostDestroyQueuedControls() {
-    if (fDestroyContainedControlsMsgPosted)
-        return;
-    fDestroyContainedControlsMsgPosted = true;
-    QMetaObject::invokeMethod(
-        &fComponent, [this] { DestroyQueuedControls(); }, Qt::QueuedConnection);
-}
-
-void TqvQueryBuilderCore::DestroyQueuedControls() {
-    fDestroyContainedControlsMsgPosted = false;
-    const QList<QPointer<QObject>> controls = std::exchange(fControlsToDestroy, {});
-    for (const QPointer<QObject>& control : controls)
-        delete control.data();
 }
 
 // ---- the popup menu ----

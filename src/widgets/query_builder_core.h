@@ -14,10 +14,12 @@
 #include <vector>
 
 class QMenu;
+class TqvBuilderControls;
 class TqvMetadataObject;
 class TqvParametersList;
 class TqvQueryBuilder;
 class TqvQueryStatistics;
+class TqvUnionSubQueryTabSheet;
 class TqvUpdatablePersistent;
 
 // The query-builder component's private implementation. It owns everything the component
@@ -64,6 +66,26 @@ public:
     }
     // Re-applies the visual settings to the controls; nothing while there are none.
     void UpdateSidePanels();
+    // The same for one side panel only.
+    void UpdateStructureSide();
+    void UpdateMetadataSide();
+
+    // ---- the controls (query_builder_controls.cpp) ----
+
+    // Makes the side panels, the page control and the model's controls; nothing while
+    // they exist or the widget has no window yet.
+    void CreateControls();
+    // Frees them all, the queued ones too; nothing while there are none.
+    void DestroyControls();
+    // Null without controls.
+    TqvBuilderControls* Controls() const { return fControls.get(); }
+    // Shows the tabs of the sub-queries the component's filter asks for, in its order.
+    void UpdateSubQueryTabs() override;
+    // The strip of sub-query tabs shows.
+    void SetSubQueryTabsVisible(bool AValue);
+    void SetUnionNavBarVisible(bool AValue);
+    // The page of the active sub-query's active union part; null when there is none.
+    TqvUnionSubQueryTabSheet* ActiveUnionPage() const;
 
     // ---- the text road (query_builder_sql.cpp) ----
 
@@ -121,11 +143,9 @@ public:
                                   TqvDatasource* ADatasource) override;
     void DoCustomizeDatasourceFieldsList(TqvDatasource* ADatasource,
                                          TqvMetadataFieldsList* AFields) override;
-    QObject* CreateModelControl(TqvControlKind, TqvQueryBuilderControlOwner*) override {
-        return nullptr;
-    }
+    QObject* CreateModelControl(TqvControlKind AKind, TqvQueryBuilderControlOwner* AOwner) override;
     void SetControlVisible(QObject* AControl, bool AVisible) override;
-    void SetControlDestroying(QObject*) override {}
+    void SetControlDestroying(QObject* AControl) override;
     void DetachControl(QObject* AControl) override;
     void ScheduleControlDestroy(QObject* AControl) override;
     void DoAfterCreateControl(TqvQueryBuilderControlOwner* AObject, QObject* AControl) override;
@@ -177,6 +197,11 @@ public:
     // The model's generated names share the component's counter, so that they start at
     // 1 again once the query is cleared.
     int NextQueryNameNumber() override { return fUniqueQueryNameCounter++; }
+    int DesignPaneWidth(TqvUnionSubQuery* AUnionSubQuery) const override;
+    int UnionPageWidth(TqvUnionSubQuery* AUnionSubQuery) const override;
+    int ComponentWidth() const override;
+    bool IsActiveControlInside() const override;
+    void FocusComponent() override;
 
     // ---- IqvQueryBuilderSite ----
 
@@ -208,6 +233,9 @@ public:
                                 TqvSelectItem* ASelectItem) override;
     bool DoDatasourceFieldRemoving(TqvDatasource* ADatasource, TqvMetadataField* AField) override;
     void DoDatasourceFieldRemoved(TqvDatasource* ADatasource, TqvMetadataField* AField) override;
+    void PopupMenuAt(const QPoint& AScreenPoint) override;
+    void AddControlToKeep(QObject* AControl) override;
+    void RemoveControlToKeep(QObject* AControl) override;
 
 private:
     // Makes the option objects and watches those whose changes re-apply the settings.
@@ -232,8 +260,14 @@ private:
     void DropResultQueryAST();
     void DoSQLUpdated();
     void HandleSyntaxProviderChanged(TqvObject* Sender);
-    // Frees the queued controls once the current event has returned.
+    // Frees the queued controls once the current event has returned; nothing is posted
+    // while the widget has no window.
     void PostDestroyQueuedControls();
+    bool HasWindow() const;
+    // The activation question for ASubQuery: the host's answer on the sub-query, then
+    // on its active union part.
+    bool CanChangeActiveSubQuery(TqvSubQuery* ASubQuery);
+    void AnnounceActiveSubQueryChanged(TqvSubQuery* APrevious);
 
     // The schema container's visibility question, answered by the host's filters.
     void FilterMetadataObject(TqvMetadataContainer* ASender, TqvMetadataObject* AObject,
@@ -263,6 +297,9 @@ private:
     QMenu* fPopupMenu = nullptr;
     QList<QPointer<QObject>> fControlsToDestroy;
     bool fDestroyContainedControlsMsgPosted = false;
+    // Queued controls that a destruction pass leaves for a later one.
+    QList<QObject*> fControlsToKeep;
+    std::unique_ptr<TqvBuilderControls> fControls;
     TqvModelPtr<TqvQuery> fQuery;
     std::unique_ptr<TSQLSelectStatement> fResultQueryAST;
     TqvSubQuery* fActiveSubQuery = nullptr;

@@ -4,6 +4,7 @@
 #include "widgets/query_builder.h"
 
 #include "model/query.h"
+#include "widgets/builder/union_sub_query_tab_sheet.h"
 #include "widgets/query_builder_core.h"
 
 #include <algorithm>
@@ -31,16 +32,6 @@ TqvQueryBuilderLook::TqvQueryBuilderLook() {
     Tabs.SubqueriesTabColor = qvNoColor();
     Grid.GridColor = qvWindowColor();
     Grid.GridAlternateRowColor = qvNoColor();
-}
-
-void TqvQueryBuilderCore::UpdateSidePanels() {
-    if (!fIsControlsCreated)
-        return;
-    // The controls apply the settings when they exist.
-}
-
-void TqvQueryBuilderCore::HandleOptionsUpdated(TqvObject*) {
-    UpdateSidePanels();
 }
 
 // ---- option objects ----
@@ -344,8 +335,11 @@ TqvQueryPart TqvQueryBuilder::FilterTabsByActiveQueryPart() const {
 }
 
 void TqvQueryBuilder::SetFilterTabsByActiveQueryPart(TqvQueryPart AValue) {
-    // The tabs are re-ordered by the settings pass.
-    fCore->SetLook(fCore->EditLook().Tabs.FilterTabsByActiveQueryPart, AValue);
+    TqvQueryPart& filter = fCore->EditLook().Tabs.FilterTabsByActiveQueryPart;
+    if (filter == AValue)
+        return;
+    filter = AValue;
+    fCore->UpdateSubQueryTabs();
 }
 
 bool TqvQueryBuilder::OLEDragDrop() const {
@@ -377,29 +371,45 @@ void TqvQueryBuilder::SetExpressionEditor(IqvExpressionEditor* AValue) {
 // Until the union parts have pages, the stored defaults answer and take every write.
 
 bool TqvQueryBuilder::ColumnsPaneVisible() const {
+    if (TqvUnionSubQueryTabSheet* page = fCore->ActiveUnionPage())
+        return page->ShowBottomPanel();
     return fCore->Look().UnionPages.ColumnsPaneVisible;
 }
 
+// The value is also kept as the host's wish, which every union page follows in the
+// settings pass.
 void TqvQueryBuilder::SetColumnsPaneVisible(bool AValue) {
+    if (TqvUnionSubQueryTabSheet* page = fCore->ActiveUnionPage())
+        page->SetShowBottomPanel(AValue);
     fCore->EditLook().UnionPages.ColumnsPaneVisible = AValue;
     // Re-applied after every write, even of the same value.
     fCore->UpdateSidePanels();
 }
 
 int TqvQueryBuilder::ColumnsPaneHeight() const {
+    if (TqvUnionSubQueryTabSheet* page = fCore->ActiveUnionPage())
+        return page->ColumnsPaneHeight();
     return DefColumnsPaneHeight();
 }
 
 void TqvQueryBuilder::SetColumnsPaneHeight(int AValue) {
-    SetDefColumnsPaneHeight(AValue);
+    if (TqvUnionSubQueryTabSheet* page = fCore->ActiveUnionPage())
+        page->SetColumnsPaneHeight(AValue);
+    else
+        SetDefColumnsPaneHeight(AValue);
 }
 
 double TqvQueryBuilder::ColumnsPaneRatio() const {
+    if (TqvUnionSubQueryTabSheet* page = fCore->ActiveUnionPage())
+        return page->Ratio();
     return DefColumnsPaneRatio();
 }
 
 void TqvQueryBuilder::SetColumnsPaneRatio(double AValue) {
-    SetDefColumnsPaneRatio(AValue);
+    if (TqvUnionSubQueryTabSheet* page = fCore->ActiveUnionPage())
+        page->SetRatio(AValue);
+    else
+        SetDefColumnsPaneRatio(AValue);
 }
 
 int TqvQueryBuilder::DefColumnsPaneHeight() const {

@@ -5,6 +5,7 @@
 #include "widgets/query_builder_look.h"
 
 class IqvExpressionEditor;
+class QPoint;
 class QWidget;
 class TqvAddObjectFormOptions;
 class TqvDatasourceOptions;
@@ -38,6 +39,13 @@ public:
     virtual const TqvQueryBuilderLook& Look() const = 0;
     virtual bool SubQueryTabsVisible() const = 0;
     virtual bool UnionNavBarVisible() const = 0;
+    // Pops the shared popup menu up at that point of the screen (after a control built
+    // it: ClearPopupMenu, AddPopupMenuItem, DoValidatePopupMenu).
+    virtual void PopupMenuAt(const QPoint& AScreenPoint) = 0;
+    // A queued control on this list survives the destruction passes until it leaves the
+    // list (a design pane keeps its own page while it handles a mouse press).
+    virtual void AddControlToKeep(QObject* AControl) = 0;
+    virtual void RemoveControlToKeep(QObject* AControl) = 0;
 
     // ---- the option objects (owned by the component) ----
     // The select-list and link objects are read through Get...: the plain names give the

@@ -148,6 +148,7 @@ void TqvQueryBuilderCore::LoadQueryFromAST(std::unique_ptr<TSQLSelectStatement> 
     // The old model's controls go once the current event has returned.
     if (!fControlsToDestroy.isEmpty())
         PostDestroyQueuedControls();
+    UpdateSubQueryTabs();
 }
 
 // ---- clearing ----
@@ -167,13 +168,8 @@ void TqvQueryBuilderCore::Clear() {
     if (!fDestroying) {
         fQuery->SetActiveUnionSubquery(nullptr);
         if (fActiveSubQuery == fQuery.get()) {
-            bool allow = true;
-            if (fComponent.OnActiveSubQueryChanging)
-                fComponent.OnActiveSubQueryChanging(&fComponent, fQuery.get(), allow);
-            fSubQueryChanging.Fire(&fComponent);
-            if (fComponent.OnActiveSubQueryChanged)
-                fComponent.OnActiveSubQueryChanged(&fComponent, fQuery.get());
-            fSubQueryChanged.Fire(&fComponent);
+            (void)CanChangeActiveSubQuery(fQuery.get());
+            AnnounceActiveSubQueryChanged(fQuery.get());
         } else {
             SetActiveSubQuery(fQuery.get());
         }

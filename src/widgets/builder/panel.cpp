@@ -1,0 +1,129 @@
+#include "widgets/builder/panel.h"
+
+#include "widgets/base/align_layout.h"
+
+#include <QPainter>
+
+namespace {
+
+// A one-pixel bevel: a lowered one is dark at the top and left and light at the bottom
+// and right, a raised one the other way round.
+void DrawBevel(QPainter& APainter, const QRect& ARect, const QPalette& APalette, bool ALowered) {
+    const QColor topLeft = APalette.color(ALowered ? QPalette::Dark : QPalette::Light);
+    const QColor bottomRight = APalette.color(ALowered ? QPalette::Light : QPalette::Dark);
+    APainter.setPen(topLeft);
+    APainter.drawLine(ARect.topLeft(), ARect.topRight());
+    APainter.drawLine(ARect.topLeft(), ARect.bottomLeft());
+    APainter.setPen(bottomRight);
+    APainter.drawLine(ARect.bottomLeft(), ARect.bottomRight());
+    APainter.drawLine(ARect.topRight(), ARect.bottomRight());
+}
+
+} // namespace
+
+TqvPanel::TqvPanel(QWidget* AParent)
+    : TqvPanelBase(AParent)
+    , fLayout(new TqvAlignLayout(this)) {
+    setAutoFillBackground(true);
+    UpdateFrame();
+}
+
+void TqvPanel::AddControl(QWidget* AChild, TqvAlign AAlign) {
+    fLayout->AddWidget(AChild, AAlign);
+}
+
+void TqvPanel::Realign() {
+    fLayout->Realign();
+}
+
+void TqvPanel::SetTopBorder(bool AValue) {
+    fTopBorder = AValue;
+    UpdateFrame();
+}
+
+void TqvPanel::SetLeftBorder(bool AValue) {
+    fLeftBorder = AValue;
+    UpdateFrame();
+}
+
+void TqvPanel::SetBottomBorder(bool AValue) {
+    fBottomBorder = AValue;
+    UpdateFrame();
+}
+
+void TqvPanel::SetRightBorder(bool AValue) {
+    fRightBorder = AValue;
+    UpdateFrame();
+}
+
+void TqvPanel::SetBorderWidth(int AValue) {
+    fBorderWidth = std::max(AValue, 0);
+    UpdateFrame();
+}
+
+void TqvPanel::SetBevelInner(TBevel AValue) {
+    fBevelInner = AValue;
+    UpdateFrame();
+}
+
+void TqvPanel::SetBevelOuter(TBevel AValue) {
+    fBevelOuter = AValue;
+    UpdateFrame();
+}
+
+void TqvPanel::SetPanelBorderStyle(TBorderStyle AValue) {
+    fBorderStyle = AValue;
+    setFrameStyle(AValue == bsSingle ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
+    UpdateFrame();
+}
+
+QColor TqvPanel::Color() const {
+    return palette().color(QPalette::Window);
+}
+
+void TqvPanel::SetColor(const QColor& AValue) {
+    if (AValue == fColor)
+        return;
+    fColor = AValue;
+    // A palette that sets nothing inherits the parent's.
+    QPalette own;
+    if (AValue.isValid())
+        own.setColor(QPalette::Window, AValue);
+    setPalette(own);
+}
+
+void TqvPanel::ApplyBorderStyle(TqvBorderStyle AStyle, const QColor& ABorderColor) {
+    SetBevelOuter(bvNone);
+    SetPanelBorderStyle(AStyle == qbbs3D ? bsSingle : bsNone);
+    SetBevelInner(AStyle == qbbsFlat ? bvLowered : bvNone);
+    const bool ultraFlat = AStyle == qbbsUltraFlat;
+    SetBorderWidth(ultraFlat ? 1 : 0);
+    SetColor(ultraFlat ? ABorderColor : QColor());
+}
+
+// The bevels and the gap become the contents margins; the border line is the frame's.
+void TqvPanel::UpdateFrame() {
+    const int outer = BevelWidth(fBevelOuter);
+    const int inner = BevelWidth(fBevelInner);
+    auto side = [&](bool AFlag) { return outer + (AFlag ? fBorderWidth : 0) + inner; };
+    setContentsMargins(side(fLeftBorder), side(fTopBorder), side(fRightBorder),
+                       side(fBottomBorder));
+    fLayout->Realign();
+    update();
+}
+
+void TqvPanel::paintEvent(QPaintEvent* AEvent) {
+    TqvPanelBase::paintEvent(AEvent);
+    QPainter painter(this);
+    auto drawBevel = [&](const QRect& ARect, TBevel ABevel) {
+        if (ABevel != bvNone)
+            DrawBevel(painter, ARect, palette(), ABevel == bvLowered);
+    };
+    QRect rect = frameRect().adjusted(frameWidth(), frameWidth(), -frameWidth(), -frameWidth());
+    drawBevel(rect, fBevelOuter);
+    const int outer = BevelWidth(fBevelOuter);
+    rect.adjust(outer + (fLeftBorder ? fBorderWidth : 0), outer + (fTopBorder ? fBorderWidth : 0),
+                -outer - (fRightBorder ? fBorderWidth : 0),
+                -outer - (fBottomBorder ? fBorderWidth : 0));
+    drawBevel(rect, fBevelInner);
+}

@@ -1,0 +1,89 @@
+#include "widgets/builder/query_tab_sheet.h"
+
+#include "model/sub_query.h"
+#include "model/union_sub_query.h"
+#include "platform/runtime/exceptions.h"
+#include "widgets/base/align_layout.h"
+#include "widgets/builder/control_state.h"
+#include "widgets/builder/page_control.h"
+#include "widgets/builder/union_sub_query_tab_sheet.h"
+#include "widgets/query_builder_site.h"
+
+#include <QStackedWidget>
+
+TqvQueryTabSheet::TqvQueryTabSheet(TqvSubQuery* AOwner, IqvQueryBuilderSite& AQueryBuilder)
+    : fQuery(AOwner)
+    , fQueryBuilder(AQueryBuilder)
+    , fLayout(new TqvAlignLayout(this)) {}
+
+TqvQueryBuilderPageControl* TqvQueryTabSheet::PageControl() const {
+    // A page lives in the stack of its tab widget.
+    QWidget* stack = parentWidget();
+    return stack ? qobject_cast<TqvQueryBuilderPageControl*>(stack->parentWidget()) : nullptr;
+}
+
+void TqvQueryTabSheet::AddUnionPage(QWidget* APage) {
+    fLayout->AddWidget(APage, alClient);
+}
+
+void TqvQueryTabSheet::SetUnionNavBar(QWidget* AUnionNavBar) {
+    fUnionNavBar = AUnionNavBar;
+    if (AUnionNavBar)
+        AUnionNavBar->setParent(this);
+    PlaceUnionNavBar();
+}
+
+void TqvQueryTabSheet::PlaceUnionNavBar() {
+    if (!fUnionNavBar || qvIsControlDestroying(this))
+        return;
+    fLayout->Realign();
+    const QSize size = fUnionNavBar->sizeHint();
+    QRect area = rect();
+    TqvUnionSubQuery* part = fQuery->ActiveUnionSubquery();
+    auto* page = part ? qobject_cast<TqvUnionSubQueryTabSheet*>(part->UnionPage()) : nullptr;
+    if (page && !qvIsControlDestroying(page))
+        area = page->GetVisibleDesignRect().translated(page->pos());
+    const TqvUnionNavBarPosition corner = fQueryBuilder.Look().Tabs.UnionNavBarPosition;
+    const bool right = corner == unbTopRight || corner == unbBottomRight;
+    const bool top = corner == unbTopRight || corner == unbTopLeft;
+    const int x = right ? area.left() + area.width() - size.width() : area.left();
+    const int y = top ? area.top() : area.top() + area.height() - size.height();
+    fUnionNavBar->setGeometry(x, y, size.width(), size.height());
+    if (!fUnionNavBar->isHidden())
+        fUnionNavBar->raise();
+}
+
+void TqvQueryTabSheet::UpdateFromOwner(TqvQueryBuilderControlOwner* AOwner) {
+    auto* subQuery = dynamic_cast<TqvSubQuery*>(AOwner);
+    QV_ASSERT_MSG(subQuery != nullptr, "A sub-query's page shows a sub-query");
+    SetCaption(subQuery->Caption());
+    PlaceUnionNavBar();
+}
+
+IqvUnionNavBar* TqvQueryTabSheet::GetUnionNavBar() {
+    return dynamic_cast<IqvUnionNavBar*>(fUnionNavBar.data());
+}
+
+void TqvQueryTabSheet::ActivatePage() {
+    if (TqvQueryBuilderPageControl* pages = PageControl())
+        pages->ActivateSheet(this);
+}
+
+void TqvQueryTabSheet::SetCaption(const QString& ACaption) {
+    if (TqvQueryBuilderPageControl* pages = PageControl())
+        pages->setTabText(pages->indexOf(this), ACaption);
+}
+
+void TqvQueryTabSheet::resizeEvent(QResizeEvent* AEvent) {
+    TqvPanelBase::resizeEvent(AEvent);
+    PlaceUnionNavBar();
+}
+
+TqvQueryTabSheet* qvCreateQueryTabSheet(IqvQueryBuilderSite& AQueryBuilder, TqvSubQuery* ASubQuery,
+                                        TqvQueryBuilderPageControl* APages) {
+    if (!ASubQuery || !APages)
+        return nullptr;
+    auto* sheet = new TqvQueryTabSheet(ASubQuery, AQueryBuilder);
+    APages->AddSheet(sheet);
+    return sheet;
+}
