@@ -1,5 +1,7 @@
 #include "model/sub_query.h"
+
 #include "model/control_interface_cast.h"
+#include "model/datasource_query.h"
 
 #include "core/foundation/events.h"
 #include "core/metadata/metadata_field.h"
@@ -395,6 +397,8 @@ QString TqvSubQuery::Caption() {
         caption = qvAstMessage(kqvQBMainQuery);
     else if (fWithClauseItem && fWithClauseItem->Name)
         caption = QStringLiteral("CTE: ") + fWithClauseItem->Name->Token();
+    else if (fDerivedTable && !fDerivedTable->Alias().isEmpty())
+        caption = fDerivedTable->Alias();
     else if (const QString alias = SelectItemCaption(fSelectItem, this); !alias.isEmpty())
         caption = alias;
     else

@@ -164,6 +164,9 @@ void TqvQueryBuilderCore::UpdateSubQueryTabs() {
         return sheet;
     };
     const QList<TqvSubQuery*> all = fSubQueries->GetList();
+    // A sub-query learns its role (and so its caption) only after its tab was made.
+    for (TqvSubQuery* subQuery : all)
+        subQuery->UpdatePageCaption();
     if (Look().Tabs.FilterTabsByActiveQueryPart == qvqpQuery) {
         for (int i = 0; i < all.size(); ++i)
             showTab(all[i], i, false);

@@ -90,6 +90,13 @@ bool TqvQueryBuilderPageControl::eventFilter(QObject* AWatched, QEvent* AEvent) 
     return TqvPageControlBase::eventFilter(AWatched, AEvent);
 }
 
+void TqvQueryBuilderPageControl::mouseReleaseEvent(QMouseEvent* AEvent) {
+    if (AEvent->button() == Qt::RightButton)
+        RightButtonUp(AEvent->position().toPoint());
+    else
+        TqvPageControlBase::mouseReleaseEvent(AEvent);
+}
+
 void TqvQueryBuilderPageControl::RightButtonUp(const QPoint& APoint) {
     const int index = IndexOfTabAt(APoint.x(), APoint.y());
     auto* sheet = qobject_cast<TqvQueryTabSheet*>(widget(index));

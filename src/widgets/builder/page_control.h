@@ -42,7 +42,9 @@ public:
     };
 
 protected:
+    // Right clicks on the tabs (the tab bar's) and beside them (the control's own).
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
 private:
     // The user switched to tab AIndex.

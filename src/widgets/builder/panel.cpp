@@ -101,9 +101,10 @@ void TqvPanel::ApplyBorderStyle(TqvBorderStyle AStyle, const QColor& ABorderColo
     SetColor(ultraFlat ? ABorderColor : QColor());
 }
 
-// The bevels and the gap become the contents margins; the border line is the frame's.
+// The border line, the bevels and the gap become the contents margins (a frame's own
+// width is kept in them too).
 void TqvPanel::UpdateFrame() {
-    const int outer = BevelWidth(fBevelOuter);
+    const int outer = frameWidth() + BevelWidth(fBevelOuter);
     const int inner = BevelWidth(fBevelInner);
     auto side = [&](bool AFlag) { return outer + (AFlag ? fBorderWidth : 0) + inner; };
     setContentsMargins(side(fLeftBorder), side(fTopBorder), side(fRightBorder),
