@@ -464,6 +464,9 @@ public:
     TqvDatasourceFieldAddedEvent OnDatasourceFieldAdded;
     TqvDatasourceFieldQueryEvent OnDatasourceFieldRemoving;
     TqvDatasourceFieldRemovedEvent OnDatasourceFieldRemoved;
+    // What a design pane does not take itself; the component accepts no drop of its own.
+    TqvWorkAreaDragOverEvent OnDragOver;
+    TqvWorkAreaDragDropEvent OnDragDrop;
 
 protected:
     // The controls come with the first showing.

@@ -261,6 +261,21 @@ void TqvQueryBuilderCore::PopupMenuAt(const QPoint& AScreenPoint) {
     fPopupMenu->popup(AScreenPoint);
 }
 
+// ---- drops the design panes leave to the host ----
+
+bool TqvQueryBuilderCore::DoWorkAreaDragOver(const QMimeData* ASource, const QPoint& APoint) {
+    if (!fComponent.OnDragOver || !fActiveSubQuery)
+        return false;
+    bool accept = true;
+    fComponent.OnDragOver(fActiveSubQuery->ActiveUnionSubquery(), ASource, APoint, accept);
+    return accept;
+}
+
+void TqvQueryBuilderCore::DoWorkAreaDragDrop(const QMimeData* ASource, const QPoint& APoint) {
+    if (fComponent.OnDragDrop && fActiveSubQuery)
+        fComponent.OnDragDrop(fActiveSubQuery->ActiveUnionSubquery(), ASource, APoint);
+}
+
 // ---- sizes and focus the editing commands read ----
 
 int TqvQueryBuilderCore::DesignPaneWidth(TqvUnionSubQuery* AUnionSubQuery) const {

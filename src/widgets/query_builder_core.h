@@ -236,6 +236,8 @@ public:
     void PopupMenuAt(const QPoint& AScreenPoint) override;
     void AddControlToKeep(QObject* AControl) override;
     void RemoveControlToKeep(QObject* AControl) override;
+    bool DoWorkAreaDragOver(const QMimeData* ASource, const QPoint& APoint) override;
+    void DoWorkAreaDragDrop(const QMimeData* ASource, const QPoint& APoint) override;
 
 private:
     // Makes the option objects and watches those whose changes re-apply the settings.

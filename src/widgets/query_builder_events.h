@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QString>
 
+class QMimeData;
 class QObject;
 class TqvDatasource;
 class TqvLink;
@@ -105,3 +106,9 @@ using TqvLinkCreatedEvent = TqvMethod<void(TqvQueryBuilder* Sender, TqvLink* ALi
 using TqvQueryProcedureParametersEvent =
     TqvMethod<void(TqvQueryBuilder* ASender, const TSQLQualifiedName* AStoredProcName,
                    TqvMetadataProcedure* AStoredProc, QString& AResultExpression, bool& AAbort)>;
+// What is dragged over or dropped on a design pane that the pane does not take itself;
+// the sender is the active sub-query's active union part, the point the pane's.
+using TqvWorkAreaDragOverEvent = TqvMethod<void(TqvObject* Sender, const QMimeData* ASource,
+                                                const QPoint& APoint, bool& AAccept)>;
+using TqvWorkAreaDragDropEvent =
+    TqvMethod<void(TqvObject* Sender, const QMimeData* ASource, const QPoint& APoint)>;

@@ -5,6 +5,7 @@
 #include "widgets/query_builder_look.h"
 
 class IqvExpressionEditor;
+class QMimeData;
 class QPoint;
 class QWidget;
 class TqvAddObjectFormOptions;
@@ -46,6 +47,10 @@ public:
     // list (a design pane keeps its own page while it handles a mouse press).
     virtual void AddControlToKeep(QObject* AControl) = 0;
     virtual void RemoveControlToKeep(QObject* AControl) = 0;
+    // A design pane hands the host what it does not take itself: True when the host's
+    // OnDragOver accepts it (False without a handler or an active sub-query).
+    virtual bool DoWorkAreaDragOver(const QMimeData* ASource, const QPoint& APoint) = 0;
+    virtual void DoWorkAreaDragDrop(const QMimeData* ASource, const QPoint& APoint) = 0;
 
     // ---- the option objects (owned by the component) ----
     // The select-list and link objects are read through Get...: the plain names give the

@@ -1,5 +1,6 @@
 #include "dialects/universal/universal_syntax_provider.h"
 #include "model/query.h"
+#include "model/query_builder_editing.h"
 #include "model/sub_queries_list.h"
 #include "model/union_sub_query.h"
 #include "widgets/base/tree_view_base.h"
@@ -15,7 +16,9 @@
 #include "widgets/trees/metadata_tree.h"
 #include "widgets/trees/query_structure_tree.h"
 
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -410,6 +413,58 @@ TEST_F(BuilderTabsTest, TheUnionBarSitsInACornerOfTheVisibleDesignArea) {
     EXPECT_EQ(bar->size(), bar->sizeHint());
     fBuilder.SetUnionNavBarVisible(false);
     EXPECT_TRUE(bar->isHidden());
+}
+
+// A press on one of the component's controls brings the focus into the component, so
+// that the controls act on it (they act only while the focus is inside).
+TEST(BuilderFocusTest, APressInsideTheComponentTakesTheFocus) {
+    QWidget host;
+    host.resize(600, 400);
+    auto* edit = new QLineEdit(&host);
+    edit->setGeometry(0, 0, 100, 20);
+    auto* builder = new TqvQueryBuilder(&host);
+    builder->setGeometry(0, 30, 600, 370);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    edit->setFocus();
+    IqvQueryBuilderEditing& services = *dynamic_cast<IqvQueryBuilderEditing*>(builder->Site());
+    EXPECT_FALSE(services.IsActiveControlInside());
+    auto* page = qobject_cast<TqvUnionSubQueryTabSheet*>(
+        builder->Query()->ActiveUnionSubquery()->UnionPage());
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->WorkArea(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_EQ(host.focusWidget(), builder);
+    EXPECT_TRUE(services.IsActiveControlInside());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_EQ(host.focusWidget(), edit) << "presses outside are left alone";
+}
+
+// Drops a design pane does not take go to the host, with the active union part as sender.
+TEST_F(BuilderTabsTest, DropsTheDesignPaneLeavesGoToTheHost) {
+    struct DropListener {
+        TqvObject* Sender = nullptr;
+        QPoint Point;
+        bool Accept = false;
+        int Drops = 0;
+        void Over(TqvObject* ASender, const QMimeData*, const QPoint& APoint, bool& AAccept) {
+            Sender = ASender;
+            Point = APoint;
+            AAccept = Accept;
+        }
+        void Drop(TqvObject*, const QMimeData*, const QPoint&) { ++Drops; }
+    } drops;
+    QMimeData data;
+    IqvQueryBuilderSite* site = fBuilder.Site();
+    EXPECT_FALSE(site->DoWorkAreaDragOver(&data, QPoint(5, 6))) << "no handler, no drop";
+    fBuilder.OnDragOver = TqvWorkAreaDragOverEvent(&drops, &DropListener::Over);
+    fBuilder.OnDragDrop = TqvWorkAreaDragDropEvent(&drops, &DropListener::Drop);
+    EXPECT_FALSE(site->DoWorkAreaDragOver(&data, QPoint(5, 6)));
+    EXPECT_EQ(drops.Sender, fBuilder.Query()->ActiveUnionSubquery());
+    EXPECT_EQ(drops.Point, QPoint(5, 6));
+    drops.Accept = true;
+    EXPECT_TRUE(site->DoWorkAreaDragOver(&data, QPoint(5, 6)));
+    site->DoWorkAreaDragDrop(&data, QPoint(5, 6));
+    EXPECT_EQ(drops.Drops, 1);
 }
 
 } // namespace
