@@ -177,10 +177,12 @@ TEST_F(BuilderControlsTest, BorderStylesFrameTheTreePanelsAndUnionPages) {
         EXPECT_EQ(panel->Color(), navy);
     }
     EXPECT_EQ(fBuilder.StructureTree()->geometry(), inner->rect().adjusted(1, 1, -1, -1));
+    qvSaveScreenshot(fBuilder, QStringLiteral("builder_border_ultra_flat"));
     fBuilder.SetBorderStyle(qbbsFlat);
     EXPECT_EQ(inner->BevelInner(), TqvPanel::bvLowered);
     EXPECT_EQ(inner->contentsMargins(), QMargins(1, 1, 1, 1));
     EXPECT_NE(inner->Color(), navy);
+    qvSaveScreenshot(fBuilder, QStringLiteral("builder_border_flat"));
     fBuilder.SetBorderStyle(qbbsNone);
     EXPECT_EQ(inner->contentsRect(), inner->rect());
     fBuilder.SetBorderStyle(qbbs3D);

@@ -36,41 +36,6 @@ void TqvPanel::Realign() {
     fLayout->Realign();
 }
 
-void TqvPanel::SetTopBorder(bool AValue) {
-    fTopBorder = AValue;
-    UpdateFrame();
-}
-
-void TqvPanel::SetLeftBorder(bool AValue) {
-    fLeftBorder = AValue;
-    UpdateFrame();
-}
-
-void TqvPanel::SetBottomBorder(bool AValue) {
-    fBottomBorder = AValue;
-    UpdateFrame();
-}
-
-void TqvPanel::SetRightBorder(bool AValue) {
-    fRightBorder = AValue;
-    UpdateFrame();
-}
-
-void TqvPanel::SetBorderWidth(int AValue) {
-    fBorderWidth = std::max(AValue, 0);
-    UpdateFrame();
-}
-
-void TqvPanel::SetBevelInner(TBevel AValue) {
-    fBevelInner = AValue;
-    UpdateFrame();
-}
-
-void TqvPanel::SetBevelOuter(TBevel AValue) {
-    fBevelOuter = AValue;
-    UpdateFrame();
-}
-
 void TqvPanel::SetPanelBorderStyle(TBorderStyle AValue) {
     fBorderStyle = AValue;
     setFrameStyle(AValue == bsSingle ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
@@ -101,14 +66,16 @@ void TqvPanel::ApplyBorderStyle(TqvBorderStyle AStyle, const QColor& ABorderColo
     SetColor(ultraFlat ? ABorderColor : QColor());
 }
 
+QMargins TqvPanel::GapMargins() const {
+    auto gap = [this](bool AFlag) { return AFlag ? fBorderWidth : 0; };
+    return QMargins(gap(fLeftBorder), gap(fTopBorder), gap(fRightBorder), gap(fBottomBorder));
+}
+
 // The border line, the bevels and the gap become the contents margins (a frame's own
 // width is kept in them too).
 void TqvPanel::UpdateFrame() {
-    const int outer = frameWidth() + BevelWidth(fBevelOuter);
-    const int inner = BevelWidth(fBevelInner);
-    auto side = [&](bool AFlag) { return outer + (AFlag ? fBorderWidth : 0) + inner; };
-    setContentsMargins(side(fLeftBorder), side(fTopBorder), side(fRightBorder),
-                       side(fBottomBorder));
+    const int bevels = frameWidth() + BevelWidth(fBevelOuter) + BevelWidth(fBevelInner);
+    setContentsMargins(GapMargins() + bevels);
     fLayout->Realign();
     update();
 }
@@ -120,11 +87,7 @@ void TqvPanel::paintEvent(QPaintEvent* AEvent) {
         if (ABevel != bvNone)
             DrawBevel(painter, ARect, palette(), ABevel == bvLowered);
     };
-    QRect rect = frameRect().adjusted(frameWidth(), frameWidth(), -frameWidth(), -frameWidth());
+    const QRect rect = frameRect() - (QMargins() + frameWidth());
     drawBevel(rect, fBevelOuter);
-    const int outer = BevelWidth(fBevelOuter);
-    rect.adjust(outer + (fLeftBorder ? fBorderWidth : 0), outer + (fTopBorder ? fBorderWidth : 0),
-                -outer - (fRightBorder ? fBorderWidth : 0),
-                -outer - (fBottomBorder ? fBorderWidth : 0));
-    drawBevel(rect, fBevelInner);
+    drawBevel(rect - (GapMargins() + BevelWidth(fBevelOuter)), fBevelInner);
 }

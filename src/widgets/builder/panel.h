@@ -5,6 +5,9 @@
 #include "widgets/query_builder_look.h"
 
 #include <QColor>
+#include <QMargins>
+
+#include <algorithm>
 
 class TqvAlignLayout;
 
@@ -31,20 +34,21 @@ public:
 
     // The flags: each setter stores the value, realigns and repaints.
     bool TopBorder() const { return fTopBorder; }
-    void SetTopBorder(bool AValue);
+    void SetTopBorder(bool AValue) { SetFramePart(fTopBorder, AValue); }
     bool LeftBorder() const { return fLeftBorder; }
-    void SetLeftBorder(bool AValue);
+    void SetLeftBorder(bool AValue) { SetFramePart(fLeftBorder, AValue); }
     bool BottomBorder() const { return fBottomBorder; }
-    void SetBottomBorder(bool AValue);
+    void SetBottomBorder(bool AValue) { SetFramePart(fBottomBorder, AValue); }
     bool RightBorder() const { return fRightBorder; }
-    void SetRightBorder(bool AValue);
+    void SetRightBorder(bool AValue) { SetFramePart(fRightBorder, AValue); }
 
     int BorderWidth() const { return fBorderWidth; }
-    void SetBorderWidth(int AValue);
+    // A negative width is 0.
+    void SetBorderWidth(int AValue) { SetFramePart(fBorderWidth, std::max(AValue, 0)); }
     TBevel BevelInner() const { return fBevelInner; }
-    void SetBevelInner(TBevel AValue);
+    void SetBevelInner(TBevel AValue) { SetFramePart(fBevelInner, AValue); }
     TBevel BevelOuter() const { return fBevelOuter; }
-    void SetBevelOuter(TBevel AValue);
+    void SetBevelOuter(TBevel AValue) { SetFramePart(fBevelOuter, AValue); }
     TBorderStyle PanelBorderStyle() const { return fBorderStyle; }
     void SetPanelBorderStyle(TBorderStyle AValue);
     // An invalid colour follows the parent's.
@@ -59,8 +63,16 @@ protected:
     void paintEvent(QPaintEvent* AEvent) override;
 
 private:
+    // Stores a part of the frame, then realigns and repaints (even for the same value).
+    template <class T>
+    void SetFramePart(T& AField, T AValue) {
+        AField = AValue;
+        UpdateFrame();
+    }
     void UpdateFrame();
-    int BevelWidth(TBevel ABevel) const { return ABevel == bvNone ? 0 : 1; }
+    // The gap of BorderWidth on the flagged sides.
+    QMargins GapMargins() const;
+    static int BevelWidth(TBevel ABevel) { return ABevel == bvNone ? 0 : 1; }
 
     TqvAlignLayout* fLayout;
     bool fTopBorder = true;
