@@ -407,6 +407,7 @@ TEST_F(BuilderTabsTest, TheUnionBarSitsInACornerOfTheVisibleDesignArea) {
     ASSERT_NE(page, nullptr);
     auto* bar = new QPushButton(QStringLiteral("UNION"));
     sheet->SetUnionNavBar(bar);
+    EXPECT_FALSE(bar->isHidden());
     const int extent = page->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const QRect pane(page->WorkArea()->mapTo(sheet, QPoint(0, 0)), page->WorkArea()->size());
     EXPECT_EQ(bar->geometry().topRight(), QPoint(pane.right() - extent, pane.top()));

@@ -28,8 +28,10 @@ void TqvQueryTabSheet::AddUnionPage(QWidget* APage) {
 
 void TqvQueryTabSheet::SetUnionNavBar(QWidget* AUnionNavBar) {
     fUnionNavBar = AUnionNavBar;
-    if (AUnionNavBar)
+    if (AUnionNavBar) {
         AUnionNavBar->setParent(this);
+        AUnionNavBar->setVisible(fQueryBuilder.UnionNavBarVisible());
+    }
     PlaceUnionNavBar();
 }
 

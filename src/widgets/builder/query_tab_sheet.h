@@ -29,7 +29,8 @@ public:
 
     // The union navigation bar; null until the sheet has one.
     QWidget* UnionNavBar() const { return fUnionNavBar; }
-    // Takes the bar (made a child of the sheet) and places it.
+    // Takes the bar (made a child of the sheet, shown as the component's
+    // UnionNavBarVisible says) and places it.
     void SetUnionNavBar(QWidget* AUnionNavBar);
     // Puts the bar, at its preferred size, into the corner the component's
     // UnionNavBarPos names of the active union part's visible design area (of the sheet
