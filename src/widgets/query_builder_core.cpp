@@ -322,6 +322,12 @@ QObject* TqvQueryBuilderCore::PopupMenu() {
 
 void TqvQueryBuilderCore::ClearPopupMenu() {
     fPopupMenu->clear();
+    // The items of sub-menus and the sub-menus themselves belong to the menu too; they
+    // go once the current event (maybe a click on one of them) has returned.
+    const QObjectList children = fPopupMenu->children();
+    for (QObject* child : children)
+        if (qobject_cast<TqvMenuItem*>(child) || qobject_cast<QMenu*>(child))
+            child->deleteLater();
 }
 
 IqvMenuItem* TqvQueryBuilderCore::AddPopupMenuItem(IqvMenuItem* AParent, const QString& ACaption,

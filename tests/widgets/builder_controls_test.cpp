@@ -12,6 +12,7 @@
 #include "widgets/builder/union_sub_query_tab_sheet.h"
 #include "widgets/options/tree_options.h"
 #include "widgets/query_builder.h"
+#include "widgets/query_builder_menu.h"
 #include "widgets/support/screenshots.h"
 #include "widgets/trees/metadata_tree.h"
 #include "widgets/trees/query_structure_tree.h"
@@ -315,7 +316,7 @@ protected:
         return nullptr;
     }
     QPoint TabCenter(int AIndex) { return Pages()->tabBar()->tabRect(AIndex).center(); }
-    QMenu* PopupMenu() { return fBuilder.findChild<QMenu*>(); }
+    QMenu* PopupMenu() { return qobject_cast<QMenu*>(fBuilder.Site()->PopupMenu()); }
 
     ActivationListener fListener;
 };
@@ -376,6 +377,17 @@ TEST_F(BuilderTabsTest, ARightClickOnATabShowsItsSubQuerysMenu) {
     EXPECT_TRUE(PopupMenu()->isVisible());
     EXPECT_FALSE(PopupMenu()->actions().isEmpty());
     PopupMenu()->hide();
+
+    // Clearing the menu takes the items of its sub-menus with it.
+    IqvQueryBuilderSite* site = fBuilder.Site();
+    IqvMenuItem* parent =
+        site->AddPopupMenuItem(nullptr, QStringLiteral("Parent"), TqvMenuClickEvent(), {}, nullptr);
+    site->AddPopupMenuItem(parent, QStringLiteral("Child"), TqvMenuClickEvent(), {}, nullptr);
+    site->ClearPopupMenu();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(PopupMenu()->actions().isEmpty());
+    EXPECT_TRUE(PopupMenu()->findChildren<TqvMenuItem*>().isEmpty());
+    EXPECT_TRUE(PopupMenu()->findChildren<QMenu*>().isEmpty());
 }
 
 // A control queued while it is kept survives the passes until it leaves the keep list.
