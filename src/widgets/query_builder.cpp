@@ -308,7 +308,7 @@ TqvTreeViewMetadata* TqvQueryBuilder::MetadataTree() const {
     return fCore->Controls() ? fCore->Controls()->MetadataTree() : nullptr;
 }
 
-QWidget* TqvQueryBuilder::Pages() const {
+TqvQueryBuilderPageControl* TqvQueryBuilder::Pages() const {
     return fCore->Controls() ? fCore->Controls()->Pages() : nullptr;
 }
 

@@ -32,6 +32,7 @@ class TqvNotificationEvent;
 class TqvParametersList;
 class TqvQuery;
 class TqvQueryBuilderCore;
+class TqvQueryBuilderPageControl;
 class TqvQueryStatistics;
 class TqvTreeViewMetadata;
 class TqvTreeViewQueryStructure;
@@ -404,7 +405,7 @@ public:
     TqvTreeViewQueryStructure* StructureTree() const;
     TqvTreeViewMetadata* MetadataTree() const;
     // The page control of the sub-query tabs; null without controls.
-    QWidget* Pages() const;
+    TqvQueryBuilderPageControl* Pages() const;
     // The settings pass: every visual setting applied to the controls again.
     void UpdateSidePanels();
     // Shows the sub-query tabs FilterTabsByActiveQueryPart asks for.

@@ -45,9 +45,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fBuilder));
     }
 
-    TqvQueryBuilderPageControl* Pages() {
-        return static_cast<TqvQueryBuilderPageControl*>(fBuilder.Pages());
-    }
+    TqvQueryBuilderPageControl* Pages() { return fBuilder.Pages(); }
     // The side panel that holds a tree, and the geometry of a control in the component.
     static QWidget* SidePanelOf(QWidget* ATree) { return ATree->parentWidget()->parentWidget(); }
     QRect InBuilder(const QWidget* AWidget) {

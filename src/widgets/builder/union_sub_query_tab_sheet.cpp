@@ -100,6 +100,12 @@ void TqvUnionSubQueryTabSheet::UpdateFromOwner(TqvQueryBuilderControlOwner* AOwn
     fWorkArea->update();
 }
 
+void TqvUnionSubQueryTabSheet::showEvent(QShowEvent* AEvent) {
+    TqvSplitPanel::showEvent(AEvent);
+    if (auto* sheet = qobject_cast<TqvQueryTabSheet*>(parentWidget()))
+        sheet->PlaceUnionNavBar();
+}
+
 QAbstractScrollArea* TqvUnionSubQueryTabSheet::ScrollArea() const {
     return qobject_cast<QAbstractScrollArea*>(fWorkArea);
 }

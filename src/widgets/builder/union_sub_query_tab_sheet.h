@@ -53,6 +53,10 @@ public:
     double GetRatio() override { return Ratio(); }
     void SetRatio(double ARatio) override { TqvSplitPanel::SetRatio(ARatio); }
 
+protected:
+    // The union bar moves over the page that shows.
+    void showEvent(QShowEvent* AEvent) override;
+
 private:
     // The design pane as a scrolling area; null for a pane that does not scroll.
     QAbstractScrollArea* ScrollArea() const;
