@@ -180,25 +180,39 @@ TEST(DialogUserInteractionTest, TheModelsBoxesGoThroughTheDialogService) {
     dialogs.Reset();
 }
 
-// A button whose click handler raises.
-class FailingButton : public QPushButton {
+// A widget whose handler of one event type raises. The event is our own and sent
+// straight to the widget: a mouse event thrown through Qt's input dispatch would leave
+// that dispatch's own allocations behind, which is not what this test is about.
+class FailingWidget : public QWidget {
 public:
+    static inline const QEvent::Type kFailEvent =
+        static_cast<QEvent::Type>(QEvent::registerEventType());
     std::function<void()> Fail;
 
+    void SendFailEvent() {
+        QEvent event(kFailEvent);
+        QCoreApplication::sendEvent(this, &event);
+    }
+
 protected:
-    void mouseReleaseEvent(QMouseEvent*) override { Fail(); }
+    bool event(QEvent* AEvent) override {
+        if (AEvent->type() == kFailEvent) {
+            Fail();
+            return true;
+        }
+        return QWidget::event(AEvent);
+    }
 };
 
 TEST(ApplicationTest, ExceptionsStopAtTheEventBoundary) {
     ASSERT_NE(qobject_cast<TqvApplication*>(QApplication::instance()), nullptr);
     TScriptedDialogService& dialogs = TScriptedDialogService::Instance();
     dialogs.Reset();
-    FailingButton button;
-    button.show();
+    FailingWidget widget;
 
     // By default the message is shown in a box "Error".
-    button.Fail = [] { throw EqvException(QStringLiteral("Invalid FROM object expression")); };
-    QTest::mouseClick(&button, Qt::LeftButton);
+    widget.Fail = [] { throw EqvException(QStringLiteral("Invalid FROM object expression")); };
+    widget.SendFailEvent();
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Kind, mbkError);
     EXPECT_EQ(dialogs.Shown[0].Caption, QStringLiteral("Error"));
@@ -210,10 +224,10 @@ TEST(ApplicationTest, ExceptionsStopAtTheEventBoundary) {
         handled.append(qvExceptionMessage(AError));
         throw std::runtime_error("the handler fails too");
     });
-    button.Fail = [] { throw std::logic_error("not an EqvException"); };
-    QTest::mouseClick(&button, Qt::LeftButton);
-    button.Fail = [] { throw 42; };
-    QTest::mouseClick(&button, Qt::LeftButton);
+    widget.Fail = [] { throw std::logic_error("not an EqvException"); };
+    widget.SendFailEvent();
+    widget.Fail = [] { throw 42; };
+    widget.SendFailEvent();
     qvSetExceptionHandler(nullptr);
     EXPECT_EQ(handled, (QStringList{QStringLiteral("not an EqvException"),
                                     QStringLiteral("Unknown error")}));
