@@ -63,10 +63,22 @@ public:
     }
 
 private:
+    // The fields layout of the nodes of each C++ class, once learnt. One per C++ class: a
+    // class without a class record of its own shares its parent's record, never its
+    // layout. Constant-initialised, so reading it costs no guard.
+    template <class T>
+    static inline constinit std::atomic<const TastFieldsLayout*> fLayoutOf = nullptr;
+
     // The fields layout of the nodes of the C++ class T, learnt from ANode when it is the
     // first one made.
     template <class T>
     static const TastFieldsLayout* FieldsLayoutOf(T& ANode);
+#ifndef NDEBUG
+    // New for the first node of a class, made under a census of its child fields
+    // (TastFieldsCensus).
+    template <class T, class... TArgs>
+    static std::unique_ptr<T> NewCounted(TqvBaseSQLContext* ASQLContext, TArgs&&... AArgs);
+#endif
 };
 
 // True when T declares a class record of its own (QV_AST_CLASS): then the record's

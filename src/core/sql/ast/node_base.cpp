@@ -22,6 +22,54 @@ void TastFieldSlot::FreeDetached(TastNodeBase* ANode) {
     delete ANode;
 }
 
+// ---- TastFieldsCensus ----
+
+#ifndef NDEBUG
+
+namespace {
+thread_local TastFieldsCensus* tOpenCensus = nullptr;
+} // namespace
+
+TastFieldsCensus::TastFieldsCensus()
+    : fResumed(std::exchange(tOpenCensus, this)) {}
+
+void TastFieldsCensus::Close() {
+    if (!fOpen)
+        return;
+    fOpen = false;
+    tOpenCensus = fResumed;
+}
+
+void TastFieldsCensus::Note(const TastFieldSlot* AField) {
+    if (TastFieldsCensus* census = tOpenCensus)
+        census->fNoted.push_back(AField);
+}
+
+void TastFieldsCensus::Check(const TastNodeBase* ANode, std::size_t ASize,
+                             const TastFieldsList& ADeclared) const {
+    // The whole node, whatever the place of its TastNodeBase part.
+    const auto* begin = static_cast<const char*>(dynamic_cast<const void*>(ANode));
+    const auto* end = begin + ASize;
+    for (const TastFieldSlot* field : fNoted) {
+        const auto* place = reinterpret_cast<const char*>(field);
+        // Fields of other nodes made meanwhile, and locals, live elsewhere.
+        if (place < begin || place >= end)
+            continue;
+        bool declared = false;
+        for (int i = 0; i < ADeclared.Count() && !declared; ++i)
+            declared = ADeclared.GetASTFields(i) == field;
+        if (!declared) {
+            const QString message =
+                QStringLiteral("%1 has a child field (at byte %2) that DeclareASTFields leaves out")
+                    .arg(ANode->ClassInfo()->Name())
+                    .arg(place - begin);
+            qvAssertionFailed(message.toUtf8().constData(), __FILE__, __LINE__);
+        }
+    }
+}
+
+#endif
+
 // ---- TastFieldsList ----
 
 void TastFieldsList::SetCapacity(int AValue) {
@@ -122,6 +170,14 @@ TastNodeBase::LearnFieldsLayout(std::atomic<const TastFieldsLayout*>& AKnown) {
         return layout.release(); // kept for the program's life
     return known;
 }
+
+#ifndef NDEBUG
+void TastNodeBase::CheckDeclaredFields(const TastFieldsCensus& ACensus, std::size_t ASize) {
+    TastFieldsList fields;
+    DeclareASTFields(fields);
+    ACensus.Check(this, ASize, fields);
+}
+#endif
 
 void TastNodeBase::DeclareASTFields(TastFieldsList& /*AList*/) {}
 

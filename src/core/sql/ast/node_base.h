@@ -2,6 +2,7 @@
 
 #include "core/foundation/dictionaries.h"
 #include "core/sql/ast/class_info.h"
+#include "core/sql/ast/node_children.h"
 #include "core/sql/ast/node_memory.h"
 #include "core/sql/context/nodes_freeing_batch.h"
 #include "platform/runtime/object.h"
@@ -40,12 +41,45 @@ using TastCloneFilter = std::function<bool(const TastNodeBase* ANode)>;
 // Reports each node copied through ConditionalClone together with its copy.
 using TastCloneMapping = std::function<void(const TastNodeBase* ASource, TastNodeBase* ACopy)>;
 
+class TastFieldSlot;
+class TastFieldsList;
+
+#ifndef NDEBUG
+// Debug builds check that a node class declares every child field it has. While the
+// factory makes the first node of a class, a census is open on the thread, and every
+// child field made meanwhile notes its address in it. The factory then compares the
+// fields noted inside the new node with those its DeclareASTFields lists: a field left
+// out, which the generic copy, traversal and freeing would never reach, fails the first
+// node made of its class. Release builds note and check nothing.
+class TastFieldsCensus {
+public:
+    // Open: the thread's census until it is closed; the census open before resumes then.
+    TastFieldsCensus();
+    ~TastFieldsCensus() { Close(); }
+    TastFieldsCensus(const TastFieldsCensus&) = delete;
+    TastFieldsCensus& operator=(const TastFieldsCensus&) = delete;
+
+    void Close();
+    // Notes AField in the thread's open census; nothing when none is open.
+    static void Note(const TastFieldSlot* AField);
+    // Raises EqvAssertionFailed naming the node's class when a field noted inside the
+    // ASize bytes of ANode is missing from ADeclared.
+    void Check(const TastNodeBase* ANode, std::size_t ASize, const TastFieldsList& ADeclared) const;
+
+private:
+    std::vector<const TastFieldSlot*> fNoted;
+    TastFieldsCensus* fResumed = nullptr; // the census open before this one
+    bool fOpen = true;
+};
+#endif
+
 // One declared sub-node field: a member of a node that owns the child node held in it.
-// Node classes declare TastField<T> members and list them in DeclareASTFields; the
-// generic copy, traversal and destruction reach them through this untyped slot.
+// Node classes declare their children with QV_AST_CHILDREN (node_children.h), which
+// makes the TastField<T> members and lists them in DeclareASTFields; the generic copy,
+// traversal and destruction reach them through this untyped slot.
 class TastFieldSlot {
 public:
-    TastFieldSlot() = default;
+    TastFieldSlot() { NoteInCensus(); }
     ~TastFieldSlot();
     TastFieldSlot(const TastFieldSlot&) = delete;
     TastFieldSlot& operator=(const TastFieldSlot&) = delete;
@@ -71,6 +105,12 @@ protected:
 private:
     // Frees a subtree no field holds any more, in one freeing batch.
     static void FreeDetached(TastNodeBase* ANode);
+    // Debug builds note every field made in the census open on the thread, if any.
+    void NoteInCensus() {
+#ifndef NDEBUG
+        TastFieldsCensus::Note(this);
+#endif
+    }
 };
 
 // A typed declared field. The generic copy only ever stores a clone of the field of the
@@ -321,6 +361,11 @@ private:
     // another thread has kept one first; answers the one kept.
     [[gnu::noinline]] const TastFieldsLayout*
     LearnFieldsLayout(std::atomic<const TastFieldsLayout*>& AKnown);
+#ifndef NDEBUG
+    // Raises EqvAssertionFailed when a child field that ACensus noted inside the node (of
+    // ASize bytes) is missing from what DeclareASTFields lists.
+    void CheckDeclaredFields(const TastFieldsCensus& ACensus, std::size_t ASize);
+#endif
 
     const TastFieldsLayout* fFieldsLayout = nullptr; // null until made and once dying
     TqvBaseSQLContext* fSQLContext;
@@ -406,19 +451,32 @@ std::unique_ptr<T> qvAstDowncast(std::unique_ptr<TastNodeBase> ANode) {
 
 template <class T>
 const TastFieldsLayout* TastNodeFactory::FieldsLayoutOf(T& ANode) {
-    // One per C++ class: a class without a class record of its own shares its parent's
-    // record, never its layout. Constant-initialised, so reading it costs no guard.
-    static constinit std::atomic<const TastFieldsLayout*> known = nullptr;
-    const TastFieldsLayout* layout = known.load(std::memory_order_acquire);
-    return layout ? layout : ANode.LearnFieldsLayout(known);
+    const TastFieldsLayout* layout = fLayoutOf<T>.load(std::memory_order_acquire);
+    return layout ? layout : ANode.LearnFieldsLayout(fLayoutOf<T>);
 }
 
 template <class T, class... TArgs>
 std::unique_ptr<T> TastNodeFactory::New(TqvBaseSQLContext* ASQLContext, TArgs&&... AArgs) {
     if (ASQLContext == nullptr) [[unlikely]]
         TastNodeBase::RaiseNoContext();
+#ifndef NDEBUG
+    if (fLayoutOf<T>.load(std::memory_order_acquire) == nullptr)
+        return NewCounted<T>(ASQLContext, std::forward<TArgs>(AArgs)...);
+#endif
     std::unique_ptr<T> node(new T(ASQLContext, std::forward<TArgs>(AArgs)...));
     // The step of T's nearest class that declares one: TastNode's for nodes.
     node->InitializeNode(FieldsLayoutOf(*node));
     return node;
 }
+
+#ifndef NDEBUG
+template <class T, class... TArgs>
+std::unique_ptr<T> TastNodeFactory::NewCounted(TqvBaseSQLContext* ASQLContext, TArgs&&... AArgs) {
+    TastFieldsCensus census;
+    std::unique_ptr<T> node(new T(ASQLContext, std::forward<TArgs>(AArgs)...));
+    census.Close();
+    node->CheckDeclaredFields(census, sizeof(T));
+    node->InitializeNode(FieldsLayoutOf(*node));
+    return node;
+}
+#endif

@@ -23,11 +23,11 @@ QStringList gFreed;
 
 class TTestNode : public TastNodeBase {
     QV_AST_CLASS(TTestNode)
+    QV_AST_CHILDREN(TastNodeBase, (TastNodeBase, Left), (TastNodeBase, Right))
+
     ~TTestNode() override { gFreed << Name; }
 
     QString Name;
-    TastField<TastNodeBase> Left;
-    TastField<TastNodeBase> Right;
 
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                            const TastCloneMapping& AMapping) override {
@@ -38,37 +38,24 @@ class TTestNode : public TastNodeBase {
 
 protected:
     using TastNodeBase::TastNodeBase;
-    void DeclareASTFields(TastFieldsList& AList) override {
-        TastNodeBase::DeclareASTFields(AList);
-        AList.Add(&Left, StaticClassInfo());
-        AList.Add(&Right, StaticClassInfo());
-    }
 };
 QV_AST_CLASS_IMPL(TTestNode, TastNodeBase)
 
 class TTestNodeExtra : public TTestNode {
     QV_AST_CLASS(TTestNodeExtra)
-    TastField<TastNodeBase> Extra;
+    QV_AST_CHILDREN(TTestNode, (TastNodeBase, Extra))
 
 protected:
     using TTestNode::TTestNode;
-    void DeclareASTFields(TastFieldsList& AList) override {
-        TTestNode::DeclareASTFields(AList);
-        AList.Add(&Extra, StaticClassInfo());
-    }
 };
 QV_AST_CLASS_IMPL(TTestNodeExtra, TTestNode)
 
 class TOtherNode : public TastNodeBase {
     QV_AST_CLASS(TOtherNode)
-    TastField<TastNodeBase> First;
+    QV_AST_CHILDREN(TastNodeBase, (TastNodeBase, First))
 
 protected:
     using TastNodeBase::TastNodeBase;
-    void DeclareASTFields(TastFieldsList& AList) override {
-        TastNodeBase::DeclareASTFields(AList);
-        AList.Add(&First, StaticClassInfo());
-    }
 };
 QV_AST_CLASS_IMPL(TOtherNode, TastNodeBase)
 
@@ -79,15 +66,11 @@ public:
     static std::unique_ptr<TTestNodeWithoutRecord> Create(TqvBaseSQLContext* ASQLContext) {
         return TastNodeFactory::New<TTestNodeWithoutRecord>(ASQLContext);
     }
-    TastField<TastNodeBase> Own;
+    QV_AST_CHILDREN(TTestNode, (TastNodeBase, Own))
 
 protected:
     friend class TastNodeFactory;
     using TTestNode::TTestNode;
-    void DeclareASTFields(TastFieldsList& AList) override {
-        TTestNode::DeclareASTFields(AList);
-        AList.Add(&Own, StaticClassInfo());
-    }
 };
 
 // Declares a field that lives outside the node: a programming error that making a
@@ -104,6 +87,55 @@ protected:
     }
 };
 QV_AST_CLASS_IMPL(TNodeWithStrayField, TastNodeBase)
+
+// A child field that DeclareASTFields leaves out would never be copied, walked or freed
+// by the generic operations; debug builds refuse to make nodes of such classes.
+class TNodeWithUndeclaredField : public TastNodeBase {
+    QV_AST_CLASS(TNodeWithUndeclaredField)
+    TastField<TastNodeBase> Declared;
+    TastField<TastNodeBase> Forgotten;
+
+protected:
+    using TastNodeBase::TastNodeBase;
+    void DeclareASTFields(TastFieldsList& AList) override {
+        TastNodeBase::DeclareASTFields(AList);
+        AList.Add(&Declared, StaticClassInfo());
+    }
+};
+QV_AST_CLASS_IMPL(TNodeWithUndeclaredField, TastNodeBase)
+
+// Names its grandparent as the class its children follow: its parent's child is left out.
+class TNodeSkippingItsParent : public TTestNodeExtra {
+    QV_AST_CLASS(TNodeSkippingItsParent)
+    QV_AST_CHILDREN(TTestNode, (TastNodeBase, Late))
+
+protected:
+    using TTestNodeExtra::TTestNodeExtra;
+};
+QV_AST_CLASS_IMPL(TNodeSkippingItsParent, TTestNodeExtra)
+
+// Made only by TNodeMakingChildren, so that the first one is made while another node is.
+class TInnerNode : public TastNodeBase {
+    QV_AST_CLASS(TInnerNode)
+    QV_AST_CHILDREN(TastNodeBase, (TastNodeBase, Inner))
+
+protected:
+    using TastNodeBase::TastNodeBase;
+};
+QV_AST_CLASS_IMPL(TInnerNode, TastNodeBase)
+
+// Makes its children while it is being made: their fields are no fields of its own.
+class TNodeMakingChildren : public TTestNode {
+    QV_AST_CLASS(TNodeMakingChildren)
+
+protected:
+    explicit TNodeMakingChildren(TqvBaseSQLContext* ASQLContext)
+        : TTestNode(ASQLContext) {
+        SetLeft(TInnerNode::Create(ASQLContext));
+        SetRight(TInnerNode::Create(ASQLContext));
+    }
+};
+QV_AST_CLASS_IMPL(TNodeMakingChildren, TTestNode)
 
 class TastNodeBaseTest : public ::testing::Test {
 protected:
@@ -124,9 +156,9 @@ protected:
     std::unique_ptr<TTestNode> Tree() {
         std::unique_ptr<TTestNode> root = Leaf("root");
         std::unique_ptr<TTestNode> a = Leaf("a");
-        a->Left.reset(Leaf("c"));
-        root->Left.reset(std::move(a));
-        root->Right.reset(Leaf("b"));
+        a->SetLeft(Leaf("c"));
+        root->SetLeft(std::move(a));
+        root->SetRight(Leaf("b"));
         return root;
     }
 
@@ -134,9 +166,9 @@ protected:
         const auto* node = qvAstCast<TTestNode>(ANode);
         if (!node)
             return ANode ? ANode->ClassInfo()->Name() : QStringLiteral("-");
-        if (!node->Left && !node->Right)
+        if (!node->Left() && !node->Right())
             return node->Name;
-        return node->Name + "(" + Shape(node->Left.get()) + "," + Shape(node->Right.get()) + ")";
+        return node->Name + "(" + Shape(node->Left()) + "," + Shape(node->Right()) + ")";
     }
 
 private:
@@ -164,7 +196,9 @@ TEST_F(TastNodeBaseTest, ClassRecordsKnowNameParentAndMakeInitialisedInstances) 
     EXPECT_EQ(fields.GetASTTypes(0), TTestNode::StaticClassInfo());
     EXPECT_EQ(fields.GetASTTypes(1), TTestNode::StaticClassInfo());
     EXPECT_EQ(fields.GetASTTypes(2), info);
-    EXPECT_EQ(fields.GetASTFields(2), &static_cast<TTestNodeExtra*>(node.get())->Extra);
+    auto* extra = static_cast<TTestNodeExtra*>(node.get());
+    extra->SetExtra(Leaf("extra"));
+    EXPECT_EQ(fields.GetASTFields(2)->Node(), extra->Extra());
 }
 
 TEST_F(TastNodeBaseTest, ANodeNeedsAContextAndNoneIsMadeWithout) {
@@ -211,22 +245,30 @@ TEST_F(TastNodeBaseTest, EveryNodeOfAClassReadsItsOwnFields) {
     std::unique_ptr<TTestNodeWithoutRecord> unrecorded = TTestNodeWithoutRecord::Create(Context());
     std::unique_ptr<TTestNode> second = Leaf("second");
     std::unique_ptr<TTestNodeWithoutRecord> unrecorded2 = TTestNodeWithoutRecord::Create(Context());
+    // Each field holds a child of its own, so that a slot read through another node's
+    // members would show.
     for (TTestNode* node : {first.get(), second.get()}) {
+        node->SetLeft(Leaf(node->Name + "-left"));
+        node->SetRight(Leaf(node->Name + "-right"));
         const TastNodeFields fields = node->ASTFieldsList();
         ASSERT_EQ(fields.Count(), 2);
-        EXPECT_EQ(fields.GetASTFields(0), &node->Left);
-        EXPECT_EQ(fields.GetASTFields(1), &node->Right);
+        EXPECT_EQ(fields.GetASTFields(0)->Node(), node->Left());
+        EXPECT_EQ(fields.GetASTFields(1)->Node(), node->Right());
         EXPECT_THROW(fields.GetASTFields(2), EqvAssertionFailed);
     }
     for (TTestNodeWithoutRecord* node : {unrecorded.get(), unrecorded2.get()}) {
+        node->SetLeft(Leaf("probe-left"));
+        node->SetOwn(Leaf("probe-own"));
         const TastNodeFields fields = node->ASTFieldsList();
         ASSERT_EQ(fields.Count(), 3);
-        EXPECT_EQ(fields.GetASTFields(0), &node->Left);
-        EXPECT_EQ(fields.GetASTFields(2), &node->Own);
+        EXPECT_EQ(fields.GetASTFields(0)->Node(), node->Left());
+        EXPECT_EQ(fields.GetASTFields(2)->Node(), node->Own());
         EXPECT_EQ(fields.GetASTTypes(2), TTestNode::StaticClassInfo());
+        node->SetLeft(nullptr);
+        node->SetOwn(nullptr);
     }
     // The generic operations reach the extra field too.
-    unrecorded->Own.reset(Leaf("own"));
+    unrecorded->SetOwn(Leaf("own"));
     TastNodeBaseList children;
     unrecorded->GetMyChildren(children);
     ASSERT_EQ(children.size(), 1u);
@@ -238,6 +280,32 @@ TEST_F(TastNodeBaseTest, EveryNodeOfAClassReadsItsOwnFields) {
 TEST_F(TastNodeBaseTest, AFieldOutsideTheNodeIsRefused) {
     EXPECT_THROW(TNodeWithStrayField::Create(Context()), EqvAssertionFailed);
     EXPECT_THROW(TNodeWithStrayField::Create(Context()), EqvAssertionFailed);
+}
+
+TEST_F(TastNodeBaseTest, DebugBuildsRefuseAClassThatLeavesAChildFieldUndeclared) {
+    // Nodes made while a node is being made have fields of their own, which do not count.
+    const std::unique_ptr<TNodeMakingChildren> maker = TNodeMakingChildren::Create(Context());
+    EXPECT_EQ(Shape(maker.get()), "(TInnerNode,TInnerNode)");
+#ifdef NDEBUG
+    GTEST_SKIP() << "release builds do not count the child fields of a class";
+#else
+    const auto expectRefused = [](const auto& AMake, const QString& AClassName) {
+        // Every node of the class is refused: a refused node teaches no layout.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                AMake();
+                ADD_FAILURE() << AClassName.toStdString() << " was made";
+            } catch (const EqvAssertionFailed& e) {
+                EXPECT_TRUE(e.Message().contains(AClassName + " has a child field"))
+                    << e.Message().toStdString();
+            }
+        }
+    };
+    expectRefused([&] { TNodeWithUndeclaredField::Create(Context()); },
+                  QStringLiteral("TNodeWithUndeclaredField"));
+    expectRefused([&] { TNodeSkippingItsParent::Create(Context()); },
+                  QStringLiteral("TNodeSkippingItsParent"));
+#endif
 }
 
 TEST_F(TastNodeBaseTest, FieldsListStartsWithFourAndDoubles) {
@@ -259,8 +327,8 @@ TEST_F(TastNodeBaseTest, CloneIsDeepAndMadeInTheGivenContext) {
     std::unique_ptr<TTestNode> copy = root->Clone(OtherContext());
     EXPECT_EQ(Shape(copy.get()), "root(a(c,-),b)");
     EXPECT_EQ(copy->SQLContext(), OtherContext());
-    EXPECT_EQ(copy->Left->SQLContext(), OtherContext());
-    EXPECT_NE(copy->Left.get(), root->Left.get());
+    EXPECT_EQ(copy->Left()->SQLContext(), OtherContext());
+    EXPECT_NE(copy->Left(), root->Left());
     EXPECT_EQ(copy->Data, &data);
     root.reset();
     EXPECT_EQ(Shape(copy.get()), "root(a(c,-),b)");
@@ -294,22 +362,22 @@ TEST_F(TastNodeBaseTest, AssignMatchesFieldsByIndexAndDeclaringClass) {
     std::unique_ptr<TTestNode> source = Tree();
 
     std::unique_ptr<TTestNodeExtra> wider = TTestNodeExtra::Create(Context());
-    wider->Extra.reset(Leaf("extra"));
+    wider->SetExtra(Leaf("extra"));
     wider->Assign(source.get());
     EXPECT_EQ(Shape(wider.get()), "root(a(c,-),b)");
-    EXPECT_FALSE(wider->Extra) << "a field the source lacks is freed";
+    EXPECT_FALSE(wider->Extra()) << "a field the source lacks is freed";
     EXPECT_TRUE(gFreed.contains("extra"));
 
     std::unique_ptr<TOtherNode> other = TOtherNode::Create(Context());
-    other->First.reset(Leaf("first"));
+    other->SetFirst(Leaf("first"));
     other->Assign(source.get());
-    EXPECT_FALSE(other->First) << "same index, other declaring class";
+    EXPECT_FALSE(other->First()) << "same index, other declaring class";
 
     std::unique_ptr<TTestNode> narrower = Leaf("n");
     std::unique_ptr<TTestNodeExtra> extraSource = TTestNodeExtra::Create(Context());
     extraSource->Name = "x";
-    extraSource->Left.reset(Leaf("l"));
-    extraSource->Extra.reset(Leaf("e"));
+    extraSource->SetLeft(Leaf("l"));
+    extraSource->SetExtra(Leaf("e"));
     narrower->Assign(extraSource.get());
     EXPECT_EQ(Shape(narrower.get()), "x(l,-)");
 }
@@ -318,7 +386,7 @@ TEST_F(TastNodeBaseTest, AssignFromOwnDescendantOrSelfIsSafe) {
     std::unique_ptr<TTestNode> root = Tree();
     root->Assign(root.get());
     EXPECT_EQ(Shape(root.get()), "root(a(c,-),b)");
-    root->Assign(root->Left.get());
+    root->Assign(root->Left());
     EXPECT_EQ(Shape(root.get()), "a(c,-)");
 }
 
@@ -338,13 +406,13 @@ TEST_F(TastNodeBaseTest, FreeingANodeFreesItsChildrenLastDeclaredFirst) {
 
 TEST_F(TastNodeBaseTest, ChildrenAreTheNonNullFieldsInDeclarationOrder) {
     std::unique_ptr<TTestNodeExtra> node = TTestNodeExtra::Create(Context());
-    node->Right.reset(Leaf("r"));
-    node->Extra.reset(Leaf("e"));
+    node->SetRight(Leaf("r"));
+    node->SetExtra(Leaf("e"));
     TastNodeBaseList children;
     node->GetMyChildren(children);
     ASSERT_EQ(children.size(), 2u);
-    EXPECT_EQ(children[0], node->Right.get());
-    EXPECT_EQ(children[1], node->Extra.get());
+    EXPECT_EQ(children[0], node->Right());
+    EXPECT_EQ(children[1], node->Extra());
 }
 
 TEST_F(TastNodeBaseTest, DowncastToAWrongClassRaisesInsteadOfCasting) {
@@ -418,8 +486,8 @@ TEST_F(TastNodeBaseTest, VisitorOnASingleNodeCallsEachStepOnceInOrder) {
 
 TEST_F(TastNodeBaseTest, VisitorWalksPreOrderAndPostOrderPassingParamsDown) {
     std::unique_ptr<TTestNode> root = Leaf("root");
-    root->Left.reset(Leaf("x"));
-    root->Right.reset(Leaf("y"));
+    root->SetLeft(Leaf("x"));
+    root->SetRight(Leaf("y"));
     TRecordingVisitor visitor;
     visitor.Visit(root.get(), nullptr);
     EXPECT_EQ(visitor.Log,
