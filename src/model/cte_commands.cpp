@@ -77,12 +77,12 @@ std::unique_ptr<TastTokenIdentifier> NameOf(TqvBaseSQLContext* AContext, const Q
 
 bool TqvSubQuery::IsUniqueCTEName(const TastTokenIdentifier* AName) const {
     TSQLSubSelectStatement* statement = SubQueryAST();
-    if (!statement || !statement->WithClause)
+    if (!statement || !statement->WithClause())
         return true;
-    TSQLWithClause* clause = statement->WithClause.get();
+    TSQLWithClause* clause = statement->WithClause();
     for (int i = 0; i < clause->Count(); ++i)
         if (TSQLWithClauseItem* item = clause->GetItems(i);
-            item->Name && SQLContext()->CompareTokens(item->Name.get(), AName) == 0)
+            item->Name() && SQLContext()->CompareTokens(item->Name(), AName) == 0)
             return false;
     return true;
 }
@@ -116,7 +116,7 @@ TSQLWithClauseItem* TqvSubQuery::InsertNewCTE(int AIndex, const QString& ASubQue
 TSQLWithClauseItem* TqvSubQuery::AddNewCTE(const TSQLSubSelectStatement* ASubquery,
                                            const TastTokenIdentifier* AAlias) {
     TSQLSubSelectStatement* statement = SubQueryAST();
-    const int count = statement && statement->WithClause ? statement->WithClause->Count() : 0;
+    const int count = statement && statement->WithClause() ? statement->WithClause()->Count() : 0;
     return InsertNewCTE(count, ASubquery, AAlias);
 }
 
@@ -126,22 +126,22 @@ TSQLWithClauseItem* TqvSubQuery::InsertNewCTE(int AIndex, const TSQLSubSelectSta
     TSQLSubSelectStatement* statement = SubQueryAST();
     QV_ASSERT(statement != nullptr);
     QV_ASSERT(AIndex >= 0 &&
-              AIndex <= (statement->WithClause ? statement->WithClause->Count() : 0));
+              AIndex <= (statement->WithClause() ? statement->WithClause()->Count() : 0));
     TqvBaseSQLContext* context = SQLContext();
     TqvModelUpdateScope update(this, QStringLiteral("InsertNewCTE"));
     std::unique_ptr<TSQLWithClauseItem> item = TSQLWithClauseItem::Create(context);
-    item->Name.reset(AAlias->Clone(context));
+    item->SetName(AAlias->Clone(context));
     if (ASubquery) {
         std::unique_ptr<TSQLSubSelectStatement> copy = ASubquery->Clone(context);
         qvPrepareAndFixupRecursive(copy.get(), {}, {});
-        item->SubQuery.reset(std::move(copy));
+        item->SetSubQuery(std::move(copy));
     } else {
-        item->SubQuery.reset(qvNewEmptySubSelect(context));
+        item->SetSubQuery(qvNewEmptySubSelect(context));
     }
-    if (!statement->WithClause)
-        statement->WithClause.reset(TSQLWithClause::Create(context));
+    if (!statement->WithClause())
+        statement->SetWithClause(TSQLWithClause::Create(context));
     TSQLWithClauseItem* added = item.get();
-    statement->WithClause->Insert(AIndex, std::move(item));
+    statement->WithClause()->Insert(AIndex, std::move(item));
     LoadSubQueriesFromAST(added);
     NotifySQLUpdated();
     return added;
@@ -156,7 +156,7 @@ bool TqvSubQuery::CanRenameCTETo(const TastTokenIdentifier* ANewName) {
     TSQLWithClause* clause = SubQueryCTEClauseAST();
     for (int i = 0; i < clause->Count(); ++i)
         if (TSQLWithClauseItem* item = clause->GetItems(i);
-            item->Name && context->IsIdentifiersEqual(item->Name.get(), ANewName))
+            item->Name() && context->IsIdentifiersEqual(item->Name(), ANewName))
             return false;
     for (TqvDataSourceObject* reference : CTEReferences(QueryBuilder(), this))
         if (reference->Alias().isEmpty() &&
@@ -170,13 +170,13 @@ void TqvSubQuery::RenameCTE(const TastTokenIdentifier* ANewName) {
     QV_ASSERT(ANewName != nullptr);
     TqvBaseSQLContext* context = SQLContext();
     TqvComponentUpdateScope update(QueryBuilder());
-    fWithClauseItem->Name.reset(ANewName->Clone(context));
+    fWithClauseItem->SetName(ANewName->Clone(context));
     for (TqvDataSourceObject* reference : CTEReferences(QueryBuilder(), this)) {
         TqvModelUpdateScope referenceUpdate(reference, QStringLiteral("RenameCTE"));
         TSQLFromObject* node = reference->DatasourceAST();
-        QV_ASSERT(node != nullptr && node->FromObj);
-        node->FromObj->Clear();
-        node->FromObj->AddName(std::unique_ptr<TastToken>(ANewName->Clone(context)));
+        QV_ASSERT(node != nullptr && node->FromObj());
+        node->FromObj()->Clear();
+        node->FromObj()->AddName(std::unique_ptr<TastToken>(ANewName->Clone(context)));
         reference->NotifySQLUpdated();
     }
     QueryBuilder()->Query()->NotifySQLUpdatedRecursive();
@@ -194,7 +194,7 @@ QList<TqvUnionSubQuery*> TqvSubQuery::GetCTEUsages() const {
 
 void TqvSubQuery::RenameCTEClick(IqvMenuItem*) {
     QV_ASSERT(IsSubQueryCTE());
-    const QString current = fWithClauseItem->Name ? fWithClauseItem->Name->Token() : QString();
+    const QString current = fWithClauseItem->Name() ? fWithClauseItem->Name()->Token() : QString();
     QString input = current;
     if (!qvUserInteraction().InputQuery(qvAstMessage(kqvQBCteRenameCaption),
                                         qvAstMessage(kqvQBCteRenameEnterNewName), input))
@@ -224,7 +224,7 @@ void TqvSubQuery::DeleteCTEClick(IqvMenuItem*) {
     clause->Delete(clause->IndexOf(fWithClauseItem));
     // A WITH clause without items is no clause.
     if (clause->Count() == 0)
-        ownerStatement->WithClause.reset();
+        ownerStatement->SetWithClause(nullptr);
     root->NotifySQLUpdatedRecursive();
 }
 
@@ -236,13 +236,13 @@ void TqvSubQuery::AddCTEToCurrentSubQueryClick(IqvMenuItem*) {
         return;
     TqvBaseSQLContext* context = SQLContext();
     std::unique_ptr<TSQLQualifiedName> name = TSQLQualifiedName::Create(context);
-    name->AddName(std::unique_ptr<TastToken>(fWithClauseItem->Name->Clone(context)));
-    if (target->IsUniqueAlias(fWithClauseItem->Name.get())) {
+    name->AddName(std::unique_ptr<TastToken>(fWithClauseItem->Name()->Clone(context)));
+    if (target->IsUniqueAlias(fWithClauseItem->Name())) {
         target->AddObject(name.get(), nullptr);
         return;
     }
     std::unique_ptr<TastTokenIdentifier> alias = target->CreateUniqueAlias(
-        fWithClauseItem->Name->SimpleSQL(context->SQLBuilderExpression()));
+        fWithClauseItem->Name()->SimpleSQL(context->SQLBuilderExpression()));
     target->AddObject(name.get(), alias.get());
 }
 
@@ -271,8 +271,8 @@ void TqvSubQuery::RenameDerivedTableClick(IqvMenuItem*) {
         if (!name)
             return refuse(kqvQBInvalidName, input);
         TSQLAliasObjectAlias* alias = datasource->AliasAST();
-        const bool renamed = !alias || !alias->Alias ||
-                             !SQLContext()->IsIdentifiersEqual(alias->Alias.get(), name.get());
+        const bool renamed = !alias || !alias->Alias() ||
+                             !SQLContext()->IsIdentifiersEqual(alias->Alias(), name.get());
         if (renamed && !datasource->ParentUnionSubQuery()->IsUniqueAlias(name.get()))
             return refuse(kqvQBDuplicatedAlias, input);
         input = name->Token();

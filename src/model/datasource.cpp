@@ -96,18 +96,18 @@ TqvDatasourceType TqvDatasource::DatasourceTypeOfNode() {
     TSQLFromSource* node = FromSource();
     IqvQueryBuilder* component = QueryBuilder();
     if (auto* object = qvAstCast<TSQLFromObject>(node)) {
-        if (component->IsNameOfTable(object->FromObj.get()))
+        if (component->IsNameOfTable(object->FromObj()))
             return dtTable;
-        if (component->IsNameOfView(object->FromObj.get()))
+        if (component->IsNameOfView(object->FromObj()))
             return dtView;
-        if (component->IsNameOfProcedure(object->FromObj.get()))
+        if (component->IsNameOfProcedure(object->FromObj()))
             return dtStoredProc;
         return dtOther;
     }
     if (qvAstCast<TSQLFromQuery>(node))
         return dtSubQuery;
     if (auto* function = qvAstCast<TSQLFromFunction>(node))
-        return component->IsNameOfProcedure(function->Name.get()) ? dtFunction : dtOther;
+        return component->IsNameOfProcedure(function->Name()) ? dtFunction : dtOther;
     return dtOther;
 }
 

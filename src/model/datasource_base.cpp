@@ -116,9 +116,9 @@ bool TqvDatasourceBase::LoadFromAST(std::unique_ptr<TSQLFromSource> fs) {
     else
         (void)fs.release();
     astFromSource->Data = static_cast<TqvObject*>(this);
-    ftmpJoin = astFromSource->JoinOn.release();
+    ftmpJoin = astFromSource->ExtractJoinOn();
     NotifySQLUpdated();
-    return astFromSource->JoinKind.get() != nullptr;
+    return astFromSource->JoinKind() != nullptr;
 }
 
 void TqvDatasourceBase::LoadJoins() {
@@ -155,7 +155,7 @@ TqvDatasourceBase::AddLinksFromExpression(std::unique_ptr<TSQLExpressionItem> AE
 // ---- join kind ----
 
 TSQLJoinKind* TqvDatasourceBase::JoinKind() const {
-    return astFromSource ? astFromSource->JoinKind.get() : nullptr;
+    return astFromSource ? astFromSource->JoinKind() : nullptr;
 }
 
 const TastClassInfo* TqvDatasourceBase::JoinKindClass() const {
@@ -165,7 +165,7 @@ const TastClassInfo* TqvDatasourceBase::JoinKindClass() const {
 
 void TqvDatasourceBase::ReplaceJoinKind(std::unique_ptr<TSQLJoinKind> AValue) {
     QV_ASSERT(astFromSource != nullptr);
-    astFromSource->JoinKind.reset(std::move(AValue));
+    astFromSource->SetJoinKind(std::move(AValue));
 }
 
 void TqvDatasourceBase::SetJoinKindClass(const TastClassInfo* AValue) {
@@ -312,7 +312,7 @@ std::unique_ptr<TastNode> TqvDatasourceBase::BuildResultAST() {
     TqvBaseSQLContext* context = SQLContext();
     std::unique_ptr<TSQLFromSource> result = astFromSource->Clone(context);
     result->Data = static_cast<TqvObject*>(this);
-    result->JoinOn.reset();
+    result->SetJoinOn(nullptr);
     // The ON clause is always written from the links, never kept from the text.
     if (fGroup && fGroup->LinksCount() > 0) {
         std::unique_ptr<TSQLExpressionAnd> conditions = TSQLExpressionAnd::Create(context);
@@ -323,7 +323,7 @@ std::unique_ptr<TastNode> TqvDatasourceBase::BuildResultAST() {
                 conditions->Add(link->LinkExpression()->Clone(context));
         }
         if (conditions->Count() > 0)
-            result->JoinOn.reset(SimplifyConditionTree(std::move(conditions)));
+            result->SetJoinOn(SimplifyConditionTree(std::move(conditions)));
     }
     return result;
 }

@@ -18,12 +18,12 @@ TqvMetadataObject* TqvDatasource::MetadataObject() const {
 }
 
 TSQLAliasObjectAlias* TqvDatasource::AliasAST() const {
-    return FromSource() ? FromSource()->Alias.get() : nullptr;
+    return FromSource() ? FromSource()->Alias() : nullptr;
 }
 
 QString TqvDatasource::Alias() const {
     TSQLAliasObjectAlias* alias = AliasAST();
-    return alias && alias->Alias ? alias->Alias->Token() : QString();
+    return alias && alias->Alias() ? alias->Alias()->Token() : QString();
 }
 
 void TqvDatasource::SetAlias(const QString& AValue) {
@@ -33,14 +33,14 @@ void TqvDatasource::SetAlias(const QString& AValue) {
     QV_ASSERT(node != nullptr);
     TqvBaseSQLContext* context = SQLContext();
     if (AValue.isEmpty()) {
-        node->Alias.reset();
-    } else if (TSQLAliasObjectAlias* alias = AliasAST(); alias && alias->Alias) {
-        alias->Alias->SetToken(AValue);
-        alias->Alias->SetCaseSensitive(false);
+        node->SetAlias(nullptr);
+    } else if (TSQLAliasObjectAlias* alias = AliasAST(); alias && alias->Alias()) {
+        alias->Alias()->SetToken(AValue);
+        alias->Alias()->SetCaseSensitive(false);
     } else {
         std::unique_ptr<TSQLAliasObjectAlias> newAlias = TSQLAliasObjectAlias::Create(context);
-        newAlias->Alias.reset(TastTokenIdentifier::Create(context, AValue, false));
-        node->Alias.reset(std::move(newAlias));
+        newAlias->SetAlias(TastTokenIdentifier::Create(context, AValue, false));
+        node->SetAlias(std::move(newAlias));
     }
     // Every column written with the alias as prefix changes its text.
     ParentUnionSubQuery()->NotifySQLUpdatedRecursive();
@@ -48,8 +48,8 @@ void TqvDatasource::SetAlias(const QString& AValue) {
 
 QString TqvDatasource::NameInQuery() {
     TSQLAliasObjectAlias* alias = AliasAST();
-    if (alias && alias->Alias)
-        return alias->Alias->SimpleSQL(SQLContext()->SQLBuilderExpression());
+    if (alias && alias->Alias())
+        return alias->Alias()->SimpleSQL(SQLContext()->SQLBuilderExpression());
     return GetObjectNameInQuery();
 }
 

@@ -22,7 +22,7 @@ TSQLFromObject* TqvDataSourceObject::DatasourceAST() const {
 }
 
 TSQLDatabaseObject* TqvDataSourceObject::DatabaseObject() const {
-    return DatasourceAST() ? DatasourceAST()->FromObj.get() : nullptr;
+    return DatasourceAST() ? DatasourceAST()->FromObj() : nullptr;
 }
 
 QString TqvDataSourceObject::ObjectName() const {
@@ -54,7 +54,7 @@ void TqvDataSourceObject::FinalizeLoading() {
     TSQLWithClauseItem* item = DatasourceAST() ? DatasourceAST()->CTEObject() : nullptr;
     if (!item)
         return;
-    auto* proxy = dynamic_cast<TqvSubSelectStatementProxy*>(item->SubQuery.get());
+    auto* proxy = dynamic_cast<TqvSubSelectStatementProxy*>(item->SubQuery());
     QV_ASSERT_MSG(proxy != nullptr && proxy->SubQuery() != nullptr,
                   "A common table expression stands for a sub-query of the model");
     fSubQueryCTE = proxy->SubQuery();
@@ -111,8 +111,8 @@ void TqvDataSourceObject::Destroy() {
 // ---- names ----
 
 QString TqvDataSourceObject::GetObjectNameInQuery() {
-    if (fSubQueryCTE && fSubQueryCTE->SubQueryCTEItemAST()->Name)
-        return fSubQueryCTE->SubQueryCTEItemAST()->Name->SimpleSQL(
+    if (fSubQueryCTE && fSubQueryCTE->SubQueryCTEItemAST()->Name())
+        return fSubQueryCTE->SubQueryCTEItemAST()->Name()->SimpleSQL(
             SQLContext()->SQLBuilderExpression());
     return TqvDatasource::GetObjectNameInQuery();
 }

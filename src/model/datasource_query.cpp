@@ -19,7 +19,7 @@ bool TqvDatasourceQuery::LoadFromAST(std::unique_ptr<TSQLFromSource> fs) {
     Unsubscribe();
     const bool joined = TqvDatasource::LoadFromAST(std::move(fs));
     auto* node = qvAstCast<TSQLFromQuery>(FromSource());
-    auto* proxy = node ? dynamic_cast<TqvSubSelectStatementProxy*>(node->SubQuery.get()) : nullptr;
+    auto* proxy = node ? dynamic_cast<TqvSubSelectStatementProxy*>(node->SubQuery()) : nullptr;
     fQuery = proxy ? proxy->SubQuery() : nullptr;
     if (fQuery) {
         fQuery->fDerivedTable = this;
@@ -76,7 +76,7 @@ void TqvDatasourceQuery::LoadFieldsFromSubQuery() {
     TSQLFromSource* node = FromSource();
     qvInUpdateBracket(*fields, [&] {
         fields->Assign(fQuery->Fields());
-        TastAliasExpressionsList* names = node->ColumnNamesList.get();
+        TastAliasExpressionsList* names = node->ColumnNamesList();
         if (!names)
             return;
         // The alias's column list names every output column, no more and no fewer.
@@ -89,7 +89,7 @@ void TqvDatasourceQuery::LoadFieldsFromSubQuery() {
             QV_ASSERT_MSG(field->Name() && field->Name()->Count() > 0,
                           "A column of a derived table has a name");
             std::unique_ptr<TSQLAliasExpression> name = TSQLAliasExpression::Create(SQLContext());
-            name->Alias.reset(
+            name->SetAlias(
                 qvAstDowncast<TastToken>(field->Name()->GetItems(0)->Clone(SQLContext())));
             names->Add(std::move(name));
         }

@@ -9,8 +9,8 @@
 std::unique_ptr<TSQLSubSelectStatement> qvNewEmptySubSelect(TqvBaseSQLContext* AContext) {
     std::unique_ptr<TSQLSubQuerySelectExpression> select =
         TSQLSubQuerySelectExpression::Create(AContext);
-    select->SelectItems.reset(TSQLSelectItems::Create(AContext));
-    select->From.reset(TSQLFromClause::Create(AContext));
+    select->SetSelectItems(TSQLSelectItems::Create(AContext));
+    select->SetFrom(TSQLFromClause::Create(AContext));
     std::unique_ptr<TSQLSubSelectStatement> statement = TSQLSubSelectStatement::Create(AContext);
     statement->Add(std::move(select));
     return statement;
@@ -19,8 +19,8 @@ std::unique_ptr<TSQLSubSelectStatement> qvNewEmptySubSelect(TqvBaseSQLContext* A
 std::unique_ptr<TSQLFromQuery> qvNewDerivedTableNode(TqvBaseSQLContext* AContext,
                                                      const QString& AName) {
     std::unique_ptr<TSQLFromQuery> node = TSQLFromQuery::Create(AContext);
-    node->SubQuery.reset(qvNewEmptySubSelect(AContext));
-    node->Alias.reset(TSQLAliasObjectAlias::Create(AContext));
-    node->Alias->Alias.reset(TastTokenIdentifier::Create(AContext, AName, false));
+    node->SetSubQuery(qvNewEmptySubSelect(AContext));
+    node->SetAlias(TSQLAliasObjectAlias::Create(AContext));
+    node->Alias()->SetAlias(TastTokenIdentifier::Create(AContext, AName, false));
     return node;
 }

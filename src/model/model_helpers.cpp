@@ -24,9 +24,9 @@ std::unique_ptr<TSQLSubQuerySelectExpression> qvNewSelectOfAllColumns(TqvBaseSQL
         throw EqvException(qvNoSyntaxProviderMessage());
     std::unique_ptr<TSQLSubQuerySelectExpression> select =
         TSQLSubQuerySelectExpression::Create(AContext);
-    select->SelectItems.reset(TSQLSelectItems::Create(AContext));
-    select->SelectItems->Add(TSQLSelectItemAllColumns::Create(AContext));
+    select->SetSelectItems(TSQLSelectItems::Create(AContext));
+    select->SelectItems()->Add(TSQLSelectItemAllColumns::Create(AContext));
     if (provider->IsFromClauseMandatory())
-        select->From.reset(TSQLFromClause::Create(AContext));
+        select->SetFrom(TSQLFromClause::Create(AContext));
     return select;
 }

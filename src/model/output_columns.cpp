@@ -112,10 +112,10 @@ public:
         , fSelect(ASelect) {}
 
     void Run() {
-        if (!fSelect->SelectItems)
+        if (!fSelect->SelectItems())
             return;
-        for (int i = 0; i < fSelect->SelectItems->Count(); ++i)
-            LoadItem(fSelect->SelectItems->GetItems(i));
+        for (int i = 0; i < fSelect->SelectItems()->Count(); ++i)
+            LoadItem(fSelect->SelectItems()->GetItems(i));
     }
 
 private:
@@ -124,22 +124,22 @@ private:
         if (auto* expression = qvAstCast<TSQLSelectItemExpression>(AItem))
             LoadExpression(expression, selectItem);
         else if (auto* table = qvAstCast<TSQLSelectItemAllTableColumns>(AItem)) {
-            if (table->DatabaseObject && table->DatabaseObject->Datasource)
-                LoadSourceFields(table->DatabaseObject->Datasource, selectItem);
-        } else if (qvAstCast<TSQLSelectItemAllColumns>(AItem) && fSelect->From) {
-            LoadGroupFields(fSelect->From.get(), selectItem);
+            if (table->DatabaseObject() && table->DatabaseObject()->Datasource)
+                LoadSourceFields(table->DatabaseObject()->Datasource, selectItem);
+        } else if (qvAstCast<TSQLSelectItemAllColumns>(AItem) && fSelect->From()) {
+            LoadGroupFields(fSelect->From(), selectItem);
         }
     }
 
     void LoadExpression(TSQLSelectItemExpression* AItem, TqvSelectItem* ASelectItem) {
-        if (!AItem->Expression)
+        if (!AItem->Expression())
             return;
-        TastToken* alias = AItem->Alias ? AItem->Alias->Alias.get() : nullptr;
+        TastToken* alias = AItem->Alias() ? AItem->Alias()->Alias() : nullptr;
         QString columnName, objectAlias, objectName;
         TqvMetadataField* field = nullptr;
         TqvMetadataObject* object = nullptr;
         TqvDatasource* datasource = nullptr;
-        auto* column = qvAstCast<TSQLExpressionColumn>(StripBrackets(AItem->Expression.get()));
+        auto* column = qvAstCast<TSQLExpressionColumn>(StripBrackets(AItem->Expression()));
         TSQLObjectColumn* name = column ? column->Column() : nullptr;
         if (name && name->Count() > 0) {
             columnName = ServerTextWithoutQuotes(name->GetItems(0));
@@ -155,7 +155,7 @@ private:
                 }
             }
         }
-        Add(ASelectItem, ServerText(AItem->Expression.get()), alias, columnName, objectAlias,
+        Add(ASelectItem, ServerText(AItem->Expression()), alias, columnName, objectAlias,
             objectName, field, object, datasource);
     }
 
@@ -193,9 +193,9 @@ private:
     }
 
     static QString AliasOf(TSQLFromSource* ASource) {
-        if (!ASource->Alias || !ASource->Alias->Alias)
+        if (!ASource->Alias() || !ASource->Alias()->Alias())
             return QString();
-        return ServerTextWithoutQuotes(ASource->Alias->Alias.get());
+        return ServerTextWithoutQuotes(ASource->Alias()->Alias());
     }
 
     void Add(TqvSelectItem* ASelectItem, const QString& AExpression, TastToken* AAlias,

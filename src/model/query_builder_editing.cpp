@@ -13,8 +13,8 @@ namespace {
 IqvQueryBuilderEditing gDefaultServices;
 
 QString SubQueryName(const TqvSubQuery* ASubQuery) {
-    if (TSQLWithClauseItem* item = ASubQuery->SubQueryCTEItemAST(); item && item->Name)
-        return item->Name->Token();
+    if (TSQLWithClauseItem* item = ASubQuery->SubQueryCTEItemAST(); item && item->Name())
+        return item->Name()->Token();
     if (TqvDatasourceQuery* derived = ASubQuery->SubQueryDerivedTable())
         return derived->Alias();
     return QString();

@@ -81,7 +81,7 @@ std::set<const TqvStatsColumn*> SelectedColumns(TSQLSelectStatement* AStatement,
     std::vector<TSQLSubQuerySelectExpression*> selects;
     CollectSelects(AStatement, selects);
     for (TSQLSubQuerySelectExpression* select : selects) {
-        TSQLSelectItems* items = select->SelectItems.get();
+        TSQLSelectItems* items = select->SelectItems();
         for (int i = 0; items && i < items->Count(); ++i) {
             const TqvStatsColumns* used = items->GetItems(i)->UsedDatabaseObjectColumns();
             for (int j = 0; used && j < used->Count(); ++j) {

@@ -65,11 +65,11 @@ TastNodeBaseList TqvQueryXMLCreator::CreateChildrenList(TastNodeBase* ANode, Tqv
         TastNodeVisitor::CreateChildrenList(ANode, AParam, AParentNode, AParentParam);
     // A statement's ORDER BY comes after its union parts.
     auto* statement = qvAstCast<TSQLSubSelectStatement>(ANode);
-    if (statement && statement->OrderBy) {
-        const auto found = std::find(children.begin(), children.end(), statement->OrderBy.get());
+    if (statement && statement->OrderBy()) {
+        const auto found = std::find(children.begin(), children.end(), statement->OrderBy());
         if (found != children.end()) {
             children.erase(found);
-            children.push_back(statement->OrderBy.get());
+            children.push_back(statement->OrderBy());
         }
     }
     return children;
@@ -103,11 +103,11 @@ std::unique_ptr<TqvObject> TqvQueryXMLCreator::CreateParam(TastNodeBase* ANodeBa
     } else if (qvAstCast<TSQLExpressionItem>(node)) {
         param = OpenElement(node, parent, QString(), true, true);
     } else if (auto* alias = qvAstCast<TSQLAliasExpression>(node)) {
-        WriteValueElement(node, parent, alias->Alias ? alias->Alias->Token() : QString());
+        WriteValueElement(node, parent, alias->Alias() ? alias->Alias()->Token() : QString());
         return nullptr;
     } else if (auto* objectAlias = qvAstCast<TSQLAliasObjectAlias>(node)) {
         WriteValueElement(node, parent,
-                          objectAlias->Alias ? objectAlias->Alias->Token() : QString());
+                          objectAlias->Alias() ? objectAlias->Alias()->Token() : QString());
         return nullptr;
     } else if (qvAstCast<TSQLFromClause>(node)) {
         param = OpenElement(node, parent, QString(), false, false);
@@ -215,17 +215,17 @@ void TqvQueryXMLCreator::NameChildren(TastNode* ANode, TqvQueryXMLCreatorParam* 
             name(AList->GetItems(i), AName);
     };
     if (auto* statement = qvAstCast<TSQLSubSelectStatement>(ANode)) {
-        name(statement->OrderBy.get(), "order_by_clause");
+        name(statement->OrderBy(), "order_by_clause");
     } else if (auto* select = qvAstCast<TSQLSubQuerySelectExpression>(ANode)) {
-        name(select->SelectItems.get(), "select_clause");
-        name(select->From.get(), "from_clause");
-        name(select->Where.get(), "where_clause");
-        name(select->GroupBy.get(), "group_by_clause");
-        name(select->Having.get(), "having_clause");
-        name(select->OrderBy.get(), "order_by_clause");
+        name(select->SelectItems(), "select_clause");
+        name(select->From(), "from_clause");
+        name(select->Where(), "where_clause");
+        name(select->GroupBy(), "group_by_clause");
+        name(select->Having(), "having_clause");
+        name(select->OrderBy(), "order_by_clause");
     } else if (auto* item = qvAstCast<TSQLSelectItemExpression>(ANode)) {
-        name(item->Expression.get(), "expression");
-        name(item->Alias.get(), "expression_alias");
+        name(item->Expression(), "expression");
+        name(item->Alias(), "expression_alias");
     } else if (auto* orList = qvAstCast<TSQLExpressionOr>(ANode)) {
         nameAll(orList, "or");
     } else if (auto* andList = qvAstCast<TSQLExpressionAnd>(ANode)) {
@@ -236,21 +236,21 @@ void TqvQueryXMLCreator::NameChildren(TastNode* ANode, TqvQueryXMLCreatorParam* 
         name(param->Symbol(), "param_symbol");
         name(param->Name(), "param_name");
     } else if (auto* source = qvAstCast<TSQLFromSource>(ANode)) {
-        name(source->JoinKind.get(), "join_kind");
-        name(source->JoinOn.get(), "join_expression");
+        name(source->JoinKind(), "join_kind");
+        name(source->JoinOn(), "join_expression");
         if (!qvAstCast<TSQLFromGroup>(ANode))
-            name(source->Alias.get(), "object_alias");
+            name(source->Alias(), "object_alias");
         if (auto* derived = qvAstCast<TSQLFromQuery>(ANode))
-            name(derived->SubQuery.get(), "derived_table");
+            name(derived->SubQuery(), "derived_table");
     } else if (auto* groupBy = qvAstCast<TSQLGroupByList>(ANode)) {
         nameAll(groupBy, "group_by_item");
     } else if (auto* orderBy = qvAstCast<TSQLOrderByClause>(ANode)) {
         nameAll(orderBy, "order_by_item");
     } else if (auto* orderItem = qvAstCast<TSQLOrderByItem>(ANode)) {
-        name(orderItem->Expression.get(), "expression");
+        name(orderItem->Expression(), "expression");
     } else if (auto* withItem = qvAstCast<TSQLWithClauseItem>(ANode)) {
-        name(withItem->Name.get(), "with_name");
-        name(withItem->SubQuery.get(), "with_subquery");
+        name(withItem->Name(), "with_name");
+        name(withItem->SubQuery(), "with_subquery");
     }
 }
 

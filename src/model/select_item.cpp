@@ -85,7 +85,8 @@ void TqvSelectItem::UpdateExpressionSource() {
                 fExpressionColumnAST ? fExpressionColumnAST->Datasource() : nullptr;
         }
     } else if (auto* all = qvAstCast<TSQLSelectItemAllTableColumns>(astExpression.get())) {
-        fExpressionDatasourceAST = all->DatabaseObject ? all->DatabaseObject->Datasource : nullptr;
+        fExpressionDatasourceAST =
+            all->DatabaseObject() ? all->DatabaseObject()->Datasource : nullptr;
     }
 }
 
@@ -102,8 +103,8 @@ void TqvSelectItem::FixupExpression(TastNode* ANode) {
         auto* derived = qvAstCast<TSQLFromQuery>(sources[i]);
         if (!derived)
             continue;
-        auto* proxy = dynamic_cast<TqvSubSelectStatementProxy*>(derived->SubQuery.get());
-        if ((proxy && proxy->SubQuery() == own) || derived->SubQuery.get() == own->SubQueryAST())
+        auto* proxy = dynamic_cast<TqvSubSelectStatementProxy*>(derived->SubQuery());
+        if ((proxy && proxy->SubQuery() == own) || derived->SubQuery() == own->SubQueryAST())
             sources.removeAt(i);
     }
     qvPrepareAndFixupRecursive(ANode, ctes, sources);
@@ -138,8 +139,8 @@ void TqvSelectItem::LoadFromAST(TastNode* a, bool /*ADoFixup*/) {
     TqvModelUpdateScope update(this, QStringLiteral("LoadFromAST"));
     TqvBaseSQLContext* context = SQLContext();
     if (auto* item = qvAstCast<TSQLSelectItemExpression>(a)) {
-        std::unique_ptr<TSQLAliasExpression> alias = item->Alias.release();
-        SetExpressionNode(item->Expression.release());
+        std::unique_ptr<TSQLAliasExpression> alias = item->ExtractAlias();
+        SetExpressionNode(item->ExtractExpression());
         astAlias = std::move(alias);
     } else if (auto* selectItem = qvAstCast<TSQLSelectItem>(a)) {
         SetExpressionNode(selectItem->Clone(context));
@@ -168,8 +169,8 @@ void TqvSelectItem::SetFieldExpression(TqvDatasource* ds, const TSQLQualifiedNam
     if (!FieldName) {
         std::unique_ptr<TSQLSelectItemAllTableColumns> all =
             TSQLSelectItemAllTableColumns::Create(context);
-        all->DatabaseObject.reset(TSQLDatabaseObject::Create(context));
-        all->DatabaseObject->Datasource = source;
+        all->SetDatabaseObject(TSQLDatabaseObject::Create(context));
+        all->DatabaseObject()->Datasource = source;
         LoadFromAST(all.get(), true);
     } else {
         std::unique_ptr<TSQLObjectColumn> column = TSQLObjectColumn::Create(context);
@@ -189,11 +190,11 @@ void TqvSelectItem::SetFieldExpression(TqvDatasource* ds, const TSQLQualifiedNam
                 std::unique_ptr<TSQLAliasExpressionAlias> alias =
                     TSQLAliasExpressionAlias::Create(context);
                 alias->AsKeyword = true;
-                alias->Alias.reset(fSelectList->CreateUniqueAlias(field->AltName(), 0));
-                node->Alias.reset(std::move(alias));
+                alias->SetAlias(fSelectList->CreateUniqueAlias(field->AltName(), 0));
+                node->SetAlias(std::move(alias));
             }
         }
-        node->Expression.reset(TSQLExpressionColumn::Create(context, std::move(column)));
+        node->SetExpression(TSQLExpressionColumn::Create(context, std::move(column)));
         LoadFromAST(node.get(), true);
     }
     NotifySQLUpdated();
@@ -203,7 +204,7 @@ void TqvSelectItem::LoadOrderByItemFromAST(std::unique_ptr<TSQLOrderByItem> AOrd
     TqvModelUpdateScope update(this, QStringLiteral("LoadOrderByItemFromAST"));
     fSortType = AOrderByItem->Sort == obDesc ? stDesc : stAsc;
     fSortNullOrdering = AOrderByItem->NullOrdering;
-    AOrderByItem->Expression.reset();
+    AOrderByItem->SetExpression(nullptr);
     astOrderByItem = std::move(AOrderByItem);
     NotifySQLUpdated();
 }
@@ -366,9 +367,9 @@ std::unique_ptr<TSQLSelectItem> TqvSelectItem::GetSelectItem() const {
     std::unique_ptr<TSQLSelectItem> result;
     if (std::unique_ptr<TSQLExpressionItem> expression = GetExpression(true)) {
         std::unique_ptr<TSQLSelectItemExpression> node = TSQLSelectItemExpression::Create(context);
-        node->Expression.reset(std::move(expression));
+        node->SetExpression(std::move(expression));
         if (astAlias)
-            node->Alias.reset(astAlias->Clone(context));
+            node->SetAlias(astAlias->Clone(context));
         result = std::move(node);
     } else if (auto* selectItem = qvAstCast<TSQLSelectItem>(astExpression.get())) {
         result = selectItem->Clone(context);
@@ -384,8 +385,8 @@ std::unique_ptr<TastNode> TqvSelectItem::BuildResultAST() {
 
 std::unique_ptr<TSQLExpressionItem> TqvSelectItem::GetGroupByItem() const {
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
-    if (provider && provider->IsSupportGroupByAlias() && fSelect && astAlias && astAlias->Alias)
-        return qvColumnOf(astAlias->Alias.get());
+    if (provider && provider->IsSupportGroupByAlias() && fSelect && astAlias && astAlias->Alias())
+        return qvColumnOf(astAlias->Alias());
     return GetExpression(true);
 }
 
@@ -402,12 +403,12 @@ std::unique_ptr<TSQLOrderByItem> TqvSelectItem::GetOrderByItem() const {
         if (names->Count() == 1)
             expression = qvColumnOf(names->GetItems(0));
     } else if (provider && provider->IsSupportOrderByAlias() && fSelect && astAlias &&
-               astAlias->Alias) {
-        expression = qvColumnOf(astAlias->Alias.get());
+               astAlias->Alias()) {
+        expression = qvColumnOf(astAlias->Alias());
     }
     if (!expression)
         expression = GetExpression(true);
-    result->Expression.reset(std::move(expression));
+    result->SetExpression(std::move(expression));
     if (fSortType == stDesc)
         result->Sort = obDesc;
     result->NullOrdering = fSortNullOrdering;

@@ -307,7 +307,7 @@ void TqvSelectItem::SetAliasStringUI(const QString& AValue) {
     TqvBaseSQLContext* context = SQLContext();
     const std::unique_ptr<TastTokenIdentifier> parsed =
         AValue.isEmpty() ? nullptr : context->ParseIdentifierQuoteIfNeed(AValue);
-    const TastToken* current = astAlias ? astAlias->Alias.get() : nullptr;
+    const TastToken* current = astAlias ? astAlias->Alias() : nullptr;
     if (!current && !parsed)
         return;
     if (current && parsed && context->CompareTokens(current, parsed.get()) == 0)

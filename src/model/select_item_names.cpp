@@ -153,7 +153,7 @@ std::unique_ptr<TastIdentifiersList> TqvSelectItem::GetOccupiedColumnNames() con
     if (!astExpression)
         return names;
     if (astAlias) {
-        if (auto* alias = qvAstCast<TastTokenIdentifier>(astAlias->Alias.get())) {
+        if (auto* alias = qvAstCast<TastTokenIdentifier>(astAlias->Alias())) {
             names->Add(alias->Clone(SQLContext()));
             return names;
         }

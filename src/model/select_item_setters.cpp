@@ -47,8 +47,8 @@ void TqvSelectItem::SetExpressionString(const QString& AValue) {
     SetExpressionNode(std::move(expression));
     DropAggregateNotAllowed();
     // The alias goes after the expression: an empty row supports none.
-    if (alias && alias->Alias)
-        SetAliasString(alias->Alias->Token());
+    if (alias && alias->Alias())
+        SetAliasString(alias->Alias()->Token());
     NotifySQLUpdated();
 }
 
@@ -78,8 +78,8 @@ bool TqvSelectItem::ParseExpressionText(const QString& AText,
     }
     if (std::unique_ptr<TSQLSelectItem> item = context->ParseSelectItem(AText)) {
         if (auto* expression = qvAstCast<TSQLSelectItemExpression>(item.get())) {
-            AExpression = expression->Expression.release();
-            AAlias = expression->Alias.release();
+            AExpression = expression->ExtractExpression();
+            AAlias = expression->ExtractAlias();
         } else {
             AExpression = std::move(item);
         }
@@ -218,13 +218,13 @@ void TqvSelectItem::SetConditionsType(TqvConditionsType AValue) {
 // ---- alias ----
 
 QString TqvSelectItem::AliasString() const {
-    return astAlias && astAlias->Alias ? astAlias->Alias->Token() : QString();
+    return astAlias && astAlias->Alias() ? astAlias->Alias()->Token() : QString();
 }
 
 QString TqvSelectItem::AliasSql() const {
-    if (!astAlias || !astAlias->Alias)
+    if (!astAlias || !astAlias->Alias())
         return QString();
-    return qvNodeSQL(astAlias->Alias.get(), SQLContext()->SQLBuilderExpression());
+    return qvNodeSQL(astAlias->Alias(), SQLContext()->SQLBuilderExpression());
 }
 
 void TqvSelectItem::SetAliasToken(std::unique_ptr<TastTokenIdentifier> AToken) {
@@ -234,7 +234,7 @@ void TqvSelectItem::SetAliasToken(std::unique_ptr<TastTokenIdentifier> AToken) {
         alias->AsKeyword = true;
         astAlias = std::move(alias);
     }
-    astAlias->Alias.reset(std::move(AToken));
+    astAlias->SetAlias(std::move(AToken));
     NotifySQLUpdated();
 }
 

@@ -250,7 +250,7 @@ void TqvSelectList::AddConditionOrder(TqvConditionsType AGroup, TqvSelectItem* A
 bool TqvSelectList::IsAliasAssigned(const TastTokenIdentifier* AAlias) const {
     for (TqvSelectItem* item : fItems) {
         const TSQLAliasExpression* alias = item->Alias();
-        if (alias && alias->Alias && SQLContext()->CompareTokens(alias->Alias.get(), AAlias) == 0)
+        if (alias && alias->Alias() && SQLContext()->CompareTokens(alias->Alias(), AAlias) == 0)
             return true;
     }
     return false;

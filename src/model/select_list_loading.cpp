@@ -30,8 +30,8 @@ void TqvSelectList::LoadSelectListFromAST(std::unique_ptr<TSQLSelectItems> sl) {
     if (items->Count() == 1) {
         TSQLSelectItem* only = items->GetItems(0);
         auto* expression = qvAstCast<TSQLSelectItemExpression>(only);
-        loadRows =
-            !qvAstCast<TSQLSelectItemAllColumns>(only) && !(expression && !expression->Expression);
+        loadRows = !qvAstCast<TSQLSelectItemAllColumns>(only) &&
+                   !(expression && !expression->Expression());
     }
     if (loadRows) {
         for (int i = 0; i < items->Count(); ++i) {
@@ -284,7 +284,7 @@ void TqvSelectList::LoadOrderByListFromAST(std::unique_ptr<TSQLOrderByClause> ob
         while (ob->Count() > 0) {
             std::unique_ptr<TSQLOrderByItem> orderByItem =
                 qvAstDowncast<TSQLOrderByItem>(ob->Extract(0));
-            TqvSelectItem* item = FindOrderByRow(orderByItem->Expression.get(), ADoFixup);
+            TqvSelectItem* item = FindOrderByRow(orderByItem->Expression(), ADoFixup);
             AddOrderByItem(item);
             item->LoadOrderByItemFromAST(std::move(orderByItem));
         }

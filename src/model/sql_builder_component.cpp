@@ -27,13 +27,13 @@ void SetUnionSubQuerySQL(TqvUnionSubQuery*, const QString&) {
 bool IsEmptySelectExpression(const TSQLSubQuerySelectExpression* AExpression) {
     if (!AExpression)
         return true;
-    const TSQLSelectItems* items = AExpression->SelectItems.get();
+    const TSQLSelectItems* items = AExpression->SelectItems();
     if (!items)
         return false;
     const bool noColumns =
         items->Count() == 0 ||
         (items->Count() == 1 && qvAstCast<TSQLSelectItemAllColumns>(items->GetItems(0)));
-    return noColumns && (!AExpression->From || AExpression->From->Count() == 0);
+    return noColumns && (!AExpression->From() || AExpression->From()->Count() == 0);
 }
 
 bool IsEmptySelectStatement(const TSQLSubSelectStatement* AStatement) {
@@ -43,7 +43,7 @@ bool IsEmptySelectStatement(const TSQLSubSelectStatement* AStatement) {
         return false;
     auto* select = qvAstCast<TSQLSubQuerySelectExpression>(AStatement->GetItems(0));
     return select && IsEmptySelectExpression(select) &&
-           (!AStatement->WithClause || AStatement->WithClause->Count() == 0);
+           (!AStatement->WithClause() || AStatement->WithClause()->Count() == 0);
 }
 
 // ---- life ----
@@ -238,8 +238,8 @@ QString TqvBaseSQLBuilder::GetUnionSubQuerySql() {
         return QString();
     const std::unique_ptr<TSQLSubQuerySelectExpression> select = part->ResultQueryAST();
     // The part's own text shows the sorting of its grid.
-    if (select && !select->OrderBy)
-        select->OrderBy.reset(part->SelectList()->GetOrderByClause());
+    if (select && !select->OrderBy())
+        select->SetOrderBy(part->SelectList()->GetOrderByClause());
     return IsEmptySelectExpression(select.get()) ? QString() : WriteNode(select.get());
 }
 

@@ -93,8 +93,8 @@ void TqvSubQuery::LoadFromAST(std::unique_ptr<TSQLSubQueryExpression> astQuery) 
     TqvModelUpdateScope update(this, QStringLiteral("LoadFromAST"));
     TqvQueryBase::LoadFromAST(std::move(statement));
     TSQLSubSelectStatement* node = SubQueryAST();
-    if (node->WithClause)
-        LoadSubQueriesFromAST(node->WithClause.get());
+    if (node->WithClause())
+        LoadSubQueriesFromAST(node->WithClause());
     LoadItemsFromAST();
     LoadStatementOrderBy(node);
 }
@@ -105,14 +105,14 @@ void TqvSubQuery::LoadStatementOrderBy(TSQLSubSelectStatement* AStatement) {
         return;
     TSQLSubQuerySelectExpression* select = first->UnionSubQueryAST();
     TqvSelectList* selectList = first->SelectList();
-    if (AStatement->OrderBy && select->OrderBy) {
-        selectList->LoadOrderByListFromAST(AStatement->OrderBy.release(), true);
+    if (AStatement->OrderBy() && select->OrderBy()) {
+        selectList->LoadOrderByListFromAST(AStatement->ExtractOrderBy(), true);
         if (!IsQueryWithUnions())
-            select->OrderBy.reset();
-    } else if (AStatement->OrderBy) {
-        selectList->LoadOrderByListFromAST(AStatement->OrderBy.release(), false);
-    } else if (select->OrderBy) {
-        selectList->LoadOrderByListFromAST(select->OrderBy.release(), true);
+            select->SetOrderBy(nullptr);
+    } else if (AStatement->OrderBy()) {
+        selectList->LoadOrderByListFromAST(AStatement->ExtractOrderBy(), false);
+    } else if (select->OrderBy()) {
+        selectList->LoadOrderByListFromAST(select->ExtractOrderBy(), true);
     } else {
         selectList->LoadOrderByListFromAST(nullptr, true);
     }
@@ -122,7 +122,7 @@ void TqvSubQuery::Clear() {
     TqvModelUpdateScope update(this, QStringLiteral("Clear"));
     TqvUnionGroup::Clear();
     if (TSQLSubSelectStatement* statement = SubQueryAST())
-        statement->WithClause.reset();
+        statement->SetWithClause(nullptr);
     NotifySQLUpdated();
 }
 
@@ -135,12 +135,12 @@ std::unique_ptr<TastNode> TqvSubQuery::BuildResultAST() {
                                ? qvAstCast<TSQLSubQuerySelectExpression>(result->GetItems(0))
                                : nullptr;
         if (onlySelect)
-            onlySelect->OrderBy.reset(std::move(orderBy));
+            onlySelect->SetOrderBy(std::move(orderBy));
         else
-            result->OrderBy.reset(std::move(orderBy));
+            result->SetOrderBy(std::move(orderBy));
     }
-    if (result->WithClause && result->WithClause->Count() == 0)
-        result->WithClause.reset();
+    if (result->WithClause() && result->WithClause()->Count() == 0)
+        result->SetWithClause(nullptr);
     return result;
 }
 
@@ -194,17 +194,17 @@ QString TqvSubQuery::GetSqlForDataPreview() {
         statement->Clear();
         // SELECT * FROM the CTE alone with the WITH clause: the main statement's ordering
         // and row limits belong to the main statement's rows, not to the CTE's.
-        statement->OrderBy.reset();
-        statement->ResultOffset.reset();
-        statement->FetchFirst.reset();
+        statement->SetOrderBy(nullptr);
+        statement->SetResultOffset(nullptr);
+        statement->SetFetchFirst(nullptr);
         std::unique_ptr<TSQLSubQuerySelectExpression> select =
             TSQLSubQuerySelectExpression::Create(context);
-        select->SelectItems.reset(TSQLSelectItems::Create(context));
-        select->SelectItems->Add(TSQLSelectItemAllColumns::Create(context));
+        select->SetSelectItems(TSQLSelectItems::Create(context));
+        select->SelectItems()->Add(TSQLSelectItemAllColumns::Create(context));
         std::unique_ptr<TSQLQualifiedName> name = TSQLQualifiedName::Create(context);
-        name->AddName(qvAstDowncast<TastToken>(item->Name->Clone(context)));
-        select->From.reset(TSQLFromClause::Create(context));
-        select->From->Add(context->CreateSQLFromObject(name.get(), nullptr));
+        name->AddName(qvAstDowncast<TastToken>(item->Name()->Clone(context)));
+        select->SetFrom(TSQLFromClause::Create(context));
+        select->From()->Add(context->CreateSQLFromObject(name.get(), nullptr));
         statement->Add(std::move(select));
         return statement->SimpleSQL(builder);
     }
@@ -215,12 +215,12 @@ QString TqvSubQuery::GetSqlForDataPreview() {
     // A sub-query runs alone, with the main statement's common table expressions.
     TqvQuery* mainQuery = QueryBuilder()->Query();
     TSQLSubSelectStatement* mainStatement = mainQuery ? mainQuery->SubQueryAST() : nullptr;
-    if (mainStatement && mainStatement->WithClause) {
-        if (!statement->WithClause)
-            statement->WithClause.reset(TSQLWithClause::Create(context));
-        for (int i = 0; i < mainStatement->WithClause->Count(); ++i)
-            statement->WithClause->Add(
-                qvAstDowncast<TastNode>(mainStatement->WithClause->GetItems(i)->Clone(context)));
+    if (mainStatement && mainStatement->WithClause()) {
+        if (!statement->WithClause())
+            statement->SetWithClause(TSQLWithClause::Create(context));
+        for (int i = 0; i < mainStatement->WithClause()->Count(); ++i)
+            statement->WithClause()->Add(
+                qvAstDowncast<TastNode>(mainStatement->WithClause()->GetItems(i)->Clone(context)));
     }
     qvRestoreColumnPrefixRecursive(statement.get(), true);
     return statement->SimpleSQL(builder);
@@ -329,8 +329,8 @@ TSQLWithClause* TqvSubQuery::SubQueryCTEClauseAST() const {
         return nullptr;
     TSQLSubSelectStatement* ownerStatement =
         fOwnerSubquery ? fOwnerSubquery->SubQueryAST() : nullptr;
-    QV_ASSERT(ownerStatement != nullptr && ownerStatement->WithClause);
-    return ownerStatement->WithClause.get();
+    QV_ASSERT(ownerStatement != nullptr && ownerStatement->WithClause());
+    return ownerStatement->WithClause();
 }
 
 int TqvSubQuery::SubQueryCTEIndex() const {
@@ -359,7 +359,7 @@ void TqvSubQuery::FieldsChanged(TqvObject*) {
         return;
     qvInUpdateBracket(*target, [&] {
         target->Assign(fFields.get());
-        TastAliasExpressionsList* names = fWithClauseItem->ColumnNamesList.get();
+        TastAliasExpressionsList* names = fWithClauseItem->ColumnNamesList();
         if (!names)
             return;
         for (int i = 0; i < names->Count(); ++i) {
@@ -395,8 +395,8 @@ QString TqvSubQuery::Caption() {
     QString caption;
     if (IsMainQuery())
         caption = qvAstMessage(kqvQBMainQuery);
-    else if (fWithClauseItem && fWithClauseItem->Name)
-        caption = QStringLiteral("CTE: ") + fWithClauseItem->Name->Token();
+    else if (fWithClauseItem && fWithClauseItem->Name())
+        caption = QStringLiteral("CTE: ") + fWithClauseItem->Name()->Token();
     else if (fDerivedTable && !fDerivedTable->Alias().isEmpty())
         caption = fDerivedTable->Alias();
     else if (const QString alias = SelectItemCaption(fSelectItem, this); !alias.isEmpty())
@@ -441,19 +441,19 @@ void TqvSubQuery::GatherPrepareAndFixupContext(TqvCteItemsList& ACTEList,
                                                TqvFromSourcesList& AFromSourcesList,
                                                bool AInclParentQueryFromSources) {
     TSQLSubSelectStatement* statement = SubQueryAST();
-    if (AInclParentQueryFromSources && statement && statement->WithClause)
-        for (int i = 0; i < statement->WithClause->Count(); ++i)
-            ACTEList.append(statement->WithClause->GetItems(i));
+    if (AInclParentQueryFromSources && statement && statement->WithClause())
+        for (int i = 0; i < statement->WithClause()->Count(); ++i)
+            ACTEList.append(statement->WithClause()->GetItems(i));
     TqvUnionGroup::GatherPrepareAndFixupContext(ACTEList, AFromSourcesList,
                                                 AInclParentQueryFromSources);
 }
 
 void TqvSubQuery::CollectVisibleCte(TqvCteItemsList& ACteList) {
     TSQLSubSelectStatement* statement = SubQueryAST();
-    if (statement && statement->WithClause) {
+    if (statement && statement->WithClause()) {
         TqvCteItemsList own;
-        for (int i = 0; i < statement->WithClause->Count(); ++i)
-            own.append(statement->WithClause->GetItems(i));
+        for (int i = 0; i < statement->WithClause()->Count(); ++i)
+            own.append(statement->WithClause()->GetItems(i));
         ACteList = own + ACteList;
     }
     TqvUnionGroup::CollectVisibleCte(ACteList);

@@ -223,8 +223,8 @@ TqvUnionSubQuery* TqvUnionGroup::Add() {
     TqvBaseSQLContext* context = SQLContext();
     std::unique_ptr<TSQLSubQuerySelectExpression> select =
         TSQLSubQuerySelectExpression::Create(context);
-    select->SelectItems.reset(TSQLSelectItems::Create(context));
-    select->From.reset(TSQLFromClause::Create(context));
+    select->SetSelectItems(TSQLSelectItems::Create(context));
+    select->SetFrom(TSQLFromClause::Create(context));
     return AddUnionSubQueryFromAST(std::move(select));
 }
 

@@ -84,23 +84,23 @@ void TqvUnionSubQuery::LoadFromAST(std::unique_ptr<TSQLSubQueryExpression> astQu
     TqvQueryBase::LoadFromAST(qvAstDowncast<TSQLSubQuerySelectExpression>(std::move(astQuery)));
     TqvModelUpdateScope update(this, QStringLiteral("LoadFromAST"));
     TSQLSubQuerySelectExpression* node = UnionSubQueryAST();
-    const bool hasFrom = node->From.get() != nullptr;
+    const bool hasFrom = node->From() != nullptr;
     if (hasFrom)
-        fFrom->LoadFromAST(node->From.release());
-    fSelectList->LoadSelectListFromAST(node->SelectItems.release());
+        fFrom->LoadFromAST(node->ExtractFrom());
+    fSelectList->LoadSelectListFromAST(node->ExtractSelectItems());
     fSelectList->StartConditionsLoading();
     if (hasFrom) {
         // Every datasource exists now, so ON conditions may refer to any of them; join
         // conditions leave WHERE before it reaches the criteria.
         fFrom->LoadJoins();
         if (SQLContext()->SyntaxProvider() && QueryBuilder()->LoadJoinsFromWhereClause())
-            node->Where.reset(fFrom->LoadWhereJoins(node->Where.release()));
+            node->SetWhere(fFrom->LoadWhereJoins(node->ExtractWhere()));
     }
-    fSelectList->LoadGroupByListFromAST(node->GroupBy.release());
-    if (node->Where)
-        fSelectList->LoadConditionFromAST(node->Where.release(), ctWhere);
-    if (node->Having)
-        fSelectList->LoadConditionFromAST(node->Having.release(), ctHaving);
+    fSelectList->LoadGroupByListFromAST(node->ExtractGroupBy());
+    if (node->Where())
+        fSelectList->LoadConditionFromAST(node->ExtractWhere(), ctWhere);
+    if (node->Having())
+        fSelectList->LoadConditionFromAST(node->ExtractHaving(), ctHaving);
     fSelectList->FinalizeLoading();
     // A sub-select left in the held node (in its ORDER BY, say) stands for a sub-query
     // owned by this part.
@@ -122,7 +122,7 @@ void TqvUnionSubQuery::Clear() {
         TSQLSubQuerySelectExpression::Create(context);
     select->UnionOperator = UnionSubQueryAST()->UnionOperator;
     select->All = UnionSubQueryAST()->All;
-    select->From.reset(TSQLFromClause::Create(context));
+    select->SetFrom(TSQLFromClause::Create(context));
     LoadFromAST(std::move(select));
     NotifySQLUpdatedRecursive();
 }
@@ -147,8 +147,8 @@ void TqvUnionSubQuery::SetSQL(const QString& AValue) {
     Clear();
     LoadFromAST(std::move(select));
     TqvLayout::SetLayout(this, layout.get());
-    if (TSQLSubQuerySelectExpression* node = UnionSubQueryAST(); node->OrderBy)
-        fSelectList->LoadOrderByListFromAST(node->OrderBy.release(), true);
+    if (TSQLSubQuerySelectExpression* node = UnionSubQueryAST(); node->OrderBy())
+        fSelectList->LoadOrderByListFromAST(node->ExtractOrderBy(), true);
     NotifySQLUpdatedRecursive();
 }
 
@@ -162,11 +162,11 @@ std::unique_ptr<TastNode> TqvUnionSubQuery::BuildResultAST() {
     std::unique_ptr<TSQLSelectItems> items =
         qvAstDowncast<TSQLSelectItems>(fSelectList->ResultAST());
     QV_ASSERT_MSG(items != nullptr, "The select list always gives its select items");
-    result->SelectItems.reset(std::move(items));
-    result->From.reset(qvAstDowncast<TSQLFromClause>(fFrom->ResultAST()));
-    result->Where.reset(fFrom->AddWhereJoinConditions(fSelectList->GetConditionTree({ctWhere})));
-    result->GroupBy.reset(fSelectList->GetGroupByTree());
-    result->Having.reset(fSelectList->GetConditionTree({ctHaving}));
+    result->SetSelectItems(std::move(items));
+    result->SetFrom(qvAstDowncast<TSQLFromClause>(fFrom->ResultAST()));
+    result->SetWhere(fFrom->AddWhereJoinConditions(fSelectList->GetConditionTree({ctWhere})));
+    result->SetGroupBy(fSelectList->GetGroupByTree());
+    result->SetHaving(fSelectList->GetConditionTree({ctHaving}));
     return result;
 }
 
@@ -178,8 +178,8 @@ QString TqvUnionSubQuery::SQL() {
     std::unique_ptr<TSQLSubQuerySelectExpression> select = ResultQueryAST();
     if (!select)
         return QString();
-    if (!select->OrderBy)
-        select->OrderBy.reset(fSelectList->GetOrderByClause());
+    if (!select->OrderBy())
+        select->SetOrderBy(fSelectList->GetOrderByClause());
     return select->SimpleSQL(SQLContext()->SQLBuilderExpression());
 }
 
@@ -205,26 +205,25 @@ QString TqvUnionSubQuery::ConditionText(TSQLExpressionItem* ACondition, bool AHa
 
 QString TqvUnionSubQuery::SelectListString() {
     return ClauseString(
-        [](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->SelectItems.get(); });
+        [](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->SelectItems(); });
 }
 
 QString TqvUnionSubQuery::FromClauseString() {
-    return ClauseString([](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->From.get(); });
+    return ClauseString([](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->From(); });
 }
 
 QString TqvUnionSubQuery::WhereClauseString() {
     auto* select = qvAstCast<TSQLSubQuerySelectExpression>(GetCachedResultAST());
-    return select ? ConditionText(select->Where.get(), false) : QString();
+    return select ? ConditionText(select->Where(), false) : QString();
 }
 
 QString TqvUnionSubQuery::GroupByClauseString() {
-    return ClauseString(
-        [](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->GroupBy.get(); });
+    return ClauseString([](TSQLSubQuerySelectExpression* S) -> TastNode* { return S->GroupBy(); });
 }
 
 QString TqvUnionSubQuery::HavingClauseString() {
     auto* select = qvAstCast<TSQLSubQuerySelectExpression>(GetCachedResultAST());
-    return select ? ConditionText(select->Having.get(), true) : QString();
+    return select ? ConditionText(select->Having(), true) : QString();
 }
 
 QString TqvUnionSubQuery::OrderByClauseString() {

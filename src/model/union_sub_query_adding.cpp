@@ -36,9 +36,9 @@ void RequireSyntaxProvider(TqvBaseSQLContext* AContext) {
 }
 
 void SetSourceAlias(TSQLFromSource* ANode, std::unique_ptr<TastTokenIdentifier> AAlias) {
-    if (!ANode->Alias)
-        ANode->Alias.reset(TSQLAliasObjectAlias::Create(ANode->SQLContext()));
-    ANode->Alias->Alias.reset(std::move(AAlias));
+    if (!ANode->Alias())
+        ANode->SetAlias(TSQLAliasObjectAlias::Create(ANode->SQLContext()));
+    ANode->Alias()->SetAlias(std::move(AAlias));
 }
 
 std::unique_ptr<TastTokenIdentifier> CopyOf(const TastTokenIdentifier* AToken) {

@@ -29,10 +29,10 @@ TqvUnionSubQuery::GetFromSourceNameToken(const TSQLFromSource* ANode) const {
     auto* fromObject = qvAstCast<TSQLFromObject>(ANode);
     if (!fromObject)
         return nullptr;
-    if (TSQLWithClauseItem* cte = fromObject->CTEObject(); cte && cte->Name)
-        return cte->Name->Clone(context);
-    if (fromObject->FromObj && fromObject->FromObj->Count() > 0) {
-        TastToken* name = fromObject->FromObj->GetItems(0);
+    if (TSQLWithClauseItem* cte = fromObject->CTEObject(); cte && cte->Name())
+        return cte->Name()->Clone(context);
+    if (fromObject->FromObj() && fromObject->FromObj()->Count() > 0) {
+        TastToken* name = fromObject->FromObj()->GetItems(0);
         if (auto* identifier = qvAstCast<TastTokenIdentifier>(name))
             return identifier->Clone(context);
         if (!name->Token().isEmpty())

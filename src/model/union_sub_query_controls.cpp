@@ -136,7 +136,7 @@ QObject* TqvUnionSubQuery::GetPopupMenuWA(QObject* AForControl) {
                  ctes);
         TqvQuery* mainQuery = queryBuilder->Query();
         TSQLSubSelectStatement* statement = mainQuery ? mainQuery->SubQueryAST() : nullptr;
-        TSQLWithClause* clause = statement ? statement->WithClause.get() : nullptr;
+        TSQLWithClause* clause = statement ? statement->WithClause() : nullptr;
         int offered = clause ? clause->Count() : 0;
         TqvSubQuery* root = RootQuery();
         if (clause && root->IsSubQueryCTE() && root->SubQueryCTEClauseAST() == clause) {
@@ -148,7 +148,7 @@ QObject* TqvUnionSubQuery::GetPopupMenuWA(QObject* AForControl) {
         for (int i = 0; i < offered; ++i) {
             TSQLWithClauseItem* item = clause->GetItems(i);
             queryBuilder->AddPopupMenuItem(
-                ctes, item->Name->SimpleSQL(context->SQLBuilderExpression()),
+                ctes, item->Name()->SimpleSQL(context->SQLBuilderExpression()),
                 TqvMenuClickEvent(this, &TqvUnionSubQuery::AddCTEReferenceClick), {}, item);
         }
     }
@@ -291,8 +291,8 @@ void TqvUnionSubQuery::AddNewCTEClick(IqvMenuItem*) {
 
 void TqvUnionSubQuery::AddCTEReferenceClick(IqvMenuItem* Sender) {
     auto* item = Sender ? dynamic_cast<TSQLWithClauseItem*>(Sender->Data()) : nullptr;
-    if (!item || !item->Name)
+    if (!item || !item->Name())
         return;
-    AddCTEReference(item->Name.get());
+    AddCTEReference(item->Name());
     qvEditingServices(QueryBuilder()).UpdateSubQueryTabs();
 }

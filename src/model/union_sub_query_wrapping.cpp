@@ -36,16 +36,16 @@
 namespace {
 
 TSQLFromClause* InnerFromClause(TSQLFromQuery* ANode) {
-    auto* select = static_cast<TSQLSubQuerySelectExpression*>(ANode->SubQuery->GetItems(0));
-    return select->From.get();
+    auto* select = static_cast<TSQLSubQuerySelectExpression*>(ANode->SubQuery()->GetItems(0));
+    return select->From();
 }
 
 // A copy of the datasource's FROM node without its join condition, fixed up where the
 // datasource stands.
 std::unique_ptr<TSQLFromSource> MovableCopyOf(TqvDatasource* ADatasource) {
     std::unique_ptr<TSQLFromSource> copy = qvAstDowncast<TSQLFromSource>(ADatasource->ResultAST());
-    copy->JoinOn.reset();
-    copy->JoinKind.reset();
+    copy->SetJoinOn(nullptr);
+    copy->SetJoinKind(nullptr);
     qvRestoreColumnPrefixRecursive(copy.get(), true);
     qvPrepareAndFixupAt(ADatasource, copy.get(), true);
     return copy;

@@ -89,10 +89,10 @@ std::unique_ptr<TSQLSelectStatement> TqvQueryBuilderCore::NewDefaultStatement() 
 
 void TqvQueryBuilderCore::PrepareParsedStatement(TSQLSelectStatement* AStatement) {
     // An ORDER BY after a single SELECT belongs to that SELECT.
-    if (AStatement->OrderBy && AStatement->Count() == 1) {
+    if (AStatement->OrderBy() && AStatement->Count() == 1) {
         auto* select = qvAstCast<TSQLSubQuerySelectExpression>(AStatement->GetItems(0));
-        if (select && !select->OrderBy)
-            select->OrderBy.reset(AStatement->OrderBy.release());
+        if (select && !select->OrderBy())
+            select->SetOrderBy(AStatement->ExtractOrderBy());
     }
     AStatement->SimplifyTreeRecursive();
     // Links to model objects a tree built elsewhere may carry mean nothing here.
@@ -109,9 +109,9 @@ void TqvQueryBuilderCore::CheckUnknownObjects(TSQLSelectStatement* AStatement) {
     AStatement->GetMyChildrenRecursive(nodes, true);
     for (TastNodeBase* node : nodes) {
         auto* source = qvAstCast<TSQLFromObject>(node);
-        if (!source || !source->FromObj || source->MetadataObject() || source->CTEObject())
+        if (!source || !source->FromObj() || source->MetadataObject() || source->CTEObject())
             continue;
-        TSQLDatabaseObject* name = source->FromObj.get();
+        TSQLDatabaseObject* name = source->FromObj();
         const QString text = name->SimpleSQL(fSQLContext->SQLBuilderExpression());
         const QString message = qvAstMessage(kqvQBUnknownObjectName, {text});
         TqvPos position;

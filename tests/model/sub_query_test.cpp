@@ -33,8 +33,8 @@ protected:
         auto expression = TSQLExpressionSelect::Create(Context());
         expression->SetSubQuery(Context()->ParseSubQuery("select b from u"));
         auto item = TSQLSelectItemExpression::Create(Context());
-        item->Expression.reset(std::move(expression));
-        block->SelectItems->Add(std::move(item));
+        item->SetExpression(std::move(expression));
+        block->SelectItems()->Add(std::move(item));
         Component().LoadQueryFromAST(std::move(statement));
     }
     QString NormalizedSubQuery(const QString& ASQL) {
@@ -67,18 +67,17 @@ TEST_F(SubQueryTest, StatementsComeBackAsTheyWereLoaded) {
 
 TEST_F(SubQueryTest, OrderByStandsWhereTheStatementNeedsIt) {
     Component().LoadQuery("select a from t union select b from u order by a");
-    EXPECT_EQ(Root()->SubQueryAST()->OrderBy.get(), nullptr);
+    EXPECT_EQ(Root()->SubQueryAST()->OrderBy(), nullptr);
     auto withUnion = qvAstDowncast<TSQLSubSelectStatement>(Root()->ResultAST());
-    EXPECT_NE(withUnion->OrderBy.get(), nullptr);
-    EXPECT_EQ(static_cast<TSQLSubQuerySelectExpression*>(withUnion->GetItems(0))->OrderBy.get(),
+    EXPECT_NE(withUnion->OrderBy(), nullptr);
+    EXPECT_EQ(static_cast<TSQLSubQuerySelectExpression*>(withUnion->GetItems(0))->OrderBy(),
               nullptr);
     ASSERT_NE(Root()->FirstSelect()->SelectList()->GetOrderByClause(), nullptr);
 
     Component().LoadQuery("select a from t order by a");
     auto single = qvAstDowncast<TSQLSubSelectStatement>(Root()->ResultAST());
-    EXPECT_EQ(single->OrderBy.get(), nullptr);
-    EXPECT_NE(static_cast<TSQLSubQuerySelectExpression*>(single->GetItems(0))->OrderBy.get(),
-              nullptr);
+    EXPECT_EQ(single->OrderBy(), nullptr);
+    EXPECT_NE(static_cast<TSQLSubQuerySelectExpression*>(single->GetItems(0))->OrderBy(), nullptr);
     EXPECT_FALSE(Root()->IsQueryWithUnions());
 }
 
@@ -95,19 +94,19 @@ TEST_F(SubQueryTest, CommonTableExpressionsBecomeSubQueries) {
     EXPECT_FALSE(c->IsSubQueryDerivedTable());
     EXPECT_EQ(c->SubQueryCTEIndex(), 0);
     EXPECT_EQ(d->SubQueryCTEIndex(), 1);
-    EXPECT_EQ(d->SubQueryCTEClauseAST(), Root()->SubQueryAST()->WithClause.get());
+    EXPECT_EQ(d->SubQueryCTEClauseAST(), Root()->SubQueryAST()->WithClause());
     EXPECT_EQ(Root()->SubQueryCTEClauseAST(), nullptr);
 
     // The WITH item holds a proxy; copies of the statement hold the real sub-select.
     TSQLWithClauseItem* item = d->SubQueryCTEItemAST();
-    auto* proxy = dynamic_cast<TqvSubSelectStatementProxy*>(item->SubQuery.get());
+    auto* proxy = dynamic_cast<TqvSubSelectStatementProxy*>(item->SubQuery());
     ASSERT_NE(proxy, nullptr);
     EXPECT_EQ(proxy->SubQuery(), d);
     EXPECT_EQ(proxy->Owner(), Root());
     EXPECT_EQ(Root()->SubQueryProxies().size(), 2);
     auto copy = item->Clone(Context());
-    EXPECT_EQ(dynamic_cast<TqvSubSelectStatementProxy*>(copy->SubQuery.get()), nullptr);
-    EXPECT_EQ(Component().TextOf(copy->SubQuery.get()), d->SQL());
+    EXPECT_EQ(dynamic_cast<TqvSubSelectStatementProxy*>(copy->SubQuery()), nullptr);
+    EXPECT_EQ(Component().TextOf(copy->SubQuery()), d->SQL());
 
     // Names visible from a part of d: the outer expressions, outermost first.
     EXPECT_EQ(Part(d, 0)->GetVisibleCte(),
@@ -142,13 +141,13 @@ TEST_F(SubQueryTest, BlankTextGivesASelectOfAllColumns) {
     TqvSubQuery* c = SubQuery(1);
     c->SetSQL("   ");
     EXPECT_EQ(c->SQL(), NormalizedSubQuery("select *"));
-    EXPECT_EQ(Part(c, 0)->ResultQueryAST()->From.get(), nullptr);
+    EXPECT_EQ(Part(c, 0)->ResultQueryAST()->From(), nullptr);
 
     Component().Provider()->FromMandatory = true;
     Root()->SetSQL("");
     ASSERT_EQ(Root()->Count(), 1);
     std::unique_ptr<TSQLSubQuerySelectExpression> select = Part(Root(), 0)->ResultQueryAST();
-    TSQLFromClause* from = select->From.get();
+    TSQLFromClause* from = select->From();
     ASSERT_NE(from, nullptr);
     EXPECT_EQ(from->Count(), 0);
     EXPECT_EQ(Component().SubQueries, QList<TqvSubQuery*>({Root()}));
@@ -256,10 +255,10 @@ TEST_F(SubQueryTest, OutputFieldsReachTheCommonTableExpression) {
     auto names = TastAliasExpressionsList::Create(Context());
     for (const char* name : {"p", "q"}) {
         auto alias = TSQLAliasExpression::Create(Context());
-        alias->Alias.reset(TastTokenIdentifier::Create(Context(), name, false));
+        alias->SetAlias(TastTokenIdentifier::Create(Context(), name, false));
         names->Add(std::move(alias));
     }
-    item->ColumnNamesList.reset(std::move(names));
+    item->SetColumnNamesList(std::move(names));
 
     auto fields = TqvMetadataFieldsList::Create(nullptr, Context());
     fields->AddField(QStringLiteral("a"))->SetFieldTypeName("int");

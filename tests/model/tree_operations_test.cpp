@@ -18,10 +18,10 @@ protected:
         std::unique_ptr<TSQLSubQuerySelectExpression> block = Component().Block("select a from t");
         auto column = TSQLObjectColumn::Create(Context());
         column->AddName(QStringLiteral("c"));
-        column->SetDatasource(block->From->GetItems(0));
+        column->SetDatasource(block->From()->GetItems(0));
         auto item = TSQLSelectItemExpression::Create(Context());
-        item->Expression.reset(TSQLExpressionColumn::Create(Context(), std::move(column)));
-        block->SelectItems->SetItems(0, std::move(item));
+        item->SetExpression(TSQLExpressionColumn::Create(Context(), std::move(column)));
+        block->SelectItems()->SetItems(0, std::move(item));
         return block;
     }
 };
@@ -33,10 +33,10 @@ TEST_F(TreeOperationsTest, ColumnsArePrefixedAgainAndFound) {
     TqvColumnsList columns;
     qvGetReferencedColumnsRecursive(block.get(), columns);
     ASSERT_EQ(columns.size(), 1);
-    EXPECT_EQ(columns[0]->Datasource(), block->From->GetItems(0));
+    EXPECT_EQ(columns[0]->Datasource(), block->From()->GetItems(0));
 
     qvRestoreColumnPrefixRecursive(block.get(), true);
-    EXPECT_EQ(Component().TextOf(block->SelectItems.get()), "t.c");
+    EXPECT_EQ(Component().TextOf(block->SelectItems()), "t.c");
 
     // The objects of a union part find the columns of the trees they keep.
     TqvUnionSubQuery* part = Root()->FirstSelect();

@@ -61,7 +61,7 @@ void TqvMetadataField::SetNameAlias(const TSQLAliasExpression* AAlias) {
     qvInUpdateBracket(*this, [&] {
         fName->Clear();
         NotifyUpdated();
-        const TastToken* alias = AAlias->Alias.get();
+        const TastToken* alias = AAlias->Alias();
         if (!alias)
             return;
         if (dynamic_cast<const TastTokenIdentifier*>(alias))

@@ -125,15 +125,15 @@ TEST_F(MetadataTextFormsTest, TypeNameAndSize) {
 TEST_F(MetadataTextFormsTest, NameFromAnAlias) {
     TqvMetadataField* field = fObject->Fields()->AddField("old");
     auto alias = TSQLAliasExpression::Create(Context());
-    alias->Alias.reset(TastTokenIdentifier::Create(Context(), "Total", true));
+    alias->SetAlias(TastTokenIdentifier::Create(Context(), "Total", true));
     field->SetNameAlias(alias.get());
     EXPECT_EQ(field->NameStr(), "\"Total\"");
 
-    alias->Alias.reset(TastTokenString::Create(Context(), "sum"));
+    alias->SetAlias(TastTokenString::Create(Context(), "sum"));
     field->SetNameAlias(alias.get());
     EXPECT_EQ(field->NameStrNotQuoted(), "sum");
 
-    alias->Alias.reset();
+    alias->SetAlias(nullptr);
     field->SetNameAlias(alias.get());
     EXPECT_EQ(field->Name()->Count(), 0);
 }

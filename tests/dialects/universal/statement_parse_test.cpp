@@ -42,8 +42,8 @@ TEST_F(UniversalTest, SemicolonsAroundAStatementLeaveNoTrace) {
     ASSERT_NE(wrapped, nullptr);
     ASSERT_EQ(wrapped->Count(), 1);
     ASSERT_NE(Block(wrapped.get()), nullptr);
-    EXPECT_EQ(Block(wrapped.get())->SelectItems->Count(), 1);
-    EXPECT_FALSE(wrapped->OrderBy);
+    EXPECT_EQ(Block(wrapped.get())->SelectItems()->Count(), 1);
+    EXPECT_FALSE(wrapped->OrderBy());
     EXPECT_EQ(Sql(wrapped.get()), Sql(plain.get()));
 }
 
@@ -54,24 +54,24 @@ TEST_F(UniversalTest, AStatementMayStopAfterAnyClause) {
             Context()->ParseSelect(QString::fromLatin1(text));
         TSQLSubQuerySelectExpression* block = Block(statement.get());
         ASSERT_NE(block, nullptr);
-        ASSERT_TRUE(block->SelectItems);
-        EXPECT_FALSE(block->Where);
+        ASSERT_TRUE(block->SelectItems());
+        EXPECT_FALSE(block->Where());
     }
     const auto emptyFrom = Context()->ParseSelect(QStringLiteral("SELECT a FROM"));
-    ASSERT_TRUE(Block(emptyFrom.get())->From);
-    EXPECT_EQ(Block(emptyFrom.get())->From->Count(), 0);
+    ASSERT_TRUE(Block(emptyFrom.get())->From());
+    EXPECT_EQ(Block(emptyFrom.get())->From()->Count(), 0);
 }
 
 TEST_F(UniversalTest, OrderByBelongsToTheWholeStatement) {
     const auto statement = Context()->ParseSelect(
         QStringLiteral("SELECT a FROM t UNION SELECT b FROM u ORDER BY 1 DESC, a ASC, b"));
     ASSERT_EQ(statement->Count(), 2);
-    ASSERT_TRUE(statement->OrderBy);
-    EXPECT_FALSE(Block(statement.get(), 1)->OrderBy);
-    ASSERT_EQ(statement->OrderBy->Count(), 3);
-    EXPECT_EQ(statement->OrderBy->GetItems(0)->Sort, obDesc);
-    EXPECT_EQ(statement->OrderBy->GetItems(1)->Sort, obAsc);
-    EXPECT_EQ(statement->OrderBy->GetItems(2)->Sort, obAsc);
+    ASSERT_TRUE(statement->OrderBy());
+    EXPECT_FALSE(Block(statement.get(), 1)->OrderBy());
+    ASSERT_EQ(statement->OrderBy()->Count(), 3);
+    EXPECT_EQ(statement->OrderBy()->GetItems(0)->Sort, obDesc);
+    EXPECT_EQ(statement->OrderBy()->GetItems(1)->Sort, obAsc);
+    EXPECT_EQ(statement->OrderBy()->GetItems(2)->Sort, obAsc);
 }
 
 TEST_F(UniversalTest, BracketedQueriesNestAndKeepTheirOperatorAsWritten) {
@@ -83,7 +83,7 @@ TEST_F(UniversalTest, BracketedQueriesNestAndKeepTheirOperatorAsWritten) {
     EXPECT_EQ(second->UnionOperator, "UNION");
     EXPECT_TRUE(second->All);
     EXPECT_NE(Block(second), nullptr);
-    EXPECT_TRUE(statement->OrderBy);
+    EXPECT_TRUE(statement->OrderBy());
 
     const auto chain = Context()->ParseSelect(
         QStringLiteral("SELECT a FROM t Except SELECT b FROM u intersect all SELECT c FROM v"));
@@ -98,57 +98,57 @@ TEST_F(UniversalTest, ClausesComeInTheirOrder) {
     const auto grouped = Context()->ParseSelect(
         QStringLiteral("SELECT DISTINCT a FROM t WHERE b = 1 GROUP BY a, c HAVING COUNT(*) > 1"));
     TSQLSubQuerySelectExpression* block = Block(grouped.get());
-    EXPECT_NE(dynamic_cast<TSQLSubQuerySelectModeDistinct*>(block->SelectMode.get()), nullptr);
-    EXPECT_TRUE(block->Where);
-    ASSERT_TRUE(block->GroupBy);
-    EXPECT_EQ(block->GroupBy->Count(), 2);
-    EXPECT_TRUE(block->Having);
+    EXPECT_NE(dynamic_cast<TSQLSubQuerySelectModeDistinct*>(block->SelectMode()), nullptr);
+    EXPECT_TRUE(block->Where());
+    ASSERT_TRUE(block->GroupBy());
+    EXPECT_EQ(block->GroupBy()->Count(), 2);
+    EXPECT_TRUE(block->Having());
 
     const auto havingOnly =
         Context()->ParseSelect(QStringLiteral("SELECT ALL a FROM t HAVING a > 1"));
-    EXPECT_NE(dynamic_cast<TSQLSubQuerySelectModeAll*>(Block(havingOnly.get())->SelectMode.get()),
+    EXPECT_NE(dynamic_cast<TSQLSubQuerySelectModeAll*>(Block(havingOnly.get())->SelectMode()),
               nullptr);
-    EXPECT_TRUE(Block(havingOnly.get())->Having);
-    EXPECT_FALSE(Block(havingOnly.get())->GroupBy);
+    EXPECT_TRUE(Block(havingOnly.get())->Having());
+    EXPECT_FALSE(Block(havingOnly.get())->GroupBy());
 }
 
 TEST_F(UniversalTest, SelectItemsTakeEveryForm) {
     const auto statement = Context()->ParseSelect(
         QStringLiteral("SELECT *, t.*, [x] = a, 'Total' = b, c AS d, e f, g 'h', i FROM t"));
-    TSQLSelectItems* items = Block(statement.get())->SelectItems.get();
+    TSQLSelectItems* items = Block(statement.get())->SelectItems();
     ASSERT_EQ(items->Count(), 8);
     EXPECT_NE(dynamic_cast<TSQLSelectItemAllColumns*>(items->GetItems(0)), nullptr);
     auto* allOfT = dynamic_cast<TSQLSelectItemAllTableColumns*>(items->GetItems(1));
     ASSERT_NE(allOfT, nullptr);
-    EXPECT_EQ(allOfT->DatabaseObject->GetItems(0)->Token(), "t");
+    EXPECT_EQ(allOfT->DatabaseObject()->GetItems(0)->Token(), "t");
 
     auto* equalsName = dynamic_cast<TSQLSelectItemExpression*>(items->GetItems(2));
     ASSERT_NE(equalsName, nullptr);
-    ASSERT_NE(dynamic_cast<TSQLAliasEqualsExpression*>(equalsName->Alias.get()), nullptr);
-    auto* quoted = dynamic_cast<TastTokenIdentifier*>(equalsName->Alias->Alias.get());
+    ASSERT_NE(dynamic_cast<TSQLAliasEqualsExpression*>(equalsName->Alias()), nullptr);
+    auto* quoted = dynamic_cast<TastTokenIdentifier*>(equalsName->Alias()->Alias());
     ASSERT_NE(quoted, nullptr);
     EXPECT_EQ(quoted->Token(), "x");
     EXPECT_TRUE(quoted->CaseSensitive());
     auto* equalsString = dynamic_cast<TSQLSelectItemExpression*>(items->GetItems(3));
-    EXPECT_NE(dynamic_cast<TastTokenString*>(equalsString->Alias->Alias.get()), nullptr);
+    EXPECT_NE(dynamic_cast<TastTokenString*>(equalsString->Alias()->Alias()), nullptr);
 
     const bool asKeywords[] = {true, false, false};
     for (int i = 0; i < 3; ++i) {
         auto* item = dynamic_cast<TSQLSelectItemExpression*>(items->GetItems(4 + i));
         ASSERT_NE(item, nullptr);
-        auto* alias = dynamic_cast<TSQLAliasExpressionAlias*>(item->Alias.get());
+        auto* alias = dynamic_cast<TSQLAliasExpressionAlias*>(item->Alias());
         ASSERT_NE(alias, nullptr);
         EXPECT_EQ(alias->AsKeyword, asKeywords[i]);
     }
-    EXPECT_FALSE(dynamic_cast<TSQLSelectItemExpression*>(items->GetItems(7))->Alias);
+    EXPECT_FALSE(dynamic_cast<TSQLSelectItemExpression*>(items->GetItems(7))->Alias());
 }
 
 TEST_F(UniversalTest, ANameAfterAnExpressionIsItsAlias) {
     const auto statement = Context()->ParseSelect(QStringLiteral("SELECT a b FROM t c"));
     TSQLSubQuerySelectExpression* block = Block(statement.get());
-    auto* item = dynamic_cast<TSQLSelectItemExpression*>(block->SelectItems->GetItems(0));
-    EXPECT_EQ(item->Alias->Alias->Token(), "b");
-    EXPECT_EQ(block->From->GetItems(0)->Alias->Alias->Token(), "c");
+    auto* item = dynamic_cast<TSQLSelectItemExpression*>(block->SelectItems()->GetItems(0));
+    EXPECT_EQ(item->Alias()->Alias()->Token(), "b");
+    EXPECT_EQ(block->From()->GetItems(0)->Alias()->Alias()->Token(), "c");
 }
 
 } // namespace

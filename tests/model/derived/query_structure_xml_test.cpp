@@ -104,12 +104,12 @@ TEST_F(StructureXMLTest, UnionsGroupsDerivedTablesStarsAndSubQueries) {
 TEST_F(StructureXMLTest, AnOuterJoinIsWrittenAndAnUnknownJoinKindRefused) {
     std::unique_ptr<TSQLSelectStatement> statement =
         Prepared("select o.Price from Orders o left join People p on p.Smith = o.Customer");
-    TSQLFromGroup* from = statement->FirstUnionSubQuery()->From.get();
+    TSQLFromGroup* from = statement->FirstUnionSubQuery()->From();
     TSQLFromSource* joined = from->GetItems(1);
-    joined->JoinKind.reset(TSQLJoinKindOuter::Create(Context()));
+    joined->SetJoinKind(TSQLJoinKindOuter::Create(Context()));
     Write(statement.get());
     EXPECT_EQ(Value("//from_item[2]/join_kind"), "outer");
-    joined->JoinKind.reset(TSQLJoinKind::Create(Context()));
+    joined->SetJoinKind(TSQLJoinKind::Create(Context()));
     EXPECT_THROW(Write(statement.get()), EqvException);
 }
 

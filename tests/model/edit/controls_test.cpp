@@ -88,9 +88,9 @@ TEST_F(ControlsTest, ANewCTEGoesNextToTheCTEItWasMadeFrom) {
     Load(QStringLiteral("WITH a AS (SELECT 1 AS x), b AS (SELECT 2 AS y) SELECT * FROM t"));
     TqvUnionSubQuery* inB = CTE(1)->FirstSelect();
     inB->AddNewCTEClick(nullptr);
-    TSQLWithClause* clause = Root()->SubQueryAST()->WithClause.get();
+    TSQLWithClause* clause = Root()->SubQueryAST()->WithClause();
     ASSERT_EQ(clause->Count(), 3);
-    const QString name = clause->GetItems(1)->Name->Token();
+    const QString name = clause->GetItems(1)->Name()->Token();
     EXPECT_TRUE(name.startsWith(QStringLiteral("Query"))) << name.toStdString();
     EXPECT_EQ(DatasourceNames(CTE(2)->FirstSelect()), QStringList({name}));
 

@@ -20,8 +20,9 @@ protected:
     // The CTE of the main statement with that name.
     TqvSubQuery* CTE(const QString& AName) {
         for (TqvSubQuery* subQuery : Root()->GetChildrenRecursive<TqvSubQuery>(true))
-            if (subQuery->IsSubQueryCTE() && subQuery->SubQueryCTEItemAST()->Name->Token().compare(
-                                                 AName, Qt::CaseInsensitive) == 0)
+            if (subQuery->IsSubQueryCTE() &&
+                subQuery->SubQueryCTEItemAST()->Name()->Token().compare(AName,
+                                                                        Qt::CaseInsensitive) == 0)
                 return subQuery;
         return nullptr;
     }

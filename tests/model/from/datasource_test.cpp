@@ -135,7 +135,7 @@ TEST_F(DatasourceTest, AnAliasIsRenamedRemovedAndAdded) {
     TqvDatasource* customers = Datasource(part, "Customers");
     customers->SetAlias("c");
     EXPECT_EQ(customers->Alias(), "c");
-    EXPECT_FALSE(customers->AliasAST()->Alias->CaseSensitive());
+    EXPECT_FALSE(customers->AliasAST()->Alias()->CaseSensitive());
     EXPECT_EQ(Sql(), Normalized("SELECT * FROM Orders, Customers c"));
 }
 
@@ -170,9 +170,9 @@ TEST_F(DatasourceTest, DerivedTableColumnsFollowTheSubQueryAndItsColumnNames) {
     auto* derived = static_cast<TqvDatasourceQuery*>(Datasource(part, "q"));
     auto names = TastAliasExpressionsList::Create(Context());
     auto name = TSQLAliasExpression::Create(Context());
-    name->Alias.reset(TastTokenIdentifier::Create(Context(), "col1", false));
+    name->SetAlias(TastTokenIdentifier::Create(Context(), "col1", false));
     names->Add(std::move(name));
-    derived->FromSource()->ColumnNamesList.reset(std::move(names));
+    derived->FromSource()->SetColumnNamesList(std::move(names));
 
     auto output = TqvMetadataFieldsList::Create(nullptr, Context());
     for (const char* field : {"c1", "c2", "c3"})
@@ -182,13 +182,13 @@ TEST_F(DatasourceTest, DerivedTableColumnsFollowTheSubQueryAndItsColumnNames) {
     ASSERT_EQ(fields->Count(), 3);
     EXPECT_EQ(fields->GetItems(0)->NameStr(), "col1");
     EXPECT_EQ(fields->GetItems(2)->NameStr(), "c3");
-    EXPECT_EQ(derived->FromSource()->ColumnNamesList->Count(), 3);
+    EXPECT_EQ(derived->FromSource()->ColumnNamesList()->Count(), 3);
 
     output->Delete(2);
     derived->Query()->RefreshFields(output.get());
     EXPECT_EQ(fields->Count(), 2);
-    EXPECT_EQ(derived->FromSource()->ColumnNamesList->Count(), 2);
-    EXPECT_EQ(Component().TextOf(derived->FromSource()->ColumnNamesList.get()), "col1, c2");
+    EXPECT_EQ(derived->FromSource()->ColumnNamesList()->Count(), 2);
+    EXPECT_EQ(Component().TextOf(derived->FromSource()->ColumnNamesList()), "col1, c2");
 }
 
 TEST_F(DatasourceTest, AReferenceToACommonTableExpressionTakesItsColumnsAndGoesWithIt) {
@@ -196,9 +196,9 @@ TEST_F(DatasourceTest, AReferenceToACommonTableExpressionTakesItsColumnsAndGoesW
     Context()->SetSyntaxProvider(Component().Provider());
     std::unique_ptr<TSQLSelectStatement> statement =
         Context()->ParseSelect("with c as (select a from t) select x from c, u");
-    TSQLWithClauseItem* item = statement->WithClause->GetItems(0);
+    TSQLWithClauseItem* item = statement->WithClause()->GetItems(0);
     auto* select = static_cast<TSQLSubQuerySelectExpression*>(statement->GetItems(0));
-    static_cast<TSQLFromObject*>(select->From->GetItems(0))->SetCTEObject(item);
+    static_cast<TSQLFromObject*>(select->From()->GetItems(0))->SetCTEObject(item);
     TqvUnionSubQuery* part = LoadStatement(std::move(statement));
 
     auto* reference = dynamic_cast<TqvDataSourceObject*>(Datasource(part, "c"));
@@ -216,7 +216,7 @@ TEST_F(DatasourceTest, AReferenceToACommonTableExpressionTakesItsColumnsAndGoesW
     EXPECT_EQ(reference->Fields()->Count(), 2);
 
     // Dropping the common table expression drops the datasource that names it.
-    Root()->SubQueryAST()->WithClause->Remove(item);
+    Root()->SubQueryAST()->WithClause()->Remove(item);
     EXPECT_EQ(DatasourceNames(part), QStringList({"u"}));
     EXPECT_EQ(Sql(), Normalized("select x from u"));
 }

@@ -59,7 +59,7 @@ TEST_F(FromTest, ItemsKeepTheirOrderJoinKindsAndTheirOnConditionsAsLinks) {
     EXPECT_EQ(link->Place(), lpFrom);
     EXPECT_EQ(link->LinkExpressionString(), "b.code = c.bcode");
     // The ON condition lives in the link only.
-    EXPECT_FALSE(from->GetItems(2)->FromSource()->JoinOn);
+    EXPECT_FALSE(from->GetItems(2)->FromSource()->JoinOn());
     for (int i = 0; i < from->Count(); ++i) {
         EXPECT_EQ(from->GetItems(i)->Group(), from);
         EXPECT_EQ(from->GetItems(i)->Owner(), from);
@@ -108,7 +108,7 @@ TEST_F(FromTest, LoadingAFromClauseTellsWhetherAnyItemIsJoined) {
         std::unique_ptr<TSQLSelectStatement> statement = Context()->ParseSelect(test.Text);
         auto* select = static_cast<TSQLSubQuerySelectExpression*>(statement->GetItems(0));
         TqvModelPtr<TqvDatasourceGroup> from(new TqvDatasourceGroup(part, &Component()));
-        EXPECT_EQ(from->LoadFromAST(select->From.release()), test.Joined);
+        EXPECT_EQ(from->LoadFromAST(select->ExtractFrom()), test.Joined);
     }
 }
 

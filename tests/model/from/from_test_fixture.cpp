@@ -59,31 +59,30 @@ void AppendSources(TSQLFromGroup* AGroup, TSources& AList) {
 }
 
 bool SourceIsNamed(TSQLFromSource* ASource, const QString& AName) {
-    if (ASource->Alias && ASource->Alias->Alias)
-        return ASource->Alias->Alias->Token().compare(AName, Qt::CaseInsensitive) == 0;
+    if (ASource->Alias() && ASource->Alias()->Alias())
+        return ASource->Alias()->Alias()->Token().compare(AName, Qt::CaseInsensitive) == 0;
     auto* object = qvAstCast<TSQLFromObject>(ASource);
-    return object && object->FromObj && object->FromObj->Count() > 0 &&
-           object->FromObj->GetItems(0)->Token().compare(AName, Qt::CaseInsensitive) == 0;
+    return object && object->FromObj() && object->FromObj()->Count() > 0 &&
+           object->FromObj()->GetItems(0)->Token().compare(AName, Qt::CaseInsensitive) == 0;
 }
 
 void BindColumns(TastNodeBase* ANode, TSources AScope) {
-    if (auto* select = qvAstCast<TSQLSubQuerySelectExpression>(ANode); select && select->From) {
+    if (auto* select = qvAstCast<TSQLSubQuerySelectExpression>(ANode); select && select->From()) {
         TSources own;
-        AppendSources(select->From.get(), own);
+        AppendSources(select->From(), own);
         AScope = own + AScope;
         TqvMetadataContainer* metadata = ANode->SQLContext()->MetadataContainer();
         for (TSQLFromSource* source : std::as_const(own))
             if (auto* object = qvAstCast<TSQLFromObject>(source); object && metadata)
-                if (TqvMetadataObject* found =
-                        metadata->FindObjectByFullName(object->FromObj.get())) {
+                if (TqvMetadataObject* found = metadata->FindObjectByFullName(object->FromObj())) {
                     object->SetMetadataObject(found);
                     object->SetFieldsList(found->Fields());
                 }
     }
-    if (auto* all = qvAstCast<TSQLSelectItemAllTableColumns>(ANode); all && all->DatabaseObject)
+    if (auto* all = qvAstCast<TSQLSelectItemAllTableColumns>(ANode); all && all->DatabaseObject())
         for (TSQLFromSource* source : std::as_const(AScope))
-            if (SourceIsNamed(source, all->DatabaseObject->GetItems(0)->Token())) {
-                all->DatabaseObject->Datasource = source;
+            if (SourceIsNamed(source, all->DatabaseObject()->GetItems(0)->Token())) {
+                all->DatabaseObject()->Datasource = source;
                 break;
             }
     if (auto* column = qvAstCast<TSQLObjectColumn>(ANode); column && column->Count() == 2) {

@@ -263,7 +263,7 @@ TEST_F(LinkTest, WhereLinksTakeTheirSidesFromMarksAndStars) {
         ParseBound("SELECT * FROM a, b WHERE a.x = b.y");
     auto* select = static_cast<TSQLSubQuerySelectExpression*>(statement->GetItems(0));
     TqvColumnsList columns;
-    qvGetReferencedColumnsRecursive(select->Where.get(), columns);
+    qvGetReferencedColumnsRecursive(select->Where(), columns);
     columns[1]->SetOuterJoin(true);
     part = LoadStatement(std::move(statement));
     link = Link(part->FromClause(), 0);

@@ -1,5 +1,6 @@
 #include "from_test_fixture.h"
 
+#include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/context/sql_context.h"
@@ -38,7 +39,7 @@ TEST_F(UnionSubQueryTest, TheClauseStringsCarryNoKeywords) {
     EXPECT_EQ(part->OrderByClauseString(), "");
     // What the model does not rebuild stays in the held node.
     EXPECT_TRUE(part->SQL().startsWith("Select Distinct a, b"));
-    EXPECT_FALSE(part->UnionSubQueryAST()->From);
+    EXPECT_FALSE(part->UnionSubQueryAST()->From());
 }
 
 TEST_F(UnionSubQueryTest, ABlankTextGivesASelectOfAllColumnsInTheSamePlaceOfTheUnion) {
@@ -51,15 +52,15 @@ TEST_F(UnionSubQueryTest, ABlankTextGivesASelectOfAllColumnsInTheSamePlaceOfTheU
     Provider()->FromMandatory = true;
     second->SetSQL("");
     std::unique_ptr<TSQLSubQuerySelectExpression> select = second->ResultQueryAST();
-    ASSERT_TRUE(select->From);
-    EXPECT_EQ(select->From->Count(), 0);
+    ASSERT_TRUE(select->From());
+    EXPECT_EQ(select->From()->Count(), 0);
     EXPECT_TRUE(second->UnionAllFlag());
 }
 
 TEST_F(UnionSubQueryTest, TheOrderByOfAPartsTextGoesToItsSelectList) {
     TqvUnionSubQuery* part = Load("SELECT a FROM t");
     part->SetSQL("SELECT b FROM u ORDER BY b DESC");
-    EXPECT_FALSE(part->UnionSubQueryAST()->OrderBy);
+    EXPECT_FALSE(part->UnionSubQueryAST()->OrderBy());
     EXPECT_EQ(part->OrderByClauseString(), "b Desc");
     EXPECT_EQ(part->SQL(), Normalized("SELECT b FROM u ORDER BY b DESC"));
     EXPECT_EQ(part->SelectListString(), "b");

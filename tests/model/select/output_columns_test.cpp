@@ -13,7 +13,7 @@ protected:
     std::unique_ptr<TqvStatisticsOutputColumnsList> ColumnsOfList() {
         std::unique_ptr<TSQLSelectStatement> statement = Context()->ParseSelect("select 1");
         auto* select = static_cast<TSQLSubQuerySelectExpression*>(statement->GetItems(0));
-        select->SelectItems.reset(qvAstDowncast<TSQLSelectItems>(List()->ResultAST()));
+        select->SetSelectItems(qvAstDowncast<TSQLSelectItems>(List()->ResultAST()));
         auto columns = std::make_unique<TqvStatisticsOutputColumnsList>(&Component(), Context());
         columns->SetStatisticsInvalid();
         columns->LoadFromStatement(statement.get());

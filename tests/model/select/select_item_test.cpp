@@ -192,9 +192,7 @@ TEST_F(SelectItemTest, AliasesAreQuotedWhereTheyMustBe) {
     EXPECT_EQ(a->AliasSql(), Context()->QuoteIdentifier("my name", true));
     a->SetAliasSql(Context()->QuoteIdentifier("Quoted", true));
     EXPECT_EQ(a->AliasString(), "Quoted");
-    const auto aliasToken = [a] {
-        return static_cast<TastTokenIdentifier*>(a->Alias()->Alias.get());
-    };
+    const auto aliasToken = [a] { return static_cast<TastTokenIdentifier*>(a->Alias()->Alias()); };
     a->SetAliasString("plain");
     EXPECT_FALSE(aliasToken()->CaseSensitive());
     Component().SelectListOptionValues.AlwaysQuoteColumnAliases = true;

@@ -27,26 +27,26 @@ void SelectTest::LoadSelect(const QString& ASQL) {
     TqvModelUpdateScope update(Part());
     TqvSelectList* list = List();
     list->Clear();
-    list->LoadSelectListFromAST(select->SelectItems.release());
+    list->LoadSelectListFromAST(select->ExtractSelectItems());
     list->StartConditionsLoading();
-    list->LoadGroupByListFromAST(select->GroupBy.release());
-    if (select->Where)
-        list->LoadConditionFromAST(select->Where.release(), ctWhere);
-    if (select->Having)
-        list->LoadConditionFromAST(select->Having.release(), ctHaving);
+    list->LoadGroupByListFromAST(select->ExtractGroupBy());
+    if (select->Where())
+        list->LoadConditionFromAST(select->ExtractWhere(), ctWhere);
+    if (select->Having())
+        list->LoadConditionFromAST(select->ExtractHaving(), ctHaving);
     list->FinalizeLoading();
-    list->LoadOrderByListFromAST(statement->OrderBy.release(), true);
+    list->LoadOrderByListFromAST(statement->ExtractOrderBy(), true);
 }
 
 QString SelectTest::Written() {
     TqvSelectList* list = List();
     std::unique_ptr<TSQLSubQuerySelectExpression> select =
         TSQLSubQuerySelectExpression::Create(Context());
-    select->SelectItems.reset(qvAstDowncast<TSQLSelectItems>(list->ResultAST()));
-    select->Where.reset(list->GetConditionTree({ctWhere}));
-    select->GroupBy.reset(list->GetGroupByTree());
-    select->Having.reset(list->GetConditionTree({ctHaving}));
-    select->OrderBy.reset(list->GetOrderByClause());
+    select->SetSelectItems(qvAstDowncast<TSQLSelectItems>(list->ResultAST()));
+    select->SetWhere(list->GetConditionTree({ctWhere}));
+    select->SetGroupBy(list->GetGroupByTree());
+    select->SetHaving(list->GetConditionTree({ctHaving}));
+    select->SetOrderBy(list->GetOrderByClause());
     return Text(select.get());
 }
 

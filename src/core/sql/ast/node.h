@@ -109,6 +109,8 @@ private:
     // for every node made, so inline in node.cpp.
     inline const TastClassInfo* ExtenderClassFor(const TastClassInfo* AClass) const;
 
+    // The one child field declared by hand rather than with QV_AST_CHILDREN: its write
+    // side hands the previous extender back instead of freeing it.
     TastField<TastExtender> fExtender;
     int fNodeRegistrationIndex = -1;
 };

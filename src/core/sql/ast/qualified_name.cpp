@@ -55,11 +55,6 @@ bool qvIsQualifiedNameEmpty(const TSQLQualifiedName* AName) {
 
 // ---- TSQLQualifiedName: parts ----
 
-void TSQLQualifiedName::DeclareASTFields(TastFieldsList& AList) {
-    TastTokenList::DeclareASTFields(AList);
-    AList.Add(&fDBLink, StaticClassInfo());
-}
-
 void TSQLQualifiedName::AddName(const QString& AText, bool ACaseSensitive) {
     Insert(0, TastTokenIdentifier::Create(SQLContext(), AText, ACaseSensitive));
 }

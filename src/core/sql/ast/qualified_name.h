@@ -18,9 +18,7 @@ class TSQLFromSource;
 // through the SQL context's name rules.
 class TSQLQualifiedName : public TastTokenList {
     QV_AST_CLASS(TSQLQualifiedName)
-
-    TSQLQualifiedName* DBLink() const { return fDBLink.get(); }
-    void SetDBLink(std::unique_ptr<TSQLQualifiedName> AValue) { fDBLink.reset(std::move(AValue)); }
+    QV_AST_CHILDREN(TastTokenList, (TSQLQualifiedName, DBLink))
 
     // Add the rightmost part (index 0): an identifier with the text as given; a token
     // taken over; or clones of all parts of AName, which become the rightmost parts in
@@ -96,7 +94,6 @@ class TSQLQualifiedName : public TastTokenList {
 
 protected:
     using TastTokenList::TastTokenList;
-    void DeclareASTFields(TastFieldsList& AList) override;
 
     // The parts from the leftmost down to part ALast, each through its BuildSQL, with "."
     // between them.
@@ -104,8 +101,6 @@ protected:
 
 private:
     QString SimpleText(TSQLBuilderFast* ABuilder) const;
-
-    TastField<TSQLQualifiedName> fDBLink;
 };
 
 // True when the name has no parts and no link, or only an empty link (recursively).

@@ -54,11 +54,6 @@ void TastTokenString::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSel
     ABuilder->WriteString(fToken);
 }
 
-void TastTokenUnicodeString::DeclareASTFields(TastFieldsList& AList) {
-    TastTokenString::DeclareASTFields(AList);
-    AList.Add(&fUEscape, StaticClassInfo());
-}
-
 void TastTokenUnicodeString::BuildSQLDirect(TSQLBuilder* ABuilder,
                                             const TSQLBuilderSelectFormat* AFormat) {
     TastTokenString::BuildSQLDirect(ABuilder, AFormat);

@@ -90,18 +90,12 @@ protected:
 // A Unicode string literal with an optional UESCAPE clause.
 class TastTokenUnicodeString : public TastTokenString {
     QV_AST_TOKEN_CLASS(TastTokenUnicodeString)
-
-    TastTokenString* UEscape() const { return fUEscape.get(); }
-    void SetUEscape(std::unique_ptr<TastTokenString> AValue) { fUEscape.reset(std::move(AValue)); }
+    QV_AST_CHILDREN(TastTokenString, (TastTokenString, UEscape))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TastTokenString::TastTokenString;
-    void DeclareASTFields(TastFieldsList& AList) override;
-
-private:
-    TastField<TastTokenString> fUEscape;
 };
 
 // An identifier. CaseSensitive marks one written quoted (or otherwise compared

@@ -21,11 +21,11 @@ std::unique_ptr<TSQLFromSource> NewFromObject(TqvBaseSQLContext* AContext,
                                               std::unique_ptr<TastTokenIdentifier> AAlias) {
     std::unique_ptr<TSQLFromObject> source = TSQLFromObject::Create(AContext);
     AName->Datasource = source.get();
-    source->FromObj.reset(std::move(AName));
+    source->SetFromObj(std::move(AName));
     if (AAlias) {
         std::unique_ptr<TSQLAliasObjectAlias> alias = TSQLAliasObjectAlias::Create(AContext);
-        alias->Alias.reset(std::move(AAlias));
-        source->Alias.reset(std::move(alias));
+        alias->SetAlias(std::move(AAlias));
+        source->SetAlias(std::move(alias));
     }
     return source;
 }
@@ -33,7 +33,7 @@ std::unique_ptr<TSQLFromSource> NewFromObject(TqvBaseSQLContext* AContext,
 std::unique_ptr<TSQLAliasObjectAlias> NewAlias(std::unique_ptr<TastTokenIdentifier> AAlias) {
     std::unique_ptr<TSQLAliasObjectAlias> alias =
         TSQLAliasObjectAlias::Create(AAlias->SQLContext());
-    alias->Alias.reset(std::move(AAlias));
+    alias->SetAlias(std::move(AAlias));
     return alias;
 }
 
@@ -43,14 +43,14 @@ std::unique_ptr<TSQLFromSource> NewProcedureCall(TqvBaseSQLContext* AContext,
                                                  std::unique_ptr<TSQLDatabaseObject> AName) {
     std::unique_ptr<TSQLFromFunction> call = TSQLFromFunction::Create(AContext);
     AName->Datasource = call.get();
-    call->Name.reset(std::move(AName));
-    call->Params.reset(TSQLExpressionsList::Create(AContext));
+    call->SetName(std::move(AName));
+    call->SetParams(TSQLExpressionsList::Create(AContext));
     for (int i = 0; i < AProcedure->Parameters()->Count(); ++i) {
         std::unique_ptr<TSQLExpressionConstant> null = TSQLExpressionConstant::Create(AContext);
         null->AddKeyword(QStringLiteral("Null"));
-        call->Params->Add(std::move(null));
+        call->Params()->Add(std::move(null));
     }
-    call->Alias.reset(NewAlias(
+    call->SetAlias(NewAlias(
         TastTokenIdentifier::Create(AContext, AProcedure->NameStrNotQuoted() + QLatin1Char('_'),
                                     AProcedure->Name()->CaseSensitive())));
     return call;
@@ -95,6 +95,6 @@ TqvBaseSQLContext::CreateSQLFromObject(TqvMetadataObject* AObject,
         source = NewFromObject(this, std::move(name), nullptr);
     source->SetMetadataObject(AObject);
     if (AAlias)
-        source->Alias.reset(NewAlias(AAlias->Clone(this)));
+        source->SetAlias(NewAlias(AAlias->Clone(this)));
     return source;
 }

@@ -136,13 +136,13 @@ std::unique_ptr<TSQLSubSelectStatement> TqvBaseSQLContext::ParseSubQuery(const Q
 std::unique_ptr<TSQLSubQuerySelectExpression>
 TqvBaseSQLContext::ParseUnionSubQuery(const QString& AText) {
     std::unique_ptr<TSQLSubSelectStatement> statement = ParseSubQuery(AText);
-    if (statement->WithClause || statement->Count() != 1 ||
+    if (statement->WithClause() || statement->Count() != 1 ||
         dynamic_cast<TSQLSubQuerySelectExpression*>(statement->GetItems(0)) == nullptr)
         throw EqvSQLError(qvAstMessage(kMustBeSimpleSelect), nullptr, ekNotASingleSelectStatement);
     std::unique_ptr<TSQLSubQuerySelectExpression> block(
         static_cast<TSQLSubQuerySelectExpression*>(statement->Extract(0).release()));
-    if (!block->OrderBy && statement->OrderBy)
-        block->OrderBy.reset(statement->OrderBy.release());
+    if (!block->OrderBy() && statement->OrderBy())
+        block->SetOrderBy(statement->ExtractOrderBy());
     return block;
 }
 

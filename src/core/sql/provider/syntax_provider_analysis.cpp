@@ -100,9 +100,9 @@ bool TqvBaseSyntaxProvider::CalcExpressionType(TSQLExpressionItem* AExpr) {
         if (fields && fields->Count() == 1 && fields->GetItems(0)->FieldType() != ftUnknown) {
             SetType(AExpr, fields->GetItems(0)->FieldType(), fields->GetItems(0)->FieldTypeName());
             known = true;
-        } else if (first && first->SelectItems && first->SelectItems->Count() > 0) {
-            auto* item = qvAstCast<TSQLSelectItemExpression>(first->SelectItems->GetItems(0));
-            known = item && copyFrom(item->Expression.get());
+        } else if (first && first->SelectItems() && first->SelectItems()->Count() > 0) {
+            auto* item = qvAstCast<TSQLSelectItemExpression>(first->SelectItems()->GetItems(0));
+            known = item && copyFrom(item->Expression());
         }
     }
     if (!known)

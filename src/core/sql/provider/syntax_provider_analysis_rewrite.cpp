@@ -43,9 +43,9 @@ public:
         const auto* identifier = qvAstCast<TastTokenIdentifier>(ANameToken);
         std::unique_ptr<TSQLAliasExpressionAlias> alias =
             TSQLAliasExpressionAlias::Create(fContext);
-        alias->Alias.reset(
+        alias->SetAlias(
             TastTokenIdentifier::Create(fContext, name, identifier && identifier->CaseSensitive()));
-        AItem->Alias.reset(std::move(alias));
+        AItem->SetAlias(std::move(alias));
         return name;
     }
 
@@ -63,7 +63,7 @@ std::unique_ptr<TSQLSelectItemExpression> FieldItem(TSQLFromSource* ASource,
     column->SetDatasource(ASource);
     column->SetMetadataField(AField);
     std::unique_ptr<TSQLSelectItemExpression> item = TSQLSelectItemExpression::Create(context);
-    item->Expression.reset(TSQLExpressionColumn::Create(context, std::move(column)));
+    item->SetExpression(TSQLExpressionColumn::Create(context, std::move(column)));
     return item;
 }
 
@@ -71,8 +71,8 @@ std::unique_ptr<TSQLSelectItemExpression> FieldItem(TSQLFromSource* ASource,
 
 QStringList TqvBaseSyntaxProvider::GetQueryColumnNames(TSQLSubQuerySelectExpression* AQuery) const {
     QStringList names;
-    for (int i = 0; AQuery->SelectItems && i < AQuery->SelectItems->Count(); ++i) {
-        const TSQLSelectItem* item = AQuery->SelectItems->GetItems(i);
+    for (int i = 0; AQuery->SelectItems() && i < AQuery->SelectItems()->Count(); ++i) {
+        const TSQLSelectItem* item = AQuery->SelectItems()->GetItems(i);
         if (const auto* expression = qvAstCast<TSQLSelectItemExpression>(item)) {
             const TastToken* name = expression->NameToken();
             names << (name ? name->Token() : QString());
@@ -94,7 +94,7 @@ bool TqvBaseSyntaxProvider::IsQueryHaveDuplicatedColumnNames(
 
 QStringList TqvBaseSyntaxProvider::ExpandQueryColumns(TSQLSubQuerySelectExpression* AQuery) const {
     QStringList names;
-    TSQLSelectItems* list = AQuery->SelectItems.get();
+    TSQLSelectItems* list = AQuery->SelectItems();
     if (!list)
         return names;
     TAliasMaker aliases(AQuery->SQLContext());
@@ -110,7 +110,7 @@ QStringList TqvBaseSyntaxProvider::ExpandQueryColumns(TSQLSubQuerySelectExpressi
     while (list->Count() > 0) {
         std::unique_ptr<TSQLSelectItem> item = qvAstDowncast<TSQLSelectItem>(list->Extract(0));
         if (auto* expression = qvAstCast<TSQLSelectItemExpression>(item.get())) {
-            names << expression->Alias->Alias->Token();
+            names << expression->Alias()->Alias()->Token();
             items.push_back(std::move(item));
             continue;
         }

@@ -86,8 +86,9 @@ class TOutputColumns {
 public:
     explicit TOutputColumns(TSQLSubQuerySelectExpression* ABlock)
         : fBlock(ABlock) {
-        for (int i = 0; ABlock && ABlock->SelectItems && i < ABlock->SelectItems->Count(); ++i) {
-            TSQLSelectItem* item = ABlock->SelectItems->GetItems(i);
+        for (int i = 0; ABlock && ABlock->SelectItems() && i < ABlock->SelectItems()->Count();
+             ++i) {
+            TSQLSelectItem* item = ABlock->SelectItems()->GetItems(i);
             if (auto* expression = qvAstCast<TSQLSelectItemExpression>(item))
                 fExpressions.push_back(expression);
             else
@@ -102,8 +103,8 @@ public:
         if (qvAstCast<TSQLExpressionColumn>(AExpression))
             return {};
         for (const TSQLSelectItemExpression* item : fExpressions)
-            if (item->NameToken() && item->Expression &&
-                SameExpression(item->Expression.get(), AExpression))
+            if (item->NameToken() && item->Expression() &&
+                SameExpression(item->Expression(), AExpression))
                 return {item->NameToken(), false};
         return {};
     }
@@ -115,17 +116,17 @@ public:
             AColumn->Count() == 1 ? qvAstCast<TastTokenIdentifier>(AColumn->GetItems(0)) : nullptr;
         for (const TSQLSelectItemExpression* item : fExpressions) {
             const auto* alias =
-                item->Alias ? qvAstCast<TastTokenIdentifier>(item->Alias->Alias.get()) : nullptr;
+                item->Alias() ? qvAstCast<TastTokenIdentifier>(item->Alias()->Alias()) : nullptr;
             if (single && alias && context->IsIdentifiersEqual(single, alias))
                 return {alias, false};
         }
         const TTokens tokens = AllTokens(AColumn);
         for (const TSQLSelectItemExpression* item : fExpressions) {
             const auto* selected =
-                qvAstCast<TSQLExpressionColumn>(StripBrackets(item->Expression.get()));
+                qvAstCast<TSQLExpressionColumn>(StripBrackets(item->Expression()));
             if (selected && selected->Column() && item->NameToken() &&
                 SameColumn(context, tokens, AllTokens(selected->Column())))
-                return {item->NameToken(), !item->Alias};
+                return {item->NameToken(), !item->Alias()};
         }
         for (const TSQLSelectItem* star : fStars)
             if (IsSelectedBy(AColumn, star))
@@ -165,7 +166,7 @@ private:
 // Whether every entry of AOrderBy can be written with q's output columns.
 bool IsExpressibleOutside(TSQLOrderByClause* AOrderBy, const TOutputColumns& AOutput) {
     for (int i = 0; i < AOrderBy->Count(); ++i) {
-        TSQLExpressionItem* expression = AOrderBy->GetItems(i)->Expression.get();
+        TSQLExpressionItem* expression = AOrderBy->GetItems(i)->Expression();
         if (!expression || AOutput.OfExpression(expression).Name)
             continue;
         TSQLObjectColumnsList columns;
@@ -193,17 +194,17 @@ void RewriteToOutput(TSQLOrderByClause* AOrderBy, const TOutputColumns& AOutput,
     TqvBaseSQLContext* context = AQ->SQLContext();
     for (int i = 0; i < AOrderBy->Count(); ++i) {
         TSQLOrderByItem* item = AOrderBy->GetItems(i);
-        if (!item->Expression)
+        if (!item->Expression())
             continue;
-        if (const TOutputColumn whole = AOutput.OfExpression(item->Expression.get()); whole.Name) {
+        if (const TOutputColumn whole = AOutput.OfExpression(item->Expression()); whole.Name) {
             std::unique_ptr<TSQLObjectColumn> column = TSQLObjectColumn::Create(context);
             column->AddName(whole.Name->Clone(context));
             column->SetDatasource(AQ);
-            item->Expression.reset(TSQLExpressionColumn::Create(context, std::move(column)));
+            item->SetExpression(TSQLExpressionColumn::Create(context, std::move(column)));
             continue;
         }
         TSQLObjectColumnsList columns;
-        item->Expression->GetReferencedColumnsRecursive(columns);
+        item->Expression()->GetReferencedColumnsRecursive(columns);
         std::vector<TOutputColumn> outputs;
         for (const TSQLObjectColumn* column : columns)
             outputs.push_back(AOutput.OfColumn(column));
@@ -219,17 +220,15 @@ void RewriteToOutput(TSQLOrderByClause* AOrderBy, const TOutputColumns& AOutput,
 // The ORDER BY of the query, or of its one query block, taken out when q can express it.
 std::unique_ptr<TSQLOrderByClause> TakeOrderBy(TSQLSubSelectStatement* AQuery,
                                                const TOutputColumns& AOutput) {
-    TastField<TSQLOrderByClause>* slot = nullptr;
-    if (AQuery->OrderBy) {
-        slot = &AQuery->OrderBy;
-    } else if (AQuery->Count() == 1) {
-        auto* block = qvAstCast<TSQLSubQuerySelectExpression>(AQuery->GetItems(0));
-        if (block && block->OrderBy)
-            slot = &block->OrderBy;
-    }
-    if (!slot || !IsExpressibleOutside(slot->get(), AOutput))
-        return nullptr;
-    return slot->release();
+    if (AQuery->OrderBy())
+        return IsExpressibleOutside(AQuery->OrderBy(), AOutput) ? AQuery->ExtractOrderBy()
+                                                                : nullptr;
+    auto* block = AQuery->Count() == 1
+                      ? qvAstCast<TSQLSubQuerySelectExpression>(AQuery->GetItems(0))
+                      : nullptr;
+    if (block && block->OrderBy() && IsExpressibleOutside(block->OrderBy(), AOutput))
+        return block->ExtractOrderBy();
+    return nullptr;
 }
 
 } // namespace
@@ -244,19 +243,19 @@ TqvBaseSyntaxProvider::WrapQuery(std::unique_ptr<TSQLSubSelectStatement> AQuery,
         AExtractOrderBy ? TakeOrderBy(AQuery.get(), output) : nullptr;
 
     std::unique_ptr<TSQLFromQuery> q = TSQLFromQuery::Create(context);
-    q->SubQuery.reset(std::move(AQuery));
-    q->Alias.reset(TSQLAliasObjectAlias::Create(context));
-    q->Alias->Alias.reset(TastTokenIdentifier::Create(context, QStringLiteral("q"), false));
+    q->SetSubQuery(std::move(AQuery));
+    q->SetAlias(TSQLAliasObjectAlias::Create(context));
+    q->Alias()->SetAlias(TastTokenIdentifier::Create(context, QStringLiteral("q"), false));
     if (orderBy)
         RewriteToOutput(orderBy.get(), output, q.get());
 
     std::unique_ptr<TSQLSubQuerySelectExpression> block =
         TSQLSubQuerySelectExpression::Create(context);
-    block->SelectItems.reset(TSQLSelectItems::Create(context));
-    block->SelectItems->Add(TSQLSelectItemAllColumns::Create(context));
-    block->From.reset(TSQLFromClause::Create(context));
-    block->From->Add(std::move(q));
-    block->OrderBy.reset(std::move(orderBy));
+    block->SetSelectItems(TSQLSelectItems::Create(context));
+    block->SelectItems()->Add(TSQLSelectItemAllColumns::Create(context));
+    block->SetFrom(TSQLFromClause::Create(context));
+    block->From()->Add(std::move(q));
+    block->SetOrderBy(std::move(orderBy));
     std::unique_ptr<TSQLSelectStatement> statement = TSQLSelectStatement::Create(context);
     statement->Add(std::move(block));
     return statement;

@@ -9,7 +9,7 @@
 
 class TTokenExtender : public TastExtender {
     QV_AST_CLASS(TTokenExtender)
-    TastField<TastToken> Hint;
+    QV_AST_CHILDREN(TastExtender, (TastToken, Hint))
 
     void BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABuilder,
                          const TSQLBuilderSelectFormat* AFormat) override {
@@ -20,10 +20,6 @@ class TTokenExtender : public TastExtender {
 
 protected:
     using TastExtender::TastExtender;
-    void DeclareASTFields(TastFieldsList& AList) override {
-        TastExtender::DeclareASTFields(AList);
-        AList.Add(&Hint, StaticClassInfo());
-    }
 };
 QV_AST_CLASS_IMPL(TTokenExtender, TastExtender)
 
@@ -83,7 +79,7 @@ TEST_F(NodeTest, ExtenderComesFromTheNearestRegisteredAncestor) {
 
     // A dialect with a closer registration: the keyword re-binds and keeps the common
     // fields; the symbol keeps the ancestor's extender object itself.
-    keyword->ExtenderAs<TTokenExtender>()->Hint.reset(TastTokenString::Create(Context(), "'h'"));
+    keyword->ExtenderAs<TTokenExtender>()->SetHint(TastTokenString::Create(Context(), "'h'"));
     TastExtender* symbolExtender = symbol->Extender();
     OtherProvider()->RegisterExtender(TastToken::StaticClassInfo(),
                                       TTokenExtender::StaticClassInfo());
@@ -91,7 +87,7 @@ TEST_F(NodeTest, ExtenderComesFromTheNearestRegisteredAncestor) {
                                       TKeywordExtender::StaticClassInfo());
     Context()->SetSyntaxProvider(OtherProvider());
     ASSERT_EQ(keyword->Extender()->ClassInfo(), TKeywordExtender::StaticClassInfo());
-    EXPECT_EQ(keyword->ExtenderAs<TKeywordExtender>()->Hint->Token(), "'h'");
+    EXPECT_EQ(keyword->ExtenderAs<TKeywordExtender>()->Hint()->Token(), "'h'");
     EXPECT_EQ(symbol->Extender(), symbolExtender);
 
     Context()->SetSyntaxProvider(nullptr);
@@ -119,11 +115,11 @@ TEST_F(NodeTest, CloneCopiesTheExtenderWithItsSubNodes) {
     OtherProvider()->RegisterExtender(TastToken::StaticClassInfo(),
                                       TOtherExtender::StaticClassInfo());
     auto keyword = TastTokenKeyword::Create(Context(), "From");
-    keyword->ExtenderAs<TTokenExtender>()->Hint.reset(TastTokenString::Create(Context(), "'h'"));
+    keyword->ExtenderAs<TTokenExtender>()->SetHint(TastTokenString::Create(Context(), "'h'"));
 
     auto same = keyword->Clone(Context());
     ASSERT_NE(same->Extender(), keyword->Extender());
-    EXPECT_EQ(same->ExtenderAs<TTokenExtender>()->Hint->Token(), "'h'");
+    EXPECT_EQ(same->ExtenderAs<TTokenExtender>()->Hint()->Token(), "'h'");
     EXPECT_EQ(same->Token(), "From");
 
     // The clone carries the source's extender even where the target provider binds

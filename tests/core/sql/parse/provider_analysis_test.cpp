@@ -24,8 +24,8 @@ protected:
     // The expression of the first select item of a bound statement.
     static TSQLExpressionItem* FirstExpression(TSQLSelectStatement* AStatement) {
         auto* item =
-            dynamic_cast<TSQLSelectItemExpression*>(Block(AStatement)->SelectItems->GetItems(0));
-        return item->Expression.get();
+            dynamic_cast<TSQLSelectItemExpression*>(Block(AStatement)->SelectItems()->GetItems(0));
+        return item->Expression();
     }
 
     std::unique_ptr<TSQLObjectColumn> ColumnReference(const char* AText) {
@@ -149,8 +149,8 @@ TEST_F(ProviderAnalysisTest, WrappingMovesTheOrderByOntoTheOutputColumns) {
     const auto wrapped = Provider()->WrapQuery(Bind("select x from a order by x"), true);
     EXPECT_EQ(Sql(wrapped.get()), "Select * From (Select a.x From a) q Order By q.x");
     TSQLSubQuerySelectExpression* outer = Block(wrapped.get());
-    const TSQLObjectColumn* key = Columns(outer->OrderBy.get()).front();
-    EXPECT_EQ(key->Datasource(), outer->From->GetItems(0));
+    const TSQLObjectColumn* key = Columns(outer->OrderBy()).front();
+    EXPECT_EQ(key->Datasource(), outer->From()->GetItems(0));
 
     const struct {
         const char* Query;

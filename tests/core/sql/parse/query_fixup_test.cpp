@@ -101,7 +101,7 @@ TEST_F(QueryFixupTest, RecursiveCommonTableExpressionsSeeThemselvesWithTheAnchor
     const auto statement =
         Bind("with recursive r(n) as (select x from a union all select n from r) select n from r");
     EXPECT_EQ(Bindings(statement.get()), (QStringList{"x@a", "n@r", "n@r"}));
-    TSQLWithClauseItem* cte = statement->WithClause->GetItems(0);
+    TSQLWithClauseItem* cte = statement->WithClause()->GetItems(0);
     EXPECT_EQ(FieldNames(cte->FieldsList()), QStringList{"n"});
     const auto references = NodesOf<TSQLFromObject>(statement.get());
     ASSERT_EQ(references.size(), 3u);
@@ -113,18 +113,18 @@ TEST_F(QueryFixupTest, RecursiveCommonTableExpressionsSeeThemselvesWithTheAnchor
 
 TEST_F(QueryFixupTest, ColumnListsOfCommonTableExpressionsFitTheirQuery) {
     const auto longer = Bind("with c(p, q, r) as (select x, y from a) select p from c");
-    TSQLWithClauseItem* cte = longer->WithClause->GetItems(0);
-    EXPECT_EQ(cte->ColumnNamesList->Count(), 2);
+    TSQLWithClauseItem* cte = longer->WithClause()->GetItems(0);
+    EXPECT_EQ(cte->ColumnNamesList()->Count(), 2);
     EXPECT_EQ(FieldNames(cte->FieldsList()), (QStringList{"p", "q"}));
 
     const auto shorter = Bind("with c(p) as (select x, y from a) select p, y from c");
-    cte = shorter->WithClause->GetItems(0);
-    EXPECT_EQ(Sql(cte->ColumnNamesList.get()), "p, y");
+    cte = shorter->WithClause()->GetItems(0);
+    EXPECT_EQ(Sql(cte->ColumnNamesList()), "p, y");
     EXPECT_EQ(Bindings(shorter.get()), (QStringList{"x@a", "y@a", "p@c", "y@c"}));
 
     Provider()->CTEColumnNamesMandatory = true;
     const auto mandatory = Bind("with c as (select x from a) select x from c");
-    EXPECT_EQ(Sql(mandatory->WithClause->GetItems(0)->ColumnNamesList.get()), "x");
+    EXPECT_EQ(Sql(mandatory->WithClause()->GetItems(0)->ColumnNamesList()), "x");
 }
 
 TEST_F(QueryFixupTest, QueryBlocksListTheirOutputFields) {
@@ -139,8 +139,8 @@ TEST_F(QueryFixupTest, QueryBlocksListTheirOutputFields) {
 
     // The table reference of t.* stands for its source alone.
     const auto star = NodesOf<TSQLSelectItemAllTableColumns>(statement.get()).front();
-    EXPECT_EQ(star->DatabaseObject->Datasource, Block(statement.get())->From->GetItems(0));
-    EXPECT_EQ(star->DatabaseObject->Count(), 0);
+    EXPECT_EQ(star->DatabaseObject()->Datasource, Block(statement.get())->From()->GetItems(0));
+    EXPECT_EQ(star->DatabaseObject()->Count(), 0);
     EXPECT_EQ(Sql(star), "p.*");
     const auto bySecondName = Bind("select a.* from a p");
     EXPECT_EQ(Sql(bySecondName.get()), "Select p.* From a p");

@@ -56,7 +56,7 @@ TEST_F(ParseTest, ParseSelectReadsQueriesWhateverWordsTheyEndIn) {
     const std::unique_ptr<TSQLSelectStatement> locked = Context()->ParseSelect(
         QStringLiteral("with x as (select a from t) select a from x for update"));
     ASSERT_NE(locked, nullptr);
-    EXPECT_TRUE(locked->WithClause);
+    EXPECT_TRUE(locked->WithClause());
     EXPECT_EQ(locked->Count(), 1);
 
     const std::unique_ptr<TSQLSelectStatement> bracketed =
@@ -75,8 +75,8 @@ TEST_F(ParseTest, ParseUnionSubQueryGivesOneBlockWithTheStatementsOrderBy) {
     const std::unique_ptr<TSQLSubQuerySelectExpression> block =
         Context()->ParseUnionSubQuery(QStringLiteral("select a from t order by a"));
     ASSERT_NE(block, nullptr);
-    ASSERT_TRUE(block->OrderBy);
-    EXPECT_EQ(block->OrderBy->Count(), 1);
+    ASSERT_TRUE(block->OrderBy());
+    EXPECT_EQ(block->OrderBy()->Count(), 1);
 
     const char* const single = "SQL query must be single SELECT statement";
     for (const char* text :
@@ -92,9 +92,9 @@ TEST_F(ParseTest, DatasourcesPointTheirNameBackAtThemselves) {
         Context()->ParseDatasource(QStringLiteral("db.t as x"));
     auto* object = dynamic_cast<TSQLFromObject*>(parsed.get());
     ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->FromObj->Datasource, object);
-    ASSERT_TRUE(object->Alias);
-    EXPECT_EQ(object->Alias->Alias->Token(), QStringLiteral("x"));
+    EXPECT_EQ(object->FromObj()->Datasource, object);
+    ASSERT_TRUE(object->Alias());
+    EXPECT_EQ(object->Alias()->Alias()->Token(), QStringLiteral("x"));
     ExpectSQLError([this](const QString& T) { Context()->ParseDatasource(T); },
                    {"t.", ekNotSelectStatement, "Invalid FROM object expression", "EOF", 1, 3});
 
@@ -102,19 +102,19 @@ TEST_F(ParseTest, DatasourcesPointTheirNameBackAtThemselves) {
         Context()->CreateSQLFromObject(QStringLiteral("db.my table"), QStringLiteral("select"));
     auto* builtObject = dynamic_cast<TSQLFromObject*>(built.get());
     ASSERT_NE(builtObject, nullptr);
-    EXPECT_EQ(builtObject->FromObj->Datasource, builtObject);
-    EXPECT_EQ(builtObject->FromObj->Count(), 1); // the whole text did not parse: one quoted part
-    EXPECT_TRUE(builtObject->Alias->Alias->CaseSensitive());
-    EXPECT_FALSE(Context()->CreateSQLFromObject(QStringLiteral("t"), QString())->Alias);
+    EXPECT_EQ(builtObject->FromObj()->Datasource, builtObject);
+    EXPECT_EQ(builtObject->FromObj()->Count(), 1); // the whole text did not parse: one quoted part
+    EXPECT_TRUE(builtObject->Alias()->Alias()->CaseSensitive());
+    EXPECT_FALSE(Context()->CreateSQLFromObject(QStringLiteral("t"), QString())->Alias());
     EXPECT_THROW(Context()->CreateSQLFromObject(QStringLiteral("a.\n.b"), QString()), EqvException);
 
     const std::unique_ptr<TSQLFromSource> copied =
-        Context()->CreateSQLFromObject(object->FromObj.get(), object->Alias->Alias.get());
+        Context()->CreateSQLFromObject(object->FromObj(), object->Alias()->Alias());
     auto* copiedObject = dynamic_cast<TSQLFromObject*>(copied.get());
     ASSERT_NE(copiedObject, nullptr);
-    EXPECT_EQ(copiedObject->FromObj->Datasource, copiedObject);
-    EXPECT_EQ(copiedObject->FromObj->Count(), 2);
-    EXPECT_NE(copiedObject->Alias->Alias.get(), object->Alias->Alias.get());
+    EXPECT_EQ(copiedObject->FromObj()->Datasource, copiedObject);
+    EXPECT_EQ(copiedObject->FromObj()->Count(), 2);
+    EXPECT_NE(copiedObject->Alias()->Alias(), object->Alias()->Alias());
 }
 
 } // namespace

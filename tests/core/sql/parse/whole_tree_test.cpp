@@ -59,11 +59,11 @@ TEST_F(WholeTreeTest, RestoringPrefixesUnbindsColumnsAndKeepsTheText) {
     statement->RestoreColumnPrefixRecursive(true);
     EXPECT_EQ(Bindings(statement.get()), (QStringList{"p.x@-", "q.y@-", "q.z@-"}));
     const auto star = NodesOf<TSQLSelectItemAllTableColumns>(statement.get()).front();
-    EXPECT_EQ(star->DatabaseObject->Datasource, nullptr);
+    EXPECT_EQ(star->DatabaseObject()->Datasource, nullptr);
     EXPECT_EQ(Sql(statement.get()), text);
     // The sources' own names get no prefixes.
     for (const TSQLFromObject* source : NodesOf<TSQLFromObject>(statement.get()))
-        EXPECT_EQ(source->FromObj->Count(), 1);
+        EXPECT_EQ(source->FromObj()->Count(), 1);
 
     const auto plain = Bind("select x from a");
     plain->RestoreColumnPrefixRecursive(true);
@@ -85,11 +85,11 @@ TEST_F(WholeTreeTest, TraversalsListDescendantsInTheirOrders) {
         return std::find(AList.begin(), AList.end(), ANode) - AList.begin();
     };
     const TSQLObjectColumn* column = Columns(block).front();
-    EXPECT_LT(position(depthFirst, column), position(depthFirst, block->From.get()));
+    EXPECT_LT(position(depthFirst, column), position(depthFirst, block->From()));
     // Sibling first: both children first, then each child's descendants depth first.
-    EXPECT_EQ(siblingFirst[0], block->SelectItems.get());
-    EXPECT_EQ(siblingFirst[1], block->From.get());
-    EXPECT_LT(position(siblingFirst, column), position(siblingFirst, block->From->GetItems(0)));
+    EXPECT_EQ(siblingFirst[0], block->SelectItems());
+    EXPECT_EQ(siblingFirst[1], block->From());
+    EXPECT_LT(position(siblingFirst, column), position(siblingFirst, block->From()->GetItems(0)));
 }
 
 TEST_F(WholeTreeTest, DescendantListingsEnterSubSelectsOnlyWhenAsked) {
@@ -112,13 +112,13 @@ TEST_F(WholeTreeTest, DescendantListingsEnterSubSelectsOnlyWhenAsked) {
 TEST_F(WholeTreeTest, ReferencesToASourceAreReplacedOrRemoved) {
     auto statement = Bind("select x from a p, a q where p.y = 1");
     TSQLSubQuerySelectExpression* block = Block(statement.get());
-    TSQLFromSource* p = block->From->GetItems(0);
-    TSQLFromSource* q = block->From->GetItems(1);
+    TSQLFromSource* p = block->From()->GetItems(0);
+    TSQLFromSource* q = block->From()->GetItems(1);
 
     auto unused = Bind("select 1 from b");
-    TSQLFromSource* b = Block(unused.get())->From->GetItems(0);
+    TSQLFromSource* b = Block(unused.get())->From()->GetItems(0);
     EXPECT_FALSE(statement->ReplaceReferencesToDatasourceRecursive(b, q, nullptr));
-    EXPECT_TRUE(block->SelectItems->RemoveReferencesToDatasource(b));
+    EXPECT_TRUE(block->SelectItems()->RemoveReferencesToDatasource(b));
     EXPECT_EQ(Sql(statement.get()), "Select q.x From a p, a q Where p.y = 1");
 
     TqvFieldRenames renames(true);
@@ -128,15 +128,15 @@ TEST_F(WholeTreeTest, ReferencesToASourceAreReplacedOrRemoved) {
     // Renamed columns are case sensitive as the dialect's identifiers are.
     EXPECT_EQ(Sql(statement.get()), "Select p.\"w\" From a p, a q Where p.y = 1");
     // The source being replaced keeps its own name.
-    EXPECT_EQ(static_cast<TSQLFromObject*>(q)->FromObj->Datasource, q);
+    EXPECT_EQ(static_cast<TSQLFromObject*>(q)->FromObj()->Datasource, q);
 
     // Taken out of the FROM clause, p leaves a block that drops every field referring
     // to it: the condition, and the expression of the select item.
-    std::unique_ptr<TSQLFromSource> removed = block->From->Extract(p);
+    std::unique_ptr<TSQLFromSource> removed = block->From()->Extract(p);
     EXPECT_TRUE(block->RemoveReferencesToDatasource(removed.get()));
-    EXPECT_FALSE(block->Where);
-    const auto* item = dynamic_cast<TSQLSelectItemExpression*>(block->SelectItems->GetItems(0));
-    EXPECT_FALSE(item->Expression);
+    EXPECT_FALSE(block->Where());
+    const auto* item = dynamic_cast<TSQLSelectItemExpression*>(block->SelectItems()->GetItems(0));
+    EXPECT_FALSE(item->Expression());
     EXPECT_EQ(Sql(statement.get()), "Select From a q");
 }
 

@@ -12,17 +12,6 @@ QV_AST_CLASS_IMPL(TSQLExpressionAggregate, TSQLExpressionItem)
 
 // ---- TSQLExpressionAggregate ----
 
-void TSQLExpressionAggregate::SetName(std::unique_ptr<TSQLQualifiedName> AValue) {
-    fName.reset(std::move(AValue));
-}
-
-void TSQLExpressionAggregate::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fName, StaticClassInfo());
-    AList.Add(&fParams, StaticClassInfo());
-    AList.Add(&fOrderBy, StaticClassInfo());
-}
-
 void TSQLExpressionAggregate::ConditionalAssign(const TastNodeBase* ASource,
                                                 const TastCloneFilter& AFilter,
                                                 const TastCloneMapping& AMapping) {

@@ -30,22 +30,8 @@ void BuildCallStart(TastNode* AOwner, TastNode* AFunctionName, const QString& AD
 
 // ---- types ----
 
-void TSQLTypeUser::SetTypeName(std::unique_ptr<TSQLQualifiedName> AValue) {
-    fTypeName.reset(std::move(AValue));
-}
-
-void TSQLTypeUser::DeclareASTFields(TastFieldsList& AList) {
-    TSQLType::DeclareASTFields(AList);
-    AList.Add(&fTypeName, StaticClassInfo());
-}
-
 void TSQLTypeUser::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
     BuildSQLChild(fTypeName.get(), ABuilder, AFormat, false);
-}
-
-void TSQLTypeStandard::DeclareASTFields(TastFieldsList& AList) {
-    TSQLType::DeclareASTFields(AList);
-    AList.Add(&fTokens, StaticClassInfo());
 }
 
 void TSQLTypeStandard::BuildSQLDirect(TSQLBuilder* ABuilder,
@@ -54,20 +40,6 @@ void TSQLTypeStandard::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 // ---- casts ----
-
-void TSQLExpressionTypeCast::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionOperation::DeclareASTFields(AList);
-    AList.Add(&fCastToType, StaticClassInfo());
-}
-
-void TSQLExpressionCast::SetFunctionName(std::unique_ptr<TastTokenBuiltin> AValue) {
-    fFunctionName.reset(std::move(AValue));
-}
-
-void TSQLExpressionCast::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionTypeCast::DeclareASTFields(AList);
-    AList.Add(&fFunctionName, StaticClassInfo());
-}
 
 void TSQLExpressionCast::BuildCastHead(TSQLBuilder* ABuilder,
                                        const TSQLBuilderSelectFormat* AFormat) {
@@ -85,11 +57,6 @@ void TSQLExpressionCast::BuildSQLDirect(TSQLBuilder* ABuilder,
     ABuilder->WriteSymbol(QStringLiteral(")"));
 }
 
-void TSQLExpressionCastWithParams::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionCast::DeclareASTFields(AList);
-    AList.Add(&fParams, StaticClassInfo());
-}
-
 void TSQLExpressionCastWithParams::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                   const TSQLBuilderSelectFormat* AFormat) {
     BuildCastHead(ABuilder, AFormat);
@@ -105,20 +72,6 @@ void TSQLExpressionCastOperator::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 // ---- conversions ----
-
-void TSQLExpressionConvert::SetFunctionName(std::unique_ptr<TastTokenBuiltin> AValue) {
-    fFunctionName.reset(std::move(AValue));
-}
-
-void TSQLExpressionConvert::SetStyle(std::unique_ptr<TastTokenNumber> AValue) {
-    fStyle.reset(std::move(AValue));
-}
-
-void TSQLExpressionConvert::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionTypeCast::DeclareASTFields(AList);
-    AList.Add(&fFunctionName, StaticClassInfo());
-    AList.Add(&fStyle, StaticClassInfo());
-}
 
 void TSQLExpressionConvert::BuildSQLDirect(TSQLBuilder* ABuilder,
                                            const TSQLBuilderSelectFormat* AFormat) {

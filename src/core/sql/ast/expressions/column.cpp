@@ -45,8 +45,8 @@ class TDetachedAlias {
 public:
     explicit TDetachedAlias(TSQLFromSource* ASource)
         : fSource(ASource)
-        , fAlias(ASource->Alias.release()) {}
-    ~TDetachedAlias() { fSource->Alias.reset(std::move(fAlias)); }
+        , fAlias(ASource->ExtractAlias()) {}
+    ~TDetachedAlias() { fSource->SetAlias(std::move(fAlias)); }
     TDetachedAlias(const TDetachedAlias&) = delete;
     TDetachedAlias& operator=(const TDetachedAlias&) = delete;
 
@@ -203,11 +203,6 @@ std::unique_ptr<TSQLExpressionColumn>
 TSQLExpressionColumn::Create(TqvBaseSQLContext* ASQLContext,
                              std::unique_ptr<TSQLObjectColumn> AColumn) {
     return TastNodeFactory::New<TSQLExpressionColumn>(ASQLContext, std::move(AColumn));
-}
-
-void TSQLExpressionColumn::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fColumn, StaticClassInfo());
 }
 
 void TSQLExpressionColumn::BuildSQLDirect(TSQLBuilder* ABuilder,

@@ -66,11 +66,9 @@ private:
 // An expression that is one column.
 class TSQLExpressionColumn : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionColumn)
+    QV_AST_CHILDREN(TSQLExpressionItem, (TSQLObjectColumn, Column))
     static std::unique_ptr<TSQLExpressionColumn> Create(TqvBaseSQLContext* ASQLContext,
                                                         std::unique_ptr<TSQLObjectColumn> AColumn);
-
-    TSQLObjectColumn* Column() const { return fColumn.get(); }
-    void SetColumn(std::unique_ptr<TSQLObjectColumn> AValue) { fColumn.reset(std::move(AValue)); }
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
@@ -81,8 +79,4 @@ protected:
         : TSQLExpressionItem(ASQLContext) {
         fColumn.reset(std::move(AColumn));
     }
-    void DeclareASTFields(TastFieldsList& AList) override;
-
-private:
-    TastField<TSQLObjectColumn> fColumn;
 };

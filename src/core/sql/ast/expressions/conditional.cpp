@@ -35,12 +35,6 @@ void BuildIndentedPart(TastNode* AOwner, const QString& AKeyword, TastNode* AExp
 
 // ---- TSQLCaseFunctionItem ----
 
-void TSQLCaseFunctionItem::DeclareASTFields(TastFieldsList& AList) {
-    TastNode::DeclareASTFields(AList);
-    AList.Add(&fTest, StaticClassInfo());
-    AList.Add(&fResult, StaticClassInfo());
-}
-
 void TSQLCaseFunctionItem::BuildSQLDirect(TSQLBuilder* ABuilder,
                                           const TSQLBuilderSelectFormat* AFormat) {
     const TSQLConditionalOperatorsFormat* layout = AFormat->ConditionalOperatorsFormat();
@@ -54,12 +48,6 @@ void TSQLCaseFunctionItem::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 // ---- TSQLExpressionCaseFunction ----
-
-void TSQLExpressionCaseFunction::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionItemWithList::DeclareASTFields(AList);
-    AList.Add(&fValue, StaticClassInfo());
-    AList.Add(&fElseExpression, StaticClassInfo());
-}
 
 TSQLCaseFunctionItem* TSQLExpressionCaseFunction::GetItems(int AIndex) const {
     return qvAstCast<TSQLCaseFunctionItem>(TSQLExpressionItemWithList::GetItems(AIndex));
@@ -95,13 +83,6 @@ void TSQLExpressionCaseFunction::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 // ---- TSQLExpressionIfExpression ----
-
-void TSQLExpressionIfExpression::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fCondition, StaticClassInfo());
-    AList.Add(&fThenExpression, StaticClassInfo());
-    AList.Add(&fElseExpression, StaticClassInfo());
-}
 
 // The THEN or ELSE keyword and its value. With THEN anchored (a line break after it
 // but none before) and dynamic indents, the value lines up one past the keyword's

@@ -70,11 +70,6 @@ TSQLExpressionExpressionItem::Create(TqvBaseSQLContext* ASQLContext,
     return node;
 }
 
-void TSQLExpressionExpressionItem::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fLExpression, StaticClassInfo());
-}
-
 void TSQLExpressionExpressionItem::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                   const TSQLBuilderSelectFormat* AFormat) {
     BuildSQLExpression(ABuilder, AFormat);

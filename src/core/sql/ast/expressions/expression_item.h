@@ -9,22 +9,6 @@
 
 class TSQLBuilderConditionFormat;
 
-// Declares SubQuery, an owned sub-query (a TSQLSubSelectStatement) of an expression.
-// Kept as a plain node so that expressions do not depend on statements.
-#define QV_AST_SUBQUERY_FIELD                                                                      \
-public:                                                                                            \
-    TastNode* SubQuery() const {                                                                   \
-        return fSubQuery.get();                                                                    \
-    }                                                                                              \
-    void SetSubQuery(std::unique_ptr<TastNode> AValue) {                                           \
-        fSubQuery.reset(std::move(AValue));                                                        \
-    }                                                                                              \
-                                                                                                   \
-private:                                                                                           \
-    TastField<TastNode> fSubQuery;                                                                 \
-                                                                                                   \
-public:
-
 // Base of every value, predicate and condition of a statement. Besides writing itself
 // it takes part in the criteria protocol through which a condition is shown row by row:
 // a condition "E > 5 Or E < 3" is split into its left expression E and the criteria
@@ -78,14 +62,9 @@ private:
 // Base of every expression with a left operand.
 class TSQLExpressionExpressionItem : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionExpressionItem)
+    QV_AST_CHILDREN(TSQLExpressionItem, (TSQLExpressionItem, LExpression))
     static std::unique_ptr<TSQLExpressionExpressionItem>
     Create(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLExpressionItem> ALExpression);
-
-    TSQLExpressionItem* LExpression() const { return fLExpression.get(); }
-    void SetLExpression(std::unique_ptr<TSQLExpressionItem> AValue) {
-        fLExpression.reset(std::move(AValue));
-    }
-    std::unique_ptr<TSQLExpressionItem> ExtractLExpression() { return fLExpression.release(); }
 
     // LExpression only.
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
@@ -100,16 +79,12 @@ protected:
         : TSQLExpressionItem(ASQLContext) {
         fLExpression.reset(std::move(ALExpression));
     }
-    void DeclareASTFields(TastFieldsList& AList) override;
 
     // The criteria protocol of the operations: LExpression is the left operand.
     void RemoveOwnLExpression(const TSQLExpressionItem* E);
     void RestoreOwnLExpression(const TSQLExpressionItem* E);
     std::unique_ptr<TSQLExpressionItem>
     FindOwnLExpression(std::unique_ptr<TSQLExpressionItem> ASelf, TSQLExpressionItem*& ALeft);
-
-private:
-    TastField<TSQLExpressionItem> fLExpression;
 };
 
 // An expression holding an ordered, owned list of child nodes (constants, CASE, AND, OR).

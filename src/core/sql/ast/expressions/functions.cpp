@@ -12,16 +12,6 @@ QV_AST_CLASS_IMPL(TSQLExpressionFunctionSubString, TSQLExpressionFunction)
 
 // ---- TSQLExpressionFunction ----
 
-void TSQLExpressionFunction::SetName(std::unique_ptr<TSQLQualifiedName> AValue) {
-    fName.reset(std::move(AValue));
-}
-
-void TSQLExpressionFunction::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fName, StaticClassInfo());
-    AList.Add(&fParams, StaticClassInfo());
-}
-
 void TSQLExpressionFunction::BuildName(TSQLBuilder* ABuilder,
                                        const TSQLBuilderSelectFormat* AFormat) {
     if (!fName)

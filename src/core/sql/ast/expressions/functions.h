@@ -7,22 +7,13 @@
 // dialect's spelling through the function-name writer.
 class TSQLExpressionFunction : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionFunction)
-
-    TSQLQualifiedName* Name() const { return fName.get(); }
-    void SetName(std::unique_ptr<TSQLQualifiedName> AValue);
-    TastNodeWithList* Params() const { return fParams.get(); }
-    void SetParams(std::unique_ptr<TastNodeWithList> AValue) { fParams.reset(std::move(AValue)); }
+    QV_AST_CHILDREN(TSQLExpressionItem, (TSQLQualifiedName, Name), (TastNodeWithList, Params))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
-    void DeclareASTFields(TastFieldsList& AList) override;
     void BuildName(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
-
-private:
-    TastField<TSQLQualifiedName> fName;
-    TastField<TastNodeWithList> fParams;
 };
 
 // A function that yields a truth value.
@@ -51,15 +42,9 @@ class TSQLOrderByClause;
 // name "(*)" without params. OrderBy holds a TSQLOrderByClause.
 class TSQLExpressionAggregate : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionAggregate)
+    QV_AST_CHILDREN(TSQLExpressionItem, (TSQLQualifiedName, Name), (TSQLExpressionsList, Params),
+                    (TastNode, OrderBy))
 
-    TSQLQualifiedName* Name() const { return fName.get(); }
-    void SetName(std::unique_ptr<TSQLQualifiedName> AValue);
-    TSQLExpressionsList* Params() const { return fParams.get(); }
-    void SetParams(std::unique_ptr<TSQLExpressionsList> AValue) {
-        fParams.reset(std::move(AValue));
-    }
-    TastNode* OrderBy() const { return fOrderBy.get(); }
-    void SetOrderBy(std::unique_ptr<TastNode> AValue) { fOrderBy.reset(std::move(AValue)); }
     TSQLAggregateParamPrefix Prefix() const { return fPrefix; }
     void SetPrefix(TSQLAggregateParamPrefix AValue) { fPrefix = AValue; }
 
@@ -73,14 +58,10 @@ class TSQLExpressionAggregate : public TSQLExpressionItem {
 
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
-    void DeclareASTFields(TastFieldsList& AList) override;
 
 private:
     bool IsKnownAggregateName() const;
     void BuildOrderBy(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
-    TastField<TSQLQualifiedName> fName;
-    TastField<TSQLExpressionsList> fParams;
-    TastField<TastNode> fOrderBy;
     TSQLAggregateParamPrefix fPrefix = ppAll;
 };

@@ -62,11 +62,6 @@ TSQLExpressionOperationExpression::Create(TqvBaseSQLContext* ASQLContext,
     return node;
 }
 
-void TSQLExpressionOperationExpression::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionOperation::DeclareASTFields(AList);
-    AList.Add(&fRExpression, StaticClassInfo());
-}
-
 // ---- TSQLExpressionOperator ----
 
 std::unique_ptr<TSQLExpressionOperator>
@@ -88,11 +83,6 @@ TSQLExpressionOperator::Create(TqvBaseSQLContext* ASQLContext,
                                std::unique_ptr<TSQLOperator> AOperatorObj) {
     return Make<TSQLExpressionOperator>(ASQLContext, std::move(ALExpression),
                                         std::move(AOperatorObj));
-}
-
-void TSQLExpressionOperator::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionOperation::DeclareASTFields(AList);
-    AList.Add(&fOperatorObj, StaticClassInfo());
 }
 
 QString TSQLExpressionOperator::OperatorName() const {
@@ -150,11 +140,6 @@ TSQLExpressionOperatorBinary::Create(TqvBaseSQLContext* ASQLContext,
                                      const QString& AOperatorName) {
     return Create(ASQLContext, std::move(ALExpression),
                   TSQLOperator::Create(ASQLContext, AOperatorName));
-}
-
-void TSQLExpressionOperatorBinary::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionOperator::DeclareASTFields(AList);
-    AList.Add(&fRExpression, StaticClassInfo());
 }
 
 bool TSQLExpressionOperatorBinary::IsLogical() const {

@@ -47,26 +47,19 @@ protected:
 // An operation with a second operand that only dialect extenders write.
 class TSQLExpressionOperationExpression : public TSQLExpressionOperation {
     QV_AST_CLASS(TSQLExpressionOperationExpression)
+    QV_AST_CHILDREN(TSQLExpressionOperation, (TSQLExpressionItem, RExpression))
     static std::unique_ptr<TSQLExpressionOperationExpression>
     Create(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLExpressionItem> ALExpression,
            std::unique_ptr<TSQLExpressionItem> ARExpression = nullptr);
 
-    TSQLExpressionItem* RExpression() const { return fRExpression.get(); }
-    void SetRExpression(std::unique_ptr<TSQLExpressionItem> AValue) {
-        fRExpression.reset(std::move(AValue));
-    }
-
 protected:
     using TSQLExpressionOperation::TSQLExpressionOperation;
-    void DeclareASTFields(TastFieldsList& AList) override;
-
-private:
-    TastField<TSQLExpressionItem> fRExpression;
 };
 
 // An operation with an operator token. The base writes LExpression only.
 class TSQLExpressionOperator : public TSQLExpressionOperation {
     QV_AST_CLASS(TSQLExpressionOperator)
+    QV_AST_CHILDREN(TSQLExpressionOperation, (TSQLOperator, OperatorObj))
     static std::unique_ptr<TSQLExpressionOperator>
     Create(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLExpressionItem> ALExpression,
            const QString& AOperatorName);
@@ -76,10 +69,6 @@ class TSQLExpressionOperator : public TSQLExpressionOperation {
     Create(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLExpressionItem> ALExpression,
            std::unique_ptr<TSQLOperator> AOperatorObj = nullptr);
 
-    TSQLOperator* OperatorObj() const { return fOperatorObj.get(); }
-    void SetOperatorObj(std::unique_ptr<TSQLOperator> AValue) {
-        fOperatorObj.reset(std::move(AValue));
-    }
     // The operator's name; empty without operator.
     QString OperatorName() const;
 
@@ -92,7 +81,6 @@ protected:
         : TSQLExpressionOperation(ASQLContext, std::move(ALExpression)) {
         fOperatorObj.reset(std::move(AOperatorObj));
     }
-    void DeclareASTFields(TastFieldsList& AList) override;
     // A new node of a descendant class made the way the constructors above make theirs.
     template <class T>
     static std::unique_ptr<T> Make(TqvBaseSQLContext* ASQLContext,
@@ -101,9 +89,6 @@ protected:
         return TastNodeFactory::New<T>(ASQLContext, std::move(ALExpression),
                                        std::move(AOperatorObj));
     }
-
-private:
-    TastField<TSQLOperator> fOperatorObj;
 };
 
 // A prefix operator: operator then operand, no space between them ("-x").
@@ -137,6 +122,7 @@ protected:
 // comparison operators.
 class TSQLExpressionOperatorBinary : public TSQLExpressionOperator {
     QV_AST_CLASS(TSQLExpressionOperatorBinary)
+    QV_AST_CHILDREN(TSQLExpressionOperator, (TSQLExpressionItem, RExpression))
     static std::unique_ptr<TSQLExpressionOperatorBinary>
     Create(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLExpressionItem> ALExpression,
            std::unique_ptr<TSQLOperator> AOperatorObj = nullptr,
@@ -147,21 +133,12 @@ class TSQLExpressionOperatorBinary : public TSQLExpressionOperator {
     Create(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLExpressionItem> ALExpression,
            const QString& AOperatorName);
 
-    TSQLExpressionItem* RExpression() const { return fRExpression.get(); }
-    void SetRExpression(std::unique_ptr<TSQLExpressionItem> AValue) {
-        fRExpression.reset(std::move(AValue));
-    }
-
     bool IsLogical() const override;
     void RestoreLExpression(const TSQLExpressionItem* E) override;
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLExpressionOperator::TSQLExpressionOperator;
-    void DeclareASTFields(TastFieldsList& AList) override;
-
-private:
-    TastField<TSQLExpressionItem> fRExpression;
 };
 
 // Postgres-style "x IsNull".

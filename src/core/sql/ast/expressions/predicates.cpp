@@ -77,11 +77,6 @@ void TSQLExpressionIs::BuildSQLDirect(TSQLBuilder* ABuilder,
         SpaceKeyword(ABuilder, keyword);
 }
 
-void TSQLExpressionIsValue::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionIs::DeclareASTFields(AList);
-    AList.Add(&fValue, StaticClassInfo());
-}
-
 void TSQLExpressionIsValue::BuildSQLDirect(TSQLBuilder* ABuilder,
                                            const TSQLBuilderSelectFormat* AFormat) {
     BuildIs(ABuilder, AFormat);
@@ -89,11 +84,6 @@ void TSQLExpressionIsValue::BuildSQLDirect(TSQLBuilder* ABuilder,
         ABuilder->Space(3);
         fValue->BuildSQL(ABuilder, AFormat);
     }
-}
-
-void TSQLExpressionIsOfType::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionIs::DeclareASTFields(AList);
-    AList.Add(&fTypes, StaticClassInfo());
 }
 
 // The generic copy already clones Types when the filter accepts them, and leaves it
@@ -122,11 +112,6 @@ void TSQLExpressionIsOfType::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 // ---- IS DISTINCT FROM ----
-
-void TSQLExpressionIsDistinctFrom::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionLogicalOperation::DeclareASTFields(AList);
-    AList.Add(&fRExpression, StaticClassInfo());
-}
 
 void TSQLExpressionIsDistinctFrom::ConditionalAssign(const TastNodeBase* ASource,
                                                      const TastCloneFilter& AFilter,
@@ -164,11 +149,6 @@ void TSQLExpressionIn::BuildSQLDirect(TSQLBuilder* ABuilder,
     SpaceKeyword(ABuilder, QStringLiteral("In"));
 }
 
-void TSQLExpressionInSet::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionIn::DeclareASTFields(AList);
-    AList.Add(&fSetItems, StaticClassInfo());
-}
-
 void TSQLExpressionInSet::BuildSQLDirect(TSQLBuilder* ABuilder,
                                          const TSQLBuilderSelectFormat* AFormat) {
     TSQLExpressionIn::BuildSQLDirect(ABuilder, AFormat);
@@ -176,11 +156,6 @@ void TSQLExpressionInSet::BuildSQLDirect(TSQLBuilder* ABuilder,
     ABuilder->WriteSymbol(QStringLiteral("("));
     BuildSQLChild(fSetItems.get(), ABuilder, AFormat, false);
     ABuilder->WriteSymbol(QStringLiteral(")"));
-}
-
-void TSQLExpressionInSubQuery::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionIn::DeclareASTFields(AList);
-    AList.Add(&fSubQuery, StaticClassInfo());
 }
 
 void TSQLExpressionInSubQuery::BuildSQLDirect(TSQLBuilder* ABuilder,
@@ -191,12 +166,6 @@ void TSQLExpressionInSubQuery::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 // ---- BETWEEN ----
-
-void TSQLExpressionBetween::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionLogicalOperation::DeclareASTFields(AList);
-    AList.Add(&fMin, StaticClassInfo());
-    AList.Add(&fMax, StaticClassInfo());
-}
 
 void TSQLExpressionBetween::ConditionalAssign(const TastNodeBase* ASource,
                                               const TastCloneFilter& AFilter,
@@ -220,14 +189,6 @@ void TSQLExpressionBetween::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 // ---- OVERLAPS ----
 
-void TSQLExpressionOverlaps::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionLogicalOperation::DeclareASTFields(AList);
-    AList.Add(&fLeftBegin, StaticClassInfo());
-    AList.Add(&fLeftEnd, StaticClassInfo());
-    AList.Add(&fRightBegin, StaticClassInfo());
-    AList.Add(&fRightEnd, StaticClassInfo());
-}
-
 void TSQLExpressionOverlaps::BuildSQLDirect(TSQLBuilder* ABuilder,
                                             const TSQLBuilderSelectFormat* AFormat) {
     BuildPair(this, fLeftBegin.get(), fLeftEnd.get(), ABuilder, AFormat);
@@ -237,12 +198,6 @@ void TSQLExpressionOverlaps::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 // ---- LIKE ----
-
-void TSQLExpressionLikeTemplate::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionLogicalOperation::DeclareASTFields(AList);
-    AList.Add(&fLike, StaticClassInfo());
-    AList.Add(&fEscape, StaticClassInfo());
-}
 
 void TSQLExpressionLikeTemplate::ConditionalAssign(const TastNodeBase* ASource,
                                                    const TastCloneFilter& AFilter,
@@ -288,20 +243,10 @@ void TSQLExpressionCompWithSet::BuildSQLDirect(TSQLBuilder* ABuilder,
     ABuilder->WriteKeyword(keywords[fCompareType]);
 }
 
-void TSQLExpressionCompWithSubQuery::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionCompWithSet::DeclareASTFields(AList);
-    AList.Add(&fSubQuery, StaticClassInfo());
-}
-
 void TSQLExpressionCompWithSubQuery::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                     const TSQLBuilderSelectFormat* AFormat) {
     TSQLExpressionCompWithSet::BuildSQLDirect(ABuilder, AFormat);
     BuildSQLSubQuery(fSubQuery.get(), ABuilder, AFormat, ABuilder->ExpressionsSubQueryFormat());
-}
-
-void TSQLExpressionCompWithSetExpression::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionCompWithSet::DeclareASTFields(AList);
-    AList.Add(&fLExpression, StaticClassInfo());
 }
 
 void TSQLExpressionCompWithSetExpression::BuildSQLDirect(TSQLBuilder* ABuilder,
@@ -310,11 +255,6 @@ void TSQLExpressionCompWithSetExpression::BuildSQLDirect(TSQLBuilder* ABuilder,
     ABuilder->WriteSymbol(QStringLiteral("("));
     BuildSQLChild(fLExpression.get(), ABuilder, AFormat, false);
     ABuilder->WriteSymbol(QStringLiteral(")"));
-}
-
-void TSQLExpressionCompWithSetSetOfExpressions::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionCompWithSet::DeclareASTFields(AList);
-    AList.Add(&fItems, StaticClassInfo());
 }
 
 void TSQLExpressionCompWithSetSetOfExpressions::BuildSQLDirect(
@@ -326,11 +266,6 @@ void TSQLExpressionCompWithSetSetOfExpressions::BuildSQLDirect(
 }
 
 // ---- sub-query predicates ----
-
-void TSQLExpressionSubQueryOperation::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fSubQuery, StaticClassInfo());
-}
 
 void TSQLExpressionSubQueryOperation::BuildKeywordAndSubQuery(
     const QString& AKeyword, TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {

@@ -104,15 +104,6 @@ void TSQLExpressionConstant::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 // ---- TSQLExpressionVariable ----
 
-void TSQLExpressionVariable::SetVariable(std::unique_ptr<TastTokenIdentifier> AValue) {
-    fVariable.reset(std::move(AValue));
-}
-
-void TSQLExpressionVariable::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fVariable, StaticClassInfo());
-}
-
 void TSQLExpressionVariable::BuildSQLDirect(TSQLBuilder* ABuilder,
                                             const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteSymbol(QStringLiteral("@@"));
@@ -127,21 +118,6 @@ TSQLExpressionParameter::Create(TqvBaseSQLContext* ASQLContext,
     std::unique_ptr<TSQLExpressionParameter> node = Create(ASQLContext);
     node->SetName(std::move(AName));
     return node;
-}
-
-void TSQLExpressionParameter::SetSymbol(std::unique_ptr<TastTokenSymbol> AValue) {
-    fSymbol.reset(std::move(AValue));
-}
-
-void TSQLExpressionParameter::SetName(std::unique_ptr<TastToken> AValue) {
-    fName.reset(std::move(AValue));
-}
-
-void TSQLExpressionParameter::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fSymbol, StaticClassInfo());
-    AList.Add(&fName, StaticClassInfo());
-    AList.Add(&fValue, StaticClassInfo());
 }
 
 void TSQLExpressionParameter::ConditionalAssign(const TastNodeBase* ASource,
@@ -171,26 +147,12 @@ void TSQLExpressionParameter::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 // ---- TSQLExpressionSelect ----
 
-void TSQLExpressionSelect::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fSubQuery, StaticClassInfo());
-}
-
 void TSQLExpressionSelect::BuildSQLDirect(TSQLBuilder* ABuilder,
                                           const TSQLBuilderSelectFormat* AFormat) {
     BuildSQLSubQuery(fSubQuery.get(), ABuilder, AFormat, ABuilder->ExpressionsSubQueryFormat());
 }
 
 // ---- TSQLExpressionTableRow ----
-
-void TSQLExpressionTableRow::SetObjectName(std::unique_ptr<TSQLDatabaseObject> AValue) {
-    fObjectName.reset(std::move(AValue));
-}
-
-void TSQLExpressionTableRow::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fObjectName, StaticClassInfo());
-}
 
 void TSQLExpressionTableRow::BuildSQLDirect(TSQLBuilder* ABuilder,
                                             const TSQLBuilderSelectFormat* AFormat) {
@@ -199,15 +161,6 @@ void TSQLExpressionTableRow::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 // ---- TSQLExpressionFieldSelection ----
-
-void TSQLExpressionFieldSelection::SetFieldName(std::unique_ptr<TastToken> AValue) {
-    fFieldName.reset(std::move(AValue));
-}
-
-void TSQLExpressionFieldSelection::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fFieldName, StaticClassInfo());
-}
 
 void TSQLExpressionFieldSelection::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                   const TSQLBuilderSelectFormat* AFormat) {
@@ -222,11 +175,6 @@ void TSQLExpressionFieldSelection::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 // ---- TSQLExpressionMethodCall ----
 
-void TSQLExpressionMethodCall::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fMethodCall, StaticClassInfo());
-}
-
 void TSQLExpressionMethodCall::BuildSQLDirect(TSQLBuilder* ABuilder,
                                               const TSQLBuilderSelectFormat* AFormat) {
     BuildSQLExpression(ABuilder, AFormat);
@@ -235,25 +183,6 @@ void TSQLExpressionMethodCall::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 // ---- TSQLExpressionFulltextSearchItem ----
-
-void TSQLExpressionFulltextSearchItem::SetFunctionName(std::unique_ptr<TastToken> AValue) {
-    fFunctionName.reset(std::move(AValue));
-}
-
-void TSQLExpressionFulltextSearchItem::SetColumn(std::unique_ptr<TSQLQualifiedName> AValue) {
-    fColumn.reset(std::move(AValue));
-}
-
-void TSQLExpressionFulltextSearchItem::SetWhat(std::unique_ptr<TastToken> AValue) {
-    fWhat.reset(std::move(AValue));
-}
-
-void TSQLExpressionFulltextSearchItem::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fFunctionName, StaticClassInfo());
-    AList.Add(&fColumn, StaticClassInfo());
-    AList.Add(&fWhat, StaticClassInfo());
-}
 
 void TSQLExpressionFulltextSearchItem::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                       const TSQLBuilderSelectFormat* AFormat) {
@@ -270,11 +199,6 @@ void TSQLExpressionFulltextSearchItem::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 // ---- TSQLExpressionNodesList ----
 
-void TSQLExpressionNodesList::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fItems, StaticClassInfo());
-}
-
 void TSQLExpressionNodesList::ConditionalAssign(const TastNodeBase* ASource,
                                                 const TastCloneFilter& AFilter,
                                                 const TastCloneMapping& AMapping) {
@@ -289,11 +213,6 @@ void TSQLExpressionNodesList::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 // ---- TSQLExpressionExpressionsList ----
-
-void TSQLExpressionExpressionsList::DeclareASTFields(TastFieldsList& AList) {
-    TSQLExpressionItem::DeclareASTFields(AList);
-    AList.Add(&fItems, StaticClassInfo());
-}
 
 void TSQLExpressionExpressionsList::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {

@@ -45,33 +45,22 @@ protected:
 // A server variable: "@@" then its name.
 class TSQLExpressionVariable : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionVariable)
-
-    TastTokenIdentifier* Variable() const { return fVariable.get(); }
-    void SetVariable(std::unique_ptr<TastTokenIdentifier> AValue);
+    QV_AST_CHILDREN(TSQLExpressionItem, (TastTokenIdentifier, Variable))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
-    void DeclareASTFields(TastFieldsList& AList) override;
-
-private:
-    TastField<TastTokenIdentifier> fVariable;
 };
 
 // A query parameter: its symbol and name, or a value that replaces both. The data
 // fields describe the comparison it stands in; the query model fills them.
 class TSQLExpressionParameter : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionParameter)
+    QV_AST_CHILDREN(TSQLExpressionItem, (TastTokenSymbol, Symbol), (TastToken, Name),
+                    (TastNode, Value))
     static std::unique_ptr<TSQLExpressionParameter>
     Create(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TastTokenIdentifier> AName);
-
-    TastTokenSymbol* Symbol() const { return fSymbol.get(); }
-    void SetSymbol(std::unique_ptr<TastTokenSymbol> AValue);
-    TastToken* Name() const { return fName.get(); }
-    void SetName(std::unique_ptr<TastToken> AValue);
-    TastNode* Value() const { return fValue.get(); }
-    void SetValue(std::unique_ptr<TastNode> AValue) { fValue.reset(std::move(AValue)); }
 
     const QString& CompareOperator() const { return fCompareOperator; }
     void SetCompareOperator(const QString& AValue) { fCompareOperator = AValue; }
@@ -93,12 +82,8 @@ class TSQLExpressionParameter : public TSQLExpressionItem {
 
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
-    void DeclareASTFields(TastFieldsList& AList) override;
 
 private:
-    TastField<TastTokenSymbol> fSymbol;
-    TastField<TastToken> fName;
-    TastField<TastNode> fValue;
     QString fCompareOperator;
     QString fComparedField;
     QString fComparedObject;
@@ -111,100 +96,66 @@ private:
 // The field holds a TSQLSubSelectStatement.
 class TSQLExpressionSelect : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionSelect)
-
-    QV_AST_SUBQUERY_FIELD
+    QV_AST_CHILDREN(TSQLExpressionItem, (TastNode, SubQuery))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 // All columns of a table: the object name then ".*".
 class TSQLExpressionTableRow : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionTableRow)
-
-    TSQLDatabaseObject* ObjectName() const { return fObjectName.get(); }
-    void SetObjectName(std::unique_ptr<TSQLDatabaseObject> AValue);
+    QV_AST_CHILDREN(TSQLExpressionItem, (TSQLDatabaseObject, ObjectName))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
-    void DeclareASTFields(TastFieldsList& AList) override;
-
-private:
-    TastField<TSQLDatabaseObject> fObjectName;
 };
 
 // A field of a composite value: LExpression "." FieldName, or LExpression ".*".
 class TSQLExpressionFieldSelection : public TSQLExpressionExpressionItem {
     QV_AST_CLASS(TSQLExpressionFieldSelection)
-
-    TastToken* FieldName() const { return fFieldName.get(); }
-    void SetFieldName(std::unique_ptr<TastToken> AValue);
+    QV_AST_CHILDREN(TSQLExpressionExpressionItem, (TastToken, FieldName))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLExpressionExpressionItem::TSQLExpressionExpressionItem;
-    void DeclareASTFields(TastFieldsList& AList) override;
-
-private:
-    TastField<TastToken> fFieldName;
 };
 
 // A method called on a value: LExpression "." MethodCall.
 class TSQLExpressionMethodCall : public TSQLExpressionExpressionItem {
     QV_AST_CLASS(TSQLExpressionMethodCall)
-
-    TSQLExpressionItem* MethodCall() const { return fMethodCall.get(); }
-    void SetMethodCall(std::unique_ptr<TSQLExpressionItem> AValue) {
-        fMethodCall.reset(std::move(AValue));
-    }
+    QV_AST_CHILDREN(TSQLExpressionExpressionItem, (TSQLExpressionItem, MethodCall))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLExpressionExpressionItem::TSQLExpressionExpressionItem;
-    void DeclareASTFields(TastFieldsList& AList) override;
-
-private:
-    TastField<TSQLExpressionItem> fMethodCall;
 };
 
 // A dialect's full-text search predicate: FunctionName "(" Column-or-"*" "," What ")".
 class TSQLExpressionFulltextSearchItem : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionFulltextSearchItem)
-
-    TastToken* FunctionName() const { return fFunctionName.get(); }
-    void SetFunctionName(std::unique_ptr<TastToken> AValue);
-    // A TSQLObjectColumn.
-    TSQLQualifiedName* Column() const { return fColumn.get(); }
-    void SetColumn(std::unique_ptr<TSQLQualifiedName> AValue);
-    TastToken* What() const { return fWhat.get(); }
-    void SetWhat(std::unique_ptr<TastToken> AValue);
+    QV_AST_CHILDREN(TSQLExpressionItem, (TastToken, FunctionName),
+                    // A TSQLObjectColumn.
+                    (TSQLQualifiedName, Column), (TastToken, What))
 
     bool IsLogical() const override { return true; }
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
-    void DeclareASTFields(TastFieldsList& AList) override;
-
-private:
-    TastField<TastToken> fFunctionName;
-    TastField<TSQLQualifiedName> fColumn;
-    TastField<TastToken> fWhat;
 };
 
 // Any node list a grammar keeps as one expression; Logical tells whether it is a condition.
 class TSQLExpressionNodesList : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionNodesList)
+    QV_AST_CHILDREN(TSQLExpressionItem, (TastNodeWithList, Items))
 
-    TastNodeWithList* Items() const { return fItems.get(); }
-    void SetItems(std::unique_ptr<TastNodeWithList> AValue) { fItems.reset(std::move(AValue)); }
     bool Logical() const { return fLogical; }
     void SetLogical(bool AValue) { fLogical = AValue; }
 
@@ -215,26 +166,18 @@ class TSQLExpressionNodesList : public TSQLExpressionItem {
 
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
-    void DeclareASTFields(TastFieldsList& AList) override;
 
 private:
-    TastField<TastNodeWithList> fItems;
     bool fLogical = false;
 };
 
 // A row value: "(" items ")".
 class TSQLExpressionExpressionsList : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionExpressionsList)
-
-    TSQLExpressionsList* Items() const { return fItems.get(); }
-    void SetItems(std::unique_ptr<TSQLExpressionsList> AValue) { fItems.reset(std::move(AValue)); }
+    QV_AST_CHILDREN(TSQLExpressionItem, (TSQLExpressionsList, Items))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
-    void DeclareASTFields(TastFieldsList& AList) override;
-
-private:
-    TastField<TSQLExpressionsList> fItems;
 };

@@ -46,13 +46,13 @@ void Remove(TastNodeBaseList& AList, const TastNodeBase* ANode) {
 // name: ANode itself, or the one block of a statement; null when there is none.
 TSQLSubQuerySelectExpression* AliasBlock(TastNodeBase* ANode) {
     if (auto* block = qvAstCast<TSQLSubQuerySelectExpression>(ANode))
-        return block->SelectItems ? block : nullptr;
+        return block->SelectItems() ? block : nullptr;
     auto* statement = qvAstCast<TSQLSubSelectStatement>(ANode);
     if (!statement || !TSQLSubSelectStatementProxy::IsReplaceable(statement) ||
         statement->Count() != 1)
         return nullptr;
     auto* block = qvAstCast<TSQLSubQuerySelectExpression>(statement->GetItems(0));
-    return block && block->SelectItems ? block : nullptr;
+    return block && block->SelectItems() ? block : nullptr;
 }
 
 // Clears the bindings an earlier pass left on every name of the tree.
@@ -115,9 +115,9 @@ void TqvPrepareAndFixupParam::LoadExpressionAliases(TSQLSubQuerySelectExpression
     QV_ASSERT(!fAliasedSelectItems);
     QV_ASSERT(fNode != nullptr);
     fAliasedSelectItems = std::make_unique<std::vector<TSQLSelectItemExpression*>>();
-    for (int i = 0; i < ABlock->SelectItems->Count(); ++i) {
-        auto* item = qvAstCast<TSQLSelectItemExpression>(ABlock->SelectItems->GetItems(i));
-        if (item && item->Alias && qvAstCast<TastTokenIdentifier>(item->Alias->Alias.get()))
+    for (int i = 0; i < ABlock->SelectItems()->Count(); ++i) {
+        auto* item = qvAstCast<TSQLSelectItemExpression>(ABlock->SelectItems()->GetItems(i));
+        if (item && item->Alias() && qvAstCast<TastTokenIdentifier>(item->Alias()->Alias()))
             fAliasedSelectItems->push_back(item);
     }
 }
@@ -160,13 +160,13 @@ TastNodeBaseList TqvPrepareAndFixupVisitor::CreateChildrenList(TastNodeBase* ANo
     TastNodeBaseList list =
         TastNodeVisitor::CreateChildrenList(ANode, AParam, AParentNode, AParentParam);
     if (auto* statement = qvAstCast<TSQLSubSelectStatement>(ANode)) {
-        MoveToFront(list, statement->WithClause.get());
-        MoveToFront(list, statement->OrderBy.get());
+        MoveToFront(list, statement->WithClause());
+        MoveToFront(list, statement->OrderBy());
     } else if (auto* block = qvAstCast<TSQLSubQuerySelectExpression>(ANode)) {
         if (!IsBlockVisitedWithChildren(block, AsParam(AParam)))
             return {};
-        MoveToFront(list, block->From.get());
-        MoveToEnd(list, block->OrderBy.get());
+        MoveToFront(list, block->From());
+        MoveToEnd(list, block->OrderBy());
     } else if (auto* with = qvAstCast<TSQLWithClause>(ANode)) {
         // Every CTE is visited twice: first its anchor, then its recursive parts.
         for (int i = with->Count() - 1; i >= 0; --i)
@@ -186,11 +186,11 @@ void TqvPrepareAndFixupVisitor::OrderFromSourceChildren(TSQLFromSource* ASource,
                                                         TastNodeBaseList& AList) const {
     if (fFromSourcesList.count(ASource)) {
         AList.clear();
-        if (ASource->JoinOn)
-            AList.push_back(ASource->JoinOn.get());
+        if (ASource->JoinOn())
+            AList.push_back(ASource->JoinOn());
         return;
     }
-    Remove(AList, ASource->JoinOn.get());
+    Remove(AList, ASource->JoinOn());
     auto* group = qvAstCast<TSQLFromGroup>(ASource);
     if (!group || group->Count() == 0)
         return;
@@ -218,9 +218,9 @@ bool TqvPrepareAndFixupVisitor::IsBlockVisitedWithChildren(TSQLSubQuerySelectExp
             !qvAstCast<TSQLSubQueryExpressions>(p->Node()))
             return true;
     }
-    if (!cte || !cte->SubQuery)
+    if (!cte || !cte->SubQuery())
         return true;
-    const bool anchor = cte->SubQuery->FirstUnionSubQuery() == ABlock;
+    const bool anchor = cte->SubQuery()->FirstUnionSubQuery() == ABlock;
     return fWithClauseItemsList.count(cte) ? !anchor : anchor;
 }
 
@@ -234,11 +234,11 @@ std::unique_ptr<TqvObject> TqvPrepareAndFixupVisitor::CreateParam(TastNodeBase* 
     if (qvAstCast<TSQLSubSelectStatement>(ANode) || qvAstCast<TSQLSubQuerySelectExpression>(ANode))
         param->SaveCounters();
     else if (auto* object = qvAstCast<TSQLFromObject>(ANode)) {
-        if (object->FromObj)
-            object->FromObj->Datasource = object;
+        if (object->FromObj())
+            object->FromObj()->Datasource = object;
     } else if (auto* function = qvAstCast<TSQLFromFunction>(ANode)) {
-        if (function->Name)
-            function->Name->Datasource = function;
+        if (function->Name())
+            function->Name()->Datasource = function;
     } else if (!qvAstCast<TSQLFromSource>(ANode)) {
         NoteAliasReferences(ANode, AParentNode, param.get(), parentParam);
     }
@@ -270,7 +270,7 @@ void TqvPrepareAndFixupVisitor::NoteAliasReferences(TastNodeBase* ANode, TastNod
             loadAliases();
         } else if (auto* item = qvAstCast<TSQLOrderByItem>(ANode); item && parentHasAliases) {
             QV_ASSERT(qvAstCast<TSQLOrderByClause>(AParentNode) != nullptr);
-            auto* expression = qvAstCast<TSQLExpressionColumn>(item->Expression.get());
+            auto* expression = qvAstCast<TSQLExpressionColumn>(item->Expression());
             if (expression && IsSelectListAlias(expression->Column(), AParentParam))
                 fOrderByAlias.insert(expression->Column());
         }
@@ -288,7 +288,7 @@ bool TqvPrepareAndFixupVisitor::IsSelectListAlias(
     TqvBaseSQLContext* context = AColumn->SQLContext();
     return std::any_of(items.rbegin(), items.rend(), [&](const TSQLSelectItemExpression* AItem) {
         return context->IsIdentifiersEqual(
-            static_cast<const TastTokenIdentifier*>(AItem->Alias->Alias.get()), part);
+            static_cast<const TastTokenIdentifier*>(AItem->Alias()->Alias()), part);
     });
 }
 

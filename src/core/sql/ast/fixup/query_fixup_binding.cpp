@@ -34,8 +34,9 @@ const TastTokenIdentifier* PrefixIdentifier(const TSQLQualifiedName* AName) {
 // The object's own name (the rightmost written part) of a FROM object, or null.
 const TastToken* ObjectNamePart(const TSQLFromSource* ASource) {
     const auto* object = qvAstCast<TSQLFromObject>(ASource);
-    return object && object->FromObj && object->FromObj->Count() > 0 ? object->FromObj->GetItems(0)
-                                                                     : nullptr;
+    return object && object->FromObj() && object->FromObj()->Count() > 0
+               ? object->FromObj()->GetItems(0)
+               : nullptr;
 }
 
 // The alternative-name identifier of the source's schema object, when it has one.
@@ -55,7 +56,7 @@ void RemovePrefixes(TSQLObjectColumn* AColumn, int ACount) {
 // column does not belong to the object.
 bool RemoveObjectQualifiers(TSQLObjectColumn* AColumn, const TSQLFromObject* ASource,
                             TqvBaseSyntaxProvider* AProvider) {
-    int count = AProvider->IsColumnOfDBObject(AColumn, ASource->FromObj.get());
+    int count = AProvider->IsColumnOfDBObject(AColumn, ASource->FromObj());
     if (count < 0)
         return false;
     if (AColumn->DBLink()) {
@@ -157,7 +158,7 @@ void TqvPrepareAndFixupVisitor::ResolveFromObject(TSQLFromObject* ASource,
                                                   TqvPrepareAndFixupParam* AParam) {
     ASource->SetCTEObject(nullptr);
     ASource->SetMetadataObject(nullptr);
-    TSQLDatabaseObject* name = ASource->FromObj.get();
+    TSQLDatabaseObject* name = ASource->FromObj();
     if (!name)
         return;
     TqvBaseSQLContext* context = ASource->SQLContext();
@@ -165,7 +166,7 @@ void TqvPrepareAndFixupVisitor::ResolveFromObject(TSQLFromObject* ASource,
     if (single) {
         const TSQLWithClauseItemsList& ctes = AParam->CTEItems();
         const auto cte = std::find_if(ctes.rbegin(), ctes.rend(), [&](TSQLWithClauseItem* AItem) {
-            return AItem->Name && context->CompareIdentifiers(AItem->Name.get(), single) == 0;
+            return AItem->Name() && context->CompareIdentifiers(AItem->Name(), single) == 0;
         });
         if (cte != ctes.rend())
             ASource->SetCTEObject(*cte);
@@ -182,7 +183,7 @@ void TqvPrepareAndFixupVisitor::ResolveFromObject(TSQLFromObject* ASource,
 void TqvPrepareAndFixupVisitor::ResolveFromFunction(TSQLFromFunction* ASource,
                                                     TqvPrepareAndFixupParam* AParam) {
     ASource->SetMetadataObject(nullptr);
-    TSQLDatabaseObject* name = ASource->Name.get();
+    TSQLDatabaseObject* name = ASource->Name();
     if (!name)
         return;
     TqvBaseSQLContext* context = ASource->SQLContext();

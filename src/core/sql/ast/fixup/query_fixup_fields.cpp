@@ -55,9 +55,9 @@ std::unique_ptr<TSQLAliasExpression> NameOfField(TqvBaseSQLContext* AContext,
     const auto* part =
         fieldName->Count() == 1 ? qvAstCast<TastTokenIdentifier>(fieldName->GetItems(0)) : nullptr;
     if (part)
-        name->Alias.reset(part->Clone(AContext));
+        name->SetAlias(part->Clone(AContext));
     else
-        name->Alias.reset(TastTokenIdentifier::Create(AContext, AField->NameStrNotQuoted(), false));
+        name->SetAlias(TastTokenIdentifier::Create(AContext, AField->NameStrNotQuoted(), false));
     return name;
 }
 
@@ -66,7 +66,7 @@ std::unique_ptr<TSQLAliasExpression> NameOfField(TqvBaseSQLContext* AContext,
 void TqvPrepareAndFixupVisitor::CalcSourceFields(TSQLFromSource* ASource,
                                                  const TqvPrepareAndFixupParam* AParam) {
     ASource->CalcFieldsList(AParam->CTEItems(), AParam->FROMItems(), fConnection);
-    if (const TastAliasExpressionsList* names = ASource->ColumnNamesList.get())
+    if (const TastAliasExpressionsList* names = ASource->ColumnNamesList())
         RenameFields(ASource->FieldsList(), names, names->Count());
 }
 
@@ -74,17 +74,17 @@ void TqvPrepareAndFixupVisitor::CalcCTEFields(TSQLWithClauseItem* AItem) {
     TqvMetadataFieldsList* fields = AItem->FieldsList();
     fields->Clear();
     if (TSQLSubQuerySelectExpression* first =
-            AItem->SubQuery ? AItem->SubQuery->FirstUnionSubQuery() : nullptr)
+            AItem->SubQuery() ? AItem->SubQuery()->FirstUnionSubQuery() : nullptr)
         fields->Assign(first->FieldsList());
     if (fields->Count() == 0) {
-        AItem->ColumnNamesList.reset();
+        AItem->SetColumnNamesList(nullptr);
         return;
     }
     TqvBaseSQLContext* context = AItem->SQLContext();
     const TqvBaseSyntaxProvider* provider = context->SyntaxProvider();
-    if (!AItem->ColumnNamesList && provider && provider->IsCTEColumnNamesMandatory())
-        AItem->ColumnNamesList.reset(TastAliasExpressionsList::Create(context));
-    TastAliasExpressionsList* names = AItem->ColumnNamesList.get();
+    if (!AItem->ColumnNamesList() && provider && provider->IsCTEColumnNamesMandatory())
+        AItem->SetColumnNamesList(TastAliasExpressionsList::Create(context));
+    TastAliasExpressionsList* names = AItem->ColumnNamesList();
     if (!names)
         return;
     while (names->Count() > fields->Count())
@@ -98,11 +98,11 @@ void TqvPrepareAndFixupVisitor::CalcCTEFields(TSQLWithClauseItem* AItem) {
 void TqvPrepareAndFixupVisitor::CalcBlockFields(TSQLSubQuerySelectExpression* ABlock) {
     TqvMetadataFieldsList* output = ABlock->FieldsList();
     output->Clear();
-    if (!ABlock->SelectItems)
+    if (!ABlock->SelectItems())
         return;
     TqvBaseSyntaxProvider* provider = ABlock->SQLContext()->SyntaxProvider();
-    for (int i = 0; i < ABlock->SelectItems->Count(); ++i) {
-        TSQLSelectItem* item = ABlock->SelectItems->GetItems(i);
+    for (int i = 0; i < ABlock->SelectItems()->Count(); ++i) {
+        TSQLSelectItem* item = ABlock->SelectItems()->GetItems(i);
         auto* expression = qvAstCast<TSQLSelectItemExpression>(item);
         if (!expression) {
             // Star items: the visible fields of their sources, virtual ones left out.
@@ -113,14 +113,14 @@ void TqvPrepareAndFixupVisitor::CalcBlockFields(TSQLSubQuerySelectExpression* AB
                         output->Add()->Assign(field);
             continue;
         }
-        const TastToken* alias = expression->Alias ? expression->Alias->Alias.get() : nullptr;
+        const TastToken* alias = expression->Alias() ? expression->Alias()->Alias() : nullptr;
         const auto* column =
-            qvAstCast<TSQLExpressionColumn>(StripBrackets(expression->Expression.get()));
+            qvAstCast<TSQLExpressionColumn>(StripBrackets(expression->Expression()));
         if (column && column->Column()) {
             AddColumnField(output, column->Column());
         } else {
             TqvMetadataField* field = output->Add();
-            TSQLExpressionItem* value = expression->Expression.get();
+            TSQLExpressionItem* value = expression->Expression();
             if (value && provider && provider->CalcExpressionType(value)) {
                 field->SetFieldType(value->DataType());
                 field->SetFieldTypeName(value->DataTypeName());

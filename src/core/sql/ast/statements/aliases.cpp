@@ -22,11 +22,6 @@ void BuildAsKeyword(TSQLBuilder* ABuilder, bool AGiven, TqvSkipKeywordMode AMode
 
 } // namespace
 
-void TSQLAliasObjectAlias::DeclareASTFields(TastFieldsList& AList) {
-    TastNode::DeclareASTFields(AList);
-    AList.Add(&Alias, StaticClassInfo());
-}
-
 void TSQLAliasObjectAlias::ConditionalAssign(const TastNodeBase* ASource,
                                              const TastCloneFilter& AFilter,
                                              const TastCloneMapping& AMapping) {
@@ -37,7 +32,7 @@ void TSQLAliasObjectAlias::ConditionalAssign(const TastNodeBase* ASource,
 
 void TSQLAliasObjectAlias::BuildAliasName(TSQLBuilder* ABuilder,
                                           const TSQLBuilderSelectFormat* AFormat) {
-    BuildSQLChild(Alias.get(), ABuilder, AFormat, false);
+    BuildSQLChild(fAlias.get(), ABuilder, AFormat, false);
 }
 
 void TSQLAliasObjectAlias::BuildSQLDirect(TSQLBuilder* ABuilder,
@@ -48,14 +43,9 @@ void TSQLAliasObjectAlias::BuildSQLDirect(TSQLBuilder* ABuilder,
     BuildAliasName(ABuilder, AFormat);
 }
 
-void TSQLAliasExpression::DeclareASTFields(TastFieldsList& AList) {
-    TastNode::DeclareASTFields(AList);
-    AList.Add(&Alias, StaticClassInfo());
-}
-
 void TSQLAliasExpression::BuildSQLDirect(TSQLBuilder* ABuilder,
                                          const TSQLBuilderSelectFormat* AFormat) {
-    BuildSQLChild(Alias.get(), ABuilder, AFormat, false);
+    BuildSQLChild(fAlias.get(), ABuilder, AFormat, false);
 }
 
 void TSQLAliasExpressionAlias::ConditionalAssign(const TastNodeBase* ASource,

@@ -7,9 +7,10 @@
 class TSQLAliasObjectAlias : public TastNode {
     QV_AST_CLASS(TSQLAliasObjectAlias)
 
-    // The AS keyword was given.
+    // The AS keyword was given. Ahead of the child, where it fills the padding at the end
+    // of the base.
     bool AsKeyword = false;
-    TastField<TastTokenIdentifier> Alias;
+    QV_AST_CHILDREN(TastNode, (TastTokenIdentifier, Alias))
 
     // The alias name alone, without the AS keyword.
     void BuildAliasName(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
@@ -20,20 +21,17 @@ class TSQLAliasObjectAlias : public TastNode {
 
 protected:
     using TastNode::TastNode;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 // The alias of an expression (a select item's output name, a column name of a list).
 class TSQLAliasExpression : public TastNode {
     QV_AST_CLASS(TSQLAliasExpression)
-
-    TastField<TastToken> Alias;
+    QV_AST_CHILDREN(TastNode, (TastToken, Alias))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TastNode::TastNode;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 // expression [As] alias.

@@ -27,26 +27,19 @@ TqvMetadataFieldsList* TSQLWithClauseItem::FieldsList() const {
     return qvAstOutputFields(fFieldsList, SQLContext());
 }
 
-void TSQLWithClauseItem::DeclareASTFields(TastFieldsList& AList) {
-    TastNode::DeclareASTFields(AList);
-    AList.Add(&Name, StaticClassInfo());
-    AList.Add(&ColumnNamesList, StaticClassInfo());
-    AList.Add(&SubQuery, StaticClassInfo());
-}
-
 void TSQLWithClauseItem::BuildSQLDirect(TSQLBuilder* ABuilder,
                                         const TSQLBuilderSelectFormat* AFormat) {
-    BuildSQLChild(Name.get(), ABuilder, AFormat, false);
-    if (ColumnNamesList) {
+    BuildSQLChild(fName.get(), ABuilder, AFormat, false);
+    if (fColumnNamesList) {
         ABuilder->WriteSymbol(QStringLiteral("("));
         ABuilder->AddIndent(AFormat->IndentInPart(), -1);
-        qvBuildCommaList(ColumnNamesList.get(), ABuilder, AFormat);
+        qvBuildCommaList(fColumnNamesList.get(), ABuilder, AFormat);
         ABuilder->EndIndent();
         ABuilder->WriteSymbol(QStringLiteral(")"));
     }
     ABuilder->Space(3);
     ABuilder->WriteKeywordAndSpace(QStringLiteral("As"), 3);
-    BuildSQLSubQuery(qvFieldNode(SubQuery), ABuilder, AFormat, ABuilder->CTESubQueryFormat());
+    BuildSQLSubQuery(qvFieldNode(fSubQuery), ABuilder, AFormat, ABuilder->CTESubQueryFormat());
 }
 
 TSQLWithClause::TSQLWithClause(TqvBaseSQLContext* ASQLContext)
@@ -54,16 +47,11 @@ TSQLWithClause::TSQLWithClause(TqvBaseSQLContext* ASQLContext)
     SetMinNodeClass(TSQLWithClauseItem::StaticClassInfo());
 }
 
-void TSQLWithClause::DeclareASTFields(TastFieldsList& AList) {
-    TastNodeWithList::DeclareASTFields(AList);
-    AList.Add(&Recursive, StaticClassInfo());
-}
-
 void TSQLWithClause::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteKeyword(QStringLiteral("With"));
-    if (Recursive) {
+    if (fRecursive) {
         ABuilder->Space(3);
-        Recursive->BuildSQL(ABuilder, AFormat);
+        fRecursive->BuildSQL(ABuilder, AFormat);
     }
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
     try {
@@ -112,12 +100,6 @@ void TSQLGroupByList::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 // ---- ORDER BY ----
 
-void TSQLOrderByItem::DeclareASTFields(TastFieldsList& AList) {
-    TastNode::DeclareASTFields(AList);
-    AList.Add(&Expression, StaticClassInfo());
-    AList.Add(&PostExpression, StaticClassInfo());
-}
-
 void TSQLOrderByItem::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                                         const TastCloneMapping& AMapping) {
     TastNode::ConditionalAssign(ASource, AFilter, AMapping);
@@ -145,12 +127,12 @@ void TSQLOrderByItem::BuildNullOrdering(TSQLBuilder* ABuilder, const TSQLBuilder
 
 void TSQLOrderByItem::BuildSQLDirect(TSQLBuilder* ABuilder,
                                      const TSQLBuilderSelectFormat* AFormat) {
-    BuildSQLChild(Expression.get(), ABuilder, AFormat, false);
+    BuildSQLChild(fExpression.get(), ABuilder, AFormat, false);
     BuildSortOrder(ABuilder, AFormat);
     BuildNullOrdering(ABuilder, AFormat);
-    if (PostExpression) {
+    if (fPostExpression) {
         ABuilder->Space(3);
-        PostExpression->BuildSQL(ABuilder, AFormat);
+        fPostExpression->BuildSQL(ABuilder, AFormat);
     }
 }
 
@@ -191,18 +173,12 @@ void TSQLOrderByClause::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 // ---- WINDOW ----
 
-void TSQLWindowItem::DeclareASTFields(TastFieldsList& AList) {
-    TastNode::DeclareASTFields(AList);
-    AList.Add(&Name, StaticClassInfo());
-    AList.Add(&Definition, StaticClassInfo());
-}
-
 void TSQLWindowItem::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
-    BuildSQLChild(Name.get(), ABuilder, AFormat, true);
+    BuildSQLChild(fName.get(), ABuilder, AFormat, true);
     ABuilder->WriteKeyword(QStringLiteral("As"));
     ABuilder->Space(3);
     ABuilder->WriteSymbol(QStringLiteral("("));
-    BuildSQLChild(Definition.get(), ABuilder, AFormat, false);
+    BuildSQLChild(fDefinition.get(), ABuilder, AFormat, false);
     ABuilder->WriteSymbol(QStringLiteral(")"));
 }
 

@@ -20,12 +20,10 @@ enum TSQLGroupByType { gbtNone, gbtCube, gbtRollup };
 // One common table expression: name [(columns)] As (sub-select).
 class TSQLWithClauseItem : public TastNode {
     QV_AST_CLASS(TSQLWithClauseItem)
+    QV_AST_CHILDREN(TastNode, (TastTokenIdentifier, Name),
+                    (TastAliasExpressionsList, ColumnNamesList), (TSQLSubSelectStatement, SubQuery))
 
     ~TSQLWithClauseItem() override;
-
-    TastField<TastTokenIdentifier> Name;
-    TastField<TastAliasExpressionsList> ColumnNamesList;
-    TastField<TSQLSubSelectStatement> SubQuery;
 
     // The item's output fields; empty until the fix-up pass resolves the item, and
     // never copied by assignment.
@@ -35,7 +33,6 @@ class TSQLWithClauseItem : public TastNode {
 
 protected:
     explicit TSQLWithClauseItem(TqvBaseSQLContext* ASQLContext);
-    void DeclareASTFields(TastFieldsList& AList) override;
 
 private:
     mutable std::unique_ptr<TqvMetadataFieldsList> fFieldsList; // made on first use
@@ -44,9 +41,8 @@ private:
 // With [Recursive] item, item ... ; a line break follows every comma.
 class TSQLWithClause : public TastNodeWithList {
     QV_AST_CLASS(TSQLWithClause)
-
     // The RECURSIVE word as written; null when absent.
-    TastField<TastTokenKeyword> Recursive;
+    QV_AST_CHILDREN(TastNodeWithList, (TastTokenKeyword, Recursive))
 
     TSQLWithClauseItem* GetItems(int AIndex) const { return ItemAs<TSQLWithClauseItem>(AIndex); }
 
@@ -54,7 +50,6 @@ class TSQLWithClause : public TastNodeWithList {
 
 protected:
     explicit TSQLWithClause(TqvBaseSQLContext* ASQLContext);
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 // The expressions of GROUP BY, or *, optionally as CUBE or ROLLUP.
@@ -78,9 +73,8 @@ protected:
 // expression [Desc] [Nulls First|Last] [dialect words].
 class TSQLOrderByItem : public TastNode {
     QV_AST_CLASS(TSQLOrderByItem)
+    QV_AST_CHILDREN(TastNode, (TSQLExpressionItem, Expression), (TastNodeWithList, PostExpression))
 
-    TastField<TSQLExpressionItem> Expression;
-    TastField<TastNodeWithList> PostExpression;
     TSQLOrderByOrders Sort = obAsc;
     TSQLOrderByNullOrdering NullOrdering = obnDefault;
 
@@ -93,7 +87,6 @@ class TSQLOrderByItem : public TastNode {
 
 protected:
     using TastNode::TastNode;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 // The items of ORDER BY; the statement writes the keywords around them.
@@ -125,15 +118,12 @@ protected:
 // name As (definition).
 class TSQLWindowItem : public TastNode {
     QV_AST_CLASS(TSQLWindowItem)
-
-    TastField<TastTokenIdentifier> Name;
-    TastField<TastNodeWithList> Definition;
+    QV_AST_CHILDREN(TastNode, (TastTokenIdentifier, Name), (TastNodeWithList, Definition))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TastNode::TastNode;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 // The named windows of WINDOW; the query block writes the keyword.

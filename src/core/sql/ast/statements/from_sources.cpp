@@ -47,14 +47,6 @@ TSQLFromSource::~TSQLFromSource() {
     fMetadataObject = nullptr;
 }
 
-void TSQLFromSource::DeclareASTFields(TastFieldsList& AList) {
-    TastNode::DeclareASTFields(AList);
-    AList.Add(&JoinKind, StaticClassInfo());
-    AList.Add(&JoinOn, StaticClassInfo());
-    AList.Add(&Alias, StaticClassInfo());
-    AList.Add(&ColumnNamesList, StaticClassInfo());
-}
-
 TqvMetadataObject* TSQLFromSource::MetadataObject() const {
     const TqvMetadataContainer* container = SQLContext()->MetadataContainer();
     if (!fMetadataObject || !container)
@@ -78,8 +70,8 @@ void TSQLFromSource::SetFieldsList(const TqvMetadataFieldsList* AValue) {
 
 bool TSQLFromSource::BuildColumnPrefix(TSQLBuilder* ABuilder,
                                        const TSQLBuilderSelectFormat* AFormat) {
-    if (Alias)
-        Alias->BuildAliasName(ABuilder, AFormat);
+    if (fAlias)
+        fAlias->BuildAliasName(ABuilder, AFormat);
     else
         BuildExpression(ABuilder, AFormat);
     return true;
@@ -93,27 +85,27 @@ void TSQLFromSource::BuildExpression(TSQLBuilder*, const TSQLBuilderSelectFormat
 }
 
 void TSQLFromSource::BuildAlias(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
-    if (!Alias)
+    if (!fAlias)
         return;
     ABuilder->Space(3);
-    Alias->BuildSQL(ABuilder, AFormat);
+    fAlias->BuildSQL(ABuilder, AFormat);
 }
 
 void TSQLFromSource::BuildColumnNamesList(TSQLBuilder* ABuilder,
                                           const TSQLBuilderSelectFormat* AFormat) {
-    if (!ColumnNamesList)
+    if (!fColumnNamesList)
         return;
     ABuilder->WriteSymbol(QStringLiteral("("));
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
-    qvBuildCommaList(ColumnNamesList.get(), ABuilder, AFormat);
+    qvBuildCommaList(fColumnNamesList.get(), ABuilder, AFormat);
     ABuilder->EndIndent();
     ABuilder->WriteSymbol(QStringLiteral(")"));
 }
 
 void TSQLFromSource::BuildJoinOperator(TSQLBuilder* ABuilder,
                                        const TSQLBuilderSelectFormat* AFormat) {
-    if (JoinKind)
-        JoinKind->BuildSQL(ABuilder, AFormat);
+    if (fJoinKind)
+        fJoinKind->BuildSQL(ABuilder, AFormat);
     else
         ABuilder->WriteSymbol(QStringLiteral(","));
 }
@@ -228,7 +220,7 @@ void TSQLFromGroup::BuildJoinOperatorAt(TSQLBuilder* ABuilder,
                                         TSQLFromSource* AItem, int AStart) {
     const TSQLBuilderFromClauseFormat* from = AFormat->FromClauseFormat();
     const bool dynamic = IsDynamicIndentsBuilder(ABuilder);
-    const bool comma = !AItem->JoinKind;
+    const bool comma = !AItem->JoinKind();
     if (!comma) {
         ABuilder->NewLineOrSpace(from->NewLineAfterDatasource(), 1);
     } else if (from->NewLineBeforeComma()) {
@@ -267,11 +259,11 @@ void TSQLFromGroup::BuildJoinCondition(TSQLBuilder* ABuilder,
     ABuilder->NewLineOrSpace(beforeOn && !afterSource, 1);
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     const bool brackets = provider && provider->IsBracketsInComplexJoinMandatory() &&
-                          qvAstCast<TSQLExpressionLogicalCollection>(AItem->JoinOn.get());
+                          qvAstCast<TSQLExpressionLogicalCollection>(AItem->JoinOn());
     if (brackets)
         ABuilder->WriteSymbol(QStringLiteral("("));
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
-    AItem->JoinOn->BuildSQLCosmetic(ABuilder, AFormat, from->JoinConditionFormat(), 0, false);
+    AItem->JoinOn()->BuildSQLCosmetic(ABuilder, AFormat, from->JoinConditionFormat(), 0, false);
     ABuilder->EndIndent();
     if (brackets)
         ABuilder->WriteSymbol(QStringLiteral(")"));
@@ -291,7 +283,7 @@ void TSQLFromGroup::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelec
         item->BuildSQL(ABuilder, AFormat);
         if (group)
             ABuilder->WriteSymbol(QStringLiteral(")"));
-        if (item->JoinOn)
+        if (item->JoinOn())
             BuildJoinCondition(ABuilder, AFormat, item, itemStart);
     }
 }
@@ -320,33 +312,28 @@ void TSQLFromGroup::GetMyChildren(TastNodeBaseList& AList) const {
 
 // ---- TSQLFromObject ----
 
-void TSQLFromObject::DeclareASTFields(TastFieldsList& AList) {
-    TSQLFromSource::DeclareASTFields(AList);
-    AList.Add(&FromObj, StaticClassInfo());
-}
-
 bool TSQLFromObject::BuildColumnPrefix(TSQLBuilder* ABuilder,
                                        const TSQLBuilderSelectFormat* AFormat) {
-    QV_ASSERT(FromObj);
-    if (Alias) {
-        Alias->BuildAliasName(ABuilder, AFormat);
+    QV_ASSERT(fFromObj);
+    if (Alias()) {
+        Alias()->BuildAliasName(ABuilder, AFormat);
     } else if (TastTokenIdentifier* altName = UsedAltName(MetadataObject(), ABuilder)) {
         altName->BuildSQL(ABuilder, AFormat);
     } else {
         const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
-        if (provider && provider->GetUseObjectNamesAsDefaultAliases() && FromObj->Count() > 0)
-            FromObj->GetItems(0)->BuildSQL(ABuilder, AFormat);
+        if (provider && provider->GetUseObjectNamesAsDefaultAliases() && fFromObj->Count() > 0)
+            fFromObj->GetItems(0)->BuildSQL(ABuilder, AFormat);
         else
-            FromObj->BuildQualifiedNameNamesFull(ABuilder, AFormat);
+            fFromObj->BuildQualifiedNameNamesFull(ABuilder, AFormat);
     }
     return true;
 }
 
 void TSQLFromObject::BuildColumnSuffix(TSQLBuilder* ABuilder,
                                        const TSQLBuilderSelectFormat* AFormat) {
-    if (Alias || UsedAltName(MetadataObject(), ABuilder))
+    if (Alias() || UsedAltName(MetadataObject(), ABuilder))
         return;
-    FromObj->BuildQualifiedNameDBLink(ABuilder, AFormat);
+    fFromObj->BuildQualifiedNameDBLink(ABuilder, AFormat);
 }
 
 TqvMetadataObject* TSQLFromObject::ExpandedVirtualObject(const TSQLBuilder* ABuilder) const {
@@ -358,7 +345,7 @@ TqvMetadataObject* TSQLFromObject::ExpandedVirtualObject(const TSQLBuilder* ABui
 
 void TSQLFromObject::BuildExpression(TSQLBuilder* ABuilder,
                                      const TSQLBuilderSelectFormat* AFormat) {
-    QV_ASSERT(FromObj);
+    QV_ASSERT(fFromObj);
     if (TqvMetadataObject* virtualObject = ExpandedVirtualObject(ABuilder)) {
         virtualObject->ExpressionAST()->BuildExpression(ABuilder, AFormat);
         return;
@@ -367,12 +354,12 @@ void TSQLFromObject::BuildExpression(TSQLBuilder* ABuilder,
         altName->BuildSQL(ABuilder, AFormat);
         return;
     }
-    FromObj->BuildQualifiedNameNamesFull(ABuilder, AFormat);
-    FromObj->BuildQualifiedNameDBLink(ABuilder, AFormat);
+    fFromObj->BuildQualifiedNameNamesFull(ABuilder, AFormat);
+    fFromObj->BuildQualifiedNameDBLink(ABuilder, AFormat);
 }
 
 void TSQLFromObject::BuildAlias(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
-    TqvMetadataObject* virtualObject = Alias ? nullptr : ExpandedVirtualObject(ABuilder);
+    TqvMetadataObject* virtualObject = Alias() ? nullptr : ExpandedVirtualObject(ABuilder);
     if (!virtualObject) {
         TSQLFromSource::BuildAlias(ABuilder, AFormat);
         return;
@@ -380,7 +367,7 @@ void TSQLFromObject::BuildAlias(TSQLBuilder* ABuilder, const TSQLBuilderSelectFo
     // The expansion keeps the object's name as its alias.
     TastTokenIdentifier* name = UsedAltName(virtualObject, ABuilder);
     std::unique_ptr<TSQLAliasObjectAlias> alias = TSQLAliasObjectAlias::Create(SQLContext());
-    alias->Alias.reset((name ? name : virtualObject->Name())->Clone(SQLContext()));
+    alias->SetAlias((name ? name : virtualObject->Name())->Clone(SQLContext()));
     ABuilder->Space(3);
     alias->BuildSQL(ABuilder, AFormat);
 }
@@ -389,41 +376,30 @@ void TSQLFromObject::ConditionalAssign(const TastNodeBase* ASource, const TastCl
                                        const TastCloneMapping& AMapping) {
     TSQLFromSource::ConditionalAssign(ASource, AFilter, AMapping);
     fCTEObject = nullptr;
-    if (FromObj && FromObj->Datasource)
-        FromObj->Datasource = this;
+    if (fFromObj && fFromObj->Datasource)
+        fFromObj->Datasource = this;
 }
 
 // ---- TSQLFromQuery ----
 
-void TSQLFromQuery::DeclareASTFields(TastFieldsList& AList) {
-    TSQLFromSource::DeclareASTFields(AList);
-    AList.Add(&SubQuery, StaticClassInfo());
-}
-
 bool TSQLFromQuery::BuildColumnPrefix(TSQLBuilder* ABuilder,
                                       const TSQLBuilderSelectFormat* AFormat) {
-    if (!Alias)
+    if (!Alias())
         return false;
-    Alias->BuildAliasName(ABuilder, AFormat);
+    Alias()->BuildAliasName(ABuilder, AFormat);
     return true;
 }
 
 void TSQLFromQuery::BuildExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
-    BuildSQLSubQuery(qvFieldNode(SubQuery), ABuilder, AFormat, ABuilder->FromSubQueryFormat());
+    BuildSQLSubQuery(qvFieldNode(fSubQuery), ABuilder, AFormat, ABuilder->FromSubQueryFormat());
 }
 
 // ---- TSQLFromFunction ----
 
-void TSQLFromFunction::DeclareASTFields(TastFieldsList& AList) {
-    TSQLFromSource::DeclareASTFields(AList);
-    AList.Add(&Name, StaticClassInfo());
-    AList.Add(&Params, StaticClassInfo());
-}
-
 bool TSQLFromFunction::BuildColumnPrefix(TSQLBuilder* ABuilder,
                                          const TSQLBuilderSelectFormat* AFormat) {
-    if (Alias) {
-        Alias->BuildAliasName(ABuilder, AFormat);
+    if (Alias()) {
+        Alias()->BuildAliasName(ABuilder, AFormat);
         return true;
     }
     TqvMetadataObject* object = MetadataObject();
@@ -442,23 +418,23 @@ bool TSQLFromFunction::BuildColumnPrefix(TSQLBuilder* ABuilder,
 
 void TSQLFromFunction::BuildFunctionName(TSQLBuilder* ABuilder,
                                          const TSQLBuilderSelectFormat* AFormat) {
-    QV_ASSERT(Name);
+    QV_ASSERT(fName);
     if (TastTokenIdentifier* altName = UsedAltName(MetadataObject(), ABuilder)) {
         altName->BuildSQL(ABuilder, AFormat);
         return;
     }
-    Name->BuildQualifiedNameNamesFull(ABuilder, AFormat);
-    Name->BuildQualifiedNameDBLink(ABuilder, AFormat);
+    fName->BuildQualifiedNameNamesFull(ABuilder, AFormat);
+    fName->BuildQualifiedNameDBLink(ABuilder, AFormat);
 }
 
 void TSQLFromFunction::BuildParams(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
-    const bool empty = !Params || Params->Count() == 0;
+    const bool empty = !fParams || fParams->Count() == 0;
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     if (empty && !(provider && provider->IsSupportEmptyBracketsInStoredProcs()))
         return;
     ABuilder->WriteSymbol(QStringLiteral("("));
     if (!empty)
-        qvBuildCommaList(Params.get(), ABuilder, AFormat);
+        qvBuildCommaList(fParams.get(), ABuilder, AFormat);
     ABuilder->WriteSymbol(QStringLiteral(")"));
 }
 
@@ -479,18 +455,13 @@ void TSQLFromFunction::ConditionalAssign(const TastNodeBase* ASource,
                                          const TastCloneFilter& AFilter,
                                          const TastCloneMapping& AMapping) {
     TSQLFromSource::ConditionalAssign(ASource, AFilter, AMapping);
-    if (Name)
-        Name->Datasource = this;
+    if (fName)
+        fName->Datasource = this;
 }
 
 // ---- TSQLFromNodesList ----
 
-void TSQLFromNodesList::DeclareASTFields(TastFieldsList& AList) {
-    TSQLFromSource::DeclareASTFields(AList);
-    AList.Add(&Items, StaticClassInfo());
-}
-
 void TSQLFromNodesList::BuildExpression(TSQLBuilder* ABuilder,
                                         const TSQLBuilderSelectFormat* AFormat) {
-    BuildSQLChild(Items.get(), ABuilder, AFormat, false);
+    BuildSQLChild(fItems.get(), ABuilder, AFormat, false);
 }

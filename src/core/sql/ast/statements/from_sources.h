@@ -25,14 +25,12 @@ class TSQLQualifiedName;
 // alias, its column names, the schema object it is bound to and the fields it offers.
 class TSQLFromSource : public TastNode {
     QV_AST_CLASS(TSQLFromSource)
+    QV_AST_CHILDREN(TastNode,
+                    // Null for a comma-separated source.
+                    (TSQLJoinKind, JoinKind), (TSQLExpressionItem, JoinOn),
+                    (TSQLAliasObjectAlias, Alias), (TastAliasExpressionsList, ColumnNamesList))
 
     ~TSQLFromSource() override;
-
-    // Null for a comma-separated source.
-    TastField<TSQLJoinKind> JoinKind;
-    TastField<TSQLExpressionItem> JoinOn;
-    TastField<TSQLAliasObjectAlias> Alias;
-    TastField<TastAliasExpressionsList> ColumnNamesList;
 
     // The bound schema object while the context's container still holds it, else null.
     TqvMetadataObject* MetadataObject() const;
@@ -84,7 +82,6 @@ class TSQLFromSource : public TastNode {
 
 protected:
     explicit TSQLFromSource(TqvBaseSQLContext* ASQLContext);
-    void DeclareASTFields(TastFieldsList& AList) override;
     // RestoreColumnPrefixRecursive that does not ask the source's own name.
     void RestoreColumnPrefixesExceptName(bool ARestore);
 
@@ -145,8 +142,7 @@ protected:
 // A table, view or synonym, or a reference to a common table expression.
 class TSQLFromObject : public TSQLFromSource {
     QV_AST_CLASS(TSQLFromObject)
-
-    TastField<TSQLDatabaseObject> FromObj;
+    QV_AST_CHILDREN(TSQLFromSource, (TSQLDatabaseObject, FromObj))
 
     // The common table expression this source refers to; not owned.
     TSQLWithClauseItem* CTEObject() const { return fCTEObject; }
@@ -170,7 +166,6 @@ class TSQLFromObject : public TSQLFromSource {
 
 protected:
     using TSQLFromSource::TSQLFromSource;
-    void DeclareASTFields(TastFieldsList& AList) override;
 
 private:
     // The bound schema object when it is virtual and ABuilder expands such objects.
@@ -182,8 +177,7 @@ private:
 // A derived table.
 class TSQLFromQuery : public TSQLFromSource {
     QV_AST_CLASS(TSQLFromQuery)
-
-    TastField<TSQLSubSelectStatement> SubQuery;
+    QV_AST_CHILDREN(TSQLFromSource, (TSQLSubSelectStatement, SubQuery))
 
     bool BuildColumnPrefix(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
     void BuildExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
@@ -193,15 +187,12 @@ class TSQLFromQuery : public TSQLFromSource {
 
 protected:
     using TSQLFromSource::TSQLFromSource;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 // A table function or stored procedure call.
 class TSQLFromFunction : public TSQLFromSource {
     QV_AST_CLASS(TSQLFromFunction)
-
-    TastField<TSQLDatabaseObject> Name;
-    TastField<TSQLExpressionsList> Params;
+    QV_AST_CHILDREN(TSQLFromSource, (TSQLDatabaseObject, Name), (TSQLExpressionsList, Params))
 
     // The function name alone, as one build of ABuilder.
     QString GetFunctionNameExpression(TSQLBuilder* ABuilder);
@@ -220,7 +211,6 @@ class TSQLFromFunction : public TSQLFromSource {
 
 protected:
     using TSQLFromSource::TSQLFromSource;
-    void DeclareASTFields(TastFieldsList& AList) override;
 
 private:
     // The call's parameters for a fields query: one null per parameter.
@@ -243,12 +233,10 @@ protected:
 // A dialect's source written from a node list.
 class TSQLFromNodesList : public TSQLFromSource {
     QV_AST_CLASS(TSQLFromNodesList)
-
-    TastField<TastNodeWithList> Items;
+    QV_AST_CHILDREN(TSQLFromSource, (TastNodeWithList, Items))
 
     void BuildExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLFromSource::TSQLFromSource;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };

@@ -76,7 +76,7 @@ void LoadObjectFields(TqvMetadataObject* AObject, QObject* AConnection) {
 // ---- what bound names see of their source ----
 
 TastTokenIdentifier* TSQLFromSource::AliasToken() const {
-    return Alias ? Alias->Alias.get() : nullptr;
+    return fAlias ? fAlias->Alias() : nullptr;
 }
 
 int TSQLFromSource::AddUsedObjectTo(TqvStatsObjects*) const {
@@ -107,27 +107,27 @@ void TSQLFromSource::GetPrefixTokensToCompare(std::vector<TastToken*>& AList) co
 }
 
 const TSQLDatabaseObject* TSQLFromObject::SourceName() const {
-    return FromObj.get();
+    return fFromObj.get();
 }
 
 const TSQLDatabaseObject* TSQLFromFunction::SourceName() const {
-    return Name.get();
+    return fName.get();
 }
 
 int TSQLFromObject::AddUsedObjectTo(TqvStatsObjects* AStats) const {
     if (fCTEObject)
         return AStats->AddObjects(fCTEObject->UsedDatabaseObjects());
     if (TqvMetadataObject* object = MetadataObject())
-        return AStats->AddObjectIfNotExists(object, object->FullName(), Alias.get()) ? 1 : 0;
-    if (!FromObj)
+        return AStats->AddObjectIfNotExists(object, object->FullName(), Alias()) ? 1 : 0;
+    if (!fFromObj)
         return 0;
-    return AStats->AddObjectIfNotExists(nullptr, FromObj.get(), Alias.get()) ? 1 : 0;
+    return AStats->AddObjectIfNotExists(nullptr, fFromObj.get(), Alias()) ? 1 : 0;
 }
 
 int TSQLFromFunction::AddUsedObjectTo(TqvStatsObjects* AStats) const {
-    if (!Name)
+    if (!fName)
         return 0;
-    return AStats->AddObjectIfNotExists(nullptr, Name.get(), Alias.get()) ? 1 : 0;
+    return AStats->AddObjectIfNotExists(nullptr, fName.get(), Alias()) ? 1 : 0;
 }
 
 // ---- field lists ----
@@ -168,7 +168,7 @@ void TSQLFromObject::CalcFieldsList(const TSQLWithClauseItemsList& ACTEList,
     // cannot say.
     try {
         TSQLFromSource::CalcFieldsList(ACTEList, AFromSourcesList, AConnection);
-        SetFieldStatistics(FieldsList(), nullptr, FromObj.get());
+        SetFieldStatistics(FieldsList(), nullptr, fFromObj.get());
     } catch (const std::exception& E) {
         SQLContext()->Log().Exception(QStringLiteral("TSQLFromObject.CalcFieldsList"), E);
         FieldsList()->Clear();
@@ -178,16 +178,16 @@ void TSQLFromObject::CalcFieldsList(const TSQLWithClauseItemsList& ACTEList,
 void TSQLFromFunction::TakeFieldsInto(TqvMetadataObject* AObject) const {
     AObject->SetFields(FieldsList());
     auto* procedure = dynamic_cast<TqvMetadataProcedure*>(AObject);
-    if (!procedure || !Params || Params->Count() == 0)
+    if (!procedure || !fParams || fParams->Count() == 0)
         return;
-    for (int i = 0; i < Params->Count(); ++i)
+    for (int i = 0; i < fParams->Count(); ++i)
         procedure->Parameters()->Add();
     procedure->Parameters()->SetLoaded(true);
 }
 
 QString TSQLFromFunction::NullParamsText() const {
     QStringList nulls;
-    for (int i = 0; Params && i < Params->Count(); ++i)
+    for (int i = 0; fParams && i < fParams->Count(); ++i)
         nulls << QStringLiteral("null");
     return nulls.join(QLatin1Char(','));
 }
@@ -214,13 +214,13 @@ void TSQLFromFunction::CalcFieldsList(const TSQLWithClauseItemsList&, const TSQL
         }
     }
     const bool withObject = object && object->GetFields()->Loaded();
-    SetFieldStatistics(FieldsList(), withObject ? object : nullptr, Name.get());
+    SetFieldStatistics(FieldsList(), withObject ? object : nullptr, fName.get());
 }
 
 void TSQLFromQuery::CalcFieldsList(const TSQLWithClauseItemsList&, const TSQLFromSourcesList&,
                                    QObject*) {
     FieldsList()->Clear();
-    TSQLSubQuerySelectExpression* first = SubQuery ? SubQuery->FirstUnionSubQuery() : nullptr;
+    TSQLSubQuerySelectExpression* first = fSubQuery ? fSubQuery->FirstUnionSubQuery() : nullptr;
     if (first)
         SetFieldsList(first->FieldsList());
 }

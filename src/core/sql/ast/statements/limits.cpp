@@ -18,11 +18,6 @@ QV_AST_CLASS_IMPL(TSQLSubQueryRowsClause, TSQLSubQueryTopPart)
 
 // ---- LIMIT and OFFSET ----
 
-void TSQLLimit::DeclareASTFields(TastFieldsList& AList) {
-    TastNode::DeclareASTFields(AList);
-    AList.Add(&Limit, StaticClassInfo());
-}
-
 void TSQLLimit::BuildLimitKeyword(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
     ABuilder->WriteKeyword(QStringLiteral("Limit"));
@@ -31,8 +26,8 @@ void TSQLLimit::BuildLimitKeyword(TSQLBuilder* ABuilder, const TSQLBuilderSelect
 }
 
 void TSQLLimit::BuildLimitValue(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
-    if (Limit)
-        BuildSQLChild(qvFieldNode(Limit), ABuilder, AFormat, false);
+    if (Limit())
+        BuildSQLChild(Limit(), ABuilder, AFormat, false);
     else
         ABuilder->WriteKeyword(QStringLiteral("All"));
 }
@@ -43,18 +38,13 @@ void TSQLLimit::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFor
     ABuilder->EndIndent();
 }
 
-void TSQLOffsetLimit::DeclareASTFields(TastFieldsList& AList) {
-    TSQLLimit::DeclareASTFields(AList);
-    AList.Add(&Offset, StaticClassInfo());
-}
-
 void TSQLOffsetLimit::BuildSQLDirect(TSQLBuilder* ABuilder,
                                      const TSQLBuilderSelectFormat* AFormat) {
     BuildLimitKeyword(ABuilder, AFormat);
-    BuildSQLChild(qvFieldNode(Offset), ABuilder, AFormat, false);
+    BuildSQLChild(Offset(), ABuilder, AFormat, false);
     ABuilder->WriteSymbol(QStringLiteral(","));
     ABuilder->Space(3);
-    BuildSQLChild(qvFieldNode(Limit), ABuilder, AFormat, false);
+    BuildSQLChild(Limit(), ABuilder, AFormat, false);
     ABuilder->EndIndent();
 }
 
@@ -65,13 +55,8 @@ void TSQLLimitOffset::BuildSQLDirect(TSQLBuilder* ABuilder,
     ABuilder->Space(3);
     ABuilder->WriteKeyword(QStringLiteral("Offset"));
     ABuilder->Space(3);
-    BuildSQLChild(qvFieldNode(Offset), ABuilder, AFormat, false);
+    BuildSQLChild(Offset(), ABuilder, AFormat, false);
     ABuilder->EndIndent();
-}
-
-void TSQLOffset::DeclareASTFields(TastFieldsList& AList) {
-    TastNode::DeclareASTFields(AList);
-    AList.Add(&Offset, StaticClassInfo());
 }
 
 void TSQLOffset::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
@@ -79,31 +64,21 @@ void TSQLOffset::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFo
     ABuilder->WriteKeyword(QStringLiteral("Offset"));
     ABuilder->Space(3);
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
-    BuildSQLChild(qvFieldNode(Offset), ABuilder, AFormat, false);
+    BuildSQLChild(Offset(), ABuilder, AFormat, false);
     ABuilder->EndIndent();
 }
 
 // ---- OFFSET ROWS and FETCH FIRST ----
-
-void TSQLResultOffsetClause::DeclareASTFields(TastFieldsList& AList) {
-    TastNode::DeclareASTFields(AList);
-    AList.Add(&Count, StaticClassInfo());
-}
 
 void TSQLResultOffsetClause::BuildSQLDirect(TSQLBuilder* ABuilder,
                                             const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteKeyword(QStringLiteral("Offset"));
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
     ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
-    BuildSQLChild(qvFieldNode(Count), ABuilder, AFormat, false);
+    BuildSQLChild(Count(), ABuilder, AFormat, false);
     ABuilder->Space(3);
     ABuilder->WriteKeyword(QStringLiteral("Rows"));
     ABuilder->EndIndent();
-}
-
-void TSQLFetchFirstClause::DeclareASTFields(TastFieldsList& AList) {
-    TastNode::DeclareASTFields(AList);
-    AList.Add(&Count, StaticClassInfo());
 }
 
 void TSQLFetchFirstClause::ConditionalAssign(const TastNodeBase* ASource,
@@ -121,8 +96,8 @@ void TSQLFetchFirstClause::BuildSQLDirect(TSQLBuilder* ABuilder,
     qvWriteKeywords(ABuilder, {QStringLiteral("Fetch"), QStringLiteral("First")});
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
     ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
-    if (Count) {
-        BuildSQLChild(qvFieldNode(Count), ABuilder, AFormat, true);
+    if (fCount) {
+        BuildSQLChild(Count(), ABuilder, AFormat, true);
         if (Percent) {
             ABuilder->WriteKeyword(QStringLiteral("Percent"));
             ABuilder->Space(3);
@@ -141,40 +116,29 @@ void TSQLFetchFirstClause::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 // ---- TOP, FIRST/SKIP and ROWS ----
 
-void TSQLSubQueryTopPart::DeclareASTFields(TastFieldsList& AList) {
-    TastNode::DeclareASTFields(AList);
-    AList.Add(&WithTies, StaticClassInfo());
-}
-
-void TSQLSubQueryTopRows::DeclareASTFields(TastFieldsList& AList) {
-    TSQLSubQueryTopPart::DeclareASTFields(AList);
-    AList.Add(&Count, StaticClassInfo());
-    AList.Add(&Start, StaticClassInfo());
-}
-
 void TSQLSubQueryTopRows::BuildTopCount(TSQLBuilder* ABuilder,
                                         const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteKeyword(QStringLiteral("Top"));
     ABuilder->Space(3);
-    BuildSQLChild(qvFieldNode(Count), ABuilder, AFormat, false);
+    BuildSQLChild(Count(), ABuilder, AFormat, false);
 }
 
 void TSQLSubQueryTopRows::BuildWithTies(TSQLBuilder* ABuilder,
                                         const TSQLBuilderSelectFormat* AFormat) {
-    if (!WithTies)
+    if (!WithTies())
         return;
     ABuilder->Space(3);
-    BuildSQLChild(WithTies.get(), ABuilder, AFormat, false);
+    BuildSQLChild(WithTies(), ABuilder, AFormat, false);
 }
 
 void TSQLSubQueryTopRows::BuildSQLDirect(TSQLBuilder* ABuilder,
                                          const TSQLBuilderSelectFormat* AFormat) {
     BuildTopCount(ABuilder, AFormat);
-    if (Start) {
+    if (fStart) {
         ABuilder->Space(3);
         qvWriteKeywords(ABuilder, {QStringLiteral("Start"), QStringLiteral("At")});
         ABuilder->Space(3);
-        BuildSQLChild(qvFieldNode(Start), ABuilder, AFormat, false);
+        BuildSQLChild(Start(), ABuilder, AFormat, false);
     }
     BuildWithTies(ABuilder, AFormat);
 }
@@ -192,31 +156,19 @@ void TSQLSubQueryTopWithTies::BuildSQLDirect(TSQLBuilder* ABuilder,
     qvWriteKeywords(ABuilder, {QStringLiteral("With"), QStringLiteral("Ties")});
 }
 
-void TSQLSubQueryFirstSkipClause::DeclareASTFields(TastFieldsList& AList) {
-    TSQLSubQueryTopPart::DeclareASTFields(AList);
-    AList.Add(&Count, StaticClassInfo());
-    AList.Add(&Skip, StaticClassInfo());
-}
-
 void TSQLSubQueryFirstSkipClause::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                  const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteKeyword(QStringLiteral("First"));
-    if (!Count)
+    if (!fCount)
         return;
     ABuilder->Space(3);
-    BuildSQLChild(qvFieldNode(Count), ABuilder, AFormat, false);
-    if (Skip) {
+    BuildSQLChild(Count(), ABuilder, AFormat, false);
+    if (fSkip) {
         ABuilder->Space(3);
         ABuilder->WriteKeyword(QStringLiteral("Skip"));
         ABuilder->Space(3);
-        BuildSQLChild(qvFieldNode(Skip), ABuilder, AFormat, false);
+        BuildSQLChild(Skip(), ABuilder, AFormat, false);
     }
-}
-
-void TSQLSubQueryRowsClause::DeclareASTFields(TastFieldsList& AList) {
-    TSQLSubQueryTopPart::DeclareASTFields(AList);
-    AList.Add(&Count, StaticClassInfo());
-    AList.Add(&ToBy, StaticClassInfo());
 }
 
 void TSQLSubQueryRowsClause::ConditionalAssign(const TastNodeBase* ASource,
@@ -233,13 +185,13 @@ void TSQLSubQueryRowsClause::BuildSQLDirect(TSQLBuilder* ABuilder,
                                             const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteKeyword(QStringLiteral("Rows"));
     ABuilder->Space(3);
-    BuildSQLChild(qvFieldNode(Count), ABuilder, AFormat, false);
-    if (ToBy) {
+    BuildSQLChild(Count(), ABuilder, AFormat, false);
+    if (fToBy) {
         ABuilder->Space(3);
         ABuilder->WriteKeyword(Percent ? QStringLiteral("By") : QStringLiteral("To"));
         ABuilder->Space(3);
         // Written directly: without the extender and the builder's node callbacks.
-        qvFieldNode(ToBy)->BuildSQLDirect(ABuilder, AFormat);
+        ToBy()->BuildSQLDirect(ABuilder, AFormat);
     }
     if (Percent) {
         ABuilder->Space(3);

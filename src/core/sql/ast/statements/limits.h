@@ -11,14 +11,12 @@ class TSQLExpressionItem;
 // Limit n, or Limit All without a count.
 class TSQLLimit : public TastNode {
     QV_AST_CLASS(TSQLLimit)
-
-    TastField<TSQLExpressionItem> Limit;
+    QV_AST_CHILDREN(TastNode, (TSQLExpressionItem, Limit))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TastNode::TastNode;
-    void DeclareASTFields(TastFieldsList& AList) override;
     // The break, "Limit" and a space, then the indent the descendants close.
     void BuildLimitKeyword(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
     // The limit, or "All" without one.
@@ -28,14 +26,12 @@ protected:
 // Limit offset, count.
 class TSQLOffsetLimit : public TSQLLimit {
     QV_AST_CLASS(TSQLOffsetLimit)
-
-    TastField<TSQLExpressionItem> Offset;
+    QV_AST_CHILDREN(TSQLLimit, (TSQLExpressionItem, Offset))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLLimit::TSQLLimit;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 // Limit count Offset offset.
@@ -51,34 +47,30 @@ protected:
 // Offset n (without ROWS).
 class TSQLOffset : public TastNode {
     QV_AST_CLASS(TSQLOffset)
-
-    TastField<TSQLExpressionItem> Offset;
+    QV_AST_CHILDREN(TastNode, (TSQLExpressionItem, Offset))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TastNode::TastNode;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 // Offset n Rows.
 class TSQLResultOffsetClause : public TastNode {
     QV_AST_CLASS(TSQLResultOffsetClause)
-
-    TastField<TSQLExpressionItem> Count;
+    QV_AST_CHILDREN(TastNode, (TSQLExpressionItem, Count))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TastNode::TastNode;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 // Fetch First [n [Percent]] Row(s) Only | With Ties.
 class TSQLFetchFirstClause : public TastNode {
     QV_AST_CLASS(TSQLFetchFirstClause)
+    QV_AST_CHILDREN(TastNode, (TSQLExpressionItem, Count))
 
-    TastField<TSQLExpressionItem> Count;
     bool Percent = false;
     bool WithTies = false;
 
@@ -88,7 +80,6 @@ class TSQLFetchFirstClause : public TastNode {
 
 protected:
     using TastNode::TastNode;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 class TSQLSubQueryTopWithTies;
@@ -96,26 +87,21 @@ class TSQLSubQueryTopWithTies;
 // Base of the limits written after the select mode; writes nothing itself.
 class TSQLSubQueryTopPart : public TastNode {
     QV_AST_CLASS(TSQLSubQueryTopPart)
-
-    TastField<TSQLSubQueryTopWithTies> WithTies;
+    QV_AST_CHILDREN(TastNode, (TSQLSubQueryTopWithTies, WithTies))
 
 protected:
     using TastNode::TastNode;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 // Top n [Start At s] [With Ties].
 class TSQLSubQueryTopRows : public TSQLSubQueryTopPart {
     QV_AST_CLASS(TSQLSubQueryTopRows)
-
-    TastField<TSQLExpressionItem> Count;
-    TastField<TSQLExpressionItem> Start;
+    QV_AST_CHILDREN(TSQLSubQueryTopPart, (TSQLExpressionItem, Count), (TSQLExpressionItem, Start))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLSubQueryTopPart::TSQLSubQueryTopPart;
-    void DeclareASTFields(TastFieldsList& AList) override;
     void BuildTopCount(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
     void BuildWithTies(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 };
@@ -142,24 +128,20 @@ protected:
 // First [n [Skip s]].
 class TSQLSubQueryFirstSkipClause : public TSQLSubQueryTopPart {
     QV_AST_CLASS(TSQLSubQueryFirstSkipClause)
-
-    TastField<TSQLExpressionItem> Count;
-    TastField<TSQLExpressionItem> Skip;
+    QV_AST_CHILDREN(TSQLSubQueryTopPart, (TSQLExpressionItem, Count), (TSQLExpressionItem, Skip))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLSubQueryTopPart::TSQLSubQueryTopPart;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 // Rows n [To m | By m] [Percent] [With Ties]. Its Boolean WithTies hides the inherited
 // WITH TIES node, which this clause never writes.
 class TSQLSubQueryRowsClause : public TSQLSubQueryTopPart {
     QV_AST_CLASS(TSQLSubQueryRowsClause)
+    QV_AST_CHILDREN(TSQLSubQueryTopPart, (TSQLExpressionItem, Count), (TSQLExpressionItem, ToBy))
 
-    TastField<TSQLExpressionItem> Count;
-    TastField<TSQLExpressionItem> ToBy;
     bool Percent = false;
     bool WithTies = false;
 
@@ -169,5 +151,4 @@ class TSQLSubQueryRowsClause : public TSQLSubQueryTopPart {
 
 protected:
     using TSQLSubQueryTopPart::TSQLSubQueryTopPart;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };

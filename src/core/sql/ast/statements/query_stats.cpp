@@ -112,7 +112,7 @@ bool TqvStatsObjects::AddObjectIfNotExists(TqvMetadataObject* AMetadataObject,
     const bool appended = entry == nullptr;
     if (appended)
         entry = AddObject(AMetadataObject, AName);
-    const TastTokenIdentifier* alias = AAlias ? AAlias->Alias.get() : nullptr;
+    const TastTokenIdentifier* alias = AAlias ? AAlias->Alias() : nullptr;
     if (alias && !alias->IsEmpty() && entry->Aliases()->FindByIdToken(alias) < 0)
         entry->Aliases()->Add(alias->Clone(fSQLContext));
     return appended;

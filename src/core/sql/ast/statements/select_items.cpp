@@ -26,60 +26,49 @@ void TSQLSelectItemAllColumns::BuildSQLDirect(TSQLBuilder* ABuilder,
     ABuilder->WriteSymbol(QStringLiteral("*"));
 }
 
-void TSQLSelectItemAllTableColumns::DeclareASTFields(TastFieldsList& AList) {
-    TSQLSelectItem::DeclareASTFields(AList);
-    AList.Add(&DatabaseObject, StaticClassInfo());
-}
-
 void TSQLSelectItemAllTableColumns::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {
-    if (!DatabaseObject)
+    if (!fDatabaseObject)
         return;
-    TSQLFromSource* source = DatabaseObject->Datasource;
+    TSQLFromSource* source = fDatabaseObject->Datasource;
     if (source)
         source->BuildColumnPrefix(ABuilder, AFormat);
     else
-        DatabaseObject->BuildSQL(ABuilder, AFormat);
+        fDatabaseObject->BuildSQL(ABuilder, AFormat);
     ABuilder->WriteSymbol(QStringLiteral(".*"));
     if (source)
         source->BuildColumnSuffix(ABuilder, AFormat);
 }
 
-void TSQLSelectItemExpression::DeclareASTFields(TastFieldsList& AList) {
-    TSQLSelectItem::DeclareASTFields(AList);
-    AList.Add(&Alias, StaticClassInfo());
-    AList.Add(&Expression, StaticClassInfo());
-}
-
 void TSQLSelectItemExpression::BuildSQLDirect(TSQLBuilder* ABuilder,
                                               const TSQLBuilderSelectFormat* AFormat) {
-    const bool equalsForm = qvAstCast<TSQLAliasEqualsExpression>(Alias.get()) != nullptr;
+    const bool equalsForm = qvAstCast<TSQLAliasEqualsExpression>(fAlias.get()) != nullptr;
     if (equalsForm) {
-        Alias->BuildSQL(ABuilder, AFormat);
+        fAlias->BuildSQL(ABuilder, AFormat);
         ABuilder->Space(3);
         ABuilder->WriteSymbol(QStringLiteral("="));
         ABuilder->Space(3);
     }
-    BuildSQLChild(qvFieldNode(Expression), ABuilder, AFormat, false);
-    if (Alias && !equalsForm) {
+    BuildSQLChild(qvFieldNode(fExpression), ABuilder, AFormat, false);
+    if (fAlias && !equalsForm) {
         ABuilder->Space(3);
-        Alias->BuildSQL(ABuilder, AFormat);
-    } else if (!Alias && Expression && ABuilder->ExpandVirtualFields()) {
+        fAlias->BuildSQL(ABuilder, AFormat);
+    } else if (!fAlias && fExpression && ABuilder->ExpandVirtualFields()) {
         BuildVirtualFieldAlias(ABuilder, AFormat);
     }
 }
 
 const TastToken* TSQLSelectItemExpression::NameToken() const {
-    if (Alias && Alias->Alias)
-        return Alias->Alias.get();
-    const auto* column = qvAstCast<TSQLExpressionColumn>(StripBrackets(Expression.get()));
+    if (fAlias && fAlias->Alias())
+        return fAlias->Alias();
+    const auto* column = qvAstCast<TSQLExpressionColumn>(StripBrackets(fExpression.get()));
     const TSQLObjectColumn* reference = column ? column->Column() : nullptr;
     return reference && reference->Count() > 0 ? reference->GetItems(0) : nullptr;
 }
 
 void TSQLSelectItemExpression::BuildVirtualFieldAlias(TSQLBuilder* ABuilder,
                                                       const TSQLBuilderSelectFormat* AFormat) {
-    const auto* column = qvAstCast<TSQLExpressionColumn>(StripBrackets(Expression.get()));
+    const auto* column = qvAstCast<TSQLExpressionColumn>(StripBrackets(fExpression.get()));
     const TSQLObjectColumn* reference = column ? column->Column() : nullptr;
     const TqvMetadataField* field =
         reference && reference->Datasource() ? reference->MetadataField() : nullptr;
@@ -92,9 +81,9 @@ void TSQLSelectItemExpression::BuildVirtualFieldAlias(TSQLBuilder* ABuilder,
         TSQLAliasExpressionAlias::Create(SQLContext());
     alias->AsKeyword = true;
     if (const auto* identifier = qvAstCast<TastTokenIdentifier>(name->GetItems(0)))
-        alias->Alias.reset(identifier->Clone(SQLContext()));
+        alias->SetAlias(identifier->Clone(SQLContext()));
     else
-        alias->Alias.reset(TastTokenIdentifier::Create(SQLContext(), field->NameStrNotQuoted()));
+        alias->SetAlias(TastTokenIdentifier::Create(SQLContext(), field->NameStrNotQuoted()));
     ABuilder->Space(3);
     alias->BuildSQL(ABuilder, AFormat);
 }

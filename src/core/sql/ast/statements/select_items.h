@@ -27,22 +27,18 @@ protected:
 // t.* ; written through the bound FROM source's column prefix when there is one.
 class TSQLSelectItemAllTableColumns : public TSQLSelectItem {
     QV_AST_CLASS(TSQLSelectItemAllTableColumns)
-
-    TastField<TSQLDatabaseObject> DatabaseObject;
+    QV_AST_CHILDREN(TSQLSelectItem, (TSQLDatabaseObject, DatabaseObject))
 
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLSelectItem::TSQLSelectItem;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 // expression [[As] alias], or alias = expression.
 class TSQLSelectItemExpression : public TSQLSelectItem {
     QV_AST_CLASS(TSQLSelectItemExpression)
-
-    TastField<TSQLAliasExpression> Alias;
-    TastField<TSQLExpressionItem> Expression;
+    QV_AST_CHILDREN(TSQLSelectItem, (TSQLAliasExpression, Alias), (TSQLExpressionItem, Expression))
 
     // The token naming the item's output column: its alias, else the name part of a
     // column expression (brackets looked through); null for an unnamed expression.
@@ -54,7 +50,6 @@ class TSQLSelectItemExpression : public TSQLSelectItem {
 
 protected:
     using TSQLSelectItem::TSQLSelectItem;
-    void DeclareASTFields(TastFieldsList& AList) override;
 
 private:
     void BuildVirtualFieldAlias(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);

@@ -191,19 +191,11 @@ void TSQLSubQueryExpressions::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 // ---- TSQLSubSelectStatement ----
 
-void TSQLSubSelectStatement::DeclareASTFields(TastFieldsList& AList) {
-    TSQLSubQueryExpressions::DeclareASTFields(AList);
-    AList.Add(&WithClause, StaticClassInfo());
-    AList.Add(&OrderBy, StaticClassInfo());
-    AList.Add(&ResultOffset, StaticClassInfo());
-    AList.Add(&FetchFirst, StaticClassInfo());
-}
-
 void TSQLSubSelectStatement::BuildWithClause(TSQLBuilder* ABuilder,
                                              const TSQLBuilderSelectFormat* AFormat) {
-    if (!WithClause)
+    if (!fWithClause)
         return;
-    WithClause->BuildSQL(ABuilder, AFormat);
+    fWithClause->BuildSQL(ABuilder, AFormat);
     ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
 }
 
@@ -214,17 +206,17 @@ void TSQLSubSelectStatement::BuildSelects(TSQLBuilder* ABuilder,
 
 void TSQLSubSelectStatement::BuildOrderByClause(TSQLBuilder* ABuilder,
                                                 const TSQLBuilderSelectFormat* AFormat) {
-    qvBuildOrderByPart(OrderBy.get(), ABuilder, AFormat);
+    qvBuildOrderByPart(fOrderBy.get(), ABuilder, AFormat);
 }
 
 void TSQLSubSelectStatement::BuildResultOffsetClause(TSQLBuilder* ABuilder,
                                                      const TSQLBuilderSelectFormat* AFormat) {
-    qvBuildTrailingPart(ResultOffset.get(), ABuilder, AFormat);
+    qvBuildTrailingPart(fResultOffset.get(), ABuilder, AFormat);
 }
 
 void TSQLSubSelectStatement::BuildFetchFirstClause(TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {
-    qvBuildTrailingPart(FetchFirst.get(), ABuilder, AFormat);
+    qvBuildTrailingPart(fFetchFirst.get(), ABuilder, AFormat);
 }
 
 void TSQLSubSelectStatement::BuildSQLDirect(TSQLBuilder* ABuilder,
@@ -350,20 +342,6 @@ TqvMetadataFieldsList* TSQLSubQuerySelectExpression::FieldsList() const {
     return qvAstOutputFields(fFieldsList, SQLContext());
 }
 
-void TSQLSubQuerySelectExpression::DeclareASTFields(TastFieldsList& AList) {
-    TSQLSubQueryExpression::DeclareASTFields(AList);
-    AList.Add(&SelectMode, StaticClassInfo());
-    AList.Add(&SelectItems, StaticClassInfo());
-    AList.Add(&From, StaticClassInfo());
-    AList.Add(&Where, StaticClassInfo());
-    AList.Add(&GroupBy, StaticClassInfo());
-    AList.Add(&Having, StaticClassInfo());
-    AList.Add(&Window, StaticClassInfo());
-    AList.Add(&OrderBy, StaticClassInfo());
-    AList.Add(&ResultOffset, StaticClassInfo());
-    AList.Add(&FetchFirst, StaticClassInfo());
-}
-
 void TSQLSubQuerySelectExpression::BuildSelectList(TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteKeyword(QStringLiteral("Select"));
@@ -377,24 +355,24 @@ void TSQLSubQuerySelectExpression::BuildSelectList(TSQLBuilder* ABuilder,
 
 void TSQLSubQuerySelectExpression::BuildSelectMode(TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {
-    if (!SelectMode)
+    if (!fSelectMode)
         return;
     ABuilder->Space(3);
-    SelectMode->BuildSQL(ABuilder, AFormat);
+    fSelectMode->BuildSQL(ABuilder, AFormat);
 }
 
 void TSQLSubQuerySelectExpression::BuildSelectListItems(TSQLBuilder* ABuilder,
                                                         const TSQLBuilderSelectFormat* AFormat) {
-    if (!SelectItems || SelectItems->Count() == 0)
+    if (!fSelectItems || fSelectItems->Count() == 0)
         return;
     if (!AFormat->NewLineAfterPartKeywords())
         ABuilder->Space(3);
-    qvBuildSeparatedList(SelectItems.get(), ABuilder, AFormat, AFormat->SelectListFormat());
+    qvBuildSeparatedList(fSelectItems.get(), ABuilder, AFormat, AFormat->SelectListFormat());
 }
 
 void TSQLSubQuerySelectExpression::BuildFromClause(TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {
-    if (!From)
+    if (!fFrom)
         return;
     ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 0);
     ABuilder->WriteKeyword(QStringLiteral("From"));
@@ -403,7 +381,7 @@ void TSQLSubQuerySelectExpression::BuildFromClause(TSQLBuilder* ABuilder,
     else
         ABuilder->AddIndent(AFormat->IndentInPart(), -1);
     ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
-    From->BuildSQL(ABuilder, AFormat);
+    fFrom->BuildSQL(ABuilder, AFormat);
     ABuilder->EndIndent();
 }
 
@@ -428,53 +406,53 @@ void BuildConditionPart(TSQLExpressionItem* ACondition, const QString& AKeyword,
 
 void TSQLSubQuerySelectExpression::BuildWhereClause(TSQLBuilder* ABuilder,
                                                     const TSQLBuilderSelectFormat* AFormat) {
-    BuildConditionPart(Where.get(), QStringLiteral("Where"), 0, AFormat->WhereFormat(), ABuilder,
+    BuildConditionPart(fWhere.get(), QStringLiteral("Where"), 0, AFormat->WhereFormat(), ABuilder,
                        AFormat);
 }
 
 void TSQLSubQuerySelectExpression::BuildGroupByClause(TSQLBuilder* ABuilder,
                                                       const TSQLBuilderSelectFormat* AFormat) {
-    if (!GroupBy)
+    if (!fGroupBy)
         return;
     ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
-    GroupBy->BuildGroupByKeywords(ABuilder, AFormat);
+    fGroupBy->BuildGroupByKeywords(ABuilder, AFormat);
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
     ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
-    GroupBy->BuildSQL(ABuilder, AFormat);
+    fGroupBy->BuildSQL(ABuilder, AFormat);
     ABuilder->EndIndent();
 }
 
 void TSQLSubQuerySelectExpression::BuildHavingClause(TSQLBuilder* ABuilder,
                                                      const TSQLBuilderSelectFormat* AFormat) {
-    BuildConditionPart(Having.get(), QStringLiteral("Having"), 1, AFormat->HavingFormat(), ABuilder,
-                       AFormat);
+    BuildConditionPart(fHaving.get(), QStringLiteral("Having"), 1, AFormat->HavingFormat(),
+                       ABuilder, AFormat);
 }
 
 void TSQLSubQuerySelectExpression::BuildWindowClause(TSQLBuilder* ABuilder,
                                                      const TSQLBuilderSelectFormat* AFormat) {
-    if (!Window)
+    if (!fWindow)
         return;
     ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
-    Window->BuildWindowKeyword(ABuilder, AFormat);
+    fWindow->BuildWindowKeyword(ABuilder, AFormat);
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
     ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
-    Window->BuildWindowList(ABuilder, AFormat, AFormat->WindowFormat());
+    fWindow->BuildWindowList(ABuilder, AFormat, AFormat->WindowFormat());
     ABuilder->EndIndent();
 }
 
 void TSQLSubQuerySelectExpression::BuildOrderByClause(TSQLBuilder* ABuilder,
                                                       const TSQLBuilderSelectFormat* AFormat) {
-    qvBuildOrderByPart(OrderBy.get(), ABuilder, AFormat);
+    qvBuildOrderByPart(fOrderBy.get(), ABuilder, AFormat);
 }
 
 void TSQLSubQuerySelectExpression::BuildResultOffsetClause(TSQLBuilder* ABuilder,
                                                            const TSQLBuilderSelectFormat* AFormat) {
-    qvBuildTrailingPart(ResultOffset.get(), ABuilder, AFormat);
+    qvBuildTrailingPart(fResultOffset.get(), ABuilder, AFormat);
 }
 
 void TSQLSubQuerySelectExpression::BuildFetchFirstClause(TSQLBuilder* ABuilder,
                                                          const TSQLBuilderSelectFormat* AFormat) {
-    qvBuildTrailingPart(FetchFirst.get(), ABuilder, AFormat);
+    qvBuildTrailingPart(fFetchFirst.get(), ABuilder, AFormat);
 }
 
 void TSQLSubQuerySelectExpression::BuildSQLDirect(TSQLBuilder* ABuilder,

@@ -81,11 +81,9 @@ private:
 // statement-level ORDER BY, OFFSET and FETCH FIRST.
 class TSQLSubSelectStatement : public TSQLSubQueryExpressions {
     QV_AST_CLASS(TSQLSubSelectStatement)
-
-    TastField<TSQLWithClause> WithClause;
-    TastField<TSQLOrderByClause> OrderBy;
-    TastField<TSQLResultOffsetClause> ResultOffset;
-    TastField<TSQLFetchFirstClause> FetchFirst;
+    QV_AST_CHILDREN(TSQLSubQueryExpressions, (TSQLWithClause, WithClause),
+                    (TSQLOrderByClause, OrderBy), (TSQLResultOffsetClause, ResultOffset),
+                    (TSQLFetchFirstClause, FetchFirst))
 
     void BuildWithClause(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
     void BuildSelects(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
@@ -99,7 +97,6 @@ class TSQLSubSelectStatement : public TSQLSubQueryExpressions {
 
 protected:
     using TSQLSubQueryExpressions::TSQLSubQueryExpressions;
-    void DeclareASTFields(TastFieldsList& AList) override;
 };
 
 // The root statement of a tree; written inside one global indent.
@@ -158,19 +155,14 @@ protected:
 // [Order By] [Offset] [Fetch First].
 class TSQLSubQuerySelectExpression : public TSQLSubQueryExpression {
     QV_AST_CLASS(TSQLSubQuerySelectExpression)
+    QV_AST_CHILDREN(TSQLSubQueryExpression, (TSQLSubQuerySelectMode, SelectMode),
+                    (TSQLSelectItems, SelectItems), (TSQLFromClause, From),
+                    (TSQLExpressionItem, Where), (TSQLGroupByList, GroupBy),
+                    (TSQLExpressionItem, Having), (TSQLWindowClause, Window),
+                    (TSQLOrderByClause, OrderBy), (TSQLResultOffsetClause, ResultOffset),
+                    (TSQLFetchFirstClause, FetchFirst))
 
     ~TSQLSubQuerySelectExpression() override;
-
-    TastField<TSQLSubQuerySelectMode> SelectMode;
-    TastField<TSQLSelectItems> SelectItems;
-    TastField<TSQLFromClause> From;
-    TastField<TSQLExpressionItem> Where;
-    TastField<TSQLGroupByList> GroupBy;
-    TastField<TSQLExpressionItem> Having;
-    TastField<TSQLWindowClause> Window;
-    TastField<TSQLOrderByClause> OrderBy;
-    TastField<TSQLResultOffsetClause> ResultOffset;
-    TastField<TSQLFetchFirstClause> FetchFirst;
 
     // The block's output fields; filled by the fix-up pass, never copied.
     TqvMetadataFieldsList* FieldsList() const;
@@ -197,7 +189,6 @@ class TSQLSubQuerySelectExpression : public TSQLSubQueryExpression {
 
 protected:
     explicit TSQLSubQuerySelectExpression(TqvBaseSQLContext* ASQLContext);
-    void DeclareASTFields(TastFieldsList& AList) override;
 
 private:
     mutable std::unique_ptr<TqvMetadataFieldsList> fFieldsList; // made on first use

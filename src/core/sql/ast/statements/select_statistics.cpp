@@ -5,6 +5,7 @@
 #include "core/metadata/metadata_field.h"
 #include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/expressions/expression_utils.h"
+#include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/query_stats.h"
@@ -35,12 +36,12 @@ bool IsColumnExpression(TSQLExpressionItem* AExpression) {
 
 int TSQLSubSelectStatement::CalcStatisticsRecursive() {
     int added = 0;
-    if (WithClause)
-        added += WithClause->CalcStatisticsRecursive();
+    if (fWithClause)
+        added += fWithClause->CalcStatisticsRecursive();
     TastNodeBaseList children;
     GetMyChildren(children);
     for (TastNodeBase* child : children)
-        if (child != WithClause.get())
+        if (child != fWithClause.get())
             added += child->CalcStatisticsRecursive();
     return added + CalcStatistics();
 }
@@ -48,13 +49,13 @@ int TSQLSubSelectStatement::CalcStatisticsRecursive() {
 TSQLFromSourcesList
 TSQLSubQuerySelectExpression::GetStarItemSources(const TSQLSelectItem* AItem) const {
     TSQLFromSourcesList sources;
-    if (!From)
+    if (!fFrom)
         return sources;
     if (const auto* table = qvAstCast<TSQLSelectItemAllTableColumns>(AItem)) {
-        if (table->DatabaseObject && table->DatabaseObject->Datasource)
-            sources.push_back(table->DatabaseObject->Datasource);
+        if (table->DatabaseObject() && table->DatabaseObject()->Datasource)
+            sources.push_back(table->DatabaseObject()->Datasource);
     } else if (qvAstCast<TSQLSelectItemAllColumns>(AItem)) {
-        From->GetSourcesFlattened(sources);
+        fFrom->GetSourcesFlattened(sources);
     }
     return sources;
 }
@@ -66,11 +67,11 @@ int TSQLSubQuerySelectExpression::CalcStatistics() {
         TqvMetadataFieldsList* fields = FieldsList();
         return APosition < fields->Count() ? fields->GetItems(APosition) : nullptr;
     };
-    for (int i = 0; SelectItems && i < SelectItems->Count(); ++i) {
-        TSQLSelectItem* item = SelectItems->GetItems(i);
+    for (int i = 0; fSelectItems && i < fSelectItems->Count(); ++i) {
+        TSQLSelectItem* item = fSelectItems->GetItems(i);
         if (auto* expression = qvAstCast<TSQLSelectItemExpression>(item)) {
             TqvMetadataField* field = outputField(position++);
-            if (field && (expression->Alias || IsColumnExpression(expression->Expression.get())))
+            if (field && (expression->Alias() || IsColumnExpression(expression->Expression())))
                 added += MergeInto(field, item->UsedDatabaseObjects(),
                                    item->UsedDatabaseObjectColumns());
             continue;

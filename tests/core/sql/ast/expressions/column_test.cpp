@@ -12,15 +12,15 @@ protected:
         auto source = TSQLFromObject::Create(Context());
         auto name = TSQLDatabaseObject::Create(Context());
         name->AddName(AName, false);
-        source->FromObj.reset(std::move(name));
+        source->SetFromObj(std::move(name));
         if (!AAlias.isEmpty())
             SetAlias(source.get(), AAlias);
         return source;
     }
     void SetAlias(TSQLFromSource* ASource, const QString& AAlias) {
         auto alias = TSQLAliasObjectAlias::Create(Context());
-        alias->Alias.reset(TastTokenIdentifier::Create(Context(), AAlias, false));
-        ASource->Alias.reset(std::move(alias));
+        alias->SetAlias(TastTokenIdentifier::Create(Context(), AAlias, false));
+        ASource->SetAlias(std::move(alias));
     }
     std::unique_ptr<TSQLObjectColumn> Column(std::initializer_list<QString> AParts,
                                              TSQLFromSource* ASource = nullptr) {

@@ -12,28 +12,28 @@ protected:
     std::unique_ptr<TSQLOrderByItem> OrderItem(const char* AName, TSQLOrderByOrders ASort,
                                                TSQLOrderByNullOrdering ANulls) {
         auto item = TSQLOrderByItem::Create(Context());
-        item->Expression.reset(Id(AName));
+        item->SetExpression(Id(AName));
         item->Sort = ASort;
         item->NullOrdering = ANulls;
         return item;
     }
     std::unique_ptr<TSQLWithClauseItem> Cte(const char* AName) {
         auto item = TSQLWithClauseItem::Create(Context());
-        item->Name.reset(TastTokenIdentifier::Create(Context(), AName, false));
+        item->SetName(TastTokenIdentifier::Create(Context(), AName, false));
         auto statement = TSQLSubSelectStatement::Create(Context());
         auto block = TSQLSubQuerySelectExpression::Create(Context());
-        block->SelectItems.reset(TSQLSelectItems::Create(Context()));
-        block->SelectItems->Add(TSQLSelectItemAllColumns::Create(Context()));
+        block->SetSelectItems(TSQLSelectItems::Create(Context()));
+        block->SelectItems()->Add(TSQLSelectItemAllColumns::Create(Context()));
         statement->Add(std::move(block));
-        item->SubQuery.reset(std::move(statement));
+        item->SetSubQuery(std::move(statement));
         return item;
     }
 };
 
 TEST_F(ClausesTest, OrderByItemsWriteSortAndNullOrdering) {
     auto withPost = OrderItem("c", obAsc, obnDefault);
-    withPost->PostExpression.reset(TastNodeWithList::Create(Context()));
-    withPost->PostExpression->Keyword("Collate").Space(3).Keyword("X");
+    withPost->SetPostExpression(TastNodeWithList::Create(Context()));
+    withPost->PostExpression()->Keyword("Collate").Space(3).Keyword("X");
 
     std::vector<std::pair<const char*, std::unique_ptr<TastNode>>> cases;
     cases.emplace_back("a", OrderItem("a", obAsc, obnDefault));
@@ -80,13 +80,13 @@ TEST_F(ClausesTest, GroupByListsWithCubeRollupAndStar) {
 TEST_F(ClausesTest, WithClauseBreaksAfterEveryComma) {
     auto with = TSQLWithClause::Create(Context());
     auto recursive = TastTokenKeyword::Create(Context(), "Recursive");
-    with->Recursive.reset(std::move(recursive));
+    with->SetRecursive(std::move(recursive));
     auto first = Cte("a");
-    first->ColumnNamesList.reset(TastAliasExpressionsList::Create(Context()));
+    first->SetColumnNamesList(TastAliasExpressionsList::Create(Context()));
     for (const char* name : {"x", "y"}) {
         auto alias = TSQLAliasExpression::Create(Context());
-        alias->Alias.reset(TastTokenIdentifier::Create(Context(), name, false));
-        first->ColumnNamesList->Add(std::move(alias));
+        alias->SetAlias(TastTokenIdentifier::Create(Context(), name, false));
+        first->ColumnNamesList()->Add(std::move(alias));
     }
     with->Add(std::move(first));
     with->Add(Cte("b"));
@@ -101,16 +101,16 @@ TEST_F(ClausesTest, WithClauseBreaksAfterEveryComma) {
     TastNodeBaseList children;
     with->GetMyChildren(children);
     ASSERT_EQ(children.size(), 3u);
-    EXPECT_EQ(children[2], with->Recursive.get());
+    EXPECT_EQ(children[2], with->Recursive());
 }
 
 TEST_F(ClausesTest, WindowItemsAndList) {
     auto clause = TSQLWindowClause::Create(Context());
     for (const char* name : {"w1", "w2"}) {
         auto item = TSQLWindowItem::Create(Context());
-        item->Name.reset(TastTokenIdentifier::Create(Context(), name, false));
-        item->Definition.reset(TastNodeWithList::Create(Context()));
-        item->Definition->Keyword("Order").Space(3).Keyword("By").Space(3).Symbol("x");
+        item->SetName(TastTokenIdentifier::Create(Context(), name, false));
+        item->SetDefinition(TastNodeWithList::Create(Context()));
+        item->Definition()->Keyword("Order").Space(3).Keyword("By").Space(3).Symbol("x");
         clause->Add(std::move(item));
     }
     ExpectTextAndCopies(clause->GetItems(0), "w1 As (Order By x)");

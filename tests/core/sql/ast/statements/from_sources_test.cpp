@@ -17,12 +17,12 @@ class FromSourcesTest : public StatementTest {
 protected:
     std::unique_ptr<TSQLFromObject> Table(const char* AName, const char* AAlias = nullptr) {
         auto source = TSQLFromObject::Create(Context());
-        source->FromObj.reset(Obj({AName}));
-        source->FromObj->Datasource = source.get();
+        source->SetFromObj(Obj({AName}));
+        source->FromObj()->Datasource = source.get();
         if (AAlias) {
             auto alias = TSQLAliasObjectAlias::Create(Context());
-            alias->Alias.reset(TastTokenIdentifier::Create(Context(), AAlias, false));
-            source->Alias.reset(std::move(alias));
+            alias->SetAlias(TastTokenIdentifier::Create(Context(), AAlias, false));
+            source->SetAlias(std::move(alias));
         }
         return source;
     }
@@ -30,8 +30,8 @@ protected:
     std::unique_ptr<TSQLFromObject> Joined(const char* AName,
                                            std::unique_ptr<TSQLExpressionItem> AOn) {
         auto source = Table(AName);
-        source->JoinKind.reset(TKind::Create(Context()));
-        source->JoinOn.reset(std::move(AOn));
+        source->SetJoinKind(TKind::Create(Context()));
+        source->SetJoinOn(std::move(AOn));
         return source;
     }
     std::unique_ptr<TSQLFromClause> Group(std::vector<std::unique_ptr<TSQLFromSource>> AItems) {
@@ -73,9 +73,9 @@ TEST_F(FromSourcesTest, InnerJoinWritesItsKeywordsByTheBuilderMode) {
 
 TEST_F(FromSourcesTest, JoinTreesOfEveryShape) {
     auto nested = Group(Table("B"), Joined<TSQLJoinKindLeft>("C", Id("x")));
-    nested->JoinKind.reset(TSQLJoinKindCross::Create(Context()));
+    nested->SetJoinKind(TSQLJoinKindCross::Create(Context()));
     auto exceptionJoin = Joined<TSQLJoinKindLeft>("B", Id("x"));
-    static_cast<TSQLJoinKindLeft*>(exceptionJoin->JoinKind.get())->Exception = true;
+    static_cast<TSQLJoinKindLeft*>(exceptionJoin->JoinKind())->Exception = true;
 
     std::vector<std::pair<const char*, std::unique_ptr<TSQLFromClause>>> cases;
     cases.emplace_back("A, B t", Group(Table("A"), Table("B", "t")));
@@ -110,7 +110,7 @@ TEST_F(FromSourcesTest, ColumnPrefixesOfEachSource) {
     auto aliased = Table("T", "t");
     EXPECT_EQ(Prefix(aliased.get()), "t");
     auto plain = Table("T");
-    plain->FromObj->SetDBLink(Obj({"link"}));
+    plain->FromObj()->SetDBLink(Obj({"link"}));
     EXPECT_EQ(Prefix(plain.get()), "T");
     Builder()->BeginBuild();
     plain->BuildColumnSuffix(Builder(), Builder()->MainQueryFormat());
@@ -118,52 +118,52 @@ TEST_F(FromSourcesTest, ColumnPrefixesOfEachSource) {
     EXPECT_EQ(Builder()->Result(), "@link");
 
     auto derived = TSQLFromQuery::Create(Context());
-    derived->SubQuery.reset(TSQLSubSelectStatement::Create(Context()));
+    derived->SetSubQuery(TSQLSubSelectStatement::Create(Context()));
     EXPECT_EQ(Prefix(derived.get(), &written), "");
     EXPECT_FALSE(written);
 
     auto function = TSQLFromFunction::Create(Context());
-    function->Name.reset(Obj({"f"}));
+    function->SetName(Obj({"f"}));
     EXPECT_EQ(Prefix(function.get(), &written), "");
     EXPECT_FALSE(written);
 }
 
 TEST_F(FromSourcesTest, SourcesWriteThemselvesWithAliasAndColumnNames) {
     auto withColumns = Table("T", "t");
-    withColumns->ColumnNamesList.reset(TastAliasExpressionsList::Create(Context()));
+    withColumns->SetColumnNamesList(TastAliasExpressionsList::Create(Context()));
     for (const char* name : {"a", "b"}) {
         auto alias = TSQLAliasExpression::Create(Context());
-        alias->Alias.reset(TastTokenIdentifier::Create(Context(), name, false));
-        withColumns->ColumnNamesList->Add(std::move(alias));
+        alias->SetAlias(TastTokenIdentifier::Create(Context(), name, false));
+        withColumns->ColumnNamesList()->Add(std::move(alias));
     }
     ExpectTextAndCopies(withColumns.get(), "T t(a, b)");
 
     auto function = TSQLFromFunction::Create(Context());
-    function->Name.reset(Obj({"s", "f"}));
+    function->SetName(Obj({"s", "f"}));
     ExpectTextAndCopies(function.get(), "s.f()");
     Provider()->EmptyBracketsInStoredProcs = false;
     EXPECT_EQ(Text(function.get()), "s.f");
-    function->Params.reset(TSQLExpressionsList::Create(Context()));
-    function->Params->Add(Num("1"));
-    function->Params->Add(Num("2"));
+    function->SetParams(TSQLExpressionsList::Create(Context()));
+    function->Params()->Add(Num("1"));
+    function->Params()->Add(Num("2"));
     ExpectTextAndCopies(function.get(), "s.f(1, 2)");
     EXPECT_EQ(function->GetFunctionNameExpression(Builder()), "s.f");
 
     auto nodes = TSQLFromNodesList::Create(Context());
-    nodes->Items.reset(TastNodeWithList::Create(Context()));
-    nodes->Items->Keyword("Dual");
+    nodes->SetItems(TastNodeWithList::Create(Context()));
+    nodes->Items()->Keyword("Dual");
     ExpectTextAndCopies(nodes.get(), "Dual");
 
     auto derived = TSQLFromQuery::Create(Context());
     auto statement = TSQLSubSelectStatement::Create(Context());
     auto block = TSQLSubQuerySelectExpression::Create(Context());
-    block->SelectItems.reset(TSQLSelectItems::Create(Context()));
-    block->SelectItems->Add(TSQLSelectItemAllColumns::Create(Context()));
+    block->SetSelectItems(TSQLSelectItems::Create(Context()));
+    block->SelectItems()->Add(TSQLSelectItemAllColumns::Create(Context()));
     statement->Add(std::move(block));
-    derived->SubQuery.reset(std::move(statement));
+    derived->SetSubQuery(std::move(statement));
     auto alias = TSQLAliasObjectAlias::Create(Context());
-    alias->Alias.reset(TastTokenIdentifier::Create(Context(), "d", false));
-    derived->Alias.reset(std::move(alias));
+    alias->SetAlias(TastTokenIdentifier::Create(Context(), "d", false));
+    derived->SetAlias(std::move(alias));
     ExpectTextAndCopies(derived.get(), "(Select *) d");
     EXPECT_EQ(derived->GetSimpleExpression(Builder()), "(Select *)");
 }
@@ -188,7 +188,7 @@ TEST_F(FromSourcesTest, GroupsOwnTheirItemsAndCloneThemDeeply) {
     auto copy = from->Clone(Context());
     EXPECT_NE(copy->GetItems(0), from->GetItems(0));
     auto* copiedTable = static_cast<TSQLFromObject*>(copy->GetItems(1));
-    EXPECT_EQ(copiedTable->FromObj->Datasource, copiedTable);
+    EXPECT_EQ(copiedTable->FromObj()->Datasource, copiedTable);
 
     // Assigning a group from its own item keeps the item's content.
     auto nested = Group(Group(Table("X"), Table("Y")));

@@ -101,12 +101,12 @@ TEST_F(StatementTest, AliasesWriteTheAsKeywordByTheirRules) {
 
         auto objectAlias = TSQLAliasObjectAlias::Create(Context());
         objectAlias->AsKeyword = c.Given;
-        objectAlias->Alias.reset(TastTokenIdentifier::Create(Context(), "t", false));
+        objectAlias->SetAlias(TastTokenIdentifier::Create(Context(), "t", false));
         ExpectTextAndCopies(objectAlias.get(), QString::fromLatin1(c.Expected));
 
         auto expressionAlias = TSQLAliasExpressionAlias::Create(Context());
         expressionAlias->AsKeyword = c.Given;
-        expressionAlias->Alias.reset(TastTokenIdentifier::Create(Context(), "t", false));
+        expressionAlias->SetAlias(TastTokenIdentifier::Create(Context(), "t", false));
         ExpectTextAndCopies(expressionAlias.get(), QString::fromLatin1(c.Expected));
     }
 }
@@ -114,7 +114,7 @@ TEST_F(StatementTest, AliasesWriteTheAsKeywordByTheirRules) {
 TEST_F(StatementTest, AliasNamesAndListsWriteNamesOnly) {
     Builder()->SetAsKeywordInObjectAlias(skPrintAlways);
     auto objectAlias = TSQLAliasObjectAlias::Create(Context());
-    objectAlias->Alias.reset(TastTokenIdentifier::Create(Context(), "t", false));
+    objectAlias->SetAlias(TastTokenIdentifier::Create(Context(), "t", false));
     Builder()->BeginBuild();
     objectAlias->BuildAliasName(Builder(), Builder()->MainQueryFormat());
     Builder()->EndBuild();
@@ -123,7 +123,7 @@ TEST_F(StatementTest, AliasNamesAndListsWriteNamesOnly) {
     auto list = TastAliasExpressionsList::Create(Context());
     for (const char* name : {"a", "b"}) {
         auto alias = TSQLAliasEqualsExpression::Create(Context());
-        alias->Alias.reset(TastTokenIdentifier::Create(Context(), name, false));
+        alias->SetAlias(TastTokenIdentifier::Create(Context(), name, false));
         list->Add(std::move(alias));
     }
     ExpectTextAndCopies(list.get(), "a, b");

@@ -11,7 +11,7 @@ protected:
     std::unique_ptr<TastNode> Fetch(bool ACount, bool APercent, bool AWithTies) {
         auto fetch = TSQLFetchFirstClause::Create(Context());
         if (ACount)
-            fetch->Count.reset(Num("5"));
+            fetch->SetCount(Num("5"));
         fetch->Percent = APercent;
         fetch->WithTies = AWithTies;
         return fetch;
@@ -20,49 +20,49 @@ protected:
     std::unique_ptr<TastNode> Limit(bool ALimit, bool AOffset) {
         auto limit = T::Create(Context());
         if (ALimit)
-            limit->Limit.reset(Num("10"));
+            limit->SetLimit(Num("10"));
         if constexpr (std::is_base_of_v<TSQLOffsetLimit, T>)
             if (AOffset)
-                limit->Offset.reset(Num("20"));
+                limit->SetOffset(Num("20"));
         return limit;
     }
     template <class T>
     std::unique_ptr<TastNode> Top(bool AStart, bool AWithTies) {
         auto top = T::Create(Context());
-        top->Count.reset(Num("3"));
+        top->SetCount(Num("3"));
         if (AStart)
-            top->Start.reset(Num("7"));
+            top->SetStart(Num("7"));
         if (AWithTies)
-            top->WithTies.reset(TSQLSubQueryTopWithTies::Create(Context()));
+            top->SetWithTies(TSQLSubQueryTopWithTies::Create(Context()));
         return top;
     }
     std::unique_ptr<TastNode> FirstSkip(bool ACount, bool ASkip) {
         auto first = TSQLSubQueryFirstSkipClause::Create(Context());
         if (ACount)
-            first->Count.reset(Num("3"));
+            first->SetCount(Num("3"));
         if (ASkip)
-            first->Skip.reset(Num("9"));
-        first->TSQLSubQueryTopPart::WithTies.reset(TSQLSubQueryTopWithTies::Create(Context()));
+            first->SetSkip(Num("9"));
+        first->SetWithTies(TSQLSubQueryTopWithTies::Create(Context()));
         return first;
     }
     std::unique_ptr<TastNode> Rows(bool AToBy, bool APercent, bool AWithTies) {
         auto rows = TSQLSubQueryRowsClause::Create(Context());
-        rows->Count.reset(Num("1"));
+        rows->SetCount(Num("1"));
         if (AToBy)
-            rows->ToBy.reset(Num("4"));
+            rows->SetToBy(Num("4"));
         rows->Percent = APercent;
         rows->WithTies = AWithTies;
         // The inherited WITH TIES node is never written by ROWS.
-        rows->TSQLSubQueryTopPart::WithTies.reset(TSQLSubQueryTopWithTies::Create(Context()));
+        rows->SetWithTies(TSQLSubQueryTopWithTies::Create(Context()));
         return rows;
     }
 };
 
 TEST_F(LimitsTest, EveryRowLimitWritesItsForm) {
     auto offset = TSQLOffset::Create(Context());
-    offset->Offset.reset(Num("2"));
+    offset->SetOffset(Num("2"));
     auto resultOffset = TSQLResultOffsetClause::Create(Context());
-    resultOffset->Count.reset(Num("2"));
+    resultOffset->SetCount(Num("2"));
 
     std::vector<std::pair<const char*, std::unique_ptr<TastNode>>> cases;
     cases.emplace_back("Fetch First Row Only", Fetch(false, false, false));

@@ -18,7 +18,7 @@ protected:
     }
     std::unique_ptr<TSQLAliasObjectAlias> Alias(const char* AText) {
         auto alias = TSQLAliasObjectAlias::Create(Context());
-        alias->Alias.reset(TastTokenIdentifier::Create(Context(), AText, false));
+        alias->SetAlias(TastTokenIdentifier::Create(Context(), AText, false));
         return alias;
     }
     QStringList Aliases(const TqvStatsObject* AEntry) {

@@ -23,12 +23,12 @@ class TTestProxy : public TSQLSubSelectStatementProxy {
     CreateSubSelectStatement(TqvBaseSQLContext* ASQLContext) const override {
         auto statement = TSQLSubSelectStatement::Create(ASQLContext);
         auto block = TSQLSubQuerySelectExpression::Create(ASQLContext);
-        block->SelectItems.reset(TSQLSelectItems::Create(ASQLContext));
+        block->SetSelectItems(TSQLSelectItems::Create(ASQLContext));
         auto item = TSQLSelectItemExpression::Create(ASQLContext);
         auto one = TSQLExpressionConstant::Create(ASQLContext);
         one->AddNumber("1");
-        item->Expression.reset(std::move(one));
-        block->SelectItems->Add(std::move(item));
+        item->SetExpression(std::move(one));
+        block->SelectItems()->Add(std::move(item));
         statement->Add(std::move(block));
         return statement;
     }
@@ -47,21 +47,21 @@ protected:
     std::unique_ptr<TSQLSubQuerySelectExpression> Block(std::initializer_list<const char*> AItems,
                                                         const char* ATable = nullptr) {
         auto block = TSQLSubQuerySelectExpression::Create(Context());
-        block->SelectItems.reset(TSQLSelectItems::Create(Context()));
+        block->SetSelectItems(TSQLSelectItems::Create(Context()));
         for (const char* name : AItems) {
             if (QString::fromLatin1(name) == "*") {
-                block->SelectItems->Add(TSQLSelectItemAllColumns::Create(Context()));
+                block->SelectItems()->Add(TSQLSelectItemAllColumns::Create(Context()));
                 continue;
             }
             auto item = TSQLSelectItemExpression::Create(Context());
-            item->Expression.reset(Id(name));
-            block->SelectItems->Add(std::move(item));
+            item->SetExpression(Id(name));
+            block->SelectItems()->Add(std::move(item));
         }
         if (ATable) {
-            block->From.reset(TSQLFromClause::Create(Context()));
+            block->SetFrom(TSQLFromClause::Create(Context()));
             auto source = TSQLFromObject::Create(Context());
-            source->FromObj.reset(Obj({ATable}));
-            block->From->Add(std::move(source));
+            source->SetFromObj(Obj({ATable}));
+            block->From()->Add(std::move(source));
         }
         return block;
     }
@@ -74,7 +74,7 @@ protected:
     std::unique_ptr<TSQLOrderByClause> OrderBy(const char* AName) {
         auto clause = TSQLOrderByClause::Create(Context());
         auto item = TSQLOrderByItem::Create(Context());
-        item->Expression.reset(Id(AName));
+        item->SetExpression(Id(AName));
         clause->Add(std::move(item));
         return clause;
     }
@@ -82,21 +82,21 @@ protected:
 
 TEST_F(SelectStatementTest, QueryBlocksWriteEveryClauseInOrder) {
     auto full = Block({"a", "b"}, "T");
-    full->SelectMode.reset(TSQLSubQuerySelectModeDistinct::Create(Context()));
-    full->Where.reset(Id("w"));
-    full->GroupBy.reset(TSQLGroupByList::Create(Context()));
-    full->GroupBy->Add(Id("a"));
-    full->Having.reset(Id("h"));
-    full->Window.reset(TSQLWindowClause::Create(Context()));
+    full->SetSelectMode(TSQLSubQuerySelectModeDistinct::Create(Context()));
+    full->SetWhere(Id("w"));
+    full->SetGroupBy(TSQLGroupByList::Create(Context()));
+    full->GroupBy()->Add(Id("a"));
+    full->SetHaving(Id("h"));
+    full->SetWindow(TSQLWindowClause::Create(Context()));
     auto window = TSQLWindowItem::Create(Context());
-    window->Name.reset(TastTokenIdentifier::Create(Context(), "w", false));
-    window->Definition.reset(TastNodeWithList::Create(Context()));
-    window->Definition->Symbol("x");
-    full->Window->Add(std::move(window));
-    full->OrderBy.reset(OrderBy("a"));
-    full->ResultOffset.reset(TSQLResultOffsetClause::Create(Context()));
-    full->ResultOffset->Count.reset(Num("1"));
-    full->FetchFirst.reset(TSQLFetchFirstClause::Create(Context()));
+    window->SetName(TastTokenIdentifier::Create(Context(), "w", false));
+    window->SetDefinition(TastNodeWithList::Create(Context()));
+    window->Definition()->Symbol("x");
+    full->Window()->Add(std::move(window));
+    full->SetOrderBy(OrderBy("a"));
+    full->SetResultOffset(TSQLResultOffsetClause::Create(Context()));
+    full->ResultOffset()->SetCount(Num("1"));
+    full->SetFetchFirst(TSQLFetchFirstClause::Create(Context()));
 
     std::vector<std::pair<const char*, std::unique_ptr<TastNode>>> cases;
     cases.emplace_back("Select", Block({}));
@@ -107,11 +107,11 @@ TEST_F(SelectStatementTest, QueryBlocksWriteEveryClauseInOrder) {
     for (const char* mode : {"All", "Unique", "DistinctRow"}) {
         auto block = Block({"*"});
         if (QString::fromLatin1(mode) == "All")
-            block->SelectMode.reset(TSQLSubQuerySelectModeAll::Create(Context()));
+            block->SetSelectMode(TSQLSubQuerySelectModeAll::Create(Context()));
         else if (QString::fromLatin1(mode) == "Unique")
-            block->SelectMode.reset(TSQLSubQuerySelectModeUnique::Create(Context()));
+            block->SetSelectMode(TSQLSubQuerySelectModeUnique::Create(Context()));
         else
-            block->SelectMode.reset(TSQLSubQuerySelectModeDistinctRow::Create(Context()));
+            block->SetSelectMode(TSQLSubQuerySelectModeDistinctRow::Create(Context()));
         ExpectTextAndCopies(block.get(), QString("Select %1 *").arg(mode));
     }
     for (const auto& [expected, node] : cases) {
@@ -131,7 +131,7 @@ TEST_F(SelectStatementTest, UnionPartsCarryTheirOperators) {
     group->Add(Block({"d"}));
     group->UnionOperator = "Intersect";
     statement->Add(std::move(group));
-    statement->OrderBy.reset(OrderBy("a"));
+    statement->SetOrderBy(OrderBy("a"));
     ExpectTextAndCopies(statement.get(),
                         "Select a From T Except All Select b From U Intersect (Select c Union "
                         "Select d) Order By a");
@@ -147,16 +147,16 @@ TEST_F(SelectStatementTest, UnionPartsCarryTheirOperators) {
 
 TEST_F(SelectStatementTest, StatementLevelClausesAndWith) {
     auto statement = Statement<TSQLSubSelectStatement>(Block({"a"}));
-    statement->WithClause.reset(TSQLWithClause::Create(Context()));
+    statement->SetWithClause(TSQLWithClause::Create(Context()));
     auto cte = TSQLWithClauseItem::Create(Context());
-    cte->Name.reset(TastTokenIdentifier::Create(Context(), "c", false));
-    cte->SubQuery.reset(Statement<TSQLSubSelectStatement>(Block({"*"})));
-    statement->WithClause->Add(std::move(cte));
-    statement->ResultOffset.reset(TSQLResultOffsetClause::Create(Context()));
-    statement->ResultOffset->Count.reset(Num("2"));
-    statement->FetchFirst.reset(TSQLFetchFirstClause::Create(Context()));
-    statement->FetchFirst->Count.reset(Num("5"));
-    statement->FetchFirst->WithTies = true;
+    cte->SetName(TastTokenIdentifier::Create(Context(), "c", false));
+    cte->SetSubQuery(Statement<TSQLSubSelectStatement>(Block({"*"})));
+    statement->WithClause()->Add(std::move(cte));
+    statement->SetResultOffset(TSQLResultOffsetClause::Create(Context()));
+    statement->ResultOffset()->SetCount(Num("2"));
+    statement->SetFetchFirst(TSQLFetchFirstClause::Create(Context()));
+    statement->FetchFirst()->SetCount(Num("5"));
+    statement->FetchFirst()->WithTies = true;
     ExpectTextAndCopies(statement.get(),
                         "With c As (Select *) Select a Offset 2 Rows Fetch First 5 Rows With Ties");
 
@@ -166,7 +166,7 @@ TEST_F(SelectStatementTest, StatementLevelClausesAndWith) {
     ASSERT_EQ(children.size(), 4u);
     EXPECT_TRUE(qvAstCast<TSQLSubQuerySelectExpression>(children[0]));
     auto root = Statement(Block({"a"}));
-    root->FetchFirst.reset(TSQLFetchFirstClause::Create(Context()));
+    root->SetFetchFirst(TSQLFetchFirstClause::Create(Context()));
     children.clear();
     root->GetMyChildren(children);
     ASSERT_EQ(children.size(), 2u);
@@ -210,9 +210,9 @@ TEST_F(SelectStatementTest, UnionListOperations) {
 TEST_F(SelectStatementTest, ProxiesWriteAndCloneAsTheStatementTheyStandFor) {
     auto statement = Statement(Block({"a"}, "T"));
     auto derived = TSQLFromQuery::Create(Context());
-    derived->SubQuery.reset(TTestProxy::Create(Context()));
+    derived->SetSubQuery(TTestProxy::Create(Context()));
     auto* block = static_cast<TSQLSubQuerySelectExpression*>(statement->GetItems(0));
-    block->From->Add(std::move(derived));
+    block->From()->Add(std::move(derived));
     ExpectTextAndCopies(statement.get(), "Select a From T, (Select 1)");
 
     auto proxy = TTestProxy::Create(Context());
@@ -245,29 +245,29 @@ TEST_F(SelectStatementTest, ProxiesWriteAndCloneAsTheStatementTheyStandFor) {
 
 TEST_F(SelectStatementTest, SelectItemsOfEveryForm) {
     auto aliased = TSQLSelectItemExpression::Create(Context());
-    aliased->Expression.reset(Id("a"));
+    aliased->SetExpression(Id("a"));
     auto alias = TSQLAliasExpressionAlias::Create(Context());
     alias->AsKeyword = true;
-    alias->Alias.reset(TastTokenIdentifier::Create(Context(), "x", false));
-    aliased->Alias.reset(std::move(alias));
+    alias->SetAlias(TastTokenIdentifier::Create(Context(), "x", false));
+    aliased->SetAlias(std::move(alias));
 
     auto equals = TSQLSelectItemExpression::Create(Context());
-    equals->Expression.reset(Id("a"));
+    equals->SetExpression(Id("a"));
     auto equalsAlias = TSQLAliasEqualsExpression::Create(Context());
-    equalsAlias->Alias.reset(TastTokenIdentifier::Create(Context(), "x", false));
-    equals->Alias.reset(std::move(equalsAlias));
+    equalsAlias->SetAlias(TastTokenIdentifier::Create(Context(), "x", false));
+    equals->SetAlias(std::move(equalsAlias));
 
     auto tableColumns = TSQLSelectItemAllTableColumns::Create(Context());
-    tableColumns->DatabaseObject.reset(Obj({"s", "t"}));
+    tableColumns->SetDatabaseObject(Obj({"s", "t"}));
 
     auto bound = TSQLSelectItemAllTableColumns::Create(Context());
-    bound->DatabaseObject.reset(Obj({"t"}));
+    bound->SetDatabaseObject(Obj({"t"}));
     auto source = TSQLFromObject::Create(Context());
-    source->FromObj.reset(Obj({"Table"}));
+    source->SetFromObj(Obj({"Table"}));
     auto sourceAlias = TSQLAliasObjectAlias::Create(Context());
-    sourceAlias->Alias.reset(TastTokenIdentifier::Create(Context(), "q", false));
-    source->Alias.reset(std::move(sourceAlias));
-    bound->DatabaseObject->Datasource = source.get();
+    sourceAlias->SetAlias(TastTokenIdentifier::Create(Context(), "q", false));
+    source->SetAlias(std::move(sourceAlias));
+    bound->DatabaseObject()->Datasource = source.get();
 
     std::vector<std::pair<const char*, std::unique_ptr<TastNode>>> cases;
     cases.emplace_back("a As x", std::move(aliased));
