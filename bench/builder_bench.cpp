@@ -9,17 +9,17 @@ static void WriteSelect(TSQLBuilder& builder, int columns) {
     static const QString kColumn = QStringLiteral("customer_name");
     builder.WriteKeyword(QStringLiteral("Select"));
     builder.AddIndent(2, -1);
-    builder.Space(3);
+    builder.Space(kqvBreakInPart);
     for (int i = 0; i < columns; ++i) {
         if (i > 0) {
             builder.WriteSymbol(QStringLiteral(","));
-            builder.Space(2);
+            builder.Space(kqvBreakInList);
         }
         builder.WriteIdentifier(kColumn);
     }
     builder.EndIndent();
     builder.NewLine();
-    builder.WriteKeywordAndSpace(QStringLiteral("From"), 3);
+    builder.WriteKeywordAndSpace(QStringLiteral("From"), kqvBreakInPart);
     builder.WriteIdentifier(QStringLiteral("Orders"));
 }
 

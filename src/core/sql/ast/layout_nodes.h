@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sql/ast/node.h"
+#include "core/sql/builder/builder_types.h"
 
 // Formatting instructions carried inside a node list; each writes one builder request.
 
@@ -9,7 +10,7 @@ class TastNodeSpace : public TastNode {
     QV_AST_CLASS(TastNodeSpace)
     static std::unique_ptr<TastNodeSpace> Create(TqvBaseSQLContext* ASQLContext, int ANewLineIndex);
 
-    int NewLineIndex = 3;
+    int NewLineIndex = kqvBreakInPart;
 
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                            const TastCloneMapping& AMapping) override;

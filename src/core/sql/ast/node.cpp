@@ -209,7 +209,7 @@ QString qvBuildText(TSQLBuilder* ABuilder, const TastBuildProc& AWrite) {
 }
 
 void TastNode::SpaceAfterChild(TSQLBuilder* ABuilder) {
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
 }
 
 void TastNode::BuildSQLSubQuery(TastNode* ASubQuery, TSQLBuilder* ABuilder,

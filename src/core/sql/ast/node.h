@@ -67,7 +67,7 @@ class TastNode : public TastExtender {
 
     // The node's SQL as one build of ABuilder with its main query format (qvBuildText).
     QString SimpleSQL(TSQLBuilder* ABuilder);
-    // AChild's SQL when there is a child, and a space of new-line index 3 after it when
+    // AChild's SQL when there is a child, and a space of kqvBreakInPart after it when
     // ASpaceAfter is set. Inline: nearly every node is written through it.
     void BuildSQLChild(TastNode* AChild, TSQLBuilder* ABuilder,
                        const TSQLBuilderSelectFormat* AFormat, bool ASpaceAfter) {

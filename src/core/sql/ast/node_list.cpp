@@ -294,7 +294,7 @@ void TastNodeWithList::BuildSQLList(TSQLBuilder* ABuilder, const TSQLBuilderSele
             ABuilder->NewLine();
         if (ASeparator)
             ASeparator->BuildSQL(ABuilder, AFormat);
-        ABuilder->NewLineOrSpace(AListFormat->NewLineAfterItem(), 1);
+        ABuilder->NewLineOrSpace(AListFormat->NewLineAfterItem(), kqvBreakBetweenParts);
     }
 }
 
@@ -326,7 +326,7 @@ TastNodeWithList::MakeSeparator(TSQLBuilder* ABuilder,
         void Indent(double AIndent, int APosition) { List.AddIndent(AIndent, APosition); }
         void NewLine() { List.AddNewLine(); }
         void Comma() { List.AddSymbol(QStringLiteral(",")); }
-        void Space() { List.AddSpace(2); }
+        void Space() { List.AddSpace(kqvBreakInList); }
         void EndIndent() { List.AddEndIndent(); }
     } nodes{*separator};
     TqvSeparatorLayout::For(ABuilder, AListFormat, AFormat).WriteTo(nodes);

@@ -3,6 +3,7 @@
 #include "core/foundation/xml_helpers.h"
 #include "core/sql/ast/node.h"
 #include "core/sql/ast/node_items.h"
+#include "core/sql/builder/builder_types.h"
 
 #include <QString>
 
@@ -56,29 +57,44 @@ class TastNodeWithList : public TastNode {
 
     // Append a token made in the list's context, after a space of ANewLineIndex when
     // ASpaceBefore is set; answer the new token.
-    TastToken* AddKeyword(const QString& AText, bool ASpaceBefore = false, int ANewLineIndex = 2);
-    TastToken* AddSymbol(const QString& AText, bool ASpaceBefore = false, int ANewLineIndex = 2);
-    TastToken* AddBuiltin(const QString& AText, bool ASpaceBefore = false, int ANewLineIndex = 2);
-    TastToken* AddNumber(const QString& AText, bool ASpaceBefore = false, int ANewLineIndex = 2);
-    TastToken* AddString(const QString& AText, bool ASpaceBefore = false, int ANewLineIndex = 2);
+    TastToken* AddKeyword(const QString& AText, bool ASpaceBefore = false,
+                          int ANewLineIndex = kqvBreakInList);
+    TastToken* AddSymbol(const QString& AText, bool ASpaceBefore = false,
+                         int ANewLineIndex = kqvBreakInList);
+    TastToken* AddBuiltin(const QString& AText, bool ASpaceBefore = false,
+                          int ANewLineIndex = kqvBreakInList);
+    TastToken* AddNumber(const QString& AText, bool ASpaceBefore = false,
+                         int ANewLineIndex = kqvBreakInList);
+    TastToken* AddString(const QString& AText, bool ASpaceBefore = false,
+                         int ANewLineIndex = kqvBreakInList);
     // The identifier as written (TastTokenIdentifier::SetTokenStr); bad text raises
     // before the list changes.
     TastTokenIdentifier* AddIdentifier(const QString& AText, bool ASpaceBefore = false,
-                                       int ANewLineIndex = 2);
+                                       int ANewLineIndex = kqvBreakInList);
     TastNode* AddNode(std::unique_ptr<TastNode> ANode, bool ASpaceBefore = false,
-                      int ANewLineIndex = 2);
+                      int ANewLineIndex = kqvBreakInList);
     void AddSpace(int ANewLineIndex);
     void AddNewLine();
     void AddIndent(double AIndent, int APosition);
     void AddEndIndent();
 
     // Short names used by generated grammar code.
-    TastToken* AK(const QString& T, bool S = false, int N = 2) { return AddKeyword(T, S, N); }
-    TastToken* ASy(const QString& T, bool S = false, int N = 2) { return AddSymbol(T, S, N); }
-    TastToken* AB(const QString& T, bool S = false, int N = 2) { return AddBuiltin(T, S, N); }
-    TastToken* AN(const QString& T, bool S = false, int N = 2) { return AddNumber(T, S, N); }
-    TastToken* ASt(const QString& T, bool S = false, int N = 2) { return AddString(T, S, N); }
-    TastTokenIdentifier* AI(const QString& T, bool S = false, int N = 2) {
+    TastToken* AK(const QString& T, bool S = false, int N = kqvBreakInList) {
+        return AddKeyword(T, S, N);
+    }
+    TastToken* ASy(const QString& T, bool S = false, int N = kqvBreakInList) {
+        return AddSymbol(T, S, N);
+    }
+    TastToken* AB(const QString& T, bool S = false, int N = kqvBreakInList) {
+        return AddBuiltin(T, S, N);
+    }
+    TastToken* AN(const QString& T, bool S = false, int N = kqvBreakInList) {
+        return AddNumber(T, S, N);
+    }
+    TastToken* ASt(const QString& T, bool S = false, int N = kqvBreakInList) {
+        return AddString(T, S, N);
+    }
+    TastTokenIdentifier* AI(const QString& T, bool S = false, int N = kqvBreakInList) {
         return AddIdentifier(T, S, N);
     }
     void ASp(int N) { AddSpace(N); }
@@ -97,17 +113,18 @@ class TastNodeWithList : public TastNode {
 
     // Insert the new token at AIndex, with its space (when asked) in front of it.
     TastToken* InsertKeyword(int AIndex, const QString& AText, bool ASpaceBefore = false,
-                             int ANewLineIndex = 2);
+                             int ANewLineIndex = kqvBreakInList);
     TastToken* InsertSymbol(int AIndex, const QString& AText, bool ASpaceBefore = false,
-                            int ANewLineIndex = 2);
+                            int ANewLineIndex = kqvBreakInList);
     TastToken* InsertNumber(int AIndex, const QString& AText, bool ASpaceBefore = false,
-                            int ANewLineIndex = 2);
+                            int ANewLineIndex = kqvBreakInList);
     TastToken* InsertString(int AIndex, const QString& AText, bool ASpaceBefore = false,
-                            int ANewLineIndex = 2);
+                            int ANewLineIndex = kqvBreakInList);
     TastTokenIdentifier* InsertIdentifier(int AIndex, const QString& AText,
-                                          bool ASpaceBefore = false, int ANewLineIndex = 2);
+                                          bool ASpaceBefore = false,
+                                          int ANewLineIndex = kqvBreakInList);
     TastNode* InsertNode(int AIndex, std::unique_ptr<TastNode> ANode, bool ASpaceBefore = false,
-                         int ANewLineIndex = 2);
+                         int ANewLineIndex = kqvBreakInList);
     void InsertSpace(int AIndex, int ANewLineIndex);
     void InsertNewLine(int AIndex);
 

@@ -5,7 +5,7 @@ class TSQLBuilderItemsListFormat;
 class TSQLBuilderSelectFormat;
 
 // The separator between two items of a list, worked out once before the first item:
-// "," and a space of new-line index 2 without a list format, otherwise laid out as the
+// "," and a space of kqvBreakInList without a list format, otherwise laid out as the
 // list format asks. It is written as separator nodes or straight to a builder, through
 // a sink that takes the five steps (Indent, NewLine, Comma, Space, EndIndent).
 struct TqvSeparatorLayout {

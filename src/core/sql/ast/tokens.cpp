@@ -59,9 +59,9 @@ void TastTokenUnicodeString::BuildSQLDirect(TSQLBuilder* ABuilder,
     TastTokenString::BuildSQLDirect(ABuilder, AFormat);
     if (!fUEscape)
         return;
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteKeyword(QStringLiteral("UEscape"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     fUEscape->BuildSQL(ABuilder, AFormat);
 }
 

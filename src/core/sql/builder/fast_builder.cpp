@@ -8,7 +8,7 @@ TSQLBuilderFast::TSQLBuilderFast(IqvBatchUpdatable* AParent)
 }
 
 void TSQLBuilderFast::NewLine() {
-    Space(3);
+    Space(kqvBreakInPart);
 }
 
 void TSQLBuilderFast::DoBeginBuild() {

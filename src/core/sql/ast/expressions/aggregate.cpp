@@ -68,7 +68,7 @@ void TSQLExpressionAggregate::BuildSQLDirect(TSQLBuilder* ABuilder,
         if (fPrefix != ppAll) {
             ABuilder->WriteKeyword(fPrefix == ppDistinct ? QStringLiteral("Distinct")
                                                          : QStringLiteral("Unique"));
-            ABuilder->Space(3);
+            ABuilder->Space(kqvBreakInPart);
         }
         BuildSQLChild(fParams.get(), ABuilder, AFormat, false);
         BuildOrderBy(ABuilder, AFormat);
@@ -83,8 +83,8 @@ void TSQLExpressionAggregate::BuildOrderBy(TSQLBuilder* ABuilder,
     auto* orderBy = qvAstCast<TSQLOrderByClause>(fOrderBy.get());
     if (!orderBy)
         return;
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     orderBy->BuildOrderByKeywords(ABuilder, AFormat);
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     orderBy->BuildSQLDirect(ABuilder, AFormat);
 }

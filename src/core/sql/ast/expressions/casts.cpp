@@ -45,9 +45,9 @@ void TSQLExpressionCast::BuildCastHead(TSQLBuilder* ABuilder,
                                        const TSQLBuilderSelectFormat* AFormat) {
     BuildCallStart(this, fFunctionName.get(), QStringLiteral("Cast"), ABuilder, AFormat);
     BuildSQLExpression(ABuilder, AFormat);
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteKeyword(QStringLiteral("As"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(CastToType(), ABuilder, AFormat, false);
 }
 
@@ -91,7 +91,7 @@ void TSQLExpressionConvertReverse::BuildSQLDirect(TSQLBuilder* ABuilder,
     BuildCallStart(this, nullptr, QStringLiteral("Convert"), ABuilder, AFormat);
     BuildSQLExpression(ABuilder, AFormat);
     ABuilder->WriteSymbol(QStringLiteral(","));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(CastToType(), ABuilder, AFormat, false);
     ABuilder->WriteSymbol(QStringLiteral(")"));
 }

@@ -26,7 +26,7 @@ void BuildIndentedPart(TastNode* AOwner, const QString& AKeyword, TastNode* AExp
                        const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteKeyword(AKeyword);
     ABuilder->AddIndent(AIndent, -1);
-    ABuilder->NewLineOrSpace(ANewLineAfter, 1);
+    ABuilder->NewLineOrSpace(ANewLineAfter, kqvBreakBetweenParts);
     AOwner->BuildSQLChild(AExpression, ABuilder, AFormat, false);
     ABuilder->EndIndent();
 }
@@ -42,7 +42,7 @@ void TSQLCaseFunctionItem::BuildSQLDirect(TSQLBuilder* ABuilder,
         ABuilder->NewLine();
     BuildIndentedPart(this, QStringLiteral("When"), fTest.get(), layout->NewLineAfterWhen(),
                       layout->IndentExpressions(), ABuilder, AFormat);
-    ABuilder->NewLineOrSpace(layout->NewLineBeforeThen(), 1);
+    ABuilder->NewLineOrSpace(layout->NewLineBeforeThen(), kqvBreakBetweenParts);
     BuildIndentedPart(this, QStringLiteral("Then"), fResult.get(), layout->NewLineAfterThen(),
                       layout->IndentExpressions(), ABuilder, AFormat);
 }
@@ -58,22 +58,23 @@ void TSQLExpressionCaseFunction::BuildSQLDirect(TSQLBuilder* ABuilder,
     const TSQLConditionalOperatorsFormat* layout = AFormat->ConditionalOperatorsFormat();
     const bool anchored = BeginAnchoredBlock(ABuilder);
     ABuilder->WriteKeyword(QStringLiteral("Case"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->AddIndent(layout->IndentBranch(), -1);
     BuildSQLChild(fValue.get(), ABuilder, AFormat, false);
     for (int i = 0; i < Count(); ++i) {
-        ABuilder->Space(0);
+        ABuilder->Space(kqvBreakBest);
         BuildSQLChild(TSQLExpressionItemWithList::GetItems(i), ABuilder, AFormat, false);
-        ABuilder->GoodNewLinePos(0);
+        ABuilder->GoodNewLinePos(kqvBreakBest);
     }
     if (fElseExpression) {
-        ABuilder->NewLineOrSpace(layout->NewLineBeforeThen() || layout->NewLineBeforeWhen(), 0);
+        ABuilder->NewLineOrSpace(layout->NewLineBeforeThen() || layout->NewLineBeforeWhen(),
+                                 kqvBreakBest);
         BuildIndentedPart(this, QStringLiteral("Else"), fElseExpression.get(),
                           layout->NewLineAfterThen(), layout->IndentExpressions(), ABuilder,
                           AFormat);
-        ABuilder->GoodNewLinePos(0);
+        ABuilder->GoodNewLinePos(kqvBreakBest);
     }
-    ABuilder->Space(0);
+    ABuilder->Space(kqvBreakBest);
     ABuilder->EndIndent();
     if (layout->NewLineBeforeEnd())
         ABuilder->NewLine();
@@ -98,7 +99,7 @@ void TSQLExpressionIfExpression::BuildBranch(const QString& AKeyword,
         ABuilder->AddIndent(1, APosition);
     else
         ABuilder->AddIndent(layout->IndentExpressions(), -1);
-    ABuilder->NewLineOrSpace(layout->NewLineAfterThen(), 1);
+    ABuilder->NewLineOrSpace(layout->NewLineAfterThen(), kqvBreakBetweenParts);
     BuildSQLChild(AExpression, ABuilder, AFormat, true);
     ABuilder->EndIndent();
 }
@@ -109,7 +110,7 @@ void TSQLExpressionIfExpression::BuildSQLDirect(TSQLBuilder* ABuilder,
     const bool anchored = BeginAnchoredBlock(ABuilder);
     ABuilder->WriteKeyword(QStringLiteral("If"));
     ABuilder->AddIndent(layout->IndentExpressions(), -1);
-    ABuilder->NewLineOrSpace(layout->NewLineAfterWhen(), 1);
+    ABuilder->NewLineOrSpace(layout->NewLineAfterWhen(), kqvBreakBetweenParts);
     BuildSQLChild(fCondition.get(), ABuilder, AFormat, true);
     ABuilder->EndIndent();
     if (layout->NewLineBeforeThen())

@@ -128,7 +128,7 @@ void TSQLExpressionItemWithList::BuildSQLDirect(TSQLBuilder* ABuilder,
         BuildSQLChild(GetItems(i), ABuilder, AFormat, false);
         if (i < Count() - 1) {
             ABuilder->WriteSymbol(QStringLiteral(","));
-            ABuilder->Space(3);
+            ABuilder->Space(kqvBreakInPart);
         }
     }
 }

@@ -114,7 +114,7 @@ class TSQLExpressionItemWithList : public TSQLExpressionItem {
     void GetMyChildren(TastNodeBaseList& AList) const override;
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                            const TastCloneMapping& AMapping) override;
-    // The items separated by "," and a space of new-line index 3.
+    // The items separated by "," and a space of kqvBreakInPart.
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
@@ -148,7 +148,7 @@ protected:
 };
 
 // An argument or value list of expressions, written separated by "," and a space of
-// new-line index 2.
+// kqvBreakInList.
 class TSQLExpressionsList : public TastNodeWithList {
     QV_AST_CLASS(TSQLExpressionsList)
 
@@ -163,6 +163,6 @@ protected:
     explicit TSQLExpressionsList(TqvBaseSQLContext* ASQLContext);
 };
 
-// Writes the items of AList with "," and a space of new-line index 2 between them.
+// Writes the items of AList with "," and a space of kqvBreakInList between them.
 void qvBuildCommaList(TastNodeWithList* AList, TSQLBuilder* ABuilder,
                       const TSQLBuilderSelectFormat* AFormat);

@@ -55,13 +55,13 @@ void TSQLExpressionFunctionSubString::BuildSQLDirect(TSQLBuilder* ABuilder,
     if (count >= 1)
         BuildSQLChild(Params()->GetItems(0), ABuilder, AFormat, true);
     ABuilder->WriteKeyword(QStringLiteral("From"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     if (count >= 2)
         BuildSQLChild(Params()->GetItems(1), ABuilder, AFormat, false);
     if (count >= 3) {
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         ABuilder->WriteKeyword(QStringLiteral("For"));
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         BuildSQLChild(Params()->GetItems(2), ABuilder, AFormat, true);
     }
     ABuilder->WriteSymbol(QStringLiteral(")"));

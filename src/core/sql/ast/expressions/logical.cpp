@@ -101,9 +101,11 @@ void TSQLExpressionLogicalCollection::BuildCosmeticItems(
     const TSQLBuilderConditionFormat* AConditionFormat, int ALevel, bool AParenWritten) {
     for (int i = 0; i < Count(); ++i) {
         if (i > 0) {
-            ABuilder->NewLineOrSpace(BreaksAt(AConditionFormat->NewLineBefore(), ALevel), 1);
+            ABuilder->NewLineOrSpace(BreaksAt(AConditionFormat->NewLineBefore(), ALevel),
+                                     kqvBreakBetweenParts);
             ABuilder->WriteKeyword(AKeyword);
-            ABuilder->NewLineOrSpace(BreaksAt(AConditionFormat->NewLineAfter(), ALevel), 1);
+            ABuilder->NewLineOrSpace(BreaksAt(AConditionFormat->NewLineAfter(), ALevel),
+                                     kqvBreakBetweenParts);
         }
         TSQLExpressionItem* item = GetItems(i);
         if (!item)
@@ -213,7 +215,7 @@ void TSQLExpressionNot::RestoreLExpression(const TSQLExpressionItem* E) {
 void TSQLExpressionNot::BuildSQLDirect(TSQLBuilder* ABuilder,
                                        const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteKeyword(QStringLiteral("Not"));
-    ABuilder->Space(4);
+    ABuilder->Space(kqvBreakWeakest);
     BuildSQLExpression(ABuilder, AFormat);
 }
 

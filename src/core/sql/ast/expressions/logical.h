@@ -26,7 +26,7 @@ protected:
     void BuildItemsPlain(const QString& AKeyword, int ANewLineIndex, TSQLBuilder* ABuilder,
                          const TSQLBuilderSelectFormat* AFormat);
     // The items as a condition, ALevel + 1 each, with AKeyword between them on a new
-    // line or after a space of index 1 as the condition format asks.
+    // line or after a space of kqvBreakBetweenParts as the condition format asks.
     void BuildCosmeticItems(const QString& AKeyword, TSQLBuilder* ABuilder,
                             const TSQLBuilderSelectFormat* AFormat,
                             const TSQLBuilderConditionFormat* AConditionFormat, int ALevel,

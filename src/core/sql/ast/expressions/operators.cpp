@@ -94,7 +94,7 @@ QString TSQLExpressionOperator::OperatorName() const {
 void TSQLExpressionOperatorPrefix::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                   const TSQLBuilderSelectFormat* AFormat) {
     if (OperatorObj()) {
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         OperatorObj()->BuildSQL(ABuilder, AFormat);
     }
     BuildSQLExpression(ABuilder, AFormat);
@@ -103,9 +103,9 @@ void TSQLExpressionOperatorPrefix::BuildSQLDirect(TSQLBuilder* ABuilder,
 void TSQLExpressionOperatorPrefixWithSpace::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                            const TSQLBuilderSelectFormat* AFormat) {
     if (OperatorObj()) {
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         OperatorObj()->BuildSQL(ABuilder, AFormat);
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
     }
     BuildSQLExpression(ABuilder, AFormat);
 }
@@ -155,9 +155,9 @@ void TSQLExpressionOperatorBinary::RestoreLExpression(const TSQLExpressionItem* 
 void TSQLExpressionOperatorBinary::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                   const TSQLBuilderSelectFormat* AFormat) {
     BuildSQLExpression(ABuilder, AFormat);
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(OperatorObj(), ABuilder, AFormat, false);
-    ABuilder->Space(2);
+    ABuilder->Space(kqvBreakInList);
     BuildSQLChild(fRExpression.get(), ABuilder, AFormat, false);
 }
 
@@ -166,13 +166,13 @@ void TSQLExpressionOperatorBinary::BuildSQLDirect(TSQLBuilder* ABuilder,
 void TSQLExpressionIsNullOp::BuildSQLDirect(TSQLBuilder* ABuilder,
                                             const TSQLBuilderSelectFormat* AFormat) {
     BuildSQLExpression(ABuilder, AFormat);
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteKeyword(QStringLiteral("IsNull"));
 }
 
 void TSQLExpressionNotNull::BuildSQLDirect(TSQLBuilder* ABuilder,
                                            const TSQLBuilderSelectFormat* AFormat) {
     BuildSQLExpression(ABuilder, AFormat);
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteKeyword(QStringLiteral("NotNull"));
 }

@@ -35,9 +35,9 @@ void CopyHaveNot(T* ATarget, const TastNodeBase* ASource) {
         ATarget->SetHaveNot(source->HaveNot());
 }
 
-// A space of index 3, then the keyword.
+// A space of kqvBreakInPart, then the keyword.
 void SpaceKeyword(TSQLBuilder* ABuilder, const QString& AKeyword) {
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteKeyword(AKeyword);
 }
 
@@ -81,7 +81,7 @@ void TSQLExpressionIsValue::BuildSQLDirect(TSQLBuilder* ABuilder,
                                            const TSQLBuilderSelectFormat* AFormat) {
     BuildIs(ABuilder, AFormat);
     if (fValue) {
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         fValue->BuildSQL(ABuilder, AFormat);
     }
 }
@@ -100,10 +100,10 @@ void TSQLExpressionIsOfType::BuildSQLDirect(TSQLBuilder* ABuilder,
                                             const TSQLBuilderSelectFormat* AFormat) {
     BuildIs(ABuilder, AFormat);
     SpaceKeyword(ABuilder, QStringLiteral("Of"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     if (fHaveType) {
         ABuilder->WriteKeyword(QStringLiteral("Type"));
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
     }
     ABuilder->WriteSymbol(QStringLiteral("("));
     if (fTypes && fTypes->Count() > 0)
@@ -128,7 +128,7 @@ void TSQLExpressionIsDistinctFrom::BuildSQLDirect(TSQLBuilder* ABuilder,
         SpaceKeyword(ABuilder, QStringLiteral("Not"));
     SpaceKeyword(ABuilder, QStringLiteral("Distinct"));
     SpaceKeyword(ABuilder, QStringLiteral("From"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(fRExpression.get(), ABuilder, AFormat, false);
 }
 
@@ -152,7 +152,7 @@ void TSQLExpressionIn::BuildSQLDirect(TSQLBuilder* ABuilder,
 void TSQLExpressionInSet::BuildSQLDirect(TSQLBuilder* ABuilder,
                                          const TSQLBuilderSelectFormat* AFormat) {
     TSQLExpressionIn::BuildSQLDirect(ABuilder, AFormat);
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteSymbol(QStringLiteral("("));
     BuildSQLChild(fSetItems.get(), ABuilder, AFormat, false);
     ABuilder->WriteSymbol(QStringLiteral(")"));
@@ -161,7 +161,7 @@ void TSQLExpressionInSet::BuildSQLDirect(TSQLBuilder* ABuilder,
 void TSQLExpressionInSubQuery::BuildSQLDirect(TSQLBuilder* ABuilder,
                                               const TSQLBuilderSelectFormat* AFormat) {
     TSQLExpressionIn::BuildSQLDirect(ABuilder, AFormat);
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildSQLSubQuery(fSubQuery.get(), ABuilder, AFormat, ABuilder->ExpressionsSubQueryFormat());
 }
 
@@ -180,10 +180,10 @@ void TSQLExpressionBetween::BuildSQLDirect(TSQLBuilder* ABuilder,
     if (HaveNot())
         SpaceKeyword(ABuilder, QStringLiteral("Not"));
     SpaceKeyword(ABuilder, QStringLiteral("Between"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(fMin.get(), ABuilder, AFormat, false);
     SpaceKeyword(ABuilder, QStringLiteral("And"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(fMax.get(), ABuilder, AFormat, false);
 }
 
@@ -193,7 +193,7 @@ void TSQLExpressionOverlaps::BuildSQLDirect(TSQLBuilder* ABuilder,
                                             const TSQLBuilderSelectFormat* AFormat) {
     BuildPair(this, fLeftBegin.get(), fLeftEnd.get(), ABuilder, AFormat);
     SpaceKeyword(ABuilder, QStringLiteral("Overlaps"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildPair(this, fRightBegin.get(), fRightEnd.get(), ABuilder, AFormat);
 }
 
@@ -211,17 +211,17 @@ void TSQLExpressionLikeTemplate::ConditionalAssign(const TastNodeBase* ASource,
 void TSQLExpressionLikeTemplate::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                 const TSQLBuilderSelectFormat* AFormat) {
     BuildSQLExpression(ABuilder, AFormat);
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     if (HaveNot()) {
         ABuilder->WriteKeyword(QStringLiteral("Not"));
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
     }
     ABuilder->WriteKeyword(fLikeOperator);
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(fLike.get(), ABuilder, AFormat, false);
     if (fEscape) {
         SpaceKeyword(ABuilder, QStringLiteral("Escape"));
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         fEscape->BuildSQL(ABuilder, AFormat);
     }
 }

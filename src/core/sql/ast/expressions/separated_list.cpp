@@ -34,7 +34,7 @@ struct TBuilderSink {
     void Indent(double AIndent, int APosition) { Builder->AddIndent(AIndent, APosition); }
     void NewLine() { Builder->NewLine(); }
     void Comma() { Builder->WriteSymbol(QStringLiteral(",")); }
-    void Space() { Builder->Space(2); }
+    void Space() { Builder->Space(kqvBreakInList); }
     void EndIndent() { Builder->EndIndent(); }
 };
 

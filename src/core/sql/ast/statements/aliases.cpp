@@ -16,7 +16,7 @@ namespace {
 void BuildAsKeyword(TSQLBuilder* ABuilder, bool AGiven, TqvSkipKeywordMode AMode, bool AMandatory) {
     if (qvIsOptionalKeywordWritten(AGiven && AMode == skDontCare, AMode, AMandatory)) {
         ABuilder->WriteKeyword(QStringLiteral("As"));
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
     }
 }
 

@@ -37,8 +37,8 @@ void TSQLWithClauseItem::BuildSQLDirect(TSQLBuilder* ABuilder,
         ABuilder->EndIndent();
         ABuilder->WriteSymbol(QStringLiteral(")"));
     }
-    ABuilder->Space(3);
-    ABuilder->WriteKeywordAndSpace(QStringLiteral("As"), 3);
+    ABuilder->Space(kqvBreakInPart);
+    ABuilder->WriteKeywordAndSpace(QStringLiteral("As"), kqvBreakInPart);
     BuildSQLSubQuery(qvFieldNode(fSubQuery), ABuilder, AFormat, ABuilder->CTESubQueryFormat());
 }
 
@@ -50,12 +50,12 @@ TSQLWithClause::TSQLWithClause(TqvBaseSQLContext* ASQLContext)
 void TSQLWithClause::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteKeyword(QStringLiteral("With"));
     if (fRecursive) {
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         fRecursive->BuildSQL(ABuilder, AFormat);
     }
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
     try {
-        ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
+        ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), kqvBreakBetweenParts);
         std::unique_ptr<TastNodeWithList> separator = TastNodeWithList::Create(SQLContext());
         separator->AddSymbol(QStringLiteral(","));
         separator->AddNewLine();
@@ -112,14 +112,14 @@ void TSQLOrderByItem::ConditionalAssign(const TastNodeBase* ASource, const TastC
 void TSQLOrderByItem::BuildSortOrder(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat*) {
     if (Sort != obDesc)
         return;
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteKeyword(QStringLiteral("Desc"));
 }
 
 void TSQLOrderByItem::BuildNullOrdering(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat*) {
     if (NullOrdering == obnDefault)
         return;
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     qvWriteKeywords(ABuilder, {QStringLiteral("Nulls"), NullOrdering == obnNullsFirst
                                                             ? QStringLiteral("First")
                                                             : QStringLiteral("Last")});
@@ -131,7 +131,7 @@ void TSQLOrderByItem::BuildSQLDirect(TSQLBuilder* ABuilder,
     BuildSortOrder(ABuilder, AFormat);
     BuildNullOrdering(ABuilder, AFormat);
     if (fPostExpression) {
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         fPostExpression->BuildSQL(ABuilder, AFormat);
     }
 }
@@ -153,10 +153,10 @@ void TSQLOrderByClause::BuildOrderByKeywords(TSQLBuilder* ABuilder,
                                              const TSQLBuilderSelectFormat*) {
     ABuilder->WriteKeyword(QStringLiteral("Order"));
     if (Siblings) {
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         ABuilder->WriteKeyword(QStringLiteral("Siblings"));
     }
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteKeyword(QStringLiteral("By"));
 }
 
@@ -176,7 +176,7 @@ void TSQLOrderByClause::BuildSQLDirect(TSQLBuilder* ABuilder,
 void TSQLWindowItem::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
     BuildSQLChild(fName.get(), ABuilder, AFormat, true);
     ABuilder->WriteKeyword(QStringLiteral("As"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteSymbol(QStringLiteral("("));
     BuildSQLChild(fDefinition.get(), ABuilder, AFormat, false);
     ABuilder->WriteSymbol(QStringLiteral(")"));
@@ -201,7 +201,7 @@ void TSQLWindowClause::BuildWindowList(TSQLBuilder* ABuilder,
     if (AListFormat && AListFormat->NewLineAfterItem())
         separator->AddNewLine();
     else
-        separator->AddSpace(2);
+        separator->AddSpace(kqvBreakInList);
     BuildList(ABuilder, AFormat, separator.get());
 }
 

@@ -87,7 +87,7 @@ void TSQLFromSource::BuildExpression(TSQLBuilder*, const TSQLBuilderSelectFormat
 void TSQLFromSource::BuildAlias(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
     if (!fAlias)
         return;
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     fAlias->BuildSQL(ABuilder, AFormat);
 }
 
@@ -222,7 +222,7 @@ void TSQLFromGroup::BuildJoinOperatorAt(TSQLBuilder* ABuilder,
     const bool dynamic = IsDynamicIndentsBuilder(ABuilder);
     const bool comma = !AItem->JoinKind();
     if (!comma) {
-        ABuilder->NewLineOrSpace(from->NewLineAfterDatasource(), 1);
+        ABuilder->NewLineOrSpace(from->NewLineAfterDatasource(), kqvBreakBetweenParts);
     } else if (from->NewLineBeforeComma()) {
         if (dynamic)
             ABuilder->AddIndent(-2, AStart);
@@ -232,12 +232,12 @@ void TSQLFromGroup::BuildJoinOperatorAt(TSQLBuilder* ABuilder,
     if (comma && from->NewLineBeforeComma() && dynamic)
         ABuilder->EndIndent();
     if (!comma)
-        ABuilder->NewLineOrSpace(from->NewLineAfterJoin(), 1);
+        ABuilder->NewLineOrSpace(from->NewLineAfterJoin(), kqvBreakBetweenParts);
     else if (!from->NewLineBeforeComma() &&
              (from->NewLineAfterJoin() || from->NewLineAfterDatasource()))
         ABuilder->NewLine();
     else
-        ABuilder->Space(1);
+        ABuilder->Space(kqvBreakBetweenParts);
 }
 
 void TSQLFromGroup::BuildJoinCondition(TSQLBuilder* ABuilder,
@@ -254,9 +254,9 @@ void TSQLFromGroup::BuildJoinCondition(TSQLBuilder* ABuilder,
     } else {
         ABuilder->AddIndent(AFormat->IndentInPart(), -1);
     }
-    ABuilder->NewLineOrSpace(beforeOn && afterSource, 1);
+    ABuilder->NewLineOrSpace(beforeOn && afterSource, kqvBreakBetweenParts);
     ABuilder->WriteKeyword(QStringLiteral("On"));
-    ABuilder->NewLineOrSpace(beforeOn && !afterSource, 1);
+    ABuilder->NewLineOrSpace(beforeOn && !afterSource, kqvBreakBetweenParts);
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     const bool brackets = provider && provider->IsBracketsInComplexJoinMandatory() &&
                           qvAstCast<TSQLExpressionLogicalCollection>(AItem->JoinOn());
@@ -368,7 +368,7 @@ void TSQLFromObject::BuildAlias(TSQLBuilder* ABuilder, const TSQLBuilderSelectFo
     TastTokenIdentifier* name = UsedAltName(virtualObject, ABuilder);
     std::unique_ptr<TSQLAliasObjectAlias> alias = TSQLAliasObjectAlias::Create(SQLContext());
     alias->SetAlias((name ? name : virtualObject->Name())->Clone(SQLContext()));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     alias->BuildSQL(ABuilder, AFormat);
 }
 

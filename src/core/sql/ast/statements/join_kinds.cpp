@@ -15,7 +15,7 @@ QV_AST_CLASS_IMPL(TSQLJoinKindFull, TSQLJoinKindOuter)
 
 void TSQLJoinKindCross::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat*) {
     ABuilder->WriteKeyword(QStringLiteral("Cross"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteKeyword(QStringLiteral("Join"));
 }
 
@@ -32,7 +32,7 @@ void TSQLJoinKindInner::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderS
     const bool mandatory = provider && provider->IsInnerKeywordInLinksMandatory();
     if (qvIsOptionalKeywordWritten(Inner, ABuilder->InnerKeywordInLinks(), mandatory)) {
         ABuilder->WriteKeyword(QStringLiteral("Inner"));
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
     }
     ABuilder->WriteKeyword(QStringLiteral("Join"));
 }
@@ -49,15 +49,15 @@ void TSQLJoinKindOuter::ConditionalAssign(const TastNodeBase* ASource,
 
 void TSQLJoinKindOuter::BuildOuterJoin(TSQLBuilder* ABuilder, const QString& ASide) {
     ABuilder->WriteKeyword(ASide);
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     const bool mandatory = provider && provider->IsOuterKeywordInLinksMandatory();
     if (Exception) {
         ABuilder->WriteKeyword(QStringLiteral("Exception"));
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
     } else if (qvIsOptionalKeywordWritten(Outer, ABuilder->OuterKeywordInLinks(), mandatory)) {
         ABuilder->WriteKeyword(QStringLiteral("Outer"));
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
     }
     ABuilder->WriteKeyword(QStringLiteral("Join"));
 }

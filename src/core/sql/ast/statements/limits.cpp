@@ -19,9 +19,9 @@ QV_AST_CLASS_IMPL(TSQLSubQueryRowsClause, TSQLSubQueryTopPart)
 // ---- LIMIT and OFFSET ----
 
 void TSQLLimit::BuildLimitKeyword(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
-    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
+    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), kqvBreakBetweenParts);
     ABuilder->WriteKeyword(QStringLiteral("Limit"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
 }
 
@@ -43,7 +43,7 @@ void TSQLOffsetLimit::BuildSQLDirect(TSQLBuilder* ABuilder,
     BuildLimitKeyword(ABuilder, AFormat);
     BuildSQLChild(Offset(), ABuilder, AFormat, false);
     ABuilder->WriteSymbol(QStringLiteral(","));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(Limit(), ABuilder, AFormat, false);
     ABuilder->EndIndent();
 }
@@ -52,17 +52,17 @@ void TSQLLimitOffset::BuildSQLDirect(TSQLBuilder* ABuilder,
                                      const TSQLBuilderSelectFormat* AFormat) {
     BuildLimitKeyword(ABuilder, AFormat);
     BuildLimitValue(ABuilder, AFormat);
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteKeyword(QStringLiteral("Offset"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(Offset(), ABuilder, AFormat, false);
     ABuilder->EndIndent();
 }
 
 void TSQLOffset::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
-    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
+    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), kqvBreakBetweenParts);
     ABuilder->WriteKeyword(QStringLiteral("Offset"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
     BuildSQLChild(Offset(), ABuilder, AFormat, false);
     ABuilder->EndIndent();
@@ -74,9 +74,9 @@ void TSQLResultOffsetClause::BuildSQLDirect(TSQLBuilder* ABuilder,
                                             const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteKeyword(QStringLiteral("Offset"));
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
-    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
+    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), kqvBreakBetweenParts);
     BuildSQLChild(Count(), ABuilder, AFormat, false);
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteKeyword(QStringLiteral("Rows"));
     ABuilder->EndIndent();
 }
@@ -95,15 +95,15 @@ void TSQLFetchFirstClause::BuildSQLDirect(TSQLBuilder* ABuilder,
                                           const TSQLBuilderSelectFormat* AFormat) {
     qvWriteKeywords(ABuilder, {QStringLiteral("Fetch"), QStringLiteral("First")});
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
-    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
+    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), kqvBreakBetweenParts);
     if (fCount) {
         BuildSQLChild(Count(), ABuilder, AFormat, true);
         if (Percent) {
             ABuilder->WriteKeyword(QStringLiteral("Percent"));
-            ABuilder->Space(3);
+            ABuilder->Space(kqvBreakInPart);
         }
         ABuilder->WriteKeyword(QStringLiteral("Rows"));
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         if (WithTies)
             qvWriteKeywords(ABuilder, {QStringLiteral("With"), QStringLiteral("Ties")});
         else
@@ -119,7 +119,7 @@ void TSQLFetchFirstClause::BuildSQLDirect(TSQLBuilder* ABuilder,
 void TSQLSubQueryTopRows::BuildTopCount(TSQLBuilder* ABuilder,
                                         const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteKeyword(QStringLiteral("Top"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(Count(), ABuilder, AFormat, false);
 }
 
@@ -127,7 +127,7 @@ void TSQLSubQueryTopRows::BuildWithTies(TSQLBuilder* ABuilder,
                                         const TSQLBuilderSelectFormat* AFormat) {
     if (!WithTies())
         return;
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(WithTies(), ABuilder, AFormat, false);
 }
 
@@ -135,9 +135,9 @@ void TSQLSubQueryTopRows::BuildSQLDirect(TSQLBuilder* ABuilder,
                                          const TSQLBuilderSelectFormat* AFormat) {
     BuildTopCount(ABuilder, AFormat);
     if (fStart) {
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         qvWriteKeywords(ABuilder, {QStringLiteral("Start"), QStringLiteral("At")});
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         BuildSQLChild(Start(), ABuilder, AFormat, false);
     }
     BuildWithTies(ABuilder, AFormat);
@@ -146,7 +146,7 @@ void TSQLSubQueryTopRows::BuildSQLDirect(TSQLBuilder* ABuilder,
 void TSQLSubQueryTopPercent::BuildSQLDirect(TSQLBuilder* ABuilder,
                                             const TSQLBuilderSelectFormat* AFormat) {
     BuildTopCount(ABuilder, AFormat);
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteKeyword(QStringLiteral("Percent"));
     BuildWithTies(ABuilder, AFormat);
 }
@@ -161,12 +161,12 @@ void TSQLSubQueryFirstSkipClause::BuildSQLDirect(TSQLBuilder* ABuilder,
     ABuilder->WriteKeyword(QStringLiteral("First"));
     if (!fCount)
         return;
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(Count(), ABuilder, AFormat, false);
     if (fSkip) {
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         ABuilder->WriteKeyword(QStringLiteral("Skip"));
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         BuildSQLChild(Skip(), ABuilder, AFormat, false);
     }
 }
@@ -184,21 +184,21 @@ void TSQLSubQueryRowsClause::ConditionalAssign(const TastNodeBase* ASource,
 void TSQLSubQueryRowsClause::BuildSQLDirect(TSQLBuilder* ABuilder,
                                             const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteKeyword(QStringLiteral("Rows"));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(Count(), ABuilder, AFormat, false);
     if (fToBy) {
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         ABuilder->WriteKeyword(Percent ? QStringLiteral("By") : QStringLiteral("To"));
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         // Written directly: without the extender and the builder's node callbacks.
         ToBy()->BuildSQLDirect(ABuilder, AFormat);
     }
     if (Percent) {
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         ABuilder->WriteKeyword(QStringLiteral("Percent"));
     }
     if (WithTies) {
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         qvWriteKeywords(ABuilder, {QStringLiteral("With"), QStringLiteral("Ties")});
     }
 }

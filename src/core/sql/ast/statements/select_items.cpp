@@ -45,13 +45,13 @@ void TSQLSelectItemExpression::BuildSQLDirect(TSQLBuilder* ABuilder,
     const bool equalsForm = qvAstCast<TSQLAliasEqualsExpression>(fAlias.get()) != nullptr;
     if (equalsForm) {
         fAlias->BuildSQL(ABuilder, AFormat);
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         ABuilder->WriteSymbol(QStringLiteral("="));
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
     }
     BuildSQLChild(qvFieldNode(fExpression), ABuilder, AFormat, false);
     if (fAlias && !equalsForm) {
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         fAlias->BuildSQL(ABuilder, AFormat);
     } else if (!fAlias && fExpression && ABuilder->ExpandVirtualFields()) {
         BuildVirtualFieldAlias(ABuilder, AFormat);
@@ -84,7 +84,7 @@ void TSQLSelectItemExpression::BuildVirtualFieldAlias(TSQLBuilder* ABuilder,
         alias->SetAlias(identifier->Clone(SQLContext()));
     else
         alias->SetAlias(TastTokenIdentifier::Create(SQLContext(), field->NameStrNotQuoted()));
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     alias->BuildSQL(ABuilder, AFormat);
 }
 
@@ -105,7 +105,7 @@ void TSQLSelectItems::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 void TSQLSubQuerySelectMode::BuildModeKeyword(TSQLBuilder* ABuilder, const QString& AKeyword) {
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteKeyword(AKeyword);
 }
 

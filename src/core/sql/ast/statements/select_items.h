@@ -63,7 +63,7 @@ class TSQLSelectItems : public TastNodeWithList {
     int Add(std::unique_ptr<TSQLSelectItem> AItem);
     TSQLSelectItem* GetItems(int AIndex) const { return ItemAs<TSQLSelectItem>(AIndex); }
 
-    // The items separated by "," and a space of index 2.
+    // The items separated by "," and a space of kqvBreakInList.
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:

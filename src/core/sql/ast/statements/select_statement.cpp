@@ -28,10 +28,10 @@ void qvBuildOrderByPart(TSQLOrderByClause* AOrderBy, TSQLBuilder* ABuilder,
                         const TSQLBuilderSelectFormat* AFormat) {
     if (!AOrderBy)
         return;
-    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
+    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), kqvBreakBetweenParts);
     AOrderBy->BuildOrderByKeywords(ABuilder, AFormat);
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
-    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
+    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), kqvBreakBetweenParts);
     AOrderBy->BuildOrderByList(ABuilder, AFormat, AFormat->OrderByFormat());
     ABuilder->EndIndent();
 }
@@ -40,7 +40,7 @@ void qvBuildTrailingPart(TastNode* AClause, TSQLBuilder* ABuilder,
                          const TSQLBuilderSelectFormat* AFormat) {
     if (!AClause)
         return;
-    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
+    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), kqvBreakBetweenParts);
     AClause->BuildSQL(ABuilder, AFormat);
 }
 
@@ -50,7 +50,7 @@ void TSQLSubQueryExpression::BuildUnionOperator(TSQLBuilder* ABuilder,
                                                 const TSQLBuilderSelectFormat*) {
     ABuilder->WriteKeyword(UnionOperator);
     if (All) {
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
         ABuilder->WriteKeyword(QStringLiteral("All"));
     }
 }
@@ -181,9 +181,9 @@ void TSQLSubQueryExpressions::BuildSQLDirect(TSQLBuilder* ABuilder,
     for (size_t i = 0; i < fExpressions.size(); ++i) {
         auto* part = static_cast<TSQLSubQueryExpression*>(fExpressions[i].get());
         if (i > 0) {
-            ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
+            ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), kqvBreakBetweenParts);
             part->BuildUnionOperator(ABuilder, AFormat);
-            ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
+            ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), kqvBreakBetweenParts);
         }
         BuildPart(part, ABuilder, AFormat);
     }
@@ -196,7 +196,7 @@ void TSQLSubSelectStatement::BuildWithClause(TSQLBuilder* ABuilder,
     if (!fWithClause)
         return;
     fWithClause->BuildSQL(ABuilder, AFormat);
-    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
+    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), kqvBreakBetweenParts);
 }
 
 void TSQLSubSelectStatement::BuildSelects(TSQLBuilder* ABuilder,
@@ -357,7 +357,7 @@ void TSQLSubQuerySelectExpression::BuildSelectMode(TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {
     if (!fSelectMode)
         return;
-    ABuilder->Space(3);
+    ABuilder->Space(kqvBreakInPart);
     fSelectMode->BuildSQL(ABuilder, AFormat);
 }
 
@@ -366,7 +366,7 @@ void TSQLSubQuerySelectExpression::BuildSelectListItems(TSQLBuilder* ABuilder,
     if (!fSelectItems || fSelectItems->Count() == 0)
         return;
     if (!AFormat->NewLineAfterPartKeywords())
-        ABuilder->Space(3);
+        ABuilder->Space(kqvBreakInPart);
     qvBuildSeparatedList(fSelectItems.get(), ABuilder, AFormat, AFormat->SelectListFormat());
 }
 
@@ -374,13 +374,13 @@ void TSQLSubQuerySelectExpression::BuildFromClause(TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {
     if (!fFrom)
         return;
-    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 0);
+    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), kqvBreakBest);
     ABuilder->WriteKeyword(QStringLiteral("From"));
     if (IsDynamicIndentsBuilder(ABuilder) && !AFormat->NewLineAfterPartKeywords())
         ABuilder->AddIndent(1, ABuilder->SavePosition());
     else
         ABuilder->AddIndent(AFormat->IndentInPart(), -1);
-    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
+    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), kqvBreakBetweenParts);
     fFrom->BuildSQL(ABuilder, AFormat);
     ABuilder->EndIndent();
 }
@@ -397,7 +397,7 @@ void BuildConditionPart(TSQLExpressionItem* ACondition, const QString& AKeyword,
     ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), ANewLineIndex);
     ABuilder->WriteKeyword(AKeyword);
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
-    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
+    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), kqvBreakBetweenParts);
     ACondition->BuildSQLCosmetic(ABuilder, AFormat, AConditionFormat, 0, false);
     ABuilder->EndIndent();
 }
@@ -406,36 +406,36 @@ void BuildConditionPart(TSQLExpressionItem* ACondition, const QString& AKeyword,
 
 void TSQLSubQuerySelectExpression::BuildWhereClause(TSQLBuilder* ABuilder,
                                                     const TSQLBuilderSelectFormat* AFormat) {
-    BuildConditionPart(fWhere.get(), QStringLiteral("Where"), 0, AFormat->WhereFormat(), ABuilder,
-                       AFormat);
+    BuildConditionPart(fWhere.get(), QStringLiteral("Where"), kqvBreakBest, AFormat->WhereFormat(),
+                       ABuilder, AFormat);
 }
 
 void TSQLSubQuerySelectExpression::BuildGroupByClause(TSQLBuilder* ABuilder,
                                                       const TSQLBuilderSelectFormat* AFormat) {
     if (!fGroupBy)
         return;
-    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
+    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), kqvBreakBetweenParts);
     fGroupBy->BuildGroupByKeywords(ABuilder, AFormat);
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
-    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
+    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), kqvBreakBetweenParts);
     fGroupBy->BuildSQL(ABuilder, AFormat);
     ABuilder->EndIndent();
 }
 
 void TSQLSubQuerySelectExpression::BuildHavingClause(TSQLBuilder* ABuilder,
                                                      const TSQLBuilderSelectFormat* AFormat) {
-    BuildConditionPart(fHaving.get(), QStringLiteral("Having"), 1, AFormat->HavingFormat(),
-                       ABuilder, AFormat);
+    BuildConditionPart(fHaving.get(), QStringLiteral("Having"), kqvBreakBetweenParts,
+                       AFormat->HavingFormat(), ABuilder, AFormat);
 }
 
 void TSQLSubQuerySelectExpression::BuildWindowClause(TSQLBuilder* ABuilder,
                                                      const TSQLBuilderSelectFormat* AFormat) {
     if (!fWindow)
         return;
-    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), 1);
+    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), kqvBreakBetweenParts);
     fWindow->BuildWindowKeyword(ABuilder, AFormat);
     ABuilder->AddIndent(AFormat->IndentInPart(), -1);
-    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), 1);
+    ABuilder->NewLineOrSpace(AFormat->NewLineAfterPartKeywords(), kqvBreakBetweenParts);
     fWindow->BuildWindowList(ABuilder, AFormat, AFormat->WindowFormat());
     ABuilder->EndIndent();
 }

@@ -13,7 +13,7 @@ void qvWriteKeywords(TSQLBuilder* ABuilder, std::initializer_list<QString> AKeyw
     bool first = true;
     for (const QString& keyword : AKeywords) {
         if (!first)
-            ABuilder->Space(3);
+            ABuilder->Space(kqvBreakInPart);
         ABuilder->WriteKeyword(keyword);
         first = false;
     }
