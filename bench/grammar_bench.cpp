@@ -2,6 +2,7 @@
 // parser engine: whole parses, scanning, lookahead and tree building, in tokens per
 // second, with pruning of equivalent ways on and off.
 
+#include "bench/significant_tokens.h"
 #include "tests/core/sql/grammar/test_parser.h"
 
 #include <benchmark/benchmark.h>
@@ -9,20 +10,14 @@
 namespace {
 
 // The significant tokens of a text: what a parse consumes.
-int SignificantTokens(const QString& text) {
+int GrammarTestTokens(const QString& text) {
     auto scanner = TqvBaseScanner::Create<TqvGrammarTestScanner>();
     scanner->Init(text);
-    int count = 0;
-    for (int i = 0;; ++i) {
-        const TqvToken* token = scanner->GetToken(i);
-        if (token->IsEof())
-            return count + 1;
-        count += token->kind != qvTokenEol && token->kind != qvTokenBlanks && !token->isComment;
-    }
+    return qvSignificantTokens(scanner.get());
 }
 
 void ParseStatements(benchmark::State& state, const QString& text, bool prune) {
-    const int tokens = SignificantTokens(text);
+    const int tokens = GrammarTestTokens(text);
     double consumed = 0;
     for (auto _ : state) {
         auto scanner = TqvBaseScanner::Create<TqvGrammarTestScanner>();

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kTables = 100;
+constexpr int kJoinedTables = 100;
 constexpr int kSelectItems = 500;
 
 // SELECT t0.c0, t1.c1, ... FROM t0 JOIN t1 ON t0.k = t1.pk JOIN t2 ON t1.k = t2.pk ...
@@ -27,10 +27,10 @@ constexpr int kSelectItems = 500;
 QString LargeQueryText() {
     QStringList items;
     for (int i = 0; i < kSelectItems; ++i)
-        items << QStringLiteral("t%1.c%2").arg(i % kTables).arg(i);
+        items << QStringLiteral("t%1.c%2").arg(i % kJoinedTables).arg(i);
     QString text =
         QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM t0");
-    for (int i = 1; i < kTables; ++i)
+    for (int i = 1; i < kJoinedTables; ++i)
         text += QStringLiteral(" JOIN t%1 ON t%2.k = t%1.pk").arg(i).arg(i - 1);
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include "bench/bench_corpus.h"
 #include "bench/dialect/bench_provider.h"
+#include "bench/significant_tokens.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/builder/piped_builder.h"
@@ -81,13 +82,7 @@ void ReportThroughput(benchmark::State& state, qint64 bytes, qint64 statements, 
 int SignificantTokens(const QString& text) {
     TqvBenchEnvironment& environment = TqvBenchEnvironment::Get();
     TqvParseSession session(environment.Context()->SyntaxProvider(), environment.Context(), text);
-    int count = 0;
-    for (int i = 0;; ++i) {
-        const TqvToken* token = session.Scanner()->GetToken(i);
-        if (token->IsEof())
-            return count + 1;
-        count += token->kind != qvTokenEol && token->kind != qvTokenBlanks && !token->isComment;
-    }
+    return qvSignificantTokens(session.Scanner());
 }
 
 qint64 CorpusTokens() {

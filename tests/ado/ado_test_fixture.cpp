@@ -35,10 +35,6 @@ private:
 
 } // namespace
 
-void PrintTo(const QString& AText, std::ostream* AOut) {
-    *AOut << '"' << AText.toStdString() << '"';
-}
-
 TqvUniversalSyntaxServerType UniversalServerType(TqvTestServer AServer) {
     switch (AServer) {
     case TqvTestServer::PostgreSQL:

@@ -9,13 +9,11 @@
 #include "core/sql/context/sql_context.h"
 #include "dialects/universal/universal_syntax_provider.h"
 #include "platform/ado/ado_connection.h"
+#include "qt_print.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Readable QString values in failure messages.
-void PrintTo(const QString& AText, std::ostream* AOut);
 
 // The universal dialect speaking for the server's kind.
 TqvUniversalSyntaxServerType UniversalServerType(TqvTestServer AServer);

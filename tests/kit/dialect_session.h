@@ -5,15 +5,11 @@
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
 
+#include "qt_print.h"
+
 #include <QString>
 
 #include <memory>
-#include <ostream>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& AText, std::ostream* AStream) {
-    *AStream << '"' << AText.toStdString() << '"';
-}
 
 // A dialect's syntax provider and an SQL context bound to it; the context is freed
 // before the provider.

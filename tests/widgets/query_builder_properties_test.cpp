@@ -9,15 +9,12 @@
 #include "model/union_sub_query.h"
 #include "platform/data/dataset.h"
 #include "platform/runtime/exceptions.h"
+#include "qt_print.h"
 #include "widgets/query_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& AText, std::ostream* AStream) {
-    *AStream << '"' << AText.toStdString() << '"';
-}
 
 inline void PrintTo(const QStringList& AList, std::ostream* AStream) {
     *AStream << '"' << AList.join(QStringLiteral("|")).toStdString() << '"';

@@ -14,6 +14,7 @@
 
 #include "model/query_parameters.h"
 #include "model/query_statistics.h"
+#include "qt_print.h"
 
 #include <QCoreApplication>
 
@@ -21,10 +22,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& AText, std::ostream* AStream) {
-    *AStream << '"' << AText.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "core/foundation/options_xml.h"
 #include "platform/runtime/exceptions.h"
+#include "xml_test_text.h"
 
 #include <QObject>
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 class TOptionSettings : public QObject {
     Q_OBJECT
@@ -40,12 +39,6 @@ public:
 };
 
 namespace {
-
-std::string Text(const IqvXMLDOMNode& Node) {
-    std::ostringstream out;
-    Node.print(out, "", pugi::format_raw);
-    return out.str();
-}
 
 class OptionsXml : public ::testing::Test {
 protected:
@@ -96,13 +89,13 @@ TEST_F(OptionsXml, StoresEnumerationsByOrdinalAndSharesTheChain) {
     Save("visual/query-builder/border-color", "BorderColor");
     Save("system/offline-mode", "OfflineMode");
     Save("system/parts", "Parts");
-    EXPECT_EQ(Text(fRoot), "<options><visual><query-builder>"
-                           "<border-style><value>2</value></border-style>"
-                           "<color><value>255</value></color>"
-                           "<border-color><value>-1</value></border-color>"
-                           "</query-builder></visual>"
-                           "<system><offline-mode><value>1</value></offline-mode>"
-                           "<parts><value>6</value></parts></system></options>");
+    EXPECT_EQ(XmlText(fRoot), "<options><visual><query-builder>"
+                              "<border-style><value>2</value></border-style>"
+                              "<color><value>255</value></color>"
+                              "<border-color><value>-1</value></border-color>"
+                              "</query-builder></visual>"
+                              "<system><offline-mode><value>1</value></offline-mode>"
+                              "<parts><value>6</value></parts></system></options>");
 }
 
 TEST_F(OptionsXml, RoundTripsEveryKindOfProperty) {
@@ -216,7 +209,7 @@ TEST_F(OptionsXml, RefusesUnknownPropertiesAndBadPathsBeforeChangingAnything) {
     EXPECT_THROW(Load("a/b", "Colour"), EqvPropertyError);
     EXPECT_THROW(Save("a/b/", "Color"), EqvXMLError) << "\"b/\" is no element name";
     EXPECT_THROW(Save("a//b", "Color"), EqvXMLError);
-    EXPECT_EQ(Text(fRoot), "<options/>");
+    EXPECT_EQ(XmlText(fRoot), "<options/>");
 }
 
 TEST_F(OptionsXml, FindElementChainCreatesOnlyWhenAsked) {
@@ -224,7 +217,7 @@ TEST_F(OptionsXml, FindElementChainCreatesOnlyWhenAsked) {
     EXPECT_FALSE(FindElementChain(fDoc, fRoot, names, false));
     const IqvXMLDOMElement made = FindElementChain(fDoc, fRoot, names, true);
     EXPECT_EQ(FindElementChain(fDoc, fRoot, names, false), made);
-    EXPECT_EQ(Text(fRoot), "<options><a><b/></a></options>");
+    EXPECT_EQ(XmlText(fRoot), "<options><a><b/></a></options>");
     EXPECT_THROW(FindElementChain(fDoc, fRoot, {}, true), EqvAssertionFailed);
 }
 

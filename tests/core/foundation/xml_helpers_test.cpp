@@ -1,17 +1,10 @@
 #include "core/foundation/xml_helpers.h"
 #include "platform/runtime/exceptions.h"
+#include "xml_test_text.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace {
-
-std::string Text(const IqvXMLDOMNode& Node) {
-    std::ostringstream out;
-    Node.print(out, "", pugi::format_raw);
-    return out.str();
-}
 
 class XmlHelpers : public ::testing::Test {
 protected:
@@ -22,7 +15,7 @@ protected:
 
 TEST_F(XmlHelpers, ParsesTextAndReportsWhereItIsMalformed) {
     Load("<a x=\"1\"><b>\u00e9</b></a>");
-    EXPECT_EQ(Text(Root()), "<a x=\"1\"><b>\u00e9</b></a>");
+    EXPECT_EQ(XmlText(Root()), "<a x=\"1\"><b>\u00e9</b></a>");
     try {
         ParseXMLDocument(QStringLiteral("<a>\n  <\u00e9b></a>"));
         FAIL() << "parsed";
@@ -40,8 +33,8 @@ TEST_F(XmlHelpers, AddsElementsWithValuesAndRefusesBadNames) {
     AddChildValueElement(*fDoc, root, QStringLiteral("s"), QStringLiteral("a<b"));
     AddChildValueElement(*fDoc, root, QStringLiteral("empty"), QString());
     AddChildElement(*fDoc, root, QStringLiteral("x:y.z-1"));
-    EXPECT_EQ(Text(root), "<root><flag>1</flag><off>0</off><n>42</n>"
-                          "<s>a&lt;b</s><empty/><x:y.z-1/></root>");
+    EXPECT_EQ(XmlText(root), "<root><flag>1</flag><off>0</off><n>42</n>"
+                             "<s>a&lt;b</s><empty/><x:y.z-1/></root>");
     for (const char* bad : {"", "1a", "a b", "a/", "<a>"})
         EXPECT_THROW(AddChildElement(*fDoc, root, QString::fromUtf8(bad)), EqvXMLError) << bad;
     IqvXMLDOMDocument other;
@@ -98,7 +91,7 @@ TEST_P(XPathPruning, KeepsOrRemovesTheSelectedNodes) {
         ApplyIncludeXPath(*fDoc, Root(), xpath);
     else
         ApplyExcludeXPath(*fDoc, Root(), xpath);
-    EXPECT_EQ(Text(*fDoc), c.expected);
+    EXPECT_EQ(XmlText(*fDoc), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(XmlHelpers, ExcludeRemovesSelectedAttributes) {
     Load("<r a=\"1\"><s b=\"2\" c=\"3\"/></r>");
     ApplyExcludeXPath(*fDoc, Root(), QStringLiteral("//@b | @a"));
-    EXPECT_EQ(Text(Root()), "<r><s c=\"3\"/></r>");
+    EXPECT_EQ(XmlText(Root()), "<r><s c=\"3\"/></r>");
 }
 
 TEST_F(XmlHelpers, BadXPathRaisesBeforeAnythingChanges) {
@@ -126,7 +119,7 @@ TEST_F(XmlHelpers, BadXPathRaisesBeforeAnythingChanges) {
         Load(kTree);
         EXPECT_THROW(ApplyIncludeXPath(*fDoc, Root(), QString::fromUtf8(bad)), EqvXMLError);
         EXPECT_THROW(ApplyExcludeXPath(*fDoc, Root(), QString::fromUtf8(bad)), EqvXMLError);
-        EXPECT_EQ(Text(*fDoc), kTree) << bad;
+        EXPECT_EQ(XmlText(*fDoc), kTree) << bad;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/metadata/task.h"
 
 #include "platform/runtime/exceptions.h"
+#include "qt_print.h"
 
 #include <QCoreApplication>
 
@@ -14,17 +15,16 @@
 #include <thread>
 #include <vector>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& AText, std::ostream* AOut) {
-    *AOut << AText.toStdString();
-}
-
 namespace {
 
-// Synchronised calls go to the application's thread: the tests run on it.
+// Synchronised calls go to the application's thread: the tests run on it. The program
+// makes one application, whichever of its environments comes first.
 class TApplicationEnvironment : public testing::Environment {
 public:
-    void SetUp() override { fApp = std::make_unique<QCoreApplication>(fArgc, fArgv); }
+    void SetUp() override {
+        if (QCoreApplication::instance() == nullptr)
+            fApp = std::make_unique<QCoreApplication>(fArgc, fArgv);
+    }
     void TearDown() override { fApp.reset(); }
 
 private:

@@ -9,11 +9,6 @@
 
 namespace {
 
-template <class T>
-T* As(TastNode* ANode) {
-    return dynamic_cast<T*>(ANode);
-}
-
 TEST_F(UniversalTest, AnExpressionRecordsOneDecisionPerGroupPassed) {
     std::unique_ptr<TqvBaseScanner> scanner = Provider()->CreateScanner();
     scanner->Init(QStringLiteral("a + 1"));

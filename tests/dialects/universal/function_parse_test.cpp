@@ -8,11 +8,6 @@
 
 namespace {
 
-template <class T>
-T* As(TastNode* ANode) {
-    return dynamic_cast<T*>(ANode);
-}
-
 class UniversalFunctionTest : public UniversalTest {
 protected:
     TSQLExpressionItem* Parse(const char* AText) {

@@ -5,8 +5,15 @@
 #include "core/sql/builder/fast_builder.h"
 #include "dialects/universal/universal_parser.h"
 #include "dialects/universal/universal_syntax_provider.h"
+#include "qt_print.h"
 
 #include <memory>
+
+// The node as the construct class it should be; null when it is another.
+template <class T>
+T* As(TastNode* ANode) {
+    return dynamic_cast<T*>(ANode);
+}
 
 // A context bound to the universal dialect.
 class UniversalTest : public TqvDialectTest<TqvUniversalSyntaxProvider> {

@@ -6,6 +6,7 @@
 #include "../model_test_fixture.h"
 
 #include "dialects/universal/universal_syntax_provider.h"
+#include "qt_print.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,6 @@ class TqvMetadataTable;
 class TqvDatasourceGroup;
 class TqvLink;
 class TqvUnionSubQuery;
-
-inline void PrintTo(const QString& AText, std::ostream* AStream) {
-    *AStream << '"' << AText.toStdString() << '"';
-}
 
 // The universal dialect with the join capabilities a test asks for.
 class TestUniversalProvider : public TqvUniversalSyntaxProvider {

@@ -8,14 +8,10 @@
 #include "dialects/universal/universal_syntax_provider.h"
 #include "model/select_item.h"
 #include "model/select_list.h"
+#include "qt_print.h"
 
 #include <memory>
 #include <ostream>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& AText, std::ostream* AStream) {
-    *AStream << '"' << AText.toStdString() << '"';
-}
 
 // Outlives the component, whose context refers to the provider.
 struct UniversalProviderHolder {

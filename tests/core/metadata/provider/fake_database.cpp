@@ -14,10 +14,13 @@
 namespace {
 
 // Asynchronous tasks raise their events through the application's thread: the tests
-// run on it.
+// run on it. The program makes one application, whichever of its environments comes first.
 class TApplicationEnvironment : public testing::Environment {
 public:
-    void SetUp() override { fApp = std::make_unique<QCoreApplication>(fArgc, fArgv); }
+    void SetUp() override {
+        if (QCoreApplication::instance() == nullptr)
+            fApp = std::make_unique<QCoreApplication>(fArgc, fArgv);
+    }
     void TearDown() override { fApp.reset(); }
 
 private:
@@ -34,10 +37,6 @@ private:
 constexpr auto kWaitLimit = std::chrono::seconds(30);
 
 } // namespace
-
-void PrintTo(const QString& AText, std::ostream* AOut) {
-    *AOut << AText.toStdString();
-}
 
 TqvFieldDef FakeColumn(const QString& AName, TFieldType AType, bool ARequired, bool AReadOnly,
                        int ASize) {

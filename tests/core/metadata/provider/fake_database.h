@@ -10,6 +10,7 @@
 #include "platform/data/custom_connection.h"
 #include "platform/data/dataset.h"
 #include "platform/data/params.h"
+#include "qt_print.h"
 
 #include <QMap>
 #include <QString>
@@ -201,6 +202,3 @@ private:
     mutable std::mutex fLock;
     QStringList fLines;
 };
-
-// Readable QString values in failure messages.
-void PrintTo(const QString& AText, std::ostream* AOut);

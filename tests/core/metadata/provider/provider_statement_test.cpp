@@ -8,9 +8,9 @@ namespace {
 
 const QString kOrders = QStringLiteral("select id from orders where id > :low");
 
-class StatementTest : public ProviderTest {
+class ProviderStatementTest : public ProviderTest {
 protected:
-    StatementTest() {
+    ProviderStatementTest() {
         TFakeResult orders;
         orders.Defs = {FakeColumn(QStringLiteral("id"))};
         orders.Rows = {{1}, {2}};
@@ -60,7 +60,7 @@ TEST(DatasetCreationParamsTest, ToStringWritesTheThreeFlagsInOrder) {
               "False}");
 }
 
-TEST_F(StatementTest, ExecSQLDatasetURParsesParametersOnlyWhenSomeAreGiven) {
+TEST_F(ProviderStatementTest, ExecSQLDatasetURParsesParametersOnlyWhenSomeAreGiven) {
     const TqvParams none;
     const TqvParams one = OneParam();
     const struct {
@@ -79,7 +79,7 @@ TEST_F(StatementTest, ExecSQLDatasetURParsesParametersOnlyWhenSomeAreGiven) {
     EXPECT_TRUE(fConnection->Connected()) << "the connection was opened on demand";
 }
 
-TEST_F(StatementTest, ExecSQLDatasetReturnsAnOpenDatasetWithItsParameters) {
+TEST_F(ProviderStatementTest, ExecSQLDatasetReturnsAnOpenDatasetWithItsParameters) {
     const TqvParams params = OneParam();
     TqvDatasetCreationParams creation;
     const std::unique_ptr<TqvDataset> dataset =
@@ -92,7 +92,7 @@ TEST_F(StatementTest, ExecSQLDatasetReturnsAnOpenDatasetWithItsParameters) {
     EXPECT_EQ(Provider().GetSQLDatasetCommand(dataset.get()), kOrders);
 }
 
-TEST_F(StatementTest, AFailingStatementLeavesNoDatasetAndNamesTheErrorAndTheSQL) {
+TEST_F(ProviderStatementTest, AFailingStatementLeavesNoDatasetAndNamesTheErrorAndTheSQL) {
     const QString sql = QStringLiteral("select * from missing");
     Server().SetError(sql, QStringLiteral("no such table: missing"));
     const int live = TFakeQuery::Live;
@@ -108,7 +108,7 @@ TEST_F(StatementTest, AFailingStatementLeavesNoDatasetAndNamesTheErrorAndTheSQL)
     EXPECT_EQ(Logger().Matching("ExecSQLDataset: Exception: EqvDatabaseError").size(), 1);
 }
 
-TEST_F(StatementTest, ExecSQLNeedsAConnectionOpensItAndWrapsFailures) {
+TEST_F(ProviderStatementTest, ExecSQLNeedsAConnectionOpensItAndWrapsFailures) {
     EXPECT_THROW(Provider().ExecSQL(nullptr, QStringLiteral("delete from t"), nullptr),
                  EqvException);
     const TqvParams params = OneParam();
@@ -127,7 +127,7 @@ TEST_F(StatementTest, ExecSQLNeedsAConnectionOpensItAndWrapsFailures) {
     }
 }
 
-TEST_F(StatementTest, ProgrammingErrorsAreNotDisguisedAsStatementErrors) {
+TEST_F(ProviderStatementTest, ProgrammingErrorsAreNotDisguisedAsStatementErrors) {
     struct THandler : TqvObject {
         void Create(TqvObject*, TqvDataset*& ADataset, QObject*, const TqvDatasetCreationParams&) {
             ADataset = new TNoSqlDataset;
@@ -138,7 +138,7 @@ TEST_F(StatementTest, ProgrammingErrorsAreNotDisguisedAsStatementErrors) {
     EXPECT_THROW(Provider().ExecSQLDatasetUR(kOrders), EqvAssertionFailed);
 }
 
-TEST_F(StatementTest, DatasetEventsCanSupplyAndSeeTheDataset) {
+TEST_F(ProviderStatementTest, DatasetEventsCanSupplyAndSeeTheDataset) {
     struct THandlers : TqvObject {
         TqvDataset* Supplied = nullptr;
         TqvDataset* Seen = nullptr;
@@ -160,7 +160,7 @@ TEST_F(StatementTest, DatasetEventsCanSupplyAndSeeTheDataset) {
               1);
 }
 
-TEST_F(StatementTest, DatasetParametersAreLoggedAndHandedOverOnlyWhenThereAreAny) {
+TEST_F(ProviderStatementTest, DatasetParametersAreLoggedAndHandedOverOnlyWhenThereAreAny) {
     TFakeQuery query(fConnection.get(), true);
     query.SetSQL(kOrders);
     const TqvParams empty;
@@ -186,7 +186,7 @@ TEST_F(StatementTest, DatasetParametersAreLoggedAndHandedOverOnlyWhenThereAreAny
     EXPECT_EQ(query.PSGetParams()->FindParam(QStringLiteral("low"))->Value().toInt(), 7);
 }
 
-TEST_F(StatementTest, NothingIsFormattedWithoutALogger) {
+TEST_F(ProviderStatementTest, NothingIsFormattedWithoutALogger) {
     Provider().SetLogger(nullptr);
     const TqvParams params = OneParam();
     EXPECT_NO_THROW(Provider().ExecSQLDatasetUR(kOrders, &params));

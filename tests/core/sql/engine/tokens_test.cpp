@@ -19,7 +19,7 @@ QString TextOf(TqvTextSource ASource, const char* AText) {
 // A record's text is replaced from and to constant texts and texts that count
 // references, by copy and by move: it reads as the new text, and a shared text it held
 // is let go, whatever the two kinds are.
-TEST(TokensTest, SetTextReplacesEveryKindOfTextByAnyOther) {
+TEST(TokenRecordTest, SetTextReplacesEveryKindOfTextByAnyOther) {
     for (TqvTextSource before : {tsConstant, tsShared}) {
         for (TqvTextSource after : {tsConstant, tsShared}) {
             for (bool moved : {false, true}) {

@@ -1,14 +1,10 @@
+#include "qt_print.h"
 #include "tests/core/sql/grammar/test_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <random>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << text.toStdString();
-}
 
 namespace {
 

@@ -12,17 +12,13 @@
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
+#include "qt_print.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
 #include <vector>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& AText, std::ostream* AStream) {
-    *AStream << '"' << AText.toStdString() << '"';
-}
 
 // The parse-test dialect with the switches the binding tests turn.
 class TqvBindingTestProvider : public TqvParseTestProvider {

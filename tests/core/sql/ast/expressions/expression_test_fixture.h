@@ -11,6 +11,7 @@
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/builder/piped_builder.h"
 #include "core/sql/builder/select_format.h"
+#include "qt_print.h"
 
 #include <initializer_list>
 
@@ -88,7 +89,3 @@ protected:
         fConditionFormat.SetNewLineAfter(nlNone);
     }
 };
-
-inline void PrintTo(const QString& AText, std::ostream* AStream) {
-    *AStream << '"' << AText.toStdString() << '"';
-}
