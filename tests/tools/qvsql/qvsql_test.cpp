@@ -1,3 +1,5 @@
+#include "qt_print.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -7,11 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& AText, std::ostream* AStream) {
-    *AStream << '"' << AText.toStdString() << '"';
-}
 
 namespace {
 
