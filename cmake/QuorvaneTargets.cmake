@@ -11,6 +11,7 @@ function(quorvane_warnings target)
   if(QUORVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  quorvane_unity_warnings(${target})
 endfunction()
 
 # The precompiled header of the pack's libraries and programs, built once by
