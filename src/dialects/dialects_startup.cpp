@@ -3,18 +3,23 @@
 #include "core/sql/core_startup.h"
 #include "core/sql/provider/syntax_providers_list.h"
 #include "dialects/automatic/auto_syntax_provider.h"
-#include "dialects/universal/universal_syntax_provider.h"
+#include "dialects/dialect_registration.h"
 
-#include <QMetaObject>
-
-#include <iterator>
+#include <vector>
 
 namespace {
 
 int gDialectsStartups = 0;
 
-// The dialects' syntax providers in registration order.
-const QMetaObject* const kSyntaxProviders[] = {&TqvUniversalSyntaxProvider::staticMetaObject};
+// The syntax providers of the linked dialects in registration order, as registered by
+// the start-up that is in force.
+std::vector<TqvDialectProvider> gRegistered;
+
+void UnregisterProviders() {
+    for (auto it = gRegistered.rbegin(); it != gRegistered.rend(); ++it)
+        GlobalSyntaxProvidersList()->UnregisterSyntaxProvider(it->Class);
+    gRegistered.clear();
+}
 
 } // namespace
 
@@ -24,8 +29,16 @@ void qvDialectsStartup() {
         return;
     }
     qvCoreStartup();
-    for (const QMetaObject* provider : kSyntaxProviders)
-        GlobalSyntaxProvidersList()->RegisterSyntaxProvider(provider);
+    try {
+        for (const TqvDialectProvider& provider : qvDialectProvidersInOrder(qvLinkedDialects())) {
+            GlobalSyntaxProvidersList()->RegisterSyntaxProvider(provider.Class);
+            gRegistered.push_back(provider);
+        }
+    } catch (...) {
+        UnregisterProviders();
+        qvCoreShutdown();
+        throw;
+    }
     // The automatic provider is not registered; it shares one universal provider.
     CreateGlobalUniversalSyntaxProvider();
     ++gDialectsStartups;
@@ -35,7 +48,6 @@ void qvDialectsShutdown() {
     if (gDialectsStartups == 0 || --gDialectsStartups > 0)
         return;
     FreeGlobalUniversalSyntaxProvider();
-    for (auto it = std::rbegin(kSyntaxProviders); it != std::rend(kSyntaxProviders); ++it)
-        GlobalSyntaxProvidersList()->UnregisterSyntaxProvider(*it);
+    UnregisterProviders();
     qvCoreShutdown();
 }

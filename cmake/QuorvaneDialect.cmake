@@ -1,0 +1,104 @@
+# quorvane_dialect(<tag> [GRAMMARS <grammar>...] [LIBS <library>...])
+#
+# Makes the library of one SQL dialect, dialect_<tag>: every .cpp below
+# src/dialects/<tag>/ and the parsers of GRAMMARS (grammar files in that folder, compiled
+# by qvgrammar through quorvane_grammar), linked with core and LIBS (a dialect that
+# extends another names that one's library). One of the dialect's sources names its syntax
+# providers and their places in the registry with QV_DIALECT_PROVIDERS(<tag>, ...)
+# (dialects/dialect_registration.h). Each dialect being a target of its own, a change to
+# one grammar rebuilds that dialect only.
+#
+# Call it in src/dialects/CMakeLists.txt before quorvane_dialects_library, which links
+# every dialect into the library that users link; the start-up registers the providers
+# by place, whatever the order of these calls.
+# A dialect's parser is large: its operations are spread over a few sources that compile
+# in parallel.
+set(QUORVANE_DIALECT_PARSER_PARTS 4)
+
+function(quorvane_dialect tag)
+  cmake_parse_arguments(ARG "" "" "GRAMMARS;LIBS" ${ARGN})
+  set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${tag})
+  if(NOT IS_DIRECTORY ${folder})
+    message(FATAL_ERROR "quorvane_dialect: no folder ${folder}")
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  set(target dialect_${tag})
+  quorvane_library(${target} SOURCES ${sources} PUBLIC_LIBS core ${ARG_LIBS})
+  quorvane_profile_guided(${target})
+  foreach(grammar ${ARG_GRAMMARS})
+    quorvane_grammar(${target} ${folder}/${grammar} PARTS ${QUORVANE_DIALECT_PARSER_PARTS})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY quorvane_dialects ${tag})
+endfunction()
+
+# quorvane_write_dialect_table(<file> TAGS <tag>... INCLUDE <header> DECLARE <macro>
+#                              ENTRY <macro> TYPE <type> FUNCTION <name>)
+#
+# Writes a C++ source: <name>() answers the table of one <type> per tag, ENTRY(<tag>),
+# each declared first by DECLARE(<tag>); both macros come from INCLUDE. The file is only
+# rewritten when its text changes.
+function(quorvane_write_dialect_table file)
+  cmake_parse_arguments(ARG "" "INCLUDE;DECLARE;ENTRY;TYPE;FUNCTION" "TAGS" ${ARGN})
+  set(text "// Made by the build from the quorvane_dialect calls; do not edit.\n")
+  string(APPEND text "#include \"${ARG_INCLUDE}\"\n\n")
+  foreach(tag ${ARG_TAGS})
+    string(APPEND text "${ARG_DECLARE}(${tag});\n")
+  endforeach()
+  string(APPEND text "\nstd::span<const ${ARG_TYPE}> ${ARG_FUNCTION}() {\n")
+  if(ARG_TAGS)
+    string(APPEND text "    static const ${ARG_TYPE} kDialects[] = {\n")
+    foreach(tag ${ARG_TAGS})
+      string(APPEND text "        &${ARG_ENTRY}(${tag}),\n")
+    endforeach()
+    string(APPEND text "    };\n    return kDialects;\n")
+  else()
+    string(APPEND text "    return {};\n")
+  endif()
+  string(APPEND text "}\n")
+  file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
+endfunction()
+
+# quorvane_dialects_library(<target> SOURCES <source>...)
+#
+# The library that users link: SOURCES (the dialects' start-up, the automatic provider)
+# and every dialect library made by quorvane_dialect before this call, with the
+# generated list of those dialects (qvLinkedDialects) that the start-up registers.
+function(quorvane_dialects_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  get_property(tags GLOBAL PROPERTY quorvane_dialects)
+  if(NOT tags)
+    message(FATAL_ERROR "quorvane_dialects_library: no quorvane_dialect before it")
+  endif()
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/linked_dialects.cpp)
+  quorvane_write_dialect_table(${list_file} TAGS ${tags}
+    INCLUDE dialects/dialect_registration.h DECLARE QV_DECLARE_DIALECT
+    ENTRY QV_DIALECT_PROVIDERS_FUNCTION TYPE TqvDialectProvidersFunction
+    FUNCTION qvLinkedDialects)
+  list(TRANSFORM tags PREPEND dialect_ OUTPUT_VARIABLE libraries)
+  quorvane_library(${target} SOURCES ${ARG_SOURCES} ${list_file} PUBLIC_LIBS ${libraries})
+  quorvane_profile_guided(${target})
+endfunction()
+
+# quorvane_dialect_dialogs(<target>)
+#
+# The properties dialogs of the dialects live in the widgets layer, one folder
+# dialects/<tag>/ beside the calling CMakeLists.txt for each dialect that has dialogs; one
+# of its sources names them with QV_DIALECT_DIALOGS(<tag>, ...)
+# (widgets/dialects/properties_dialogs.h). This adds to <target>, whose sources the
+# folders already are, the generated list of those dialects (qvLinkedDialectDialogs) that
+# the widgets' start-up registers.
+function(quorvane_dialect_dialogs target)
+  get_property(tags GLOBAL PROPERTY quorvane_dialects)
+  set(with_dialogs)
+  foreach(tag ${tags})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/dialects/${tag})
+      list(APPEND with_dialogs ${tag})
+    endif()
+  endforeach()
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/linked_dialect_dialogs.cpp)
+  quorvane_write_dialect_table(${list_file} TAGS ${with_dialogs}
+    INCLUDE widgets/dialects/properties_dialogs.h DECLARE QV_DECLARE_DIALECT_DIALOGS
+    ENTRY QV_DIALECT_DIALOGS_FUNCTION TYPE TqvDialectDialogsFunction
+    FUNCTION qvLinkedDialectDialogs)
+  target_sources(${target} PRIVATE ${list_file})
+endfunction()
