@@ -17,6 +17,7 @@
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
 #include "widgets/builder/builder_controls.h"
+#include "widgets/dialects/properties_dialogs.h"
 #include "widgets/query_builder.h"
 #include "widgets/query_builder_menu.h"
 
@@ -312,6 +313,46 @@ bool TqvQueryBuilderCore::DoBeforePropertiesDialog(TqvQueryBuilderControlOwner* 
 void TqvQueryBuilderCore::DoAfterPropertiesDialog(TqvQueryBuilderControlOwner* AObject) {
     if (fComponent.OnAfterPropertiesDialog)
         fComponent.OnAfterPropertiesDialog(&fComponent, AObject);
+}
+
+std::unique_ptr<IqvPropertiesDialog>
+TqvQueryBuilderCore::CreatePropertiesDialog(TqvQueryBuilderControlOwner* AObject) {
+    return GlobalPropertiesDialogs()->CreateDialog(AObject->SQLContext()->SyntaxProvider(),
+                                                   AObject);
+}
+
+// ---- controls ----
+
+void TqvQueryBuilderCore::SetControlVisible(QObject* AControl, bool AVisible) {
+    if (auto* widget = qobject_cast<QWidget*>(AControl))
+        widget->setVisible(AVisible);
+}
+
+void TqvQueryBuilderCore::DetachControl(QObject* AControl) {
+    if (auto* widget = qobject_cast<QWidget*>(AControl)) {
+        widget->hide();
+        widget->setParent(&fComponent);
+    }
+}
+
+void TqvQueryBuilderCore::ScheduleControlDestroy(QObject* AControl) {
+    fControlsToDestroy.append(AControl);
+    PostDestroyQueuedControls();
+}
+
+void TqvQueryBuilderCore::PostDestroyQueuedControls() {
+    if (fDestroyContainedControlsMsgPosted)
+        return;
+    fDestroyContainedControlsMsgPosted = true;
+    QMetaObject::invokeMethod(
+        &fComponent, [this] { DestroyQueuedControls(); }, Qt::QueuedConnection);
+}
+
+void TqvQueryBuilderCore::DestroyQueuedControls() {
+    fDestroyContainedControlsMsgPosted = false;
+    const QList<QPointer<QObject>> controls = std::exchange(fControlsToDestroy, {});
+    for (const QPointer<QObject>& control : controls)
+        delete control.data();
 }
 
 // ---- the popup menu ----

@@ -152,10 +152,9 @@ public:
     void DoBeforeDestroyControl(TqvQueryBuilderControlOwner* AObject, QObject* AControl) override;
     bool DoBeforePropertiesDialog(TqvQueryBuilderControlOwner* AObject) override;
     void DoAfterPropertiesDialog(TqvQueryBuilderControlOwner* AObject) override;
+    // The dialog of the object's dialect, from the registry the widgets' start-up fills.
     std::unique_ptr<IqvPropertiesDialog>
-    CreatePropertiesDialog(TqvQueryBuilderControlOwner*) override {
-        return nullptr;
-    }
+    CreatePropertiesDialog(TqvQueryBuilderControlOwner* AObject) override;
     QObject* PopupMenu() override;
     void ClearPopupMenu() override;
     IqvMenuItem* AddPopupMenuItem(IqvMenuItem* AParent, const QString& ACaption,

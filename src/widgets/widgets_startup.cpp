@@ -5,6 +5,7 @@
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/startup_steps.h"
 #include "widgets/base/check_box_glyph.h"
+#include "widgets/dialects/properties_dialogs.h"
 #include "widgets/dialogs/dialog_user_interaction.h"
 #include "widgets/resources/builder_images.h"
 #include "widgets/resources/union_operator_icons.h"
@@ -29,12 +30,22 @@ void RemoveDialogInteraction() {
         qvSetUserInteraction(nullptr);
 }
 
+// The properties dialogs of every linked dialect that has them.
+void RegisterDialectDialogs() {
+    TqvPropertiesDialogs* registry = GlobalPropertiesDialogs();
+    for (TqvDialectDialogsFunction dialogsOf : qvLinkedDialectDialogs())
+        for (const TqvProviderDialogs& dialogs : dialogsOf())
+            registry->Register(dialogs.ProviderClass, dialogs.Factory);
+}
+
 const TqvStartupStep kSteps[] = {
     {&qvCoreStartup, &qvCoreShutdown},
     {&MeasureCheckBoxGlyph, &qvNothingToFree},
     {&qvLoadUnionOperatorIcons, &qvFreeUnionOperatorIcons},
     {&qvLoadBuilderImages, &qvFreeBuilderImages},
     {&InstallDialogInteraction, &RemoveDialogInteraction},
+    {&CreateGlobalPropertiesDialogs, &FreeGlobalPropertiesDialogs},
+    {&RegisterDialectDialogs, &qvNothingToFree},
 };
 
 } // namespace

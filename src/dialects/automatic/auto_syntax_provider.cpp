@@ -338,6 +338,10 @@ QString TqvAutoSyntaxProvider::GetUpperCaseFunctionName() const {
     return SyntaxProviderInternal()->GetUpperCaseFunctionName();
 }
 
+const TqvBaseSyntaxProvider* TqvAutoSyntaxProvider::EditPropsProvider() const {
+    return SyntaxProviderInternal()->EditPropsProvider();
+}
+
 QString TqvAutoSyntaxProvider::ServerName() const {
     return SyntaxProviderInternal()->ServerName();
 }

@@ -102,6 +102,7 @@ public:
     bool IsAsKeywordInExpressionAliasMandatory() const override;
     bool IsAsKeywordInObjectAliasMandatory() const override;
     QString GetUpperCaseFunctionName() const override;
+    const TqvBaseSyntaxProvider* EditPropsProvider() const override;
     QString ServerName() const override;
     TqvSyntaxSupportConectedServer
     IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,

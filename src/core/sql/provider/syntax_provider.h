@@ -395,6 +395,14 @@ public:
     virtual void EndBuildWrapperForStoredProc(TSQLBuilder* ABuilder,
                                               const TSQLBuilderSelectFormat* AFormat) const;
 
+    // ---- properties dialogs ----
+
+    // The provider whose dialect's properties dialogs edit the query objects under this
+    // one: itself; a provider that forwards to another answers that one's. The dialogs
+    // are visual and are looked up by this provider's class in the widgets layer
+    // (widgets/dialects/properties_dialogs.h).
+    virtual const TqvBaseSyntaxProvider* EditPropsProvider() const { return this; }
+
     // ---- other properties ----
 
     // The user's template, or the dialect's default when none is set.
