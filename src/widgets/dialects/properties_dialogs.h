@@ -8,6 +8,7 @@
 // registers the factories of every linked dialect; the query builder asks this registry
 // when the model wants a properties dialog (IqvQueryBuilder::CreatePropertiesDialog).
 
+#include "dialects/dialect_registration.h"
 #include "model/query_builder_intf.h"
 
 #include <QHash>
@@ -66,9 +67,6 @@ using TqvDialectDialogsFunction = TqvDialectDialogs (*)();
 #define QV_DIALECT_DIALOGS_FUNCTION(TAG) qvDialectDialogs_##TAG
 #define QV_DECLARE_DIALECT_DIALOGS(TAG) TqvDialectDialogs QV_DIALECT_DIALOGS_FUNCTION(TAG)()
 #define QV_DIALECT_DIALOGS(TAG, ...)                                                               \
-    QV_DECLARE_DIALECT_DIALOGS(TAG) {                                                              \
-        static const TqvProviderDialogs kDialogs[] = {__VA_ARGS__};                                \
-        return kDialogs;                                                                           \
-    }
+    QV_DIALECT_TABLE(TqvProviderDialogs, QV_DIALECT_DIALOGS_FUNCTION(TAG), __VA_ARGS__)
 
 std::span<const TqvDialectDialogsFunction> qvLinkedDialectDialogs();
