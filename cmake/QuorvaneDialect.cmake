@@ -11,9 +11,10 @@
 # Call it in src/dialects/CMakeLists.txt before quorvane_dialects_library, which links
 # every dialect into the library that users link; the start-up registers the providers
 # by place, whatever the order of these calls.
-# A dialect's parser is large: its operations are spread over a few sources that compile
-# in parallel.
-set(QUORVANE_DIALECT_PARSER_PARTS 4)
+# A dialect's parser is large: its operations are spread over two sources that compile
+# in parallel. Each further part repeats the parser's declarations and costs more
+# compiler time in all than it saves in wall time on a two-core machine.
+set(QUORVANE_DIALECT_PARSER_PARTS 2)
 
 function(quorvane_dialect tag)
   cmake_parse_arguments(ARG "" "" "GRAMMARS;LIBS" ${ARGN})
