@@ -321,40 +321,6 @@ TqvQueryBuilderCore::CreatePropertiesDialog(TqvQueryBuilderControlOwner* AObject
                                                    AObject);
 }
 
-// ---- controls ----
-
-void TqvQueryBuilderCore::SetControlVisible(QObject* AControl, bool AVisible) {
-    if (auto* widget = qobject_cast<QWidget*>(AControl))
-        widget->setVisible(AVisible);
-}
-
-void TqvQueryBuilderCore::DetachControl(QObject* AControl) {
-    if (auto* widget = qobject_cast<QWidget*>(AControl)) {
-        widget->hide();
-        widget->setParent(&fComponent);
-    }
-}
-
-void TqvQueryBuilderCore::ScheduleControlDestroy(QObject* AControl) {
-    fControlsToDestroy.append(AControl);
-    PostDestroyQueuedControls();
-}
-
-void TqvQueryBuilderCore::PostDestroyQueuedControls() {
-    if (fDestroyContainedControlsMsgPosted)
-        return;
-    fDestroyContainedControlsMsgPosted = true;
-    QMetaObject::invokeMethod(
-        &fComponent, [this] { DestroyQueuedControls(); }, Qt::QueuedConnection);
-}
-
-void TqvQueryBuilderCore::DestroyQueuedControls() {
-    fDestroyContainedControlsMsgPosted = false;
-    const QList<QPointer<QObject>> controls = std::exchange(fControlsToDestroy, {});
-    for (const QPointer<QObject>& control : controls)
-        delete control.data();
-}
-
 // ---- the popup menu ----
 
 QObject* TqvQueryBuilderCore::PopupMenu() {

@@ -13,7 +13,7 @@ namespace {
 // leaf hands out its node through a plain pointer and r leaves it there across a token
 // (line 4, column 21); both alternatives of r's group 1 (line 5, column 5) go on with
 // the same tokens for longer than the prediction reads.
-const char* const kGrammar = R"G(parser P;
+const char* const kToolGrammar = R"G(parser P;
 tokens { ID = kId; "," = kComma; ";" = kSemi; }
 leaf<out TNode*& node> = ID (. node = new TNode; .) ;
 r = (. TNode* a; .) leaf<a> ";" (. Take(a); .)
@@ -61,7 +61,7 @@ const char* const kHandOverProblem =
     "before the token \";\"\n";
 
 TEST(GrammarTool, PrintsHandOverProblemsAsWarningsAtFileLineAndColumn) {
-    TqvGrammarToolRun tool(kGrammar);
+    TqvGrammarToolRun tool(kToolGrammar);
     EXPECT_EQ(tool.Run(), 0);
     EXPECT_EQ(tool.Err(), tool.GrammarFile() + ":" + kHandOverProblem + tool.GrammarFile() +
                               ": note: the parser builds in two passes only until these are "
@@ -71,7 +71,7 @@ TEST(GrammarTool, PrintsHandOverProblemsAsWarningsAtFileLineAndColumn) {
 }
 
 TEST(GrammarTool, WerrorMakesThemErrorsAndWritesNothing) {
-    TqvGrammarToolRun tool(kGrammar);
+    TqvGrammarToolRun tool(kToolGrammar);
     EXPECT_EQ(tool.Run({"--werror"}), 1);
     EXPECT_EQ(tool.Err(), tool.GrammarFile() +
                               ":4:21: error: the node leaf hands out must be taken by an action "
@@ -80,7 +80,7 @@ TEST(GrammarTool, WerrorMakesThemErrorsAndWritesNothing) {
 }
 
 TEST(GrammarTool, ReportListsTheGroupsThatFallBackWithTheirReason) {
-    TqvGrammarToolRun tool(kGrammar);
+    TqvGrammarToolRun tool(kToolGrammar);
     EXPECT_EQ(tool.Run({"--report"}), 0);
     EXPECT_EQ(tool.Out(), tool.GrammarFile() +
                               ":5:5: note: group 1 of r may follow all ways at once: "
@@ -90,7 +90,7 @@ TEST(GrammarTool, ReportListsTheGroupsThatFallBackWithTheirReason) {
 // A grammar that declares it builds in two passes compiles under --werror; the report
 // still says where.
 TEST(GrammarTool, TwoPassGrammarsListTheirHandOverProblemsInTheReport) {
-    std::string grammar = kGrammar;
+    std::string grammar = kToolGrammar;
     grammar.append("twopass;\n"); // appended: GCC 12 misreads the + of a temporary
     TqvGrammarToolRun tool(grammar);
     EXPECT_EQ(tool.Run({"--werror", "--report"}), 0);
