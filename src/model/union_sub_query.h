@@ -227,6 +227,11 @@ public:
     // ---- selection and menus ----
 
     bool IsDataSourceSelected(const TqvDatasource* ADataSource) const;
+    // The design pane rewrites the selection: emptied, or changed one datasource at a
+    // time; a datasource is selected at most once.
+    void ClearDataSourcesSelection() { fDataSourcesSelection.clear(); }
+    void SelectDataSource(TqvDatasource* ADataSource);
+    void DeselectDataSource(TqvDatasource* ADataSource);
     // Frees every selected datasource.
     void DeleteSelectionDataSources();
     // Lets every box show its selection state again.

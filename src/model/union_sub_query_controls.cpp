@@ -29,6 +29,15 @@ bool TqvUnionSubQuery::IsDataSourceSelected(const TqvDatasource* ADataSource) co
     return fDataSourcesSelection.contains(const_cast<TqvDatasource*>(ADataSource));
 }
 
+void TqvUnionSubQuery::SelectDataSource(TqvDatasource* ADataSource) {
+    if (ADataSource && !fDataSourcesSelection.contains(ADataSource))
+        fDataSourcesSelection.append(ADataSource);
+}
+
+void TqvUnionSubQuery::DeselectDataSource(TqvDatasource* ADataSource) {
+    fDataSourcesSelection.removeAll(ADataSource);
+}
+
 void TqvUnionSubQuery::DeleteSelectionDataSources() {
     TqvModelUpdateScope update(this, QStringLiteral("DeleteSelectionDataSources"));
     // A datasource leaves the selection when it is freed.

@@ -16,10 +16,8 @@ QObject* qvCreateModelControl(IqvQueryBuilderSite& AQueryBuilder,
     case ckUnionSubQueryTabSheet:
         return qvCreateUnionSubQueryTabSheet(AQueryBuilder,
                                              dynamic_cast<TqvUnionSubQuery*>(AOwner));
-    case ckDatasourceBox: {
-        auto* datasource = dynamic_cast<TqvDatasource*>(AOwner);
-        return qvCreateDatasourceBox(datasource, qvDesignPaneOf(datasource));
-    }
+    case ckDatasourceBox:
+        return qvCreateDatasourceBox(AOwner);
     // The union navigation bar with its buttons, operators and brackets, the link lines
     // and the select-list grid come with their own controls; the model does without.
     case ckUnionButton:

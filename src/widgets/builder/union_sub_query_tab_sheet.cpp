@@ -160,9 +160,3 @@ TqvUnionSubQueryTabSheet* qvCreateUnionSubQueryTabSheet(IqvQueryBuilderSite& AQu
     sheet->AddUnionPage(page);
     return page;
 }
-
-QWidget* qvDesignPaneOf(const TqvDatasource* ADatasource) {
-    TqvUnionSubQuery* part = ADatasource ? ADatasource->ParentUnionSubQuery() : nullptr;
-    auto* page = part ? qobject_cast<TqvUnionSubQueryTabSheet*>(part->UnionPage()) : nullptr;
-    return page ? page->WorkArea() : nullptr;
-}

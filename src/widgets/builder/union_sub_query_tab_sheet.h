@@ -71,6 +71,3 @@ private:
 // A new page for AUnionSubQuery on its sub-query's sheet; null without the sheet.
 TqvUnionSubQueryTabSheet* qvCreateUnionSubQueryTabSheet(IqvQueryBuilderSite& AQueryBuilder,
                                                         TqvUnionSubQuery* AUnionSubQuery);
-
-// The design pane of the datasource's union part; null without a page.
-QWidget* qvDesignPaneOf(const TqvDatasource* ADatasource);

@@ -2,16 +2,20 @@
 
 class QObject;
 class QWidget;
-class TqvDatasource;
+class IqvQueryBuilderSite;
+class TqvQueryBuilderControlOwner;
+class TqvQueryBuilderWorkArea;
 class TqvUnionSubQuery;
 
-// What the design pane's folder makes for the component's control factory and for the
-// union pages.
+// Making the design pane of a union part and the boxes of its datasources.
 
-// The design pane of a union part, a child of AParent (the upper part of the union
-// part's page).
+// A new design pane showing AUnionSubQuery, a child of AParent (the union part's page).
 QWidget* qvCreateDesignPane(TqvUnionSubQuery* AUnionSubQuery, QWidget* AParent);
 
-// The box of a datasource on the design pane AWorkArea (the pane made above); null when
-// no box is made.
-QObject* qvCreateDatasourceBox(TqvDatasource* ADatasource, QWidget* AWorkArea);
+// The box of a datasource (AOwner, a TqvDatasource), made on the design pane of the
+// datasource's union part; null while that part has no pane.
+QObject* qvCreateDatasourceBox(TqvQueryBuilderControlOwner* AOwner);
+
+// The design pane that shows the union part: the work area of the part's page, else a
+// pane made for it among the component's children; null when there is none.
+TqvQueryBuilderWorkArea* qvDesignPaneOf(TqvUnionSubQuery* AUnionSubQuery);

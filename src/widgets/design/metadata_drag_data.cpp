@@ -1,0 +1,4 @@
+#include "widgets/design/metadata_drag_data.h"
+
+TqvMetadataDragData::TqvMetadataDragData(TqvMetadataObject* AObject)
+    : fObject(AObject) {}

@@ -1,0 +1,234 @@
+// The design pane with the boxes of a query: their sizes, snapping, selection, moving,
+// removal and what can be dropped on the pane.
+
+#include "design_scene.h"
+
+#include "core/metadata/metadata_object.h"
+#include "widgets/design/metadata_drag_data.h"
+#include "widgets/options/design_pane_options.h"
+#include "widgets/support/screen_dpi_scope.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kThreeTableJoin = QStringLiteral(
+    "select c.city, o.total, i.quantity from customers c inner join orders o on o.customer_no = "
+    "c.customer_no inner join order_items i on i.order_no = o.order_no");
+
+// Drags the box's caption so that, unsnapped, the box would land at ATarget.
+void DragCaptionTo(TqvQueryBuilderDataSourceControl* ABox, const QPoint& ATarget,
+                   Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+    const QPoint grip = TDesignScene::CaptionPoint(ABox);
+    const QPoint startGlobal = ABox->mapToGlobal(grip);
+    const QPoint endGlobal = startGlobal + (ATarget - ABox->pos());
+    QTest::mousePress(ABox, Qt::LeftButton, AModifiers, grip);
+    QTest::mouseMove(ABox, ABox->mapFromGlobal((startGlobal + endGlobal) / 2));
+    QTest::mouseMove(ABox, ABox->mapFromGlobal(endGlobal));
+    QTest::mouseRelease(ABox, Qt::LeftButton, AModifiers, ABox->mapFromGlobal(endGlobal));
+}
+
+void ClickCaption(TqvQueryBuilderDataSourceControl* ABox, Qt::KeyboardModifiers AModifiers) {
+    QTest::mouseClick(ABox, Qt::LeftButton, AModifiers, TDesignScene::CaptionPoint(ABox));
+}
+
+// Draws a rubber band on empty pane space from AFrom to ATo (viewport coordinates).
+void DrawBand(TqvQueryBuilderWorkArea* APane, const QPoint& AFrom, const QPoint& ATo) {
+    QWidget* viewport = APane->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, AFrom);
+    QTest::mouseMove(viewport, ATo);
+}
+
+struct HeightCase {
+    const char* Name;
+    int Dpi;
+    int PaneHeight;
+    int MaxTableHeight;
+    // 0: the box's minimum height, which wins over a pane too low for it.
+    int Expected;
+};
+
+} // namespace
+
+// A box of thirty fields is as high as the pane allows (its height less 20, at least 60)
+// or as the datasource options allow, whatever the screen's resolution.
+TEST(DesignPaneTest, BoxHeightFollowsPaneAndMaxTableHeight) {
+    const HeightCase cases[] = {
+        {"pane of 300", 96, 300, 0, 280},
+        {"max table height", 96, 300, 150, 150},
+        {"low pane", 96, 70, 0, 60},
+        {"pane of 300 at 120 dpi", 120, 300, 0, 280},
+        {"pane of 300 at 144 dpi", 144, 300, 0, 280},
+        {"low pane at 144 dpi", 144, 70, 0, 0},
+    };
+    for (const HeightCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScreenDpiScope dpi(c.Dpi);
+        TDesignScene scene(QStringLiteral("select * from wide"), QSize(600, c.PaneHeight));
+        scene.Builder().DatasourceOptions()->SetMaxTableHeight(c.MaxTableHeight);
+        ASSERT_EQ(scene.Pane()->viewport()->height(), c.PaneHeight);
+        TqvQueryBuilderDataSourceControl* box = scene.Box(QStringLiteral("wide"));
+        ASSERT_NE(box, nullptr);
+        box->TuneHeight();
+        EXPECT_EQ(box->height(), c.Expected != 0 ? c.Expected : box->minimumHeight());
+        if (c.Expected == 0) {
+            EXPECT_GT(box->minimumHeight(), 60);
+        }
+        if (c.Dpi == 96 && c.PaneHeight == 300 && c.MaxTableHeight == 0)
+            scene.SaveScreenshot(QStringLiteral("design_box_thirty_fields"));
+    }
+}
+
+// Moving snaps to the grid in the scrolled area, and never past its top-left corner.
+TEST(DesignPaneTest, MovedBoxSnapsToTheGridOfTheScrolledArea) {
+    TDesignScene scene(QStringLiteral("select * from customers"), QSize(200, 300));
+    scene.Builder().SetGridSize(10);
+    TqvQueryBuilderWorkArea* pane = scene.Pane();
+    TqvQueryBuilderDataSourceControl* box = scene.Box(QStringLiteral("customers"));
+    ASSERT_NE(box, nullptr);
+    pane->SetHorzPosition(5);
+    ASSERT_EQ(pane->HorzPosition(), 5);
+    DragCaptionTo(box, QPoint(123, 47));
+    EXPECT_EQ(box->pos(), QPoint(115, 40));
+
+    // Stopped at the corner of the scrolled area, which then shrinks back to the view.
+    DragCaptionTo(box, QPoint(-50, -30));
+    EXPECT_EQ(box->pos() + QPoint(pane->HorzPosition(), pane->VertPosition()), QPoint(0, 0));
+}
+
+// A band that overlaps a box by one pixel selects it; Delete removes the selection and the
+// SQL text follows.
+TEST(DesignPaneTest, RubberBandSelectsAndDeleteRemoves) {
+    TDesignScene scene(kThreeTableJoin);
+    TqvQueryBuilderWorkArea* pane = scene.Pane();
+    TqvQueryBuilderDataSourceControl* orders = scene.Box(QStringLiteral("o"));
+    ASSERT_NE(orders, nullptr);
+    TqvUnionSubQuery* part = scene.Part();
+    const QPoint corner = orders->geometry().bottomRight();
+    const QPoint outside(std::min(corner.x() + 40, pane->viewport()->width() - 2),
+                         std::min(corner.y() + 40, pane->viewport()->height() - 2));
+    ASSERT_EQ(pane->viewport()->childAt(outside), nullptr);
+
+    DrawBand(pane, outside, corner + QPoint(1, 1));
+    EXPECT_TRUE(part->DataSourcesSelection().isEmpty());
+    QTest::mouseMove(pane->viewport(), corner);
+    EXPECT_EQ(part->DataSourcesSelection(), QList<TqvDatasource*>{orders->DataSource()});
+    ASSERT_NE(pane->SelectionControl(), nullptr);
+    QTest::qWait(20);
+    scene.SaveScreenshot(QStringLiteral("design_rubber_band"));
+    QTest::mouseRelease(pane->viewport(), Qt::LeftButton, Qt::NoModifier, corner);
+    EXPECT_EQ(pane->SelectionControl(), nullptr);
+
+    QTest::keyClick(pane, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(scene.DatasourceCount(), 3);
+    QTest::keyClick(pane, Qt::Key_Delete);
+    EXPECT_EQ(scene.DatasourceCount(), 2);
+    EXPECT_FALSE(scene.Sql().contains(QStringLiteral("orders")));
+    EXPECT_TRUE(scene.Sql().contains(QStringLiteral("order_items")));
+    QApplication::processEvents();
+    EXPECT_EQ(pane->Boxes().size(), 2);
+
+    // A band across empty space clears the selection.
+    DrawBand(pane, outside, outside + QPoint(1, 1));
+    EXPECT_TRUE(part->DataSourcesSelection().isEmpty());
+    QTest::mouseRelease(pane->viewport(), Qt::LeftButton);
+}
+
+// Control-click toggles one box; Shift-click adds the boxes on the links' way to the
+// selection; a plain click selects the box alone.
+TEST(DesignPaneTest, ControlAndShiftClicksSelect) {
+    TDesignScene scene(kThreeTableJoin);
+    TqvUnionSubQuery* part = scene.Part();
+    TqvQueryBuilderDataSourceControl* customers = scene.Box(QStringLiteral("c"));
+    TqvQueryBuilderDataSourceControl* orders = scene.Box(QStringLiteral("o"));
+    TqvQueryBuilderDataSourceControl* items = scene.Box(QStringLiteral("i"));
+    ASSERT_TRUE(customers && orders && items);
+
+    ClickCaption(items, Qt::ShiftModifier);
+    EXPECT_EQ(part->DataSourcesSelection(), QList<TqvDatasource*>{items->DataSource()});
+
+    ClickCaption(customers, Qt::NoModifier);
+    EXPECT_EQ(part->DataSourcesSelection(), QList<TqvDatasource*>{customers->DataSource()});
+    ClickCaption(items, Qt::ShiftModifier);
+    EXPECT_TRUE(part->IsDataSourceSelected(orders->DataSource()));
+    EXPECT_TRUE(part->IsDataSourceSelected(items->DataSource()));
+    EXPECT_EQ(part->DataSourcesSelection().size(), 3);
+
+    ClickCaption(orders, Qt::ControlModifier);
+    EXPECT_FALSE(part->IsDataSourceSelected(orders->DataSource()));
+    EXPECT_EQ(part->DataSourcesSelection().size(), 2);
+    ClickCaption(orders, Qt::ControlModifier);
+    EXPECT_TRUE(part->IsDataSourceSelected(orders->DataSource()));
+    scene.SaveScreenshot(QStringLiteral("design_three_table_join_selected"));
+
+    // A plain click on one box of the selection keeps that box alone.
+    ClickCaption(customers, Qt::NoModifier);
+    EXPECT_EQ(part->DataSourcesSelection(), QList<TqvDatasource*>{customers->DataSource()});
+}
+
+// Dragging one box of a selection moves every selected box by the same offset; a
+// Control-click adds a box without moving anything.
+TEST(DesignPaneTest, MovingOneSelectedBoxMovesAll) {
+    TDesignScene scene(kThreeTableJoin, QSize(900, 500));
+    TqvQueryBuilderDataSourceControl* customers = scene.Box(QStringLiteral("c"));
+    TqvQueryBuilderDataSourceControl* orders = scene.Box(QStringLiteral("o"));
+    TqvQueryBuilderDataSourceControl* items = scene.Box(QStringLiteral("i"));
+    ASSERT_TRUE(customers && orders && items);
+    ClickCaption(customers, Qt::NoModifier);
+    const QPoint before[] = {customers->pos(), orders->pos(), items->pos()};
+    ClickCaption(orders, Qt::ControlModifier);
+    ClickCaption(items, Qt::ControlModifier);
+    EXPECT_EQ(orders->pos(), before[1]);
+    EXPECT_EQ(scene.Part()->DataSourcesSelection().size(), 3);
+
+    const QPoint offset(40, 60);
+    DragCaptionTo(orders, orders->pos() + offset);
+    EXPECT_EQ(customers->pos(), before[0] + offset);
+    EXPECT_EQ(orders->pos(), before[1] + offset);
+    EXPECT_EQ(items->pos(), before[2] + offset);
+    EXPECT_EQ(scene.Part()->DataSourcesSelection().size(), 3);
+}
+
+// A schema object dropped on the pane becomes a datasource at the drop point; text from
+// other programs does so only while OLEDragDrop is on, and a folder entry is refused.
+TEST(DesignPaneTest, DroppedObjectsAndTextBecomeDatasources) {
+    TDesignScene scene(QStringLiteral("select * from customers"));
+    TqvQueryBuilderWorkArea* pane = scene.Pane();
+    QWidget* viewport = pane->viewport();
+    // Enters the pane with the data and drops it there when the pane accepts it.
+    auto drop = [viewport](QMimeData* AData, const QPoint& APoint) {
+        QDragEnterEvent enter(APoint, Qt::CopyAction, AData, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent event(APoint, Qt::CopyAction, AData, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+        return event.isAccepted();
+    };
+
+    TqvMetadataObject* products =
+        scene.Builder().MetadataContainer()->FindObjectByFullName(QStringLiteral("products"));
+    ASSERT_NE(products, nullptr);
+    TqvMetadataDragData object(products);
+    EXPECT_TRUE(drop(&object, QPoint(300, 120)));
+    EXPECT_EQ(scene.DatasourceCount(), 2);
+    EXPECT_TRUE(scene.Sql().contains(QStringLiteral("products")));
+    ASSERT_NE(scene.Box(QStringLiteral("products")), nullptr);
+    EXPECT_EQ(scene.Box(QStringLiteral("products"))->pos(), QPoint(300, 120));
+
+    TqvMetadataDragData folder(nullptr);
+    EXPECT_FALSE(drop(&folder, QPoint(300, 300)));
+
+    QMimeData text;
+    text.setText(QStringLiteral("orders o"));
+    EXPECT_FALSE(drop(&text, QPoint(40, 250)));
+    EXPECT_EQ(scene.DatasourceCount(), 2);
+    scene.Builder().SetOLEDragDrop(true);
+    EXPECT_TRUE(drop(&text, QPoint(40, 250)));
+    EXPECT_EQ(scene.DatasourceCount(), 3);
+    EXPECT_TRUE(scene.Sql().contains(QStringLiteral("orders o")));
+    scene.SaveScreenshot(QStringLiteral("design_dropped_objects"));
+}
