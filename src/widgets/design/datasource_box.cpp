@@ -181,9 +181,7 @@ void TqvQueryBuilderDataSourceControl::CreateBottomControls() {
     fFieldsHiddenPanel->setFixedHeight(ScaleByScreenDPI(kFieldsHiddenBarHeight));
     fFieldsHiddenLabel = new QLabel(fFieldsHiddenPanel);
     fFieldsHiddenShowLabel = new QLabel(qvAstMessage(kqvQBFieldsShow), fFieldsHiddenPanel);
-    QPalette linkPalette = fFieldsHiddenShowLabel->palette();
-    linkPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    fFieldsHiddenShowLabel->setPalette(linkPalette);
+    fFieldsHiddenShowLabel->setStyleSheet(QStringLiteral("color: #0000ff"));
     QFont linkFont = fFieldsHiddenShowLabel->font();
     linkFont.setUnderline(true);
     fFieldsHiddenShowLabel->setFont(linkFont);
