@@ -3,16 +3,15 @@
 // SQL back from the model with the plain-text builder. The query joins 100 tables in a
 // chain and selects 500 columns.
 
+#include "bench_application.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/context/sql_context.h"
-#include "dialects/dialects_startup.h"
 #include "dialects/universal/universal_syntax_provider.h"
 #include "model/sql_builder_component_plain_text.h"
 #include "widgets/query_builder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QStringList>
 
 #include <memory>
@@ -54,9 +53,7 @@ public:
 
 private:
     TqvModelBenchEnvironment() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        fApplication = std::make_unique<QApplication>(fArgc, fArgv);
-        qvDialectsStartup();
+        qvEnsureBenchApplication();
         fProvider = std::make_unique<TqvUniversalSyntaxProvider>();
         fBuilder = std::make_unique<TqvQueryBuilder>();
         fBuilder->SetWorkOffline(true);
@@ -66,10 +63,6 @@ private:
         fQuery = LargeQueryText();
     }
 
-    int fArgc = 1;
-    char fName[12] = "model_bench";
-    char* fArgv[2] = {fName, nullptr};
-    std::unique_ptr<QApplication> fApplication;
     std::unique_ptr<TqvUniversalSyntaxProvider> fProvider;
     std::unique_ptr<TqvQueryBuilder> fBuilder;
     std::unique_ptr<TqvSQLBuilderPlainText> fText;

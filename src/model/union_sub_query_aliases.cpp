@@ -189,13 +189,19 @@ int FirstAtLeast(const QList<int>& ALines, int AValue) {
 } // namespace
 
 bool TqvUnionSubQuery::IsAreaFree(const QList<int>& AXs, const QList<int>& AYs,
-                                  const QList<QList<bool>>& ABusy, int AI, int AJ, int AWidth,
+                                  const QList<QList<int>>& ABusyCells, int AI, int AJ, int AWidth,
                                   int AHeight) const {
-    for (qsizetype i = AI; i < AXs.size() && qint64(AXs[i]) - AXs[AI] < AWidth; ++i)
-        for (qsizetype j = AJ; j < AYs.size() && qint64(AYs[j]) - AYs[AJ] < AHeight; ++j)
-            if (ABusy[i][j])
-                return false;
-    return true;
+    // The area spans the grid lines from AI (AJ) up to the first one AWidth (AHeight) or
+    // more further on.
+    auto end = [](const QList<int>& ALines, int AFrom, int ASize) {
+        const qint64 limit = qint64(ALines[AFrom]) + ASize;
+        return int(std::lower_bound(ALines.begin() + AFrom, ALines.end(), limit,
+                                    [](int ALine, qint64 ALimit) { return ALine < ALimit; }) -
+                   ALines.begin());
+    };
+    const int i1 = end(AXs, AI, AWidth);
+    const int j1 = end(AYs, AJ, AHeight);
+    return ABusyCells[i1][j1] - ABusyCells[AI][j1] - ABusyCells[i1][AJ] + ABusyCells[AI][AJ] == 0;
 }
 
 QPoint TqvUnionSubQuery::FindPos(TqvDatasource* ADatasource) {
@@ -242,11 +248,17 @@ QPoint TqvUnionSubQuery::FindPos(TqvDatasource* ADatasource) {
                 busy[i][j] = true;
     }
 
+    QList<QList<int>> busyCells(xs.size() + 1, QList<int>(ys.size() + 1, 0));
+    for (qsizetype i = 0; i < xs.size(); ++i)
+        for (qsizetype j = 0; j < ys.size(); ++j)
+            busyCells[i + 1][j + 1] =
+                busyCells[i][j + 1] + busyCells[i + 1][j] - busyCells[i][j] + (busy[i][j] ? 1 : 0);
+
     const int w = ADatasource->Width() + spacing.LayoutHorzInterval;
     const int h = ADatasource->Height() + spacing.LayoutVertInterval;
     for (int j = 0; j < int(ys.size()); ++j)
         for (int i = 0; i < int(xs.size()); ++i) {
-            if (busy[i][j] || !IsAreaFree(xs, ys, busy, i, j, w, h))
+            if (busy[i][j] || !IsAreaFree(xs, ys, busyCells, i, j, w, h))
                 continue;
             return QPoint(
                 xs[i] + (xs[i] > 0 ? spacing.LayoutHorzInterval : spacing.LayoutHorzMargin),

@@ -1,0 +1,146 @@
+// A large query on a shown design pane: loading a query of 200 joined tables into a
+// shown component (parse, model, a box per table, first paint), one edit made there (a
+// field checked in a box's list, with the SQL regenerated, the controls updated and the
+// visible area of the pane repainted), and the repaint alone. One edit should fit in a
+// 16 ms frame.
+
+#include "bench_application.h"
+#include "core/metadata/metadata_container.h"
+#include "dialects/universal/universal_syntax_provider.h"
+#include "model/query.h"
+#include "model/union_sub_query.h"
+#include "widgets/design/datasource_box.h"
+#include "widgets/design/design_pane.h"
+#include "widgets/design/design_pane_factory.h"
+#include "widgets/design/fields_list.h"
+#include "widgets/query_builder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kTables = 200;
+constexpr int kFieldsPerTable = 6;
+
+// Tables t0 .. t199, each with a key pk, a reference k and columns c0 .. c3.
+QString SchemaXML() {
+    QString xml = QStringLiteral("<metadata>");
+    for (int t = 0; t < kTables; ++t) {
+        xml += QStringLiteral("<table><name name=\"t%1\"/><fields>").arg(t);
+        const QStringList fields{QStringLiteral("pk"), QStringLiteral("k"),  QStringLiteral("c0"),
+                                 QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c3")};
+        Q_ASSERT(fields.size() == kFieldsPerTable);
+        for (const QString& field : fields)
+            xml += QStringLiteral("<field><name><item name=\"%1\"/></name>"
+                                  "<type_name>INTEGER</type_name></field>")
+                       .arg(field);
+        xml += QStringLiteral("</fields></table>");
+    }
+    return xml + QStringLiteral("</metadata>");
+}
+
+// SELECT t0.c0 FROM t0 JOIN t1 ON t0.k = t1.pk JOIN t2 ON t1.k = t2.pk ...
+QString QueryText() {
+    QString text = QStringLiteral("SELECT t0.c0 FROM t0");
+    for (int t = 1; t < kTables; ++t)
+        text += QStringLiteral(" JOIN t%1 ON t%2.k = t%1.pk").arg(t).arg(t - 1);
+    return text;
+}
+
+// A shown component whose first union part is shown on a design pane.
+class TqvDesignBenchScene {
+public:
+    TqvDesignBenchScene() {
+        fWindow.resize(1200, 800);
+        fBuilder = new TqvQueryBuilder(&fWindow);
+        fBuilder->setGeometry(fWindow.rect());
+        fBuilder->SetWorkOffline(true);
+        fBuilder->SetSyntaxProvider(&fProvider);
+        fBuilder->MetadataContainer()->LoadFromXML(SchemaXML());
+        fWindow.show();
+        (void)QTest::qWaitForWindowExposed(&fWindow);
+    }
+    ~TqvDesignBenchScene() { delete fBuilder; }
+
+    // The query, its pane and boxes, painted once.
+    void Load() {
+        fBuilder->SetSyncSql(fQuery);
+        fPane = qvCreateDesignPane(fBuilder->Query()->FirstSelect(), fBuilder);
+        fPane->setGeometry(fBuilder->rect());
+        fPane->show();
+        fBuilder->Query()->CreateControl();
+        fPane->repaint();
+    }
+    // Back to an empty component, the boxes and the pane freed.
+    void Unload() {
+        fBuilder->SetSyncSql(QString());
+        QApplication::processEvents();
+        delete fPane;
+        fPane = nullptr;
+    }
+    TqvQueryBuilder& Builder() { return *fBuilder; }
+    QWidget* Pane() const { return fPane; }
+
+private:
+    // The application goes first: the window needs it.
+    const bool fApplicationStarted = (qvEnsureBenchApplication(), true);
+    TqvUniversalSyntaxProvider fProvider;
+    QWidget fWindow;
+    TqvQueryBuilder* fBuilder = nullptr;
+    QWidget* fPane = nullptr;
+    const QString fQuery = QueryText();
+};
+
+void BM_DesignPaneLoad200Tables(benchmark::State& state) {
+    TqvDesignBenchScene scene;
+    for (auto _ : state) {
+        scene.Load();
+        state.PauseTiming();
+        scene.Unload();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DesignPaneLoad200Tables)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Checking and unchecking a field of the first box by a click on its check box, each
+// click followed by the SQL text and a repaint of the pane's visible area.
+void BM_DesignPaneCheckField200Tables(benchmark::State& state) {
+    TqvDesignBenchScene scene;
+    scene.Load();
+    auto* pane = static_cast<TqvQueryBuilderWorkArea*>(scene.Pane());
+    TqvQueryBuilderDataSourceControl* box = pane->Boxes().value(0);
+    if (!box) {
+        state.SkipWithError("no box on the pane");
+        return;
+    }
+    TqvQueryBuilderDatasourceFieldsList* list = box->FieldsList();
+    const int row = list->count() - 1;
+    const QPoint check = list->CheckAreaRect(list->visualItemRect(list->item(row))).center();
+    for (auto _ : state) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, check);
+        QString sql = scene.Builder().GetSyncSql();
+        benchmark::DoNotOptimize(sql.constData());
+        pane->viewport()->repaint();
+    }
+    scene.Unload();
+}
+BENCHMARK(BM_DesignPaneCheckField200Tables)->Unit(benchmark::kMillisecond);
+
+// The controls' share of an edit: repainting the pane's visible area with its boxes.
+void BM_DesignPaneRepaint200Tables(benchmark::State& state) {
+    TqvDesignBenchScene scene;
+    scene.Load();
+    auto* pane = static_cast<TqvQueryBuilderWorkArea*>(scene.Pane());
+    for (auto _ : state)
+        pane->viewport()->repaint();
+    scene.Unload();
+}
+BENCHMARK(BM_DesignPaneRepaint200Tables)->Unit(benchmark::kMillisecond);
+
+} // namespace
