@@ -10,6 +10,8 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -231,4 +233,62 @@ TEST(DesignPaneTest, DroppedObjectsAndTextBecomeDatasources) {
     EXPECT_EQ(scene.DatasourceCount(), 3);
     EXPECT_TRUE(scene.Sql().contains(QStringLiteral("orders o")));
     scene.SaveScreenshot(QStringLiteral("design_dropped_objects"));
+}
+
+// Delete on the list of an unselected box removes only its datasource, once the key's
+// event has returned; the close button does the same; a refusal of the host keeps it.
+TEST(DesignPaneTest, DeleteKeyAndCloseButtonRemoveTheBox) {
+    TDesignScene scene(kThreeTableJoin);
+    TqvQueryBuilderDataSourceControl* items = scene.Box(QStringLiteral("i"));
+    ASSERT_NE(items, nullptr);
+    scene.Part()->ClearDataSourcesSelection();
+    items->FieldsList()->setFocus();
+    QTest::keyClick(items->FieldsList(), Qt::Key_Delete);
+    EXPECT_EQ(scene.DatasourceCount(), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(scene.DatasourceCount(), 2);
+    EXPECT_FALSE(scene.Sql().contains(QStringLiteral("order_items")));
+
+    struct Refuser {
+        bool Allow = false;
+        void BeforeDelete(TqvQueryBuilder*, TqvUnionSubQuery*, TqvDatasource*, bool& AAllow) {
+            AAllow = Allow;
+        }
+    } refuser;
+    scene.Builder().OnBeforeDeleteDatasource =
+        TqvBeforeDeleteDatasourceEvent(&refuser, &Refuser::BeforeDelete);
+    TqvQueryBuilderDataSourceControl* orders = scene.Box(QStringLiteral("o"));
+    ASSERT_NE(orders, nullptr);
+    const QPoint close = orders->CloseButtonRect().center();
+    ASSERT_EQ(orders->HitTest(close), TqvQueryBuilderDataSourceControl::htClose);
+    QTest::mouseClick(orders, Qt::LeftButton, Qt::NoModifier, close);
+    QApplication::processEvents();
+    EXPECT_EQ(scene.DatasourceCount(), 2);
+
+    refuser.Allow = true;
+    QTest::mouseClick(orders, Qt::LeftButton, Qt::NoModifier, close);
+    QApplication::processEvents();
+    EXPECT_EQ(scene.DatasourceCount(), 1);
+    EXPECT_EQ(scene.Sql(), QStringLiteral("Select c.city From customers c"));
+    scene.Builder().OnBeforeDeleteDatasource = TqvBeforeDeleteDatasourceEvent();
+}
+
+// The wheel scrolls the pane down, or sideways with Shift, when there is room to scroll.
+TEST(DesignPaneTest, WheelScrollsThePane) {
+    TDesignScene scene(QStringLiteral("select * from wide"), QSize(160, 120));
+    TqvQueryBuilderWorkArea* pane = scene.Pane();
+    scene.Box(QStringLiteral("wide"))->SetBounds(QRect(10, 10, 300, 400));
+    ASSERT_GT(pane->ScrollRange().height(), pane->viewport()->height());
+    auto wheel = [pane](int ADelta, Qt::KeyboardModifiers AModifiers) {
+        QWheelEvent event(QPointF(5, 5), pane->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, ADelta), Qt::NoButton, AModifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pane->viewport(), &event);
+    };
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(pane->VertPosition(), 120);
+    EXPECT_EQ(pane->HorzPosition(), 0);
+    wheel(-120, Qt::ShiftModifier);
+    EXPECT_EQ(pane->HorzPosition(), std::min(120, pane->horizontalScrollBar()->maximum()));
+    wheel(120, Qt::NoModifier);
+    EXPECT_EQ(pane->VertPosition(), 0);
 }
