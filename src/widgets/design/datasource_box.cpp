@@ -54,46 +54,39 @@ QLabel* NewImage(QWidget* AParent, const QString& AGlyph) {
     return image;
 }
 
-// Turns the presses on a label into a call.
-class TqvClickFilter : public QObject {
+// Turns the events of a watched widget that AMatches accepts into a call, and keeps them
+// from the widget.
+class TqvEventAction : public QObject {
 public:
-    TqvClickFilter(QObject* AParent, std::function<void()> AOnClick)
+    using TqvEventTest = std::function<bool(const QEvent* AEvent)>;
+
+    TqvEventAction(QObject* AParent, TqvEventTest AMatches, std::function<void()> AAction)
         : QObject(AParent)
-        , fOnClick(std::move(AOnClick)) {}
+        , fMatches(std::move(AMatches))
+        , fAction(std::move(AAction)) {}
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-        if (AEvent->type() == QEvent::MouseButtonRelease) {
-            fOnClick();
+        if (fMatches(AEvent)) {
+            fAction();
             return true;
         }
         return QObject::eventFilter(AWatched, AEvent);
     }
 
 private:
-    std::function<void()> fOnClick;
+    TqvEventTest fMatches;
+    std::function<void()> fAction;
 };
 
-// Escape in the filter editor.
-class TqvEscapeFilter : public QObject {
-public:
-    TqvEscapeFilter(QObject* AParent, std::function<void()> AOnEscape)
-        : QObject(AParent)
-        , fOnEscape(std::move(AOnEscape)) {}
+bool IsClick(const QEvent* AEvent) {
+    return AEvent->type() == QEvent::MouseButtonRelease;
+}
 
-protected:
-    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-        if (AEvent->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape) {
-            fOnEscape();
-            return true;
-        }
-        return QObject::eventFilter(AWatched, AEvent);
-    }
-
-private:
-    std::function<void()> fOnEscape;
-};
+bool IsEscape(const QEvent* AEvent) {
+    return AEvent->type() == QEvent::KeyPress &&
+           static_cast<const QKeyEvent*>(AEvent)->key() == Qt::Key_Escape;
+}
 
 } // namespace
 
@@ -163,8 +156,10 @@ void TqvQueryBuilderDataSourceControl::CreateFilterControls() {
                                  fFilterEditor->sizeHint().height());
     connect(fFilterEditor, &QLineEdit::textChanged, this,
             [this](const QString& AText) { SetFilter(AText); });
-    fFilterEditor->installEventFilter(new TqvEscapeFilter(this, [this] { FilterEscape(); }));
-    fClearFilterImage->installEventFilter(new TqvClickFilter(this, [this] { FilterEscape(); }));
+    fFilterEditor->installEventFilter(
+        new TqvEventAction(this, IsEscape, [this] { FilterEscape(); }));
+    fClearFilterImage->installEventFilter(
+        new TqvEventAction(this, IsClick, [this] { FilterEscape(); }));
     fClientLayout->AddWidget(fFilterPanel, alTop);
 
     fCollapseFilterButton = NewFlatButton(fClient, QStringLiteral("QVQBDATASOURCE_FILTER_COLLAPSE"),
@@ -187,7 +182,7 @@ void TqvQueryBuilderDataSourceControl::CreateBottomControls() {
     fFieldsHiddenShowLabel->setFont(linkFont);
     fFieldsHiddenShowLabel->setCursor(Qt::PointingHandCursor);
     fFieldsHiddenShowLabel->installEventFilter(
-        new TqvClickFilter(this, [this] { SetHideUnusedFields(false); }));
+        new TqvEventAction(this, IsClick, [this] { SetHideUnusedFields(false); }));
     auto* row = new QHBoxLayout(fFieldsHiddenPanel);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

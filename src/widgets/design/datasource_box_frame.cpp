@@ -188,11 +188,7 @@ void TqvQueryBuilderDataSourceControl::mouseReleaseEvent(QMouseEvent* AEvent) {
 // ---- drags forwarded to the pane ----
 
 void TqvQueryBuilderDataSourceControl::dragEnterEvent(QDragEnterEvent* AEvent) {
-    TqvQueryBuilderWorkArea* pane = Pane();
-    if (pane && pane->AcceptsDrag(AEvent->mimeData()))
-        AEvent->acceptProposedAction();
-    else
-        AEvent->ignore();
+    dragMoveEvent(AEvent);
 }
 
 void TqvQueryBuilderDataSourceControl::dragMoveEvent(QDragMoveEvent* AEvent) {

@@ -41,10 +41,7 @@ void TqvQueryBuilderWorkArea::DropAt(const QMimeData* AData, const QPoint& APoin
 }
 
 void TqvQueryBuilderWorkArea::dragEnterEvent(QDragEnterEvent* AEvent) {
-    if (AcceptsDrag(AEvent->mimeData()))
-        AEvent->acceptProposedAction();
-    else
-        AEvent->ignore();
+    dragMoveEvent(AEvent);
 }
 
 void TqvQueryBuilderWorkArea::dragMoveEvent(QDragMoveEvent* AEvent) {
