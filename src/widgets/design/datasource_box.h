@@ -130,6 +130,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    // A style change recomputes the minimum height; a box at the old minimum keeps to
+    // the new one.
+    void changeEvent(QEvent* AEvent) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
     void mouseReleaseEvent(QMouseEvent* AEvent) override;

@@ -81,6 +81,16 @@ void TqvQueryBuilderDataSourceControl::resizeEvent(QResizeEvent* AEvent) {
     fClientLayout->Realign();
 }
 
+void TqvQueryBuilderDataSourceControl::changeEvent(QEvent* AEvent) {
+    QWidget::changeEvent(AEvent);
+    if (AEvent->type() != QEvent::StyleChange || !fFieldsListOptions)
+        return;
+    const int oldMinimum = minimumHeight();
+    UpdateMinHeight();
+    if (height() == oldMinimum)
+        SetBounds(QRect(pos(), QSize(width(), minimumHeight())));
+}
+
 // ---- automatic sizing ----
 
 void TqvQueryBuilderDataSourceControl::UpdateMinHeight() {
