@@ -67,6 +67,9 @@ void TqvQueryBuilderCore::CreateControls() {
     fIsControlsCreated = true;
     try {
         fControls = std::make_unique<TqvBuilderControls>(*this);
+        // The pages get their sizes before the model's controls: a datasource box takes
+        // its height from the design pane it is made on.
+        fComponent.layout()->activate();
         fQuery->CreateControl();
         if (IqvSubQueryControl* page = fActiveSubQuery->IQueryPage())
             page->ActivatePage();

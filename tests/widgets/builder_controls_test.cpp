@@ -10,6 +10,7 @@
 #include "widgets/builder/side_panel.h"
 #include "widgets/builder/splitter.h"
 #include "widgets/builder/union_sub_query_tab_sheet.h"
+#include "widgets/design/design_pane.h"
 #include "widgets/options/tree_options.h"
 #include "widgets/query_builder.h"
 #include "widgets/query_builder_menu.h"
@@ -445,11 +446,18 @@ TEST(BuilderFocusTest, APressInsideTheComponentTakesTheFocus) {
     auto* page = qobject_cast<TqvUnionSubQueryTabSheet*>(
         builder->Query()->ActiveUnionSubquery()->UnionPage());
     ASSERT_NE(page, nullptr);
-    QTest::mouseClick(page->WorkArea(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-    EXPECT_EQ(host.focusWidget(), builder);
+    QTest::mouseClick(page->GetColumnsPanel(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_EQ(host.focusWidget(), builder) << "a control that takes no focus leaves it there";
     EXPECT_TRUE(services.IsActiveControlInside());
     QTest::mouseClick(edit, Qt::LeftButton);
     EXPECT_EQ(host.focusWidget(), edit) << "presses outside are left alone";
+
+    // The design pane takes the focus on from the component.
+    auto* pane = qobject_cast<TqvQueryBuilderWorkArea*>(page->WorkArea());
+    ASSERT_NE(pane, nullptr);
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_EQ(host.focusWidget(), pane);
+    EXPECT_TRUE(services.IsActiveControlInside());
 }
 
 // Drops a design pane does not take go to the host, with the active union part as sender.

@@ -84,6 +84,24 @@ TEST(DesignPaneTest, BoxHeightFollowsPaneAndMaxTableHeight) {
     }
 }
 
+// The boxes of a query loaded before the component shows are sized on their pane when
+// the component makes them: each shows all its fields, whose checks follow the query.
+TEST(DesignPaneTest, BoxesOfAShownQueryShowAllTheirFields) {
+    TDesignScene scene(kThreeTableJoin);
+    for (const char* alias : {"c", "o", "i"}) {
+        SCOPED_TRACE(alias);
+        TqvQueryBuilderDataSourceControl* box = scene.Box(QString::fromLatin1(alias));
+        ASSERT_NE(box, nullptr);
+        TqvQueryBuilderDatasourceFieldsList* list = box->FieldsList();
+        EXPECT_GT(list->count(), 3);
+        EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "no field is scrolled away";
+    }
+    TqvQueryBuilderDataSourceControl* customers = scene.Box(QStringLiteral("c"));
+    EXPECT_TRUE(customers->FieldsList()->Checked(TDesignScene::Row(customers, "city")));
+    EXPECT_FALSE(customers->FieldsList()->Checked(TDesignScene::Row(customers, "name")));
+    scene.SaveScreenshot(QStringLiteral("design_three_table_join"));
+}
+
 // Moving snaps to the grid in the scrolled area, and never past its top-left corner.
 TEST(DesignPaneTest, MovedBoxSnapsToTheGridOfTheScrolledArea) {
     TDesignScene scene(QStringLiteral("select * from customers"), QSize(200, 300));

@@ -1,8 +1,10 @@
 #pragma once
 
 // A query shown on a design pane, for the tests of the pane and its boxes: a component with
-// the universal dialect and the design fixture's schema, loaded with a statement, whose
-// first union part is shown on a pane of the given size in a shown, active window.
+// the universal dialect and the design fixture's schema, loaded with a statement and shown
+// as an active window of its own. Its first union part shows on the design pane of that
+// part's page, which the component sizes to the given size; the grid pane below it is
+// closed so that the design pane fills the page.
 
 #include "core/metadata/metadata_container.h"
 #include "dialects/universal/universal_syntax_provider.h"
@@ -24,28 +26,23 @@
 class TDesignScene {
 public:
     explicit TDesignScene(const QString& ASQL, const QSize& APaneSize = QSize(640, 400)) {
-        fWindow.resize(APaneSize);
-        fBuilder = new TqvQueryBuilder(&fWindow);
         fBuilder->SetSyntaxProvider(&fProvider);
         fBuilder->MetadataContainer()->LoadFromXMLFile(QV_FIXTURES_DIR "/metadata/design.xml");
+        fBuilder->SetColumnsPaneVisible(false);
         fBuilder->SetSyncSql(ASQL);
-        fBuilder->setGeometry(QRect(QPoint(0, 0), APaneSize));
-        fPane = static_cast<TqvQueryBuilderWorkArea*>(qvCreateDesignPane(Part(), fBuilder));
-        fPane->setGeometry(QRect(QPoint(0, 0), APaneSize));
-        fWindow.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fWindow));
-        QApplication::setActiveWindow(&fWindow);
-        fBuilder->Query()->CreateControl();
-        QApplication::processEvents();
+        fBuilder->resize(APaneSize + kFirstGuessAround);
+        fBuilder->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(fBuilder.get()));
+        QApplication::setActiveWindow(fBuilder.get());
+        fPane = qvDesignPaneOf(Part());
+        EXPECT_NE(fPane, nullptr) << "the component shows the union part on its page's pane";
+        if (fPane)
+            FitPaneTo(APaneSize);
     }
-    ~TDesignScene() {
-        fWindow.hide();
-        delete fBuilder;
-    }
+    ~TDesignScene() { fBuilder->hide(); }
     TDesignScene(const TDesignScene&) = delete;
     TDesignScene& operator=(const TDesignScene&) = delete;
 
-    QWidget& Window() { return fWindow; }
     TqvQueryBuilder& Builder() { return *fBuilder; }
     TqvUnionSubQuery* Part() const { return fBuilder->Query()->FirstSelect(); }
     TqvQueryBuilderWorkArea* Pane() const { return fPane; }
@@ -80,12 +77,24 @@ public:
 
     void SaveScreenshot(const QString& AName) {
         QApplication::processEvents();
-        qvSaveScreenshot(fWindow, AName);
+        qvSaveScreenshot(*fBuilder, AName);
     }
 
 private:
+    // Room for the side panels, the tab bar and the frames, before the first showing
+    // tells how much they take.
+    static constexpr QSize kFirstGuessAround = QSize(340, 60);
+
+    // Resizes the component so that the pane's client area gets ASize: whatever the
+    // component puts around the pane keeps its size when the component grows or shrinks.
+    void FitPaneTo(const QSize& ASize) {
+        const QSize around = fBuilder->size() - fPane->viewport()->size();
+        fBuilder->resize(ASize + around);
+        QApplication::processEvents();
+    }
+
+    // The provider outlives the component that uses it.
     TqvUniversalSyntaxProvider fProvider;
-    QWidget fWindow;
-    TqvQueryBuilder* fBuilder = nullptr;
+    std::unique_ptr<TqvQueryBuilder> fBuilder = std::make_unique<TqvQueryBuilder>();
     TqvQueryBuilderWorkArea* fPane = nullptr;
 };

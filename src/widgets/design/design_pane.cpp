@@ -206,7 +206,9 @@ void TqvQueryBuilderWorkArea::wheelEvent(QWheelEvent* AEvent) {
         bar = verticalScrollBar();
     else if (AEvent->modifiers() == Qt::ShiftModifier)
         bar = horizontalScrollBar();
-    if (!bar || !bar->isVisible()) {
+    // The range, not the bar's visibility: a bar shows only once the event loop has
+    // seen its range grow, and a wheel turned before that still has room to scroll.
+    if (!bar || bar->maximum() == bar->minimum()) {
         AEvent->ignore();
         return;
     }
