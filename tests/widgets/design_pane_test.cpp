@@ -10,6 +10,7 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -100,6 +101,41 @@ TEST(DesignPaneTest, BoxesOfAShownQueryShowAllTheirFields) {
     EXPECT_TRUE(customers->FieldsList()->Checked(TDesignScene::Row(customers, "city")));
     EXPECT_FALSE(customers->FieldsList()->Checked(TDesignScene::Row(customers, "name")));
     scene.SaveScreenshot(QStringLiteral("design_three_table_join"));
+}
+
+// Each part of a union shows its own boxes on the design pane of its own page; the part
+// that is not active is sized like the active one, so that its boxes show their fields.
+TEST(DesignPaneTest, EachUnionPartShowsOnItsOwnPane) {
+    TDesignScene scene(
+        QStringLiteral("select c.city from customers c union select o.note from orders o"));
+    const QList<TqvUnionSubQuery*> parts = scene.Builder().GetUnionSubQueriesList();
+    ASSERT_EQ(parts.size(), 2);
+    TqvQueryBuilderWorkArea* panes[] = {qvDesignPaneOf(parts[0]), qvDesignPaneOf(parts[1])};
+    ASSERT_TRUE(panes[0] && panes[1]);
+    EXPECT_NE(panes[0], panes[1]);
+    EXPECT_EQ(panes[0], scene.Pane());
+    const char* aliases[] = {"c", "o"};
+    QImage pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(aliases[i]);
+        scene.Builder().Query()->SetActiveUnionSubquery(parts[i]);
+        QApplication::processEvents();
+        EXPECT_TRUE(panes[i]->isVisible());
+        EXPECT_FALSE(panes[1 - i]->isVisible());
+        const QList<TqvQueryBuilderDataSourceControl*> boxes = panes[i]->Boxes();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0]->DataSource()->NameInQuery(), QString::fromLatin1(aliases[i]));
+        EXPECT_EQ(boxes[0]->FieldsList()->verticalScrollBar()->maximum(), 0)
+            << "no field is scrolled away";
+        pictures[i] = scene.Builder().grab().toImage();
+    }
+    // Both parts side by side in one picture.
+    QImage both(pictures[0].width() * 2, pictures[0].height(), QImage::Format_RGB32);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, pictures[0]);
+    painter.drawImage(pictures[0].width(), 0, pictures[1]);
+    painter.end();
+    qvSaveScreenshot(both, QStringLiteral("design_union_of_two_parts"));
 }
 
 // Moving snaps to the grid in the scrolled area, and never past its top-left corner.
