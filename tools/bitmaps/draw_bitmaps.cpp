@@ -128,19 +128,21 @@ void FilterCollapse(QPainter& P) {
     P.drawPolygon(QPolygonF{QPointF(0.5, 4.5), QPointF(4.5, 0.5), QPointF(8.5, 4.5)});
 }
 
+// The field list draws the key one pixel left of its 10-pixel mark column: the key keeps
+// to the picture's middle columns, clear of the check box before it.
 void PrimaryKey(QPainter& P) {
     P.setPen(Pen(kDarkGold, 1.2));
     P.setBrush(kGold);
-    P.drawEllipse(QPointF(4.0, 4.0), 3.2, 3.2);
+    P.drawEllipse(QPointF(5.0, 4.0), 2.8, 2.8);
     P.setBrush(Qt::white);
-    P.drawEllipse(QPointF(3.6, 3.6), 0.9, 0.9);
-    P.setPen(Pen(kDarkGold, 2.4));
-    P.drawLine(QPointF(6.2, 6.2), QPointF(11.0, 11.0));
-    P.setPen(Pen(kDarkGold, 1.6));
-    P.drawLine(QPointF(8.5, 8.5), QPointF(7.0, 10.0));
-    P.drawLine(QPointF(10.0, 10.0), QPointF(8.6, 11.4));
-    P.setPen(Pen(kGold, 1.0));
-    P.drawLine(QPointF(6.4, 6.4), QPointF(10.6, 10.6));
+    P.drawEllipse(QPointF(4.7, 3.7), 0.8, 0.8);
+    P.setPen(Pen(kDarkGold, 2.2));
+    P.drawLine(QPointF(6.9, 5.9), QPointF(10.3, 9.3));
+    P.setPen(Pen(kDarkGold, 1.5));
+    P.drawLine(QPointF(8.4, 7.4), QPointF(7.2, 8.6));
+    P.drawLine(QPointF(9.6, 8.6), QPointF(8.4, 9.8));
+    P.setPen(Pen(kGold, 0.9));
+    P.drawLine(QPointF(7.1, 6.1), QPointF(10.0, 9.0));
 }
 
 void CheckRow(QPainter& P, double AY, bool AChecked, const QColor& AText) {
