@@ -1,8 +1,8 @@
-// A large query on a shown design pane: loading a query of 200 joined tables into a
-// shown component (parse, model, a box per table, first paint), one edit made there (a
-// field checked in a box's list, with the SQL regenerated, the controls updated and the
-// visible area of the pane repainted), and the repaint alone. One edit should fit in a
-// 16 ms frame.
+// A large query in a shown component: loading a query of 200 joined tables (parse, model,
+// the component's controls with a box per table on the design pane, first paint), one edit
+// made there (a field checked in a box's list, with the SQL regenerated, the controls
+// updated and the visible area of the pane repainted), and the repaint alone. One edit
+// should fit in a 16 ms frame.
 
 #include "bench_application.h"
 #include "core/metadata/metadata_container.h"
@@ -53,47 +53,41 @@ QString QueryText() {
     return text;
 }
 
-// A shown component whose first union part is shown on a design pane.
+// A shown component, with its first union part on the design pane of that part's page.
 class TqvDesignBenchScene {
 public:
     TqvDesignBenchScene() {
-        fWindow.resize(1200, 800);
-        fBuilder = new TqvQueryBuilder(&fWindow);
-        fBuilder->setGeometry(fWindow.rect());
+        fBuilder->resize(1200, 800);
         fBuilder->SetWorkOffline(true);
         fBuilder->SetSyntaxProvider(&fProvider);
         fBuilder->MetadataContainer()->LoadFromXML(SchemaXML());
-        fWindow.show();
-        (void)QTest::qWaitForWindowExposed(&fWindow);
+        fBuilder->show();
+        (void)QTest::qWaitForWindowExposed(fBuilder.get());
     }
-    ~TqvDesignBenchScene() { delete fBuilder; }
 
-    // The query, its pane and boxes, painted once.
+    // The query with its pages, panes and boxes, the pane painted once.
     void Load() {
         fBuilder->SetSyncSql(fQuery);
-        fPane = qvCreateDesignPane(fBuilder->Query()->FirstSelect(), fBuilder);
-        fPane->setGeometry(fBuilder->rect());
-        fPane->show();
-        fBuilder->Query()->CreateControl();
-        fPane->repaint();
+        fPane = qvDesignPaneOf(fBuilder->Query()->FirstSelect());
+        if (fPane)
+            fPane->viewport()->repaint();
     }
-    // Back to an empty component, the boxes and the pane freed.
+    // Back to an empty component, the old controls freed by their posted destruction.
     void Unload() {
+        fPane = nullptr;
         fBuilder->SetSyncSql(QString());
         QApplication::processEvents();
-        delete fPane;
-        fPane = nullptr;
     }
     TqvQueryBuilder& Builder() { return *fBuilder; }
-    QWidget* Pane() const { return fPane; }
+    TqvQueryBuilderWorkArea* Pane() const { return fPane; }
 
 private:
     // The application goes first: the window needs it.
     const bool fApplicationStarted = (qvEnsureBenchApplication(), true);
+    // The provider outlives the component that uses it.
     TqvUniversalSyntaxProvider fProvider;
-    QWidget fWindow;
-    TqvQueryBuilder* fBuilder = nullptr;
-    QWidget* fPane = nullptr;
+    std::unique_ptr<TqvQueryBuilder> fBuilder = std::make_unique<TqvQueryBuilder>();
+    TqvQueryBuilderWorkArea* fPane = nullptr;
     const QString fQuery = QueryText();
 };
 
@@ -113,8 +107,8 @@ BENCHMARK(BM_DesignPaneLoad200Tables)->Unit(benchmark::kMillisecond)->Iterations
 void BM_DesignPaneCheckField200Tables(benchmark::State& state) {
     TqvDesignBenchScene scene;
     scene.Load();
-    auto* pane = static_cast<TqvQueryBuilderWorkArea*>(scene.Pane());
-    TqvQueryBuilderDataSourceControl* box = pane->Boxes().value(0);
+    TqvQueryBuilderWorkArea* pane = scene.Pane();
+    TqvQueryBuilderDataSourceControl* box = pane ? pane->Boxes().value(0) : nullptr;
     if (!box) {
         state.SkipWithError("no box on the pane");
         return;
@@ -136,7 +130,11 @@ BENCHMARK(BM_DesignPaneCheckField200Tables)->Unit(benchmark::kMillisecond);
 void BM_DesignPaneRepaint200Tables(benchmark::State& state) {
     TqvDesignBenchScene scene;
     scene.Load();
-    auto* pane = static_cast<TqvQueryBuilderWorkArea*>(scene.Pane());
+    TqvQueryBuilderWorkArea* pane = scene.Pane();
+    if (!pane) {
+        state.SkipWithError("no design pane");
+        return;
+    }
     for (auto _ : state)
         pane->viewport()->repaint();
     scene.Unload();

@@ -72,8 +72,14 @@ void TqvQueryTabSheet::ActivatePage() {
 }
 
 void TqvQueryTabSheet::SetCaption(const QString& ACaption) {
-    if (TqvQueryBuilderPageControl* pages = PageControl())
-        pages->setTabText(pages->indexOf(this), ACaption);
+    TqvQueryBuilderPageControl* pages = PageControl();
+    if (!pages)
+        return;
+    // The caption is set again after every edit of the query; the tab bar lays all its
+    // tabs out anew on each setting, so only a new text is handed on.
+    const int index = pages->indexOf(this);
+    if (pages->tabText(index) != ACaption)
+        pages->setTabText(index, ACaption);
 }
 
 void TqvQueryTabSheet::resizeEvent(QResizeEvent* AEvent) {
