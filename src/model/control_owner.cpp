@@ -175,6 +175,11 @@ std::unique_ptr<TastNode> TqvQueryBuilderControlOwner::ResultAST() {
     return CloneResultAST(fSQLContext);
 }
 
+std::unique_ptr<TastNode> TqvQueryBuilderControlOwner::ResultASTForParent() {
+    CheckIsAlive();
+    return fResultAST ? ResultAST() : BuildResultAST();
+}
+
 std::unique_ptr<TastNode>
 TqvQueryBuilderControlOwner::ConditionalCloneResultAST(TqvBaseSQLContext* ASQLContext,
                                                        const TastCloneFilter& ACallback,

@@ -119,6 +119,11 @@ public:
     std::unique_ptr<TastNode> CloneResultAST(TqvBaseSQLContext* ASQLContext);
     // CloneResultAST in the object's own context.
     std::unique_ptr<TastNode> ResultAST();
+    // The same tree for a caller that builds on it: a copy of the cached tree when there
+    // is one, else a tree built for the caller alone, which leaves the cache empty. After
+    // an edit, a parent rebuilding its tree then copies the unchanged parts once rather
+    // than once more for every level in between.
+    std::unique_ptr<TastNode> ResultASTForParent();
     std::unique_ptr<TastNode> ConditionalCloneResultAST(TqvBaseSQLContext* ASQLContext,
                                                         const TastCloneFilter& ACallback,
                                                         const TastCloneMapping& AMappingCallback);

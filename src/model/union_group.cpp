@@ -177,7 +177,7 @@ std::unique_ptr<TastNode> TqvUnionGroup::BuildResultAST() {
     std::unique_ptr<TSQLSubQueryExpressions> result =
         qvAstDowncast<TSQLSubQueryExpressions>(UnionGroupAST()->Clone(SQLContext()));
     for (TqvQueryBase* item : std::as_const(fItems))
-        if (std::unique_ptr<TastNode> part = item->ResultAST())
+        if (std::unique_ptr<TastNode> part = item->ResultASTForParent())
             result->Add(qvAstDowncast<TSQLSubQueryExpression>(std::move(part)));
     return result;
 }

@@ -225,7 +225,7 @@ TSQLSelectStatement* TqvQueryBuilderCore::GetResultQueryAST() {
 void TqvQueryBuilderCore::RebuildResultQueryAST() {
     fResultQueryAST.reset();
     std::unique_ptr<TSQLSelectStatement> statement =
-        qvAstDowncast<TSQLSelectStatement>(fQuery->ResultAST());
+        qvAstDowncast<TSQLSelectStatement>(fQuery->ResultASTForParent());
     statement->RestoreColumnPrefixRecursive(true);
     statement->PrepareAndFixupRecursive(TSQLWithClauseItemsList(), TSQLFromSourcesList(), nullptr);
     fResultQueryAST = std::move(statement);
