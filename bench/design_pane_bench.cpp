@@ -25,13 +25,13 @@
 
 namespace {
 
-constexpr int kTables = 200;
+constexpr int kDesignPaneTables = 200;
 constexpr int kFieldsPerTable = 6;
 
 // Tables t0 .. t199, each with a key pk, a reference k and columns c0 .. c3.
 QString SchemaXML() {
     QString xml = QStringLiteral("<metadata>");
-    for (int t = 0; t < kTables; ++t) {
+    for (int t = 0; t < kDesignPaneTables; ++t) {
         xml += QStringLiteral("<table><name name=\"t%1\"/><fields>").arg(t);
         const QStringList fields{QStringLiteral("pk"), QStringLiteral("k"),  QStringLiteral("c0"),
                                  QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c3")};
@@ -48,7 +48,7 @@ QString SchemaXML() {
 // SELECT t0.c0 FROM t0 JOIN t1 ON t0.k = t1.pk JOIN t2 ON t1.k = t2.pk ...
 QString QueryText() {
     QString text = QStringLiteral("SELECT t0.c0 FROM t0");
-    for (int t = 1; t < kTables; ++t)
+    for (int t = 1; t < kDesignPaneTables; ++t)
         text += QStringLiteral(" JOIN t%1 ON t%2.k = t%1.pk").arg(t).arg(t - 1);
     return text;
 }
