@@ -256,6 +256,10 @@ TqvEditStyle TqvDrawGridBase::GetEditStyle(int, int) {
 
 void TqvDrawGridBase::EditButtonClick() {}
 
+TqvGridInplaceEditor* TqvDrawGridBase::CreateEditor(TqvEditStyle AStyle, QWidget* AParent) {
+    return new TqvGridInplaceEditor(AStyle, AParent);
+}
+
 void TqvDrawGridBase::RowMoved(int, int) {}
 
 void TqvDrawGridBase::TopLeftChanged() {}
@@ -268,7 +272,7 @@ void TqvDrawGridBase::ShowEditor() {
     if (fCol < fFixedCols || fRow < fFixedRows || fCol >= ColCount() || fRow >= RowCount())
         return;
     const TqvEditStyle style = GetEditStyle(fCol, fRow);
-    fEditor = new TqvGridInplaceEditor(style, viewport());
+    fEditor = CreateEditor(style, viewport());
     if (style == esPickList) {
         QStringList items;
         GetPickList(fCol, fRow, items);

@@ -99,6 +99,8 @@ protected:
     virtual TqvEditStyle GetEditStyle(int ACol, int ARow);
     // The ellipsis button of the editor was clicked; nothing here.
     virtual void EditButtonClick();
+    // A new in-place editor of that style over the viewport AParent; the plain one here.
+    virtual TqvGridInplaceEditor* CreateEditor(TqvEditStyle AStyle, QWidget* AParent);
     // Row AFrom was moved to ATo; nothing here.
     virtual void RowMoved(int AFrom, int ATo);
     // The first scrolled column or row shown changed; nothing here.

@@ -1,11 +1,13 @@
 #include "widgets/builder/control_factory.h"
 
 #include "model/datasource.h"
+#include "model/select_list.h"
 #include "model/sub_query.h"
 #include "model/union_sub_query.h"
 #include "widgets/builder/query_tab_sheet.h"
 #include "widgets/builder/union_sub_query_tab_sheet.h"
 #include "widgets/design/design_pane_factory.h"
+#include "widgets/grid/select_list_grid.h"
 
 QObject* qvCreateModelControl(IqvQueryBuilderSite& AQueryBuilder,
                               TqvQueryBuilderPageControl* APages, TqvControlKind AKind,
@@ -18,14 +20,15 @@ QObject* qvCreateModelControl(IqvQueryBuilderSite& AQueryBuilder,
                                              dynamic_cast<TqvUnionSubQuery*>(AOwner));
     case ckDatasourceBox:
         return qvCreateDatasourceBox(AOwner);
-    // The union navigation bar with its buttons, operators and brackets, the link lines
-    // and the select-list grid come with their own controls; the model does without.
+    case ckSelectListGrid:
+        return qvCreateSelectListGrid(AQueryBuilder, dynamic_cast<TqvSelectList*>(AOwner));
+    // The union navigation bar with its buttons, operators and brackets and the link
+    // lines come with their own controls; the model does without.
     case ckUnionButton:
     case ckUnionOperator:
     case ckLeftBracket:
     case ckRightBracket:
     case ckLinkLine:
-    case ckSelectListGrid:
         return nullptr;
     }
     return nullptr;

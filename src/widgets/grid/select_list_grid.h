@@ -1,0 +1,165 @@
+#pragma once
+
+#include "model/control_interfaces.h"
+#include "widgets/base/draw_grid_base.h"
+#include "widgets/grid/select_list_columns.h"
+
+#include <QColor>
+#include <QList>
+
+#include <array>
+#include <memory>
+
+class IqvQueryBuilderSite;
+class TqvSelectItem;
+class TqvSelectList;
+class TqvSelectListOptions;
+class TqvSelectListToolbar;
+class TqvUnionSubQuery;
+
+// The select-list grid of one union part: a header row, then one row per select item in
+// the select list's order; the last row is the list's trailing empty item, where typing
+// an expression adds a column to the query. Column 0 shows the row indicator; with the
+// row toolbar on, column 1 holds its buttons. The general columns follow in the order
+// of the grouping style, then the criteria columns (always one empty one at the right).
+//
+// The grid never changes a row itself: every edit goes to the select item, whose update
+// rebuilds the grid (RebuildColumns) and regenerates the SQL.
+class TqvQueryBuilderSelectListControl : public TqvDrawGridBase, public IqvSelectListControl {
+    Q_OBJECT
+
+public:
+    using TWidths = std::array<int, kqvGeneralColumnCount>;
+
+    // Fills the columns panel AParent; the select list owns the grid.
+    TqvQueryBuilderSelectListControl(TqvSelectList* ASelectList, IqvQueryBuilderSite& ASite,
+                                     QWidget* AParent);
+    ~TqvQueryBuilderSelectListControl() override;
+
+    TqvSelectList* SelectList() const { return fSelectList; }
+    IqvQueryBuilderSite& Site() const { return fSite; }
+    TqvSelectListOptions& Options() const;
+    TqvSelectListToolbar& Toolbar() const { return *fToolbar; }
+
+    // The grid column of a kind; -1 when the kind is hidden. For slcConditions the first
+    // criteria column.
+    int ColumnNum(TqvQueryBuilderSelectListControlColumn AKind) const;
+    int FirstConditionColumnNum() const { return fFirstConditionColumnNum; }
+    int LastConditionColumnNum() const { return fLastConditionColumnNum; }
+    int ConditionColumnsCount() const { return fConditionColumnsCount; }
+    // The kind of a grid column; slcConditions for every criteria column. False for the
+    // fixed columns and columns past the end.
+    bool ColumnKind(int ACol, TqvQueryBuilderSelectListControlColumn& AKind) const;
+
+    // The item a row shows; null for the header and rows past the list.
+    TqvSelectItem* ItemOfRow(int ARow) const;
+    // The row of an item; -1 when it is not in the list.
+    int RowOfItem(const TqvSelectItem* AItem) const;
+
+    bool IsCellEditable(int ACol, int ARow) const;
+    // Whether the in-place editor shows a drop-down or an ellipsis button in the cell.
+    bool GetDisplayCombobox(int ACol, int ARow) const;
+    bool GetDisplayElipsis(int ACol, int ARow) const;
+    // What the cell shows and what its editor starts with.
+    QString CellText(int ACol, int ARow) { return GetCellText(ACol, ARow); }
+    // Writes an edited text into the model (see SetCellText).
+    void CommitCellText(int ACol, int ARow, const QString& AText) {
+        SetCellText(ACol, ARow, AText);
+    }
+    QStringList CellPickList(int ACol, int ARow);
+
+    // Widths of the nine general columns in kind order, and of the criteria columns.
+    TWidths GetGeneralColumnsWidth() const;
+    void SetGeneralColumnsWidth(const TWidths& AWidths);
+    QList<int> GetConditionsColumnsWidth() const;
+    void SetConditionsColumnsWidth(const QList<int>& AWidths);
+
+    // Background of the even data rows; invalid for none.
+    QColor AlternateRowColor() const { return fAlternateRowColor; }
+    void SetAlternateRowColor(const QColor& AValue);
+
+    // ---- row selection ----
+
+    const QList<TqvSelectItem*>& SelectedItems() const { return fSelectedItems; }
+    bool IsSelected(const TqvSelectItem* AItem) const { return fSelectedItems.contains(AItem); }
+    void SelectOnly(TqvSelectItem* AItem);
+    void SetSelection(const QList<TqvSelectItem*>& AItems);
+
+    // ---- IqvControl ----
+    void UpdateFromOwner(TqvQueryBuilderControlOwner* AOwner) override;
+
+    // ---- IqvSelectListControl ----
+    int GetCurrentRowIndex() override { return Row() - FixedRows(); }
+    void SetCurrentRowIndex(int AIndex) override { FocusCell(Col(), AIndex + FixedRows()); }
+    void RebuildColumns() override;
+
+protected:
+    QString GetCellText(int ACol, int ARow) override;
+    // Writes the text into the row's property of the column, inside one update of the
+    // select list; a text equal to the cell's present one changes nothing.
+    void SetCellText(int ACol, int ARow, const QString& AText) override;
+    void GetPickList(int ACol, int ARow, QStringList& AItems) override;
+    void DrawCell(QPainter& APainter, int ACol, int ARow, const QRect& ARect,
+                  TqvGridDrawState AState) override;
+    bool SelectCell(int ACol, int ARow) override;
+    bool CanEditShow() override;
+    TqvGridInplaceEditor* CreateEditor(TqvEditStyle AStyle, QWidget* AParent) override;
+    void RowMoved(int AFrom, int ATo) override;
+    void TopLeftChanged() override;
+
+    void paintEvent(QPaintEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void mousePressEvent(QMouseEvent* AEvent) override;
+
+private:
+    // The header's grouping check box starts this far from the cell's left edge and has
+    // this much room after the glyph.
+    static constexpr int kHeaderBoxMargin = 2;
+    static constexpr int kHeaderBoxExtra = 4;
+
+    bool QueryGroups() const;
+    void ApplyColumnOrder(const TqvQueryBuilderSelectListControlColumnArray& AOrder);
+    int CountConditionColumns() const;
+    QString ConditionsTypeText(const TqvSelectItem* AItem) const;
+    void SetConditionsTypeText(TqvSelectItem* AItem, const QString& AText);
+    void WriteCellText(TqvQueryBuilderSelectListControlColumn AKind, int ACol, TqvSelectItem* AItem,
+                       const QString& AText);
+    void FillExpressionPickList(QStringList& AItems) const;
+    void FillSortTypePickList(QStringList& AItems) const;
+    void FillSortOrderPickList(const TqvSelectItem* AItem, QStringList& AItems) const;
+    bool IsLogicalExpressionRow(const TqvSelectItem* AItem) const;
+    bool IsCustomBuilderAvailable() const;
+
+    // Interaction (select_list_grid_input.cpp).
+    QRect CheckBoxRect(const QRect& ACell) const;
+    void ToggleCheckBox(TqvQueryBuilderSelectListControlColumn AKind, TqvSelectItem* AItem);
+    void ToggleHeaderGrouping();
+    bool HandleRowCommand(QKeyEvent* AEvent);
+    QList<TqvSelectItem*> SelectedDataItems() const;
+    void MoveSelectedItems(bool AUp);
+    void DeleteSelectedItems();
+    void UpdateSelectionForMove(int ARow);
+
+    // Painting (select_list_grid_painting.cpp).
+    void DrawHeaderCell(QPainter& APainter, int ACol, const QRect& ARect);
+    void DrawFixedCell(QPainter& APainter, int ACol, int ARow, const QRect& ARect);
+    void DrawDataCell(QPainter& APainter, int ACol, int ARow, const QRect& ARect);
+    void DrawRowIndicator(QPainter& APainter, int ARow, const QRect& ARect);
+
+    TqvSelectList* fSelectList;
+    IqvQueryBuilderSite& fSite;
+    TqvQueryBuilderSelectListControlColumnArray fColumnsOrder;
+    int fConditionColumnsCount = 0;
+    std::array<int, kqvGeneralColumnCount> fColumnNums;
+    int fFirstConditionColumnNum = -1;
+    int fLastConditionColumnNum = -1;
+    QColor fAlternateRowColor;
+    QList<TqvSelectItem*> fSelectedItems;
+    int fSelectionBase = -1;
+    std::unique_ptr<TqvSelectListToolbar> fToolbar;
+};
+
+// The grid of a select list, in its union part's columns panel; null without the page.
+TqvQueryBuilderSelectListControl* qvCreateSelectListGrid(IqvQueryBuilderSite& ASite,
+                                                         TqvSelectList* ASelectList);

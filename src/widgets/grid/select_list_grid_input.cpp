@@ -1,0 +1,280 @@
+// The select-list grid and its user: row selection, check boxes, the Alt row commands,
+// typed characters and rows moved by their indicator.
+
+#include "core/sql/ast/ast_messages.h"
+#include "model/select_item.h"
+#include "model/select_list.h"
+#include "platform/runtime/exceptions.h"
+#include "widgets/base/check_box_glyph.h"
+#include "widgets/dialogs/dialog_service.h"
+#include "widgets/grid/select_list_grid.h"
+#include "widgets/grid/select_list_inplace_edit.h"
+#include "widgets/grid/select_list_toolbar.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+inline constexpr TqvAstMessage kqvQBDeleteSelectedItems{"qvQBDeleteSelectedItems",
+                                                        "Delete selected items?"};
+
+} // namespace
+
+// ---- selection ----
+
+void TqvQueryBuilderSelectListControl::SelectOnly(TqvSelectItem* AItem) {
+    if (fSelectedItems.size() == 1 && fSelectedItems.first() == AItem)
+        return;
+    fSelectedItems = {AItem};
+    fSelectionBase = RowOfItem(AItem);
+    viewport()->update();
+}
+
+void TqvQueryBuilderSelectListControl::SetSelection(const QList<TqvSelectItem*>& AItems) {
+    fSelectedItems = AItems;
+    viewport()->update();
+}
+
+void TqvQueryBuilderSelectListControl::UpdateSelectionForMove(int ARow) {
+    TqvSelectItem* item = ItemOfRow(ARow);
+    if (item == nullptr || ARow - FixedRows() == fSelectList->Count() - 1)
+        return; // the trailing empty row never joins the selection by a cell move
+    const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
+    if (modifiers.testFlag(Qt::ShiftModifier) && fSelectionBase >= FixedRows()) {
+        QList<TqvSelectItem*> range;
+        const int first = std::min(fSelectionBase, ARow);
+        const int last = std::max(fSelectionBase, ARow);
+        for (int row = first; row <= last; ++row)
+            if (TqvSelectItem* rowItem = ItemOfRow(row))
+                range.append(rowItem);
+        SetSelection(range);
+    } else if (modifiers.testFlag(Qt::ControlModifier)) {
+        if (IsSelected(item))
+            fSelectedItems.removeOne(item);
+        else
+            fSelectedItems.append(item);
+        viewport()->update();
+    } else if (!IsSelected(item)) {
+        SelectOnly(item);
+    }
+}
+
+bool TqvQueryBuilderSelectListControl::SelectCell(int, int ARow) {
+    UpdateSelectionForMove(ARow);
+    return true;
+}
+
+QList<TqvSelectItem*> TqvQueryBuilderSelectListControl::SelectedDataItems() const {
+    QList<TqvSelectItem*> items;
+    for (int i = 0; i < fSelectList->Count() - 1; ++i)
+        if (IsSelected(fSelectList->GetItems(i)))
+            items.append(fSelectList->GetItems(i));
+    return items;
+}
+
+// ---- check boxes ----
+
+QRect TqvQueryBuilderSelectListControl::CheckBoxRect(const QRect& ACell) const {
+    const QSize glyph = CheckBoxGlyphSize();
+    return QRect(ACell.left() + (ACell.width() - glyph.width()) / 2,
+                 ACell.top() + (ACell.height() - glyph.height()) / 2, glyph.width() + 1,
+                 glyph.height() + 1);
+}
+
+void TqvQueryBuilderSelectListControl::ToggleCheckBox(TqvQueryBuilderSelectListControlColumn AKind,
+                                                      TqvSelectItem* AItem) {
+    if (AKind == slcSelect && AItem->IsCanSelect())
+        AItem->SetSelectUI(!AItem->Select());
+    else if (AKind == slcGrouping && AItem->IsCanGrouping())
+        AItem->SetGroupingUI(!AItem->Grouping());
+}
+
+void TqvQueryBuilderSelectListControl::ToggleHeaderGrouping() {
+    TqvModelUpdateScope update(fSelectList, QStringLiteral("ToggleHeaderGrouping"));
+    if (fSelectList->IsQueryWithGrouping()) {
+        for (int i = 0; i < fSelectList->Count(); ++i) {
+            TqvSelectItem* item = fSelectList->GetItems(i);
+            item->SetGrouping(false);
+            item->SetAggregateString(QString());
+            item->SetConditionsType(ctWhere);
+        }
+        return;
+    }
+    for (int i = 0; i < fSelectList->Count(); ++i) {
+        TqvSelectItem* item = fSelectList->GetItems(i);
+        if (item->IsCanGrouping() && (item->Select() || item->SortType() != stNone) &&
+            !item->IsAggregatedExpression())
+            item->SetGroupingUI(true);
+    }
+    if (fSelectList->IsQueryWithGrouping())
+        return;
+    for (int i = 0; i < fSelectList->Count(); ++i) {
+        TqvSelectItem* item = fSelectList->GetItems(i);
+        if (item->IsCanGrouping() && !item->IsAggregatedExpression())
+            item->SetGroupingUI(true);
+    }
+}
+
+// ---- row commands ----
+
+void TqvQueryBuilderSelectListControl::MoveSelectedItems(bool AUp) {
+    QList<TqvSelectItem*> moved = SelectedDataItems();
+    if (moved.isEmpty())
+        return;
+    if (!AUp)
+        std::reverse(moved.begin(), moved.end());
+    const bool canMove =
+        AUp ? moved.first()->CanAcceptMoveUpEvent() : moved.first()->CanAcceptMoveDownEvent();
+    if (!canMove)
+        return;
+    {
+        TqvModelUpdateScope update(fSelectList, QStringLiteral("MoveSelectedItems"));
+        for (TqvSelectItem* item : moved) {
+            if (AUp && item->CanAcceptMoveUpEvent())
+                item->MoveUpHandler(nullptr);
+            else if (!AUp && item->CanAcceptMoveDownEvent())
+                item->MoveDownHandler(nullptr);
+        }
+    }
+    FocusCell(Col(), RowOfItem(moved.first()));
+    SetSelection(AUp ? moved : QList<TqvSelectItem*>(moved.rbegin(), moved.rend()));
+}
+
+void TqvQueryBuilderSelectListControl::DeleteSelectedItems() {
+    const QList<TqvSelectItem*> victims = SelectedDataItems();
+    if (victims.isEmpty())
+        return;
+    if (victims.size() > 1 && !qvDialogService().Confirm(this, QApplication::applicationName(),
+                                                         qvAstMessage(kqvQBDeleteSelectedItems)))
+        return;
+    fSelectedItems.clear();
+    TqvModelUpdateScope update(fSelectList, QStringLiteral("DeleteSelectedItems"));
+    for (TqvSelectItem* item : victims)
+        if (item->CanAcceptRemoveEvent())
+            item->RemoveHandler(nullptr);
+}
+
+bool TqvQueryBuilderSelectListControl::HandleRowCommand(QKeyEvent* AEvent) {
+    TqvSelectItem* item = ItemOfRow(Row());
+    if (item == nullptr)
+        return false;
+    const Qt::KeyboardModifiers modifiers = AEvent->modifiers() & ~Qt::KeypadModifier;
+    TqvQueryBuilderSelectListControlColumn kind;
+    if (AEvent->key() == Qt::Key_Space && ColumnKind(Col(), kind) &&
+        (kind == slcSelect || kind == slcGrouping)) {
+        ToggleCheckBox(kind, item);
+        return true;
+    }
+    if (modifiers != Qt::AltModifier)
+        return false;
+    switch (AEvent->key()) {
+    case Qt::Key_Up:
+        MoveSelectedItems(true);
+        return true;
+    case Qt::Key_Down:
+        MoveSelectedItems(false);
+        return true;
+    case Qt::Key_Insert:
+        if (item->CanAcceptInsertEvent())
+            item->InsertEmptyItemHandler(nullptr);
+        return true;
+    case Qt::Key_Delete:
+        DeleteSelectedItems();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- keys and the mouse ----
+
+void TqvQueryBuilderSelectListControl::keyPressEvent(QKeyEvent* AEvent) {
+    if (AEvent->key() == Qt::Key_Tab && EditorMode())
+        HideEditor();
+    if (HandleRowCommand(AEvent))
+        return;
+    const QString text = AEvent->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
+                           (AEvent->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+    if (!printable) {
+        TqvDrawGridBase::keyPressEvent(AEvent);
+        return;
+    }
+    // A character opens the editor of an editable cell and goes on to it, where it may
+    // complete from the pick list; on any other cell it is dropped.
+    if (!IsCellEditable(Col(), Row()))
+        return;
+    ShowEditor();
+    if (auto* editor = qobject_cast<TqvQueryBuilderSelectListInplaceEdit*>(InplaceEditor())) {
+        editor->LineEdit()->selectAll();
+        QKeyEvent copy(AEvent->type(), AEvent->key(), AEvent->modifiers(), text);
+        QApplication::sendEvent(editor->LineEdit(), &copy);
+    }
+}
+
+void TqvQueryBuilderSelectListControl::mousePressEvent(QMouseEvent* AEvent) {
+    const QPoint point = AEvent->position().toPoint();
+    const QPoint cell = MouseCoord(point);
+    TqvDrawGridBase::mousePressEvent(AEvent);
+    if (AEvent->button() != Qt::LeftButton || AEvent->modifiers() != Qt::NoModifier || cell.x() < 0)
+        return;
+    TqvQueryBuilderSelectListControlColumn kind;
+    if (!ColumnKind(cell.x(), kind))
+        return;
+    const QRect rect = CellRect(cell.x(), cell.y());
+    if (cell.y() == 0) {
+        const int glyph = CheckBoxGlyphSize().width();
+        if (kind == slcGrouping && fSelectList->Count() > 1 &&
+            point.x() >= rect.left() + kHeaderBoxMargin &&
+            point.x() <= rect.left() + glyph + kHeaderBoxExtra)
+            ToggleHeaderGrouping();
+        return;
+    }
+    TqvSelectItem* item = ItemOfRow(cell.y());
+    if (item != nullptr && (kind == slcSelect || kind == slcGrouping) &&
+        CheckBoxRect(rect).contains(point))
+        ToggleCheckBox(kind, item);
+}
+
+void TqvQueryBuilderSelectListControl::resizeEvent(QResizeEvent* AEvent) {
+    TqvDrawGridBase::resizeEvent(AEvent);
+    fToolbar->Layout();
+}
+
+void TqvQueryBuilderSelectListControl::TopLeftChanged() {
+    fToolbar->Layout();
+}
+
+// A dragged row takes the whole selection along as one block, in list order.
+void TqvQueryBuilderSelectListControl::RowMoved(int AFrom, int ATo) {
+    TqvSelectItem* dragged = ItemOfRow(AFrom);
+    if (dragged == nullptr || ATo - FixedRows() >= fSelectList->Count())
+        return;
+    if (!IsSelected(dragged))
+        SelectOnly(dragged);
+    const int target = ATo - FixedRows();
+    QList<TqvSelectItem*> before;
+    QList<TqvSelectItem*> block;
+    QList<TqvSelectItem*> after;
+    const int split = ATo < AFrom ? target : target + 1;
+    for (int i = 0; i < fSelectList->Count(); ++i) {
+        TqvSelectItem* item = fSelectList->GetItems(i);
+        if (IsSelected(item))
+            block.append(item);
+        else
+            (i < split ? before : after).append(item);
+    }
+    const QList<TqvSelectItem*> order = before + block + after;
+    QV_ASSERT(order.size() == fSelectList->Count());
+    {
+        TqvModelUpdateScope update(fSelectList, QStringLiteral("RowMoved"));
+        for (int i = 0; i < order.size(); ++i)
+            fSelectList->Move(fSelectList->IndexOf(order[i]), i);
+    }
+    fToolbar->Layout();
+}

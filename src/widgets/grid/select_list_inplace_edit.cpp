@@ -1,0 +1,129 @@
+#include "widgets/grid/select_list_inplace_edit.h"
+
+#include "widgets/grid/select_list_grid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+// Line breaks of pasted text go without a blank in their place.
+QString WithoutLineBreaks(QString AText) {
+    AText.remove(QLatin1Char('\r'));
+    AText.remove(QLatin1Char('\n'));
+    return AText;
+}
+
+} // namespace
+
+TqvQueryBuilderSelectListInplaceEdit::TqvQueryBuilderSelectListInplaceEdit(
+    TqvQueryBuilderSelectListControl* AGrid, QWidget* AParent)
+    : TqvGridInplaceEditor(esSimple, AParent)
+    , fGrid(AGrid)
+    , fEdit(qobject_cast<QLineEdit*>(FocusWidget()))
+    , fDropDownButton(new QToolButton(this))
+    , fEllipsisButton(new QToolButton(this)) {
+    fDropDownButton->setArrowType(Qt::DownArrow);
+    fEllipsisButton->setText(QStringLiteral("..."));
+    for (QToolButton* button : {fDropDownButton, fEllipsisButton}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRaise(true);
+        layout()->addWidget(button);
+    }
+    connect(fDropDownButton, &QToolButton::clicked, this, [this] { ShowPickList(); });
+    connect(fEllipsisButton, &QToolButton::clicked, this, [this] { CommitEdit(); });
+    fEdit->installEventFilter(this);
+    ReloadContents();
+}
+
+void TqvQueryBuilderSelectListInplaceEdit::ReloadContents() {
+    const int col = fGrid->Col();
+    const int row = fGrid->Row();
+    fDisplayCombobox = fGrid->GetDisplayCombobox(col, row);
+    fDisplayButton = fGrid->GetDisplayElipsis(col, row);
+    fPickList = fGrid->CellPickList(col, row);
+    fDropDownButton->setVisible(fDisplayCombobox);
+    fDropDownButton->setEnabled(!fPickList.isEmpty());
+    fEllipsisButton->setVisible(fDisplayButton);
+}
+
+void TqvQueryBuilderSelectListInplaceEdit::CommitEdit() {
+    fGrid->CommitCellText(fGrid->Col(), fGrid->Row(), fEdit->text());
+    CancelEdit();
+}
+
+void TqvQueryBuilderSelectListInplaceEdit::CancelEdit() {
+    SetText(fGrid->CellText(fGrid->Col(), fGrid->Row()));
+    ReloadContents();
+    fEdit->selectAll();
+}
+
+void TqvQueryBuilderSelectListInplaceEdit::ShowPickList() {
+    QMenu menu(this);
+    for (const QString& item : fPickList)
+        menu.addAction(item.isEmpty() ? QStringLiteral(" ") : item)->setData(item);
+    const QAction* chosen = menu.exec(mapToGlobal(QPoint(0, height())));
+    if (chosen == nullptr)
+        return;
+    fEdit->setText(chosen->data().toString());
+    fEdit->selectAll();
+}
+
+bool TqvQueryBuilderSelectListInplaceEdit::Complete(const QString& ACharacter) {
+    if (fPickList.isEmpty())
+        return false;
+    const QString filter = fEdit->text();
+    const QString candidate =
+        (fEdit->hasSelectedText() ? filter.left(fEdit->selectionStart()) : filter) + ACharacter;
+    for (const QString& item : fPickList) {
+        if (!item.startsWith(candidate, Qt::CaseInsensitive))
+            continue;
+        fEdit->setText(item);
+        fEdit->setSelection(int(item.size()), int(candidate.size()) - int(item.size()));
+        return true;
+    }
+    return false;
+}
+
+void TqvQueryBuilderSelectListInplaceEdit::Paste() {
+    if (fEdit->isReadOnly())
+        return;
+    const QString text = WithoutLineBreaks(QApplication::clipboard()->text());
+    if (text.isEmpty())
+        return;
+    fEdit->insert(text);
+}
+
+bool TqvQueryBuilderSelectListInplaceEdit::HandleKey(QKeyEvent* AEvent) {
+    const Qt::KeyboardModifiers modifiers = AEvent->modifiers() & ~Qt::KeypadModifier;
+    if (AEvent->matches(QKeySequence::Paste)) {
+        Paste();
+        return true;
+    }
+    if (modifiers == Qt::AltModifier &&
+        (AEvent->key() == Qt::Key_Insert || AEvent->key() == Qt::Key_Delete)) {
+        QApplication::sendEvent(fGrid, AEvent);
+        return true;
+    }
+    if (AEvent->key() == Qt::Key_Right && modifiers == Qt::NoModifier && fEdit->hasSelectedText() &&
+        fEdit->selectionEnd() == fEdit->text().size()) {
+        fEdit->setCursorPosition(int(fEdit->text().size()));
+        return true;
+    }
+    const QString text = AEvent->text();
+    if (text.isEmpty() || !text.at(0).isPrint() || (modifiers & ~Qt::ShiftModifier) != 0)
+        return false;
+    return Complete(text);
+}
+
+bool TqvQueryBuilderSelectListInplaceEdit::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched == fEdit && AEvent->type() == QEvent::KeyPress &&
+        HandleKey(static_cast<QKeyEvent*>(AEvent)))
+        return true;
+    return TqvGridInplaceEditor::eventFilter(AWatched, AEvent);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "widgets/base/grid_inplace_editor.h"
+
+class QLineEdit;
+class QToolButton;
+class TqvQueryBuilderSelectListControl;
+
+// The text editor over the current cell of the select-list grid. Next to the text it
+// shows the cell's drop-down button (its pick list as a menu) and ellipsis button, as the
+// grid asks for the cell. Typed characters complete to the first pick-list item that
+// starts with the text before the caret, the completed tail selected (Right accepts it);
+// pasted text loses its line breaks, so a multi-line SQL fragment becomes one line.
+class TqvQueryBuilderSelectListInplaceEdit : public TqvGridInplaceEditor {
+    Q_OBJECT
+
+public:
+    TqvQueryBuilderSelectListInplaceEdit(TqvQueryBuilderSelectListControl* AGrid, QWidget* AParent);
+
+    bool DisplayCombobox() const { return fDisplayCombobox; }
+    bool DisplayButton() const { return fDisplayButton; }
+    QToolButton* DropDownButton() const { return fDropDownButton; }
+    QToolButton* EllipsisButton() const { return fEllipsisButton; }
+    QLineEdit* LineEdit() const { return fEdit; }
+    // Writes the text into the cell and shows the model's text for it, all selected.
+    void CommitEdit();
+    // Throws the typed text away: the cell's text again, all selected.
+    void CancelEdit();
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    bool HandleKey(QKeyEvent* AEvent);
+    // True when the character was completed from the pick list.
+    bool Complete(const QString& ACharacter);
+    void Paste();
+    void ShowPickList();
+    void ReloadContents();
+
+    TqvQueryBuilderSelectListControl* fGrid;
+    QLineEdit* fEdit;
+    QToolButton* fDropDownButton;
+    QToolButton* fEllipsisButton;
+    QStringList fPickList;
+    bool fDisplayCombobox = false;
+    bool fDisplayButton = false;
+};

@@ -1,0 +1,308 @@
+#include "dialects/universal/universal_syntax_provider.h"
+#include "model/query.h"
+#include "model/select_item.h"
+#include "model/select_list.h"
+#include "model/union_sub_query.h"
+#include "widgets/grid/select_list_grid.h"
+#include "widgets/grid/select_list_inplace_edit.h"
+#include "widgets/grid/select_list_toolbar.h"
+#include "widgets/options/select_list_options.h"
+#include "widgets/query_builder.h"
+#include "widgets/support/screenshots.h"
+#include "widgets/support/scripted_dialog_service.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A component on the universal dialect, shown, with the grid of its only union part.
+class SelectListGridTest : public ::testing::Test {
+protected:
+    SelectListGridTest() {
+        fBuilder.SetSyntaxProvider(&fProvider);
+        fBuilder.resize(1100, 520);
+        fBuilder.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fBuilder));
+        fBuilder.SetColumnsPaneRatio(0.6);
+        TScriptedDialogService::Instance().Reset();
+    }
+    ~SelectListGridTest() override { fBuilder.SetSyncSql(QString()); }
+
+    TqvSelectList* List() { return fBuilder.GetUnionSubQueriesList().first()->SelectList(); }
+    TqvQueryBuilderSelectListControl* Grid() {
+        return qobject_cast<TqvQueryBuilderSelectListControl*>(List()->SelectListControl());
+    }
+    TqvSelectListOptions& Options() { return *fBuilder.GetSelectListOptions(); }
+    int Column(TqvQueryBuilderSelectListControlColumn AKind) { return Grid()->ColumnNum(AKind); }
+    QString Sql() { return fBuilder.GetSyncSql().simplified(); }
+
+    QStringList Headers() {
+        QStringList headers;
+        for (int col = Grid()->FixedCols(); col < Grid()->ColCount(); ++col)
+            headers.append(Grid()->CellText(col, 0));
+        return headers;
+    }
+
+    void ClickCell(int ACol, int ARow, Qt::KeyboardModifiers AModifiers = {}) {
+        const QRect cell = Grid()->CellRect(ACol, ARow);
+        ASSERT_FALSE(cell.isEmpty()) << ACol << "," << ARow;
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, AModifiers, cell.center());
+    }
+    TqvQueryBuilderSelectListInplaceEdit* Editor() {
+        return qobject_cast<TqvQueryBuilderSelectListInplaceEdit*>(Grid()->InplaceEditor());
+    }
+    // Where keys go: the editor while it is open, else the grid.
+    QWidget* KeyTarget() {
+        return Editor() != nullptr ? static_cast<QWidget*>(Editor()->LineEdit()) : Grid();
+    }
+    void Type(const QString& AText) {
+        for (const QChar character : AText)
+            QTest::keyClick(KeyTarget(), character.toLatin1());
+    }
+    // Types the text over the cell and presses Enter.
+    void EnterText(int ACol, int ARow, const QString& AText) {
+        ClickCell(ACol, ARow);
+        Type(AText);
+        QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    }
+
+    TqvUniversalSyntaxProvider fProvider;
+    TqvQueryBuilder fBuilder;
+};
+
+const QStringList kCriteriaHeaders{QStringLiteral("Criteria"), QStringLiteral("Or..."),
+                                   QStringLiteral("Or..."), QStringLiteral("Or...")};
+
+TEST_F(SelectListGridTest, AFreshUnionPartShowsTheHeaderAndOneEmptyRow) {
+    ASSERT_NE(Grid(), nullptr);
+    EXPECT_EQ(Grid()->RowCount(), 2);
+    EXPECT_EQ(Headers(), QStringList({"Output", "Expression", "Alias", "Sort Type", "Sort Order",
+                                      "Aggregate", "Grouping"}) +
+                             kCriteriaHeaders);
+    for (int col = 0; col < Grid()->ColCount(); ++col)
+        EXPECT_EQ(Grid()->IsCellEditable(col, 1), col == Column(slcExpression)) << col;
+    EXPECT_EQ(Grid()->FixedCols(), 2) << "the delete button's column";
+}
+
+TEST_F(SelectListGridTest, TheColumnSetFollowsCriteriaAndTheGroupingStyle) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
+    for (int i = 0; i < 5; ++i)
+        EnterText(Column(slcConditions) + i, 1, QStringLiteral("= %1").arg(i));
+    EXPECT_EQ(List()->GetItems(0)->ConditionsCount(), 5);
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x From a Where a.x = 0 Or a.x = 1 Or a.x = 2 Or "
+                                    "a.x = 3 Or a.x = 4"));
+    EXPECT_EQ(Grid()->ConditionColumnsCount(), 6) << "one empty criteria column to the right";
+    EXPECT_EQ(Headers().mid(Headers().size() - 6),
+              QStringList({"Criteria", "Or...", "Or...", "Or...", "Or...", "Or..."}));
+
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, count(a.y) from a group by a.x"));
+    EXPECT_TRUE(Headers().contains(QStringLiteral("Criteria for")))
+        << "a grouped query shows where its criteria go";
+    Options().SetUseMSStyleGrouping(true);
+    EXPECT_EQ(Headers(), QStringList({"Output", "Expression", "Alias", "Sort Type", "Sort Order",
+                                      "Group By"}) +
+                             kCriteriaHeaders);
+    Options().SetUseMSStyleGrouping(false);
+    EXPECT_EQ(Headers().indexOf(QStringLiteral("Criteria for")),
+              Headers().indexOf(QStringLiteral("Grouping")) + 1);
+}
+
+TEST_F(SelectListGridTest, EditsInTheGridChangeTheSqlAndSqlEditsChangeTheGrid) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
+    EnterText(Column(slcExpression), 2, QStringLiteral("a.y"));
+    EXPECT_EQ(List()->Count(), 3) << "a new row and a new trailing empty row";
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x, a.y From a"));
+    EnterText(Column(slcAlias), 2, QStringLiteral("why"));
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x, a.y As why From a"));
+    EnterText(Column(slcSortType), 1, QStringLiteral("Descending"));
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x, a.y As why From a Order By a.x Desc"));
+    EnterText(Column(slcConditions), 1, QStringLiteral("> 5"));
+    EXPECT_EQ(Sql(),
+              QStringLiteral("Select a.x, a.y As why From a Where a.x > 5 Order By a.x Desc"));
+    ClickCell(Column(slcSelect), 2);
+    EXPECT_FALSE(List()->GetItems(1)->Select()) << "a click on the check box unchecks it";
+    QTest::keyClick(Grid(), Qt::Key_Space);
+    EXPECT_TRUE(List()->GetItems(1)->Select()) << "Space checks it again";
+
+    fBuilder.SetSyncSql(QStringLiteral("select b.q as w from b order by b.q"));
+    EXPECT_EQ(Grid()->RowCount(), 3);
+    EXPECT_EQ(Grid()->CellText(Column(slcExpression), 1), QStringLiteral("b.q"));
+    EXPECT_EQ(Grid()->CellText(Column(slcAlias), 1), QStringLiteral("w"));
+    EXPECT_EQ(Grid()->CellText(Column(slcSortType), 1), QStringLiteral("Ascending"));
+    EXPECT_EQ(Grid()->CellText(Column(slcSortOrder), 1), QStringLiteral("1"));
+}
+
+TEST_F(SelectListGridTest, ACommitOfTheSameTextChangesNothing) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
+    struct TCounter {
+        int Count = 0;
+        void Updated(TqvObject*) { ++Count; }
+    } updates;
+    fBuilder.OnSQLUpdated = TNotifyEvent(&updates, &TCounter::Updated);
+    ClickCell(Column(slcExpression), 1);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    Grid()->CommitCellText(Column(slcExpression), 1, QStringLiteral("a.x"));
+    EXPECT_EQ(updates.Count, 0);
+    Grid()->CommitCellText(Column(slcExpression), 1, QStringLiteral("A.x"));
+    EXPECT_EQ(updates.Count, 1) << "the comparison is case-sensitive";
+    fBuilder.OnSQLUpdated = TNotifyEvent();
+}
+
+TEST_F(SelectListGridTest, CriteriaForTakesHavingAndItsCaptionInAnyCase) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, count(a.y) from a group by a.x"));
+    const int criteriaFor = Column(slcConditionsType);
+    ASSERT_GE(criteriaFor, 0);
+    EnterText(criteriaFor, 1, QStringLiteral("having "));
+    EXPECT_EQ(List()->GetItems(0)->ConditionsType(), ctHaving);
+    EXPECT_EQ(Grid()->CellText(criteriaFor, 1), QStringLiteral("For groups"));
+    EnterText(Column(slcConditions), 1, QStringLiteral("> 3"));
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x, Count(a.y) From a Group By a.x Having a.x > 3"));
+    Grid()->CommitCellText(criteriaFor, 1, QStringLiteral("  "));
+    EXPECT_EQ(List()->GetItems(0)->ConditionsType(), ctHaving) << "a blank text changes nothing";
+    Grid()->CommitCellText(criteriaFor, 1, QStringLiteral("values"));
+    EXPECT_EQ(List()->GetItems(0)->ConditionsType(), ctWhere);
+    Grid()->CommitCellText(criteriaFor, 1, QStringLiteral("FOR GROUPS"));
+    EXPECT_EQ(List()->GetItems(0)->ConditionsType(), ctHaving);
+}
+
+TEST_F(SelectListGridTest, TypingCompletesFromThePickList) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
+    const int aggregate = Column(slcAggregate);
+    const QStringList choices = Grid()->CellPickList(aggregate, 1);
+    ASSERT_GE(choices.size(), 3);
+    EXPECT_EQ(choices.first(), QString()) << "no aggregate first";
+    ClickCell(aggregate, 1);
+    Type(QStringLiteral("c"));
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->LineEdit()->text(), QStringLiteral("Count"));
+    EXPECT_EQ(Editor()->LineEdit()->selectedText(), QStringLiteral("ount"));
+    Type(QStringLiteral("o"));
+    EXPECT_EQ(Editor()->LineEdit()->selectedText(), QStringLiteral("unt"));
+    QTest::keyClick(KeyTarget(), Qt::Key_Right);
+    EXPECT_FALSE(Editor()->LineEdit()->hasSelectedText());
+    EXPECT_EQ(Editor()->LineEdit()->cursorPosition(), 5);
+    QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    EXPECT_EQ(Sql(), QStringLiteral("Select Count(a.x) As Count_x From a"))
+        << "an unnamed column gets an alias";
+
+    ClickCell(Column(slcAlias), 1);
+    Type(QStringLiteral("zq"));
+    EXPECT_EQ(Editor()->LineEdit()->text(), QStringLiteral("zq")) << "no pick list: plain typing";
+}
+
+TEST_F(SelectListGridTest, PastedLineBreaksDisappear) {
+    ClickCell(Column(slcExpression), 1);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("a\r\nb"));
+    QTest::keyClick(KeyTarget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Editor()->LineEdit()->text(), QStringLiteral("ab"));
+}
+
+TEST_F(SelectListGridTest, AltDeleteAsksBeforeItRemovesSeveralRows) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, a.y, a.z from a"));
+    TScriptedDialogService& dialogs = TScriptedDialogService::Instance();
+    ClickCell(Column(slcExpression), 1);
+    QTest::keyClick(Grid(), Qt::Key_Escape);
+    QTest::keyClick(Grid(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Grid()->SelectedItems().size(), 2);
+    QTest::keyClick(Grid(), Qt::Key_Delete, Qt::AltModifier);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].Text, QStringLiteral("Delete selected items?"));
+    EXPECT_EQ(List()->Count(), 4) << "Cancel keeps both rows";
+
+    dialogs.ConfirmAnswers.push_back(true);
+    QTest::keyClick(Grid(), Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(List()->Count(), 2);
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.z From a"));
+
+    ClickCell(Column(slcExpression), 1);
+    QTest::keyClick(KeyTarget(), Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(dialogs.Shown.size(), 2u) << "one row goes without a question";
+    EXPECT_EQ(List()->Count(), 1);
+}
+
+TEST_F(SelectListGridTest, AltUpAndDownMoveTheSelectedRows) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, a.y, a.z from a"));
+    ClickCell(Column(slcSortOrder), 3);
+    QTest::keyClick(Grid(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x, a.z, a.y From a"));
+    QTest::keyClick(Grid(), Qt::Key_Up, Qt::AltModifier);
+    QTest::keyClick(Grid(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.z, a.x, a.y From a")) << "the first row stays first";
+    QTest::keyClick(Grid(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x, a.z, a.y From a"));
+}
+
+TEST_F(SelectListGridTest, TheDeleteOnlyToolbarDisablesTheTrailingRow) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, a.y from a"));
+    TqvSelectListToolbar& toolbar = Grid()->Toolbar();
+    EXPECT_EQ(toolbar.Button(1, TqvSelectListToolbar::tbUp), nullptr);
+    QToolButton* trailing = toolbar.Button(3, TqvSelectListToolbar::tbDelete);
+    ASSERT_NE(trailing, nullptr);
+    EXPECT_FALSE(trailing->isEnabled());
+    QToolButton* first = toolbar.Button(1, TqvSelectListToolbar::tbDelete);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isEnabled());
+    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.y From a"));
+
+    Options().SetShowToolbarColumn(true);
+    EXPECT_EQ(Grid()->ColWidths(1), 4 * (Grid()->DefaultRowHeight() - 1) + 2);
+    EXPECT_FALSE(toolbar.Button(1, TqvSelectListToolbar::tbUp)->isEnabled());
+    EXPECT_FALSE(toolbar.Button(2, TqvSelectListToolbar::tbDelete)->isEnabled());
+    Options().SetShowToolbarColumn(false);
+    Options().SetToolbarDeleteAlwaysVisible(false);
+    EXPECT_EQ(Grid()->FixedCols(), 1);
+    EXPECT_EQ(toolbar.Button(1, TqvSelectListToolbar::tbDelete), nullptr);
+    EXPECT_TRUE(toolbar.ShowButton()->isVisible()) << "the show button stays";
+    Options().SetToolbarDeleteAlwaysVisible(true);
+}
+
+TEST_F(SelectListGridTest, ScrollingReusesTheToolbarButtons) {
+    QStringList columns;
+    for (int i = 0; i < 80; ++i)
+        columns.append(QStringLiteral("a.c%1").arg(i));
+    fBuilder.SetSyncSql(QStringLiteral("select %1 from a").arg(columns.join(", ")));
+    Options().SetShowToolbarColumn(true);
+    const int created = Grid()->Toolbar().ButtonsCreated();
+    ASSERT_GT(created, 0);
+    QScrollBar* bar = Grid()->verticalScrollBar();
+    for (int step = 0; step < 20; ++step)
+        bar->setValue(bar->value() + 3);
+    EXPECT_EQ(Grid()->Toolbar().ButtonsCreated(), created);
+    const int top = Grid()->TopRow();
+    QToolButton* up = Grid()->Toolbar().Button(top, TqvSelectListToolbar::tbUp);
+    ASSERT_NE(up, nullptr);
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(List()->GetItems(top - 2)->ExpressionString(), QStringLiteral("a.c%1").arg(top - 1))
+        << "the button acts on the row it shows at";
+    Options().SetShowToolbarColumn(false);
+}
+
+TEST_F(SelectListGridTest, Screenshot) {
+    fBuilder.SetSyncSql(
+        QStringLiteral("select a.cust as customer, a.town, count(a.num) as total from a "
+                       "where a.town = 'Oslo' or a.town = 'Bergen' group by a.cust, a.town "
+                       "order by a.cust desc, a.town"));
+    Grid()->SetAlternateRowColor(QColor(0xF2, 0xF6, 0xFC));
+    ClickCell(Column(slcAlias), 1);
+    qvSaveScreenshot(fBuilder, QStringLiteral("select_list_grid_builder"));
+    qvSaveScreenshot(*Grid(), QStringLiteral("select_list_grid"));
+    Options().SetUseMSStyleGrouping(true);
+    Options().SetShowToolbarColumn(true);
+    qvSaveScreenshot(*Grid(), QStringLiteral("select_list_grid_ms_style_toolbar"));
+    Options().SetShowToolbarColumn(false);
+    Options().SetUseMSStyleGrouping(false);
+}
+
+} // namespace
