@@ -1,22 +1,21 @@
 #pragma once
 
 // The one application object every benchmark that needs Qt shares: on the offscreen
-// platform, with the dialects and the visual layer started. Made at the first call and
-// kept for the life of the program (a process may hold only one application object).
+// platform, with the dialects and the visual layer started. Made at the first call. It
+// lives as long as the process: once a window was shown, freeing it among the static
+// objects at exit would run after Qt's own statics are gone.
 
 #include "dialects/dialects_startup.h"
 #include "widgets/application.h"
 #include "widgets/widgets_startup.h"
 
-#include <memory>
-
 inline void qvEnsureBenchApplication() {
-    static const std::unique_ptr<TqvApplication> application = [] {
-        static int argc = 1;
-        static char name[] = "quorvane_bench";
-        static char* argv[] = {name, nullptr};
+    static int argc = 1;
+    static char name[] = "quorvane_bench";
+    static char* argv[] = {name, nullptr};
+    [[maybe_unused]] static TqvApplication* const application = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto made = std::make_unique<TqvApplication>(argc, argv);
+        auto* made = new TqvApplication(argc, argv);
         qvDialectsStartup();
         qvWidgetsStartup();
         return made;

@@ -34,8 +34,8 @@ QString LargeQueryText() {
     return text;
 }
 
-// The component has no window, yet it needs an application object; the offscreen
-// platform keeps it off any display. Made once, for the life of the program.
+// The component has no window, yet it needs the application object. Made once, for the
+// life of the program.
 class TqvModelBenchEnvironment {
 public:
     static TqvModelBenchEnvironment& Get() {

@@ -45,6 +45,21 @@ int IndexAt(const QList<int>& ASizes, int AFixed, int AFirstScrolled, int APos) 
     return -1;
 }
 
+// The indexes shown along one axis with their positions: the fixed ones, then the
+// scrolled ones from AFirstScrolled on, up to the end of ARoom.
+QList<QPair<int, int>> VisibleIndexes(const QList<int>& ASizes, int AFixed, int AFirstScrolled,
+                                      int ARoom) {
+    QList<QPair<int, int>> result;
+    int offset = 0;
+    for (int i = 0; i < ASizes.size() && offset < ARoom; ++i) {
+        if (i >= AFixed && i < AFirstScrolled)
+            continue;
+        result.append({i, offset});
+        offset += ASizes[i] + kGridLineWidth;
+    }
+    return result;
+}
+
 } // namespace
 
 TqvDrawGridBase::TqvDrawGridBase(QWidget* AParent)
@@ -347,11 +362,15 @@ void TqvDrawGridBase::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QColor fixedColor = TqvStandardColors::ContainerColor();
     const QColor contentColor = TqvStandardColors::ContentColor();
-    for (int row = 0; row < RowCount(); ++row) {
-        for (int col = 0; col < ColCount(); ++col) {
-            const QRect cell = CellRect(col, row);
-            if (cell.isEmpty())
-                continue;
+    // Only the cells in view are visited, each line's position found once: a long grid
+    // paints as fast at its end as at its start.
+    const QList<QPair<int, int>> cols =
+        VisibleIndexes(fColWidths, fFixedCols, LeftCol(), viewport()->width());
+    const QList<QPair<int, int>> rows =
+        VisibleIndexes(fRowHeights, fFixedRows, TopRow(), viewport()->height());
+    for (const auto& [row, y] : rows) {
+        for (const auto& [col, x] : cols) {
+            const QRect cell(x, y, fColWidths[col], fRowHeights[row]);
             TqvGridDrawState state;
             const bool fixed = col < fFixedCols || row < fFixedRows;
             if (fixed)
@@ -380,7 +399,7 @@ void TqvDrawGridBase::paintEvent(QPaintEvent*) {
 void TqvDrawGridBase::DrawGridLines(QPainter& APainter) {
     const QColor lineColor = palette().color(QPalette::Mid);
     int x = 0;
-    for (int col = 0; col < ColCount(); ++col) {
+    for (int col = 0; col < ColCount() && x < viewport()->width(); ++col) {
         if (col >= fFixedCols && col < LeftCol())
             continue;
         x += fColWidths[col];
@@ -388,7 +407,7 @@ void TqvDrawGridBase::DrawGridLines(QPainter& APainter) {
         x += kGridLineWidth;
     }
     int y = 0;
-    for (int row = 0; row < RowCount(); ++row) {
+    for (int row = 0; row < RowCount() && y < viewport()->height(); ++row) {
         if (row >= fFixedRows && row < TopRow())
             continue;
         y += fRowHeights[row];
