@@ -10,6 +10,7 @@
 #include "model/select_list.h"
 #include "model/select_list_datasources.h"
 #include "model/union_sub_query.h"
+#include "widgets/base/check_box_glyph.h"
 #include "widgets/base/screen_dpi.h"
 #include "widgets/base/standard_colors.h"
 #include "widgets/builder/panel.h"
@@ -159,8 +160,10 @@ void TqvQueryBuilderSelectListControl::RebuildColumns() {
     TWidths widths = SelectListOptionWidths(options);
     QList<int> conditionWidths = GetConditionsColumnsWidth();
     for (int kind = 0; kind < kqvGeneralColumnCount; ++kind)
-        if (fColumnNums[kind] >= 0)
-            widths[kind] = ColWidths(fColumnNums[kind]);
+        widths[kind] =
+            fColumnNums[kind] >= 0
+                ? ColWidths(fColumnNums[kind])
+                : std::max(widths[kind], HeaderWidth(TqvQueryBuilderSelectListControlColumn(kind)));
 
     SetRowCount(fSelectList->Count() + FixedRows());
     fConditionColumnsCount = CountConditionColumns();
@@ -181,12 +184,24 @@ void TqvQueryBuilderSelectListControl::RebuildColumns() {
     const int newCol = col + (fixed - oldFixed);
     if (newCol < ColCount() && row < RowCount())
         FocusCell(std::max(newCol, fixed), row);
+    // Rows that left the list leave the selection (their pointers are compared only).
+    fSelectedItems.removeIf(
+        [this](TqvSelectItem* AItem) { return fSelectList->IndexOf(AItem) < 0; });
     if (TqvSelectItem* item = ItemOfRow(Row()); item != nullptr && !IsSelected(item))
         SelectOnly(item);
     viewport()->update();
     fToolbar->Layout();
     if (editorShown)
         ShowEditor();
+}
+
+int TqvQueryBuilderSelectListControl::HeaderWidth(
+    TqvQueryBuilderSelectListControlColumn AKind) const {
+    int width = fontMetrics().horizontalAdvance(qvSelectListColumnCaption(AKind, true)) +
+                2 * kTextMargin + 1;
+    if (AKind == slcGrouping)
+        width += CheckBoxGlyphSize().width() + kHeaderBoxExtra;
+    return width;
 }
 
 void TqvQueryBuilderSelectListControl::ApplyColumnOrder(

@@ -30,6 +30,12 @@ class TqvQueryBuilderSelectListControl : public TqvDrawGridBase, public IqvSelec
 
 public:
     using TWidths = std::array<int, kqvGeneralColumnCount>;
+    // The header's grouping check box starts this far from the cell's left edge and has
+    // this much room after the glyph.
+    static constexpr int kHeaderBoxMargin = 2;
+    static constexpr int kHeaderBoxExtra = 4;
+    // Texts start this far from the cell's top-left corner.
+    static constexpr int kTextMargin = 2;
 
     // Fills the columns panel AParent; the select list owns the grid.
     TqvQueryBuilderSelectListControl(TqvSelectList* ASelectList, IqvQueryBuilderSite& ASite,
@@ -110,15 +116,15 @@ protected:
     void paintEvent(QPaintEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
+    // Tab stays in the grid when the options accept tabs.
+    bool focusNextPrevChild(bool ANext) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
 private:
-    // The header's grouping check box starts this far from the cell's left edge and has
-    // this much room after the glyph.
-    static constexpr int kHeaderBoxMargin = 2;
-    static constexpr int kHeaderBoxExtra = 4;
-
     bool QueryGroups() const;
+    // A column that comes into view is at least as wide as its caption.
+    int HeaderWidth(TqvQueryBuilderSelectListControlColumn AKind) const;
     void ApplyColumnOrder(const TqvQueryBuilderSelectListControlColumnArray& AOrder);
     int CountConditionColumns() const;
     QString ConditionsTypeText(const TqvSelectItem* AItem) const;

@@ -194,8 +194,14 @@ bool TqvQueryBuilderSelectListControl::HandleRowCommand(QKeyEvent* AEvent) {
 // ---- keys and the mouse ----
 
 void TqvQueryBuilderSelectListControl::keyPressEvent(QKeyEvent* AEvent) {
-    if (AEvent->key() == Qt::Key_Tab && EditorMode())
+    if (AEvent->key() == Qt::Key_Tab || AEvent->key() == Qt::Key_Backtab) {
+        // Tab commits the editor and, when the options accept tabs, moves between cells.
         HideEditor();
+        if (Options().AcceptTabs()) {
+            FocusCell(Col() + (AEvent->key() == Qt::Key_Tab ? 1 : -1), Row());
+            return;
+        }
+    }
     if (HandleRowCommand(AEvent))
         return;
     const QString text = AEvent->text();
@@ -221,6 +227,8 @@ void TqvQueryBuilderSelectListControl::mousePressEvent(QMouseEvent* AEvent) {
     const QPoint point = AEvent->position().toPoint();
     const QPoint cell = MouseCoord(point);
     TqvDrawGridBase::mousePressEvent(AEvent);
+    if (RowCount() > 1)
+        fSite.UpdateStructureTreePosition(ItemOfRow(Row()));
     if (AEvent->button() != Qt::LeftButton || AEvent->modifiers() != Qt::NoModifier || cell.x() < 0)
         return;
     TqvQueryBuilderSelectListControlColumn kind;
@@ -239,6 +247,22 @@ void TqvQueryBuilderSelectListControl::mousePressEvent(QMouseEvent* AEvent) {
     if (item != nullptr && (kind == slcSelect || kind == slcGrouping) &&
         CheckBoxRect(rect).contains(point))
         ToggleCheckBox(kind, item);
+}
+
+bool TqvQueryBuilderSelectListControl::focusNextPrevChild(bool ANext) {
+    return !Options().AcceptTabs() && TqvDrawGridBase::focusNextPrevChild(ANext);
+}
+
+// The row's menu over the indicator and toolbar columns of a data row; none elsewhere.
+void TqvQueryBuilderSelectListControl::mouseReleaseEvent(QMouseEvent* AEvent) {
+    TqvDrawGridBase::mouseReleaseEvent(AEvent);
+    if (AEvent->button() != Qt::RightButton)
+        return;
+    const QPoint point = AEvent->position().toPoint();
+    const QPoint cell = MouseCoord(point);
+    TqvSelectItem* item = ItemOfRow(cell.y());
+    if (item != nullptr && cell.x() >= 0 && cell.x() < FixedCols() && item->GetPopupMenu(this))
+        fSite.PopupMenuAt(viewport()->mapToGlobal(point));
 }
 
 void TqvQueryBuilderSelectListControl::resizeEvent(QResizeEvent* AEvent) {

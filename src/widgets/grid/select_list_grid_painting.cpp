@@ -14,11 +14,9 @@
 
 namespace {
 
-// Texts start this far from the cell's top-left corner.
-constexpr int kSelectListTextMargin = 2;
-
 void DrawSelectListCellText(QPainter& APainter, const QRect& ARect, int AX, const QString& AText) {
-    WideCanvasTextRect(APainter, ARect, AX, ARect.top() + kSelectListTextMargin, AText, {});
+    WideCanvasTextRect(APainter, ARect, AX,
+                       ARect.top() + TqvQueryBuilderSelectListControl::kTextMargin, AText, {});
 }
 
 } // namespace
@@ -41,15 +39,15 @@ void TqvQueryBuilderSelectListControl::DrawHeaderCell(QPainter& APainter, int AC
         return;
     const QString caption = GetCellText(ACol, 0);
     if (kind != slcGrouping) {
-        DrawSelectListCellText(APainter, ARect, ARect.left() + kSelectListTextMargin, caption);
+        DrawSelectListCellText(APainter, ARect, ARect.left() + kTextMargin, caption);
         return;
     }
     const int glyph = CheckBoxGlyphSize().width();
     const QRect box(ARect.left(), ARect.top(), glyph + kHeaderBoxExtra, ARect.height());
     DrawCheckBoxGlyph(APainter, box, fSelectList->IsQueryWithGrouping() ? cbsChecked : cbsUnchecked,
                       fSelectList->Count() > 1);
-    DrawSelectListCellText(APainter, ARect,
-                           ARect.left() + glyph + kHeaderBoxExtra + kSelectListTextMargin, caption);
+    DrawSelectListCellText(APainter, ARect, ARect.left() + glyph + kHeaderBoxExtra + kTextMargin,
+                           caption);
 }
 
 void TqvQueryBuilderSelectListControl::DrawFixedCell(QPainter& APainter, int ACol, int ARow,
@@ -119,8 +117,7 @@ void TqvQueryBuilderSelectListControl::DrawDataCell(QPainter& APainter, int ACol
         return;
     }
     APainter.setPen(text);
-    DrawSelectListCellText(APainter, ARect, ARect.left() + kSelectListTextMargin,
-                           GetCellText(ACol, ARow));
+    DrawSelectListCellText(APainter, ARect, ARect.left() + kTextMargin, GetCellText(ACol, ARow));
 }
 
 void TqvQueryBuilderSelectListControl::paintEvent(QPaintEvent* AEvent) {

@@ -231,6 +231,45 @@ TEST_F(SelectListGridTest, AltDeleteAsksBeforeItRemovesSeveralRows) {
     EXPECT_EQ(List()->Count(), 1);
 }
 
+TEST_F(SelectListGridTest, ShiftAndCtrlShapeTheSelectionAndDragsMoveIt) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, a.y, a.z, a.w from a"));
+    ClickCell(Column(slcSortOrder), 1);
+    ClickCell(Column(slcSortOrder), 3, Qt::ShiftModifier);
+    EXPECT_EQ(Grid()->SelectedItems().size(), 3);
+    ClickCell(Column(slcSortOrder), 2, Qt::ControlModifier);
+    EXPECT_EQ(Grid()->SelectedItems(),
+              QList<TqvSelectItem*>({List()->GetItems(0), List()->GetItems(2)}));
+    ClickCell(Column(slcSortOrder), 5);
+    EXPECT_EQ(Grid()->SelectedItems().size(), 2) << "the trailing row leaves the selection alone";
+
+    // Rows 1 and 3 dragged by the indicator of row 3 onto row 4 go there as one block.
+    const QRect from = Grid()->CellRect(0, 3);
+    const QRect to = Grid()->CellRect(0, 4);
+    QTest::mousePress(Grid()->viewport(), Qt::LeftButton, {}, from.center());
+    QTest::mouseRelease(Grid()->viewport(), Qt::LeftButton, {}, to.center());
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.y, a.w, a.x, a.z From a"));
+}
+
+TEST_F(SelectListGridTest, TabCommitsAndMovesToTheNextCell) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
+    ClickCell(Column(slcExpression), 2);
+    Type(QStringLiteral("a.v"));
+    QTest::keyClick(KeyTarget(), Qt::Key_Tab);
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x, a.v From a"));
+    EXPECT_EQ(Grid()->Col(), Column(slcAlias));
+    EXPECT_EQ(Grid()->Row(), 2);
+}
+
+TEST_F(SelectListGridTest, TheGroupingHeaderBoxGroupsAndUngroupsTheQuery) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, a.y from a"));
+    const QRect header = Grid()->CellRect(Column(slcGrouping), 0);
+    const QPoint box(header.left() + 4, header.center().y());
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x, a.y From a Group By a.x, a.y"));
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x, a.y From a"));
+}
+
 TEST_F(SelectListGridTest, AltUpAndDownMoveTheSelectedRows) {
     fBuilder.SetSyncSql(QStringLiteral("select a.x, a.y, a.z from a"));
     ClickCell(Column(slcSortOrder), 3);
