@@ -337,8 +337,11 @@ bool TqvDrawGridBase::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (fEditor == nullptr || AWatched != fEditor->FocusWidget())
         return QAbstractScrollArea::eventFilter(AWatched, AEvent);
     if (AEvent->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(AEvent)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* keyEvent = static_cast<QKeyEvent*>(AEvent);
+        const int key = keyEvent->key();
+        // Ctrl+Enter is left to the editor (a descendant's editor may act on it).
+        const bool control = keyEvent->modifiers().testFlag(Qt::ControlModifier);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !control) {
             HideEditor();
             return true;
         }

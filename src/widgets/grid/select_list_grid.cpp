@@ -9,6 +9,7 @@
 #include "model/select_item.h"
 #include "model/select_list.h"
 #include "model/select_list_datasources.h"
+#include "model/sub_query_proxy.h"
 #include "model/union_sub_query.h"
 #include "widgets/base/check_box_glyph.h"
 #include "widgets/base/screen_dpi.h"
@@ -384,6 +385,34 @@ bool TqvQueryBuilderSelectListControl::GetDisplayElipsis(int ACol, int ARow) con
     TastNode* condition = item->GetASTCondition(ACol - fFirstConditionColumnNum);
     return condition != nullptr &&
            TqvQueryBuilderControlOwner::GetSubQueryProxiesCount(condition) > 0;
+}
+
+void TqvQueryBuilderSelectListControl::EllipsisAction(const QPoint& AScreenPoint) {
+    TqvSelectItem* item = ItemOfRow(Row());
+    TqvQueryBuilderSelectListControlColumn kind;
+    if (item == nullptr || !ColumnKind(Col(), kind))
+        return;
+    TastNode* node = nullptr;
+    if (kind == slcExpression)
+        node = item->Expression();
+    else if (kind == slcConditions)
+        node = item->GetASTCondition(Col() - fFirstConditionColumnNum);
+    else
+        return;
+    TqvSubQueryProxiesList proxies;
+    if (node != nullptr)
+        TqvQueryBuilderControlOwner::CollectSubQueryProxies(proxies, node);
+    if (proxies.size() == 1) {
+        if (TqvSubQuery* subQuery = proxies.first()->SubQuery())
+            fSite.SetActiveSubQuery(subQuery);
+        return;
+    }
+    if (proxies.isEmpty())
+        return;
+    fSite.ClearPopupMenu();
+    item->AddSubQueriesMenuItems(proxies);
+    fSite.DoValidatePopupMenu(item, InplaceEditor());
+    fSite.PopupMenuAt(AScreenPoint);
 }
 
 // ---- pick lists ----

@@ -73,6 +73,9 @@ public:
         SetCellText(ACol, ARow, AText);
     }
     QStringList CellPickList(int ACol, int ARow);
+    // The ellipsis button of the current cell: the sub-query in the cell's expression or
+    // criterion becomes active; with several, a menu of them opens at AScreenPoint.
+    void EllipsisAction(const QPoint& AScreenPoint);
 
     // Widths of the nine general columns in kind order, and of the criteria columns.
     TWidths GetGeneralColumnsWidth() const;

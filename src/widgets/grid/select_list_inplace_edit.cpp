@@ -36,7 +36,7 @@ TqvQueryBuilderSelectListInplaceEdit::TqvQueryBuilderSelectListInplaceEdit(
         layout()->addWidget(button);
     }
     connect(fDropDownButton, &QToolButton::clicked, this, [this] { ShowPickList(); });
-    connect(fEllipsisButton, &QToolButton::clicked, this, [this] { CommitEdit(); });
+    connect(fEllipsisButton, &QToolButton::clicked, this, [this] { EllipsisAction(); });
     fEdit->installEventFilter(this);
     ReloadContents();
 }
@@ -61,6 +61,11 @@ void TqvQueryBuilderSelectListInplaceEdit::CancelEdit() {
     SetText(fGrid->CellText(fGrid->Col(), fGrid->Row()));
     ReloadContents();
     fEdit->selectAll();
+}
+
+void TqvQueryBuilderSelectListInplaceEdit::EllipsisAction() {
+    fGrid->CommitCellText(fGrid->Col(), fGrid->Row(), fEdit->text());
+    fGrid->EllipsisAction(fEllipsisButton->mapToGlobal(QPoint(0, fEllipsisButton->height())));
 }
 
 void TqvQueryBuilderSelectListInplaceEdit::ShowPickList() {
@@ -103,6 +108,11 @@ bool TqvQueryBuilderSelectListInplaceEdit::HandleKey(QKeyEvent* AEvent) {
     const Qt::KeyboardModifiers modifiers = AEvent->modifiers() & ~Qt::KeypadModifier;
     if (AEvent->matches(QKeySequence::Paste)) {
         Paste();
+        return true;
+    }
+    if (fDisplayButton && modifiers == Qt::ControlModifier &&
+        (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter)) {
+        EllipsisAction();
         return true;
     }
     if (modifiers == Qt::AltModifier &&

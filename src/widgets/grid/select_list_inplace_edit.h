@@ -10,7 +10,8 @@ class TqvQueryBuilderSelectListControl;
 // shows the cell's drop-down button (its pick list as a menu) and ellipsis button, as the
 // grid asks for the cell. Typed characters complete to the first pick-list item that
 // starts with the text before the caret, the completed tail selected (Right accepts it);
-// pasted text loses its line breaks, so a multi-line SQL fragment becomes one line.
+// pasted text loses its line breaks, so a multi-line SQL fragment becomes one line. The
+// ellipsis button (or Ctrl+Enter) opens the sub-query of the cell.
 class TqvQueryBuilderSelectListInplaceEdit : public TqvGridInplaceEditor {
     Q_OBJECT
 
@@ -35,6 +36,8 @@ private:
     // True when the character was completed from the pick list.
     bool Complete(const QString& ACharacter);
     void Paste();
+    // Commits the text, then the grid's ellipsis action for the cell.
+    void EllipsisAction();
     void ShowPickList();
     void ReloadContents();
 

@@ -270,6 +270,23 @@ TEST_F(SelectListGridTest, TheGroupingHeaderBoxGroupsAndUngroupsTheQuery) {
     EXPECT_EQ(Sql(), QStringLiteral("Select a.x, a.y From a"));
 }
 
+TEST_F(SelectListGridTest, TheEllipsisOfACellWithASubQueryOpensIt) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, (select max(b.y) from b) as m from a"));
+    ClickCell(Column(slcExpression), 1);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_FALSE(Editor()->DisplayButton()) << "a.x has no sub-query";
+    EXPECT_TRUE(Editor()->DisplayCombobox());
+    QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+    ClickCell(Column(slcExpression), 2);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    ASSERT_TRUE(Editor()->DisplayButton());
+    EXPECT_EQ(fBuilder.ActiveSubQuery(), fBuilder.Query());
+    QTest::mouseClick(Editor()->EllipsisButton(), Qt::LeftButton);
+    EXPECT_NE(fBuilder.ActiveSubQuery(), fBuilder.Query());
+}
+
 TEST_F(SelectListGridTest, AltUpAndDownMoveTheSelectedRows) {
     fBuilder.SetSyncSql(QStringLiteral("select a.x, a.y, a.z from a"));
     ClickCell(Column(slcSortOrder), 3);
