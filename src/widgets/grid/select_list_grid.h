@@ -119,6 +119,11 @@ protected:
     void paintEvent(QPaintEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
+    // Text dragged from other programs becomes a new expression row, when the options
+    // accept such drops.
+    void dragEnterEvent(QDragEnterEvent* AEvent) override;
+    void dragMoveEvent(QDragMoveEvent* AEvent) override;
+    void dropEvent(QDropEvent* AEvent) override;
     // Tab stays in the grid when the options accept tabs.
     bool focusNextPrevChild(bool ANext) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
@@ -145,6 +150,7 @@ private:
     void ToggleCheckBox(TqvQueryBuilderSelectListControlColumn AKind, TqvSelectItem* AItem);
     void ToggleHeaderGrouping();
     bool HandleRowCommand(QKeyEvent* AEvent);
+    bool AcceptsTextDrop(const QDropEvent* AEvent) const;
     QList<TqvSelectItem*> SelectedDataItems() const;
     void MoveSelectedItems(bool AUp);
     void DeleteSelectedItems();

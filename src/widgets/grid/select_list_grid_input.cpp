@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -263,6 +264,34 @@ void TqvQueryBuilderSelectListControl::mouseReleaseEvent(QMouseEvent* AEvent) {
     TqvSelectItem* item = ItemOfRow(cell.y());
     if (item != nullptr && cell.x() >= 0 && cell.x() < FixedCols() && item->GetPopupMenu(this))
         fSite.PopupMenuAt(viewport()->mapToGlobal(point));
+}
+
+bool TqvQueryBuilderSelectListControl::AcceptsTextDrop(const QDropEvent* AEvent) const {
+    return Options().OLEDragAndDrop() && AEvent->mimeData() != nullptr &&
+           AEvent->mimeData()->hasText();
+}
+
+void TqvQueryBuilderSelectListControl::dragEnterEvent(QDragEnterEvent* AEvent) {
+    if (AcceptsTextDrop(AEvent))
+        AEvent->acceptProposedAction();
+    else
+        AEvent->ignore();
+}
+
+void TqvQueryBuilderSelectListControl::dragMoveEvent(QDragMoveEvent* AEvent) {
+    if (AcceptsTextDrop(AEvent))
+        AEvent->acceptProposedAction();
+    else
+        AEvent->ignore();
+}
+
+void TqvQueryBuilderSelectListControl::dropEvent(QDropEvent* AEvent) {
+    if (!AcceptsTextDrop(AEvent)) {
+        AEvent->ignore();
+        return;
+    }
+    AEvent->acceptProposedAction();
+    fSelectList->AddExpression(AEvent->mimeData()->text());
 }
 
 void TqvQueryBuilderSelectListControl::resizeEvent(QResizeEvent* AEvent) {

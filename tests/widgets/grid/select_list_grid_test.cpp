@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -285,6 +287,29 @@ TEST_F(SelectListGridTest, TheEllipsisOfACellWithASubQueryOpensIt) {
     EXPECT_EQ(fBuilder.ActiveSubQuery(), fBuilder.Query());
     QTest::mouseClick(Editor()->EllipsisButton(), Qt::LeftButton);
     EXPECT_NE(fBuilder.ActiveSubQuery(), fBuilder.Query());
+}
+
+TEST_F(SelectListGridTest, DroppedTextBecomesAnExpressionRowWhenTheOptionsAllow) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
+    QMimeData data;
+    data.setText(QStringLiteral("a.dropped"));
+    const QPointF point = Grid()->CellRect(Column(slcExpression), 1).center();
+    QDragEnterEvent refused(point.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Grid()->viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted()) << "text drops are off by default";
+    QDropEvent ignoredDrop(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Grid()->viewport(), &ignoredDrop);
+    EXPECT_EQ(List()->Count(), 2);
+
+    Options().SetOLEDragAndDrop(true);
+    QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Grid()->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Grid()->viewport(), &drop);
+    ASSERT_EQ(List()->Count(), 3);
+    EXPECT_EQ(List()->GetItems(1)->ExpressionString(), QStringLiteral("a.dropped"));
+    Options().SetOLEDragAndDrop(false);
 }
 
 TEST_F(SelectListGridTest, AltUpAndDownMoveTheSelectedRows) {
