@@ -11,6 +11,7 @@
 #include <QStyleOptionFocusRect>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -18,6 +19,8 @@ constexpr int kGridLineWidth = 1;
 constexpr int kInitialColWidth = 64;
 constexpr int kInitialRowHeight = 24;
 constexpr int kInitialCount = 5;
+// How far from a column border a press in the header still grabs it.
+constexpr int kSizingReach = 2;
 
 // Position of index AIndex of a fixed part followed by a scrolled part starting at
 // AFirstScrolled, or -1 when the index is scrolled out of view.
@@ -277,6 +280,20 @@ TqvGridInplaceEditor* TqvDrawGridBase::CreateEditor(TqvEditStyle AStyle, QWidget
 
 void TqvDrawGridBase::RowMoved(int, int) {}
 
+void TqvDrawGridBase::ColWidthsChanged() {}
+
+int TqvDrawGridBase::SizingColumnAt(const QPoint& APoint) const {
+    if (!fColSizing || APoint.y() < 0 || APoint.y() >= FixedHeight())
+        return -1;
+    for (const auto& [col, x] :
+         VisibleIndexes(fColWidths, fFixedCols, LeftCol(), viewport()->width())) {
+        const int border = x + fColWidths[col];
+        if (std::abs(APoint.x() - border) <= kSizingReach)
+            return col;
+    }
+    return -1;
+}
+
 void TqvDrawGridBase::TopLeftChanged() {}
 
 // ---- editing ----
@@ -437,7 +454,14 @@ void TqvDrawGridBase::mousePressEvent(QMouseEvent* AEvent) {
     if (AEvent->button() != Qt::LeftButton)
         return;
     setFocus();
-    const QPoint cell = MouseCoord(AEvent->position().toPoint());
+    const QPoint point = AEvent->position().toPoint();
+    if (const int sized = SizingColumnAt(point); sized >= 0) {
+        fSizedCol = sized;
+        fSizingStartX = point.x();
+        fSizingStartWidth = fColWidths[sized];
+        return;
+    }
+    const QPoint cell = MouseCoord(point);
     if (cell.x() < 0)
         return;
     if (fRowMoving && cell.x() < fFixedCols && cell.y() >= fFixedRows) {
@@ -451,8 +475,20 @@ void TqvDrawGridBase::mousePressEvent(QMouseEvent* AEvent) {
     FocusCell(cell.x(), cell.y());
 }
 
+void TqvDrawGridBase::mouseMoveEvent(QMouseEvent* AEvent) {
+    QAbstractScrollArea::mouseMoveEvent(AEvent);
+    if (fSizedCol < 0)
+        return;
+    SetColWidths(fSizedCol, fSizingStartWidth + int(AEvent->position().x()) - fSizingStartX);
+    ColWidthsChanged();
+}
+
 void TqvDrawGridBase::mouseReleaseEvent(QMouseEvent* AEvent) {
     QAbstractScrollArea::mouseReleaseEvent(AEvent);
+    if (fSizedCol >= 0 && AEvent->button() == Qt::LeftButton) {
+        fSizedCol = -1;
+        return;
+    }
     if (fDraggedRow < 0 || AEvent->button() != Qt::LeftButton)
         return;
     const int from = fDraggedRow;

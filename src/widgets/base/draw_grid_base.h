@@ -67,6 +67,11 @@ public:
 
     bool Editing() const { return fEditingAllowed; }
     void SetEditing(bool AValue) { fEditingAllowed = AValue; }
+    // Columns are sized by dragging their right border in the header rows.
+    bool ColSizing() const { return fColSizing; }
+    void SetColSizing(bool AValue) { fColSizing = AValue; }
+    // The column whose right border in the header rows is at the viewport point, or -1.
+    int SizingColumnAt(const QPoint& APoint) const;
     bool RowMoving() const { return fRowMoving; }
     void SetRowMoving(bool AValue) { fRowMoving = AValue; }
     // True while the in-place editor is open.
@@ -103,6 +108,8 @@ protected:
     virtual TqvGridInplaceEditor* CreateEditor(TqvEditStyle AStyle, QWidget* AParent);
     // Row AFrom was moved to ATo; nothing here.
     virtual void RowMoved(int AFrom, int ATo);
+    // The user changed a column's width; nothing here.
+    virtual void ColWidthsChanged();
     // The first scrolled column or row shown changed; nothing here.
     virtual void TopLeftChanged();
 
@@ -110,6 +117,7 @@ protected:
     void resizeEvent(QResizeEvent* AEvent) override;
     void scrollContentsBy(int ADx, int ADy) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -135,6 +143,11 @@ private:
     int fRow = 1;
     bool fEditingAllowed = false;
     bool fRowMoving = false;
+    bool fColSizing = false;
+    // The column being sized, the press's x and the width it started from.
+    int fSizedCol = -1;
+    int fSizingStartX = 0;
+    int fSizingStartWidth = 0;
     // The row dragged by its fixed cell, or -1.
     int fDraggedRow = -1;
     QPointer<TqvGridInplaceEditor> fEditor;

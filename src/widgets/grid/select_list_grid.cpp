@@ -57,6 +57,7 @@ TqvQueryBuilderSelectListControl::TqvQueryBuilderSelectListControl(TqvSelectList
     setFrameShape(QFrame::NoFrame);
     SetEditing(true);
     SetRowMoving(true);
+    SetColSizing(true);
     setAcceptDrops(true);
     const int fontHeight = fontMetrics().height();
     SetDefaultRowHeight(fontHeight + kSelectListRowPadding);

@@ -128,6 +128,8 @@ protected:
     bool focusNextPrevChild(bool ANext) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
+    // On a column border in the header: the column takes the width its texts need.
+    void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
 
 private:
     bool QueryGroups() const;
@@ -155,6 +157,8 @@ private:
     void MoveSelectedItems(bool AUp);
     void DeleteSelectedItems();
     void UpdateSelectionForMove(int ARow);
+    // The width the column's texts need (0 when they are all empty).
+    int AutoFitWidth(int ACol);
 
     // Painting (select_list_grid_painting.cpp).
     void DrawHeaderCell(QPainter& APainter, int ACol, const QRect& ARect);

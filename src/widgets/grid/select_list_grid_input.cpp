@@ -294,6 +294,34 @@ void TqvQueryBuilderSelectListControl::dropEvent(QDropEvent* AEvent) {
     fSelectList->AddExpression(AEvent->mimeData()->text());
 }
 
+int TqvQueryBuilderSelectListControl::AutoFitWidth(int ACol) {
+    TqvQueryBuilderSelectListControlColumn kind;
+    if (!ColumnKind(ACol, kind))
+        return 0;
+    const QFontMetrics metrics = fontMetrics();
+    int width = 0;
+    for (int row = 0; row < RowCount(); ++row)
+        width = std::max(width, metrics.horizontalAdvance(GetCellText(ACol, row)));
+    if (width <= 0)
+        return 0;
+    const int letter = metrics.horizontalAdvance(QLatin1Char('w'));
+    width += letter;
+    if (kind == slcGrouping)
+        width += CheckBoxGlyphSize().width();
+    else if (kind == slcExpression || kind == slcAggregate || kind == slcSortType ||
+             kind == slcConditions)
+        width += 2 * letter; // room for the editor's buttons
+    return width;
+}
+
+void TqvQueryBuilderSelectListControl::mouseDoubleClickEvent(QMouseEvent* AEvent) {
+    const int col = SizingColumnAt(AEvent->position().toPoint());
+    if (col < 0)
+        return;
+    if (const int width = AutoFitWidth(col); width > 0)
+        SetColWidths(col, width);
+}
+
 void TqvQueryBuilderSelectListControl::resizeEvent(QResizeEvent* AEvent) {
     TqvDrawGridBase::resizeEvent(AEvent);
     fToolbar->Layout();

@@ -312,6 +312,23 @@ TEST_F(SelectListGridTest, DroppedTextBecomesAnExpressionRowWhenTheOptionsAllow)
     Options().SetOLEDragAndDrop(false);
 }
 
+TEST_F(SelectListGridTest, HeaderBordersSizeColumnsAndADoubleClickFitsThem) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x from a order by a.x desc"));
+    const int sortType = Column(slcSortType);
+    const QRect header = Grid()->CellRect(sortType, 0);
+    const QPoint border(header.right() + 1, header.center().y());
+    QTest::mousePress(Grid()->viewport(), Qt::LeftButton, {}, border);
+    QTest::mouseMove(Grid()->viewport(), border + QPoint(30, 0));
+    QTest::mouseRelease(Grid()->viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
+    EXPECT_EQ(Grid()->ColWidths(sortType), header.width() + 30);
+
+    QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {},
+                       QPoint(Grid()->CellRect(sortType, 0).right() + 1, header.center().y()));
+    const QFontMetrics metrics = Grid()->fontMetrics();
+    EXPECT_EQ(Grid()->ColWidths(sortType), metrics.horizontalAdvance(QStringLiteral("Descending")) +
+                                               3 * metrics.horizontalAdvance(QLatin1Char('w')));
+}
+
 TEST_F(SelectListGridTest, AltUpAndDownMoveTheSelectedRows) {
     fBuilder.SetSyncSql(QStringLiteral("select a.x, a.y, a.z from a"));
     ClickCell(Column(slcSortOrder), 3);
