@@ -465,6 +465,8 @@ public:
     TqvDatasourceFieldAddedEvent OnDatasourceFieldAdded;
     TqvDatasourceFieldQueryEvent OnDatasourceFieldRemoving;
     TqvDatasourceFieldRemovedEvent OnDatasourceFieldRemoved;
+    TqvGridCellChangingEvent OnGridCellChanging;
+    TqvGridCellChangedEvent OnGridCellChanged;
     // What a design pane does not take itself; the component accepts no drop of its own.
     TqvWorkAreaDragOverEvent OnDragOver;
     TqvWorkAreaDragDropEvent OnDragDrop;

@@ -228,6 +228,10 @@ public:
     bool PartialMetadataLoading() const override { return fPartialMetadataLoading; }
     const TqvSubQueriesList& SubQueries() const override { return *fSubQueries; }
     bool DoDatasourceFieldAdding(TqvDatasource* ADatasource, TqvMetadataField* AField) override;
+    bool DoGridCellChanging(TqvSelectItem* AItem, QObject* AGrid, int ACol, int ARow,
+                            const QString& AOldText, QString& ANewText) override;
+    void DoGridCellChanged(TqvSelectItem* AItem, QObject* AGrid, int ACol, int ARow,
+                           const QString& AOldText, const QString& ANewText) override;
     void DoDatasourceFieldAdded(TqvDatasource* ADatasource, TqvMetadataField* AField,
                                 TqvSelectItem* ASelectItem) override;
     bool DoDatasourceFieldRemoving(TqvDatasource* ADatasource, TqvMetadataField* AField) override;

@@ -6,6 +6,8 @@
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
 #include "model/datasource.h"
+#include "model/select_item.h"
+#include "model/select_list.h"
 #include "widgets/query_builder.h"
 
 // ---- what the model reads ----
@@ -85,6 +87,29 @@ void TqvQueryBuilderCore::DoQueryProcedureParameters(const TSQLQualifiedName* AS
     if (fComponent.OnQueryProcedureParameters)
         fComponent.OnQueryProcedureParameters(&fComponent, AStoredProcName, AStoredProc,
                                               AResultExpression, AAbort);
+}
+
+// ---- edits of the select-list grids ----
+
+bool TqvQueryBuilderCore::DoGridCellChanging(TqvSelectItem* AItem, QObject* AGrid, int ACol,
+                                             int ARow, const QString& AOldText, QString& ANewText) {
+    bool allow = true;
+    if (fComponent.OnGridCellChanging) {
+        TqvSelectList* list = AItem->SelectList();
+        fComponent.OnGridCellChanging(&fComponent, list->UnionSubQuery(), list, AItem, AGrid, ACol,
+                                      ARow, AOldText, ANewText, allow);
+    }
+    return allow;
+}
+
+void TqvQueryBuilderCore::DoGridCellChanged(TqvSelectItem* AItem, QObject* AGrid, int ACol,
+                                            int ARow, const QString& AOldText,
+                                            const QString& ANewText) {
+    if (fComponent.OnGridCellChanged) {
+        TqvSelectList* list = AItem->SelectList();
+        fComponent.OnGridCellChanged(&fComponent, list->UnionSubQuery(), list, AItem, AGrid, ACol,
+                                     ARow, AOldText, ANewText);
+    }
 }
 
 // ---- checking and unchecking fields ----

@@ -5,6 +5,7 @@
 #include "platform/runtime/method.h"
 #include "platform/runtime/object.h"
 
+#include <QObject>
 #include <QPoint>
 #include <QString>
 
@@ -19,6 +20,7 @@ class TSQLFromSource;
 class TSQLQualifiedName;
 class TqvMetadataFieldsList;
 class TqvSelectItem;
+class TqvSelectList;
 class TqvQueryBuilder;
 class TqvQueryBuilderControlOwner;
 class TqvSubQuery;
@@ -88,6 +90,18 @@ using TqvDatasourceFieldAddedEvent = TqvMethod<void(
 using TqvDatasourceFieldRemovedEvent =
     TqvMethod<void(TqvQueryBuilder* Sender, TqvUnionSubQuery* AUnionSubQuery,
                    TqvDatasource* ADatasource, TqvMetadataField* AField)>;
+
+// A user's edit of a select-list grid cell, check boxes included ("1" and "0"): before it
+// the host may change the new text or refuse the edit (AAllow False); after it, only when
+// the edit was allowed and changed the text, the host learns what was written.
+using TqvGridCellChangingEvent =
+    TqvMethod<void(TqvQueryBuilder* Sender, TqvUnionSubQuery* AUnionSubQuery,
+                   TqvSelectList* ASelectList, TqvSelectItem* ASelectItem, QObject* AGrid, int ACol,
+                   int ARow, const QString& AOldText, QString& ANewText, bool& AAllow)>;
+using TqvGridCellChangedEvent =
+    TqvMethod<void(TqvQueryBuilder* Sender, TqvUnionSubQuery* AUnionSubQuery,
+                   TqvSelectList* ASelectList, TqvSelectItem* ASelectItem, QObject* AGrid, int ACol,
+                   int ARow, const QString& AOldText, const QString& ANewText)>;
 
 // Adding datasources and links while editing. Before adding, the host may refuse the
 // node (AAllow), change it in place or move it (APos); before an automatic link it may

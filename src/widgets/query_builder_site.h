@@ -87,4 +87,12 @@ public:
     virtual bool DoDatasourceFieldRemoving(TqvDatasource* ADatasource,
                                            TqvMetadataField* AField) = 0;
     virtual void DoDatasourceFieldRemoved(TqvDatasource* ADatasource, TqvMetadataField* AField) = 0;
+
+    // ---- edits of a select-list grid's cells ----
+
+    // The host's answer (True without a handler); it may change ANewText.
+    virtual bool DoGridCellChanging(TqvSelectItem* AItem, QObject* AGrid, int ACol, int ARow,
+                                    const QString& AOldText, QString& ANewText) = 0;
+    virtual void DoGridCellChanged(TqvSelectItem* AItem, QObject* AGrid, int ACol, int ARow,
+                                   const QString& AOldText, const QString& ANewText) = 0;
 };

@@ -554,10 +554,13 @@ void TqvQueryBuilderSelectListControl::SetCellText(int ACol, int ARow, const QSt
     TqvQueryBuilderSelectListControlColumn kind;
     if (item == nullptr || !ColumnKind(ACol, kind))
         return;
-    if (GetCellText(ACol, ARow) == AText)
-        return;
+    const QString oldText = GetCellText(ACol, ARow);
+    QString newText = AText;
     TqvModelUpdateScope update(fSelectList, QStringLiteral("SetCellText"));
-    WriteCellText(kind, ACol, item, AText);
+    if (!fSite.DoGridCellChanging(item, this, ACol, ARow, oldText, newText) || newText == oldText)
+        return;
+    WriteCellText(kind, ACol, item, newText);
+    fSite.DoGridCellChanged(item, this, ACol, ARow, oldText, newText);
 }
 
 TqvGridInplaceEditor* TqvQueryBuilderSelectListControl::CreateEditor(TqvEditStyle,

@@ -149,6 +149,7 @@ private:
 
     // Interaction (select_list_grid_input.cpp).
     QRect CheckBoxRect(const QRect& ACell) const;
+    // Toggles the Output or Grouping flag of the row when the host allows it.
     void ToggleCheckBox(TqvQueryBuilderSelectListControlColumn AKind, TqvSelectItem* AItem);
     void ToggleHeaderGrouping();
     bool HandleRowCommand(QKeyEvent* AEvent);

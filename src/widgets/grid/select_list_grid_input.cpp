@@ -89,10 +89,20 @@ QRect TqvQueryBuilderSelectListControl::CheckBoxRect(const QRect& ACell) const {
 
 void TqvQueryBuilderSelectListControl::ToggleCheckBox(TqvQueryBuilderSelectListControlColumn AKind,
                                                       TqvSelectItem* AItem) {
-    if (AKind == slcSelect && AItem->IsCanSelect())
-        AItem->SetSelectUI(!AItem->Select());
-    else if (AKind == slcGrouping && AItem->IsCanGrouping())
-        AItem->SetGroupingUI(!AItem->Grouping());
+    const bool output = AKind == slcSelect;
+    if (output ? !AItem->IsCanSelect() : !AItem->IsCanGrouping())
+        return;
+    const bool checked = output ? AItem->Select() : AItem->Grouping();
+    const QString oldText = checked ? QStringLiteral("1") : QStringLiteral("0");
+    QString newText = checked ? QStringLiteral("0") : QStringLiteral("1");
+    if (!fSite.DoGridCellChanging(AItem, this, Col(), Row(), oldText, newText))
+        return;
+    const bool value = newText == QStringLiteral("1");
+    if (output)
+        AItem->SetSelectUI(value);
+    else
+        AItem->SetGroupingUI(value);
+    fSite.DoGridCellChanged(AItem, this, Col(), Row(), oldText, newText);
 }
 
 void TqvQueryBuilderSelectListControl::ToggleHeaderGrouping() {
@@ -168,6 +178,7 @@ bool TqvQueryBuilderSelectListControl::HandleRowCommand(QKeyEvent* AEvent) {
     TqvQueryBuilderSelectListControlColumn kind;
     if (AEvent->key() == Qt::Key_Space && ColumnKind(Col(), kind) &&
         (kind == slcSelect || kind == slcGrouping)) {
+        // A refused toggle still takes the key.
         ToggleCheckBox(kind, item);
         return true;
     }

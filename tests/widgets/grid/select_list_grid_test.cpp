@@ -141,22 +141,51 @@ TEST_F(SelectListGridTest, EditsInTheGridChangeTheSqlAndSqlEditsChangeTheGrid) {
     EXPECT_EQ(Grid()->CellText(Column(slcSortOrder), 1), QStringLiteral("1"));
 }
 
+// Records the grid-cell events of the component and refuses edits while asked to.
+struct TGridCellEvents {
+    int Changing = 0;
+    int Changed = 0;
+    bool Refuse = false;
+    QString Replacement;
+    void OnChanging(TqvQueryBuilder*, TqvUnionSubQuery*, TqvSelectList*, TqvSelectItem*, QObject*,
+                    int, int, const QString&, QString& ANewText, bool& AAllow) {
+        ++Changing;
+        AAllow = !Refuse;
+        if (!Replacement.isEmpty())
+            ANewText = Replacement;
+    }
+    void OnChanged(TqvQueryBuilder*, TqvUnionSubQuery*, TqvSelectList*, TqvSelectItem*, QObject*,
+                   int, int, const QString&, const QString&) {
+        ++Changed;
+    }
+};
+
 TEST_F(SelectListGridTest, ACommitOfTheSameTextChangesNothing) {
     fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
-    struct TCounter {
-        int Count = 0;
-        void Updated(TqvObject*) { ++Count; }
-    } updates;
-    fBuilder.OnSQLUpdated = TNotifyEvent(&updates, &TCounter::Updated);
-    ClickCell(Column(slcExpression), 1);
+    TGridCellEvents events;
+    fBuilder.OnGridCellChanging = TqvGridCellChangingEvent(&events, &TGridCellEvents::OnChanging);
+    fBuilder.OnGridCellChanged = TqvGridCellChangedEvent(&events, &TGridCellEvents::OnChanged);
+    const int expression = Column(slcExpression);
+    ClickCell(expression, 1);
     QTest::keyClick(Grid(), Qt::Key_F2);
     ASSERT_NE(Editor(), nullptr);
     QTest::keyClick(KeyTarget(), Qt::Key_Return);
-    Grid()->CommitCellText(Column(slcExpression), 1, QStringLiteral("a.x"));
-    EXPECT_EQ(updates.Count, 0);
-    Grid()->CommitCellText(Column(slcExpression), 1, QStringLiteral("A.x"));
-    EXPECT_EQ(updates.Count, 1) << "the comparison is case-sensitive";
-    fBuilder.OnSQLUpdated = TNotifyEvent();
+    Grid()->CommitCellText(expression, 1, QStringLiteral("a.x"));
+    EXPECT_EQ(events.Changed, 0);
+    Grid()->CommitCellText(expression, 1, QStringLiteral("A.x"));
+    EXPECT_EQ(events.Changed, 1) << "the comparison is case-sensitive";
+
+    events.Refuse = true;
+    EnterText(expression, 1, QStringLiteral("a.y"));
+    ClickCell(Column(slcSelect), 1);
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x From a")) << "a refused edit leaves the model";
+    EXPECT_EQ(events.Changed, 1);
+    events.Refuse = false;
+    events.Replacement = QStringLiteral("zed");
+    EnterText(Column(slcAlias), 1, QStringLiteral("typed"));
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x As zed From a")) << "the host's text goes in";
+    fBuilder.OnGridCellChanging = TqvGridCellChangingEvent();
+    fBuilder.OnGridCellChanged = TqvGridCellChangedEvent();
 }
 
 TEST_F(SelectListGridTest, CriteriaForTakesHavingAndItsCaptionInAnyCase) {
