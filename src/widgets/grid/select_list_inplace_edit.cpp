@@ -1,9 +1,11 @@
 #include "widgets/grid/select_list_inplace_edit.h"
 
+#include "core/sql/ast/ast_messages.h"
 #include "widgets/grid/select_list_grid.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +13,12 @@
 #include <QToolButton>
 
 namespace {
+
+inline constexpr TqvAstMessage kqvQBInsertSubQuery{"qvQBInsertSubQuery", "Insert Sub-Query"};
+inline constexpr TqvAstMessage kqvQBCut{"qvQBCut", "Cut"};
+inline constexpr TqvAstMessage kqvQBCopy{"qvQBCopy", "Copy"};
+inline constexpr TqvAstMessage kqvQBPaste{"qvQBPaste", "Paste"};
+inline constexpr TqvAstMessage kqvQBSelectAll{"qvQBSelectAll", "Select All"};
 
 // Line breaks of pasted text go without a blank in their place.
 QString WithoutLineBreaks(QString AText) {
@@ -66,6 +74,42 @@ void TqvQueryBuilderSelectListInplaceEdit::CancelEdit() {
 void TqvQueryBuilderSelectListInplaceEdit::EllipsisAction() {
     fGrid->CommitCellText(fGrid->Col(), fGrid->Row(), fEdit->text());
     fGrid->EllipsisAction(fEllipsisButton->mapToGlobal(QPoint(0, fEllipsisButton->height())));
+}
+
+void TqvQueryBuilderSelectListInplaceEdit::InsertSubQueryTemplate() {
+    const QString text = fEdit->text();
+    const int start = fEdit->hasSelectedText() ? fEdit->selectionStart() : fEdit->cursorPosition();
+    const int end = start + int(fEdit->selectedText().size());
+    const bool betweenBrackets = !text.isEmpty() && start > 0 && end < text.size() &&
+                                 text.at(start - 1) == QLatin1Char('(') &&
+                                 text.at(end) == QLatin1Char(')');
+    TqvQueryBuilderSelectListControlColumn kind = slcExpression;
+    fGrid->ColumnKind(fGrid->Col(), kind);
+    QString subQuery = QStringLiteral("Select From");
+    if (!betweenBrackets)
+        subQuery = kind == slcConditions ? QStringLiteral("In (Select From)")
+                                         : QStringLiteral("(Select From)");
+    fEdit->setText(text.left(start) + subQuery + text.mid(end));
+    fEdit->setSelection(start, int(subQuery.size()));
+}
+
+void TqvQueryBuilderSelectListInplaceEdit::ShowContextMenu(const QPoint& AScreenPoint) {
+    QMenu menu(this);
+    TqvQueryBuilderSelectListControlColumn kind = slcSelect;
+    fGrid->ColumnKind(fGrid->Col(), kind);
+    if (kind == slcExpression || kind == slcConditions) {
+        menu.addAction(qvAstMessage(kqvQBInsertSubQuery), this,
+                       [this] { InsertSubQueryTemplate(); });
+        menu.addSeparator();
+    }
+    const bool selection = fEdit->hasSelectedText();
+    menu.addAction(qvAstMessage(kqvQBCut), fEdit, &QLineEdit::cut)->setEnabled(selection);
+    menu.addAction(qvAstMessage(kqvQBCopy), fEdit, &QLineEdit::copy)->setEnabled(selection);
+    menu.addAction(qvAstMessage(kqvQBPaste), this, [this] { Paste(); })
+        ->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    menu.addSeparator();
+    menu.addAction(qvAstMessage(kqvQBSelectAll), fEdit, &QLineEdit::selectAll);
+    menu.exec(AScreenPoint);
 }
 
 void TqvQueryBuilderSelectListInplaceEdit::ShowPickList() {
@@ -135,5 +179,12 @@ bool TqvQueryBuilderSelectListInplaceEdit::eventFilter(QObject* AWatched, QEvent
     if (AWatched == fEdit && AEvent->type() == QEvent::KeyPress &&
         HandleKey(static_cast<QKeyEvent*>(AEvent)))
         return true;
+    if (AWatched == fEdit && AEvent->type() == QEvent::ContextMenu) {
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(AEvent);
+        ShowContextMenu(menuEvent->reason() == QContextMenuEvent::Keyboard
+                            ? mapToGlobal(QPoint(0, height()))
+                            : menuEvent->globalPos());
+        return true;
+    }
     return TqvGridInplaceEditor::eventFilter(AWatched, AEvent);
 }

@@ -27,6 +27,9 @@ public:
     void CommitEdit();
     // Throws the typed text away: the cell's text again, all selected.
     void CancelEdit();
+    // Replaces the selection by a sub-query template and selects it: "Select From" between
+    // brackets, "In (Select From)" in a criteria cell, else "(Select From)".
+    void InsertSubQueryTemplate();
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -36,6 +39,9 @@ private:
     // True when the character was completed from the pick list.
     bool Complete(const QString& ACharacter);
     void Paste();
+    // The editor's own menu: Insert Sub-Query (expression and criteria cells), the
+    // clipboard commands and Select All.
+    void ShowContextMenu(const QPoint& AScreenPoint);
     // Commits the text, then the grid's ellipsis action for the cell.
     void EllipsisAction();
     void ShowPickList();

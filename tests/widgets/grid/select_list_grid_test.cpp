@@ -239,6 +239,37 @@ TEST_F(SelectListGridTest, PastedLineBreaksDisappear) {
     EXPECT_EQ(Editor()->LineEdit()->text(), QStringLiteral("ab"));
 }
 
+TEST_F(SelectListGridTest, TheSubQueryTemplateFitsWhereTheCaretIs) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
+    struct TCase {
+        TqvQueryBuilderSelectListControlColumn Kind;
+        QString Typed;
+        int CaretFromEnd;
+        QString Expected;
+        QString Selected;
+    };
+    const TCase cases[] = {
+        {slcExpression, QStringLiteral("f()"), 1, QStringLiteral("f(Select From)"),
+         QStringLiteral("Select From")},
+        {slcExpression, QStringLiteral("1 + "), 0, QStringLiteral("1 + (Select From)"),
+         QStringLiteral("(Select From)")},
+        {slcConditions, QStringLiteral("= 1 or a.x "), 0,
+         QStringLiteral("= 1 or a.x In (Select From)"), QStringLiteral("In (Select From)")},
+    };
+    for (const TCase& test : cases) {
+        ClickCell(Column(slcSelect), 2);
+        ClickCell(Column(test.Kind), 1);
+        Type(test.Typed);
+        ASSERT_NE(Editor(), nullptr);
+        for (int i = 0; i < test.CaretFromEnd; ++i)
+            QTest::keyClick(KeyTarget(), Qt::Key_Left);
+        Editor()->InsertSubQueryTemplate();
+        EXPECT_EQ(Editor()->LineEdit()->text(), test.Expected);
+        EXPECT_EQ(Editor()->LineEdit()->selectedText(), test.Selected);
+        QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+    }
+}
+
 TEST_F(SelectListGridTest, AltDeleteAsksBeforeItRemovesSeveralRows) {
     fBuilder.SetSyncSql(QStringLiteral("select a.x, a.y, a.z from a"));
     TScriptedDialogService& dialogs = TScriptedDialogService::Instance();
