@@ -3,6 +3,7 @@
 #include "model/select_item.h"
 #include "model/select_list.h"
 #include "model/union_sub_query.h"
+#include "qt_print.h"
 #include "widgets/grid/select_list_grid.h"
 #include "widgets/grid/select_list_inplace_edit.h"
 #include "widgets/grid/select_list_toolbar.h"
@@ -159,6 +160,22 @@ struct TGridCellEvents {
         ++Changed;
     }
 };
+
+TEST_F(SelectListGridTest, SortOrderGroupingAndGroupByEditsReachTheSql) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, a.y from a order by a.x, a.y"));
+    EXPECT_EQ(Grid()->CellPickList(Column(slcSortOrder), 2), QStringList({"1", "2"}));
+    EnterText(Column(slcSortOrder), 2, QStringLiteral("1"));
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x, a.y From a Order By a.y, a.x"));
+    ClickCell(Column(slcGrouping), 1);
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x, a.y From a Group By a.x, a.y Order By a.y, a.x"))
+        << "the other output columns are grouped with it";
+
+    Options().SetUseMSStyleGrouping(true);
+    EnterText(Column(slcGroupingType), 1, QStringLiteral("Max"));
+    EXPECT_EQ(Sql(),
+              QStringLiteral("Select Max(a.x), a.y From a Group By a.y Order By a.y, Max(a.x)"));
+    Options().SetUseMSStyleGrouping(false);
+}
 
 TEST_F(SelectListGridTest, ACommitOfTheSameTextChangesNothing) {
     fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
