@@ -117,6 +117,31 @@ TEST_F(SelectListGridTest, TheColumnSetFollowsCriteriaAndTheGroupingStyle) {
               Headers().indexOf(QStringLiteral("Grouping")) + 1);
 }
 
+TEST_F(SelectListGridTest, WidthsAndTheCurrentColumnSurviveRebuilds) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
+    Grid()->SetColWidths(Column(slcExpression), 150);
+    Options().SetUseMSStyleGrouping(true);
+    EXPECT_EQ(Grid()->ColWidths(Column(slcExpression)), 150) << "a widened column keeps its width";
+    EXPECT_EQ(Grid()->ColWidths(Column(slcGroupingType)),
+              std::max(Options().GroupingTypeColumnWidth(),
+                       Grid()->fontMetrics().horizontalAdvance(QStringLiteral("Group By")) + 5))
+        << "a column that appears takes its option width, or what its caption needs";
+    Options().SetUseMSStyleGrouping(false);
+    const TqvQueryBuilderSelectListControl::TWidths widths = Grid()->GetGeneralColumnsWidth();
+    EXPECT_EQ(widths[slcExpression], 150);
+    EXPECT_EQ(widths[slcGroupingType], 0) << "hidden";
+
+    ClickCell(Column(slcAlias), 1);
+    Options().SetToolbarDeleteAlwaysVisible(false);
+    EXPECT_EQ(Grid()->FixedCols(), 1);
+    EXPECT_EQ(Grid()->Col(), Column(slcAlias)) << "the current cell stays on its data column";
+    Options().SetShowToolbarColumn(true);
+    EXPECT_EQ(Grid()->FixedCols(), 2);
+    EXPECT_EQ(Grid()->Col(), Column(slcAlias));
+    Options().SetShowToolbarColumn(false);
+    Options().SetToolbarDeleteAlwaysVisible(true);
+}
+
 TEST_F(SelectListGridTest, EditsInTheGridChangeTheSqlAndSqlEditsChangeTheGrid) {
     fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
     EnterText(Column(slcExpression), 2, QStringLiteral("a.y"));
