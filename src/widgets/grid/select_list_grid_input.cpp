@@ -10,6 +10,8 @@
 #include "widgets/grid/select_list_grid.h"
 #include "widgets/grid/select_list_inplace_edit.h"
 #include "widgets/grid/select_list_toolbar.h"
+#include "widgets/options/select_list_options.h"
+#include "widgets/query_builder_site.h"
 
 #include <QApplication>
 #include <QKeyEvent>
