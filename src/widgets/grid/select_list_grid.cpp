@@ -200,8 +200,15 @@ void TqvQueryBuilderSelectListControl::RebuildColumns() {
 
 int TqvQueryBuilderSelectListControl::HeaderWidth(
     TqvQueryBuilderSelectListControlColumn AKind) const {
-    int width = fontMetrics().horizontalAdvance(qvSelectListColumnCaption(AKind, true)) +
-                2 * kTextMargin + 1;
+    int textWidth = fontMetrics().horizontalAdvance(qvSelectListColumnCaption(AKind, true));
+    // The sort words are the only fixed texts longer than their column's caption.
+    if (AKind == slcSortType) {
+        for (TqvQueryBuilderItemSortType sortType : {stAsc, stDesc})
+            textWidth =
+                std::max(textWidth,
+                         fontMetrics().horizontalAdvance(TqvSelectItem::GetSortTypeText(sortType)));
+    }
+    int width = textWidth + 2 * kTextMargin + 1;
     if (AKind == slcGrouping)
         width += CheckBoxGlyphSize().width() + kHeaderBoxExtra;
     return width;
