@@ -121,11 +121,14 @@ void TqvADOMetadataProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
     }
     TqvDatabaseSwitch databaseSwitch(Log(), operation, connection);
     const QString database = DatabaseName(ADatabase);
+    // A database that cannot be made current is an error: loading the current one instead
+    // would file its objects under the database asked for.
     if (!database.isEmpty() && database != databaseSwitch.Remembered()) {
         try {
             databaseSwitch.SwitchTo(database);
         } catch (const std::exception& E) {
             Log().Exception(kPrefix + operation, E);
+            throw;
         }
     }
     if (UsesCatalog(ASQLContext, ADatabase)) {
@@ -203,11 +206,19 @@ void TqvADOMetadataProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContex
     const QString operation = QStringLiteral("LoadMetadataRelations");
     TqvADOConnection* connection = CheckedConnection(AConnection);
     QV_ASSERT(ASQLContext != nullptr && AMetadataContainer != nullptr);
-    try {
-        TqvDatabaseSwitch databaseSwitch(Log(), operation, connection);
-        const QString database = DatabaseName(ADatabase);
-        if (!database.isEmpty())
+    // As for the objects, a failed switch is raised; the relations' own failures are
+    // logged and leave the objects without relations.
+    TqvDatabaseSwitch databaseSwitch(Log(), operation, connection);
+    const QString database = DatabaseName(ADatabase);
+    if (!database.isEmpty()) {
+        try {
             databaseSwitch.SwitchTo(database);
+        } catch (const std::exception& E) {
+            Log().Exception(kPrefix + operation, E);
+            throw;
+        }
+    }
+    try {
         // The keys of the current database's tables (the referencing side).
         const std::unique_ptr<TqvDataset> rowset =
             OpenSchemaLogged(operation, connection, siForeignKeys,

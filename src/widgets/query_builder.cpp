@@ -36,6 +36,8 @@ TqvQueryBuilder::TqvQueryBuilder(QWidget* AParent)
 }
 
 TqvQueryBuilder::~TqvQueryBuilder() {
+    // A load still running reports into the component, which is still whole here.
+    CancelAsyncMetadataLoading();
     fCore->BeginDestruction();
     DestroyControls();
     fCore.reset();

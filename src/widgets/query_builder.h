@@ -22,6 +22,7 @@
 #include <memory>
 
 class IqvExpressionEditor;
+class TqvBuilderMetadataLoading;
 class TqvBaseMetadataProvider;
 class TqvBaseSQLContext;
 class TqvBaseSyntaxProvider;
@@ -379,6 +380,25 @@ public:
     // The same as quoted SQL names, in the order received; always asks the server.
     QStringList GetDatabasesList(const QString& AServer);
 
+    // ---- schema loading (query_builder_loading.cpp) ----
+
+    // Loads the schema of ADatabase (null: the connection's default) by the builder's
+    // filter in the background: a worker thread reads it on copies of the providers and
+    // of the connection, and the builder's container takes it over on the main thread
+    // (replacing what it held of that database), then OnMetadataLoaded fires and the
+    // query's datasources are refreshed. A load still held is cancelled first. Raises
+    // without a syntax or metadata provider or without a connection, before anything
+    // changes; a failure of the worker reaches the application's exception handler.
+    void LoadMetadataAsync(const TSQLQualifiedName* ADatabase = nullptr);
+    // Empties the container, then loads the connection's default database in the
+    // background.
+    void RefreshMetadataAsync();
+    // Stops a background load and waits for it; what it had read is merged.
+    void CancelAsyncMetadataLoading();
+    bool IsAsyncMetadataLoading() const;
+    // Every datasource of every sub-query binds to the schema again.
+    void RefreshDatasourcesMetadata();
+
     // The metadata container's object-loading events.
     const TqvMetadataObjectNotification& OnObjectMetadataLoading() const;
     void SetOnObjectMetadataLoading(const TqvMetadataObjectNotification& AValue);
@@ -434,6 +454,8 @@ public:
     TNotifyEvent OnAfterDestroyControls;
 
     TqvSQLErrorEvent OnSQLError;
+    // After a background load was taken over.
+    TNotifyEvent OnMetadataLoaded;
     TNotifyEvent OnSQLUpdated;
     TNotifyEvent OnSleep;
     TNotifyEvent OnWake;
@@ -479,6 +501,8 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    TqvBuilderMetadataLoading& MetadataLoading() const;
+
     // Everything the component owns; made first and freed last.
     std::unique_ptr<TqvQueryBuilderCore> fCore;
 };

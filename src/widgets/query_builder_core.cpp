@@ -19,6 +19,7 @@
 #include "widgets/builder/builder_controls.h"
 #include "widgets/dialects/properties_dialogs.h"
 #include "widgets/query_builder.h"
+#include "widgets/query_builder_loading.h"
 #include "widgets/query_builder_menu.h"
 
 #include <QMenu>
@@ -44,6 +45,7 @@ TqvQueryBuilderCore::TqvQueryBuilderCore(TqvQueryBuilder& AComponent)
         TqvMetadataObjectVisibleEvent(this, &TqvQueryBuilderCore::FilterMetadataObject));
     fSQLContext->SetMetadataContainer(fMetadataContainer.get());
     fMetadataFilter = std::make_unique<TqvMetadataFilter>();
+    fMetadataLoading = std::make_unique<TqvBuilderMetadataLoading>(fComponent);
     fAddObjectFormOptions = std::make_unique<TqvAddObjectFormOptions>(&fComponent);
     fParameters = std::make_unique<TqvParametersList>(static_cast<IqvQueryBuilder*>(this));
     fStatistics = std::make_unique<TqvQueryStatistics>(this, fSQLContext.get());

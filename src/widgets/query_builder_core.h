@@ -14,6 +14,7 @@
 #include <vector>
 
 class QMenu;
+class TqvBuilderMetadataLoading;
 class TqvBuilderControls;
 class TqvMetadataObject;
 class TqvParametersList;
@@ -51,6 +52,7 @@ public:
     void SetExpressionEditor(IqvExpressionEditor* AValue) { fExpressionEditor = AValue; }
     TqvParametersList* Parameters() const { return fParameters.get(); }
     TqvQueryStatistics* QueryStatistics() const { return fStatistics.get(); }
+    TqvBuilderMetadataLoading& MetadataLoading() const { return *fMetadataLoading; }
 
     // ---- the look (query_builder_look.cpp) ----
 
@@ -292,6 +294,7 @@ private:
     std::unique_ptr<TqvParametersList> fParameters;
     std::unique_ptr<TqvQueryStatistics> fStatistics;
     TqvLogHelper fLog;
+    std::unique_ptr<TqvBuilderMetadataLoading> fMetadataLoading;
     TqvNotificationEvent fOnDestroyEvent;
     TqvNotificationEvent fOnSqlUpdatedEvent;
     TqvNotificationEvent fSubQueryChanging;

@@ -1,0 +1,163 @@
+// The query builder's schema loading: in the background through a loading thread, and
+// the refresh of the query's datasources after the schema changed.
+
+#include "widgets/query_builder_loading.h"
+
+#include "core/metadata/metadata_container.h"
+#include "core/metadata/metadata_object.h"
+#include "core/metadata/metadata_provider.h"
+#include "core/metadata/metadata_provider_messages.h"
+#include "core/sql/ast/expressions/expression_utils.h"
+#include "core/sql/ast/node_list.h"
+#include "core/sql/ast/qualified_name.h"
+#include "core/sql/builder/update_helpers.h"
+#include "core/sql/context/context_messages.h"
+#include "core/sql/context/sql_context.h"
+#include "model/datasource.h"
+#include "model/sub_query.h"
+#include "model/union_sub_query.h"
+#include "platform/runtime/exceptions.h"
+#include "widgets/application.h"
+#include "widgets/query_builder.h"
+#include "widgets/query_builder_core.h"
+
+#include <QMetaObject>
+
+namespace {
+
+// Raises the missing-provider errors of a load.
+void CheckLoadingProviders(const TqvQueryBuilder& ABuilder) {
+    if (ABuilder.GetSyntaxProvider() == nullptr)
+        throw EqvException(qvNoSyntaxProviderMessage());
+    if (ABuilder.MetadataProvider() == nullptr)
+        throw EqvException(qvNoMetadataProviderMessage());
+}
+
+// Adds to ATarget the default schemas of ASource it does not hold yet, in order.
+void MergeDefaultSchemas(TqvMetadataContainer* ATarget, const TqvMetadataContainer* ASource) {
+    TSQLIdentifiersCollection* target = ATarget->DefaultSchemaNames();
+    const TSQLIdentifiersCollection* source = ASource->DefaultSchemaNames();
+    TSQLBuilderFast* writer = ASource->SQLContext()->SQLBuilderExpressionForServer();
+    for (int i = 0; i < source->Count(); ++i) {
+        TastTokenIdentifier* schema = source->GetItems(i);
+        if (!target->ContainsSameId(schema))
+            target->AddIdentifier(qvNodeSQL(schema, writer));
+    }
+}
+
+} // namespace
+
+TqvBuilderMetadataLoading::TqvBuilderMetadataLoading(TqvQueryBuilder& ABuilder)
+    : fBuilder(ABuilder) {}
+
+TqvBuilderMetadataLoading::~TqvBuilderMetadataLoading() {
+    Cancel();
+}
+
+void TqvBuilderMetadataLoading::Start(const TSQLQualifiedName* ADatabase) {
+    CheckLoadingProviders(fBuilder);
+    TqvBaseMetadataProvider* provider = fBuilder.MetadataProvider();
+    provider->CheckConnectionSet();
+    if (!provider->Connected())
+        provider->Connect();
+    Cancel();
+    fThread = std::make_unique<TqvMetadataLoadingThread>(
+        fBuilder.GetSyntaxProvider(), provider, fBuilder.MetadataFilter(), ADatabase, this);
+    fLoading = true;
+    fThread->Start();
+}
+
+void TqvBuilderMetadataLoading::Cancel() {
+    if (!fThread)
+        return;
+    fThread->Abort();
+    fThread->Wait();
+    fThread.reset();
+    fLoading = false;
+}
+
+void TqvBuilderMetadataLoading::LoadingStarted() {
+    fLoading = true;
+}
+
+void TqvBuilderMetadataLoading::LoadingStopped() {
+    fLoading = false;
+}
+
+void TqvBuilderMetadataLoading::LoadingComplete(TqvMetadataContainer* ALoaded,
+                                                const TSQLQualifiedName* ADatabase,
+                                                const TqvMetadataFilter* AFilter, bool AAborted) {
+    TqvMetadataContainer* container = fBuilder.MetadataContainer();
+    qvInUpdateBracket(*container, [&] { Merge(ALoaded, ADatabase, AFilter, AAborted); });
+    if (fBuilder.OnMetadataLoaded)
+        fBuilder.OnMetadataLoaded(&fBuilder);
+    fBuilder.RefreshDatasourcesMetadata();
+}
+
+void TqvBuilderMetadataLoading::Merge(TqvMetadataContainer* ALoaded,
+                                      const TSQLQualifiedName* ADatabase,
+                                      const TqvMetadataFilter* AFilter, bool AAborted) {
+    TqvMetadataContainer* container = fBuilder.MetadataContainer();
+    if (!AAborted)
+        container->ClearMetadataByFilter(AFilter, ADatabase);
+    container->SetCapacity(container->Count() + ALoaded->Count());
+    if (!qvIsQualifiedNameEmpty(ALoaded->DefaultDatabaseName()))
+        container->SetDefaultDatabaseName(ALoaded->DefaultDatabaseName());
+    MergeDefaultSchemas(container, ALoaded);
+    TqvBaseSQLContext* context = fBuilder.SQLContext();
+    for (int i = 0; i < ALoaded->Count(); ++i) {
+        TqvMetadataObject* object = ALoaded->GetItems(i);
+        if (AAborted && container->FindObjectByFullName(object->FullNameStr()) != nullptr)
+            continue;
+        std::unique_ptr<TqvMetadataBase> clone = object->Clone(container, context);
+        container->Add(
+            std::unique_ptr<TqvMetadataObject>(static_cast<TqvMetadataObject*>(clone.release())));
+    }
+}
+
+void TqvBuilderMetadataLoading::LoadingFailed(std::exception_ptr AError) {
+    fLoading = false;
+    // The error reaches the application's exception handling from an event of its own,
+    // after the worker has been released, as an error of any other event would.
+    QMetaObject::invokeMethod(
+        &fBuilder, [AError] { qvHandleException(AError); }, Qt::QueuedConnection);
+}
+
+// ---- the component's operations ----
+
+TqvBuilderMetadataLoading& TqvQueryBuilder::MetadataLoading() const {
+    return fCore->MetadataLoading();
+}
+
+void TqvQueryBuilder::LoadMetadataAsync(const TSQLQualifiedName* ADatabase) {
+    MetadataLoading().Start(ADatabase);
+}
+
+void TqvQueryBuilder::RefreshMetadataAsync() {
+    CheckLoadingProviders(*this);
+    MetadataLoading().Cancel();
+    MetadataContainer()->Clear();
+    LoadMetadataAsync(nullptr);
+}
+
+void TqvQueryBuilder::CancelAsyncMetadataLoading() {
+    MetadataLoading().Cancel();
+}
+
+bool TqvQueryBuilder::IsAsyncMetadataLoading() const {
+    return MetadataLoading().IsLoading();
+}
+
+void TqvQueryBuilder::RefreshDatasourcesMetadata() {
+    BeginUpdate();
+    try {
+        for (TqvSubQuery* subQuery : GetSubQueriesList())
+            for (TqvUnionSubQuery* part : subQuery->PlainUnionSubQueries())
+                for (TqvDatasource* datasource : part->GetChildrenRecursive<TqvDatasource>(false))
+                    datasource->RefreshMetadata();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}

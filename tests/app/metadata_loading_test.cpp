@@ -1,0 +1,231 @@
+// The query builder's background schema loading against real SQLite databases: the
+// shop fixture, and a generated database wide enough that a cancel lands while loading.
+
+#include "shop_database.h"
+
+#include "ado/ado_metadata_provider.h"
+#include "core/metadata/metadata_container.h"
+#include "core/metadata/metadata_object.h"
+#include "core/sql/ast/qualified_name.h"
+#include "core/sql/context/sql_context.h"
+#include "dialects/universal/universal_syntax_provider.h"
+#include "model/datasource.h"
+#include "model/union_sub_query.h"
+#include "platform/ado/ado_connection.h"
+#include "widgets/application.h"
+#include "widgets/query_builder.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 60000;
+constexpr int kWideTables = 2000;
+
+// A database of ATables tables, each with a foreign key to the one before, made with the
+// sqlite3 tool in a folder that lives as long as the program.
+QString WideDatabaseConnectionString(int ATables) {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide%1.db").arg(ATables));
+    if (!QFile::exists(path)) {
+        QString script = QStringLiteral("BEGIN;\n");
+        for (int i = 0; i < ATables; ++i)
+            script +=
+                QStringLiteral("CREATE TABLE t%1 (id INTEGER PRIMARY KEY, name TEXT, "
+                               "amount REAL, prev_id INTEGER%2);\n")
+                    .arg(i)
+                    .arg(i == 0 ? QString() : QStringLiteral(" REFERENCES t%1(id)").arg(i - 1));
+        script += QStringLiteral("COMMIT;\n");
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {path});
+        sqlite.write(script.toUtf8());
+        sqlite.closeWriteChannel();
+        EXPECT_TRUE(sqlite.waitForFinished(kLoadTimeoutMs));
+        EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+    }
+    return QStringLiteral("Driver=SQLite3;Database=") + path;
+}
+
+// A builder on the universal dialect speaking SQLite, the ADO provider and a connection.
+class MetadataLoadingTest : public testing::Test {
+public:
+    // Gives the worker's connection copy a string that does not connect.
+    void BreakConnectionCopy(TqvObject*, QObject* ACopy) {
+        static_cast<TqvADOConnection*>(ACopy)->SetConnectionString(
+            QStringLiteral("Driver=NoSuchDriver;Database=nowhere"));
+    }
+
+protected:
+    void SetUp() override {
+        fSyntax->SetAutoDetectServer(false);
+        fSyntax->SetPreferredServer(ustSQLite);
+        fProvider->SetConnection(fConnection.get());
+        fBuilder->SetSyntaxProvider(fSyntax.get());
+        fBuilder->SetMetadataProvider(fProvider.get());
+        fBuilder->OnMetadataLoaded = TNotifyEvent(this, &MetadataLoadingTest::CountLoaded);
+        qvSetExceptionHandler(
+            [this](std::exception_ptr AError) { fErrors.append(qvExceptionMessage(AError)); });
+    }
+    void TearDown() override { qvSetExceptionHandler({}); }
+
+    void Open(const QString& AConnectionString) {
+        fConnection->SetConnectionString(AConnectionString);
+    }
+    // The loads taken over and the errors reported so far.
+    struct TLoadMark {
+        int Loads;
+        qsizetype Errors;
+    };
+    TLoadMark Mark() const { return {fLoads, fErrors.size()}; }
+    // Serves events until the builder has taken over a load started after AMark (or one
+    // has reported a failure).
+    void WaitForLoad(TLoadMark AMark) {
+        QDeadlineTimer deadline(kLoadTimeoutMs);
+        while (fLoads == AMark.Loads && fErrors.size() == AMark.Errors && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(deadline.hasExpired()) << "the load did not end";
+    }
+    // The full names of the container's objects; a name held twice fails the test.
+    QSet<QString> Names() const {
+        QSet<QString> names;
+        TqvMetadataContainer* container = fBuilder->MetadataContainer();
+        for (int i = 0; i < container->Count(); ++i) {
+            const QString name = container->GetItems(i)->FullNameStrNotQuoted();
+            EXPECT_FALSE(names.contains(name)) << "held twice: " << name.toStdString();
+            names.insert(name);
+        }
+        return names;
+    }
+    void CountLoaded(TqvObject*) { ++fLoads; }
+
+    std::unique_ptr<TqvUniversalSyntaxProvider> fSyntax =
+        std::make_unique<TqvUniversalSyntaxProvider>();
+    std::unique_ptr<TqvADOConnection> fConnection = std::make_unique<TqvADOConnection>();
+    std::unique_ptr<TqvADOMetadataProvider> fProvider = std::make_unique<TqvADOMetadataProvider>();
+    std::unique_ptr<TqvQueryBuilder> fBuilder = std::make_unique<TqvQueryBuilder>();
+    int fLoads = 0;
+    QStringList fErrors;
+};
+
+TEST_F(MetadataLoadingTest, MissingProvidersRaiseBeforeAnyLoad) {
+    fBuilder->SetMetadataProvider(nullptr);
+    try {
+        fBuilder->LoadMetadataAsync();
+        FAIL() << "no error";
+    } catch (const std::exception& E) {
+        EXPECT_STREQ(E.what(), "Metadata provider is not specified");
+    }
+    fBuilder->SetMetadataProvider(fProvider.get());
+    fProvider->SetConnection(static_cast<QObject*>(nullptr));
+    EXPECT_THROW(fBuilder->LoadMetadataAsync(), std::exception);
+    EXPECT_FALSE(fBuilder->IsAsyncMetadataLoading());
+    EXPECT_EQ(fBuilder->MetadataContainer()->Count(), 0);
+}
+
+// The shop's tables and view arrive, the query written before the load binds to them, and
+// loading again replaces what the first load brought instead of doubling it.
+TEST_F(MetadataLoadingTest, LoadsTheShopAndALoadAgainReplacesIt) {
+    Open(ShopConnectionString(TqvTestServer::SQLite));
+    fBuilder->SetSyncSql(QStringLiteral("SELECT * FROM customers c"));
+    const TLoadMark first = Mark();
+    fBuilder->LoadMetadataAsync();
+    EXPECT_TRUE(fBuilder->IsAsyncMetadataLoading());
+    WaitForLoad(first);
+    ASSERT_TRUE(fErrors.isEmpty()) << fErrors.join('\n').toStdString();
+    EXPECT_FALSE(fBuilder->IsAsyncMetadataLoading());
+    const QSet<QString> loaded = Names();
+    const QList<TqvDatasource*> datasources =
+        fBuilder->GetUnionSubQueriesList().first()->GetChildrenRecursive<TqvDatasource>(false);
+    ASSERT_EQ(datasources.size(), 1);
+    EXPECT_NE(datasources.first()->MetadataObject(), nullptr) << "not bound after the load";
+    for (const char* name :
+         {"customers", "products", "orders", "order_lines", "shipments", "order_totals"})
+        EXPECT_TRUE(loaded.contains(QString::fromLatin1(name))) << name;
+
+    fBuilder->LoadMetadataAsync();
+    fBuilder->LoadMetadataAsync(); // cancels the one before, which merges at once
+    const TLoadMark again = Mark();
+    WaitForLoad(again);
+    EXPECT_EQ(Names(), loaded);
+    EXPECT_EQ(fBuilder->MetadataContainer()->Count(), loaded.size());
+}
+
+// A cancel right after the start finds the worker waiting for its first report; a cancel
+// half way through a load (timed by a full load before it) lands while the worker reads.
+// Neither deadlocks, what was read is merged without doubles, and a later full load
+// brings every table.
+TEST_F(MetadataLoadingTest, CancelEndsWithoutDeadlockAndALaterLoadCompletes) {
+    Open(WideDatabaseConnectionString(kWideTables));
+    fBuilder->LoadMetadataAsync();
+    fBuilder->CancelAsyncMetadataLoading();
+    EXPECT_FALSE(fBuilder->IsAsyncMetadataLoading());
+    EXPECT_LE(Names().size(), kWideTables);
+
+    QElapsedTimer clock;
+    clock.start();
+    const TLoadMark full = Mark();
+    fBuilder->RefreshMetadataAsync();
+    while (fBuilder->IsAsyncMetadataLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    const qint64 fullLoadMs = clock.elapsed();
+    WaitForLoad(full);
+    EXPECT_EQ(Names().size(), kWideTables);
+
+    fBuilder->LoadMetadataAsync();
+    QDeadlineTimer halfWay(fullLoadMs / 2);
+    while (!halfWay.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    EXPECT_TRUE(fBuilder->IsAsyncMetadataLoading());
+    fBuilder->CancelAsyncMetadataLoading();
+    EXPECT_FALSE(fBuilder->IsAsyncMetadataLoading());
+    EXPECT_LE(Names().size(), kWideTables);
+    std::cout << "reading " << kWideTables << " tables on the worker: " << fullLoadMs << " ms\n";
+
+    const TLoadMark later = Mark();
+    fBuilder->LoadMetadataAsync();
+    WaitForLoad(later);
+    EXPECT_EQ(Names().size(), kWideTables);
+    EXPECT_TRUE(fErrors.isEmpty()) << fErrors.join('\n').toStdString();
+}
+
+// The builder goes while its load runs: the load is cancelled, nothing is left behind.
+TEST_F(MetadataLoadingTest, DestroyingTheBuilderWhileLoadingEndsTheLoad) {
+    Open(WideDatabaseConnectionString(kWideTables));
+    fBuilder->LoadMetadataAsync();
+    fBuilder.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fErrors.isEmpty());
+}
+
+// A worker's failure (here its connection copy does not open, while the builder's own
+// connection does) reaches the application's exception handler from an event of its own;
+// nothing is merged, OnMetadataLoaded does not fire, and the load keeps no reference to
+// the caller's database name.
+TEST_F(MetadataLoadingTest, AFailedLoadIsReportedAndChangesNothing) {
+    Open(ShopConnectionString(TqvTestServer::SQLite));
+    fProvider->SetOnCustomizeConnectionCopy(TqvConnectionEvent(
+        static_cast<MetadataLoadingTest*>(this), &MetadataLoadingTest::BreakConnectionCopy));
+    std::unique_ptr<TSQLQualifiedName> database = TSQLQualifiedName::Create(fBuilder->SQLContext());
+    database->AddName(QStringLiteral("main"));
+    const TLoadMark failed = Mark();
+    fBuilder->LoadMetadataAsync(database.get());
+    database.reset();
+    WaitForLoad(failed);
+    ASSERT_EQ(fErrors.size(), 1);
+    EXPECT_TRUE(fErrors[0].contains(QStringLiteral("NoSuchDriver"))) << fErrors[0].toStdString();
+    EXPECT_EQ(fLoads, 0);
+    EXPECT_EQ(fBuilder->MetadataContainer()->Count(), 0);
+    EXPECT_FALSE(fBuilder->IsAsyncMetadataLoading());
+}
+
+} // namespace
