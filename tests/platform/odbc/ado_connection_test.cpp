@@ -28,7 +28,8 @@ TEST(ADOConnectionTest, FailedConnectNamesTheDiagnosticAndStaysClosed) {
     } cases[] = {
         {"Driver={No Such Driver};Database=x", "No Such Driver"},
         {"Driver=SQLite3;Database=/no/such/dir/shop.db", "Cannot connect to the database: ["},
-        {"Provider=SQLOLEDB.1;Data Source=server", "\"SQLOLEDB.1\""},
+        {"Provider=SQLOLEDB.1;Data Source=server",
+         "\"SQLOLEDB.1\" needs one of the ODBC drivers ODBC Driver 18 for SQL Server"},
         {"Driver={SQLite3", "not closed"},
     };
     for (const auto& c : cases) {

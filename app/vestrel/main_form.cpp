@@ -1,0 +1,265 @@
+// Vestrel's main window: its controls, the server list and connection strings, connecting
+// and loading, and the two directions of the SQL text.
+
+#include "vestrel/main_form.h"
+
+#include "ado/ado_metadata_provider.h"
+#include "core/sql/builder/select_format.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "core/sql/provider/syntax_providers_list.h"
+#include "model/sql_builder_component_plain_text.h"
+#include "platform/ado/ado_connection.h"
+#include "platform/runtime/component_stream.h"
+#include "platform/runtime/exceptions.h"
+#include "vestrel/server_connections.h"
+#include "widgets/dialogs/dialog_service.h"
+#include "widgets/query_builder.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kClientWidth = 717;
+constexpr int kClientHeight = 645;
+constexpr int kConnectionPanelHeight = 199;
+constexpr int kSqlTextHeight = 113;
+constexpr int kConnectionStringHeight = 46;
+constexpr int kLabelColumnWidth = 94;
+constexpr int kLoadButtonWidth = 307;
+constexpr int kHintBorderWidth = 3;
+
+const char* const kMSSQLProviderClass = "TqvMSSQLSyntaxProvider";
+
+// The hint box at the top: three numbered steps on the tooltip colour.
+QLabel* CreateHint(QWidget* AParent) {
+    auto* hint = new QLabel(QStringLiteral("1. Paste or Edit connection string\n"
+                                           "2. Select Server\n"
+                                           "3. Connect and Load Database Schema"),
+                            AParent);
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    hint->setFrameShape(QFrame::Box);
+    hint->setMargin(kHintBorderWidth);
+    hint->setAutoFillBackground(true);
+    QPalette palette = hint->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::ToolTipText));
+    hint->setPalette(palette);
+    return hint;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* AParent)
+    : QWidget(AParent)
+    , fAdoConnection(std::make_unique<TqvADOConnection>())
+    , fQvADOMetadataProvider1(std::make_unique<TqvADOMetadataProvider>()) {
+    setWindowTitle(QStringLiteral("Quorvane + Vestrel"));
+    resize(kClientWidth, kClientHeight);
+    fAdoConnection->SetConnectionString(qvDefaultConnectionString());
+    fAdoConnection->SetLoginPrompt(false);
+    fQvADOMetadataProvider1->SetConnection(fAdoConnection.get());
+    CreateControls();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    // The builder goes first: its background load and its bindings use the components.
+    fQvSQLBuilderPlainText1->SetQueryBuilder(nullptr);
+    delete fQueryBuilder;
+}
+
+void TForm1::CreateControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(CreateConnectionPanel());
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    fQueryBuilder = new TqvQueryBuilder(splitter);
+    fQueryBuilder->SetMetadataProvider(fQvADOMetadataProvider1.get());
+    fMemo1 = new QPlainTextEdit(QStringLiteral("Memo1"), splitter);
+    fMemo1->setObjectName(QStringLiteral("Memo1"));
+    fMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    fMemo1->installEventFilter(this);
+    splitter->addWidget(fQueryBuilder);
+    splitter->addWidget(fMemo1);
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({kClientHeight - kConnectionPanelHeight - kSqlTextHeight, kSqlTextHeight});
+    layout->addWidget(splitter, 1);
+
+    fQvSQLBuilderPlainText1 = std::make_unique<TqvSQLBuilderPlainText>();
+    TSQLBuilderSelectFormat* format = fQvSQLBuilderPlainText1->ExpressionsSubQueryFormat();
+    format->SetMainPartsFromNewLine(false);
+    format->FromClauseFormat()->SetNewLineAfterDatasource(false);
+    fQvSQLBuilderPlainText1->SetOnSQLUpdated(
+        TNotifyEvent(this, &TForm1::qvSQLBuilderPlainText1SQLUpdated));
+    fQvSQLBuilderPlainText1->SetQueryBuilder(fQueryBuilder);
+}
+
+QWidget* TForm1::CreateConnectionPanel() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel2"));
+    panel->setFixedHeight(kConnectionPanelHeight);
+    auto* grid = new QGridLayout(panel);
+    grid->setColumnMinimumWidth(0, kLabelColumnWidth);
+    grid->setColumnStretch(1, 1);
+    grid->addWidget(CreateHint(panel), 0, 0, 1, 3);
+
+    grid->addWidget(new QLabel(QStringLiteral("Connection string:"), panel), 1, 0, Qt::AlignTop);
+    fMemoConnectionString = new QPlainTextEdit(qvDefaultConnectionString(), panel);
+    fMemoConnectionString->setObjectName(QStringLiteral("memoConnectionString"));
+    fMemoConnectionString->setFixedHeight(kConnectionStringHeight);
+    grid->addWidget(fMemoConnectionString, 1, 1);
+    fButtonEditConnectionString = new QPushButton(QStringLiteral("Edit..."), panel);
+    grid->addWidget(fButtonEditConnectionString, 1, 2, Qt::AlignTop);
+    connect(fButtonEditConnectionString, &QPushButton::clicked, this,
+            [this] { buttonEditConnectionStringClick(); });
+
+    grid->addWidget(new QLabel(QStringLiteral("Server"), panel), 2, 0);
+    fComboSyntaxes = new QComboBox(panel);
+    fComboSyntaxes->setObjectName(QStringLiteral("comboSyntaxes"));
+    grid->addWidget(fComboSyntaxes, 2, 1);
+    connect(fComboSyntaxes, &QComboBox::activated, this, [this] { comboSyntaxesClick(); });
+
+    fLabel4 = new QLabel(QStringLiteral("Connection type"), panel);
+    grid->addWidget(fLabel4, 3, 0);
+    fComboConnectionType = new QComboBox(panel);
+    fComboConnectionType->addItems({QStringLiteral("Windows authentication"),
+                                    QStringLiteral("SQL Server authentication"),
+                                    QStringLiteral("Azure Active Directory")});
+    fComboConnectionType->setCurrentIndex(ctAzureActiveDirectory);
+    grid->addWidget(fComboConnectionType, 3, 1);
+    connect(fComboConnectionType, &QComboBox::currentIndexChanged, this,
+            [this] { ComboConnectionTypeChange(); });
+
+    fBLoadMetadata = new QPushButton(QStringLiteral("Connect and Load Database Schema..."), panel);
+    fBLoadMetadata->setFixedWidth(kLoadButtonWidth);
+    grid->addWidget(fBLoadMetadata, 4, 0, 1, 2, Qt::AlignLeft);
+    connect(fBLoadMetadata, &QPushButton::clicked, this, [this] { bLoadMetadataClick(); });
+    return panel;
+}
+
+void TForm1::FormCreate() {
+    setWindowTitle(windowTitle() + QStringLiteral(" x64 "));
+    FillServerList();
+    comboSyntaxesClick();
+}
+
+void TForm1::FillServerList() {
+    TqvSyntaxProvidersList* registry = GlobalSyntaxProvidersList();
+    int selected = -1;
+    for (int i = 0; i < registry->Count(); ++i) {
+        std::unique_ptr<QObject> instance(qvCreateComponent(*registry->GetItems(i), nullptr));
+        auto* provider = dynamic_cast<TqvBaseSyntaxProvider*>(instance.get());
+        if (provider == nullptr)
+            continue;
+        instance.release();
+        fSyntaxProviders.emplace_back(provider);
+        fComboSyntaxes->addItem(provider->ServerName());
+        if (selected < 0 && provider->inherits(kMSSQLProviderClass))
+            selected = fComboSyntaxes->count() - 1;
+    }
+    // Without SQL Server in the list no server is chosen until the user chooses one.
+    fComboSyntaxes->setCurrentIndex(selected);
+    UpdateMemoConnectionString();
+}
+
+bool TForm1::SelectServer(const QString& AServerName) {
+    const int index = fComboSyntaxes->findText(AServerName);
+    if (index < 0)
+        return false;
+    fComboSyntaxes->setCurrentIndex(index);
+    comboSyntaxesClick();
+    return true;
+}
+
+QStringList TForm1::ServerNames() const {
+    QStringList names;
+    for (int i = 0; i < fComboSyntaxes->count(); ++i)
+        names.append(fComboSyntaxes->itemText(i));
+    return names;
+}
+
+TqvBaseSyntaxProvider* TForm1::SelectedProvider() const {
+    const int index = fComboSyntaxes->currentIndex();
+    return index < 0 ? nullptr : fSyntaxProviders[size_t(index)].get();
+}
+
+bool TForm1::CurrentProvaiderIsMSSQL() const {
+    TqvBaseSyntaxProvider* provider = SelectedProvider();
+    return provider != nullptr && provider->inherits(kMSSQLProviderClass);
+}
+
+void TForm1::UpdateMemoConnectionString() {
+    fMemoConnectionString->setPlainText(
+        qvServerConnectionString(fComboSyntaxes->currentText(), CurrentProvaiderIsMSSQL(),
+                                 fComboConnectionType->currentIndex()));
+}
+
+void TForm1::comboSyntaxesClick() {
+    const bool isMSSQL = CurrentProvaiderIsMSSQL();
+    fLabel4->setVisible(isMSSQL);
+    fComboConnectionType->setVisible(isMSSQL);
+    UpdateMemoConnectionString();
+}
+
+void TForm1::ComboConnectionTypeChange() {
+    UpdateMemoConnectionString();
+}
+
+void TForm1::buttonEditConnectionStringClick() {
+    DisconnectDatabase();
+    QString text = fMemoConnectionString->toPlainText();
+    if (qvDialogService().InputQuery(this, QStringLiteral("Connection string"),
+                                     QStringLiteral("Connection string:"), text))
+        fMemoConnectionString->setPlainText(text);
+}
+
+void TForm1::DisconnectDatabase() {
+    fAdoConnection->SetConnected(false);
+}
+
+void TForm1::ConnectAndApplyServer() {
+    TqvBaseSyntaxProvider* provider = SelectedProvider();
+    if (provider == nullptr)
+        throw EqvException(QStringLiteral("Please select Server!"));
+    // The connection is opened before the builder is touched, so that a string that does
+    // not connect leaves the builder, its dialect and its schema as they were.
+    const QString previous = fAdoConnection->ConnectionString();
+    DisconnectDatabase();
+    fAdoConnection->SetConnectionString(fMemoConnectionString->toPlainText().trimmed());
+    try {
+        fAdoConnection->SetConnected(true);
+    } catch (...) {
+        fAdoConnection->SetConnectionString(previous);
+        throw;
+    }
+    fQueryBuilder->SetSyntaxProvider(provider);
+}
+
+void TForm1::bLoadMetadataClick() {
+    ConnectAndApplyServer();
+    // The schema of this connection replaces whatever the builder held, also when the
+    // server changed since the last load.
+    fQueryBuilder->RefreshMetadataAsync();
+}
+
+bool TForm1::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched == fMemo1 && AEvent->type() == QEvent::FocusOut)
+        Memo1Exit();
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TForm1::Memo1Exit() {
+    fQueryBuilder->SetSyncSql(fMemo1->toPlainText());
+}
+
+void TForm1::qvSQLBuilderPlainText1SQLUpdated(TqvObject*) {
+    fMemo1->setPlainText(fQvSQLBuilderPlainText1->Sql());
+}

@@ -1,0 +1,230 @@
+// Vestrel's main window driven through real events: the server list, connecting and
+// loading the sample database in the background, SQL typed into the text box, and
+// connection strings that do not connect. Each step saves a screenshot.
+
+#include "core/metadata/metadata_container.h"
+#include "core/metadata/metadata_object.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "core/sql/provider/syntax_providers_list.h"
+#include "model/datasource.h"
+#include "model/link.h"
+#include "model/union_sub_query.h"
+#include "platform/ado/ado_connection.h"
+#include "platform/runtime/component_stream.h"
+#include "vestrel/main_form.h"
+#include "vestrel/server_connections.h"
+#include "widgets/query_builder.h"
+#include "widgets/support/screenshots.h"
+#include "widgets/support/scripted_dialog_service.h"
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kVestrelLoadTimeoutMs = 60000;
+constexpr int kTickMs = 5;
+const char* const kGenericServer = "Generic Syntax";
+
+// The server names of the registry, in registration order.
+QStringList RegisteredServerNames() {
+    QStringList names;
+    TqvSyntaxProvidersList* registry = GlobalSyntaxProvidersList();
+    for (int i = 0; i < registry->Count(); ++i) {
+        std::unique_ptr<QObject> instance(qvCreateComponent(*registry->GetItems(i), nullptr));
+        names.append(static_cast<TqvBaseSyntaxProvider*>(instance.get())->ServerName());
+    }
+    return names;
+}
+
+QString SampleConnectionString() {
+    return QStringLiteral("Driver=SQLite3;Database=") + qvSampleDatabasePath();
+}
+
+class VestrelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        qvSetDialogService(&fDialogs);
+        fWindow = std::make_unique<TForm1>();
+        fWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
+        // Focus moves only inside the active window; an X server without a window
+        // manager activates none by itself.
+        fWindow->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fWindow.get()));
+    }
+    void TearDown() override {
+        fWindow.reset();
+        qvSetDialogService(nullptr);
+    }
+
+    void Screenshot(const QString& AStep) {
+        QCoreApplication::processEvents();
+        // The run on an X server names its pictures apart from the offscreen run's.
+        const QString suffix = qEnvironmentVariable("QV_SCREENSHOT_SUFFIX");
+        qvSaveScreenshot(*fWindow, QStringLiteral("vestrel_") + AStep + suffix);
+    }
+    // Chooses the server with the keyboard, as a user would in the closed list.
+    void ChooseServer(const QString& AName) {
+        QComboBox* list = fWindow->ServerList();
+        const int target = list->findText(AName);
+        ASSERT_GE(target, 0) << AName.toStdString();
+        list->setFocus();
+        while (list->currentIndex() < target)
+            QTest::keyClick(list, Qt::Key_Down);
+        while (list->currentIndex() > target)
+            QTest::keyClick(list, Qt::Key_Up);
+    }
+    // Replaces the text of a text box by typing, as a user would.
+    static void TypeInto(QPlainTextEdit* ABox, const QString& AText) {
+        QTest::mouseClick(ABox->viewport(), Qt::LeftButton);
+        QTest::keyClick(ABox, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(ABox, Qt::Key_Delete);
+        QTest::keyClicks(ABox, AText);
+    }
+    void ClickLoad() { QTest::mouseClick(fWindow->LoadButton(), Qt::LeftButton); }
+    // Serves events until the background load has been taken over; answers how many
+    // timer ticks the window served meanwhile.
+    int WaitForLoad() {
+        TqvQueryBuilder* builder = fWindow->QueryBuilder();
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(kTickMs);
+        QDeadlineTimer deadline(kVestrelLoadTimeoutMs);
+        while ((builder->IsAsyncMetadataLoading() || builder->MetadataContainer()->Count() == 0) &&
+               !deadline.hasExpired() && fDialogs.Shown.empty())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, kTickMs);
+        EXPECT_FALSE(deadline.hasExpired()) << "the load did not end";
+        return ticks;
+    }
+    QStringList Messages() const {
+        QStringList texts;
+        for (const TScriptedDialogService::TShown& shown : fDialogs.Shown)
+            texts.append(shown.Text);
+        return texts;
+    }
+    void LoadSample() {
+        ChooseServer(QString::fromLatin1(kGenericServer));
+        TypeInto(fWindow->ConnectionStringText(), SampleConnectionString());
+        ClickLoad();
+        WaitForLoad();
+        ASSERT_TRUE(fDialogs.Shown.empty()) << Messages().join('\n').toStdString();
+    }
+    // Types ASQL into the SQL text box and leaves it for the connection-string box.
+    void EnterSql(const QString& ASQL) {
+        TypeInto(fWindow->SqlText(), ASQL);
+        QTest::mouseClick(fWindow->ConnectionStringText()->viewport(), Qt::LeftButton);
+    }
+    QList<TqvDatasource*> Datasources() const {
+        return fWindow->QueryBuilder()
+            ->GetUnionSubQueriesList()
+            .first()
+            ->GetChildrenRecursive<TqvDatasource>(false);
+    }
+
+    TScriptedDialogService fDialogs;
+    std::unique_ptr<TForm1> fWindow;
+};
+
+// The caption, the servers of the registry in their order, and the connection-type row
+// only for SQL Server (which is not registered yet, so nothing is chosen at start).
+TEST_F(VestrelTest, ListsTheRegisteredServersInTheirOrder) {
+    EXPECT_TRUE(fWindow->windowTitle().endsWith(QStringLiteral(" x64 ")))
+        << fWindow->windowTitle().toStdString();
+    EXPECT_EQ(fWindow->ServerNames(), RegisteredServerNames());
+    const int sqlServer = fWindow->ServerList()->findText(QStringLiteral("MS SQL Server"));
+    EXPECT_EQ(fWindow->ServerList()->currentIndex(), sqlServer);
+    EXPECT_EQ(fWindow->ConnectionTypeList()->currentIndex(), ctAzureActiveDirectory);
+    EXPECT_EQ(fWindow->ConnectionTypeLabel()->isVisible(), sqlServer >= 0);
+    Screenshot(QStringLiteral("1_start"));
+
+    ChooseServer(QString::fromLatin1(kGenericServer));
+    EXPECT_FALSE(fWindow->ConnectionTypeList()->isVisible());
+    EXPECT_FALSE(fWindow->ConnectionTypeLabel()->isVisible());
+    EXPECT_EQ(fWindow->ConnectionStringText()->toPlainText(), qvDefaultConnectionString());
+}
+
+// Connect and load fills the schema in the background while the window serves its events;
+// SQL typed into the box and left becomes boxes and a link bound to the loaded tables, and
+// the box then shows the builder's SQL.
+TEST_F(VestrelTest, ConnectsLoadsTheSampleAndPassesSqlBothWays) {
+    ChooseServer(QString::fromLatin1(kGenericServer));
+    TypeInto(fWindow->ConnectionStringText(), SampleConnectionString());
+    Screenshot(QStringLiteral("2_connection_string"));
+    ClickLoad();
+    EXPECT_TRUE(fWindow->QueryBuilder()->IsAsyncMetadataLoading());
+    const int ticks = WaitForLoad();
+    ASSERT_TRUE(fDialogs.Shown.empty()) << Messages().join('\n').toStdString();
+    EXPECT_GT(ticks, 0) << "the window served no timer while loading";
+    TqvQueryBuilder* builder = fWindow->QueryBuilder();
+    for (const char* name : {"customers", "orders", "order_items", "products", "order_totals"})
+        EXPECT_NE(builder->MetadataContainer()->FindObjectByFullName(QString::fromLatin1(name)),
+                  nullptr)
+            << name;
+    Screenshot(QStringLiteral("3_loaded"));
+
+    EnterSql(QStringLiteral("SELECT o.order_id, c.company_name FROM orders o "
+                            "INNER JOIN customers c ON c.customer_id = o.customer_id"));
+    ASSERT_TRUE(fDialogs.Shown.empty()) << Messages().join('\n').toStdString();
+    const QList<TqvDatasource*> datasources = Datasources();
+    ASSERT_EQ(datasources.size(), 2);
+    for (TqvDatasource* datasource : datasources)
+        EXPECT_NE(datasource->MetadataObject(), nullptr);
+    EXPECT_EQ(
+        builder->GetUnionSubQueriesList().first()->GetChildrenRecursive<TqvLink>(false).size(), 1);
+    const QString shown = fWindow->SqlText()->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("customers")) &&
+                shown.contains(QStringLiteral("join"), Qt::CaseInsensitive))
+        << shown.toStdString();
+    Screenshot(QStringLiteral("4_sql_entered"));
+}
+
+// Strings that do not connect show a clear error and leave the builder, its schema and its
+// query as they were: an ODBC driver that does not exist, and the OLE DB string of SQL
+// Server, whose ODBC driver this machine lacks.
+TEST_F(VestrelTest, ABadConnectionStringShowsAnErrorAndLeavesTheBuilder) {
+    LoadSample();
+    EnterSql(QStringLiteral("SELECT * FROM customers"));
+    TqvQueryBuilder* builder = fWindow->QueryBuilder();
+    const int objects = builder->MetadataContainer()->Count();
+    const QString sql = builder->GetSyncSql();
+    TqvBaseSyntaxProvider* dialect = builder->GetSyntaxProvider();
+
+    struct TCase {
+        QString ConnectionString;
+        QString Named; // what the message must name
+    };
+    const TCase cases[] = {
+        {QStringLiteral("Driver=NoSuchDriver;Database=nowhere"), QString()},
+        {qvDefaultConnectionString(), QStringLiteral("ODBC Driver 18 for SQL Server")},
+    };
+    for (const TCase& c : cases) {
+        fDialogs.Reset();
+        TypeInto(fWindow->ConnectionStringText(), c.ConnectionString);
+        ClickLoad();
+        ASSERT_EQ(fDialogs.Shown.size(), 1u) << c.ConnectionString.toStdString();
+        const QString message = fDialogs.Shown.front().Text;
+        EXPECT_FALSE(message.trimmed().isEmpty());
+        if (!c.Named.isEmpty()) {
+            EXPECT_TRUE(message.contains(c.Named)) << message.toStdString();
+        }
+        EXPECT_FALSE(builder->IsAsyncMetadataLoading());
+        EXPECT_EQ(builder->MetadataContainer()->Count(), objects);
+        EXPECT_EQ(builder->GetSyncSql(), sql);
+        EXPECT_EQ(builder->GetSyntaxProvider(), dialect);
+        std::cout << "error shown: " << message.toStdString() << "\n";
+    }
+    Screenshot(QStringLiteral("5_bad_connection_string"));
+}
+
+} // namespace
