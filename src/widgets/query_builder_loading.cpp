@@ -3,6 +3,7 @@
 
 #include "widgets/query_builder_loading.h"
 
+#include "core/metadata/metadata_base.h"
 #include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_object.h"
 #include "core/metadata/metadata_provider.h"
@@ -43,6 +44,24 @@ void MergeDefaultSchemas(TqvMetadataContainer* ATarget, const TqvMetadataContain
         if (!target->ContainsSameId(schema))
             target->AddIdentifier(qvNodeSQL(schema, writer));
     }
+}
+
+// Removes from ATarget what a complete load of ADatabase by AFilter replaces: the objects
+// filed under ADatabase; where no database was asked for, those filed under no database
+// and those filed under the connection's default database, which the loaded objects name.
+void RemoveReplacedObjects(TqvMetadataContainer* ATarget, const TqvMetadataContainer* ALoaded,
+                           const TSQLQualifiedName* ADatabase, const TqvMetadataFilter* AFilter) {
+    const bool defaultDatabase = qvIsQualifiedNameEmpty(ADatabase);
+    if (defaultDatabase)
+        ATarget->ClearMetadataByFilter(AFilter, nullptr);
+    const QString database =
+        defaultDatabase ? ALoaded->DefaultDatabaseNameStr() : ADatabase->QualifiedName();
+    if (database.isEmpty())
+        return;
+    // The name is read again in the target's context, whose name rules compare it.
+    const std::unique_ptr<TSQLQualifiedName> name =
+        qvParseMetadataName(ATarget->SQLContext(), database);
+    ATarget->ClearMetadataByFilter(AFilter, name.get());
 }
 
 } // namespace
@@ -99,7 +118,7 @@ void TqvBuilderMetadataLoading::Merge(TqvMetadataContainer* ALoaded,
                                       const TqvMetadataFilter* AFilter, bool AAborted) {
     TqvMetadataContainer* container = fBuilder.MetadataContainer();
     if (!AAborted)
-        container->ClearMetadataByFilter(AFilter, ADatabase);
+        RemoveReplacedObjects(container, ALoaded, ADatabase, AFilter);
     container->SetCapacity(container->Count() + ALoaded->Count());
     if (!qvIsQualifiedNameEmpty(ALoaded->DefaultDatabaseName()))
         container->SetDefaultDatabaseName(ALoaded->DefaultDatabaseName());

@@ -57,7 +57,7 @@ QString WideDatabaseConnectionString(int ATables) {
 }
 
 // A builder on the universal dialect speaking SQLite, the ADO provider and a connection.
-class MetadataLoadingTest : public testing::Test {
+class BackgroundLoadingTest : public testing::Test {
 public:
     // Gives the worker's connection copy a string that does not connect.
     void BreakConnectionCopy(TqvObject*, QObject* ACopy) {
@@ -72,7 +72,7 @@ protected:
         fProvider->SetConnection(fConnection.get());
         fBuilder->SetSyntaxProvider(fSyntax.get());
         fBuilder->SetMetadataProvider(fProvider.get());
-        fBuilder->OnMetadataLoaded = TNotifyEvent(this, &MetadataLoadingTest::CountLoaded);
+        fBuilder->OnMetadataLoaded = TNotifyEvent(this, &BackgroundLoadingTest::CountLoaded);
         qvSetExceptionHandler(
             [this](std::exception_ptr AError) { fErrors.append(qvExceptionMessage(AError)); });
     }
@@ -117,7 +117,7 @@ protected:
     QStringList fErrors;
 };
 
-TEST_F(MetadataLoadingTest, MissingProvidersRaiseBeforeAnyLoad) {
+TEST_F(BackgroundLoadingTest, MissingProvidersRaiseBeforeAnyLoad) {
     fBuilder->SetMetadataProvider(nullptr);
     try {
         fBuilder->LoadMetadataAsync();
@@ -134,7 +134,7 @@ TEST_F(MetadataLoadingTest, MissingProvidersRaiseBeforeAnyLoad) {
 
 // The shop's tables and view arrive, the query written before the load binds to them, and
 // loading again replaces what the first load brought instead of doubling it.
-TEST_F(MetadataLoadingTest, LoadsTheShopAndALoadAgainReplacesIt) {
+TEST_F(BackgroundLoadingTest, LoadsTheShopAndALoadAgainReplacesIt) {
     Open(ShopConnectionString(TqvTestServer::SQLite));
     fBuilder->SetSyncSql(QStringLiteral("SELECT * FROM customers c"));
     const TLoadMark first = Mark();
@@ -164,7 +164,7 @@ TEST_F(MetadataLoadingTest, LoadsTheShopAndALoadAgainReplacesIt) {
 // half way through a load (timed by a full load before it) lands while the worker reads.
 // Neither deadlocks, what was read is merged without doubles, and a later full load
 // brings every table.
-TEST_F(MetadataLoadingTest, CancelEndsWithoutDeadlockAndALaterLoadCompletes) {
+TEST_F(BackgroundLoadingTest, CancelEndsWithoutDeadlockAndALaterLoadCompletes) {
     Open(WideDatabaseConnectionString(kWideTables));
     fBuilder->LoadMetadataAsync();
     fBuilder->CancelAsyncMetadataLoading();
@@ -201,7 +201,7 @@ TEST_F(MetadataLoadingTest, CancelEndsWithoutDeadlockAndALaterLoadCompletes) {
 }
 
 // The builder goes while its load runs: the load is cancelled, nothing is left behind.
-TEST_F(MetadataLoadingTest, DestroyingTheBuilderWhileLoadingEndsTheLoad) {
+TEST_F(BackgroundLoadingTest, DestroyingTheBuilderWhileLoadingEndsTheLoad) {
     Open(WideDatabaseConnectionString(kWideTables));
     fBuilder->LoadMetadataAsync();
     fBuilder.reset();
@@ -213,10 +213,10 @@ TEST_F(MetadataLoadingTest, DestroyingTheBuilderWhileLoadingEndsTheLoad) {
 // connection does) reaches the application's exception handler from an event of its own;
 // nothing is merged, OnMetadataLoaded does not fire, and the load keeps no reference to
 // the caller's database name.
-TEST_F(MetadataLoadingTest, AFailedLoadIsReportedAndChangesNothing) {
+TEST_F(BackgroundLoadingTest, AFailedLoadIsReportedAndChangesNothing) {
     Open(ShopConnectionString(TqvTestServer::SQLite));
     fProvider->SetOnCustomizeConnectionCopy(TqvConnectionEvent(
-        static_cast<MetadataLoadingTest*>(this), &MetadataLoadingTest::BreakConnectionCopy));
+        static_cast<BackgroundLoadingTest*>(this), &BackgroundLoadingTest::BreakConnectionCopy));
     std::unique_ptr<TSQLQualifiedName> database = TSQLQualifiedName::Create(fBuilder->SQLContext());
     database->AddName(QStringLiteral("main"));
     const TLoadMark failed = Mark();
@@ -229,5 +229,37 @@ TEST_F(MetadataLoadingTest, AFailedLoadIsReportedAndChangesNothing) {
     EXPECT_EQ(fBuilder->MetadataContainer()->Count(), 0);
     EXPECT_FALSE(fBuilder->IsAsyncMetadataLoading());
 }
+
+// The same background load on the throwaway servers: the shop's tables and view arrive
+// once each, also when loaded twice.
+class ServerBackgroundLoadingTest : public BackgroundLoadingTest,
+                                    public testing::WithParamInterface<TqvTestServer> {
+protected:
+    void SetUp() override {
+        BackgroundLoadingTest::SetUp();
+        fSyntax->SetPreferredServer(GetParam() == TqvTestServer::PostgreSQL ? ustPostgreSQL
+                                                                            : ustMySQL);
+    }
+};
+
+TEST_P(ServerBackgroundLoadingTest, LoadsTheShopInTheBackground) {
+    Open(ShopConnectionString(GetParam()));
+    for (int load = 0; load < 2; ++load) {
+        const TLoadMark mark = Mark();
+        fBuilder->LoadMetadataAsync();
+        WaitForLoad(mark);
+        ASSERT_TRUE(fErrors.isEmpty()) << fErrors.join('\n').toStdString();
+        QSet<QString> unqualified;
+        for (const QString& name : Names())
+            unqualified.insert(name.section(QLatin1Char('.'), -1));
+        for (const char* name :
+             {"customers", "products", "orders", "order_lines", "shipments", "order_totals"})
+            EXPECT_TRUE(unqualified.contains(QString::fromLatin1(name))) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerBackgroundLoadingTest,
+                         testing::Values(TqvTestServer::PostgreSQL, TqvTestServer::MariaDB),
+                         TestServerName);
 
 } // namespace
