@@ -5,6 +5,7 @@
 
 #include "ado/ado_metadata_provider.h"
 #include "ado/ado_startup.h"
+#include "bench/generated_schema.h"
 #include "bench/memory_use.h"
 #include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_field.h"
@@ -13,11 +14,6 @@
 #include "dialects/dialects_startup.h"
 #include "dialects/universal/universal_syntax_provider.h"
 #include "platform/ado/ado_connection.h"
-#include "platform/ado/ado_query.h"
-
-#include <QDir>
-#include <QFile>
-#include <QStringList>
 
 #include <benchmark/benchmark.h>
 
@@ -26,45 +22,6 @@
 namespace {
 
 constexpr int kTables = 10000;
-constexpr int kColumns = 20;
-
-void Execute(TqvADOConnection& AConnection, const QString& ASQL) {
-    TqvADOQuery query(&AConnection);
-    query.SetParamCheck(false);
-    query.SetSQL(ASQL);
-    query.ExecSQL();
-}
-
-QString CreateTable(int AIndex) {
-    QStringList columns{QStringLiteral("id integer primary key")};
-    for (int c = 1; c < kColumns - 1; ++c)
-        columns << QStringLiteral("c%1 varchar(40)").arg(c);
-    columns << (AIndex > 0 ? QStringLiteral("prev_id integer references t%1 (id)").arg(AIndex - 1)
-                           : QStringLiteral("prev_id integer"));
-    return QStringLiteral("create table t%1 (%2)").arg(AIndex).arg(columns.join(", "));
-}
-
-// The connection string of the generated database, built on first use.
-QString GeneratedDatabase() {
-    const QString path =
-        QDir::temp().filePath(QStringLiteral("quorvane_bench_%1x%2.db").arg(kTables).arg(kColumns));
-    const QString connectionString = QStringLiteral("Driver=SQLite3;Database=") + path;
-    if (QFile::exists(path))
-        return connectionString;
-    const QString building = path + QStringLiteral(".building");
-    QFile::remove(building);
-    {
-        TqvADOConnection connection;
-        connection.SetConnectionString(QStringLiteral("Driver=SQLite3;Database=") + building);
-        connection.Open();
-        Execute(connection, QStringLiteral("begin"));
-        for (int i = 0; i < kTables; ++i)
-            Execute(connection, CreateTable(i));
-        Execute(connection, QStringLiteral("commit"));
-    }
-    QFile::rename(building, path);
-    return connectionString;
-}
 
 // The provider, dialect, context and container of one benchmark, on an open connection.
 class TLoadingSetup {
@@ -74,7 +31,7 @@ public:
         qvDialectsStartup();
         fSyntax.SetAutoDetectServer(false);
         fSyntax.SetUsedServer(ustSQLite);
-        fConnection.SetConnectionString(GeneratedDatabase());
+        fConnection.SetConnectionString(GeneratedSchemaDatabase(kTables));
         fConnection.Open();
         fProvider.SetConnection(&fConnection);
         fContext.SetSyntaxProvider(&fSyntax);
