@@ -227,4 +227,22 @@ TEST_F(VestrelTest, ABadConnectionStringShowsAnErrorAndLeavesTheBuilder) {
     Screenshot(QStringLiteral("5_bad_connection_string"));
 }
 
+// "Edit..." closes the connection and offers the string for editing: cancelling keeps the
+// string, confirming replaces it.
+TEST_F(VestrelTest, EditingTheConnectionStringClosesTheConnection) {
+    LoadSample();
+    ASSERT_TRUE(fWindow->Connection()->Connected());
+    const QString loaded = fWindow->ConnectionStringText()->toPlainText();
+    QTest::mouseClick(fWindow->EditConnectionStringButton(), Qt::LeftButton);
+    EXPECT_FALSE(fWindow->Connection()->Connected());
+    EXPECT_EQ(fWindow->ConnectionStringText()->toPlainText(), loaded);
+
+    const QString edited = loaded + QStringLiteral(";Timeout=5");
+    fDialogs.InputAnswers.push_back(edited);
+    QTest::mouseClick(fWindow->EditConnectionStringButton(), Qt::LeftButton);
+    EXPECT_EQ(fWindow->ConnectionStringText()->toPlainText(), edited);
+    ASSERT_EQ(fDialogs.Shown.size(), 2u);
+    EXPECT_EQ(fDialogs.Shown.back().Dialog, TScriptedDialogService::dlgInput);
+}
+
 } // namespace
