@@ -12,6 +12,7 @@
 #include "platform/runtime/component_stream.h"
 #include "platform/runtime/exceptions.h"
 #include "vestrel/server_connections.h"
+#include "widgets/application.h"
 #include "widgets/dialogs/dialog_service.h"
 #include "widgets/query_builder.h"
 
@@ -53,6 +54,18 @@ QLabel* CreateHint(QWidget* AParent) {
     palette.setColor(QPalette::WindowText, palette.color(QPalette::ToolTipText));
     hint->setPalette(palette);
     return hint;
+}
+
+// Runs a handler of a user's action. Its error is shown by the application's exception
+// handler from here: an exception thrown back through Qt's input dispatch would leave that
+// dispatch's allocations behind.
+template <class THandler>
+void RunHandler(THandler AHandler) {
+    try {
+        AHandler();
+    } catch (...) {
+        qvHandleException(std::current_exception());
+    }
 }
 
 } // namespace
@@ -119,13 +132,14 @@ QWidget* TForm1::CreateConnectionPanel() {
     fButtonEditConnectionString = new QPushButton(QStringLiteral("Edit..."), panel);
     grid->addWidget(fButtonEditConnectionString, 1, 2, Qt::AlignTop);
     connect(fButtonEditConnectionString, &QPushButton::clicked, this,
-            [this] { buttonEditConnectionStringClick(); });
+            [this] { RunHandler([this] { buttonEditConnectionStringClick(); }); });
 
     grid->addWidget(new QLabel(QStringLiteral("Server"), panel), 2, 0);
     fComboSyntaxes = new QComboBox(panel);
     fComboSyntaxes->setObjectName(QStringLiteral("comboSyntaxes"));
     grid->addWidget(fComboSyntaxes, 2, 1);
-    connect(fComboSyntaxes, &QComboBox::activated, this, [this] { comboSyntaxesClick(); });
+    connect(fComboSyntaxes, &QComboBox::activated, this,
+            [this] { RunHandler([this] { comboSyntaxesClick(); }); });
 
     fLabel4 = new QLabel(QStringLiteral("Connection type"), panel);
     grid->addWidget(fLabel4, 3, 0);
@@ -136,12 +150,13 @@ QWidget* TForm1::CreateConnectionPanel() {
     fComboConnectionType->setCurrentIndex(ctAzureActiveDirectory);
     grid->addWidget(fComboConnectionType, 3, 1);
     connect(fComboConnectionType, &QComboBox::currentIndexChanged, this,
-            [this] { ComboConnectionTypeChange(); });
+            [this] { RunHandler([this] { ComboConnectionTypeChange(); }); });
 
     fBLoadMetadata = new QPushButton(QStringLiteral("Connect and Load Database Schema..."), panel);
     fBLoadMetadata->setFixedWidth(kLoadButtonWidth);
     grid->addWidget(fBLoadMetadata, 4, 0, 1, 2, Qt::AlignLeft);
-    connect(fBLoadMetadata, &QPushButton::clicked, this, [this] { bLoadMetadataClick(); });
+    connect(fBLoadMetadata, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { bLoadMetadataClick(); }); });
     return panel;
 }
 
@@ -252,7 +267,7 @@ void TForm1::bLoadMetadataClick() {
 
 bool TForm1::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AWatched == fMemo1 && AEvent->type() == QEvent::FocusOut)
-        Memo1Exit();
+        RunHandler([this] { Memo1Exit(); });
     return QWidget::eventFilter(AWatched, AEvent);
 }
 
