@@ -328,6 +328,7 @@ void TqvQueryBuilder::PopupMenuAt(const QPoint& AScreenPoint) {
 
 void TqvQueryBuilder::showEvent(QShowEvent* AEvent) {
     QWidget::showEvent(AEvent);
+    fCore->FollowScreenDpi();
     CreateControls();
 }
 

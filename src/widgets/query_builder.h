@@ -105,6 +105,7 @@ class TqvQueryBuilder : public QWidget, public TqvObject, public IqvQueryBuilder
     Q_PROPERTY(
         bool PartialMetadataLoading READ PartialMetadataLoading WRITE SetPartialMetadataLoading)
     Q_PROPERTY(bool SwapSidePanels READ SwapSidePanels WRITE SetSwapSidePanels)
+    Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
 
 public:
     explicit TqvQueryBuilder(QWidget* AParent = nullptr);
@@ -433,6 +434,22 @@ public:
     // Pops the shared popup menu up at that point of the screen.
     void PopupMenuAt(const QPoint& AScreenPoint);
 
+    // ---- scaling, parent font and language (query_builder_scaling.cpp) ----
+
+    // True while the component has no font of its own and follows its parent's; then
+    // TableFont, GridFont and TreeFont copy every font the parent passes on. Writing True
+    // drops the component's own font (the three copy the parent's at once); writing False
+    // keeps the present font as its own.
+    bool ParentFont() const;
+    void SetParentFont(bool AValue);
+    // Scales the component's sizes by AMultiplier / ADivisor (both above 0, else
+    // EqvException and nothing changes), rounded to the nearest integer: unless ParentFont,
+    // TableFont, GridFont, TreeFont and the component's own font; always the ten column
+    // widths of the select-list options. Nothing when both are equal. Showing the
+    // component calls it when the screen resolution differs from the one its sizes were
+    // scaled for.
+    void ChangeScale(int AMultiplier, int ADivisor);
+
     // ---- multicast events ----
 
     // Fired with the component early in its destruction.
@@ -499,6 +516,8 @@ protected:
     // A press on any of the component's controls gives the component the focus first,
     // unless the focus is inside it already.
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    // A font passed on by the parent reaches the three fonts while ParentFont holds.
+    void changeEvent(QEvent* AEvent) override;
 
 private:
     TqvBuilderMetadataLoading& MetadataLoading() const;

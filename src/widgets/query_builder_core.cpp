@@ -16,6 +16,7 @@
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
+#include "widgets/base/screen_dpi.h"
 #include "widgets/builder/builder_controls.h"
 #include "widgets/dialects/properties_dialogs.h"
 #include "widgets/query_builder.h"
@@ -35,7 +36,8 @@ constexpr qint64 kUpdateLogLifetimeMs = 1000;
 TqvQueryBuilderCore::TqvQueryBuilderCore(TqvQueryBuilder& AComponent)
     : fComponent(AComponent)
     , fSQLContext(std::make_unique<TqvBaseSQLContext>())
-    , fSubQueries(std::make_unique<TqvSubQueriesList>()) {
+    , fSubQueries(std::make_unique<TqvSubQueriesList>())
+    , fScaledPixelsPerInch(qvScreenPixelsPerInch()) {
     fLog.SetContext(
         qvFormat(QStringLiteral("TqvQueryBuilder(%p)."), {static_cast<void*>(&fComponent)}));
     fSQLContext->OnSyntaxProviderChangedEvent().AddHandler(
@@ -58,6 +60,8 @@ TqvQueryBuilderCore::TqvQueryBuilderCore(TqvQueryBuilder& AComponent)
     fQuery->LoadFromAST(TSQLSelectStatement::Create(fSQLContext.get()));
     fActiveSubQuery = fQuery.get();
     fQuery->SetActiveUnionSubquery(fQuery->Add());
+    // Last: a constructor that fails leaves no handler behind.
+    RegisterLanguageHandler(true);
 }
 
 void TqvQueryBuilderCore::CreateOptions() {
@@ -80,6 +84,7 @@ std::vector<TqvUpdatablePersistent*> TqvQueryBuilderCore::WatchedOptions() const
 }
 
 void TqvQueryBuilderCore::BeginDestruction() {
+    RegisterLanguageHandler(false);
     fSQLContext->OnSyntaxProviderChangedEvent().RemoveHandler(
         TNotifyEvent(this, &TqvQueryBuilderCore::HandleSyntaxProviderChanged));
     for (TqvUpdatablePersistent* options : WatchedOptions())

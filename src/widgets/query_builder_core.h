@@ -72,6 +72,17 @@ public:
     void UpdateStructureSide();
     void UpdateMetadataSide();
 
+    // ---- scaling, parent font and language (query_builder_scaling.cpp) ----
+
+    // TableFont, GridFont and TreeFont scaled (when AScaleFonts) and the select-list
+    // column widths, in one settings pass; the arguments are checked by the caller.
+    void ScaleLook(int AMultiplier, int ADivisor, bool AScaleFonts);
+    // TableFont, GridFont and TreeFont become AFont, in one settings pass.
+    void CopyFontToLook(const QFont& AFont);
+    // Scales the component from the resolution its sizes were scaled for to the
+    // screen's, when they differ.
+    void FollowScreenDpi();
+
     // ---- the controls (query_builder_controls.cpp) ----
 
     // Makes the side panels, the page control and the model's controls; nothing while
@@ -245,6 +256,11 @@ public:
     void DoWorkAreaDragDrop(const QMimeData* ASource, const QPoint& APoint) override;
 
 private:
+    // The current language's reading order becomes the component's layout direction
+    // (the application's without a language); then the settings are re-applied.
+    void HandleLanguageChanged(TqvObject* Sender);
+    void RegisterLanguageHandler(bool ARegister);
+
     // Makes the option objects and watches those whose changes re-apply the settings.
     void CreateOptions();
     void HandleOptionsUpdated(TqvObject* Sender);
@@ -340,6 +356,8 @@ private:
     std::unique_ptr<TqvDatasourceOptions> fDatasourceOptions;
     TqvQueryBuilderLook fLook;
     bool fWriteExtendedUpdateLog = false;
+    // The screen resolution the stored sizes (fonts, column widths) are scaled for.
+    int fScaledPixelsPerInch;
     std::unique_ptr<QStringList> fUpdateLog;
     QDateTime fUpdateLogCreationTime;
 };

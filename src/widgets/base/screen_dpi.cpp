@@ -14,16 +14,17 @@ constexpr int kDesignPixelsPerInch = 96;
 // 0: follow the primary screen.
 int gFixedPixelsPerInch = 0;
 
-// ANumber * AMultiplier / ADivisor rounded to the nearest integer, halves away from zero.
-int MulDiv(int ANumber, int AMultiplier, int ADivisor) {
+} // namespace
+
+int qvMulDiv(int ANumber, int AMultiplier, int ADivisor) {
+    if (ADivisor <= 0)
+        throw EqvException(QStringLiteral("Invalid scaling divisor: %1").arg(ADivisor));
     const long long product = static_cast<long long>(ANumber) * AMultiplier;
     const long long half = ADivisor / 2;
     const long long rounded =
         product >= 0 ? (product + half) / ADivisor : (product - half) / ADivisor;
     return static_cast<int>(rounded);
 }
-
-} // namespace
 
 int qvScreenPixelsPerInch() {
     if (gFixedPixelsPerInch > 0)
@@ -42,5 +43,5 @@ void qvSetScreenPixelsPerInch(int AValue) {
 }
 
 int ScaleByScreenDPI(int APixels) {
-    return MulDiv(APixels, qvScreenPixelsPerInch(), kDesignPixelsPerInch);
+    return qvMulDiv(APixels, qvScreenPixelsPerInch(), kDesignPixelsPerInch);
 }

@@ -15,3 +15,7 @@ void qvSetScreenPixelsPerInch(int AValue);
 // APixels given for 96 dots per inch, scaled to the screen and rounded to the nearest
 // integer, halves away from zero (30 gives 38 at 120 dots per inch).
 int ScaleByScreenDPI(int APixels);
+
+// ANumber * AMultiplier / ADivisor rounded to the nearest integer, halves away from zero;
+// a divisor below 1 raises EqvException.
+int qvMulDiv(int ANumber, int AMultiplier, int ADivisor);

@@ -1,5 +1,12 @@
 #include "widgets/options/select_list_options.h"
 
+#include "widgets/base/screen_dpi.h"
+
+#include <QScopeGuard>
+
+#include <iterator>
+#include <utility>
+
 TqvSelectListOptions::TqvSelectListOptions(TqvQueryBuilder* AQueryBuilder)
     : TqvUpdatablePersistent(nullptr)
     , fQueryBuilder(AQueryBuilder)
@@ -43,6 +50,42 @@ void TqvSelectListOptions::Assign(const TqvPersistent* ASource) {
             SetGridLinesColor(ASourceOptions.GridLinesColor());
             SetAlwaysQuoteColumnAliases(ASourceOptions.AlwaysQuoteColumnAliases());
         });
+}
+
+bool TqvSelectListOptions::ScaleColumnWidths(int AMultiplier, int ADivisor) {
+    using TGetter = int (TqvSelectListOptions::*)() const;
+    using TSetter = void (TqvSelectListOptions::*)(int);
+    static constexpr std::pair<TGetter, TSetter> kWidths[] = {
+        {&TqvSelectListOptions::SelectColumnWidth, &TqvSelectListOptions::SetSelectColumnWidth},
+        {&TqvSelectListOptions::ExpressionColumnWidth,
+         &TqvSelectListOptions::SetExpressionColumnWidth},
+        {&TqvSelectListOptions::AggregateColumnWidth,
+         &TqvSelectListOptions::SetAggregateColumnWidth},
+        {&TqvSelectListOptions::AliasColumnWidth, &TqvSelectListOptions::SetAliasColumnWidth},
+        {&TqvSelectListOptions::SortTypeColumnWidth, &TqvSelectListOptions::SetSortTypeColumnWidth},
+        {&TqvSelectListOptions::SortOrderColumnWidth,
+         &TqvSelectListOptions::SetSortOrderColumnWidth},
+        {&TqvSelectListOptions::GroupingColumnWidth, &TqvSelectListOptions::SetGroupingColumnWidth},
+        {&TqvSelectListOptions::GroupingTypeColumnWidth,
+         &TqvSelectListOptions::SetGroupingTypeColumnWidth},
+        {&TqvSelectListOptions::ConditionsTypeColumnWidth,
+         &TqvSelectListOptions::SetConditionsTypeColumnWidth},
+        {&TqvSelectListOptions::ConditionsColumnWidth,
+         &TqvSelectListOptions::SetConditionsColumnWidth},
+    };
+    // Every width is computed before the first one changes, so a bad divisor changes none.
+    int scaled[std::size(kWidths)];
+    bool changed = false;
+    for (std::size_t i = 0; i < std::size(kWidths); ++i) {
+        const int width = (this->*kWidths[i].first)();
+        scaled[i] = qvMulDiv(width, AMultiplier, ADivisor);
+        changed = changed || scaled[i] != width;
+    }
+    BeginUpdate();
+    const auto endUpdate = qScopeGuard([this] { EndUpdate(); });
+    for (std::size_t i = 0; i < std::size(kWidths); ++i)
+        (this->*kWidths[i].second)(scaled[i]);
+    return changed;
 }
 
 TqvSelectListOptionValues TqvSelectListOptions::ModelValues() const {

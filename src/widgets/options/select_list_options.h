@@ -78,6 +78,9 @@ public:
     void SetConditionsColumnWidth(int AValue) {
         qvSetAndNotify(*this, fConditionsColumnWidth, AValue);
     }
+    // The ten widths above times AMultiplier divided by ADivisor (rounded), in one change;
+    // false when none of them changed.
+    bool ScaleColumnWidths(int AMultiplier, int ADivisor);
 
     // The sort-type pick list offers the NULLS FIRST / NULLS LAST variants.
     bool ShowNullOrderingInSortTypeColumn() const { return fShowNullOrderingInSortTypeColumn; }
