@@ -30,6 +30,10 @@ class TqvUpdatablePersistent;
 // widget TqvQueryBuilder carries the published properties and operations on top of it,
 // makes it first and frees it after its controls. Only the component's sources include
 // this header.
+// Which fonts a change of scale resizes: none, those sized in pixels (a change of screen
+// resolution, since Qt sizes point fonts for the screen itself), or all of them.
+enum class TqvFontScaling { Keep, Pixels, All };
+
 class TqvQueryBuilderCore final : public IqvQueryBuilderSite {
 public:
     explicit TqvQueryBuilderCore(TqvQueryBuilder& AComponent);
@@ -74,9 +78,11 @@ public:
 
     // ---- scaling, parent font and language (query_builder_scaling.cpp) ----
 
-    // TableFont, GridFont and TreeFont scaled (when AScaleFonts) and the select-list
-    // column widths, in one settings pass; the arguments are checked by the caller.
-    void ScaleLook(int AMultiplier, int ADivisor, bool AScaleFonts);
+    // The select-list column widths scaled, and TableFont, GridFont and TreeFont as AFonts
+    // says, in one settings pass; the arguments are checked by the caller.
+    void ScaleLook(int AMultiplier, int ADivisor, TqvFontScaling AFonts);
+    // The component's own font scaled as AFonts says; nothing while it follows its parent.
+    void ScaleOwnFont(int AMultiplier, int ADivisor, TqvFontScaling AFonts);
     // TableFont, GridFont and TreeFont become AFont, in one settings pass.
     void CopyFontToLook(const QFont& AFont);
     // Scales the component from the resolution its sizes were scaled for to the

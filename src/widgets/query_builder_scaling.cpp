@@ -21,15 +21,17 @@ namespace {
 // The smallest size a scaled font keeps, in its own unit.
 constexpr int kMinScaledFontSize = 1;
 
-// AFont with its size (pixels or points, whichever it is given in) scaled.
-QFont ScaledFont(const QFont& AFont, int AMultiplier, int ADivisor) {
+// AFont with its size scaled, in the unit it is given in, when AScaling takes that unit.
+QFont ScaledFont(const QFont& AFont, int AMultiplier, int ADivisor, TqvFontScaling AScaling) {
     QFont font(AFont);
-    if (font.pixelSize() > 0)
-        font.setPixelSize(
-            qMax(kMinScaledFontSize, qvMulDiv(font.pixelSize(), AMultiplier, ADivisor)));
-    else
+    if (font.pixelSize() > 0) {
+        if (AScaling != TqvFontScaling::Keep)
+            font.setPixelSize(
+                qMax(kMinScaledFontSize, qvMulDiv(font.pixelSize(), AMultiplier, ADivisor)));
+    } else if (AScaling == TqvFontScaling::All) {
         font.setPointSize(
             qMax(kMinScaledFontSize, qvMulDiv(font.pointSize(), AMultiplier, ADivisor)));
+    }
     return font;
 }
 
@@ -61,10 +63,9 @@ void TqvQueryBuilder::ChangeScale(int AMultiplier, int ADivisor) {
             QStringLiteral("Invalid scaling factor: %1 / %2").arg(AMultiplier).arg(ADivisor));
     if (AMultiplier == ADivisor)
         return;
-    const bool ownFont = !ParentFont();
-    fCore->ScaleLook(AMultiplier, ADivisor, ownFont);
-    if (ownFont)
-        setFont(ScaledFont(font(), AMultiplier, ADivisor));
+    const TqvFontScaling fonts = ParentFont() ? TqvFontScaling::Keep : TqvFontScaling::All;
+    fCore->ScaleLook(AMultiplier, ADivisor, fonts);
+    fCore->ScaleOwnFont(AMultiplier, ADivisor, fonts);
 }
 
 void TqvQueryBuilder::changeEvent(QEvent* AEvent) {
@@ -75,18 +76,25 @@ void TqvQueryBuilder::changeEvent(QEvent* AEvent) {
 
 // ---- the implementation ----
 
-void TqvQueryBuilderCore::ScaleLook(int AMultiplier, int ADivisor, bool AScaleFonts) {
-    if (AScaleFonts) {
-        QFont& table = fLook.DatasourceBoxes.TableFont;
-        QFont& grid = fLook.Grid.GridFont;
-        QFont& tree = fLook.SidePanels.TreeFont;
-        table = ScaledFont(table, AMultiplier, ADivisor);
-        grid = ScaledFont(grid, AMultiplier, ADivisor);
-        tree = ScaledFont(tree, AMultiplier, ADivisor);
+void TqvQueryBuilderCore::ScaleLook(int AMultiplier, int ADivisor, TqvFontScaling AFonts) {
+    bool fontsChanged = false;
+    for (QFont* font :
+         {&fLook.DatasourceBoxes.TableFont, &fLook.Grid.GridFont, &fLook.SidePanels.TreeFont}) {
+        const QFont scaled = ScaledFont(*font, AMultiplier, ADivisor, AFonts);
+        fontsChanged = fontsChanged || scaled != *font;
+        *font = scaled;
     }
     // A change of the widths re-applies the settings, the new fonts with them.
-    if (!fSelectListOptions->ScaleColumnWidths(AMultiplier, ADivisor) && AScaleFonts)
+    if (!fSelectListOptions->ScaleColumnWidths(AMultiplier, ADivisor) && fontsChanged)
         UpdateSidePanels();
+}
+
+void TqvQueryBuilderCore::ScaleOwnFont(int AMultiplier, int ADivisor, TqvFontScaling AFonts) {
+    if (fComponent.ParentFont())
+        return;
+    const QFont scaled = ScaledFont(fComponent.font(), AMultiplier, ADivisor, AFonts);
+    if (scaled != fComponent.font())
+        fComponent.setFont(scaled);
 }
 
 void TqvQueryBuilderCore::CopyFontToLook(const QFont& AFont) {
@@ -105,7 +113,12 @@ void TqvQueryBuilderCore::FollowScreenDpi() {
     const int pixelsPerInch = qvScreenPixelsPerInch();
     if (pixelsPerInch == fScaledPixelsPerInch)
         return;
-    fComponent.ChangeScale(pixelsPerInch, fScaledPixelsPerInch);
+    // Qt draws point sizes for the screen they are shown on; only what is counted in
+    // pixels follows the resolution here: the column widths and pixel-sized fonts.
+    const TqvFontScaling fonts =
+        fComponent.ParentFont() ? TqvFontScaling::Keep : TqvFontScaling::Pixels;
+    ScaleLook(pixelsPerInch, fScaledPixelsPerInch, fonts);
+    ScaleOwnFont(pixelsPerInch, fScaledPixelsPerInch, fonts);
     fScaledPixelsPerInch = pixelsPerInch;
 }
 

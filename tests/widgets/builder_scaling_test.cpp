@@ -172,27 +172,30 @@ TEST_F(BuilderScalingTest, ChangeScaleScalesTheOwnFontAndRefusesBadFactors) {
     }
 }
 
-// Shown at another resolution than the one it was made at, the component scales its
-// sizes once to the new one; the controls show the scaled fonts.
-TEST_F(BuilderScalingTest, ShowingAtAnotherResolutionScalesOnce) {
+// Shown at another resolution than the one it was made at, the component scales what it
+// counts in pixels once to the new one: the column widths and pixel-sized fonts. Qt
+// already sizes point fonts for the screen, so scaling them too would count twice.
+TEST_F(BuilderScalingTest, ShowingAtAnotherResolutionScalesPixelSizesOnce) {
     TScreenDpiScope dpi(96);
     TqvQueryBuilder& builder = *new TqvQueryBuilder(&Host());
     builder.setGeometry(0, 0, 760, 420);
     builder.SetParentFont(false);
-    builder.SetTreeFont(PointFont(8));
+    builder.SetTreeFont(PixelFont(10));
+    builder.SetGridFont(PointFont(8));
     ASSERT_EQ(builder.GetSelectListOptions()->SelectColumnWidth(), 40);
     qvSetScreenPixelsPerInch(144);
     Show();
     EXPECT_EQ(builder.GetSelectListOptions()->SelectColumnWidth(), 60);
     EXPECT_EQ(builder.GetSelectListOptions()->SortOrderColumnWidth(), 83) << "55 * 1.5";
-    EXPECT_EQ(builder.TreeFont().pointSize(), 12);
+    EXPECT_EQ(builder.TreeFont().pixelSize(), 15);
+    EXPECT_EQ(builder.GridFont().pointSize(), 8) << "Qt scales point sizes itself";
     ASSERT_NE(builder.StructureTree(), nullptr);
-    EXPECT_EQ(builder.StructureTree()->font().pointSize(), 12);
+    EXPECT_EQ(builder.StructureTree()->font().pixelSize(), 15);
 
     Host().hide();
     Show();
     EXPECT_EQ(builder.GetSelectListOptions()->SelectColumnWidth(), 60) << "scaled once only";
-    EXPECT_EQ(builder.TreeFont().pointSize(), 12);
+    EXPECT_EQ(builder.TreeFont().pixelSize(), 15);
 }
 
 // While the component follows its parent's font, a font given to the parent reaches the
