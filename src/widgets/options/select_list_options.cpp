@@ -4,6 +4,8 @@
 
 #include <QScopeGuard>
 
+#include <array>
+
 #include <iterator>
 #include <utility>
 
@@ -74,17 +76,22 @@ bool TqvSelectListOptions::ScaleColumnWidths(int AMultiplier, int ADivisor) {
          &TqvSelectListOptions::SetConditionsColumnWidth},
     };
     // Every width is computed before the first one changes, so a bad divisor changes none.
-    int scaled[std::size(kWidths)];
+    // Each entry is copied before its member is called: GCC's bounds check misreads the
+    // index of a member call made straight on an array entry.
+    std::array<int, std::size(kWidths)> scaled{};
     bool changed = false;
-    for (std::size_t i = 0; i < std::size(kWidths); ++i) {
-        const int width = (this->*kWidths[i].first)();
+    for (std::size_t i = 0; i < scaled.size(); ++i) {
+        const TGetter getter = kWidths[i].first;
+        const int width = (this->*getter)();
         scaled[i] = qvMulDiv(width, AMultiplier, ADivisor);
         changed = changed || scaled[i] != width;
     }
     BeginUpdate();
     const auto endUpdate = qScopeGuard([this] { EndUpdate(); });
-    for (std::size_t i = 0; i < std::size(kWidths); ++i)
-        (this->*kWidths[i].second)(scaled[i]);
+    for (std::size_t i = 0; i < scaled.size(); ++i) {
+        const TSetter setter = kWidths[i].second;
+        (this->*setter)(scaled[i]);
+    }
     return changed;
 }
 
