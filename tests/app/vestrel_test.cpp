@@ -8,11 +8,14 @@
 #include "core/sql/provider/syntax_providers_list.h"
 #include "model/datasource.h"
 #include "model/link.h"
+#include "model/select_list.h"
 #include "model/union_sub_query.h"
 #include "platform/ado/ado_connection.h"
 #include "platform/runtime/component_stream.h"
 #include "vestrel/main_form.h"
 #include "vestrel/server_connections.h"
+#include "widgets/grid/select_list_grid.h"
+#include "widgets/grid/select_list_inplace_edit.h"
 #include "widgets/query_builder.h"
 #include "widgets/support/screenshots.h"
 #include "widgets/support/scripted_dialog_service.h"
@@ -20,6 +23,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -92,6 +96,17 @@ protected:
         QTest::keyClicks(ABox, AText);
     }
     void ClickLoad() { QTest::mouseClick(fWindow->LoadButton(), Qt::LeftButton); }
+
+    TqvQueryBuilderSelectListControl* SelectListGrid() {
+        TqvSelectList* list =
+            fWindow->QueryBuilder()->GetUnionSubQueriesList().first()->SelectList();
+        return qobject_cast<TqvQueryBuilderSelectListControl*>(list->SelectListControl());
+    }
+    // Where typed keys go: the grid's in-place editor while it is open, else the grid.
+    static QWidget* GridKeyTarget(TqvQueryBuilderSelectListControl* AGrid) {
+        auto* editor = qobject_cast<TqvQueryBuilderSelectListInplaceEdit*>(AGrid->InplaceEditor());
+        return editor != nullptr ? static_cast<QWidget*>(editor->LineEdit()) : AGrid;
+    }
     // Serves events until the background load has been taken over; answers how many
     // timer ticks the window served meanwhile.
     int WaitForLoad() {
@@ -187,6 +202,20 @@ TEST_F(VestrelTest, ConnectsLoadsTheSampleAndPassesSqlBothWays) {
                 shown.contains(QStringLiteral("join"), Qt::CaseInsensitive))
         << shown.toStdString();
     Screenshot(QStringLiteral("4_sql_entered"));
+
+    // An alias typed into the grid reaches the text box.
+    TqvQueryBuilderSelectListControl* grid = SelectListGrid();
+    ASSERT_NE(grid, nullptr);
+    const QRect aliasCell = grid->CellRect(grid->ColumnNum(slcAlias), 1);
+    ASSERT_FALSE(aliasCell.isEmpty());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, aliasCell.center());
+    for (const char character : {'n', 'r'})
+        QTest::keyClick(GridKeyTarget(grid), character);
+    QTest::keyClick(GridKeyTarget(grid), Qt::Key_Return);
+    const QString edited = fWindow->SqlText()->toPlainText().simplified();
+    EXPECT_TRUE(edited.contains(QStringLiteral("o.order_id As nr"), Qt::CaseInsensitive))
+        << edited.toStdString();
+    Screenshot(QStringLiteral("5_grid_edited"));
 }
 
 // Strings that do not connect show a clear error and leave the builder, its schema and its
@@ -224,7 +253,7 @@ TEST_F(VestrelTest, ABadConnectionStringShowsAnErrorAndLeavesTheBuilder) {
         EXPECT_EQ(builder->GetSyntaxProvider(), dialect);
         std::cout << "error shown: " << message.toStdString() << "\n";
     }
-    Screenshot(QStringLiteral("5_bad_connection_string"));
+    Screenshot(QStringLiteral("6_bad_connection_string"));
 }
 
 // "Edit..." closes the connection and offers the string for editing: cancelling keeps the
