@@ -54,5 +54,5 @@ function(quorvane_grammar target grammar)
     COMMENT "Compiling grammar ${grammar}"
     VERBATIM)
   target_sources(${target} PRIVATE ${header} ${sources})
-  target_include_directories(${target} PUBLIC ${root})
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
 endfunction()
