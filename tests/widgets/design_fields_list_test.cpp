@@ -7,6 +7,7 @@
 #include "model/select_item.h"
 #include "model/select_list.h"
 #include "widgets/design/field_type_text.h"
+#include "widgets/grid/select_list_grid.h"
 #include "widgets/options/design_pane_options.h"
 #include "widgets/options/fields_list_options.h"
 
@@ -209,4 +210,35 @@ TEST(DesignFieldsListTest, DraggingAFieldOntoAnotherBoxMakesALink) {
     scene.Builder().GetLinkOptions()->SetLinkManipulations(lmDeny);
     source->setCurrentRow(TDesignScene::Row(customers, QStringLiteral("city")));
     EXPECT_FALSE(target->CanLinkFrom(source, onField));
+}
+
+// A field dragged from a box onto the select-list grid goes in as an output column before
+// the row under the pointer, or before the trailing empty row from the header.
+TEST(DesignFieldsListTest, AFieldDroppedOnTheGridIsInsertedBeforeTheRowUnderThePointer) {
+    TDesignScene scene(QStringLiteral("select o.order_no, o.total from orders o"));
+    scene.Builder().SetColumnsPaneVisible(true);
+    TqvQueryBuilderDataSourceControl* box = scene.Box(QStringLiteral("o"));
+    ASSERT_NE(box, nullptr);
+    auto* grid = qobject_cast<TqvQueryBuilderSelectListControl*>(
+        scene.Part()->SelectList()->SelectListControl());
+    ASSERT_NE(grid, nullptr);
+    TqvQueryBuilderDatasourceFieldsList* source = box->FieldsList();
+    const auto dropOnRow = [&](const QString& AField, int ARow) {
+        source->setCurrentRow(TDesignScene::Row(box, AField));
+        TqvFieldDragData data(source);
+        const QRect cell = grid->CellRect(grid->FixedCols(), ARow);
+        ASSERT_FALSE(cell.isEmpty()) << ARow;
+        const QPoint point = cell.center();
+        QDragEnterEvent enter(point, Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(point, Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &drop);
+    };
+
+    dropOnRow(QStringLiteral("note"), 2);
+    EXPECT_EQ(scene.Sql(), QStringLiteral("Select o.order_no, o.note, o.total From orders o"));
+    dropOnRow(QStringLiteral("customer_no"), 0);
+    EXPECT_EQ(scene.Sql(),
+              QStringLiteral("Select o.order_no, o.note, o.total, o.customer_no From orders o"));
 }

@@ -40,6 +40,8 @@ public:
     explicit TqvQueryBuilderDatasourceFieldsList(TqvQueryBuilderDataSourceControl* ABox);
 
     TqvQueryBuilderDataSourceControl* DataSourceControl() const { return fDataSource; }
+    // The datasource the box shows; null while the box has none.
+    TqvDatasource* Datasource() const;
     // The field of a row; null for the all-columns row and outside the list.
     TqvMetadataField* FieldAt(int ARow) const;
     // The field of the current row; null without one or on the all-columns row.
@@ -70,7 +72,6 @@ protected:
     void dropEvent(QDropEvent* AEvent) override;
 
 private:
-    TqvDatasource* Datasource() const;
     TqvFieldsListOptions* Options() const;
     void HandleClickCheck(int ARow);
     void AddFieldRow(int ARow);

@@ -11,6 +11,7 @@
 #include <memory>
 
 class IqvQueryBuilderSite;
+class TqvQueryBuilderDatasourceFieldsList;
 class TqvSelectItem;
 class TqvSelectList;
 class TqvSelectListOptions;
@@ -154,6 +155,10 @@ private:
     void ToggleHeaderGrouping();
     bool HandleRowCommand(QKeyEvent* AEvent);
     bool AcceptsTextDrop(const QDropEvent* AEvent) const;
+    // The field list of a box of this grid's union part that the drag comes from, if any.
+    TqvQueryBuilderDatasourceFieldsList* DraggedFieldsList(const QDropEvent* AEvent) const;
+    bool AcceptsDrop(const QDropEvent* AEvent) const;
+    void DropField(TqvQueryBuilderDatasourceFieldsList* AList, const QPoint& APoint);
     QList<TqvSelectItem*> SelectedDataItems() const;
     void MoveSelectedItems(bool AUp);
     void DeleteSelectedItems();

@@ -1,11 +1,14 @@
 // The select-list grid and its user: row selection, check boxes, the Alt row commands,
 // typed characters and rows moved by their indicator.
 
+#include "core/metadata/metadata_field.h"
 #include "core/sql/ast/ast_messages.h"
+#include "model/datasource.h"
 #include "model/select_item.h"
 #include "model/select_list.h"
 #include "platform/runtime/exceptions.h"
 #include "widgets/base/check_box_glyph.h"
+#include "widgets/design/fields_list.h"
 #include "widgets/dialogs/dialog_service.h"
 #include "widgets/grid/select_list_grid.h"
 #include "widgets/grid/select_list_inplace_edit.h"
@@ -284,27 +287,69 @@ bool TqvQueryBuilderSelectListControl::AcceptsTextDrop(const QDropEvent* AEvent)
            AEvent->mimeData()->hasText();
 }
 
+TqvQueryBuilderDatasourceFieldsList*
+TqvQueryBuilderSelectListControl::DraggedFieldsList(const QDropEvent* AEvent) const {
+    auto* data = qobject_cast<const TqvFieldDragData*>(AEvent->mimeData());
+    TqvQueryBuilderDatasourceFieldsList* list = data != nullptr ? data->Source() : nullptr;
+    TqvDatasource* datasource = list != nullptr ? list->Datasource() : nullptr;
+    // A field of another union part's box has no place in this part's select list.
+    if (datasource == nullptr || datasource->ParentUnionSubQuery() != fSelectList->UnionSubQuery())
+        return nullptr;
+    return list;
+}
+
+bool TqvQueryBuilderSelectListControl::AcceptsDrop(const QDropEvent* AEvent) const {
+    if (qobject_cast<const TqvFieldDragData*>(AEvent->mimeData()) != nullptr)
+        return DraggedFieldsList(AEvent) != nullptr;
+    return AcceptsTextDrop(AEvent);
+}
+
 void TqvQueryBuilderSelectListControl::dragEnterEvent(QDragEnterEvent* AEvent) {
-    if (AcceptsTextDrop(AEvent))
+    if (AcceptsDrop(AEvent))
         AEvent->acceptProposedAction();
     else
         AEvent->ignore();
 }
 
 void TqvQueryBuilderSelectListControl::dragMoveEvent(QDragMoveEvent* AEvent) {
-    if (AcceptsTextDrop(AEvent))
+    if (AcceptsDrop(AEvent))
         AEvent->acceptProposedAction();
     else
         AEvent->ignore();
 }
 
 void TqvQueryBuilderSelectListControl::dropEvent(QDropEvent* AEvent) {
-    if (!AcceptsTextDrop(AEvent)) {
+    if (!AcceptsDrop(AEvent)) {
         AEvent->ignore();
         return;
     }
     AEvent->acceptProposedAction();
-    fSelectList->AddExpression(AEvent->mimeData()->text());
+    if (TqvQueryBuilderDatasourceFieldsList* list = DraggedFieldsList(AEvent))
+        DropField(list, AEvent->position().toPoint());
+    else
+        fSelectList->AddExpression(AEvent->mimeData()->text());
+}
+
+// The list's current field goes before the row under the pointer, or before the trailing
+// empty row when the pointer is on the header or below the rows.
+void TqvQueryBuilderSelectListControl::DropField(TqvQueryBuilderDatasourceFieldsList* AList,
+                                                 const QPoint& APoint) {
+    TqvDatasource* datasource = AList->Datasource();
+    TqvMetadataField* field =
+        AList->currentRow() >= 0 ? AList->FieldAt(AList->currentRow()) : nullptr;
+    const int row = MouseCoord(APoint).y();
+    const int count = fSelectList->Count();
+    int index = count - 1;
+    if (count == 0 || row == FixedRows())
+        index = 0;
+    else if (row > FixedRows() && row - FixedRows() < count)
+        index = row - FixedRows();
+    if (!fSite.DoDatasourceFieldAdding(datasource, field))
+        return;
+    TqvSelectItem* item =
+        fSelectList->InsertField(std::max(index, 0), datasource, field ? field->Name() : nullptr);
+    item->SetSelectUI(true);
+    fSite.DoDatasourceFieldAdded(datasource, field, item);
 }
 
 int TqvQueryBuilderSelectListControl::AutoFitWidth(int ACol) {
