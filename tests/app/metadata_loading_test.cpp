@@ -18,7 +18,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QProcess>
+#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -32,28 +32,29 @@ namespace {
 constexpr int kLoadTimeoutMs = 60000;
 constexpr int kWideTables = 2000;
 
-// A database of ATables tables, each with a foreign key to the one before, made with the
-// sqlite3 tool in a folder that lives as long as the program.
+// A database of ATables tables, each with a foreign key to the one before, in a folder
+// that lives as long as the program. It is written through ODBC in this process: a
+// child process (as the sqlite3 tool would be) makes ThreadSanitizer lose track of the
+// main thread's locks from then on, and every later wait would be reported as a race.
 QString WideDatabaseConnectionString(int ATables) {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("wide%1.db").arg(ATables));
+    const QString connectionString = QStringLiteral("Driver=SQLite3;Database=") + path;
     if (!QFile::exists(path)) {
-        QString script = QStringLiteral("BEGIN;\n");
+        TqvADOConnection connection;
+        connection.SetConnectionString(connectionString);
+        connection.Open();
+        ExecuteSql(connection, QStringLiteral("BEGIN"));
         for (int i = 0; i < ATables; ++i)
-            script +=
+            ExecuteSql(
+                connection,
                 QStringLiteral("CREATE TABLE t%1 (id INTEGER PRIMARY KEY, name TEXT, "
-                               "amount REAL, prev_id INTEGER%2);\n")
+                               "amount REAL, prev_id INTEGER%2)")
                     .arg(i)
-                    .arg(i == 0 ? QString() : QStringLiteral(" REFERENCES t%1(id)").arg(i - 1));
-        script += QStringLiteral("COMMIT;\n");
-        QProcess sqlite;
-        sqlite.start(QStringLiteral("sqlite3"), {path});
-        sqlite.write(script.toUtf8());
-        sqlite.closeWriteChannel();
-        EXPECT_TRUE(sqlite.waitForFinished(kLoadTimeoutMs));
-        EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+                    .arg(i == 0 ? QString() : QStringLiteral(" REFERENCES t%1(id)").arg(i - 1)));
+        ExecuteSql(connection, QStringLiteral("COMMIT"));
     }
-    return QStringLiteral("Driver=SQLite3;Database=") + path;
+    return connectionString;
 }
 
 // A builder on the universal dialect speaking SQLite, the ADO provider and a connection.

@@ -23,6 +23,13 @@ QString FixturePath(const QString& name) {
     return QStringLiteral(QV_FIXTURES_DIR) + '/' + name;
 }
 
+void ExecuteSql(TqvADOConnection& connection, const QString& sql) {
+    TqvADOQuery query(&connection);
+    query.SetParamCheck(false);
+    query.SetSQL(sql);
+    query.ExecSQL();
+}
+
 namespace {
 
 QString ReadText(const QString& path) {
@@ -30,13 +37,6 @@ QString ReadText(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + path.toStdString());
     return QString::fromUtf8(file.readAll());
-}
-
-void Execute(TqvADOConnection& connection, const QString& sql) {
-    TqvADOQuery query(&connection);
-    query.SetParamCheck(false);
-    query.SetSQL(sql);
-    query.ExecSQL();
 }
 
 // Runs the statements of a script whose statements end with ";" at a line end.
@@ -49,7 +49,7 @@ void RunScript(TqvADOConnection& connection, const QString& path) {
                 lines.append(line);
         const QString text = lines.join('\n').trimmed();
         if (!text.isEmpty())
-            Execute(connection, text);
+            ExecuteSql(connection, text);
     }
 }
 
@@ -61,7 +61,7 @@ QString BuildSQLiteShop() {
         connection.SetConnectionString(QStringLiteral("Driver=SQLite3;Database=") + path);
         connection.Open();
         RunScript(connection, FixturePath(QStringLiteral("shop/schema.sql")));
-        Execute(connection, ReadText(FixturePath(QStringLiteral("shop/trigger_sqlite.sql"))));
+        ExecuteSql(connection, ReadText(FixturePath(QStringLiteral("shop/trigger_sqlite.sql"))));
     }
     return QStringLiteral("Driver=SQLite3;Database=") + path;
 }

@@ -23,6 +23,9 @@ std::unique_ptr<TqvADOConnection> OpenShop(TqvTestServer server);
 // The fixture file Name (below tests/fixtures).
 QString FixturePath(const QString& name);
 
+// Runs one statement that returns no rows on Connection.
+void ExecuteSql(TqvADOConnection& connection, const QString& sql);
+
 // Tests that run against every server in turn.
 class ShopDatabaseTest : public testing::TestWithParam<TqvTestServer> {
 protected:
