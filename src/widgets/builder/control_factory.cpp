@@ -9,6 +9,7 @@
 #include "widgets/design/design_pane_factory.h"
 #include "widgets/grid/select_list_grid.h"
 #include "widgets/links/link_control.h"
+#include "widgets/unions/union_nav_bar.h"
 
 QObject* qvCreateModelControl(IqvQueryBuilderSite& AQueryBuilder,
                               TqvQueryBuilderPageControl* APages, TqvControlKind AKind,
@@ -25,13 +26,11 @@ QObject* qvCreateModelControl(IqvQueryBuilderSite& AQueryBuilder,
         return qvCreateSelectListGrid(AQueryBuilder, dynamic_cast<TqvSelectList*>(AOwner));
     case ckLinkLine:
         return qvCreateLinkControl(AOwner);
-    // The union navigation bar with its buttons, operators and brackets comes with its
-    // own controls; the model does without.
     case ckUnionButton:
     case ckUnionOperator:
     case ckLeftBracket:
     case ckRightBracket:
-        return nullptr;
+        return qvCreateUnionBarControl(AKind, AOwner);
     }
     return nullptr;
 }
