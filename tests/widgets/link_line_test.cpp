@@ -7,6 +7,7 @@
 #include "widgets/links/link_control.h"
 #include "widgets/links/link_geometry.h"
 #include "widgets/links/link_painter.h"
+#include "widgets/links/link_painters.h"
 #include "widgets/options/design_pane_options.h"
 
 #include <QAction>
@@ -56,6 +57,32 @@ void PlaceBoxesApart(TDesignScene& AScene) {
 
 const QString kJoinSql = QStringLiteral(
     "select * from customers c inner join orders o on o.customer_no = c.customer_no");
+
+// The universal dialect with fewer join kinds: without FULL joins, or with Oracle's
+// outer-join marks.
+class TNoFullJoinDialect : public TqvUniversalSyntaxProvider {
+public:
+    bool IsSupportFullANSIJoin() const override { return false; }
+};
+
+class TOracleJoinsDialect : public TqvUniversalSyntaxProvider {
+public:
+    bool IsSupportOracleJoins() const override { return true; }
+};
+
+// A point in the middle of the line's left stub, in pane viewport coordinates.
+QPoint StubPoint(TqvQueryBuilderLinkControl* ALine) {
+    return (ALine->Line()[0] + ALine->Line()[1]) / 2 + ALine->pos();
+}
+
+// Records the objects whose properties dialog was asked for and refuses to show it.
+struct TPropertiesDialogSpy {
+    QList<TqvQueryBuilderControlOwner*> Asked;
+    void Before(TqvQueryBuilder*, TqvQueryBuilderControlOwner* AOwner, bool& AAllow) {
+        Asked << AOwner;
+        AAllow = false;
+    }
+};
 
 } // namespace
 
@@ -177,7 +204,7 @@ TEST(LinkLineTest, PaneHandsPressesNearTheLineToIt) {
     PlaceBoxesApart(scene);
     TqvQueryBuilderLinkControl* line = LineOf(OnlyLink(scene));
     ASSERT_NE(line, nullptr);
-    const QPoint stub = (line->Line()[0] + line->Line()[1]) / 2 + line->pos();
+    const QPoint stub = StubPoint(line);
     QWidget* viewport = scene.Pane()->viewport();
 
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, stub - QPoint(0, 7));
@@ -237,8 +264,7 @@ TEST(LinkLineTest, DeleteKeyRemovesTheLink) {
     PlaceBoxesApart(scene);
     TqvQueryBuilderLinkControl* line = LineOf(OnlyLink(scene));
     ASSERT_NE(line, nullptr);
-    const QPoint stub = (line->Line()[0] + line->Line()[1]) / 2 + line->pos();
-    QTest::mouseClick(scene.Pane()->viewport(), Qt::LeftButton, Qt::NoModifier, stub);
+    QTest::mouseClick(scene.Pane()->viewport(), Qt::LeftButton, Qt::NoModifier, StubPoint(line));
     ASSERT_TRUE(line->hasFocus());
 
     QTest::keyClick(line, Qt::Key_Delete, Qt::ControlModifier);
@@ -315,4 +341,102 @@ TEST(LinkLineTest, JoinsInEachPainterStyle) {
     }
     for (TqvLink* link : scene.Part()->GetChildrenRecursive<TqvLink>(false))
         ASSERT_NE(LineOf(link), nullptr);
+}
+
+// A right click on the line shows the link's menu in the component's popup menu; one
+// beside it the pane's.
+TEST(LinkLineTest, RightClickOnTheLineShowsItsMenu) {
+    TDesignScene scene(kJoinSql);
+    PlaceBoxesApart(scene);
+    TqvQueryBuilderLinkControl* line = LineOf(OnlyLink(scene));
+    ASSERT_NE(line, nullptr);
+    QWidget* viewport = scene.Pane()->viewport();
+    const auto rightClick = [&](const QPoint& APoint) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, APoint, viewport->mapToGlobal(APoint));
+        QApplication::sendEvent(viewport, &event);
+        auto* menu = qobject_cast<QMenu*>(scene.Builder().Site()->PopupMenu());
+        if (!menu || !menu->isVisible())
+            return QStringList();
+        const QStringList texts = MenuTexts(menu);
+        if (menu)
+            menu->hide();
+        return texts;
+    };
+    EXPECT_TRUE(rightClick(StubPoint(line)).contains(QStringLiteral("Remove")));
+    EXPECT_FALSE(rightClick(StubPoint(line) - QPoint(0, 7)).contains(QStringLiteral("Remove")));
+}
+
+// A double click on the line asks for the link's properties, beside it for the union
+// part's; links that may not be changed ask for nothing.
+TEST(LinkLineTest, DoubleClickOpensTheLinkProperties) {
+    TDesignScene scene(kJoinSql);
+    PlaceBoxesApart(scene);
+    TqvLink* link = OnlyLink(scene);
+    TqvQueryBuilderLinkControl* line = LineOf(link);
+    ASSERT_NE(line, nullptr);
+    TPropertiesDialogSpy spy;
+    scene.Builder().OnBeforePropertiesDialog =
+        TqvBeforePropertiesDialogEvent(&spy, &TPropertiesDialogSpy::Before);
+    QWidget* viewport = scene.Pane()->viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, StubPoint(line));
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, StubPoint(line) - QPoint(0, 7));
+    ASSERT_EQ(spy.Asked.size(), 2);
+    EXPECT_EQ(spy.Asked[0], link);
+    EXPECT_EQ(spy.Asked[1], scene.Part());
+    EXPECT_NE(OnlyLink(scene), nullptr) << "a link that keeps its condition stays";
+
+    scene.Builder().GetLinkOptions()->SetLinkManipulations(lmDeny);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, StubPoint(line));
+    EXPECT_EQ(spy.Asked.size(), 2);
+    scene.Builder().OnBeforePropertiesDialog = TqvBeforePropertiesDialogEvent();
+}
+
+// Without FULL joins, turning one side outer turns the other inner first: the join is
+// LEFT or RIGHT, never FULL.
+TEST(LinkLineTest, WithoutFullJoinsOnlyOneSideIsOuter) {
+    TNoFullJoinDialect dialect;
+    TDesignScene scene(kJoinSql);
+    scene.Builder().SetSyntaxProvider(&dialect);
+    TqvLink* link = OnlyLink(scene);
+    TqvQueryBuilderLinkControl* line = LineOf(link);
+    ASSERT_NE(line, nullptr);
+    line->ToggleRightOuter();
+    line->ToggleLeftOuter();
+    EXPECT_EQ(link->LeftType(), ltOuter);
+    EXPECT_EQ(link->RightType(), ltInner);
+    EXPECT_FALSE(scene.Sql().contains(QStringLiteral("Full"))) << scene.Sql().toStdString();
+    line->ToggleLeftOuter();
+    EXPECT_EQ(link->LeftType(), ltInner);
+    EXPECT_TRUE(scene.Sql().contains(QStringLiteral("Inner Join"))) << scene.Sql().toStdString();
+}
+
+// A join written in WHERE offers the outer-join toggles only under a dialect with
+// Oracle-style or Transact-SQL outer joins.
+TEST(LinkLineTest, WhereJoinTogglesNeedOldStyleOuterJoins) {
+    TOracleJoinsDialect oracleJoins;
+    TDesignScene scene(
+        QStringLiteral("select * from customers c, orders o where o.customer_no = c.customer_no"));
+    TqvLink* link = OnlyLink(scene);
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(link->Place(), lpWhere);
+    TqvQueryBuilderLinkControl* line = LineOf(link);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(MenuTexts(line->BuildPopupMenu()),
+              QStringList({QStringLiteral("Remove"), QStringLiteral("-"),
+                           QStringLiteral("Properties...")}));
+    scene.Builder().SetSyntaxProvider(&oracleJoins);
+    EXPECT_EQ(MenuTexts(line->BuildPopupMenu()).size(), 6);
+}
+
+// Changing the colour of the component's painter repaints the lines in it.
+TEST(LinkLineTest, PainterColourReachesTheLines) {
+    TDesignScene scene(kJoinSql);
+    PlaceBoxesApart(scene);
+    TqvQueryBuilderLinkControl* line = LineOf(OnlyLink(scene));
+    ASSERT_NE(line, nullptr);
+    auto* painter = dynamic_cast<TqvQueryBuilderLinkPainterAccess*>(scene.Builder().LinkPainter());
+    ASSERT_NE(painter, nullptr);
+    painter->SetLinkColor(Qt::red);
+    const QPoint onStub = (line->Line()[0] + line->Line()[1]) / 2 + QPoint(4, 0);
+    EXPECT_EQ(line->grab().toImage().pixelColor(onStub), QColor(Qt::red));
 }

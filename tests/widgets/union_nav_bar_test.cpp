@@ -5,6 +5,8 @@
 
 #include "model/sub_query.h"
 #include "model/union_group.h"
+#include "support/screen_dpi_scope.h"
+#include "support/scripted_dialog_service.h"
 #include "widgets/builder/query_tab_sheet.h"
 #include "widgets/unions/union_bar_controls.h"
 #include "widgets/unions/union_nav_bar.h"
@@ -68,6 +70,12 @@ bool DragOnto(QWidget* ASource, QWidget* ATarget) {
     QApplication::processEvents();
     return true;
 }
+
+// The universal dialect without unions.
+class TNoUnionsDialect : public TqvUniversalSyntaxProvider {
+public:
+    bool IsSupportUnions() const override { return false; }
+};
 
 QString Compact(const QString& ASql) {
     return ASql.simplified();
@@ -175,32 +183,50 @@ TEST(UnionNavBarTest, DraggingAButtonBehindTheNext) {
 // Brackets and buttons dropped on each other regroup the parts.
 TEST(UnionNavBarTest, RegroupingByDrag) {
     enum TWhat { wButtonA, wButtonB, wButtonC, wLeftBracket, wRightBracket };
+    const QString groupFirst = QStringLiteral(
+        "(select c.customer_no from customers c except select o.order_no from orders o) "
+        "union select i.order_no from order_items i");
     const struct {
         const char* name;
+        const QString& query;
         TWhat source;
         TWhat target;
         bool accepted;
         const char* sql;
     } cases[] = {
         // The right bracket on the group's last part pushes that part out.
-        {"right bracket on C", wRightBracket, wButtonC, true,
+        {"right bracket on C", kBracketedUnion, wRightBracket, wButtonC, true,
          "Select c.customer_no From customers c union (Select o.order_no From orders o) except "
          "Select i.order_no From order_items i"},
         // The left bracket on a part before the group pulls it in.
-        {"left bracket on A", wLeftBracket, wButtonA, true,
+        {"left bracket on A", kBracketedUnion, wLeftBracket, wButtonA, true,
          "(Select c.customer_no From customers c Union Select o.order_no From orders o except "
          "Select i.order_no From order_items i)"},
         // A button dropped on the left bracket of a group it precedes joins it first.
-        {"A on left bracket", wButtonA, wLeftBracket, true,
+        {"A on left bracket", kBracketedUnion, wButtonA, wLeftBracket, true,
          "(Select c.customer_no From customers c Union Select o.order_no From orders o except "
          "Select i.order_no From order_items i)"},
         // The right bracket may not go before the left one.
-        {"right bracket on A", wRightBracket, wButtonA, false, nullptr},
+        {"right bracket on A", kBracketedUnion, wRightBracket, wButtonA, false, nullptr},
+        // The right bracket on a part after the group pulls that part in.
+        {"right bracket on C after", groupFirst, wRightBracket, wButtonC, true,
+         "(Select c.customer_no From customers c except Select o.order_no From orders o union "
+         "Select i.order_no From order_items i)"},
+        // A button dropped on the right bracket of a group it follows joins it last.
+        {"C on right bracket", groupFirst, wButtonC, wRightBracket, true,
+         "(Select c.customer_no From customers c except Select o.order_no From orders o union "
+         "Select i.order_no From order_items i)"},
+        // The left bracket moved behind the group's last part empties the group, which goes.
+        {"left bracket on B", groupFirst, wLeftBracket, wButtonB, true,
+         "Select c.customer_no From customers c except Select o.order_no From orders o union "
+         "Select i.order_no From order_items i"},
     };
     for (const auto& c : cases) {
-        TDesignScene scene(kBracketedUnion);
+        TDesignScene scene(c.query);
         TqvSubQuery* query = scene.Builder().Query();
-        auto* group = dynamic_cast<TqvUnionGroup*>(query->GetItems(1));
+        TqvUnionGroup* group = nullptr;
+        for (int i = 0; i < query->Count() && !group; ++i)
+            group = dynamic_cast<TqvUnionGroup*>(query->GetItems(i));
         ASSERT_NE(group, nullptr) << c.name;
         const QList<TqvUnionSubQuery*> parts = query->PlainUnionSubQueries();
         ASSERT_EQ(parts.size(), 3) << c.name;
@@ -242,4 +268,44 @@ TEST(UnionNavBarTest, EmptiedGroupGoes) {
                                                      QStringLiteral("Q"), QStringLiteral("+")}));
     EXPECT_EQ(Compact(scene.Sql()), QStringLiteral("Select c.customer_no From customers c Union "
                                                    "Select o.order_no From orders o"));
+}
+
+// Under a dialect without unions the add button is disabled; pressed after the dialect
+// was changed to such a one, it tells the user and adds nothing.
+TEST(UnionNavBarTest, AddButtonFollowsTheDialect) {
+    TNoUnionsDialect noUnions;
+    {
+        TDesignScene scene(QStringLiteral("select c.customer_no from customers c"), QSize(640, 400),
+                           &noUnions);
+        ASSERT_NE(BarOf(scene), nullptr);
+        EXPECT_FALSE(BarOf(scene)->AddUnionButton()->isEnabled());
+    }
+    TDesignScene scene(QStringLiteral("select c.customer_no from customers c"));
+    TqvUnionNavBar* bar = BarOf(scene);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->AddUnionButton()->isEnabled());
+    scene.Builder().SetSyntaxProvider(&noUnions);
+    TScriptedDialogService& dialogs = TScriptedDialogService::Instance();
+    dialogs.Reset();
+    QTest::mouseClick(bar->AddUnionButton(), Qt::LeftButton);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].Text, QStringLiteral("The server doesn't support unions."));
+    EXPECT_EQ(scene.Builder().Query()->Count(), 1);
+    dialogs.Reset();
+}
+
+// The union buttons' font shrinks above 96 dots per inch: 8 points at 120.
+TEST(UnionNavBarTest, ButtonFontFollowsTheScreen) {
+    const struct {
+        int dpi;
+        int pointSize;
+    } cases[] = {{96, 11}, {120, 8}, {144, 7}};
+    for (const auto& c : cases) {
+        TScreenDpiScope dpi(c.dpi);
+        TDesignScene scene(QStringLiteral("select c.customer_no from customers c"));
+        auto* button = ControlOf<TqvUnionButton>(
+            scene.Builder().Query()->PlainUnionSubQueries().at(0)->UnionButton());
+        ASSERT_NE(button, nullptr) << c.dpi;
+        EXPECT_EQ(button->font().pointSize(), c.pointSize) << c.dpi;
+    }
 }
