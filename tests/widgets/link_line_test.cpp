@@ -58,6 +58,17 @@ void PlaceBoxesApart(TDesignScene& AScene) {
 const QString kJoinSql = QStringLiteral(
     "select * from customers c inner join orders o on o.customer_no = c.customer_no");
 
+// The join of customers and orders with the boxes apart.
+class TJoinScene : public TDesignScene {
+public:
+    TJoinScene()
+        : TDesignScene(kJoinSql) {
+        PlaceBoxesApart(*this);
+    }
+    TqvLink* Link() { return OnlyLink(*this); }
+    TqvQueryBuilderLinkControl* Line() { return LineOf(Link()); }
+};
+
 // The universal dialect with fewer join kinds: without FULL joins, or with Oracle's
 // outer-join marks.
 class TNoFullJoinDialect : public TqvUniversalSyntaxProvider {
@@ -164,9 +175,8 @@ TEST(LinkLineTest, HitTestTolerance) {
 
 // The line of a join lies below the boxes and joins the middles of the two field rows.
 TEST(LinkLineTest, LineJoinsTheTwoFieldRows) {
-    TDesignScene scene(kJoinSql);
-    PlaceBoxesApart(scene);
-    TqvLink* link = OnlyLink(scene);
+    TJoinScene scene;
+    TqvLink* link = scene.Link();
     TqvQueryBuilderLinkControl* line = LineOf(link);
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -200,9 +210,8 @@ TEST(LinkLineTest, LineJoinsTheTwoFieldRows) {
 // A press 6 pixels from the line reaches it through the pane and focuses it; one 7
 // pixels away stays with the pane.
 TEST(LinkLineTest, PaneHandsPressesNearTheLineToIt) {
-    TDesignScene scene(kJoinSql);
-    PlaceBoxesApart(scene);
-    TqvQueryBuilderLinkControl* line = LineOf(OnlyLink(scene));
+    TJoinScene scene;
+    TqvQueryBuilderLinkControl* line = scene.Line();
     ASSERT_NE(line, nullptr);
     const QPoint stub = StubPoint(line);
     QWidget* viewport = scene.Pane()->viewport();
@@ -218,9 +227,8 @@ TEST(LinkLineTest, PaneHandsPressesNearTheLineToIt) {
 // The menu offers Remove, the two outer-join toggles and Properties; the toggles turn
 // the join into a left, then a full outer join, and back.
 TEST(LinkLineTest, MenuTogglesTheOuterSides) {
-    TDesignScene scene(kJoinSql);
-    PlaceBoxesApart(scene);
-    TqvLink* link = OnlyLink(scene);
+    TJoinScene scene;
+    TqvLink* link = scene.Link();
     TqvQueryBuilderLinkControl* line = LineOf(link);
     ASSERT_NE(line, nullptr);
     const QString leftCaption = link->LeftDatasource()->Caption();
@@ -260,9 +268,8 @@ TEST(LinkLineTest, MenuTogglesTheOuterSides) {
 // Delete alone removes the link unless the host refuses; with Control held it does
 // nothing, and the pane's boxes stay too.
 TEST(LinkLineTest, DeleteKeyRemovesTheLink) {
-    TDesignScene scene(kJoinSql);
-    PlaceBoxesApart(scene);
-    TqvQueryBuilderLinkControl* line = LineOf(OnlyLink(scene));
+    TJoinScene scene;
+    TqvQueryBuilderLinkControl* line = scene.Line();
     ASSERT_NE(line, nullptr);
     QTest::mouseClick(scene.Pane()->viewport(), Qt::LeftButton, Qt::NoModifier, StubPoint(line));
     ASSERT_TRUE(line->hasFocus());
@@ -346,9 +353,8 @@ TEST(LinkLineTest, JoinsInEachPainterStyle) {
 // A right click on the line shows the link's menu in the component's popup menu; one
 // beside it the pane's.
 TEST(LinkLineTest, RightClickOnTheLineShowsItsMenu) {
-    TDesignScene scene(kJoinSql);
-    PlaceBoxesApart(scene);
-    TqvQueryBuilderLinkControl* line = LineOf(OnlyLink(scene));
+    TJoinScene scene;
+    TqvQueryBuilderLinkControl* line = scene.Line();
     ASSERT_NE(line, nullptr);
     QWidget* viewport = scene.Pane()->viewport();
     const auto rightClick = [&](const QPoint& APoint) {
@@ -369,9 +375,8 @@ TEST(LinkLineTest, RightClickOnTheLineShowsItsMenu) {
 // A double click on the line asks for the link's properties, beside it for the union
 // part's; links that may not be changed ask for nothing.
 TEST(LinkLineTest, DoubleClickOpensTheLinkProperties) {
-    TDesignScene scene(kJoinSql);
-    PlaceBoxesApart(scene);
-    TqvLink* link = OnlyLink(scene);
+    TJoinScene scene;
+    TqvLink* link = scene.Link();
     TqvQueryBuilderLinkControl* line = LineOf(link);
     ASSERT_NE(line, nullptr);
     TPropertiesDialogSpy spy;
@@ -430,9 +435,8 @@ TEST(LinkLineTest, WhereJoinTogglesNeedOldStyleOuterJoins) {
 
 // Changing the colour of the component's painter repaints the lines in it.
 TEST(LinkLineTest, PainterColourReachesTheLines) {
-    TDesignScene scene(kJoinSql);
-    PlaceBoxesApart(scene);
-    TqvQueryBuilderLinkControl* line = LineOf(OnlyLink(scene));
+    TJoinScene scene;
+    TqvQueryBuilderLinkControl* line = scene.Line();
     ASSERT_NE(line, nullptr);
     auto* painter = dynamic_cast<TqvQueryBuilderLinkPainterAccess*>(scene.Builder().LinkPainter());
     ASSERT_NE(painter, nullptr);

@@ -1,6 +1,5 @@
 #include "widgets/links/link_control.h"
 
-#include "core/foundation/events.h"
 #include "core/foundation/log_helper.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
@@ -56,23 +55,12 @@ TqvQueryBuilderLinkControl::TqvQueryBuilderLinkControl(TqvLink* ALink, QWidget* 
     // The pane hit-tests the line and hands the mouse on; everything else falls through.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::ClickFocus);
-    if (fLink)
-        fLink->OnDestroyEvent().AddHandler(
-            TNotifyEvent(this, &TqvQueryBuilderLinkControl::LinkDestroying));
     // Boxes always lie above the lines.
     lower();
 }
 
-TqvQueryBuilderLinkControl::~TqvQueryBuilderLinkControl() {
-    if (fLink)
-        fLink->OnDestroyEvent().RemoveHandler(
-            TNotifyEvent(this, &TqvQueryBuilderLinkControl::LinkDestroying));
-}
-
-void TqvQueryBuilderLinkControl::LinkDestroying(TqvObject*) {
-    fLink = nullptr;
-    update();
-}
+// Out of line: the watch needs the complete model class.
+TqvQueryBuilderLinkControl::~TqvQueryBuilderLinkControl() = default;
 
 IqvQueryBuilderSite* TqvQueryBuilderLinkControl::Site() const {
     return fLink ? dynamic_cast<IqvQueryBuilderSite*>(fLink->QueryBuilder()) : nullptr;
@@ -179,21 +167,18 @@ QObject* TqvQueryBuilderLinkControl::BuildPopupMenu() {
     site->AddPopupMenuSeparator(nullptr, {});
     if (OffersOuterToggles()) {
         const QString format = qvAstMessage(kqvQBSelectAllRowsFrom);
-        const auto caption = [&format](TqvDatasource* ADatasource) {
-            return qvFormat(format, {ADatasource ? ADatasource->Caption() : QString()});
+        const auto addToggle = [&](TqvDatasource* ADatasource, TqvQueryBuilderLinkSideType AType,
+                                   void (TqvQueryBuilderLinkControl::*AOnClick)(IqvMenuItem*)) {
+            TqvMenuItemOptions options;
+            options.Checked = AType == ltOuter;
+            site->AddPopupMenuItem(
+                nullptr, qvFormat(format, {ADatasource ? ADatasource->Caption() : QString()}),
+                TqvMenuClickEvent(this, AOnClick), options, nullptr);
         };
-        TqvMenuItemOptions left;
-        left.Checked = fLink->LeftType() == ltOuter;
-        site->AddPopupMenuItem(
-            nullptr, caption(fLink->LeftDatasource()),
-            TqvMenuClickEvent(this, &TqvQueryBuilderLinkControl::ToggleLeftOuterClick), left,
-            nullptr);
-        TqvMenuItemOptions right;
-        right.Checked = fLink->RightType() == ltOuter;
-        site->AddPopupMenuItem(
-            nullptr, caption(fLink->RightDatasource()),
-            TqvMenuClickEvent(this, &TqvQueryBuilderLinkControl::ToggleRightOuterClick), right,
-            nullptr);
+        addToggle(fLink->LeftDatasource(), fLink->LeftType(),
+                  &TqvQueryBuilderLinkControl::ToggleLeftOuterClick);
+        addToggle(fLink->RightDatasource(), fLink->RightType(),
+                  &TqvQueryBuilderLinkControl::ToggleRightOuterClick);
         site->AddPopupMenuSeparator(nullptr, {});
     }
     TqvMenuItemOptions properties;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/control_interfaces.h"
+#include "widgets/base/model_object_watch.h"
 #include "widgets/links/link_geometry.h"
 
 #include <QWidget>
@@ -8,7 +9,6 @@
 class IqvMenuItem;
 class IqvQueryBuilderSite;
 class TqvLink;
-class TqvObject;
 
 // The line of one link on the design pane of its union part: a child of the pane's
 // viewport, kept below the boxes, covering the span between the two joined field rows plus
@@ -66,7 +66,6 @@ protected:
     void focusOutEvent(QFocusEvent* AEvent) override;
 
 private:
-    void LinkDestroying(TqvObject* Sender);
     IqvQueryBuilderSite* Site() const;
     bool IsManipulationDenied() const;
     // Whether the menu offers the outer-join toggles for the link.
@@ -76,7 +75,7 @@ private:
     void ToggleRightOuterClick(IqvMenuItem* Sender);
     void DeleteByKey();
 
-    TqvLink* fLink;
+    TqvModelObjectWatch<TqvLink> fLink;
     TqvQueryBuilderLinkConnectToSide fFirstSide = csRight;
     TqvQueryBuilderLinkConnectToSide fSecondSide = csLeft;
     TqvQueryBuilderPointArray fLine{};

@@ -76,6 +76,15 @@ private:
     QColor fMarkColorFocused;
 };
 
+// The registry entry of the painter class TPainter, named AClassName.
+template <class TPainter>
+TqvLinkPainterClass qvLinkPainterClassOf(const QString& AClassName) {
+    return {AClassName,
+            [](IqvQueryBuilderSite* ASite) -> std::unique_ptr<TqvQueryBuilderLinkPainter> {
+                return std::make_unique<TPainter>(ASite);
+            }};
+}
+
 // The system's button face and button shadow colours.
 QColor qvButtonFaceColor();
 QColor qvButtonShadowColor();

@@ -48,21 +48,9 @@ void DrawEndArrow(QPainter& APainter, const QPoint& AAt, int ADir, int ALength, 
 
 TqvQueryBuilderLinkPainterSimple::TqvQueryBuilderLinkPainterSimple(
     IqvQueryBuilderSite* AQueryBuilder)
-    : TqvQueryBuilderLinkPainter(AQueryBuilder)
+    : TqvLinkPainterOf(AQueryBuilder)
     , fLinkLinesColor(Qt::black)
     , fLinkShapesColor(Qt::white) {}
-
-const TqvLinkPainterClass& TqvQueryBuilderLinkPainterSimple::Class() {
-    static const TqvLinkPainterClass painterClass{
-        QStringLiteral("TqvQueryBuilderLinkPainterSimple"), [](IqvQueryBuilderSite* ASite) {
-            return std::make_unique<TqvQueryBuilderLinkPainterSimple>(ASite);
-        }};
-    return painterClass;
-}
-
-QString TqvQueryBuilderLinkPainterSimple::PainterStyle() const {
-    return QStringLiteral("Simple");
-}
 
 void TqvQueryBuilderLinkPainterSimple::PaintLink(QPainter& APainter,
                                                  const TqvQueryBuilderPointArray& ALine,
@@ -88,22 +76,10 @@ void TqvQueryBuilderLinkPainterSimple::PaintLink(QPainter& APainter,
 // ---- MSSQL ----
 
 TqvQueryBuilderLinkPainterMSSQL::TqvQueryBuilderLinkPainterMSSQL(IqvQueryBuilderSite* AQueryBuilder)
-    : TqvQueryBuilderLinkPainter(AQueryBuilder)
+    : TqvLinkPainterOf(AQueryBuilder)
     , fLinkColor(Qt::black)
     , fLinkColorFocused(qvButtonShadowColor())
     , fLinkBorderColor(Qt::black) {}
-
-const TqvLinkPainterClass& TqvQueryBuilderLinkPainterMSSQL::Class() {
-    static const TqvLinkPainterClass painterClass{
-        QStringLiteral("TqvQueryBuilderLinkPainterMSSQL"), [](IqvQueryBuilderSite* ASite) {
-            return std::make_unique<TqvQueryBuilderLinkPainterMSSQL>(ASite);
-        }};
-    return painterClass;
-}
-
-QString TqvQueryBuilderLinkPainterMSSQL::PainterStyle() const {
-    return QStringLiteral("MS SQL Style");
-}
 
 void TqvQueryBuilderLinkPainterMSSQL::PaintLink(QPainter& APainter,
                                                 const TqvQueryBuilderPointArray& ALine,
@@ -121,20 +97,8 @@ void TqvQueryBuilderLinkPainterMSSQL::PaintLink(QPainter& APainter,
 
 TqvQueryBuilderLinkPainterAccess::TqvQueryBuilderLinkPainterAccess(
     IqvQueryBuilderSite* AQueryBuilder)
-    : TqvQueryBuilderLinkPainter(AQueryBuilder)
+    : TqvLinkPainterOf(AQueryBuilder)
     , fLinkLinesColor(Qt::black) {}
-
-const TqvLinkPainterClass& TqvQueryBuilderLinkPainterAccess::Class() {
-    static const TqvLinkPainterClass painterClass{
-        QStringLiteral("TqvQueryBuilderLinkPainterAccess"), [](IqvQueryBuilderSite* ASite) {
-            return std::make_unique<TqvQueryBuilderLinkPainterAccess>(ASite);
-        }};
-    return painterClass;
-}
-
-QString TqvQueryBuilderLinkPainterAccess::PainterStyle() const {
-    return QStringLiteral("Access Style");
-}
 
 void TqvQueryBuilderLinkPainterAccess::SetMarkStyle(TqvMarkStyle AValue) {
     qvSetAndNotify(*this, fMarkStyle, AValue);

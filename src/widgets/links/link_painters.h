@@ -3,11 +3,29 @@
 #include "model/link_types.h"
 #include "widgets/links/link_painter.h"
 
-// Circles at inner and triangles at outer ends of the line.
-class TqvQueryBuilderLinkPainterSimple : public TqvQueryBuilderLinkPainter {
+// The registry entry and the user name of a painter class TDerived, from its kClassName
+// and kPainterStyle.
+template <class TDerived>
+class TqvLinkPainterOf : public TqvQueryBuilderLinkPainter {
 public:
+    using TqvQueryBuilderLinkPainter::TqvQueryBuilderLinkPainter;
+
+    static const TqvLinkPainterClass& Class() {
+        static const TqvLinkPainterClass painterClass =
+            qvLinkPainterClassOf<TDerived>(QString::fromLatin1(TDerived::kClassName));
+        return painterClass;
+    }
+    const TqvLinkPainterClass& PainterClass() const override { return Class(); }
+    QString PainterStyle() const override { return QString::fromLatin1(TDerived::kPainterStyle); }
+};
+
+// Circles at inner and triangles at outer ends of the line.
+class TqvQueryBuilderLinkPainterSimple : public TqvLinkPainterOf<TqvQueryBuilderLinkPainterSimple> {
+public:
+    static constexpr char kClassName[] = "TqvQueryBuilderLinkPainterSimple";
+    static constexpr char kPainterStyle[] = "Simple";
+
     explicit TqvQueryBuilderLinkPainterSimple(IqvQueryBuilderSite* AQueryBuilder);
-    static const TqvLinkPainterClass& Class();
 
     // The line and the outlines of the end marks.
     QColor LinkColor() const { return fLinkLinesColor; }
@@ -20,8 +38,6 @@ public:
                    TqvQueryBuilderLinkConnectToSide AFirstSide,
                    TqvQueryBuilderLinkConnectToSide ASecondSide,
                    const TqvLink& ALink) const override;
-    QString PainterStyle() const override;
-    const TqvLinkPainterClass& PainterClass() const override { return Class(); }
 
 private:
     QColor fLinkLinesColor;
@@ -30,10 +46,12 @@ private:
 
 // A diamond at the middle of the line, with a half box toward each side that keeps all its
 // rows.
-class TqvQueryBuilderLinkPainterMSSQL : public TqvQueryBuilderLinkPainter {
+class TqvQueryBuilderLinkPainterMSSQL : public TqvLinkPainterOf<TqvQueryBuilderLinkPainterMSSQL> {
 public:
+    static constexpr char kClassName[] = "TqvQueryBuilderLinkPainterMSSQL";
+    static constexpr char kPainterStyle[] = "MS SQL Style";
+
     explicit TqvQueryBuilderLinkPainterMSSQL(IqvQueryBuilderSite* AQueryBuilder);
-    static const TqvLinkPainterClass& Class();
 
     QColor LinkColor() const { return fLinkColor; }
     void SetLinkColor(const QColor& AValue) { SetColor(fLinkColor, AValue); }
@@ -48,8 +66,6 @@ public:
                    TqvQueryBuilderLinkConnectToSide AFirstSide,
                    TqvQueryBuilderLinkConnectToSide ASecondSide,
                    const TqvLink& ALink) const override;
-    QString PainterStyle() const override;
-    const TqvLinkPainterClass& PainterClass() const override { return Class(); }
 
 private:
     QColor fLinkColor;
@@ -63,10 +79,12 @@ enum TqvMarkStyle { msAccess, msEnterpriseManager };
 // Small dots and arrows at the line's ends (an arrow points at the box whose partner keeps
 // all its rows), the cardinality pictures above the stubs, or, in the second mark style,
 // a diamond at the middle.
-class TqvQueryBuilderLinkPainterAccess : public TqvQueryBuilderLinkPainter {
+class TqvQueryBuilderLinkPainterAccess : public TqvLinkPainterOf<TqvQueryBuilderLinkPainterAccess> {
 public:
+    static constexpr char kClassName[] = "TqvQueryBuilderLinkPainterAccess";
+    static constexpr char kPainterStyle[] = "Access Style";
+
     explicit TqvQueryBuilderLinkPainterAccess(IqvQueryBuilderSite* AQueryBuilder);
-    static const TqvLinkPainterClass& Class();
 
     QColor LinkColor() const { return fLinkLinesColor; }
     void SetLinkColor(const QColor& AValue) { SetColor(fLinkLinesColor, AValue); }
@@ -77,8 +95,6 @@ public:
                    TqvQueryBuilderLinkConnectToSide AFirstSide,
                    TqvQueryBuilderLinkConnectToSide ASecondSide,
                    const TqvLink& ALink) const override;
-    QString PainterStyle() const override;
-    const TqvLinkPainterClass& PainterClass() const override { return Class(); }
 
 private:
     void DrawCardinalityStub(QPainter& APainter, const QPoint& AEdge, const QPoint& AStubEnd,

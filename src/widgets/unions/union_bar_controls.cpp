@@ -1,6 +1,5 @@
 #include "widgets/unions/union_bar_controls.h"
 
-#include "core/foundation/events.h"
 #include "core/foundation/log_helper.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
@@ -76,13 +75,6 @@ bool AcceptsBarDrag(QWidget* ATarget, const QMimeData* AData) {
     return data && target && qvUnionBarAccepts(target->BarItem(), data->Item());
 }
 
-void AnswerBarDragMove(QWidget* ATarget, QDragMoveEvent* AEvent) {
-    if (AcceptsBarDrag(ATarget, AEvent->mimeData()))
-        AEvent->acceptProposedAction();
-    else
-        AEvent->ignore();
-}
-
 // Pauses the bar's alignment while a drop regroups the parts, so that it lays out once.
 class TqvUnionBarAlignPause {
 public:
@@ -102,7 +94,16 @@ private:
     IqvUnionNavBar* fBar;
 };
 
-void DropOnBar(QWidget* ATarget, QDropEvent* AEvent) {
+} // namespace
+
+void qvAnswerUnionBarDrag(QWidget* ATarget, QDragMoveEvent* AEvent) {
+    if (AcceptsBarDrag(ATarget, AEvent->mimeData()))
+        AEvent->acceptProposedAction();
+    else
+        AEvent->ignore();
+}
+
+void qvDropOnUnionBar(QWidget* ATarget, QDropEvent* AEvent) {
     if (!AcceptsBarDrag(ATarget, AEvent->mimeData())) {
         AEvent->ignore();
         return;
@@ -118,8 +119,6 @@ void DropOnBar(QWidget* ATarget, QDropEvent* AEvent) {
         qvHandleException(std::current_exception());
     }
 }
-
-} // namespace
 
 // ---- starting a drag ----
 
@@ -145,29 +144,17 @@ bool TqvUnionBarDragStart::Moved(QWidget* AControl, const QPoint& APoint,
 // ---- union button ----
 
 TqvUnionButton::TqvUnionButton(TqvUnionSubQuery* AUnionSubQuery, QWidget* AParent)
-    : QToolButton(AParent)
-    , fUnionSubQuery(AUnionSubQuery)
-    , fDrag(kButtonDragThreshold) {
+    : TqvUnionBarDragControl<QToolButton>(AParent, kButtonDragThreshold)
+    , fUnionSubQuery(AUnionSubQuery) {
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
-    setAcceptDrops(true);
     setFont(UnionBarFont(UnionButtonFontSize()));
     setText(qvAstMessage(kqvQBUnionButtonCaption));
     setFixedSize(kUnionButtonSize, kUnionButtonSize);
-    if (fUnionSubQuery)
-        fUnionSubQuery->OnDestroyEvent().AddHandler(
-            TNotifyEvent(this, &TqvUnionButton::PartDestroying));
 }
 
-TqvUnionButton::~TqvUnionButton() {
-    if (fUnionSubQuery)
-        fUnionSubQuery->OnDestroyEvent().RemoveHandler(
-            TNotifyEvent(this, &TqvUnionButton::PartDestroying));
-}
-
-void TqvUnionButton::PartDestroying(TqvObject*) {
-    fUnionSubQuery = nullptr;
-}
+// Out of line: the watch needs the complete model class.
+TqvUnionButton::~TqvUnionButton() = default;
 
 void TqvUnionButton::UpdateFromOwner(TqvQueryBuilderControlOwner*) {}
 
@@ -209,16 +196,7 @@ void TqvUnionButton::mousePressEvent(QMouseEvent* AEvent) {
     // The part is activated on the press; the press stays pending for a drag.
     SetDown(true);
     ActivatePart();
-    fDrag.Pressed(AEvent->position().toPoint());
-}
-
-void TqvUnionButton::mouseMoveEvent(QMouseEvent* AEvent) {
-    if (isChecked())
-        fDrag.Moved(this, AEvent->position().toPoint(), AEvent->buttons());
-}
-
-void TqvUnionButton::mouseReleaseEvent(QMouseEvent*) {
-    fDrag.Released();
+    Drag().Pressed(AEvent->position().toPoint());
 }
 
 void TqvUnionButton::mouseDoubleClickEvent(QMouseEvent* AEvent) {
@@ -231,43 +209,20 @@ void TqvUnionButton::contextMenuEvent(QContextMenuEvent* AEvent) {
         PopupModelMenu(fUnionSubQuery->GetPopupMenu(this), AEvent->globalPos());
 }
 
-void TqvUnionButton::dragEnterEvent(QDragEnterEvent* AEvent) {
-    AnswerBarDragMove(this, AEvent);
-}
-
-void TqvUnionButton::dragMoveEvent(QDragMoveEvent* AEvent) {
-    AnswerBarDragMove(this, AEvent);
-}
-
-void TqvUnionButton::dropEvent(QDropEvent* AEvent) {
-    DropOnBar(this, AEvent);
-}
-
 // ---- brackets ----
 
 TqvBracket::TqvBracket(TqvUnionGroup* AGroup, TqvUnionBarRole ARole, QWidget* AParent)
-    : QLabel(AParent)
+    : TqvUnionBarDragControl<QLabel>(AParent, QApplication::startDragDistance())
     , fQuery(AGroup)
-    , fRole(ARole)
-    , fDrag(QApplication::startDragDistance()) {
+    , fRole(ARole) {
     setAlignment(Qt::AlignCenter);
     setFixedWidth(kBracketWidth);
     setFont(UnionBarFont(kBracketFontSize));
     setLayoutDirection(Qt::LeftToRight);
-    setAcceptDrops(true);
     setText(ARole == ubrLeftBracket ? QStringLiteral("(") : QStringLiteral(")"));
-    if (fQuery)
-        fQuery->OnDestroyEvent().AddHandler(TNotifyEvent(this, &TqvBracket::GroupDestroying));
 }
 
-TqvBracket::~TqvBracket() {
-    if (fQuery)
-        fQuery->OnDestroyEvent().RemoveHandler(TNotifyEvent(this, &TqvBracket::GroupDestroying));
-}
-
-void TqvBracket::GroupDestroying(TqvObject*) {
-    fQuery = nullptr;
-}
+TqvBracket::~TqvBracket() = default;
 
 void TqvBracket::UpdateFromOwner(TqvQueryBuilderControlOwner*) {}
 
@@ -277,15 +232,7 @@ TqvUnionBarItem TqvBracket::BarItem() const {
 
 void TqvBracket::mousePressEvent(QMouseEvent* AEvent) {
     if (fQuery && AEvent->button() == Qt::LeftButton)
-        fDrag.Pressed(AEvent->position().toPoint());
-}
-
-void TqvBracket::mouseMoveEvent(QMouseEvent* AEvent) {
-    fDrag.Moved(this, AEvent->position().toPoint(), AEvent->buttons());
-}
-
-void TqvBracket::mouseReleaseEvent(QMouseEvent*) {
-    fDrag.Released();
+        Drag().Pressed(AEvent->position().toPoint());
 }
 
 void TqvBracket::contextMenuEvent(QContextMenuEvent* AEvent) {
@@ -294,18 +241,6 @@ void TqvBracket::contextMenuEvent(QContextMenuEvent* AEvent) {
     PopupModelMenu(fRole == ubrLeftBracket ? fQuery->LeftBracketPopupMenu(this)
                                            : fQuery->RightBracketPopupMenu(this),
                    AEvent->globalPos());
-}
-
-void TqvBracket::dragEnterEvent(QDragEnterEvent* AEvent) {
-    AnswerBarDragMove(this, AEvent);
-}
-
-void TqvBracket::dragMoveEvent(QDragMoveEvent* AEvent) {
-    AnswerBarDragMove(this, AEvent);
-}
-
-void TqvBracket::dropEvent(QDropEvent* AEvent) {
-    DropOnBar(this, AEvent);
 }
 
 // ---- union operator ----
@@ -318,20 +253,9 @@ TqvUnionOperator::TqvUnionOperator(TqvQueryBase* AQuery, QWidget* AParent)
     const int side = QFontMetrics(font()).height() - 1;
     setFixedSize(side, side);
     UpdateCaptionAndHint();
-    if (fQueryBase)
-        fQueryBase->OnDestroyEvent().AddHandler(
-            TNotifyEvent(this, &TqvUnionOperator::QueryDestroying));
 }
 
-TqvUnionOperator::~TqvUnionOperator() {
-    if (fQueryBase)
-        fQueryBase->OnDestroyEvent().RemoveHandler(
-            TNotifyEvent(this, &TqvUnionOperator::QueryDestroying));
-}
-
-void TqvUnionOperator::QueryDestroying(TqvObject*) {
-    fQueryBase = nullptr;
-}
+TqvUnionOperator::~TqvUnionOperator() = default;
 
 IqvQueryBuilderSite* TqvUnionOperator::Site() const {
     return SiteOf(fQueryBase);
@@ -408,9 +332,10 @@ QObject* TqvUnionOperator::BuildPopupMenu() {
     for (const QString& unionOperator : std::as_const(operators)) {
         TqvMenuItemOptions options;
         options.Checked = unionOperator.toUpper() == current;
-        site->AddPopupMenuItem(nullptr, unionOperator,
-                               TqvMenuClickEvent(fQueryBase, &TqvQueryBase::UnionOperatorMenuClick),
-                               options, nullptr);
+        site->AddPopupMenuItem(
+            nullptr, unionOperator,
+            TqvMenuClickEvent(fQueryBase.get(), &TqvQueryBase::UnionOperatorMenuClick), options,
+            nullptr);
     }
     site->DoValidatePopupMenu(fQueryBase, this);
     return site->PopupMenu();

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "model/control_interfaces.h"
+#include "widgets/base/model_object_watch.h"
 #include "widgets/unions/union_bar_items.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QWidget>
 
 class IqvQueryBuilderSite;
-class TqvObject;
 class TqvQueryBase;
 class TqvUnionGroup;
 class TqvUnionSubQuery;
@@ -31,12 +34,45 @@ private:
     QPoint fDownPos;
 };
 
+// What a drag over a button or bracket of the bar is told, and what a drop on one does
+// (qvUnionBarAccepts, qvUnionBarDrop; the bar is laid out once per drop).
+void qvAnswerUnionBarDrag(QWidget* ATarget, QDragMoveEvent* AEvent);
+void qvDropOnUnionBar(QWidget* ATarget, QDropEvent* AEvent);
+
+// A bar control that is dragged (after a move of more than AThreshold pixels from a
+// press the control records with Drag().Pressed) and dropped on.
+template <class TWidget>
+class TqvUnionBarDragControl : public TWidget, public IqvUnionBarDragItem {
+public:
+    TqvUnionBarDragControl(QWidget* AParent, int AThreshold)
+        : TWidget(AParent)
+        , fDrag(AThreshold) {
+        this->setAcceptDrops(true);
+    }
+
+protected:
+    TqvUnionBarDragStart& Drag() { return fDrag; }
+    // Whether a pending press may turn into a drag now.
+    virtual bool CanStartDrag() const { return true; }
+
+    void mouseMoveEvent(QMouseEvent* AEvent) override {
+        if (CanStartDrag())
+            fDrag.Moved(this, AEvent->position().toPoint(), AEvent->buttons());
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { fDrag.Released(); }
+    void dragEnterEvent(QDragEnterEvent* AEvent) override { qvAnswerUnionBarDrag(this, AEvent); }
+    void dragMoveEvent(QDragMoveEvent* AEvent) override { qvAnswerUnionBarDrag(this, AEvent); }
+    void dropEvent(QDropEvent* AEvent) override { qvDropOnUnionBar(this, AEvent); }
+
+private:
+    TqvUnionBarDragStart fDrag;
+};
+
 // The button of a union part ("Q"): a press activates the part; a drag moves the part along
 // the bar; a double click opens the part's properties; the right button its menu. The
 // buttons of one bar release each other: only the active part's stays down.
-class TqvUnionButton : public QToolButton,
-                       public IqvUnionSubQueryNavButtonControl,
-                       public IqvUnionBarDragItem {
+class TqvUnionButton : public TqvUnionBarDragControl<QToolButton>,
+                       public IqvUnionSubQueryNavButtonControl {
     Q_OBJECT
 
 public:
@@ -54,25 +90,18 @@ public:
     TqvUnionBarItem BarItem() const override;
 
 protected:
+    bool CanStartDrag() const override { return isChecked(); }
     void mousePressEvent(QMouseEvent* AEvent) override;
-    void mouseMoveEvent(QMouseEvent* AEvent) override;
-    void mouseReleaseEvent(QMouseEvent* AEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
     void contextMenuEvent(QContextMenuEvent* AEvent) override;
-    void dragEnterEvent(QDragEnterEvent* AEvent) override;
-    void dragMoveEvent(QDragMoveEvent* AEvent) override;
-    void dropEvent(QDropEvent* AEvent) override;
 
 private:
-    void PartDestroying(TqvObject* Sender);
-
-    TqvUnionSubQuery* fUnionSubQuery;
-    TqvUnionBarDragStart fDrag;
+    TqvModelObjectWatch<TqvUnionSubQuery> fUnionSubQuery;
 };
 
 // A bracket of a nested union group: its menu moves or removes the brackets; dragged and
 // dropped it regroups the parts.
-class TqvBracket : public QLabel, public IqvControl, public IqvUnionBarDragItem {
+class TqvBracket : public TqvUnionBarDragControl<QLabel>, public IqvControl {
     Q_OBJECT
 
 public:
@@ -86,19 +115,11 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* AEvent) override;
-    void mouseMoveEvent(QMouseEvent* AEvent) override;
-    void mouseReleaseEvent(QMouseEvent* AEvent) override;
     void contextMenuEvent(QContextMenuEvent* AEvent) override;
-    void dragEnterEvent(QDragEnterEvent* AEvent) override;
-    void dragMoveEvent(QDragMoveEvent* AEvent) override;
-    void dropEvent(QDropEvent* AEvent) override;
 
 private:
-    void GroupDestroying(TqvObject* Sender);
-
-    TqvUnionGroup* fQuery;
+    TqvModelObjectWatch<TqvUnionGroup> fQuery;
     TqvUnionBarRole fRole;
-    TqvUnionBarDragStart fDrag;
 };
 
 class TqvLeftBracket : public TqvBracket {
@@ -149,11 +170,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* AEvent) override;
 
 private:
-    void QueryDestroying(TqvObject* Sender);
     void UpdateCaptionAndHint();
     IqvQueryBuilderSite* Site() const;
 
-    TqvQueryBase* fQueryBase;
+    TqvModelObjectWatch<TqvQueryBase> fQueryBase;
     QString fUnionOperator;
     bool fAll = false;
     QString fCaption;
