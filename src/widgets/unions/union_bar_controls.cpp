@@ -135,9 +135,17 @@ bool TqvUnionBarDragStart::Moved(QWidget* AControl, const QPoint& APoint,
     if (std::abs(distance.x()) <= fThreshold && std::abs(distance.y()) <= fThreshold)
         return false;
     fPending = false;
+    // A drop may free the dragged control's model object while the drag still runs; the
+    // component keeps the control until the drag has returned.
+    auto* item = dynamic_cast<IqvUnionBarDragItem*>(AControl);
+    IqvQueryBuilderSite* site = item ? SiteOf(item->BarItem().Query) : nullptr;
+    if (site)
+        site->AddControlToKeep(AControl);
     auto* drag = new QDrag(AControl);
     drag->setMimeData(new TqvUnionBarDragData(AControl));
     drag->exec(Qt::MoveAction);
+    if (site)
+        site->RemoveControlToKeep(AControl);
     return true;
 }
 
