@@ -33,6 +33,7 @@ class TqvNotificationEvent;
 class TqvParametersList;
 class TqvQuery;
 class TqvQueryBuilderCore;
+class TqvQueryBuilderLinkPainter;
 class TqvQueryBuilderPageControl;
 class TqvQueryStatistics;
 class TqvTreeViewMetadata;
@@ -43,6 +44,7 @@ class TqvUnionSubQuery;
 class TSQLQualifiedName;
 class TSQLQualifiedNamesList;
 class TSQLSelectStatement;
+struct TqvLinkPainterClass;
 
 // The query-builder component: the widget a host places to let a user build a SELECT
 // statement. It owns its SQL context, the metadata container and filter on that
@@ -186,6 +188,16 @@ public:
     void SetFieldsListOptions(const TqvFieldsListOptions* AValue);
     TqvLinkOptions* GetLinkOptions() const;
     void SetLinkOptions(const TqvLinkOptions* AValue);
+    // The painter of the link lines, owned; null when the component has none (the shared
+    // default painter draws then). Each setter frees the current painter first.
+    TqvQueryBuilderLinkPainter* LinkPainter() const;
+    void SetLinkPainter(std::unique_ptr<TqvQueryBuilderLinkPainter> AValue);
+    // The current painter's class name; empty without a painter. A name no registered
+    // class has gives an Access painter.
+    QString LinkPainterClassName() const;
+    void SetLinkPainterClassName(const QString& AValue);
+    // A painter of that class; none when the class is not registered.
+    void SetLinkPainterClass(const TqvLinkPainterClass* AValue);
     TqvOptionsView* OptionsView() const;
     void SetOptionsView(const TqvOptionsView* AValue);
     TqvDesignPaneOptions* DesignPaneOptions() const;
@@ -499,6 +511,8 @@ public:
     TqvAfterAddDatasourceEvent OnAfterAddDatasource;
     TqvLinkCreatingEvent OnLinkCreating;
     TqvLinkCreatedEvent OnLinkCreated;
+    // Before a link is deleted by the Delete key on its line; AAllow False keeps it.
+    TqvLinkDeletingEvent OnLinkDeleting;
     TqvQueryProcedureParametersEvent OnQueryProcedureParameters;
     TqvDatasourceFieldQueryEvent OnDatasourceFieldAdding;
     TqvDatasourceFieldAddedEvent OnDatasourceFieldAdded;

@@ -19,6 +19,7 @@
 #include "widgets/base/screen_dpi.h"
 #include "widgets/builder/builder_controls.h"
 #include "widgets/dialects/properties_dialogs.h"
+#include "widgets/links/link_painters.h"
 #include "widgets/query_builder.h"
 #include "widgets/query_builder_loading.h"
 #include "widgets/query_builder_menu.h"
@@ -76,6 +77,25 @@ void TqvQueryBuilderCore::CreateOptions() {
     for (TqvUpdatablePersistent* options : WatchedOptions())
         options->OnUpdated().AddHandler(
             TNotifyEvent(this, &TqvQueryBuilderCore::HandleOptionsUpdated));
+    SetLinkPainter(std::make_unique<TqvQueryBuilderLinkPainterAccess>(this));
+}
+
+void TqvQueryBuilderCore::SetLinkPainter(std::unique_ptr<TqvQueryBuilderLinkPainter> APainter) {
+    const TNotifyEvent handler(this, &TqvQueryBuilderCore::HandleOptionsUpdated);
+    if (fLinkPainter)
+        fLinkPainter->OnUpdated().RemoveHandler(handler);
+    fLinkPainter = std::move(APainter);
+    // A changed colour or style of the painter repaints every line.
+    if (fLinkPainter)
+        fLinkPainter->OnUpdated().AddHandler(handler);
+    UpdateSidePanels();
+}
+
+bool TqvQueryBuilderCore::DoLinkDeleting(TqvUnionSubQuery* AUnionSubQuery, TqvLink* ALink) {
+    bool allow = true;
+    if (fComponent.OnLinkDeleting)
+        fComponent.OnLinkDeleting(&fComponent, AUnionSubQuery, ALink, allow);
+    return allow;
 }
 
 std::vector<TqvUpdatablePersistent*> TqvQueryBuilderCore::WatchedOptions() const {
@@ -89,6 +109,9 @@ void TqvQueryBuilderCore::BeginDestruction() {
         TNotifyEvent(this, &TqvQueryBuilderCore::HandleSyntaxProviderChanged));
     for (TqvUpdatablePersistent* options : WatchedOptions())
         options->OnUpdated().RemoveHandler(
+            TNotifyEvent(this, &TqvQueryBuilderCore::HandleOptionsUpdated));
+    if (fLinkPainter)
+        fLinkPainter->OnUpdated().RemoveHandler(
             TNotifyEvent(this, &TqvQueryBuilderCore::HandleOptionsUpdated));
     fDestroying = true;
     fOnDestroyEvent.Fire(&fComponent);

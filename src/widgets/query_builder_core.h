@@ -256,6 +256,10 @@ public:
     bool DoDatasourceFieldRemoving(TqvDatasource* ADatasource, TqvMetadataField* AField) override;
     void DoDatasourceFieldRemoved(TqvDatasource* ADatasource, TqvMetadataField* AField) override;
     void PopupMenuAt(const QPoint& AScreenPoint) override;
+    TqvQueryBuilderLinkPainter* LinkPainter() const override { return fLinkPainter.get(); }
+    bool DoLinkDeleting(TqvUnionSubQuery* AUnionSubQuery, TqvLink* ALink) override;
+    // Takes APainter (null: none) in place of the current painter, which is freed.
+    void SetLinkPainter(std::unique_ptr<TqvQueryBuilderLinkPainter> APainter);
     void AddControlToKeep(QObject* AControl) override;
     void RemoveControlToKeep(QObject* AControl) override;
     bool DoWorkAreaDragOver(const QMimeData* ASource, const QPoint& APoint) override;
@@ -360,6 +364,7 @@ private:
     std::unique_ptr<TqvOptionsView> fOptionsView;
     std::unique_ptr<TqvDesignPaneOptions> fDesignPaneOptions;
     std::unique_ptr<TqvDatasourceOptions> fDatasourceOptions;
+    std::unique_ptr<TqvQueryBuilderLinkPainter> fLinkPainter;
     TqvQueryBuilderLook fLook;
     bool fWriteExtendedUpdateLog = false;
     // The screen resolution the stored sizes (fonts, column widths) are scaled for.

@@ -116,6 +116,8 @@ using TqvLinkCreatingEvent = TqvMethod<void(
     TqvMetadataField* AFromField, TqvDatasource* AToDatasource, TqvMetadataField* AToField,
     TqvMetadataRelation* ACorrespondingMetadataRelation, bool& AAllow)>;
 using TqvLinkCreatedEvent = TqvMethod<void(TqvQueryBuilder* Sender, TqvLink* ALink)>;
+using TqvLinkDeletingEvent = TqvMethod<void(
+    TqvQueryBuilder* Sender, TqvUnionSubQuery* AUnionSubQuery, TqvLink* ALink, bool& AAllow)>;
 // May give the call text of a procedure being added, or abort adding it.
 using TqvQueryProcedureParametersEvent =
     TqvMethod<void(TqvQueryBuilder* ASender, const TSQLQualifiedName* AStoredProcName,

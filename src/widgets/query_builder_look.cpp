@@ -5,6 +5,8 @@
 
 #include "model/query.h"
 #include "widgets/builder/union_sub_query_tab_sheet.h"
+#include "widgets/links/link_painter.h"
+#include "widgets/links/link_painter_registry.h"
 #include "widgets/query_builder_core.h"
 
 #include <algorithm>
@@ -82,6 +84,29 @@ TqvLinkOptions* TqvQueryBuilder::GetLinkOptions() const {
 
 void TqvQueryBuilder::SetLinkOptions(const TqvLinkOptions* AValue) {
     CopyOptions(*GetLinkOptions(), AValue);
+}
+
+TqvQueryBuilderLinkPainter* TqvQueryBuilder::LinkPainter() const {
+    return fCore->LinkPainter();
+}
+
+void TqvQueryBuilder::SetLinkPainter(std::unique_ptr<TqvQueryBuilderLinkPainter> AValue) {
+    fCore->SetLinkPainter(std::move(AValue));
+}
+
+QString TqvQueryBuilder::LinkPainterClassName() const {
+    const TqvQueryBuilderLinkPainter* painter = LinkPainter();
+    return painter ? painter->PainterClass().ClassName : QString();
+}
+
+void TqvQueryBuilder::SetLinkPainterClassName(const QString& AValue) {
+    fCore->SetLinkPainter(nullptr);
+    fCore->SetLinkPainter(qvLinkPainters().CreateByName(AValue, fCore.get()));
+}
+
+void TqvQueryBuilder::SetLinkPainterClass(const TqvLinkPainterClass* AValue) {
+    fCore->SetLinkPainter(nullptr);
+    fCore->SetLinkPainter(qvLinkPainters().CreateByType(AValue, fCore.get()));
 }
 
 TqvOptionsView* TqvQueryBuilder::OptionsView() const {

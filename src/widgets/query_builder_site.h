@@ -12,7 +12,9 @@ class TqvAddObjectFormOptions;
 class TqvDatasourceOptions;
 class TqvDesignPaneOptions;
 class TqvFieldsListOptions;
+class TqvLink;
 class TqvLinkOptions;
+class TqvQueryBuilderLinkPainter;
 class TqvMetadataContainer;
 class TqvMetadataFilter;
 class TqvMetadataTreeOptions;
@@ -87,6 +89,14 @@ public:
     virtual bool DoDatasourceFieldRemoving(TqvDatasource* ADatasource,
                                            TqvMetadataField* AField) = 0;
     virtual void DoDatasourceFieldRemoved(TqvDatasource* ADatasource, TqvMetadataField* AField) = 0;
+
+    // ---- link lines ----
+
+    // The painter that draws the link lines; null when the component has none (the
+    // shared default painter draws then).
+    virtual TqvQueryBuilderLinkPainter* LinkPainter() const = 0;
+    // The host's answer to deleting a link by the Delete key (True without a handler).
+    virtual bool DoLinkDeleting(TqvUnionSubQuery* AUnionSubQuery, TqvLink* ALink) = 0;
 
     // ---- edits of a select-list grid's cells ----
 

@@ -7,6 +7,7 @@
 #include "widgets/base/check_box_glyph.h"
 #include "widgets/dialects/properties_dialogs.h"
 #include "widgets/dialogs/dialog_user_interaction.h"
+#include "widgets/links/link_painter_registry.h"
 #include "widgets/resources/builder_images.h"
 #include "widgets/resources/union_operator_icons.h"
 
@@ -43,6 +44,7 @@ const TqvStartupStep kSteps[] = {
     {&MeasureCheckBoxGlyph, &qvNothingToFree},
     {&qvLoadUnionOperatorIcons, &qvFreeUnionOperatorIcons},
     {&qvLoadBuilderImages, &qvFreeBuilderImages},
+    {&qvCreateLinkPainters, &qvFreeLinkPainters},
     {&InstallDialogInteraction, &RemoveDialogInteraction},
     {&CreateGlobalPropertiesDialogs, &FreeGlobalPropertiesDialogs},
     {&RegisterDialectDialogs, &qvNothingToFree},

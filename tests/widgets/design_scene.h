@@ -1,8 +1,8 @@
 #pragma once
 
 // A query shown on a design pane, for the tests of the pane and its boxes: a component with
-// the universal dialect and the design fixture's schema, loaded with a statement and shown
-// as an active window of its own. Its first union part shows on the design pane of that
+// the universal dialect (or another one) and the design fixture's schema, loaded with a statement
+// and shown as an active window of its own. Its first union part shows on the design pane of that
 // part's page, which the component sizes to the given size; the grid pane below it is
 // closed so that the design pane fills the page.
 
@@ -25,8 +25,10 @@
 
 class TDesignScene {
 public:
-    explicit TDesignScene(const QString& ASQL, const QSize& APaneSize = QSize(640, 400)) {
-        fBuilder->SetSyntaxProvider(&fProvider);
+    // ADialect, when given, is used in place of the universal dialect; it outlives the scene.
+    explicit TDesignScene(const QString& ASQL, const QSize& APaneSize = QSize(640, 400),
+                          TqvBaseSyntaxProvider* ADialect = nullptr) {
+        fBuilder->SetSyntaxProvider(ADialect ? ADialect : &fProvider);
         fBuilder->MetadataContainer()->LoadFromXMLFile(QV_FIXTURES_DIR "/metadata/design.xml");
         fBuilder->SetColumnsPaneVisible(false);
         fBuilder->SetSyncSql(ASQL);

@@ -8,6 +8,8 @@
 #include "widgets/builder/union_sub_query_tab_sheet.h"
 #include "widgets/design/design_pane_factory.h"
 #include "widgets/grid/select_list_grid.h"
+#include "widgets/links/link_control.h"
+#include "widgets/unions/union_nav_bar.h"
 
 QObject* qvCreateModelControl(IqvQueryBuilderSite& AQueryBuilder,
                               TqvQueryBuilderPageControl* APages, TqvControlKind AKind,
@@ -22,14 +24,13 @@ QObject* qvCreateModelControl(IqvQueryBuilderSite& AQueryBuilder,
         return qvCreateDatasourceBox(AOwner);
     case ckSelectListGrid:
         return qvCreateSelectListGrid(AQueryBuilder, dynamic_cast<TqvSelectList*>(AOwner));
-    // The union navigation bar with its buttons, operators and brackets and the link
-    // lines come with their own controls; the model does without.
+    case ckLinkLine:
+        return qvCreateLinkControl(AOwner);
     case ckUnionButton:
     case ckUnionOperator:
     case ckLeftBracket:
     case ckRightBracket:
-    case ckLinkLine:
-        return nullptr;
+        return qvCreateUnionBarControl(AKind, AOwner);
     }
     return nullptr;
 }

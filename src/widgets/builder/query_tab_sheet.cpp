@@ -8,6 +8,7 @@
 #include "widgets/builder/page_control.h"
 #include "widgets/builder/union_sub_query_tab_sheet.h"
 #include "widgets/query_builder_site.h"
+#include "widgets/unions/union_nav_bar.h"
 
 #include <QStackedWidget>
 
@@ -51,6 +52,9 @@ void TqvQueryTabSheet::PlaceUnionNavBar() {
     const int x = right ? area.left() + area.width() - size.width() : area.left();
     const int y = top ? area.top() : area.top() + area.height() - size.height();
     fUnionNavBar->setGeometry(x, y, size.width(), size.height());
+    // The row may change without the bar's size changing.
+    if (auto* bar = qobject_cast<TqvUnionNavBar*>(fUnionNavBar.data()))
+        bar->AlignRow();
     if (!fUnionNavBar->isHidden())
         fUnionNavBar->raise();
 }
@@ -93,5 +97,6 @@ TqvQueryTabSheet* qvCreateQueryTabSheet(IqvQueryBuilderSite& AQueryBuilder, TqvS
         return nullptr;
     auto* sheet = new TqvQueryTabSheet(ASubQuery, AQueryBuilder);
     APages->AddSheet(sheet);
+    sheet->SetUnionNavBar(new TqvUnionNavBar(sheet));
     return sheet;
 }

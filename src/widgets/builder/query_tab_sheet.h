@@ -55,6 +55,6 @@ private:
     QPointer<QWidget> fUnionNavBar;
 };
 
-// A new sheet for ASubQuery in APages; null without either.
+// A new sheet for ASubQuery in APages, with its union navigation bar; null without either.
 TqvQueryTabSheet* qvCreateQueryTabSheet(IqvQueryBuilderSite& AQueryBuilder, TqvSubQuery* ASubQuery,
                                         TqvQueryBuilderPageControl* APages);

@@ -8,6 +8,7 @@
 #include "widgets/design/builder_focus.h"
 #include "widgets/design/datasource_box.h"
 #include "widgets/design/selection_band.h"
+#include "widgets/links/link_control.h"
 #include "widgets/options/design_pane_options.h"
 #include "widgets/options/option_types.h"
 #include "widgets/query_builder_site.h"
@@ -65,6 +66,20 @@ void TqvQueryBuilderWorkArea::UnionSubQueryDestroying(TqvObject*) {
 QList<TqvQueryBuilderDataSourceControl*> TqvQueryBuilderWorkArea::Boxes() const {
     return viewport()->findChildren<TqvQueryBuilderDataSourceControl*>(QString(),
                                                                        Qt::FindDirectChildrenOnly);
+}
+
+QList<TqvQueryBuilderLinkControl*> TqvQueryBuilderWorkArea::Links() const {
+    return viewport()->findChildren<TqvQueryBuilderLinkControl*>(QString(),
+                                                                 Qt::FindDirectChildrenOnly);
+}
+
+TqvQueryBuilderLinkControl* TqvQueryBuilderWorkArea::LinkAt(const QPoint& APoint) const {
+    // Children are listed bottom first; the topmost line wins.
+    const QList<TqvQueryBuilderLinkControl*> links = Links();
+    for (auto it = links.crbegin(); it != links.crend(); ++it)
+        if ((*it)->HitsLine(APoint))
+            return *it;
+    return nullptr;
 }
 
 // ---- scroll range ----
@@ -144,6 +159,11 @@ void TqvQueryBuilderWorkArea::PaintArea(QPainter& APainter) {
 // ---- mouse ----
 
 void TqvQueryBuilderWorkArea::mousePressEvent(QMouseEvent* AEvent) {
+    if (TqvQueryBuilderLinkControl* link = LinkAt(AEvent->position().toPoint())) {
+        StopCapturing();
+        link->PressedByPane();
+        return;
+    }
     if (!fUnionSubQuery || !qvTakeFocusForPress(fQueryBuilder, this))
         return;
     if (AEvent->button() == Qt::LeftButton) {
@@ -169,7 +189,13 @@ void TqvQueryBuilderWorkArea::mouseReleaseEvent(QMouseEvent*) {
 
 void TqvQueryBuilderWorkArea::mouseDoubleClickEvent(QMouseEvent* AEvent) {
     StopCapturing();
-    if (fUnionSubQuery && AEvent->button() == Qt::LeftButton)
+    if (AEvent->button() != Qt::LeftButton)
+        return;
+    if (TqvQueryBuilderLinkControl* link = LinkAt(AEvent->position().toPoint())) {
+        link->DoubleClickedByPane();
+        return;
+    }
+    if (fUnionSubQuery)
         fUnionSubQuery->EditPropsHandler(nullptr);
 }
 
@@ -217,6 +243,11 @@ void TqvQueryBuilderWorkArea::wheelEvent(QWheelEvent* AEvent) {
 }
 
 void TqvQueryBuilderWorkArea::contextMenuEvent(QContextMenuEvent* AEvent) {
+    if (TqvQueryBuilderLinkControl* link = LinkAt(AEvent->pos())) {
+        if (auto* menu = qobject_cast<QMenu*>(link->BuildPopupMenu()))
+            menu->popup(AEvent->globalPos());
+        return;
+    }
     if (!fUnionSubQuery)
         return;
     if (auto* menu = qobject_cast<QMenu*>(fUnionSubQuery->GetPopupMenuWA(this)))

@@ -8,6 +8,7 @@ class IqvQueryBuilderSite;
 class QMimeData;
 class TqvObject;
 class TqvQueryBuilderDataSourceControl;
+class TqvQueryBuilderLinkControl;
 class TqvSelectionControl;
 class TqvUnionSubQuery;
 
@@ -16,7 +17,8 @@ class TqvUnionSubQuery;
 // its scroll range equal to the area the boxes take plus the layout margins, scrolls with
 // the wheel (Shift for sideways), selects boxes with a rubber band, deletes the selected
 // ones on Delete, opens the part's properties on a double click and its menu on a right
-// click. It accepts schema objects dragged from the component's schema lists
+// click. A press, double click or right click within a few pixels of a link line goes to
+// that line instead. It accepts schema objects dragged from the component's schema lists
 // (TqvMetadataDragData) and, while the component's OLEDragDrop is on, text from other
 // programs, which it adds as a new FROM item at the drop point.
 class TqvQueryBuilderWorkArea : public TqvDesignAreaBase {
@@ -31,6 +33,11 @@ public:
     IqvQueryBuilderSite* QueryBuilder() const { return fQueryBuilder; }
     // The boxes on the pane, in stacking order.
     QList<TqvQueryBuilderDataSourceControl*> Boxes() const;
+    // The link lines on the pane, in stacking order.
+    QList<TqvQueryBuilderLinkControl*> Links() const;
+    // The topmost line that a point of the viewport hits; null when none. The lines are
+    // transparent to the mouse: the pane hands what hits one on to it.
+    TqvQueryBuilderLinkControl* LinkAt(const QPoint& APoint) const;
     // The rubber band while one is drawn; null otherwise.
     TqvSelectionControl* SelectionControl() const { return fSelectionControl; }
 
