@@ -527,6 +527,9 @@ public:
     TqvUnionSubQueryChangedEvent OnActiveUnionSubQueryChanged;
     TqvGetTabHeaderTextEvent OnGetTabHeaderText;
     TqvCustomizeDatasourceCaptionEvent OnCustomizeDatasourceCaption;
+    // The schema tree's node captions and hints, with the tree as sender.
+    TqvMetadataTreeTextEvent OnMetadataTreeNodeGetCaptionText;
+    TqvMetadataTreeTextEvent OnMetadataTreeNodeGetHintText;
     TqvBeforeDeleteDatasourceEvent OnBeforeDeleteDatasource;
     TqvCustomizeDatasourceFieldsListEvent OnCustomizeDatasourceFieldsList;
     TqvModelControlEvent OnAfterCreateControl;

@@ -258,6 +258,10 @@ public:
                                 TqvSelectItem* ASelectItem) override;
     bool DoDatasourceFieldRemoving(TqvDatasource* ADatasource, TqvMetadataField* AField) override;
     void DoDatasourceFieldRemoved(TqvDatasource* ADatasource, TqvMetadataField* AField) override;
+    void DoMetadataTreeNodeGetCaptionText(QObject* ATree, TqvMetadataObject* AObject,
+                                          QString& AText) override;
+    void DoMetadataTreeNodeGetHintText(QObject* ATree, TqvMetadataObject* AObject,
+                                       QString& AText) override;
     void PopupMenuAt(const QPoint& AScreenPoint) override;
     void AddControlToKeep(QObject* AControl) override;
     void RemoveControlToKeep(QObject* AControl) override;

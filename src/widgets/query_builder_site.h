@@ -15,6 +15,7 @@ class TqvFieldsListOptions;
 class TqvLinkOptions;
 class TqvMetadataContainer;
 class TqvMetadataFilter;
+class TqvMetadataObject;
 class TqvMetadataTreeOptions;
 class TqvOptionsView;
 class TqvSelectItem;
@@ -95,4 +96,13 @@ public:
                                     const QString& AOldText, QString& ANewText) = 0;
     virtual void DoGridCellChanged(TqvSelectItem* AItem, QObject* AGrid, int ACol, int ARow,
                                    const QString& AOldText, const QString& ANewText) = 0;
+
+    // ---- the schema tree's texts ----
+
+    // The host may change the caption or hint of a node of ATree (AObject null for a
+    // level node).
+    virtual void DoMetadataTreeNodeGetCaptionText(QObject* ATree, TqvMetadataObject* AObject,
+                                                  QString& AText) = 0;
+    virtual void DoMetadataTreeNodeGetHintText(QObject* ATree, TqvMetadataObject* AObject,
+                                               QString& AText) = 0;
 };

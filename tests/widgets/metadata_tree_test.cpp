@@ -10,7 +10,9 @@
 #include "widgets/options/tree_options.h"
 
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMimeData>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -59,8 +61,6 @@ TEST_F(MetadataTreeTest, SchemasOfOneDatabaseAreTheTopLevelNodes) {
     EXPECT_TRUE(Tree()->topLevelItem(1)->isExpanded());
     EXPECT_EQ(TqvTreeViewMetadata::NodeMetadataObject(dbo), nullptr);
     EXPECT_NE(TqvTreeViewMetadata::NodeMetadataObject(dbo->child(0)), nullptr);
-    EXPECT_EQ(dbo->child(1)->toolTip(0), QStringLiteral("Orders of the shop"))
-        << "the hint is the long description";
     fScene.SaveScreenshot(*Tree(), QStringLiteral("metadata_tree_two_schemas"));
 }
 
@@ -83,6 +83,37 @@ TEST_F(MetadataTreeTest, OptionsRegroupFilterAndExpandTheTree) {
 
     Options().SetDefaultExpandLevel(0);
     EXPECT_FALSE(Tree()->topLevelItem(0)->isExpanded());
+}
+
+// Marks the captions of object nodes and extends every hint, as a host's handlers would.
+class TextDecorator {
+public:
+    void Caption(QObject*, TqvMetadataObject* AObject, QString& AText) {
+        if (AObject)
+            AText = QStringLiteral("* ") + AText;
+    }
+    void Hint(QObject*, TqvMetadataObject*, QString& AText) { AText += QStringLiteral(" (hint)"); }
+};
+
+TEST_F(MetadataTreeTest, TheHostsEventsGiveCaptionsAndHints) {
+    TextDecorator decorator;
+    fScene.Builder().OnMetadataTreeNodeGetCaptionText =
+        TqvMetadataTreeTextEvent(&decorator, &TextDecorator::Caption);
+    fScene.Builder().OnMetadataTreeNodeGetHintText =
+        TqvMetadataTreeTextEvent(&decorator, &TextDecorator::Hint);
+    Tree()->ReloadNodes(true);
+    EXPECT_EQ(TTreesScene::ChildTexts(Tree(), nullptr),
+              (QStringList{QStringLiteral("dbo"), QStringLiteral("sales")}));
+    QTreeWidgetItem* orders = TTreesScene::Node(Tree(), QStringLiteral("* Orders"));
+    ASSERT_NE(orders, nullptr);
+    EXPECT_EQ(Tree()->topLevelItem(0)->childCount(), 2) << "the level nodes are still shared";
+
+    const QPoint onText = TTreesScene::OnCaption(Tree(), orders);
+    QHelpEvent help(QEvent::ToolTip, onText, Tree()->viewport()->mapToGlobal(onText));
+    QApplication::sendEvent(Tree()->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Orders of the shop (hint)"))
+        << "the long description through the host's handler";
+    QToolTip::hideText();
 }
 
 TEST_F(MetadataTreeTest, AnEmptyTreeShowsLoadingWhileTheSchemaLoads) {

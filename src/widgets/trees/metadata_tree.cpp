@@ -21,7 +21,9 @@
 #include "widgets/resources/builder_images.h"
 #include "widgets/trees/tree_messages.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -272,10 +274,10 @@ QTreeWidgetItem* TqvTreeViewMetadata::FindOrAddLevelNode(QTreeWidgetItem* AParen
 QTreeWidgetItem* TqvTreeViewMetadata::AddNode(QTreeWidgetItem* AParent, TqvMetadataObject* AObject,
                                               const QString& AText, int AImage) {
     QTreeWidgetItem* node = NewNode(AObject);
-    node->setText(0, AText);
+    QString text = AText;
+    QueryBuilder().DoMetadataTreeNodeGetCaptionText(this, AObject, text);
+    node->setText(0, text);
     node->setIcon(0, Icon(AImage));
-    if (AObject && !AObject->LongDescription().isEmpty())
-        node->setToolTip(0, AObject->LongDescription());
     if (AParent)
         AParent->addChild(node);
     else
@@ -376,6 +378,24 @@ void TqvTreeViewMetadata::mouseDoubleClickEvent(QMouseEvent* AEvent) {
     } catch (...) {
         qvHandleException(std::current_exception());
     }
+}
+
+bool TqvTreeViewMetadata::viewportEvent(QEvent* AEvent) {
+    if (AEvent->type() != QEvent::ToolTip)
+        return TqvTreeView::viewportEvent(AEvent);
+    auto* help = static_cast<QHelpEvent*>(AEvent);
+    const QPoint point = help->pos();
+    QTreeWidgetItem* node = itemAt(point);
+    if (!node || !IsHitOnTreeNode(point.x(), point.y())) {
+        QToolTip::hideText();
+        AEvent->ignore();
+        return true;
+    }
+    TqvMetadataObject* object = NodeMetadataObject(node);
+    QString hint = object ? object->LongDescription() : QString();
+    QueryBuilder().DoMetadataTreeNodeGetHintText(this, object, hint);
+    QToolTip::showText(help->globalPos(), hint, viewport(), visualItemRect(node));
+    return true;
 }
 
 void TqvTreeViewMetadata::showEvent(QShowEvent* AEvent) {

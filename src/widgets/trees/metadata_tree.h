@@ -19,7 +19,8 @@ class TqvObject;
 // and object-type nodes as the schema-tree options group them, sorted and filtered by
 // those options. A double click on an object node adds the object to the active union
 // part; dragging the node onto a design pane adds it at the drop point. The tree is
-// rebuilt whole whenever the container's objects or the options change.
+// rebuilt whole whenever the container's objects or the options change. Every caption and
+// hint goes through the component's text events first.
 class TqvTreeViewMetadata : public TqvTreeView {
     Q_OBJECT
 
@@ -53,6 +54,9 @@ protected:
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& AItems) const override;
     void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
+    // The hint of the node under the mouse: the object's long description (none for a
+    // level node), as the host's hint event leaves it.
+    bool viewportEvent(QEvent* AEvent) override;
 
 private:
     // The levels above the objects, outermost first.
