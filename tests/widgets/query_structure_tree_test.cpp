@@ -154,6 +154,38 @@ TEST(QueryStructureTreeTest, F2RenamesADatasourceAliasAndRefusesADuplicate) {
         << "the refused edit shows the node as before";
 }
 
+TEST(QueryStructureTreeTest, F2RenamesADerivedTableButNotToAnAliasInUse) {
+    ErrorMessages errors;
+    TTreesScene scene(kShopXML,
+                      QStringLiteral("SELECT d.order_no FROM (SELECT order_no FROM Orders) d"));
+    TqvTreeViewQueryStructure* tree = scene.StructureTree();
+    RenameWithF2(tree, TTreesScene::Node(tree, QStringLiteral("d")), QStringLiteral("D"));
+    EXPECT_EQ(errors.Messages(),
+              QStringList{QStringLiteral("Name D conflicts with names already used in the query")})
+        << "its own alias in another letter case";
+    RenameWithF2(tree, TTreesScene::Node(tree, QStringLiteral("d")), QStringLiteral("recent"));
+    EXPECT_TRUE(scene.Sql().contains(QStringLiteral("recent"))) << scene.Sql().toStdString();
+    EXPECT_NE(TTreesScene::Node(tree, QStringLiteral("recent")), nullptr);
+}
+
+TEST(QueryStructureTreeTest, EscapeCancelsAnEditAndLeavesTheModel) {
+    TTreesScene scene(kShopXML, QStringLiteral("SELECT o.order_no FROM Orders o"));
+    TqvTreeViewQueryStructure* tree = scene.StructureTree();
+    const QString before = scene.Sql();
+    QTreeWidgetItem* orders = TTreesScene::Node(tree, QStringLiteral("o Orders"));
+    tree->setCurrentItem(orders);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("o")) << "the alias alone is edited";
+    QTest::keyClicks(editor, QStringLiteral("zz"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(scene.Sql(), before);
+    EXPECT_EQ(orders->text(0), QStringLiteral("o Orders")) << "the node shows its text again";
+}
+
 TEST(QueryStructureTreeTest, F2OnAGroupNodeOpensNoEditorAndRenamesAColumnAlias) {
     TTreesScene scene(kShopXML, QStringLiteral("SELECT o.order_no AS n FROM Orders o"));
     TqvTreeViewQueryStructure* tree = scene.StructureTree();
