@@ -1,7 +1,9 @@
 // The query-structure tree of a shown component: the outline it builds from the model,
 // activating sub-queries and union parts by selecting nodes, and renaming with F2.
 
+#include "model/control_interfaces.h"
 #include "model/datasource.h"
+#include "model/select_list.h"
 #include "model/sub_query.h"
 #include "model/union_sub_query.h"
 #include "trees_scene.h"
@@ -121,6 +123,18 @@ TEST(QueryStructureTreeTest, ASubQueryOfAConditionSitsInTheSubQueriesGroup) {
               (QStringList{QStringLiteral("FIELDS"), QStringLiteral("FROM")}));
     EXPECT_EQ(TTreesScene::ChildTexts(tree, condition->child(1)),
               QStringList{QStringLiteral("c Customers")});
+}
+
+TEST(QueryStructureTreeTest, ClickingAColumnMovesTheGridToItsRow) {
+    TTreesScene scene(kShopXML, QStringLiteral("SELECT o.order_no, o.customer_no FROM Orders o"));
+    TqvTreeViewQueryStructure* tree = scene.StructureTree();
+    QTreeWidgetItem* column = TTreesScene::Node(tree, QStringLiteral("o.customer_no"));
+    ASSERT_NE(column, nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, TTreesScene::OnCaption(tree, column));
+    TqvSelectList* list = scene.Builder().Query()->FirstSelect()->SelectList();
+    ASSERT_NE(list->ISelectListControl(), nullptr);
+    EXPECT_EQ(list->ISelectListControl()->GetCurrentRowIndex(), 1);
+    EXPECT_EQ(tree->currentItem(), column);
 }
 
 TEST(QueryStructureTreeTest, ClickingADerivedTableActivatesItsSubQuery) {
