@@ -28,7 +28,7 @@ const QString kTwoSchemasXML = QStringLiteral(
     "<fields><field><name><item name=\"customer_no\"/></name><type_name>INTEGER</type_name>"
     "</field></fields></table>"
     "<table><schema name=\"dbo\"/><name name=\"sys_config\"/><system>1</system></table>"
-    "<table><schema name=\"sales\"/><name name=\"Invoices\"/></table>"
+    "<table><schema name=\"sales\"/><name name=\"Invoices\"/><alt_name>Bills</alt_name></table>"
     "<view><schema name=\"sales\"/><name name=\"Totals\"/></view>"
     "</metadata>");
 
@@ -70,7 +70,7 @@ TEST_F(MetadataTreeTest, OptionsRegroupFilterAndExpandTheTree) {
 
     Options().SetGroupingType(ogtNone);
     EXPECT_EQ(TTreesScene::ChildTexts(Tree(), nullptr).size(), 5) << "one flat level";
-    EXPECT_NE(TTreesScene::Node(Tree(), QStringLiteral("sales.Invoices")), nullptr)
+    EXPECT_NE(TTreesScene::Node(Tree(), QStringLiteral("sales.Totals")), nullptr)
         << "schema-qualified names";
 
     Options().SetGroupingType(ogtDatabaseSchemaType);
@@ -116,6 +116,13 @@ TEST_F(MetadataTreeTest, TheHostsEventsGiveCaptionsAndHints) {
     QToolTip::hideText();
 }
 
+TEST_F(MetadataTreeTest, AlternativeNamesAreShownWhileTheComponentUsesThem) {
+    EXPECT_NE(TTreesScene::Node(Tree(), QStringLiteral("Bills")), nullptr);
+    fScene.Builder().SetUseAltNames(false);
+    EXPECT_EQ(TTreesScene::Node(Tree(), QStringLiteral("Bills")), nullptr);
+    EXPECT_NE(TTreesScene::Node(Tree(), QStringLiteral("Invoices")), nullptr);
+}
+
 TEST_F(MetadataTreeTest, AnEmptyTreeShowsLoadingWhileTheSchemaLoads) {
     fScene.Builder().MetadataContainer()->Clear();
     ASSERT_EQ(Tree()->topLevelItemCount(), 0);
@@ -147,7 +154,7 @@ TEST_F(MetadataTreeTest, ADoubleClickOnAnObjectsTextAddsIt) {
 }
 
 TEST_F(MetadataTreeTest, AnObjectDraggedOntoTheDesignPaneIsAddedThere) {
-    QTreeWidgetItem* invoices = TTreesScene::Node(Tree(), QStringLiteral("Invoices"));
+    QTreeWidgetItem* invoices = TTreesScene::Node(Tree(), QStringLiteral("Bills"));
     ASSERT_NE(invoices, nullptr);
     Tree()->setCurrentItem(Tree()->topLevelItem(0));
     EXPECT_EQ(DragOfSelection(), nullptr) << "a level node is no drag source";

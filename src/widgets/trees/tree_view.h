@@ -5,7 +5,7 @@
 class IqvQueryBuilderSite;
 
 // Base of the component's two side trees: each belongs to one component and shows what
-// that component holds. The trees make no drag image of their own.
+// that component holds.
 class TqvTreeView : public TqvTreeViewBase {
     Q_OBJECT
 
