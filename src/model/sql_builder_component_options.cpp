@@ -183,27 +183,17 @@ void TqvBaseSQLBuilder::SetPropertiesXMLNodes(IqvXMLDOMDocument& ADoc,
 
 QString TqvBaseSQLBuilder::GetPropertiesXMLByXPath(const QString& AIncludeXPath,
                                                    const QString& AExcludeXPath) {
-    IqvXMLDOMDocument document;
-    IqvXMLDOMElement root = AddChildElement(document, document, QStringLiteral("properties"));
-    GetPropertiesXMLNodes(document, root);
-    if (!AIncludeXPath.isEmpty())
-        ApplyIncludeXPath(document, root, AIncludeXPath);
-    if (!AExcludeXPath.isEmpty())
-        ApplyExcludeXPath(document, root, AExcludeXPath);
-    return XMLDocumentText(document);
+    return OptionsDocumentText(
+        [this](IqvXMLDOMDocument& ADoc, IqvXMLDOMElement ARoot) {
+            GetPropertiesXMLNodes(ADoc, ARoot);
+        },
+        AIncludeXPath, AExcludeXPath);
 }
 
 void TqvBaseSQLBuilder::SetPropertiesXML(const QString& AValue) {
-    if (AValue.isEmpty())
-        return;
-    std::unique_ptr<IqvXMLDOMDocument> document;
-    try {
-        document = ParseXMLDocument(AValue);
-    } catch (const EqvXMLError&) {
-        // Options that do not parse are ignored.
-        return;
-    }
-    SetPropertiesXMLNodes(*document, document->document_element());
+    ReadOptionsDocument(AValue, [this](IqvXMLDOMDocument& ADoc, IqvXMLDOMElement ARoot) {
+        SetPropertiesXMLNodes(ADoc, ARoot);
+    });
 }
 
 #include "sql_builder_component_options.moc"

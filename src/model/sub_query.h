@@ -14,6 +14,8 @@ class xml_node;
 
 class IqvSubQueryControl;
 class TSQLBuilder;
+class TSQLBuilderFast;
+class TqvBaseSQLContext;
 class TSQLSubSelectStatement;
 class TSQLWithClause;
 class TSQLWithClauseItem;
@@ -145,6 +147,10 @@ public:
     void RenameDerivedTableClick(IqvMenuItem* Sender);
 
     // ---- layout pieces ----
+
+    // The text builder whose SQL the layout pieces are saved and matched by: the
+    // context's server builder without expansion of virtual fields and objects.
+    static std::unique_ptr<TSQLBuilderFast> CreateLayoutBuilder(TqvBaseSQLContext* AContext);
 
     // A "SubQuery" element with the result SQL, holding one element per union part.
     void SaveLayoutXML(pugi::xml_document& ADocument, pugi::xml_node AParent,

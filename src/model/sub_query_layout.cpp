@@ -1,9 +1,19 @@
 // The layout pieces of sub-queries and union parts inside the component's layout XML.
 
 #include "core/foundation/xml_helpers.h"
+#include "core/sql/builder/fast_builder.h"
+#include "core/sql/context/sql_context.h"
 #include "model/datasource_group.h"
 #include "model/sub_query.h"
 #include "model/union_sub_query.h"
+
+std::unique_ptr<TSQLBuilderFast> TqvSubQuery::CreateLayoutBuilder(TqvBaseSQLContext* AContext) {
+    auto builder = std::make_unique<TSQLBuilderFast>();
+    builder->Assign(AContext->SQLBuilderExpressionForServer());
+    builder->SetExpandVirtualFields(false);
+    builder->SetExpandVirtualObjects(false);
+    return builder;
+}
 
 void TqvSubQuery::SaveLayoutXML(pugi::xml_document& ADocument, pugi::xml_node AParent,
                                 TSQLBuilder* ABuilder) {

@@ -284,12 +284,9 @@ void TqvUnionSubQuery::CopyToNewUnionSubQuery() {
 
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("root");
-    TSQLBuilderFast builder;
-    builder.Assign(SQLContext()->SQLBuilderExpressionForServer());
-    builder.SetExpandVirtualFields(false);
-    builder.SetExpandVirtualObjects(false);
-    SaveLayout(document, root, &builder);
-    copy->LoadLayout(root.first_child(), &builder);
+    const std::unique_ptr<TSQLBuilderFast> builder = TqvSubQuery::CreateLayoutBuilder(SQLContext());
+    SaveLayout(document, root, builder.get());
+    copy->LoadLayout(root.first_child(), builder.get());
     RootQuery()->SetActiveUnionSubquery(copy);
 }
 

@@ -21,6 +21,11 @@
 
 #include <memory>
 
+namespace pugi {
+class xml_document;
+class xml_node;
+} // namespace pugi
+
 class IqvExpressionEditor;
 class TqvBuilderMetadataLoading;
 class TqvBaseMetadataProvider;
@@ -288,6 +293,40 @@ public:
     IqvExpressionEditor* ExpressionEditor() const;
     void SetExpressionEditor(IqvExpressionEditor* AValue);
 
+    // Background of the component around its controls.
+    QColor Color() const;
+    void SetColor(const QColor& AValue);
+    // Class name of the painter the link lines are drawn with.
+    const QString& LinkPainterClassName() const;
+    void SetLinkPainterClassName(const QString& AValue);
+
+    // ---- options XML (query_builder_options_xml.cpp) ----
+
+    // The component's main settings and those of its option objects as one document:
+    // each setting a chain of elements by its path under the root element, its value in
+    // a child element "value". Reading a document applies every key it holds, in one
+    // update; a key without value is left alone, a value the setting cannot take raises
+    // EqvConvertError (the keys before it stay applied). Text that is no XML is ignored.
+    QString PropertiesXML();
+    void SetPropertiesXML(const QString& AValue);
+    // The document filtered: kept what AIncludeXPath selects (with ancestors and
+    // descendants), then removed what AExcludeXPath selects; empty paths filter nothing.
+    QString GetPropertiesXMLByXPath(const QString& AIncludeXPath, const QString& AExcludeXPath);
+    // The non-visual settings (those under "system"), the visual ones, both or none.
+    QString GetPropertiesXMLByTypes(bool ANonVisual, bool AVisual);
+    void GetPropertiesXMLNodes(pugi::xml_document& ADoc, pugi::xml_node ARootElement);
+    void SetPropertiesXMLNodes(pugi::xml_document& ADoc, pugi::xml_node ARootElement);
+
+    // ---- layout XML (query_builder_layout_xml.cpp) ----
+
+    // The query's SQL with the place and size of every box, per sub-query and union
+    // part; empty when it cannot be written.
+    QString LayoutSQL();
+    // Loads the document's SQL through the SQL property, then places the boxes whose
+    // SQL matches. Never raises: text that is no XML or lacks the SQL changes nothing,
+    // and whatever fails ends the reading, keeping what was applied before.
+    void SetLayoutSQL(const QString& AValue);
+
     // ---- the grid pane of the union pages (query_builder_look.cpp) ----
 
     // The active union part's page, else the stored defaults below.
@@ -500,6 +539,9 @@ public:
     TqvUnionSubQueryChangedEvent OnActiveUnionSubQueryChanged;
     TqvGetTabHeaderTextEvent OnGetTabHeaderText;
     TqvCustomizeDatasourceCaptionEvent OnCustomizeDatasourceCaption;
+    // The schema tree's node captions and hints, with the tree as sender.
+    TqvMetadataTreeTextEvent OnMetadataTreeNodeGetCaptionText;
+    TqvMetadataTreeTextEvent OnMetadataTreeNodeGetHintText;
     TqvBeforeDeleteDatasourceEvent OnBeforeDeleteDatasource;
     TqvCustomizeDatasourceFieldsListEvent OnCustomizeDatasourceFieldsList;
     TqvModelControlEvent OnAfterCreateControl;

@@ -16,6 +16,7 @@
 #include "widgets/builder/query_tab_sheet.h"
 #include "widgets/builder/union_sub_query_tab_sheet.h"
 #include "widgets/query_builder.h"
+#include "widgets/trees/query_structure_tree.h"
 
 #include <QMenu>
 #include <QMetaObject>
@@ -119,6 +120,16 @@ void TqvQueryBuilderCore::UpdateSidePanels() {
 void TqvQueryBuilderCore::UpdateStructureSide() {
     if (fControls)
         fControls->UpdateStructureSide();
+}
+
+void TqvQueryBuilderCore::UpdateQueryStructure() {
+    if (fControls)
+        fControls->StructureTree()->UpdateQueryStructure();
+}
+
+void TqvQueryBuilderCore::UpdateStructureTreePosition(TqvQueryBuilderControlOwner* AObject) {
+    if (fControls && fStructureTreeOptions->TreeVisible())
+        fControls->StructureTree()->UpdateTreePosition(AObject);
 }
 
 void TqvQueryBuilderCore::UpdateMetadataSide() {

@@ -300,6 +300,19 @@ void TqvQueryBuilderCore::DoGetTabHeaderText(TqvSubQuery* ASubQuery, QString& AC
         fComponent.OnGetTabHeaderText(&fComponent, ASubQuery, ACaption);
 }
 
+void TqvQueryBuilderCore::DoMetadataTreeNodeGetCaptionText(QObject* ATree,
+                                                           TqvMetadataObject* AObject,
+                                                           QString& AText) {
+    if (fComponent.OnMetadataTreeNodeGetCaptionText)
+        fComponent.OnMetadataTreeNodeGetCaptionText(ATree, AObject, AText);
+}
+
+void TqvQueryBuilderCore::DoMetadataTreeNodeGetHintText(QObject* ATree, TqvMetadataObject* AObject,
+                                                        QString& AText) {
+    if (fComponent.OnMetadataTreeNodeGetHintText)
+        fComponent.OnMetadataTreeNodeGetHintText(ATree, AObject, AText);
+}
+
 void TqvQueryBuilderCore::DoCustomizeDatasourceCaption(TqvUnionSubQuery* AUnionSubQuery,
                                                        TqvDatasource* ADatasource,
                                                        QString& ACaption) {

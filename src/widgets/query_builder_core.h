@@ -74,6 +74,8 @@ public:
     void UpdateSidePanels();
     // The same for one side panel only.
     void UpdateStructureSide();
+    // Rebuilds the structure tree from the model; nothing without controls.
+    void UpdateQueryStructure();
     void UpdateMetadataSide();
 
     // ---- scaling, parent font and language (query_builder_scaling.cpp) ----
@@ -143,7 +145,8 @@ public:
     void RemoveSubQuery(TqvSubQuery* ASubQuery) override;
     bool CanChangeActiveUnionSubQuery(TqvUnionSubQuery* ANewUnionSubQuery) override;
     void NotifyActiveUnionSubQueryChanged(TqvUnionSubQuery* APrevious) override;
-    void UpdateStructureTreePosition(TqvQueryBuilderControlOwner*) override {}
+    // Selects the object's node in the structure tree while that tree is shown.
+    void UpdateStructureTreePosition(TqvQueryBuilderControlOwner* AObject) override;
     void DoGetTabHeaderText(TqvSubQuery* ASubQuery, QString& ACaption) override;
     TSQLSelectStatement* GetResultQueryAST() override;
     void DoUserMessage(TqvUserMessageId AMessageId) override;
@@ -255,6 +258,10 @@ public:
                                 TqvSelectItem* ASelectItem) override;
     bool DoDatasourceFieldRemoving(TqvDatasource* ADatasource, TqvMetadataField* AField) override;
     void DoDatasourceFieldRemoved(TqvDatasource* ADatasource, TqvMetadataField* AField) override;
+    void DoMetadataTreeNodeGetCaptionText(QObject* ATree, TqvMetadataObject* AObject,
+                                          QString& AText) override;
+    void DoMetadataTreeNodeGetHintText(QObject* ATree, TqvMetadataObject* AObject,
+                                       QString& AText) override;
     void PopupMenuAt(const QPoint& AScreenPoint) override;
     TqvQueryBuilderLinkPainter* LinkPainter() const override { return fLinkPainter.get(); }
     bool DoLinkDeleting(TqvUnionSubQuery* AUnionSubQuery, TqvLink* ALink) override;

@@ -12,6 +12,7 @@
 class QMimeData;
 class QObject;
 class TqvDatasource;
+class TqvMetadataObject;
 class TqvLink;
 class TqvMetadataField;
 class TqvMetadataProcedure;
@@ -65,6 +66,10 @@ using TqvGetTabHeaderTextEvent =
 using TqvCustomizeDatasourceCaptionEvent =
     TqvMethod<void(TqvQueryBuilder* Sender, TqvUnionSubQuery* AUnionSubQuery,
                    TqvDatasource* ADatasource, QString& ACaption)>;
+// The text of a node of the schema tree (its caption or its hint), which the host may
+// change; the object is null for database, schema and type nodes.
+using TqvMetadataTreeTextEvent =
+    TqvMethod<void(QObject* ASender, TqvMetadataObject* AMetadataObject, QString& AText)>;
 using TqvBeforeDeleteDatasourceEvent =
     TqvMethod<void(TqvQueryBuilder* Sender, TqvUnionSubQuery* AUnionSubQuery,
                    TqvDatasource* ADatasource, bool& AAllow)>;

@@ -21,6 +21,7 @@
 #include "widgets/application.h"
 #include "widgets/query_builder.h"
 #include "widgets/query_builder_core.h"
+#include "widgets/trees/metadata_tree.h"
 
 #include <QMetaObject>
 
@@ -97,10 +98,14 @@ void TqvBuilderMetadataLoading::Cancel() {
 
 void TqvBuilderMetadataLoading::LoadingStarted() {
     fLoading = true;
+    if (TqvTreeViewMetadata* tree = fBuilder.MetadataTree())
+        tree->NotifyAsyncLoadingStarted();
 }
 
 void TqvBuilderMetadataLoading::LoadingStopped() {
     fLoading = false;
+    if (TqvTreeViewMetadata* tree = fBuilder.MetadataTree())
+        tree->NotifyAsyncLoadingCompleted();
 }
 
 void TqvBuilderMetadataLoading::LoadingComplete(TqvMetadataContainer* ALoaded,

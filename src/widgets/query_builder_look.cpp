@@ -9,6 +9,8 @@
 #include "widgets/links/link_painter_registry.h"
 #include "widgets/query_builder_core.h"
 
+#include <QPalette>
+
 #include <algorithm>
 
 namespace {
@@ -459,4 +461,27 @@ double TqvQueryBuilder::DefColumnsPaneRatio() const {
 
 void TqvQueryBuilder::SetDefColumnsPaneRatio(double AValue) {
     fCore->EditLook().UnionPages.DefColumnsPaneRatio = AValue;
+}
+
+// ---- the component's own background and the link painter ----
+
+QColor TqvQueryBuilder::Color() const {
+    return palette().color(QPalette::Window);
+}
+
+void TqvQueryBuilder::SetColor(const QColor& AValue) {
+    if (!AValue.isValid() || AValue == Color())
+        return;
+    QPalette own = palette();
+    own.setColor(QPalette::Window, AValue);
+    setPalette(own);
+    setAutoFillBackground(true);
+}
+
+const QString& TqvQueryBuilder::LinkPainterClassName() const {
+    return fCore->Look().DesignPane.LinkPainterClassName;
+}
+
+void TqvQueryBuilder::SetLinkPainterClassName(const QString& AValue) {
+    fCore->SetLook(fCore->EditLook().DesignPane.LinkPainterClassName, AValue);
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QString>
 
 // The look of the query-builder component's controls: the value types of its look
 // properties and the values themselves, grouped by the controls that show them.
@@ -44,6 +45,8 @@ struct TqvDesignPaneLook {
     int GridSize = 2;
     // The pane accepts text dropped from other programs.
     bool OLEDragDrop = false;
+    // The painter class of the link lines.
+    QString LinkPainterClassName = QStringLiteral("TqvQueryBuilderLinkPainterAccess");
 };
 
 // The datasource boxes and their field lists.

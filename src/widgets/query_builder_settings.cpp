@@ -6,6 +6,7 @@
 #include "core/sql/context/sql_context.h"
 #include "model/query.h"
 #include "widgets/query_builder_core.h"
+#include "widgets/trees/metadata_tree.h"
 
 #include <vector>
 
@@ -54,6 +55,9 @@ void TqvQueryBuilder::SetUseAltNames(bool AValue) {
                   {c->SQLBuilderExpression(), c->SQLBuilderExpressionQuoted(),
                    c->SQLBuilderExpressionNonQuoted(), c->SQLBuilderMetadata()},
                   [AValue](TSQLBuilderFast* ABuilder) { ABuilder->SetUseAltNames(AValue); });
+    // The schema tree names its objects by the metadata builder.
+    if (TqvTreeViewMetadata* tree = MetadataTree())
+        tree->ReloadNodes(true);
 }
 
 bool TqvQueryBuilder::QuoteAllIdentifiers() const {

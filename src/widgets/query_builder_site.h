@@ -17,6 +17,7 @@ class TqvLinkOptions;
 class TqvQueryBuilderLinkPainter;
 class TqvMetadataContainer;
 class TqvMetadataFilter;
+class TqvMetadataObject;
 class TqvMetadataTreeOptions;
 class TqvOptionsView;
 class TqvSelectItem;
@@ -105,4 +106,13 @@ public:
                                     const QString& AOldText, QString& ANewText) = 0;
     virtual void DoGridCellChanged(TqvSelectItem* AItem, QObject* AGrid, int ACol, int ARow,
                                    const QString& AOldText, const QString& ANewText) = 0;
+
+    // ---- the schema tree's texts ----
+
+    // The host may change the caption or hint of a node of ATree (AObject null for a
+    // level node).
+    virtual void DoMetadataTreeNodeGetCaptionText(QObject* ATree, TqvMetadataObject* AObject,
+                                                  QString& AText) = 0;
+    virtual void DoMetadataTreeNodeGetHintText(QObject* ATree, TqvMetadataObject* AObject,
+                                               QString& AText) = 0;
 };

@@ -278,6 +278,7 @@ void TqvQueryBuilderCore::HandleQueryChanged() {
         if (!fSleepModeSettingText)
             SetSleepMode(false);
         DropResultQueryAST();
+        UpdateQueryStructure();
         DoSQLUpdated();
     } else if (fSleepMode) {
         QMetaObject::invokeMethod(

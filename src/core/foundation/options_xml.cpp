@@ -4,6 +4,8 @@
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
 
+#include <memory>
+
 namespace {
 
 const QString kValueElement = QStringLiteral("value");
@@ -119,4 +121,29 @@ void LoadPropertyFromXML(IqvXMLDOMDocument& Document, IqvXMLDOMNode Root, const 
         throw;
     }
     qvSetProperty(Object, property, value);
+}
+
+QString OptionsDocumentText(const TqvOptionsDocumentVisit& AFill, const QString& AIncludeXPath,
+                            const QString& AExcludeXPath) {
+    IqvXMLDOMDocument document;
+    IqvXMLDOMElement root = AddChildElement(document, document, QStringLiteral("properties"));
+    AFill(document, root);
+    if (!AIncludeXPath.isEmpty())
+        ApplyIncludeXPath(document, root, AIncludeXPath);
+    if (!AExcludeXPath.isEmpty())
+        ApplyExcludeXPath(document, root, AExcludeXPath);
+    return XMLDocumentText(document);
+}
+
+void ReadOptionsDocument(const QString& AText, const TqvOptionsDocumentVisit& ARead) {
+    if (AText.isEmpty())
+        return;
+    std::unique_ptr<IqvXMLDOMDocument> document;
+    try {
+        document = ParseXMLDocument(AText);
+    } catch (const EqvXMLError&) {
+        // Options that are no XML are ignored.
+        return;
+    }
+    ARead(*document, document->document_element());
 }

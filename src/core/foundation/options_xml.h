@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Settings saved to XML by slash-separated path ("visual/query-builder/border-style"):
 // each path part names an element below the root, and the last one holds a child
 // element "value" whose text is one Q_PROPERTY of a settings object. Enumerations
@@ -36,3 +38,15 @@ void SavePropertyToXML(IqvXMLDOMDocument& Document, IqvXMLDOMNode Root, const QS
 // raises EqvPropertyError.
 void LoadPropertyFromXML(IqvXMLDOMDocument& Document, IqvXMLDOMNode Root, const QString& Path,
                          QObject* Object, const QString& PropertyName);
+
+// Writes or reads the keys of a settings document below its root element.
+using TqvOptionsDocumentVisit = std::function<void(IqvXMLDOMDocument&, IqvXMLDOMElement)>;
+
+// A new document whose root element "properties" AFill writes the keys under, then kept
+// to what AIncludeXPath selects and rid of what AExcludeXPath selects (empty paths filter
+// nothing), as text.
+QString OptionsDocumentText(const TqvOptionsDocumentVisit& AFill, const QString& AIncludeXPath,
+                            const QString& AExcludeXPath);
+// Parses AText and lets ARead read the keys below its root element, whatever its name.
+// An empty text or one that is no XML is ignored.
+void ReadOptionsDocument(const QString& AText, const TqvOptionsDocumentVisit& ARead);

@@ -59,9 +59,14 @@ QTreeWidgetItem* TqvTreeViewBase::GetFirstNode() const {
     return topLevelItem(0);
 }
 
-QTreeWidgetItem* TqvTreeViewBase::AddChildObject(QTreeWidgetItem* AParent, TqvObject* AObject) {
+QTreeWidgetItem* TqvTreeViewBase::NewNode(TqvObject* AObject) {
     auto* node = new QTreeWidgetItem();
     node->setData(0, kObjectRole, QVariant::fromValue(static_cast<void*>(AObject)));
+    return node;
+}
+
+QTreeWidgetItem* TqvTreeViewBase::AddChildObject(QTreeWidgetItem* AParent, TqvObject* AObject) {
+    QTreeWidgetItem* node = NewNode(AObject);
     if (AParent != nullptr)
         AParent->addChild(node);
     else

@@ -29,6 +29,8 @@ public:
     // A new last child of AParent (a new top-level node for null) with an empty caption,
     // carrying AObject.
     QTreeWidgetItem* AddChildObject(QTreeWidgetItem* AParent, TqvObject* AObject);
+    // A node of no tree yet, carrying AObject; whoever adds it to a tree hands it over.
+    static QTreeWidgetItem* NewNode(TqvObject* AObject);
     // The object a node carries, or null.
     static TqvObject* NodeObject(const QTreeWidgetItem* ANode);
     // True when the point (viewport coordinates) lies on a node's icon or caption, not

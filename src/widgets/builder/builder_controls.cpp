@@ -30,13 +30,13 @@ TqvBuilderControls::TqvBuilderControls(IqvQueryBuilderSite& AQueryBuilder)
     , fLayout(&ComponentLayout(AQueryBuilder.ComponentWidget())) {
     QWidget* component = AQueryBuilder.ComponentWidget();
     TqvTreeOptions& structureOptions = *AQueryBuilder.TreeOptions();
-    fStructureSide =
-        std::make_unique<TqvSidePanel>(component, *fLayout, alLeft, structureOptions.TreeWidth(),
-                                       new TqvTreeViewQueryStructure(component), structureOptions);
+    fStructureSide = std::make_unique<TqvSidePanel>(
+        component, *fLayout, alLeft, structureOptions.TreeWidth(),
+        new TqvTreeViewQueryStructure(AQueryBuilder, component), structureOptions);
     fStructureSide->Tree()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    fMetadataSide = std::make_unique<TqvSidePanel>(component, *fLayout, alRight, kMetadataSideWidth,
-                                                   new TqvTreeViewMetadata(component),
-                                                   *AQueryBuilder.TreeOptionsMetadata());
+    fMetadataSide = std::make_unique<TqvSidePanel>(
+        component, *fLayout, alRight, kMetadataSideWidth,
+        new TqvTreeViewMetadata(AQueryBuilder, component), *AQueryBuilder.TreeOptionsMetadata());
     fPages = new TqvQueryBuilderPageControl(AQueryBuilder, component);
     fLayout->AddWidget(fPages, alClient);
     fPages->SetTabsVisible(AQueryBuilder.SubQueryTabsVisible());
@@ -72,8 +72,10 @@ void TqvBuilderControls::Update() {
 
 void TqvBuilderControls::UpdateStructureSide() {
     fStructureSide->Update(fQueryBuilder, fPages->GetBorderWidth());
+    StructureTree()->UpdateQueryStructure();
 }
 
 void TqvBuilderControls::UpdateMetadataSide() {
     fMetadataSide->Update(fQueryBuilder, fPages->GetBorderWidth());
+    MetadataTree()->ReloadNodes(false);
 }

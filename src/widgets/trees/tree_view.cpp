@@ -1,0 +1,15 @@
+#include "widgets/trees/tree_view.h"
+
+#include "widgets/base/image_list.h"
+
+#include <QIcon>
+
+TqvTreeView::TqvTreeView(IqvQueryBuilderSite& AQueryBuilder, QWidget* AParent)
+    : TqvTreeViewBase(AParent)
+    , fQueryBuilder(AQueryBuilder) {}
+
+QIcon TqvTreeView::NodeIcon(const TqvImageList* AImages, int AIndex) {
+    if (!AImages || AIndex < 0 || AIndex >= AImages->Count())
+        return QIcon();
+    return QIcon(AImages->Image(AIndex));
+}
