@@ -296,9 +296,6 @@ public:
     // Background of the component around its controls.
     QColor Color() const;
     void SetColor(const QColor& AValue);
-    // Class name of the painter the link lines are drawn with.
-    const QString& LinkPainterClassName() const;
-    void SetLinkPainterClassName(const QString& AValue);
 
     // ---- options XML (query_builder_options_xml.cpp) ----
 

@@ -477,11 +477,3 @@ void TqvQueryBuilder::SetColor(const QColor& AValue) {
     setPalette(own);
     setAutoFillBackground(true);
 }
-
-const QString& TqvQueryBuilder::LinkPainterClassName() const {
-    return fCore->Look().DesignPane.LinkPainterClassName;
-}
-
-void TqvQueryBuilder::SetLinkPainterClassName(const QString& AValue) {
-    fCore->SetLook(fCore->EditLook().DesignPane.LinkPainterClassName, AValue);
-}

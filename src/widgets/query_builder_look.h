@@ -45,8 +45,6 @@ struct TqvDesignPaneLook {
     int GridSize = 2;
     // The pane accepts text dropped from other programs.
     bool OLEDragDrop = false;
-    // The painter class of the link lines.
-    QString LinkPainterClassName = QStringLiteral("TqvQueryBuilderLinkPainterAccess");
 };
 
 // The datasource boxes and their field lists.

@@ -12,6 +12,7 @@
 #include "model/datasource_object.h"
 #include "model/datasource_query.h"
 #include "model/edit_messages.h"
+#include "model/query.h"
 #include "model/select_item.h"
 #include "model/select_list.h"
 #include "model/sub_queries_list.h"

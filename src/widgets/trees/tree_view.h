@@ -2,7 +2,10 @@
 
 #include "widgets/base/tree_view_base.h"
 
+#include <QIcon>
+
 class IqvQueryBuilderSite;
+class TqvImageList;
 
 // Base of the component's two side trees: each belongs to one component and shows what
 // that component holds.
