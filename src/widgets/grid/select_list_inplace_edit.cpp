@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -98,6 +99,11 @@ void TqvQueryBuilderSelectListInplaceEdit::ShowContextMenu(const QPoint& AScreen
     TqvQueryBuilderSelectListControlColumn kind = slcSelect;
     fGrid->ColumnKind(fGrid->Col(), kind);
     if (kind == slcExpression || kind == slcConditions) {
+        if (fGrid->IsExpressionBuilderOffered(fGrid->Col())) {
+            QAction* build = menu.addAction(qvBuildExpressionCaption(), this,
+                                            [this] { fGrid->RunExpressionBuilder(); });
+            menu.setDefaultAction(build);
+        }
         menu.addAction(qvAstMessage(kqvQBInsertSubQuery), this,
                        [this] { InsertSubQueryTemplate(); });
         menu.addSeparator();
@@ -175,7 +181,42 @@ bool TqvQueryBuilderSelectListInplaceEdit::HandleKey(QKeyEvent* AEvent) {
     return Complete(text);
 }
 
+bool TqvQueryBuilderSelectListInplaceEdit::ForwardDrag(QEvent* AEvent) {
+    if (AEvent->type() == QEvent::DragLeave)
+        return true;
+    if (AEvent->type() != QEvent::DragEnter && AEvent->type() != QEvent::DragMove &&
+        AEvent->type() != QEvent::Drop)
+        return false;
+    auto* event = static_cast<QDropEvent*>(AEvent);
+    const QPoint point = event->position().toPoint() + pos() + fEdit->pos();
+    // Straight to the grid's handlers: sent through the application, a drag move or drop
+    // would go back to the editor, the target that took the drag when it entered.
+    const auto deliver = [this, event](QDropEvent& AForwarded) {
+        fGrid->DragFromEditor(&AForwarded);
+        event->setDropAction(AForwarded.dropAction());
+        event->setAccepted(AForwarded.isAccepted());
+    };
+    if (AEvent->type() == QEvent::DragEnter) {
+        QDragEnterEvent forwarded(point, event->possibleActions(), event->mimeData(),
+                                  event->buttons(), event->modifiers());
+        deliver(forwarded);
+    } else if (AEvent->type() == QEvent::DragMove) {
+        QDragMoveEvent forwarded(point, event->possibleActions(), event->mimeData(),
+                                 event->buttons(), event->modifiers());
+        deliver(forwarded);
+    } else {
+        QDropEvent forwarded(QPointF(point), event->possibleActions(), event->mimeData(),
+                             event->buttons(), event->modifiers());
+        deliver(forwarded);
+    }
+    return true;
+}
+
 bool TqvQueryBuilderSelectListInplaceEdit::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    // What is dragged onto the editor is dragged onto the grid: a field dropped on the
+    // open editor goes in where it would on the cell below.
+    if (AWatched == fEdit && ForwardDrag(AEvent))
+        return true;
     if (AWatched == fEdit && AEvent->type() == QEvent::KeyPress &&
         HandleKey(static_cast<QKeyEvent*>(AEvent)))
         return true;

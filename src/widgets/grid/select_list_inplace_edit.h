@@ -11,7 +11,8 @@ class TqvQueryBuilderSelectListControl;
 // grid asks for the cell. Typed characters complete to the first pick-list item that
 // starts with the text before the caret, the completed tail selected (Right accepts it);
 // pasted text loses its line breaks, so a multi-line SQL fragment becomes one line. The
-// ellipsis button (or Ctrl+Enter) opens the sub-query of the cell.
+// ellipsis button (or Ctrl+Enter) opens the host's expression builder or the sub-query of
+// the cell. Drags over the editor are the grid's.
 class TqvQueryBuilderSelectListInplaceEdit : public TqvGridInplaceEditor {
     Q_OBJECT
 
@@ -36,6 +37,9 @@ protected:
 
 private:
     bool HandleKey(QKeyEvent* AEvent);
+    // Hands a drag event of the text to the grid, at the same place in the grid's viewport;
+    // False for other events.
+    bool ForwardDrag(QEvent* AEvent);
     // True when the character was completed from the pick list.
     bool Complete(const QString& ACharacter);
     void Paste();
