@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
@@ -465,6 +466,33 @@ TEST_F(SelectListGridTest, TheEllipsisHandsTheCellToTheHostsExpressionEditor) {
     ASSERT_NE(Editor(), nullptr);
     EXPECT_FALSE(Editor()->DisplayButton());
     Options().UseCustomExpressionBuilder = qvColumnExpressions | qvColumnConditions;
+    fBuilder.SetExpressionEditor(nullptr);
+}
+
+// With the builder offered, the ellipsis of a cell holding a sub-query opens a menu: the
+// builder first (the default item), then the sub-query.
+TEST_F(SelectListGridTest, TheEllipsisMenuOffersTheBuilderAndTheSubQuery) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, (select max(b.y) from b) as m from a"));
+    TFakeExpressionEditor expressionEditor;
+    expressionEditor.Accept = false;
+    fBuilder.SetExpressionEditor(&expressionEditor);
+    ClickCell(Column(slcExpression), 2);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::mouseClick(Editor()->EllipsisButton(), Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(fBuilder.Site()->PopupMenu());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Build expression..."));
+    EXPECT_TRUE(actions[0]->font().bold()) << "the default item";
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(fBuilder.ActiveSubQuery(), fBuilder.Query()) << "nothing happens before a choice";
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(actions[0]).center());
+    EXPECT_EQ(expressionEditor.Calls, 1);
+    EXPECT_EQ(expressionEditor.Params->GetOldExpression(),
+              QStringLiteral("(Select Max(b.y) From b)"));
     fBuilder.SetExpressionEditor(nullptr);
 }
 
