@@ -121,6 +121,14 @@ public:
     void SetCurrentRowIndex(int AIndex) override { FocusCell(Col(), AIndex + FixedRows()); }
     void RebuildColumns() override;
 
+    // ---- the items of the in-place editor's menu, acting on the open editor ----
+    void BuildExpressionClick(IqvMenuItem* ASender);
+    void InsertSubQueryClick(IqvMenuItem* ASender);
+    void CutClick(IqvMenuItem* ASender);
+    void CopyClick(IqvMenuItem* ASender);
+    void PasteClick(IqvMenuItem* ASender);
+    void SelectAllClick(IqvMenuItem* ASender);
+
     // ---- IqvSelectListEditing: what a new expression from the builder asks ----
     bool CanFocus() override;
     void SetFocus() override;
@@ -177,7 +185,6 @@ private:
     bool IsLogicalExpressionRow(const TqvSelectItem* AItem) const;
     // The expression or criterion that a cell of the row edits; null for other columns.
     TastNode* CellNode(TqvSelectItem* AItem, int ACol) const;
-    void BuildExpressionClick(IqvMenuItem* ASender);
 
     // Interaction (select_list_grid_input.cpp).
     QRect CheckBoxRect(const QRect& ACell) const;

@@ -83,13 +83,48 @@ void TqvQueryBuilderSelectListControl::BuildExpressionClick(IqvMenuItem*) {
     RunExpressionBuilder();
 }
 
+// ---- the in-place editor's menu ----
+
+namespace {
+
+TqvQueryBuilderSelectListInplaceEdit* SelectListEditor(const TqvDrawGridBase& AGrid) {
+    return qobject_cast<TqvQueryBuilderSelectListInplaceEdit*>(AGrid.InplaceEditor());
+}
+
+} // namespace
+
+void TqvQueryBuilderSelectListControl::InsertSubQueryClick(IqvMenuItem*) {
+    if (auto* editor = SelectListEditor(*this))
+        editor->InsertSubQueryTemplate();
+}
+
+void TqvQueryBuilderSelectListControl::CutClick(IqvMenuItem*) {
+    if (auto* editor = SelectListEditor(*this))
+        editor->LineEdit()->cut();
+}
+
+void TqvQueryBuilderSelectListControl::CopyClick(IqvMenuItem*) {
+    if (auto* editor = SelectListEditor(*this))
+        editor->LineEdit()->copy();
+}
+
+void TqvQueryBuilderSelectListControl::PasteClick(IqvMenuItem*) {
+    if (auto* editor = SelectListEditor(*this))
+        editor->Paste();
+}
+
+void TqvQueryBuilderSelectListControl::SelectAllClick(IqvMenuItem*) {
+    if (auto* editor = SelectListEditor(*this))
+        editor->LineEdit()->selectAll();
+}
+
 void TqvQueryBuilderSelectListControl::RunExpressionBuilder() {
     TqvSelectItem* item = ItemOfRow(Row());
     TqvQueryBuilderSelectListControlColumn kind;
     if (item == nullptr || !ColumnKind(Col(), kind) || !fSite.IsCustomExpressionBuilderAvailable())
         return;
     // The builder starts from what the user typed, as the model has normalised it.
-    if (auto* editor = qobject_cast<TqvQueryBuilderSelectListInplaceEdit*>(InplaceEditor()))
+    if (auto* editor = SelectListEditor(*this))
         SetCellText(Col(), Row(), editor->LineEdit()->text());
     // The commit may have rebuilt the rows: the item of the current row is read again.
     item = ItemOfRow(Row());
@@ -107,7 +142,7 @@ void TqvQueryBuilderSelectListControl::RunExpressionBuilder() {
         CellPickList(Col(), Row()));
     fSite.DoCustomExpressionBuilder(params);
     SelectCell(Col(), Row());
-    if (auto* editor = qobject_cast<TqvQueryBuilderSelectListInplaceEdit*>(InplaceEditor()))
+    if (auto* editor = SelectListEditor(*this))
         editor->LineEdit()->selectAll();
 }
 

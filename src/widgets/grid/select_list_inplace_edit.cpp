@@ -2,6 +2,7 @@
 
 #include "core/sql/ast/ast_messages.h"
 #include "widgets/grid/select_list_grid.h"
+#include "widgets/query_builder_site.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -95,27 +96,36 @@ void TqvQueryBuilderSelectListInplaceEdit::InsertSubQueryTemplate() {
 }
 
 void TqvQueryBuilderSelectListInplaceEdit::ShowContextMenu(const QPoint& AScreenPoint) {
-    QMenu menu(this);
+    IqvQueryBuilderSite& site = fGrid->Site();
+    site.ClearPopupMenu();
+    // The items act through the grid, which outlives this editor while the menu is open.
+    const auto add = [&](const QString& ACaption,
+                         void (TqvQueryBuilderSelectListControl::*AClick)(IqvMenuItem*),
+                         const TqvMenuItemOptions& AOptions) {
+        site.AddPopupMenuItem(nullptr, ACaption, TqvMenuClickEvent(fGrid, AClick), AOptions,
+                              nullptr);
+    };
     TqvQueryBuilderSelectListControlColumn kind = slcSelect;
     fGrid->ColumnKind(fGrid->Col(), kind);
     if (kind == slcExpression || kind == slcConditions) {
-        if (fGrid->IsExpressionBuilderOffered(fGrid->Col())) {
-            QAction* build = menu.addAction(qvBuildExpressionCaption(), this,
-                                            [this] { fGrid->RunExpressionBuilder(); });
-            menu.setDefaultAction(build);
-        }
-        menu.addAction(qvAstMessage(kqvQBInsertSubQuery), this,
-                       [this] { InsertSubQueryTemplate(); });
-        menu.addSeparator();
+        if (fGrid->IsExpressionBuilderOffered(fGrid->Col()))
+            add(qvBuildExpressionCaption(), &TqvQueryBuilderSelectListControl::BuildExpressionClick,
+                {.Default = true});
+        add(qvAstMessage(kqvQBInsertSubQuery),
+            &TqvQueryBuilderSelectListControl::InsertSubQueryClick, {});
+        site.AddPopupMenuSeparator(nullptr, {});
     }
     const bool selection = fEdit->hasSelectedText();
-    menu.addAction(qvAstMessage(kqvQBCut), fEdit, &QLineEdit::cut)->setEnabled(selection);
-    menu.addAction(qvAstMessage(kqvQBCopy), fEdit, &QLineEdit::copy)->setEnabled(selection);
-    menu.addAction(qvAstMessage(kqvQBPaste), this, [this] { Paste(); })
-        ->setEnabled(!QApplication::clipboard()->text().isEmpty());
-    menu.addSeparator();
-    menu.addAction(qvAstMessage(kqvQBSelectAll), fEdit, &QLineEdit::selectAll);
-    menu.exec(AScreenPoint);
+    add(qvAstMessage(kqvQBCut), &TqvQueryBuilderSelectListControl::CutClick,
+        {.Enabled = selection});
+    add(qvAstMessage(kqvQBCopy), &TqvQueryBuilderSelectListControl::CopyClick,
+        {.Enabled = selection});
+    add(qvAstMessage(kqvQBPaste), &TqvQueryBuilderSelectListControl::PasteClick,
+        {.Enabled = !QApplication::clipboard()->text().isEmpty()});
+    site.AddPopupMenuSeparator(nullptr, {});
+    add(qvAstMessage(kqvQBSelectAll), &TqvQueryBuilderSelectListControl::SelectAllClick, {});
+    site.DoValidatePopupMenu(fGrid->ItemOfRow(fGrid->Row()), this);
+    site.PopupMenuAt(AScreenPoint);
 }
 
 void TqvQueryBuilderSelectListInplaceEdit::ShowPickList() {

@@ -31,6 +31,8 @@ public:
     // Replaces the selection by a sub-query template and selects it: "Select From" between
     // brackets, "In (Select From)" in a criteria cell, else "(Select From)".
     void InsertSubQueryTemplate();
+    // Inserts the clipboard's text without its line breaks; nothing when read-only.
+    void Paste();
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -42,9 +44,9 @@ private:
     bool ForwardDrag(QEvent* AEvent);
     // True when the character was completed from the pick list.
     bool Complete(const QString& ACharacter);
-    void Paste();
-    // The editor's own menu: Insert Sub-Query (expression and criteria cells), the
-    // clipboard commands and Select All.
+    // The editor's menu, in the component's shared popup menu: Build expression... (where
+    // the host's builder is offered) and Insert Sub-Query in the expression and criteria
+    // cells, the clipboard commands and Select All; the host may adjust it.
     void ShowContextMenu(const QPoint& AScreenPoint);
     // Commits the text, then the grid's ellipsis action for the cell.
     void EllipsisAction();

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -493,6 +494,54 @@ TEST_F(SelectListGridTest, TheEllipsisMenuOffersTheBuilderAndTheSubQuery) {
     EXPECT_EQ(expressionEditor.Calls, 1);
     EXPECT_EQ(expressionEditor.Params->GetOldExpression(),
               QStringLiteral("(Select Max(b.y) From b)"));
+    fBuilder.SetExpressionEditor(nullptr);
+}
+
+// Records what the host is asked about the popup menu.
+struct TPopupMenuEvents {
+    int Calls = 0;
+    TqvQueryBuilderControlOwner* Owner = nullptr;
+    QObject* Control = nullptr;
+    void OnValidate(TqvQueryBuilder*, TqvQueryBuilderControlOwner* AOwner, QObject* AControl,
+                    QObject*) {
+        ++Calls;
+        Owner = AOwner;
+        Control = AControl;
+    }
+};
+
+// The editor's menu is the component's shared popup menu, which the host may adjust; its
+// items act on the open editor.
+TEST_F(SelectListGridTest, TheEditorsMenuIsTheSharedPopupMenu) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
+    TFakeExpressionEditor expressionEditor;
+    fBuilder.SetExpressionEditor(&expressionEditor);
+    TPopupMenuEvents events;
+    fBuilder.OnValidatePopupMenu =
+        TqvValidatePopupMenuEvent(&events, &TPopupMenuEvents::OnValidate);
+    ClickCell(Column(slcConditions), 1);
+    Type(QStringLiteral("= "));
+    ASSERT_NE(Editor(), nullptr);
+    QLineEdit* text = Editor()->LineEdit();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, text->rect().center(),
+                              text->mapToGlobal(text->rect().center()));
+    QApplication::sendEvent(text, &request);
+    auto* menu = qobject_cast<QMenu*>(fBuilder.Site()->PopupMenu());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    QStringList captions;
+    for (const QAction* action : menu->actions())
+        captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(captions, QStringList({"Build expression...", "Insert Sub-Query", "-", "Cut", "Copy",
+                                     "Paste", "-", "Select All"}));
+    EXPECT_FALSE(menu->actions()[3]->isEnabled()) << "Cut without a selection";
+    EXPECT_EQ(events.Calls, 1);
+    EXPECT_EQ(events.Owner, List()->GetItems(0));
+    EXPECT_EQ(events.Control, Editor());
+    QAction* insert = menu->actions()[1];
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(insert).center());
+    EXPECT_EQ(text->text(), QStringLiteral("= In (Select From)"));
+    fBuilder.OnValidatePopupMenu = TqvValidatePopupMenuEvent();
     fBuilder.SetExpressionEditor(nullptr);
 }
 
