@@ -8,6 +8,7 @@
 #include "model/select_list.h"
 #include "platform/runtime/exceptions.h"
 #include "widgets/base/check_box_glyph.h"
+#include "widgets/builder/control_state.h"
 #include "widgets/design/fields_list.h"
 #include "widgets/dialogs/dialog_service.h"
 #include "widgets/grid/select_list_grid.h"
@@ -416,7 +417,8 @@ void TqvQueryBuilderSelectListControl::resizeEvent(QResizeEvent* AEvent) {
 
 void TqvQueryBuilderSelectListControl::changeEvent(QEvent* AEvent) {
     TqvDrawGridBase::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::LayoutDirectionChange)
+    // A grid waiting for its deferred destruction has no select list left to show.
+    if (AEvent->type() == QEvent::LayoutDirectionChange && !qvIsControlDestroying(this))
         RebuildColumns();
 }
 
