@@ -559,6 +559,8 @@ public:
     TqvDatasourceFieldRemovedEvent OnDatasourceFieldRemoved;
     TqvGridCellChangingEvent OnGridCellChanging;
     TqvGridCellChangedEvent OnGridCellChanged;
+    TqvSelectListColumnWidthsChangedEvent OnSelectListColumnWidthsChanged;
+    TqvCustomExpressionBuilderEvent OnCustomExpressionBuilder;
     // What a design pane does not take itself; the component accepts no drop of its own.
     TqvWorkAreaDragOverEvent OnDragOver;
     TqvWorkAreaDragDropEvent OnDragDrop;

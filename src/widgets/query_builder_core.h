@@ -254,6 +254,10 @@ public:
                             const QString& AOldText, QString& ANewText) override;
     void DoGridCellChanged(TqvSelectItem* AItem, QObject* AGrid, int ACol, int ARow,
                            const QString& AOldText, const QString& ANewText) override;
+    void DoSelectListColumnWidthsChanged(QObject* AGrid) override;
+    bool IsCustomExpressionBuilderAvailable() const override;
+    void
+    DoCustomExpressionBuilder(const std::shared_ptr<IqvExpressionBuilderParams>& AParams) override;
     void DoDatasourceFieldAdded(TqvDatasource* ADatasource, TqvMetadataField* AField,
                                 TqvSelectItem* ASelectItem) override;
     bool DoDatasourceFieldRemoving(TqvDatasource* ADatasource, TqvMetadataField* AField) override;

@@ -6,8 +6,10 @@
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
 #include "model/datasource.h"
+#include "model/expression_builder_params.h"
 #include "model/select_item.h"
 #include "model/select_list.h"
+#include "widgets/grid/expression_editor.h"
 #include "widgets/query_builder.h"
 
 // ---- what the model reads ----
@@ -110,6 +112,25 @@ void TqvQueryBuilderCore::DoGridCellChanged(TqvSelectItem* AItem, QObject* AGrid
         fComponent.OnGridCellChanged(&fComponent, list->UnionSubQuery(), list, AItem, AGrid, ACol,
                                      ARow, AOldText, ANewText);
     }
+}
+
+void TqvQueryBuilderCore::DoSelectListColumnWidthsChanged(QObject* AGrid) {
+    if (fComponent.OnSelectListColumnWidthsChanged)
+        fComponent.OnSelectListColumnWidthsChanged(AGrid);
+}
+
+bool TqvQueryBuilderCore::IsCustomExpressionBuilderAvailable() const {
+    return fComponent.OnCustomExpressionBuilder || fExpressionEditor != nullptr;
+}
+
+void TqvQueryBuilderCore::DoCustomExpressionBuilder(
+    const std::shared_ptr<IqvExpressionBuilderParams>& AParams) {
+    if (fComponent.OnCustomExpressionBuilder) {
+        fComponent.OnCustomExpressionBuilder(&fComponent, AParams);
+        return;
+    }
+    if (fExpressionEditor != nullptr && fExpressionEditor->Edit(&fComponent, AParams))
+        AParams->SetNewExpression(fExpressionEditor->GetExpression());
 }
 
 // ---- checking and unchecking fields ----

@@ -9,6 +9,9 @@
 #include <QPoint>
 #include <QString>
 
+#include <memory>
+
+class IqvExpressionBuilderParams;
 class QMimeData;
 class QObject;
 class TqvDatasource;
@@ -107,6 +110,12 @@ using TqvGridCellChangedEvent =
     TqvMethod<void(TqvQueryBuilder* Sender, TqvUnionSubQuery* AUnionSubQuery,
                    TqvSelectList* ASelectList, TqvSelectItem* ASelectItem, QObject* AGrid, int ACol,
                    int ARow, const QString& AOldText, const QString& ANewText)>;
+// The user resized a column of a select-list grid; the sender is the grid.
+using TqvSelectListColumnWidthsChangedEvent = TqvMethod<void(QObject* Sender)>;
+// The user asked for the expression builder of a select-list cell; the handler writes
+// its result through the parameters (SetNewExpression), now or later.
+using TqvCustomExpressionBuilderEvent = TqvMethod<void(
+    TqvQueryBuilder* Sender, const std::shared_ptr<IqvExpressionBuilderParams>& AParams)>;
 
 // Adding datasources and links while editing. Before adding, the host may refuse the
 // node (AAllow), change it in place or move it (APos); before an automatic link it may

@@ -4,6 +4,9 @@
 #include "model/query_builder_intf.h"
 #include "widgets/query_builder_look.h"
 
+#include <memory>
+
+class IqvExpressionBuilderParams;
 class IqvExpressionEditor;
 class QMimeData;
 class QPoint;
@@ -106,6 +109,17 @@ public:
                                     const QString& AOldText, QString& ANewText) = 0;
     virtual void DoGridCellChanged(TqvSelectItem* AItem, QObject* AGrid, int ACol, int ARow,
                                    const QString& AOldText, const QString& ANewText) = 0;
+    // The user resized a column of that grid.
+    virtual void DoSelectListColumnWidthsChanged(QObject* AGrid) = 0;
+
+    // ---- the custom expression builder of a grid's in-place editor ----
+
+    // The host's OnCustomExpressionBuilder handler or its ExpressionEditor is there.
+    virtual bool IsCustomExpressionBuilderAvailable() const = 0;
+    // Hands the cell to the handler, which writes through the parameters; else to the
+    // expression editor, whose accepted text goes into the cell through them.
+    virtual void
+    DoCustomExpressionBuilder(const std::shared_ptr<IqvExpressionBuilderParams>& AParams) = 0;
 
     // ---- the schema tree's texts ----
 

@@ -280,6 +280,9 @@ TEST_F(BuilderLanguageTest, ALanguageChangeSetsTheReadingOrderAndReappliesTheSet
         EXPECT_EQ(Builder().layoutDirection(), c.Expected);
         EXPECT_EQ(Builder().StructureTree()->layoutDirection(), c.Expected);
         EXPECT_EQ(Builder().StructureTree()->font().pointSize(), 11);
+        const int structureX = Builder().StructureTree()->mapTo(&Builder(), QPoint()).x();
+        EXPECT_EQ(structureX > Builder().width() / 2, c.Expected == Qt::RightToLeft)
+            << "the structure panel sits at the side where reading starts";
     }
     EXPECT_EQ(Builder().TreeFont(), PointFont(11)) << "fonts carry no character set to change";
 

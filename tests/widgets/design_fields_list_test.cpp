@@ -8,6 +8,7 @@
 #include "model/select_list.h"
 #include "widgets/design/field_type_text.h"
 #include "widgets/grid/select_list_grid.h"
+#include "widgets/grid/select_list_inplace_edit.h"
 #include "widgets/options/design_pane_options.h"
 #include "widgets/options/fields_list_options.h"
 
@@ -212,33 +213,67 @@ TEST(DesignFieldsListTest, DraggingAFieldOntoAnotherBoxMakesALink) {
     EXPECT_FALSE(target->CanLinkFrom(source, onField));
 }
 
+// A box of orders above the select-list grid of its union part.
+class GridDropTest : public ::testing::Test {
+protected:
+    GridDropTest() {
+        fScene.Builder().SetColumnsPaneVisible(true);
+        fBox = fScene.Box(QStringLiteral("o"));
+        fGrid = qobject_cast<TqvQueryBuilderSelectListControl*>(
+            fScene.Part()->SelectList()->SelectListControl());
+    }
+
+    // Drags the box's field onto ATarget at APoint and drops it there; True when the
+    // target took the drag at every step.
+    bool DropField(const QString& AField, QWidget* ATarget, const QPoint& APoint) {
+        TqvQueryBuilderDatasourceFieldsList* source = fBox->FieldsList();
+        source->setCurrentRow(TDesignScene::Row(fBox, AField));
+        TqvFieldDragData data(source);
+        QDragEnterEvent enter(APoint, Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ATarget, &enter);
+        QDragMoveEvent move(APoint, Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ATarget, &move);
+        QDropEvent drop(APoint, Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ATarget, &drop);
+        return enter.isAccepted() && move.isAccepted() && drop.isAccepted();
+    }
+
+    TDesignScene fScene{QStringLiteral("select o.order_no, o.total from orders o")};
+    TqvQueryBuilderDataSourceControl* fBox = nullptr;
+    TqvQueryBuilderSelectListControl* fGrid = nullptr;
+};
+
 // A field dragged from a box onto the select-list grid goes in as an output column before
 // the row under the pointer, or before the trailing empty row from the header.
-TEST(DesignFieldsListTest, AFieldDroppedOnTheGridIsInsertedBeforeTheRowUnderThePointer) {
-    TDesignScene scene(QStringLiteral("select o.order_no, o.total from orders o"));
-    scene.Builder().SetColumnsPaneVisible(true);
-    TqvQueryBuilderDataSourceControl* box = scene.Box(QStringLiteral("o"));
-    ASSERT_NE(box, nullptr);
-    auto* grid = qobject_cast<TqvQueryBuilderSelectListControl*>(
-        scene.Part()->SelectList()->SelectListControl());
-    ASSERT_NE(grid, nullptr);
-    TqvQueryBuilderDatasourceFieldsList* source = box->FieldsList();
+TEST_F(GridDropTest, AFieldDroppedOnTheGridIsInsertedBeforeTheRowUnderThePointer) {
+    ASSERT_NE(fBox, nullptr);
+    ASSERT_NE(fGrid, nullptr);
     const auto dropOnRow = [&](const QString& AField, int ARow) {
-        source->setCurrentRow(TDesignScene::Row(box, AField));
-        TqvFieldDragData data(source);
-        const QRect cell = grid->CellRect(grid->FixedCols(), ARow);
+        const QRect cell = fGrid->CellRect(fGrid->FixedCols(), ARow);
         ASSERT_FALSE(cell.isEmpty()) << ARow;
-        const QPoint point = cell.center();
-        QDragEnterEvent enter(point, Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(grid->viewport(), &enter);
-        EXPECT_TRUE(enter.isAccepted());
-        QDropEvent drop(point, Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(grid->viewport(), &drop);
+        EXPECT_TRUE(DropField(AField, fGrid->viewport(), cell.center()));
     };
 
     dropOnRow(QStringLiteral("note"), 2);
-    EXPECT_EQ(scene.Sql(), QStringLiteral("Select o.order_no, o.note, o.total From orders o"));
+    EXPECT_EQ(fScene.Sql(), QStringLiteral("Select o.order_no, o.note, o.total From orders o"));
     dropOnRow(QStringLiteral("customer_no"), 0);
-    EXPECT_EQ(scene.Sql(),
+    EXPECT_EQ(fScene.Sql(),
               QStringLiteral("Select o.order_no, o.note, o.total, o.customer_no From orders o"));
+}
+
+// The grid's open in-place editor passes drags on to the grid: a field dropped on it goes
+// in before the row the editor stands on, and the editor's text is left alone.
+TEST_F(GridDropTest, AFieldDroppedOnTheOpenCellEditorLandsOnTheGrid) {
+    ASSERT_NE(fBox, nullptr);
+    ASSERT_NE(fGrid, nullptr);
+    const QRect cell = fGrid->CellRect(fGrid->ColumnNum(slcAlias), 2);
+    ASSERT_FALSE(cell.isEmpty());
+    QTest::mouseClick(fGrid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClick(fGrid, Qt::Key_F2);
+    auto* editor = qobject_cast<TqvQueryBuilderSelectListInplaceEdit*>(fGrid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* text = editor->LineEdit();
+    EXPECT_TRUE(DropField(QStringLiteral("note"), text, text->rect().center()));
+    EXPECT_EQ(fScene.Sql(), QStringLiteral("Select o.order_no, o.note, o.total From orders o"));
+    EXPECT_EQ(text->text(), QString()) << "the field is no text for the editor";
 }

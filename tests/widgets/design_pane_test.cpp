@@ -327,6 +327,48 @@ TEST(DesignPaneTest, DeleteKeyAndCloseButtonRemoveTheBox) {
     scene.Builder().OnBeforeDeleteDatasource = TqvBeforeDeleteDatasourceEvent();
 }
 
+// A box that keeps the size it was given follows the table font: with a larger font it
+// grows, so that its fields still show without scrolling. A box the user resized keeps its
+// height; its width follows the width mode.
+TEST(DesignPaneTest, BoxesFollowTheTableFont) {
+    TDesignScene scene(QStringLiteral("select o.order_no from orders o"));
+    scene.Builder().DatasourceOptions()->SetTableWidthMode(twmAutosizeByContent);
+    TqvQueryBuilderDataSourceControl* box = scene.Box(QStringLiteral("o"));
+    ASSERT_NE(box, nullptr);
+    const QSize small = box->size();
+    QFont font = scene.Builder().TableFont();
+    font.setPointSize(24);
+    scene.Builder().SetTableFont(font);
+    EXPECT_GT(box->height(), small.height());
+    EXPECT_GT(box->width(), small.width());
+    EXPECT_EQ(box->FieldsList()->verticalScrollBar()->maximum(), 0) << "no field is scrolled away";
+    scene.SaveScreenshot(QStringLiteral("design_box_large_table_font"));
+
+    const QSize large = box->size();
+    box->SetBounds(QRect(box->pos(), large - QSize(0, 20)));
+    const int userHeight = box->height();
+    font.setPointSize(12);
+    scene.Builder().SetTableFont(font);
+    EXPECT_EQ(box->height(), userHeight) << "the user's height stays";
+    EXPECT_LT(box->width(), large.width()) << "the width follows the content";
+}
+
+// Right to left the caption reads from the right: the close button is at the box's left
+// edge and closes the box there.
+TEST(DesignPaneTest, RightToLeftMirrorsTheBoxCaption) {
+    TDesignScene scene(kThreeTableJoin);
+    scene.Builder().setLayoutDirection(Qt::RightToLeft);
+    TqvQueryBuilderDataSourceControl* orders = scene.Box(QStringLiteral("o"));
+    ASSERT_NE(orders, nullptr);
+    ASSERT_TRUE(orders->isRightToLeft());
+    const QPoint close = orders->CloseButtonRect().center();
+    EXPECT_LT(close.x(), orders->width() / 2);
+    scene.SaveScreenshot(QStringLiteral("design_right_to_left"));
+    QTest::mouseClick(orders, Qt::LeftButton, Qt::NoModifier, close);
+    QApplication::processEvents();
+    EXPECT_EQ(scene.DatasourceCount(), 2);
+}
+
 // The wheel scrolls the pane down, or sideways with Shift, when there is room to scroll.
 TEST(DesignPaneTest, WheelScrollsThePane) {
     TDesignScene scene(QStringLiteral("select * from wide"), QSize(160, 120));

@@ -308,16 +308,29 @@ TEST(DatasourceOptionsTest, MaxTableHeightIsNeverNegative) {
 TEST(SelectListOptionsTest, AssignKeepsNullOrderingAndImages) {
     TqvSelectListOptions source;
     TqvSelectListOptions dest;
+    const QImage ownUp = dest.ToolbarImageUp();
     QImage image(22, 11, QImage::Format_ARGB32);
     image.fill(Qt::red);
     source.SetShowNullOrderingInSortTypeColumn(true);
     source.SetToolbarImageUp(image);
     dest.Assign(&source);
     EXPECT_FALSE(dest.ShowNullOrderingInSortTypeColumn());
-    EXPECT_TRUE(dest.ToolbarImageUp().isNull());
+    EXPECT_EQ(dest.ToolbarImageUp(), ownUp) << "images are not copied";
     EXPECT_EQ(dest.ExpressionColumnWidth(), ScaleByScreenDPI(100));
     EXPECT_TRUE(dest.CreateColumnAliasesForUnnamedColumns());
     EXPECT_EQ(dest.UseCustomExpressionBuilder, qvColumnExpressions | qvColumnConditions);
+}
+
+// The toolbar starts with the pack's pictures: strips of a normal and a disabled glyph for
+// the row buttons, one narrow glyph for each look of the show button.
+TEST(SelectListOptionsTest, ToolbarImagesStartAsThePacksPictures) {
+    const TqvSelectListOptions options;
+    for (const QImage* strip : {&options.ToolbarImageUp(), &options.ToolbarImageDown(),
+                                &options.ToolbarImageInsert(), &options.ToolbarImageDelete()})
+        EXPECT_EQ(strip->size(), QSize(22, 11));
+    EXPECT_EQ(options.ToolbarImageCollapse().size(), QSize(4, 14));
+    EXPECT_EQ(options.ToolbarImageExpand().size(), QSize(4, 14));
+    EXPECT_NE(options.ToolbarImageCollapse(), options.ToolbarImageExpand());
 }
 
 // An option's image list is only referred to: destroying the list clears the option

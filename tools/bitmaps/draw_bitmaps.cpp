@@ -339,6 +339,52 @@ void VennDiagram(QPainter& P, int AParts, bool AAll) {
     P.drawPath(right);
 }
 
+// ---- the select-list grid's row toolbar ----
+
+// The glyphs of a toolbar strip: 11 x 11 each, the normal one first, then the disabled one.
+constexpr int kToolbarGlyph = 11;
+enum TToolbarGlyph { tgUp, tgDown, tgInsert, tgDelete };
+
+void ToolbarGlyph(QPainter& P, TToolbarGlyph AGlyph, const QColor& AColor) {
+    const double side = kToolbarGlyph;
+    P.setPen(Qt::NoPen);
+    P.setBrush(AColor);
+    switch (AGlyph) {
+    case tgUp:
+        P.drawPolygon(
+            QPolygonF{QPointF(side / 2, 2), QPointF(side - 1.5, side - 3), QPointF(1.5, side - 3)});
+        break;
+    case tgDown:
+        P.drawPolygon(
+            QPolygonF{QPointF(1.5, 3), QPointF(side - 1.5, 3), QPointF(side / 2, side - 2)});
+        break;
+    case tgInsert:
+        P.setPen(QPen(AColor, 2.0, Qt::SolidLine, Qt::FlatCap));
+        P.drawLine(QPointF(side / 2, 1.5), QPointF(side / 2, side - 1.5));
+        P.drawLine(QPointF(1.5, side / 2), QPointF(side - 1.5, side / 2));
+        break;
+    case tgDelete:
+        P.setPen(QPen(AColor, 2.0, Qt::SolidLine, Qt::RoundCap));
+        P.drawLine(QPointF(2.5, 2.5), QPointF(side - 2.5, side - 2.5));
+        P.drawLine(QPointF(side - 2.5, 2.5), QPointF(2.5, side - 2.5));
+        break;
+    }
+}
+
+void ToolbarStrip(QPainter& P, TToolbarGlyph AGlyph, const QColor& AColor) {
+    ToolbarGlyph(P, AGlyph, AColor);
+    P.translate(kToolbarGlyph, 0);
+    ToolbarGlyph(P, AGlyph, kGray.lighter(130));
+}
+
+// The show button's glyph: a narrow triangle pointing left (collapse) or right (expand).
+void ToolbarShowGlyph(QPainter& P, bool ACollapse) {
+    P.setPen(Qt::NoPen);
+    P.setBrush(kOutline);
+    const double tip = ACollapse ? 0.0 : 4.0, foot = ACollapse ? 4.0 : 0.0;
+    P.drawPolygon(QPolygonF{QPointF(foot, 2), QPointF(tip, 7), QPointF(foot, 12)});
+}
+
 struct TPicture {
     const char* Name;
     int Width;
@@ -378,6 +424,18 @@ const TPicture kPictures[] = {
     {"QVQB_EXCEPTALL", 16, 16, bgTransparent, [](QPainter& P) { VennDiagram(P, spLeft, true); }},
     {"QVQB_INTERSECT", 16, 16, bgTransparent, [](QPainter& P) { VennDiagram(P, spBoth, false); }},
     {"QVQB_INTERSECTALL", 16, 16, bgTransparent, [](QPainter& P) { VennDiagram(P, spBoth, true); }},
+    {"QVQBGRIDTOOLBAR_UP", 2 * kToolbarGlyph, kToolbarGlyph, bgTransparent,
+     [](QPainter& P) { ToolbarStrip(P, tgUp, kBlue); }},
+    {"QVQBGRIDTOOLBAR_DOWN", 2 * kToolbarGlyph, kToolbarGlyph, bgTransparent,
+     [](QPainter& P) { ToolbarStrip(P, tgDown, kBlue); }},
+    {"QVQBGRIDTOOLBAR_INSERT", 2 * kToolbarGlyph, kToolbarGlyph, bgTransparent,
+     [](QPainter& P) { ToolbarStrip(P, tgInsert, kGreen); }},
+    {"QVQBGRIDTOOLBAR_DELETE", 2 * kToolbarGlyph, kToolbarGlyph, bgTransparent,
+     [](QPainter& P) { ToolbarStrip(P, tgDelete, kRed); }},
+    {"QVQBGRIDTOOLBAR_COLLAPSE", 4, 14, bgTransparent,
+     [](QPainter& P) { ToolbarShowGlyph(P, true); }},
+    {"QVQBGRIDTOOLBAR_EXPAND", 4, 14, bgTransparent,
+     [](QPainter& P) { ToolbarShowGlyph(P, false); }},
 };
 
 bool Draw(const TPicture& APicture, const QString& AFolder) {

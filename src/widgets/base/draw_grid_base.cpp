@@ -190,12 +190,21 @@ QRect TqvDrawGridBase::CellRect(int ACol, int ARow) const {
     const int y = Offset(fRowHeights, fFixedRows, TopRow(), ARow);
     if (x < 0 || y < 0 || x >= viewport()->width() || y >= viewport()->height())
         return QRect();
-    return QRect(x, y, fColWidths[ACol], fRowHeights[ARow]);
+    return QRect(ViewX(x, fColWidths[ACol]), y, fColWidths[ACol], fRowHeights[ARow]);
 }
 
-QPoint TqvDrawGridBase::MouseCoord(const QPoint& APoint) const {
-    const int col = IndexAt(fColWidths, fFixedCols, LeftCol(), APoint.x());
-    const int row = IndexAt(fRowHeights, fFixedRows, TopRow(), APoint.y());
+int TqvDrawGridBase::ViewX(int AX, int AWidth) const {
+    return isRightToLeft() ? viewport()->width() - AX - AWidth : AX;
+}
+
+QPoint TqvDrawGridBase::GridPoint(const QPoint& APoint) const {
+    return isRightToLeft() ? QPoint(viewport()->width() - 1 - APoint.x(), APoint.y()) : APoint;
+}
+
+QPoint TqvDrawGridBase::MouseCoord(const QPoint& AViewPoint) const {
+    const QPoint point = GridPoint(AViewPoint);
+    const int col = IndexAt(fColWidths, fFixedCols, LeftCol(), point.x());
+    const int row = IndexAt(fRowHeights, fFixedRows, TopRow(), point.y());
     if (col < 0 || row < 0)
         return QPoint(-1, -1);
     return QPoint(col, row);
@@ -282,13 +291,14 @@ void TqvDrawGridBase::RowMoved(int, int) {}
 
 void TqvDrawGridBase::ColWidthsChanged() {}
 
-int TqvDrawGridBase::SizingColumnAt(const QPoint& APoint) const {
-    if (!fColSizing || APoint.y() < 0 || APoint.y() >= FixedHeight())
+int TqvDrawGridBase::SizingColumnAt(const QPoint& AViewPoint) const {
+    const QPoint point = GridPoint(AViewPoint);
+    if (!fColSizing || point.y() < 0 || point.y() >= FixedHeight())
         return -1;
     for (const auto& [col, x] :
          VisibleIndexes(fColWidths, fFixedCols, LeftCol(), viewport()->width())) {
         const int border = x + fColWidths[col];
-        if (std::abs(APoint.x() - border) <= kSizingReach)
+        if (std::abs(point.x() - border) <= kSizingReach)
             return col;
     }
     return -1;
@@ -390,7 +400,7 @@ void TqvDrawGridBase::paintEvent(QPaintEvent*) {
         VisibleIndexes(fRowHeights, fFixedRows, TopRow(), viewport()->height());
     for (const auto& [row, y] : rows) {
         for (const auto& [col, x] : cols) {
-            const QRect cell(x, y, fColWidths[col], fRowHeights[row]);
+            const QRect cell(ViewX(x, fColWidths[col]), y, fColWidths[col], fRowHeights[row]);
             TqvGridDrawState state;
             const bool fixed = col < fFixedCols || row < fFixedRows;
             if (fixed)
@@ -423,7 +433,8 @@ void TqvDrawGridBase::DrawGridLines(QPainter& APainter) {
         if (col >= fFixedCols && col < LeftCol())
             continue;
         x += fColWidths[col];
-        APainter.fillRect(x, 0, kGridLineWidth, viewport()->height(), lineColor);
+        APainter.fillRect(ViewX(x, kGridLineWidth), 0, kGridLineWidth, viewport()->height(),
+                          lineColor);
         x += kGridLineWidth;
     }
     int y = 0;
@@ -457,7 +468,7 @@ void TqvDrawGridBase::mousePressEvent(QMouseEvent* AEvent) {
     const QPoint point = AEvent->position().toPoint();
     if (const int sized = SizingColumnAt(point); sized >= 0) {
         fSizedCol = sized;
-        fSizingStartX = point.x();
+        fSizingStartX = GridPoint(point).x();
         fSizingStartWidth = fColWidths[sized];
         return;
     }
@@ -479,7 +490,8 @@ void TqvDrawGridBase::mouseMoveEvent(QMouseEvent* AEvent) {
     QAbstractScrollArea::mouseMoveEvent(AEvent);
     if (fSizedCol < 0)
         return;
-    SetColWidths(fSizedCol, fSizingStartWidth + int(AEvent->position().x()) - fSizingStartX);
+    const int x = GridPoint(AEvent->position().toPoint()).x();
+    SetColWidths(fSizedCol, fSizingStartWidth + x - fSizingStartX);
     ColWidthsChanged();
 }
 

@@ -60,10 +60,11 @@ public:
     void SetLeftCol(int AValue);
     void SetTopRow(int AValue);
 
-    // A cell's rectangle in viewport coordinates; empty when the cell is not shown.
+    // A cell's rectangle in viewport coordinates; empty when the cell is not shown. Right
+    // to left the columns run from the viewport's right edge.
     QRect CellRect(int ACol, int ARow) const;
     // The cell at a viewport point as (column, row), or (-1, -1).
-    QPoint MouseCoord(const QPoint& APoint) const;
+    QPoint MouseCoord(const QPoint& AViewPoint) const;
 
     bool Editing() const { return fEditingAllowed; }
     void SetEditing(bool AValue) { fEditingAllowed = AValue; }
@@ -71,7 +72,7 @@ public:
     bool ColSizing() const { return fColSizing; }
     void SetColSizing(bool AValue) { fColSizing = AValue; }
     // The column whose right border in the header rows is at the viewport point, or -1.
-    int SizingColumnAt(const QPoint& APoint) const;
+    int SizingColumnAt(const QPoint& AViewPoint) const;
     bool RowMoving() const { return fRowMoving; }
     void SetRowMoving(bool AValue) { fRowMoving = AValue; }
     // True while the in-place editor is open.
@@ -123,6 +124,10 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    // The viewport x of something AWidth wide at grid x AX (the distance from the edge where
+    // the columns start), and the grid point of a viewport point.
+    int ViewX(int AX, int AWidth) const;
+    QPoint GridPoint(const QPoint& AViewPoint) const;
     int FixedWidth() const;
     int FixedHeight() const;
     // The first scrolled index that still shows the last one completely.

@@ -10,6 +10,7 @@
 #include "widgets/trees/query_structure_tree.h"
 
 #include <QTabBar>
+#include <QWidget>
 
 namespace {
 
@@ -63,7 +64,9 @@ void TqvBuilderControls::Update() {
     fPages->tabBar()->setAttribute(Qt::WA_Hover, look.Tabs.TabHotTrack);
     fPages->setDocumentMode(look.Tabs.TabStyle != tsTabs);
     fPages->SetTabColor(look.Tabs.SubqueriesTabColor);
-    const bool swapped = look.SidePanels.SwapSidePanels;
+    // Right to left, the panels change sides as the rest of the component reads mirrored.
+    const bool swapped =
+        look.SidePanels.SwapSidePanels != fQueryBuilder.ComponentWidget()->isRightToLeft();
     fMetadataSide->DockTo(swapped ? alLeft : alRight);
     fStructureSide->DockTo(swapped ? alRight : alLeft);
     UpdateStructureSide();

@@ -33,7 +33,9 @@ constexpr int kCornerReach = 8;
 QRect TqvQueryBuilderDataSourceControl::CloseButtonRect() const {
     const int frame = FrameWidth();
     const int side = CaptionHeight() - 2 * ScaleByScreenDPI(kCaptionPadding) + 2;
-    return QRect(width() - frame - side - ScaleByScreenDPI(kCaptionPadding),
+    // The caption reads from the right in right-to-left mode: its close button is at the left.
+    const int fromEdge = frame + ScaleByScreenDPI(kCaptionPadding);
+    return QRect(isRightToLeft() ? fromEdge : width() - fromEdge - side,
                  frame + (CaptionHeight() - side) / 2, side, side);
 }
 
@@ -90,12 +92,17 @@ void TqvQueryBuilderDataSourceControl::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     const int padding = ScaleByScreenDPI(kCaptionPadding);
-    const QRect text = caption.adjusted(padding, 0, -(width() - close.left()) - padding + frame, 0);
+    QRect text = caption.adjusted(padding, 0, -padding, 0);
+    if (isRightToLeft())
+        text.setLeft(close.right() + 1 + padding);
+    else
+        text.setRight(close.left() - 1 - padding);
     QFont font = painter.font();
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(kCaptionTextColor);
-    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+    // Qt::AlignLeading reads from the right in right-to-left mode.
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeading,
                      painter.fontMetrics().elidedText(fCaption, Qt::ElideRight, text.width()));
 
     painter.setPen(kFrameOutlineColor);

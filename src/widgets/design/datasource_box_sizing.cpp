@@ -265,9 +265,15 @@ void TqvQueryBuilderDataSourceControl::ApplyCollapseExpandButtonOptions() {
 void TqvQueryBuilderDataSourceControl::UpdateFromOwner(TqvQueryBuilderControlOwner*) {
     if (!fDataSource)
         return;
+    const bool userSized = ClientSize() != QSize(fTunedWidth, fTunedHeight);
     ApplyLook();
-    // The width follows the mode even over a user's resize.
-    SetClientWidth(WidthByMode());
+    // A box that still has the size it was given fits its rows again in the new font and
+    // settings (its list would scroll otherwise); over a user's resize only the width
+    // follows the mode.
+    if (userSized)
+        SetClientWidth(WidthByMode());
+    else
+        TuneSize();
     if (fIconIndex >= 0 || fDataSource->IconIndex() >= 0)
         fDataSource->UpdateControlIcon();
     fDataSource->UpdateCaption();

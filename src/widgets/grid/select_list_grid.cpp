@@ -347,10 +347,6 @@ bool TqvQueryBuilderSelectListControl::IsLogicalExpressionRow(const TqvSelectIte
     return expression != nullptr && expression->IsLogical();
 }
 
-bool TqvQueryBuilderSelectListControl::IsCustomBuilderAvailable() const {
-    return fSite.ExpressionEditor() != nullptr;
-}
-
 bool TqvQueryBuilderSelectListControl::GetDisplayCombobox(int ACol, int ARow) const {
     const TqvSelectItem* item = ItemOfRow(ARow);
     TqvQueryBuilderSelectListControlColumn kind;
@@ -376,52 +372,18 @@ bool TqvQueryBuilderSelectListControl::GetDisplayCombobox(int ACol, int ARow) co
 }
 
 bool TqvQueryBuilderSelectListControl::GetDisplayElipsis(int ACol, int ARow) const {
-    const TqvSelectItem* item = ItemOfRow(ARow);
+    TqvSelectItem* item = ItemOfRow(ARow);
     TqvQueryBuilderSelectListControlColumn kind;
     if (item == nullptr || !ColumnKind(ACol, kind))
         return false;
-    const TqvAffectedColumns builderColumns = Options().UseCustomExpressionBuilder;
-    if (kind == slcExpression) {
-        if (builderColumns.testFlag(qvColumnExpressions) && IsCustomBuilderAvailable())
-            return true;
-        return item->Expression() != nullptr &&
-               TqvQueryBuilderControlOwner::GetSubQueryProxiesCount(item->Expression()) > 0;
-    }
-    if (kind != slcConditions || IsLogicalExpressionRow(item))
+    if (kind == slcConditions && IsLogicalExpressionRow(item))
         return false;
-    if (builderColumns.testFlag(qvColumnConditions) && IsCustomBuilderAvailable())
+    if (kind != slcExpression && kind != slcConditions)
+        return false;
+    if (IsExpressionBuilderOffered(ACol))
         return true;
-    TastNode* condition = item->GetASTCondition(ACol - fFirstConditionColumnNum);
-    return condition != nullptr &&
-           TqvQueryBuilderControlOwner::GetSubQueryProxiesCount(condition) > 0;
-}
-
-void TqvQueryBuilderSelectListControl::EllipsisAction(const QPoint& AScreenPoint) {
-    TqvSelectItem* item = ItemOfRow(Row());
-    TqvQueryBuilderSelectListControlColumn kind;
-    if (item == nullptr || !ColumnKind(Col(), kind))
-        return;
-    TastNode* node = nullptr;
-    if (kind == slcExpression)
-        node = item->Expression();
-    else if (kind == slcConditions)
-        node = item->GetASTCondition(Col() - fFirstConditionColumnNum);
-    else
-        return;
-    TqvSubQueryProxiesList proxies;
-    if (node != nullptr)
-        TqvQueryBuilderControlOwner::CollectSubQueryProxies(proxies, node);
-    if (proxies.size() == 1) {
-        if (TqvSubQuery* subQuery = proxies.first()->SubQuery())
-            fSite.SetActiveSubQuery(subQuery);
-        return;
-    }
-    if (proxies.isEmpty())
-        return;
-    fSite.ClearPopupMenu();
-    item->AddSubQueriesMenuItems(proxies);
-    fSite.DoValidatePopupMenu(item, InplaceEditor());
-    fSite.PopupMenuAt(AScreenPoint);
+    TastNode* node = CellNode(item, ACol);
+    return node != nullptr && TqvQueryBuilderControlOwner::GetSubQueryProxiesCount(node) > 0;
 }
 
 // ---- pick lists ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/control_interfaces.h"
+#include "model/expression_builder_params.h"
 #include "widgets/base/draw_grid_base.h"
 #include "widgets/grid/select_list_columns.h"
 
@@ -10,7 +11,9 @@
 #include <array>
 #include <memory>
 
+class IqvMenuItem;
 class IqvQueryBuilderSite;
+class TastNode;
 class TqvQueryBuilderDatasourceFieldsList;
 class TqvSelectItem;
 class TqvSelectList;
@@ -26,7 +29,9 @@ class TqvUnionSubQuery;
 //
 // The grid never changes a row itself: every edit goes to the select item, whose update
 // rebuilds the grid (RebuildColumns) and regenerates the SQL.
-class TqvQueryBuilderSelectListControl : public TqvDrawGridBase, public IqvSelectListControl {
+class TqvQueryBuilderSelectListControl : public TqvDrawGridBase,
+                                         public IqvSelectListControl,
+                                         public IqvSelectListEditing {
     Q_OBJECT
 
 public:
@@ -74,9 +79,22 @@ public:
         SetCellText(ACol, ARow, AText);
     }
     QStringList CellPickList(int ACol, int ARow);
-    // The ellipsis button of the current cell: the sub-query in the cell's expression or
-    // criterion becomes active; with several, a menu of them opens at AScreenPoint.
+    // The ellipsis button of the current cell. Without a sub-query in the cell's expression
+    // or criterion, the custom expression builder runs where it is offered; the one
+    // sub-query becomes active where it is not; otherwise a menu of the builder and the
+    // sub-queries opens at AScreenPoint.
     void EllipsisAction(const QPoint& AScreenPoint);
+    // The host's expression builder (its OnCustomExpressionBuilder handler, else its
+    // ExpressionEditor) is offered in that column: the Expression or a criteria column that
+    // the options' UseCustomExpressionBuilder lists, when the host has a builder.
+    bool IsExpressionBuilderOffered(int ACol) const;
+    // Commits the editor's text and hands the current cell to the host's expression
+    // builder; what the builder writes back reaches the row through the parameters.
+    void RunExpressionBuilder();
+
+    // A drag that reached the in-place editor, at its point in the viewport: the grid takes
+    // it as if it were over the cell below.
+    void DragFromEditor(QDropEvent* AEvent);
 
     // Widths of the nine general columns in kind order, and of the criteria columns.
     TWidths GetGeneralColumnsWidth() const;
@@ -103,6 +121,20 @@ public:
     void SetCurrentRowIndex(int AIndex) override { FocusCell(Col(), AIndex + FixedRows()); }
     void RebuildColumns() override;
 
+    // ---- the items of the in-place editor's menu, acting on the open editor ----
+    void BuildExpressionClick(IqvMenuItem* ASender);
+    void InsertSubQueryClick(IqvMenuItem* ASender);
+    void CutClick(IqvMenuItem* ASender);
+    void CopyClick(IqvMenuItem* ASender);
+    void PasteClick(IqvMenuItem* ASender);
+    void SelectAllClick(IqvMenuItem* ASender);
+
+    // ---- IqvSelectListEditing: what a new expression from the builder asks ----
+    bool CanFocus() override;
+    void SetFocus() override;
+    bool IsEditorOpen() override;
+    void ShowEditor() override;
+
 protected:
     QString GetCellText(int ACol, int ARow) override;
     // Writes the text into the row's property of the column, inside one update of the
@@ -115,10 +147,15 @@ protected:
     bool CanEditShow() override;
     TqvGridInplaceEditor* CreateEditor(TqvEditStyle AStyle, QWidget* AParent) override;
     void RowMoved(int AFrom, int ATo) override;
+    // The user dragged a column border: the host hears of it (widths set by code are not
+    // reported).
+    void ColWidthsChanged() override;
     void TopLeftChanged() override;
 
     void paintEvent(QPaintEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    // Right to left the columns, the toolbar and the editor change sides.
+    void changeEvent(QEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     // Text dragged from other programs becomes a new expression row, when the options
     // accept such drops.
@@ -146,10 +183,13 @@ private:
     void FillSortTypePickList(QStringList& AItems) const;
     void FillSortOrderPickList(const TqvSelectItem* AItem, QStringList& AItems) const;
     bool IsLogicalExpressionRow(const TqvSelectItem* AItem) const;
-    bool IsCustomBuilderAvailable() const;
+    // The expression or criterion that a cell of the row edits; null for other columns.
+    TastNode* CellNode(TqvSelectItem* AItem, int ACol) const;
 
     // Interaction (select_list_grid_input.cpp).
     QRect CheckBoxRect(const QRect& ACell) const;
+    // The grouping check box of the header cell, at its leading edge.
+    QRect HeaderBoxRect(const QRect& ACell) const;
     // Toggles the Output or Grouping flag of the row when the host allows it.
     void ToggleCheckBox(TqvQueryBuilderSelectListControlColumn AKind, TqvSelectItem* AItem);
     void ToggleHeaderGrouping();
@@ -184,6 +224,9 @@ private:
     int fSelectionBase = -1;
     std::unique_ptr<TqvSelectListToolbar> fToolbar;
 };
+
+// "Build expression...", the item that runs the custom expression builder.
+QString qvBuildExpressionCaption();
 
 // The grid of a select list, in its union part's columns panel; null without the page.
 TqvQueryBuilderSelectListControl* qvCreateSelectListGrid(IqvQueryBuilderSite& ASite,

@@ -8,6 +8,7 @@
 #include "model/select_list.h"
 #include "platform/runtime/exceptions.h"
 #include "widgets/base/check_box_glyph.h"
+#include "widgets/builder/control_state.h"
 #include "widgets/design/fields_list.h"
 #include "widgets/dialogs/dialog_service.h"
 #include "widgets/grid/select_list_grid.h"
@@ -17,6 +18,7 @@
 #include "widgets/query_builder_site.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -84,6 +86,12 @@ QList<TqvSelectItem*> TqvQueryBuilderSelectListControl::SelectedDataItems() cons
 }
 
 // ---- check boxes ----
+
+QRect TqvQueryBuilderSelectListControl::HeaderBoxRect(const QRect& ACell) const {
+    const int width = CheckBoxGlyphSize().width() + kHeaderBoxExtra;
+    const int left = isRightToLeft() ? ACell.right() + 1 - width : ACell.left();
+    return QRect(left, ACell.top(), width, ACell.height());
+}
 
 QRect TqvQueryBuilderSelectListControl::CheckBoxRect(const QRect& ACell) const {
     const QSize glyph = CheckBoxGlyphSize();
@@ -253,10 +261,9 @@ void TqvQueryBuilderSelectListControl::mousePressEvent(QMouseEvent* AEvent) {
         return;
     const QRect rect = CellRect(cell.x(), cell.y());
     if (cell.y() == 0) {
-        const int glyph = CheckBoxGlyphSize().width();
-        if (kind == slcGrouping && fSelectList->Count() > 1 &&
-            point.x() >= rect.left() + kHeaderBoxMargin &&
-            point.x() <= rect.left() + glyph + kHeaderBoxExtra)
+        const QRect box = HeaderBoxRect(rect).adjusted(kHeaderBoxMargin, 0, 0, 0);
+        if (kind == slcGrouping && fSelectList->Count() > 1 && point.x() >= box.left() &&
+            point.x() <= box.right() + 1)
             ToggleHeaderGrouping();
         return;
     }
@@ -318,6 +325,22 @@ void TqvQueryBuilderSelectListControl::dragMoveEvent(QDragMoveEvent* AEvent) {
         AEvent->ignore();
 }
 
+void TqvQueryBuilderSelectListControl::DragFromEditor(QDropEvent* AEvent) {
+    switch (AEvent->type()) {
+    case QEvent::DragEnter:
+        dragEnterEvent(static_cast<QDragEnterEvent*>(AEvent));
+        break;
+    case QEvent::DragMove:
+        dragMoveEvent(static_cast<QDragMoveEvent*>(AEvent));
+        break;
+    case QEvent::Drop:
+        dropEvent(AEvent);
+        break;
+    default:
+        break;
+    }
+}
+
 void TqvQueryBuilderSelectListControl::dropEvent(QDropEvent* AEvent) {
     if (!AcceptsDrop(AEvent)) {
         AEvent->ignore();
@@ -352,6 +375,10 @@ void TqvQueryBuilderSelectListControl::DropField(TqvQueryBuilderDatasourceFields
     fSite.DoDatasourceFieldAdded(datasource, field, item);
 }
 
+void TqvQueryBuilderSelectListControl::ColWidthsChanged() {
+    fSite.DoSelectListColumnWidthsChanged(this);
+}
+
 int TqvQueryBuilderSelectListControl::AutoFitWidth(int ACol) {
     TqvQueryBuilderSelectListControlColumn kind;
     if (!ColumnKind(ACol, kind))
@@ -376,13 +403,23 @@ void TqvQueryBuilderSelectListControl::mouseDoubleClickEvent(QMouseEvent* AEvent
     const int col = SizingColumnAt(AEvent->position().toPoint());
     if (col < 0)
         return;
-    if (const int width = AutoFitWidth(col); width > 0)
+    // The user asked for the new width as much as by dragging the border.
+    if (const int width = AutoFitWidth(col); width > 0 && width != ColWidths(col)) {
         SetColWidths(col, width);
+        ColWidthsChanged();
+    }
 }
 
 void TqvQueryBuilderSelectListControl::resizeEvent(QResizeEvent* AEvent) {
     TqvDrawGridBase::resizeEvent(AEvent);
     fToolbar->Layout();
+}
+
+void TqvQueryBuilderSelectListControl::changeEvent(QEvent* AEvent) {
+    TqvDrawGridBase::changeEvent(AEvent);
+    // A grid waiting for its deferred destruction has no select list left to show.
+    if (AEvent->type() == QEvent::LayoutDirectionChange && !qvIsControlDestroying(this))
+        RebuildColumns();
 }
 
 void TqvQueryBuilderSelectListControl::TopLeftChanged() {

@@ -14,9 +14,18 @@
 
 namespace {
 
-void DrawSelectListCellText(QPainter& APainter, const QRect& ARect, int AX, const QString& AText) {
-    WideCanvasTextRect(APainter, ARect, AX,
-                       ARect.top() + TqvQueryBuilderSelectListControl::kTextMargin, AText, {});
+// The text starts AIndent from the cell's leading edge: the right one, reading right to
+// left.
+void DrawSelectListCellText(QPainter& APainter, const QRect& ARect, int AIndent,
+                            const QString& AText, bool ARightToLeft) {
+    const int top = ARect.top() + TqvQueryBuilderSelectListControl::kTextMargin;
+    if (!ARightToLeft) {
+        WideCanvasTextRect(APainter, ARect, ARect.left() + AIndent, top, AText, {});
+        return;
+    }
+    const int width = WideCanvasTextExtent(APainter, AText).width();
+    WideCanvasTextRect(APainter, ARect, ARect.right() + 1 - AIndent - width, top, AText,
+                       tfRtlReading);
 }
 
 } // namespace
@@ -39,15 +48,15 @@ void TqvQueryBuilderSelectListControl::DrawHeaderCell(QPainter& APainter, int AC
         return;
     const QString caption = GetCellText(ACol, 0);
     if (kind != slcGrouping) {
-        DrawSelectListCellText(APainter, ARect, ARect.left() + kTextMargin, caption);
+        DrawSelectListCellText(APainter, ARect, kTextMargin, caption, isRightToLeft());
         return;
     }
     const int glyph = CheckBoxGlyphSize().width();
-    const QRect box(ARect.left(), ARect.top(), glyph + kHeaderBoxExtra, ARect.height());
-    DrawCheckBoxGlyph(APainter, box, fSelectList->IsQueryWithGrouping() ? cbsChecked : cbsUnchecked,
+    DrawCheckBoxGlyph(APainter, HeaderBoxRect(ARect),
+                      fSelectList->IsQueryWithGrouping() ? cbsChecked : cbsUnchecked,
                       fSelectList->Count() > 1);
-    DrawSelectListCellText(APainter, ARect, ARect.left() + glyph + kHeaderBoxExtra + kTextMargin,
-                           caption);
+    DrawSelectListCellText(APainter, ARect, glyph + kHeaderBoxExtra + kTextMargin, caption,
+                           isRightToLeft());
 }
 
 void TqvQueryBuilderSelectListControl::DrawFixedCell(QPainter& APainter, int ACol, int ARow,
@@ -117,7 +126,7 @@ void TqvQueryBuilderSelectListControl::DrawDataCell(QPainter& APainter, int ACol
         return;
     }
     APainter.setPen(text);
-    DrawSelectListCellText(APainter, ARect, ARect.left() + kTextMargin, GetCellText(ACol, ARow));
+    DrawSelectListCellText(APainter, ARect, kTextMargin, GetCellText(ACol, ARow), isRightToLeft());
 }
 
 void TqvQueryBuilderSelectListControl::paintEvent(QPaintEvent* AEvent) {

@@ -2,10 +2,12 @@
 
 #include "core/sql/ast/ast_messages.h"
 #include "widgets/grid/select_list_grid.h"
+#include "widgets/query_builder_site.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -94,22 +96,36 @@ void TqvQueryBuilderSelectListInplaceEdit::InsertSubQueryTemplate() {
 }
 
 void TqvQueryBuilderSelectListInplaceEdit::ShowContextMenu(const QPoint& AScreenPoint) {
-    QMenu menu(this);
+    IqvQueryBuilderSite& site = fGrid->Site();
+    site.ClearPopupMenu();
+    // The items act through the grid, which outlives this editor while the menu is open.
+    const auto add = [&](const QString& ACaption,
+                         void (TqvQueryBuilderSelectListControl::*AClick)(IqvMenuItem*),
+                         const TqvMenuItemOptions& AOptions) {
+        site.AddPopupMenuItem(nullptr, ACaption, TqvMenuClickEvent(fGrid, AClick), AOptions,
+                              nullptr);
+    };
     TqvQueryBuilderSelectListControlColumn kind = slcSelect;
     fGrid->ColumnKind(fGrid->Col(), kind);
     if (kind == slcExpression || kind == slcConditions) {
-        menu.addAction(qvAstMessage(kqvQBInsertSubQuery), this,
-                       [this] { InsertSubQueryTemplate(); });
-        menu.addSeparator();
+        if (fGrid->IsExpressionBuilderOffered(fGrid->Col()))
+            add(qvBuildExpressionCaption(), &TqvQueryBuilderSelectListControl::BuildExpressionClick,
+                {.Default = true});
+        add(qvAstMessage(kqvQBInsertSubQuery),
+            &TqvQueryBuilderSelectListControl::InsertSubQueryClick, {});
+        site.AddPopupMenuSeparator(nullptr, {});
     }
     const bool selection = fEdit->hasSelectedText();
-    menu.addAction(qvAstMessage(kqvQBCut), fEdit, &QLineEdit::cut)->setEnabled(selection);
-    menu.addAction(qvAstMessage(kqvQBCopy), fEdit, &QLineEdit::copy)->setEnabled(selection);
-    menu.addAction(qvAstMessage(kqvQBPaste), this, [this] { Paste(); })
-        ->setEnabled(!QApplication::clipboard()->text().isEmpty());
-    menu.addSeparator();
-    menu.addAction(qvAstMessage(kqvQBSelectAll), fEdit, &QLineEdit::selectAll);
-    menu.exec(AScreenPoint);
+    add(qvAstMessage(kqvQBCut), &TqvQueryBuilderSelectListControl::CutClick,
+        {.Enabled = selection});
+    add(qvAstMessage(kqvQBCopy), &TqvQueryBuilderSelectListControl::CopyClick,
+        {.Enabled = selection});
+    add(qvAstMessage(kqvQBPaste), &TqvQueryBuilderSelectListControl::PasteClick,
+        {.Enabled = !QApplication::clipboard()->text().isEmpty()});
+    site.AddPopupMenuSeparator(nullptr, {});
+    add(qvAstMessage(kqvQBSelectAll), &TqvQueryBuilderSelectListControl::SelectAllClick, {});
+    site.DoValidatePopupMenu(fGrid->ItemOfRow(fGrid->Row()), this);
+    site.PopupMenuAt(AScreenPoint);
 }
 
 void TqvQueryBuilderSelectListInplaceEdit::ShowPickList() {
@@ -175,7 +191,42 @@ bool TqvQueryBuilderSelectListInplaceEdit::HandleKey(QKeyEvent* AEvent) {
     return Complete(text);
 }
 
+bool TqvQueryBuilderSelectListInplaceEdit::ForwardDrag(QEvent* AEvent) {
+    if (AEvent->type() == QEvent::DragLeave)
+        return true;
+    if (AEvent->type() != QEvent::DragEnter && AEvent->type() != QEvent::DragMove &&
+        AEvent->type() != QEvent::Drop)
+        return false;
+    auto* event = static_cast<QDropEvent*>(AEvent);
+    const QPoint point = event->position().toPoint() + pos() + fEdit->pos();
+    // Straight to the grid's handlers: sent through the application, a drag move or drop
+    // would go back to the editor, the target that took the drag when it entered.
+    const auto deliver = [this, event](QDropEvent& AForwarded) {
+        fGrid->DragFromEditor(&AForwarded);
+        event->setDropAction(AForwarded.dropAction());
+        event->setAccepted(AForwarded.isAccepted());
+    };
+    if (AEvent->type() == QEvent::DragEnter) {
+        QDragEnterEvent forwarded(point, event->possibleActions(), event->mimeData(),
+                                  event->buttons(), event->modifiers());
+        deliver(forwarded);
+    } else if (AEvent->type() == QEvent::DragMove) {
+        QDragMoveEvent forwarded(point, event->possibleActions(), event->mimeData(),
+                                 event->buttons(), event->modifiers());
+        deliver(forwarded);
+    } else {
+        QDropEvent forwarded(QPointF(point), event->possibleActions(), event->mimeData(),
+                             event->buttons(), event->modifiers());
+        deliver(forwarded);
+    }
+    return true;
+}
+
 bool TqvQueryBuilderSelectListInplaceEdit::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    // What is dragged onto the editor is dragged onto the grid: a field dropped on the
+    // open editor goes in where it would on the cell below.
+    if (AWatched == fEdit && ForwardDrag(AEvent))
+        return true;
     if (AWatched == fEdit && AEvent->type() == QEvent::KeyPress &&
         HandleKey(static_cast<QKeyEvent*>(AEvent)))
         return true;

@@ -11,7 +11,8 @@ class TqvQueryBuilderSelectListControl;
 // grid asks for the cell. Typed characters complete to the first pick-list item that
 // starts with the text before the caret, the completed tail selected (Right accepts it);
 // pasted text loses its line breaks, so a multi-line SQL fragment becomes one line. The
-// ellipsis button (or Ctrl+Enter) opens the sub-query of the cell.
+// ellipsis button (or Ctrl+Enter) opens the host's expression builder or the sub-query of
+// the cell. Drags over the editor are the grid's.
 class TqvQueryBuilderSelectListInplaceEdit : public TqvGridInplaceEditor {
     Q_OBJECT
 
@@ -30,17 +31,22 @@ public:
     // Replaces the selection by a sub-query template and selects it: "Select From" between
     // brackets, "In (Select From)" in a criteria cell, else "(Select From)".
     void InsertSubQueryTemplate();
+    // Inserts the clipboard's text without its line breaks; nothing when read-only.
+    void Paste();
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     bool HandleKey(QKeyEvent* AEvent);
+    // Hands a drag event of the text to the grid, at the same place in the grid's viewport;
+    // False for other events.
+    bool ForwardDrag(QEvent* AEvent);
     // True when the character was completed from the pick list.
     bool Complete(const QString& ACharacter);
-    void Paste();
-    // The editor's own menu: Insert Sub-Query (expression and criteria cells), the
-    // clipboard commands and Select All.
+    // The editor's menu, in the component's shared popup menu: Build expression... (where
+    // the host's builder is offered) and Insert Sub-Query in the expression and criteria
+    // cells, the clipboard commands and Select All; the host may adjust it.
     void ShowContextMenu(const QPoint& AScreenPoint);
     // Commits the text, then the grid's ellipsis action for the cell.
     void EllipsisAction();

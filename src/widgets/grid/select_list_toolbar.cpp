@@ -2,10 +2,15 @@
 
 #include "model/select_item.h"
 #include "model/select_list.h"
+#include "widgets/base/bitmaps.h"
 #include "widgets/grid/select_list_grid.h"
 #include "widgets/options/select_list_options.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -15,6 +20,29 @@ constexpr std::array<Qt::ArrowType, TqvSelectListToolbar::tbCount> kToolbarArrow
 const char* const kToolbarSigns[TqvSelectListToolbar::tbCount] = {"", "", "+", "\u00d7"};
 constexpr int kToolbarFullButtons = 4;
 constexpr int kToolbarColumnMargin = 2;
+// A row button's glyphs fill this share of the button; the show button's glyph this share
+// of its width and height.
+constexpr double kToolbarGlyphShare = 0.53;
+constexpr double kShowGlyphWidthShare = 0.5;
+constexpr double kShowGlyphHeightShare = 0.78;
+// A row button's image holds its normal glyph and its disabled glyph side by side.
+constexpr int kToolbarGlyphCount = 2;
+
+const QImage& ToolbarImage(const TqvSelectListOptions& AOptions,
+                           TqvSelectListToolbar::TButton AKind) {
+    switch (AKind) {
+    case TqvSelectListToolbar::tbUp:
+        return AOptions.ToolbarImageUp();
+    case TqvSelectListToolbar::tbDown:
+        return AOptions.ToolbarImageDown();
+    case TqvSelectListToolbar::tbInsert:
+        return AOptions.ToolbarImageInsert();
+    case TqvSelectListToolbar::tbDelete:
+    case TqvSelectListToolbar::tbCount:
+        break;
+    }
+    return AOptions.ToolbarImageDelete();
+}
 
 } // namespace
 
@@ -48,14 +76,67 @@ void TqvSelectListToolbar::SizeColumn() {
     fGrid->SetColWidths(1, buttons * ButtonSize() + kToolbarColumnMargin);
 }
 
+void TqvSelectListToolbar::UpdateLooks() {
+    const int size = ButtonSize();
+    const int glyph = int(std::floor(size * kToolbarGlyphShare));
+    for (int kind = 0; kind < tbCount; ++kind) {
+        const QImage& image = ToolbarImage(fGrid->Options(), TButton(kind));
+        TLook& look = fLooks[kind];
+        if (look.ButtonSize == size && look.ImageKey == image.cacheKey())
+            continue;
+        look = TLook{QIcon(), QSize(glyph, glyph), image.cacheKey(), size};
+        if (!image.isNull() && glyph > 0) {
+            const QPixmap strip =
+                ResizeBitmapStrip(QPixmap::fromImage(image), kToolbarGlyphCount, glyph, glyph);
+            look.Icon.addPixmap(strip.copy(0, 0, glyph, glyph), QIcon::Normal);
+            look.Icon.addPixmap(strip.copy(glyph, 0, glyph, glyph), QIcon::Disabled);
+        }
+        for (const TRowButtons& slot : fSlots)
+            ApplyLook(slot.Buttons[kind], TButton(kind));
+    }
+}
+
+void TqvSelectListToolbar::ApplyLook(QToolButton* AButton, TButton AKind) const {
+    const TLook& look = fLooks[AKind];
+    if (!look.Icon.isNull()) {
+        AButton->setArrowType(Qt::NoArrow);
+        AButton->setText(QString());
+        AButton->setIcon(look.Icon);
+        AButton->setIconSize(look.IconSize);
+        return;
+    }
+    AButton->setIcon(QIcon());
+    if (kToolbarArrows[AKind] != Qt::NoArrow)
+        AButton->setArrowType(kToolbarArrows[AKind]);
+    else
+        AButton->setText(QString::fromUtf8(kToolbarSigns[AKind]));
+}
+
+void TqvSelectListToolbar::UpdateShowButton(int ASize, const QRect& ACorner) {
+    const bool shown = fGrid->Options().ShowToolbarColumn();
+    const QImage& image =
+        shown ? fGrid->Options().ToolbarImageCollapse() : fGrid->Options().ToolbarImageExpand();
+    const int height = std::min(ASize, ACorner.height());
+    fShowButton->setGeometry(ACorner.left(), ACorner.top(), ACorner.width(), height);
+    if (image.isNull()) {
+        fShowButton->setIcon(QIcon());
+        fShowButton->setArrowType(shown ? Qt::LeftArrow : Qt::RightArrow);
+        return;
+    }
+    const QSize box(int(std::floor(ACorner.width() * kShowGlyphWidthShare)),
+                    int(std::floor(height * kShowGlyphHeightShare)));
+    QPixmap glyph = QPixmap::fromImage(image);
+    FitBitmapToBox(glyph, box.width(), box.height(), Qt::transparent);
+    fShowButton->setArrowType(Qt::NoArrow);
+    fShowButton->setIcon(QIcon(glyph));
+    fShowButton->setIconSize(box);
+}
+
 QToolButton* TqvSelectListToolbar::NewButton(TButton AKind, int ASlot) {
     auto* button = new QToolButton(fGrid->viewport());
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    if (kToolbarArrows[AKind] != Qt::NoArrow)
-        button->setArrowType(kToolbarArrows[AKind]);
-    else
-        button->setText(QString::fromUtf8(kToolbarSigns[AKind]));
+    ApplyLook(button, AKind);
     connect(button, &QToolButton::clicked, this, [this, ASlot, AKind] { Click(ASlot, AKind); });
     ++fButtonsCreated;
     return button;
@@ -103,11 +184,8 @@ void TqvSelectListToolbar::PlaceRow(TRowButtons& ASlot, int ARow, const QRect& A
 
 void TqvSelectListToolbar::Layout() {
     const int size = ButtonSize();
-    const QRect corner = fGrid->CellRect(0, 0);
-    fShowButton->setArrowType(fGrid->Options().ShowToolbarColumn() ? Qt::LeftArrow
-                                                                   : Qt::RightArrow);
-    fShowButton->setGeometry(corner.left(), corner.top(), corner.width(),
-                             std::min(size, corner.height()));
+    UpdateLooks();
+    UpdateShowButton(size, fGrid->CellRect(0, 0));
     fShowButton->show();
     int used = 0;
     if (IsColumnShown()) {

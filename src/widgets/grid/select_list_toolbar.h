@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
+#include <QSize>
 
 #include <array>
 
@@ -44,7 +46,19 @@ private:
         int Row = -1;
     };
 
+    // A button's look: the options' image when there is one, else a plain arrow or sign.
+    struct TLook {
+        QIcon Icon;
+        QSize IconSize;
+        qint64 ImageKey = 0;
+        int ButtonSize = 0;
+    };
+
     int ButtonSize() const;
+    // Makes the looks again for images or a button size that changed since the last time.
+    void UpdateLooks();
+    void ApplyLook(QToolButton* AButton, TButton AKind) const;
+    void UpdateShowButton(int ASize, const QRect& ACorner);
     QToolButton* NewButton(TButton AKind, int ASlot);
     TRowButtons& Slot(int AIndex);
     void PlaceRow(TRowButtons& ASlot, int ARow, const QRect& ACell);
@@ -53,5 +67,6 @@ private:
     TqvQueryBuilderSelectListControl* fGrid;
     QToolButton* fShowButton;
     QList<TRowButtons> fSlots;
+    std::array<TLook, tbCount> fLooks;
     int fButtonsCreated = 0;
 };

@@ -1,5 +1,6 @@
 #include "widgets/options/select_list_options.h"
 
+#include "widgets/base/bitmaps.h"
 #include "widgets/base/screen_dpi.h"
 
 #include <QScopeGuard>
@@ -21,7 +22,14 @@ TqvSelectListOptions::TqvSelectListOptions(TqvQueryBuilder* AQueryBuilder)
     , fGroupingColumnWidth(ScaleByScreenDPI(70))
     , fGroupingTypeColumnWidth(ScaleByScreenDPI(80))
     , fConditionsTypeColumnWidth(ScaleByScreenDPI(80))
-    , fConditionsColumnWidth(ScaleByScreenDPI(80)) {}
+    , fConditionsColumnWidth(ScaleByScreenDPI(80))
+    , fToolbarImageUp(LoadBitmapResource(QStringLiteral("QVQBGRIDTOOLBAR_UP")).toImage())
+    , fToolbarImageDown(LoadBitmapResource(QStringLiteral("QVQBGRIDTOOLBAR_DOWN")).toImage())
+    , fToolbarImageInsert(LoadBitmapResource(QStringLiteral("QVQBGRIDTOOLBAR_INSERT")).toImage())
+    , fToolbarImageDelete(LoadBitmapResource(QStringLiteral("QVQBGRIDTOOLBAR_DELETE")).toImage())
+    , fToolbarImageCollapse(
+          LoadBitmapResource(QStringLiteral("QVQBGRIDTOOLBAR_COLLAPSE")).toImage())
+    , fToolbarImageExpand(LoadBitmapResource(QStringLiteral("QVQBGRIDTOOLBAR_EXPAND")).toImage()) {}
 
 void TqvSelectListOptions::Assign(const TqvPersistent* ASource) {
     qvAssignSettings<TqvSelectListOptions, TqvPersistent>(

@@ -108,8 +108,9 @@ public:
         qvSetAndNotify(*this, fResolveColumnNamingConflictsAutomatically, AValue);
     }
 
-    // Toolbar images: the four buttons hold two glyphs side by side (normal, disabled);
-    // empty images mean the grid's own. Writing copies the image.
+    // Toolbar images: the four buttons hold two glyphs side by side (normal, disabled), the
+    // show button one glyph. They start as the pack's pictures (QVQBGRIDTOOLBAR_...); an
+    // empty image gives the button a plain arrow or sign. Writing copies the image.
     const QImage& ToolbarImageUp() const { return fToolbarImageUp; }
     void SetToolbarImageUp(const QImage& AValue) { qvSetAndNotify(*this, fToolbarImageUp, AValue); }
     const QImage& ToolbarImageDown() const { return fToolbarImageDown; }

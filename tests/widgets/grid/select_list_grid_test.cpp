@@ -1,9 +1,11 @@
 #include "dialects/universal/universal_syntax_provider.h"
+#include "model/expression_builder_params.h"
 #include "model/query.h"
 #include "model/select_item.h"
 #include "model/select_list.h"
 #include "model/union_sub_query.h"
 #include "qt_print.h"
+#include "widgets/grid/expression_editor.h"
 #include "widgets/grid/select_list_grid.h"
 #include "widgets/grid/select_list_inplace_edit.h"
 #include "widgets/grid/select_list_toolbar.h"
@@ -14,14 +16,18 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -391,6 +397,188 @@ TEST_F(SelectListGridTest, TheEllipsisOfACellWithASubQueryOpensIt) {
     EXPECT_NE(fBuilder.ActiveSubQuery(), fBuilder.Query());
 }
 
+// A host's expression editor: remembers what it was given and answers as told.
+class TFakeExpressionEditor : public IqvExpressionEditor {
+public:
+    QString GetExpression() const override { return Result; }
+    bool Edit(TqvQueryBuilder* AQueryBuilder,
+              const std::shared_ptr<IqvExpressionBuilderParams>& AParams) override {
+        ++Calls;
+        Builder = AQueryBuilder;
+        Params = AParams;
+        return Accept;
+    }
+
+    QString Result;
+    bool Accept = true;
+    int Calls = 0;
+    TqvQueryBuilder* Builder = nullptr;
+    std::shared_ptr<IqvExpressionBuilderParams> Params;
+};
+
+TEST_F(SelectListGridTest, TheEllipsisHandsTheCellToTheHostsExpressionEditor) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
+    TFakeExpressionEditor expressionEditor;
+    fBuilder.SetExpressionEditor(&expressionEditor);
+    const int expression = Column(slcExpression);
+    ClickCell(expression, 1);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    ASSERT_TRUE(Editor()->DisplayButton()) << "the builder is offered on a cell without sub-query";
+    const QRect bounds(Editor()->mapTo(&fBuilder, QPoint(0, 0)), Editor()->size());
+    expressionEditor.Result = QStringLiteral("a.x + 1");
+    QTest::mouseClick(Editor()->EllipsisButton(), Qt::LeftButton);
+    ASSERT_EQ(expressionEditor.Calls, 1);
+    EXPECT_EQ(expressionEditor.Builder, &fBuilder);
+    const IqvExpressionBuilderParams& params = *expressionEditor.Params;
+    EXPECT_EQ(params.GetOldExpression(), QStringLiteral("a.x"));
+    EXPECT_EQ(params.GetExpressionIndex(), -1);
+    EXPECT_EQ(params.GetConditionType(), ctNone);
+    EXPECT_EQ(QRect(params.GetLeft(), params.GetTop(), params.GetWidth(), params.GetHeight()),
+              bounds)
+        << "the editor's rectangle in the component's coordinates";
+    EXPECT_EQ(params.GetCompletionList(), Grid()->CellPickList(expression, 1));
+    EXPECT_EQ(List()->GetItems(0)->ExpressionString(), QStringLiteral("a.x + 1"));
+    ASSERT_NE(Editor(), nullptr) << "the user goes on in the grid";
+    EXPECT_EQ(Editor()->LineEdit()->selectedText(), QStringLiteral("a.x + 1"));
+
+    // A criteria cell: what was typed goes in first, and Ctrl+Enter opens the builder.
+    ClickCell(Column(slcConditions), 1);
+    Type(QStringLiteral("> 1"));
+    expressionEditor.Result = QStringLiteral("> 2");
+    QTest::keyClick(KeyTarget(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(expressionEditor.Calls, 2);
+    EXPECT_EQ(expressionEditor.Params->GetOldExpression(), QStringLiteral("> 1"));
+    EXPECT_EQ(expressionEditor.Params->GetExpressionIndex(), 0);
+    EXPECT_EQ(expressionEditor.Params->GetConditionType(), ctWhere);
+    EXPECT_TRUE(Sql().endsWith(QStringLiteral("Where a.x + 1 > 2"))) << qPrintable(Sql());
+
+    // Cancelled in the editor: the cell keeps what was committed before.
+    expressionEditor.Accept = false;
+    expressionEditor.Result = QStringLiteral("> 3");
+    QTest::keyClick(KeyTarget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(expressionEditor.Calls, 3);
+    EXPECT_TRUE(Sql().endsWith(QStringLiteral("Where a.x + 1 > 2"))) << qPrintable(Sql());
+
+    // Columns the options leave out get no ellipsis for the builder.
+    Options().UseCustomExpressionBuilder = qvColumnConditions;
+    ClickCell(expression, 1);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_FALSE(Editor()->DisplayButton());
+    Options().UseCustomExpressionBuilder = qvColumnExpressions | qvColumnConditions;
+    fBuilder.SetExpressionEditor(nullptr);
+}
+
+// With the builder offered, the ellipsis of a cell holding a sub-query opens a menu: the
+// builder first (the default item), then the sub-query.
+TEST_F(SelectListGridTest, TheEllipsisMenuOffersTheBuilderAndTheSubQuery) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, (select max(b.y) from b) as m from a"));
+    TFakeExpressionEditor expressionEditor;
+    expressionEditor.Accept = false;
+    fBuilder.SetExpressionEditor(&expressionEditor);
+    ClickCell(Column(slcExpression), 2);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::mouseClick(Editor()->EllipsisButton(), Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(fBuilder.Site()->PopupMenu());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Build expression..."));
+    EXPECT_TRUE(actions[0]->font().bold()) << "the default item";
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(fBuilder.ActiveSubQuery(), fBuilder.Query()) << "nothing happens before a choice";
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(actions[0]).center());
+    EXPECT_EQ(expressionEditor.Calls, 1);
+    EXPECT_EQ(expressionEditor.Params->GetOldExpression(),
+              QStringLiteral("(Select Max(b.y) From b)"));
+    fBuilder.SetExpressionEditor(nullptr);
+}
+
+// Records what the host is asked about the popup menu.
+struct TPopupMenuEvents {
+    int Calls = 0;
+    TqvQueryBuilderControlOwner* Owner = nullptr;
+    QObject* Control = nullptr;
+    void OnValidate(TqvQueryBuilder*, TqvQueryBuilderControlOwner* AOwner, QObject* AControl,
+                    QObject*) {
+        ++Calls;
+        Owner = AOwner;
+        Control = AControl;
+    }
+};
+
+// The editor's menu is the component's shared popup menu, which the host may adjust; its
+// items act on the open editor.
+TEST_F(SelectListGridTest, TheEditorsMenuIsTheSharedPopupMenu) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
+    TFakeExpressionEditor expressionEditor;
+    fBuilder.SetExpressionEditor(&expressionEditor);
+    TPopupMenuEvents events;
+    fBuilder.OnValidatePopupMenu =
+        TqvValidatePopupMenuEvent(&events, &TPopupMenuEvents::OnValidate);
+    ClickCell(Column(slcConditions), 1);
+    Type(QStringLiteral("= "));
+    ASSERT_NE(Editor(), nullptr);
+    QLineEdit* text = Editor()->LineEdit();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, text->rect().center(),
+                              text->mapToGlobal(text->rect().center()));
+    QApplication::sendEvent(text, &request);
+    auto* menu = qobject_cast<QMenu*>(fBuilder.Site()->PopupMenu());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    QStringList captions;
+    for (const QAction* action : menu->actions())
+        captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(captions, QStringList({"Build expression...", "Insert Sub-Query", "-", "Cut", "Copy",
+                                     "Paste", "-", "Select All"}));
+    EXPECT_FALSE(menu->actions()[3]->isEnabled()) << "Cut without a selection";
+    EXPECT_EQ(events.Calls, 1);
+    EXPECT_EQ(events.Owner, List()->GetItems(0));
+    EXPECT_EQ(events.Control, Editor());
+    QAction* insert = menu->actions()[1];
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(insert).center());
+    EXPECT_EQ(text->text(), QStringLiteral("= In (Select From)"));
+    fBuilder.OnValidatePopupMenu = TqvValidatePopupMenuEvent();
+    fBuilder.SetExpressionEditor(nullptr);
+}
+
+// Keeps the parameters of the last call to write through them later.
+struct TExpressionBuilderHandler {
+    std::shared_ptr<IqvExpressionBuilderParams> Params;
+    void OnBuild(TqvQueryBuilder*, const std::shared_ptr<IqvExpressionBuilderParams>& AParams) {
+        Params = AParams;
+    }
+};
+
+TEST_F(SelectListGridTest, TheHandlerComesBeforeTheEditorAndMayAnswerLater) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, a.y from a"));
+    TFakeExpressionEditor expressionEditor;
+    fBuilder.SetExpressionEditor(&expressionEditor);
+    TExpressionBuilderHandler handler;
+    fBuilder.OnCustomExpressionBuilder =
+        TqvCustomExpressionBuilderEvent(&handler, &TExpressionBuilderHandler::OnBuild);
+    ClickCell(Column(slcExpression), 2);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::mouseClick(Editor()->EllipsisButton(), Qt::LeftButton);
+    EXPECT_EQ(expressionEditor.Calls, 0);
+    ASSERT_NE(handler.Params, nullptr);
+    EXPECT_EQ(handler.Params->GetOwner(), List()->GetItems(1));
+
+    handler.Params->SetNewExpression(QStringLiteral("a.z"));
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x, a.z From a"));
+    // Once its row is gone the parameters refuse to write.
+    fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
+    EXPECT_FALSE(handler.Params->GetIsValid());
+    EXPECT_ANY_THROW(handler.Params->SetNewExpression(QStringLiteral("a.w")));
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x From a"));
+    fBuilder.OnCustomExpressionBuilder = TqvCustomExpressionBuilderEvent();
+    fBuilder.SetExpressionEditor(nullptr);
+}
+
 TEST_F(SelectListGridTest, DroppedTextBecomesAnExpressionRowWhenTheOptionsAllow) {
     fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
     QMimeData data;
@@ -414,8 +602,21 @@ TEST_F(SelectListGridTest, DroppedTextBecomesAnExpressionRowWhenTheOptionsAllow)
     Options().SetOLEDragAndDrop(false);
 }
 
+// Counts the column-width reports of the grids and keeps their sender.
+struct TColumnWidthsEvents {
+    int Count = 0;
+    QObject* Sender = nullptr;
+    void OnChanged(QObject* ASender) {
+        ++Count;
+        Sender = ASender;
+    }
+};
+
 TEST_F(SelectListGridTest, HeaderBordersSizeColumnsAndADoubleClickFitsThem) {
     fBuilder.SetSyncSql(QStringLiteral("select a.x from a order by a.x desc"));
+    TColumnWidthsEvents widthEvents;
+    fBuilder.OnSelectListColumnWidthsChanged =
+        TqvSelectListColumnWidthsChangedEvent(&widthEvents, &TColumnWidthsEvents::OnChanged);
     const int sortType = Column(slcSortType);
     const QRect header = Grid()->CellRect(sortType, 0);
     const QPoint border(header.right() + 1, header.center().y());
@@ -423,12 +624,23 @@ TEST_F(SelectListGridTest, HeaderBordersSizeColumnsAndADoubleClickFitsThem) {
     QTest::mouseMove(Grid()->viewport(), border + QPoint(30, 0));
     QTest::mouseRelease(Grid()->viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
     EXPECT_EQ(Grid()->ColWidths(sortType), header.width() + 30);
+    EXPECT_GE(widthEvents.Count, 1) << "the user's resize is reported";
+    EXPECT_EQ(widthEvents.Sender, Grid());
+
+    const int reported = widthEvents.Count;
+    Grid()->SetColWidths(sortType, 90);
+    Grid()->SetGeneralColumnsWidth(Grid()->GetGeneralColumnsWidth());
+    Options().SetUseMSStyleGrouping(true);
+    Options().SetUseMSStyleGrouping(false);
+    EXPECT_EQ(widthEvents.Count, reported) << "widths set by code are not";
 
     QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {},
                        QPoint(Grid()->CellRect(sortType, 0).right() + 1, header.center().y()));
     const QFontMetrics metrics = Grid()->fontMetrics();
     EXPECT_EQ(Grid()->ColWidths(sortType), metrics.horizontalAdvance(QStringLiteral("Descending")) +
                                                3 * metrics.horizontalAdvance(QLatin1Char('w')));
+    EXPECT_EQ(widthEvents.Count, reported + 1) << "a fitted column is a user's resize too";
+    fBuilder.OnSelectListColumnWidthsChanged = TqvSelectListColumnWidthsChangedEvent();
 }
 
 TEST_F(SelectListGridTest, AltUpAndDownMoveTheSelectedRows) {
@@ -468,6 +680,45 @@ TEST_F(SelectListGridTest, TheDeleteOnlyToolbarDisablesTheTrailingRow) {
     Options().SetToolbarDeleteAlwaysVisible(true);
 }
 
+// The colour of a button's glyph in a state, at the glyph's centre.
+QColor GlyphColor(const QToolButton* AButton, QIcon::Mode AMode) {
+    const QImage glyph = AButton->icon().pixmap(AButton->iconSize(), AMode).toImage();
+    return glyph.pixelColor(glyph.width() / 2, glyph.height() / 2);
+}
+
+TEST_F(SelectListGridTest, ToolbarButtonsShowTheOptionsImages) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, a.y from a"));
+    Options().SetShowToolbarColumn(true);
+    TqvSelectListToolbar& toolbar = Grid()->Toolbar();
+    for (int kind = 0; kind < TqvSelectListToolbar::tbCount; ++kind) {
+        const QToolButton* button = toolbar.Button(1, TqvSelectListToolbar::TButton(kind));
+        ASSERT_NE(button, nullptr) << kind;
+        EXPECT_FALSE(button->icon().isNull()) << kind;
+        EXPECT_EQ(button->arrowType(), Qt::NoArrow) << kind;
+        const int glyph = int((Grid()->DefaultRowHeight() - 1) * 0.53);
+        EXPECT_EQ(button->iconSize(), QSize(glyph, glyph)) << kind;
+    }
+    EXPECT_FALSE(toolbar.ShowButton()->icon().isNull());
+
+    // A strip of a red normal glyph and a blue disabled one.
+    QImage strip(22, 11, QImage::Format_ARGB32);
+    strip.fill(Qt::blue);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 11; ++x)
+            strip.setPixelColor(x, y, Qt::red);
+    Options().SetToolbarImageDelete(strip);
+    const QToolButton* deleteButton = toolbar.Button(1, TqvSelectListToolbar::tbDelete);
+    EXPECT_EQ(GlyphColor(deleteButton, QIcon::Normal), QColor(Qt::red));
+    EXPECT_EQ(GlyphColor(deleteButton, QIcon::Disabled), QColor(Qt::blue));
+    const qint64 collapsed = toolbar.ShowButton()->icon().cacheKey();
+    Options().SetShowToolbarColumn(false);
+    EXPECT_NE(toolbar.ShowButton()->icon().cacheKey(), collapsed) << "the expand image";
+    Options().SetToolbarImageDelete(QImage());
+    EXPECT_EQ(toolbar.Button(1, TqvSelectListToolbar::tbDelete)->text(), QStringLiteral("\u00d7"))
+        << "without an image the button shows its sign";
+    Options().SetToolbarImageDelete(TqvSelectListOptions(nullptr).ToolbarImageDelete());
+}
+
 TEST_F(SelectListGridTest, ScrollingReusesTheToolbarButtons) {
     QStringList columns;
     for (int i = 0; i < 80; ++i)
@@ -489,11 +740,62 @@ TEST_F(SelectListGridTest, ScrollingReusesTheToolbarButtons) {
     Options().SetShowToolbarColumn(false);
 }
 
+// Right to left the columns run from the right edge; clicks, the header's grouping box,
+// border dragging and the editor's buttons follow.
+TEST_F(SelectListGridTest, RightToLeftMirrorsTheGrid) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, a.y from a"));
+    fBuilder.setLayoutDirection(Qt::RightToLeft);
+    ASSERT_TRUE(Grid()->isRightToLeft());
+    const QRect indicator = Grid()->CellRect(0, 1);
+    const QRect expression = Grid()->CellRect(Column(slcExpression), 1);
+    EXPECT_EQ(indicator.right(), Grid()->viewport()->width() - 1) << "column 0 at the right";
+    EXPECT_LT(expression.right(), indicator.left());
+    EXPECT_EQ(Grid()->MouseCoord(expression.center()), QPoint(Column(slcExpression), 1));
+
+    ClickCell(Column(slcAlias), 2);
+    EXPECT_EQ(Grid()->Col(), Column(slcAlias));
+    EXPECT_EQ(Grid()->Row(), 2);
+    ClickCell(Column(slcExpression), 2);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    ASSERT_TRUE(Editor()->DisplayCombobox());
+    EXPECT_LT(Editor()->DropDownButton()->geometry().right(),
+              Editor()->LineEdit()->geometry().left())
+        << "the editor's buttons sit at its left edge";
+    QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+
+    const QRect grouping = Grid()->CellRect(Column(slcGrouping), 0);
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {},
+                      QPoint(grouping.right() - 4, grouping.center().y()));
+    EXPECT_EQ(Sql(), QStringLiteral("Select a.x, a.y From a Group By a.x, a.y"))
+        << "the header's grouping box is at the cell's right edge";
+
+    const int sortType = Column(slcSortType);
+    const QRect header = Grid()->CellRect(sortType, 0);
+    const QPoint border(header.left() - 1, header.center().y());
+    QTest::mousePress(Grid()->viewport(), Qt::LeftButton, {}, border);
+    QTest::mouseMove(Grid()->viewport(), border - QPoint(30, 0));
+    QTest::mouseRelease(Grid()->viewport(), Qt::LeftButton, {}, border - QPoint(30, 0));
+    EXPECT_EQ(Grid()->ColWidths(sortType), header.width() + 30)
+        << "dragging the left border leftwards widens the column";
+    ClickCell(Column(slcAlias), 1);
+    qvSaveScreenshot(*Grid(), QStringLiteral("select_list_grid_right_to_left"));
+    fBuilder.setLayoutDirection(Qt::LeftToRight);
+}
+
+// A grid with aliases, sorting, grouping and two criteria columns in use.
 TEST_F(SelectListGridTest, Screenshot) {
-    fBuilder.SetSyncSql(
-        QStringLiteral("select a.cust as customer, a.town, count(a.num) as total from a "
-                       "where a.town = 'Oslo' or a.town = 'Bergen' group by a.cust, a.town "
-                       "order by a.cust desc, a.town"));
+    fBuilder.SetSyncSql(QStringLiteral(
+        "select a.cust as customer, a.town, count(a.num) as total from a "
+        "where a.town = 'Oslo' and a.cust > 'M' or a.town = 'Bergen' group by a.cust, a.town "
+        "order by a.cust desc, a.town"));
+    fBuilder.resize(1400, 520);
+    QApplication::processEvents();
+    const int criteria = Column(slcConditions);
+    EXPECT_EQ(Grid()->CellText(criteria, 1), QStringLiteral("> 'M'"));
+    EXPECT_EQ(Grid()->CellText(criteria, 2), QStringLiteral("= 'Oslo'"));
+    EXPECT_EQ(Grid()->CellText(criteria + 1, 2), QStringLiteral("= 'Bergen'"));
+    ASSERT_FALSE(Grid()->CellRect(criteria + 1, 2).isEmpty()) << "both criteria columns show";
     Grid()->SetAlternateRowColor(QColor(0xF2, 0xF6, 0xFC));
     ClickCell(Column(slcAlias), 1);
     qvSaveScreenshot(fBuilder, QStringLiteral("select_list_grid_builder"));
