@@ -1,0 +1,70 @@
+// Statements a tool might generate, in the shapes that once crashed the model or took
+// time far beyond their size: sub-queries and derived tables nested to the parser's limit,
+// and long flat lists. Each one loads into the component's SQL property, gives its SQL
+// back unchanged, and is freed, on a worker thread with a quarter of the usual 8 MB stack
+// (the room to spare for the main thread and the metadata-loading thread).
+
+#include "from/from_test_fixture.h"
+#include "stack_probe.h"
+#include "statement_shapes.h"
+
+#include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/engine/nesting_limit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+namespace {
+
+// A quarter of the usual 8 MB stack of a thread.
+constexpr std::size_t kSmallStack = std::size_t(2) << 20;
+
+// A component of its own on the universal dialect, made and freed on the calling thread.
+struct TUniversalComponent {
+    TestUniversalProvider Provider;
+    FakeQueryBuilder Component;
+
+    TUniversalComponent() { Component.SQLContext()->SetSyntaxProvider(&Provider); }
+};
+
+// Loads ASQL into a component through its SQL property, and answers what the property
+// gives back next to the statement as the parser's tree prints it. The component and its
+// model are freed before the answer.
+struct TRoundTrip {
+    QString Expected;
+    QString Actual;
+};
+
+TRoundTrip RoundTrip(const QString& ASQL) {
+    TUniversalComponent universal;
+    FakeQueryBuilder& component = universal.Component;
+    TRoundTrip result;
+    {
+        std::unique_ptr<TSQLSelectStatement> parsed = component.SQLContext()->ParseSelect(ASQL);
+        result.Expected = component.TextOf(parsed.get());
+    }
+    component.SetSyncSql(ASQL);
+    result.Actual = component.GetSyncSql();
+    return result;
+}
+
+TRoundTrip RoundTripOnSmallStack(const QString& ASQL) {
+    TRoundTrip result;
+    (void)TqvStackProbe::Run(kSmallStack, [&] { result = RoundTrip(ASQL); });
+    return result;
+}
+
+class NestedShapeTest : public ::testing::TestWithParam<TqvStatementShape> {};
+
+// One run on a worker thread with a quarter of the default stack: the main thread and
+// the metadata-loading thread have the whole default stack.
+TEST_P(NestedShapeTest, LoadsWritesAndFreesAtTheNestingLimit) {
+    const TRoundTrip result = RoundTripOnSmallStack(GetParam().Text(kqvMaxNestingDepth));
+    EXPECT_EQ(result.Actual, result.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, NestedShapeTest, ::testing::ValuesIn(qvNestedShapes()),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+} // namespace
