@@ -70,10 +70,14 @@ void ShapeLoad(benchmark::State& state, TqvStatementShapeText AText) {
     environment.Builder().Clear();
 }
 
+// The first write after a load: each round the statement is loaded outside the clock.
 void ShapeWriteSql(benchmark::State& state, TqvStatementShapeText AText) {
     TqvModelShapesBenchEnvironment& environment = TqvModelShapesBenchEnvironment::Get();
-    environment.Builder().SetSqlAst(environment.Parse(AText(static_cast<int>(state.range(0)))));
+    const QString text = AText(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        state.PauseTiming();
+        environment.Builder().SetSqlAst(environment.Parse(text));
+        state.ResumeTiming();
         QString sql = environment.Text().Sql();
         benchmark::DoNotOptimize(sql.constData());
     }

@@ -9,7 +9,9 @@
 // falls back to zero with a change pending announces it: DoSQLUpdated, drop the cached
 // result tree, DoAfterUpdated (by default a notice to the model owner, which is still
 // at level one), OnAfterUpdatedEvent. So a batch of edits is announced once per object,
-// bottom up, within the outermost EndUpdate.
+// bottom up, within the outermost EndUpdate. A bracket that reaches a top whose tree is
+// raised already (and not being lowered) changes no announcement: the top only counts
+// it (fTopOnlyLevels), so that the many brackets of a load cost no walk of the tree.
 
 #include "model/control_owner.h"
 
@@ -17,6 +19,8 @@
 #include "core/sql/ast/node.h"
 #include "model/first_error.h"
 #include "platform/runtime/exceptions.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <exception>
@@ -46,6 +50,8 @@ void TqvQueryBuilderControlOwner::BeginParentUpdate() {
     ++fParentSQLUpdating;
     if (fUpdateParent)
         fUpdateParent->BeginParentUpdate();
+    else if (fSQLUpdating > 0 && fLowering == 0)
+        ++fTopOnlyLevels;
     else
         BeginSQLUpdate();
 }
@@ -79,12 +85,16 @@ void TqvQueryBuilderControlOwner::EndParentUpdate() {
     QV_ASSERT(fParentSQLUpdating >= 0);
     if (fUpdateParent)
         fUpdateParent->EndParentUpdate();
+    else if (fTopOnlyLevels > 0)
+        --fTopOnlyLevels;
     else
         EndSQLUpdate();
 }
 
 void TqvQueryBuilderControlOwner::EndSQLUpdate() {
     CheckIsAlive();
+    ++fLowering;
+    const auto lowered = qScopeGuard([this] { --fLowering; });
     // Every update child is lowered even when one of them raises; this object then
     // keeps its change pending for the next bracket, and the first error goes on.
     TqvFirstError errors;
@@ -184,6 +194,11 @@ void TqvQueryBuilderControlOwner::SetUpdateParent(TqvQueryBuilderControlOwner* A
     QV_ASSERT_MSG(!AValue || IsUpdateParentAllowed(AValue),
                   "The update parent must be the owner or a model object below it");
     TqvQueryBuilderControlOwner* old = fUpdateParent;
+    // A top that joins a tree raises its own for real first: the levels it only counted
+    // move with its brackets to the new top.
+    if (AValue)
+        for (; fTopOnlyLevels > 0; --fTopOnlyLevels)
+            BeginSQLUpdate();
     if (old)
         std::erase(old->fUpdateChildren, this);
     // Carry the brackets this object passed up over to the new chain.

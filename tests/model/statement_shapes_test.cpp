@@ -19,6 +19,8 @@ namespace {
 
 // A quarter of the usual 8 MB stack of a thread.
 constexpr std::size_t kSmallStack = std::size_t(2) << 20;
+// Long enough that a walk which recursed once per element would not fit kSmallStack.
+constexpr int kLongList = 20000;
 
 // A component of its own on the universal dialect, made and freed on the calling thread.
 struct TUniversalComponent {
@@ -28,12 +30,14 @@ struct TUniversalComponent {
     TUniversalComponent() { Component.SQLContext()->SetSyntaxProvider(&Provider); }
 };
 
-// Loads ASQL into a component through its SQL property, and answers what the property
-// gives back next to the statement as the parser's tree prints it. The component and its
-// model are freed before the answer.
+// Loads ASQL into a component through its SQL property and answers what the property
+// gives back (Actual), the same after loading that text once more (Again), and the
+// statement as the parser's tree prints it (Expected). The component and its model are
+// freed before the answer.
 struct TRoundTrip {
     QString Expected;
     QString Actual;
+    QString Again;
 };
 
 TRoundTrip RoundTrip(const QString& ASQL) {
@@ -46,6 +50,8 @@ TRoundTrip RoundTrip(const QString& ASQL) {
     }
     component.SetSyncSql(ASQL);
     result.Actual = component.GetSyncSql();
+    component.SetSyncSql(result.Actual);
+    result.Again = component.GetSyncSql();
     return result;
 }
 
@@ -65,6 +71,19 @@ TEST_P(NestedShapeTest, LoadsWritesAndFreesAtTheNestingLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, NestedShapeTest, ::testing::ValuesIn(qvNestedShapes()),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+class ListShapeTest : public ::testing::TestWithParam<TqvStatementShape> {};
+
+// The model may write a list its own way (OR conditions in brackets), but what it
+// writes loads back to the same text.
+TEST_P(ListShapeTest, LongListLoadsAndWritesOnASmallStack) {
+    const TRoundTrip result = RoundTripOnSmallStack(GetParam().Text(kLongList));
+    EXPECT_FALSE(result.Actual.isEmpty());
+    EXPECT_EQ(result.Again, result.Actual);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ListShapeTest, ::testing::ValuesIn(qvListShapes()),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 } // namespace
