@@ -5,11 +5,9 @@
 // about twice as much per doubling of the size. The load of a nested shape also reports
 // the stack it took per level of nesting (stack_per_level, in bytes).
 
-#include "bench_application.h"
+#include "bench_component.h"
 #include "core/sql/ast/statements/select_statement.h"
-#include "core/sql/context/sql_context.h"
 #include "core/sql/engine/nesting_limit.h"
-#include "dialects/universal/universal_syntax_provider.h"
 #include "model/sql_builder_component_plain_text.h"
 #include "model/stack_probe.h"
 #include "model/statement_shapes.h"
@@ -21,83 +19,59 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace {
 
-// The component with the universal dialect. Made once, for the life of the program.
-class TqvModelShapesBenchEnvironment {
-public:
-    static TqvModelShapesBenchEnvironment& Get() {
-        static TqvModelShapesBenchEnvironment environment;
-        return environment;
-    }
-
-    TqvQueryBuilder& Builder() { return *fBuilder; }
-    TqvSQLBuilderPlainText& Text() { return *fText; }
-
-    std::unique_ptr<TSQLSelectStatement> Parse(const QString& ASQL) {
-        return fBuilder->SQLContext()->ParseSelect(ASQL);
-    }
-
-private:
-    TqvModelShapesBenchEnvironment() {
-        qvEnsureBenchApplication();
-        fProvider = std::make_unique<TqvUniversalSyntaxProvider>();
-        fBuilder = std::make_unique<TqvQueryBuilder>();
-        fBuilder->SetWorkOffline(true);
-        fBuilder->SetSyntaxProvider(fProvider.get());
-        fText = std::make_unique<TqvSQLBuilderPlainText>();
-        fText->SetQueryBuilder(fBuilder.get());
-    }
-
-    std::unique_ptr<TqvUniversalSyntaxProvider> fProvider;
-    std::unique_ptr<TqvQueryBuilder> fBuilder;
-    std::unique_ptr<TqvSQLBuilderPlainText> fText;
-};
+// The component, made once for the life of the program.
+TqvBenchComponent& ShapesComponent() {
+    static TqvBenchComponent component;
+    return component;
+}
 
 // Only the load is timed: each round the statement is parsed and the previous model
 // emptied outside the clock.
-void ShapeLoad(benchmark::State& state, TqvStatementShapeText AText) {
-    TqvModelShapesBenchEnvironment& environment = TqvModelShapesBenchEnvironment::Get();
-    const QString sql = AText(static_cast<int>(state.range(0)));
+void ShapeLoad(benchmark::State& state, const TqvStatementShape& AShape) {
+    TqvBenchComponent& component = ShapesComponent();
+    const QString sql = AShape.Text(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<TSQLSelectStatement> statement = environment.Parse(sql);
-        environment.Builder().Clear();
+        std::unique_ptr<TSQLSelectStatement> statement = component.Parse(sql);
+        component.Builder().Clear();
         state.ResumeTiming();
-        environment.Builder().SetSqlAst(std::move(statement));
+        component.Builder().SetSqlAst(std::move(statement));
     }
-    environment.Builder().Clear();
+    component.Builder().Clear();
 }
 
 // The first write after a load: each round the statement is loaded outside the clock.
-void ShapeWriteSql(benchmark::State& state, TqvStatementShapeText AText) {
-    TqvModelShapesBenchEnvironment& environment = TqvModelShapesBenchEnvironment::Get();
-    const QString text = AText(static_cast<int>(state.range(0)));
+void ShapeWriteSql(benchmark::State& state, const TqvStatementShape& AShape) {
+    TqvBenchComponent& component = ShapesComponent();
+    const QString text = AShape.Text(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        environment.Builder().SetSqlAst(environment.Parse(text));
+        component.Builder().SetSqlAst(component.Parse(text));
         state.ResumeTiming();
-        QString sql = environment.Text().Sql();
+        QString sql = component.Text().Sql();
         benchmark::DoNotOptimize(sql.constData());
     }
-    environment.Builder().Clear();
+    component.Builder().Clear();
 }
 
 // The stack one level of nesting takes in the model: loading, writing the SQL and freeing
 // the model on a thread of its own, at the full depth and at half of it. The parse runs
 // before, on the caller's thread. Not timed.
-void ShapeStack(benchmark::State& state, TqvStatementShapeText AText) {
+void ShapeStack(benchmark::State& state, const TqvStatementShape& AShape) {
     constexpr std::size_t kProbeStack = std::size_t(64) << 20;
-    TqvModelShapesBenchEnvironment& environment = TqvModelShapesBenchEnvironment::Get();
+    TqvBenchComponent& component = ShapesComponent();
     const int depth = static_cast<int>(state.range(0));
     auto touched = [&](int ADepth) {
-        std::unique_ptr<TSQLSelectStatement> statement = environment.Parse(AText(ADepth));
+        std::unique_ptr<TSQLSelectStatement> statement = component.Parse(AShape.Text(ADepth));
         return TqvStackProbe::Run(kProbeStack, [&] {
-            environment.Builder().SetSqlAst(std::move(statement));
-            QString sql = environment.Text().Sql();
+            component.Builder().SetSqlAst(std::move(statement));
+            QString sql = component.Text().Sql();
             benchmark::DoNotOptimize(sql.constData());
-            environment.Builder().Clear();
+            component.Builder().Clear();
         });
     };
     double perLevel = 0;
@@ -118,26 +92,25 @@ void NestingDepths(benchmark::internal::Benchmark* ABenchmark) {
     ABenchmark->Unit(benchmark::kMillisecond);
 }
 
+using TqvShapeBenchmark = void (*)(benchmark::State&, const TqvStatementShape&);
+using TqvShapeSizes = void (*)(benchmark::internal::Benchmark*);
+
+benchmark::internal::Benchmark* RegisterShape(const char* AStep, TqvShapeBenchmark ABenchmark,
+                                              const TqvStatementShape& AShape) {
+    const std::string name = std::string(AStep) + "/" + AShape.Name;
+    return benchmark::RegisterBenchmark(name.c_str(), ABenchmark, AShape);
+}
+
 void RegisterShapes() {
-    for (const TqvStatementShape& shape : qvListShapes()) {
-        benchmark::RegisterBenchmark((std::string("ShapeLoad/") + shape.Name).c_str(), ShapeLoad,
-                                     shape.Text)
-            ->Apply(ListSizes);
-        benchmark::RegisterBenchmark((std::string("ShapeWriteSql/") + shape.Name).c_str(),
-                                     ShapeWriteSql, shape.Text)
-            ->Apply(ListSizes);
-    }
+    auto timed = [](const TqvStatementShape& AShape, TqvShapeSizes ASizes) {
+        RegisterShape("ShapeLoad", ShapeLoad, AShape)->Apply(ASizes);
+        RegisterShape("ShapeWriteSql", ShapeWriteSql, AShape)->Apply(ASizes);
+    };
+    for (const TqvStatementShape& shape : qvListShapes())
+        timed(shape, ListSizes);
     for (const TqvStatementShape& shape : qvNestedShapes()) {
-        benchmark::RegisterBenchmark((std::string("ShapeLoad/") + shape.Name).c_str(), ShapeLoad,
-                                     shape.Text)
-            ->Apply(NestingDepths);
-        benchmark::RegisterBenchmark((std::string("ShapeWriteSql/") + shape.Name).c_str(),
-                                     ShapeWriteSql, shape.Text)
-            ->Apply(NestingDepths);
-        benchmark::RegisterBenchmark((std::string("ShapeStack/") + shape.Name).c_str(), ShapeStack,
-                                     shape.Text)
-            ->Arg(kqvMaxNestingDepth)
-            ->Iterations(1);
+        timed(shape, NestingDepths);
+        RegisterShape("ShapeStack", ShapeStack, shape)->Arg(kqvMaxNestingDepth)->Iterations(1);
     }
 }
 

@@ -11,115 +11,53 @@
 
 #include <vector>
 
-using TqvStatementShapeText = QString (*)(int ASize);
-
+// A list shape is Head, then Item (with %1 the index) ASize times joined by Separator,
+// then Tail. A nested shape is Head ASize times, the innermost SELECT, then Tail ASize
+// times (Item and Separator empty).
 struct TqvStatementShape {
     const char* Name;
-    TqvStatementShapeText Text;
+    QString Head;
+    QString Item;
+    QString Separator;
+    QString Tail;
+
+    bool IsNested() const { return Item.isEmpty(); }
+
+    QString Text(int ASize) const {
+        if (IsNested())
+            return Head.repeated(ASize) + QStringLiteral("SELECT a FROM t") + Tail.repeated(ASize);
+        QStringList items;
+        items.reserve(ASize);
+        for (int i = 0; i < ASize; ++i)
+            items << Item.arg(i);
+        return Head + items.join(Separator) + Tail;
+    }
 };
-
-namespace qv_statement_shapes {
-
-// APattern with %1 the index, for each index below ACount, joined by ASeparator.
-inline QString Joined(const QString& APattern, int ACount, const QString& ASeparator) {
-    QStringList items;
-    items.reserve(ACount);
-    for (int i = 0; i < ACount; ++i)
-        items << APattern.arg(i);
-    return items.join(ASeparator);
-}
-
-// APrefix ADepth times, then the innermost text, then ASuffix ADepth times.
-inline QString Nested(int ADepth, const QString& APrefix, const QString& ASuffix) {
-    return APrefix.repeated(ADepth) + QStringLiteral("SELECT a FROM t") + ASuffix.repeated(ADepth);
-}
-
-inline QString SelectItems(int ACount) {
-    return QStringLiteral("SELECT ") + Joined(QStringLiteral("c%1"), ACount, QStringLiteral(", ")) +
-           QStringLiteral(" FROM t");
-}
-
-inline QString FromList(int ACount) {
-    return QStringLiteral("SELECT * FROM ") +
-           Joined(QStringLiteral("t%1"), ACount, QStringLiteral(", "));
-}
-
-inline QString OrChain(int ACount) {
-    return QStringLiteral("SELECT a FROM t WHERE ") +
-           Joined(QStringLiteral("a = %1"), ACount, QStringLiteral(" OR "));
-}
-
-inline QString AndChain(int ACount) {
-    return QStringLiteral("SELECT a FROM t WHERE ") +
-           Joined(QStringLiteral("a <> %1"), ACount, QStringLiteral(" AND "));
-}
-
-inline QString GroupBy(int ACount) {
-    return QStringLiteral("SELECT c0 FROM t GROUP BY ") +
-           Joined(QStringLiteral("c%1"), ACount, QStringLiteral(", "));
-}
-
-inline QString OrderBy(int ACount) {
-    return QStringLiteral("SELECT c0 FROM t ORDER BY ") +
-           Joined(QStringLiteral("c%1"), ACount, QStringLiteral(", "));
-}
-
-inline QString UnionChain(int ACount) {
-    return Joined(QStringLiteral("SELECT a FROM t%1"), ACount, QStringLiteral(" UNION "));
-}
-
-inline QString Parameters(int ACount) {
-    return QStringLiteral("SELECT a FROM t WHERE a IN (") +
-           Joined(QStringLiteral(":p%1"), ACount, QStringLiteral(", ")) + QStringLiteral(")");
-}
-
-inline QString CaseBranches(int ACount) {
-    return QStringLiteral("SELECT CASE ") +
-           Joined(QStringLiteral("WHEN a = %1 THEN %1"), ACount, QStringLiteral(" ")) +
-           QStringLiteral(" END FROM t");
-}
-
-inline QString NestedIn(int ADepth) {
-    return Nested(ADepth, QStringLiteral("SELECT a FROM t WHERE a IN ("), QStringLiteral(")"));
-}
-
-inline QString NestedExists(int ADepth) {
-    return Nested(ADepth, QStringLiteral("SELECT a FROM t WHERE EXISTS ("), QStringLiteral(")"));
-}
-
-inline QString NestedScalar(int ADepth) {
-    return Nested(ADepth, QStringLiteral("SELECT ("), QStringLiteral(") AS s FROM t"));
-}
-
-inline QString NestedDerived(int ADepth) {
-    return Nested(ADepth, QStringLiteral("SELECT * FROM ("), QStringLiteral(") d"));
-}
-
-inline QString JoinedDerived(int ADepth) {
-    return Nested(ADepth, QStringLiteral("SELECT t.a FROM t JOIN ("),
-                  QStringLiteral(") d ON d.a = t.a"));
-}
-
-} // namespace qv_statement_shapes
 
 // The list shapes: their size is the number of elements.
 inline const std::vector<TqvStatementShape>& qvListShapes() {
-    using namespace qv_statement_shapes;
     static const std::vector<TqvStatementShape> shapes = {
-        {"SelectItems", SelectItems}, {"FromList", FromList},     {"OrChain", OrChain},
-        {"AndChain", AndChain},       {"GroupBy", GroupBy},       {"OrderBy", OrderBy},
-        {"UnionChain", UnionChain},   {"Parameters", Parameters}, {"CaseBranches", CaseBranches},
+        {"SelectItems", "SELECT ", "c%1", ", ", " FROM t"},
+        {"FromList", "SELECT * FROM ", "t%1", ", ", ""},
+        {"OrChain", "SELECT a FROM t WHERE ", "a = %1", " OR ", ""},
+        {"AndChain", "SELECT a FROM t WHERE ", "a <> %1", " AND ", ""},
+        {"GroupBy", "SELECT c0 FROM t GROUP BY ", "c%1", ", ", ""},
+        {"OrderBy", "SELECT c0 FROM t ORDER BY ", "c%1", ", ", ""},
+        {"UnionChain", "", "SELECT a FROM t%1", " UNION ", ""},
+        {"Parameters", "SELECT a FROM t WHERE a IN (", ":p%1", ", ", ")"},
+        {"CaseBranches", "SELECT CASE ", "WHEN a = %1 THEN %1", " ", " END FROM t"},
     };
     return shapes;
 }
 
 // The nested shapes: their size is the number of nested sub-queries.
 inline const std::vector<TqvStatementShape>& qvNestedShapes() {
-    using namespace qv_statement_shapes;
     static const std::vector<TqvStatementShape> shapes = {
-        {"NestedIn", NestedIn},           {"NestedExists", NestedExists},
-        {"NestedScalar", NestedScalar},   {"NestedDerived", NestedDerived},
-        {"JoinedDerived", JoinedDerived},
+        {"NestedIn", "SELECT a FROM t WHERE a IN (", "", "", ")"},
+        {"NestedExists", "SELECT a FROM t WHERE EXISTS (", "", "", ")"},
+        {"NestedScalar", "SELECT (", "", "", ") AS s FROM t"},
+        {"NestedDerived", "SELECT * FROM (", "", "", ") d"},
+        {"JoinedDerived", "SELECT t.a FROM t JOIN (", "", "", ") d ON d.a = t.a"},
     };
     return shapes;
 }
