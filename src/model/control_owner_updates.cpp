@@ -17,12 +17,12 @@
 
 #include "core/foundation/events.h"
 #include "core/sql/ast/node.h"
+#include "model/erase_from_back.h"
 #include "model/first_error.h"
 #include "platform/runtime/exceptions.h"
 
 #include <QScopeGuard>
 
-#include <algorithm>
 #include <exception>
 
 // ---- brackets ----
@@ -200,7 +200,7 @@ void TqvQueryBuilderControlOwner::SetUpdateParent(TqvQueryBuilderControlOwner* A
         for (; fTopOnlyLevels > 0; --fTopOnlyLevels)
             BeginSQLUpdate();
     if (old)
-        std::erase(old->fUpdateChildren, this);
+        qvEraseOnceFromBack(old->fUpdateChildren, this);
     // Carry the brackets this object passed up over to the new chain.
     for (int i = 0; i < fParentSQLUpdating; ++i) {
         if (AValue)
@@ -216,9 +216,8 @@ void TqvQueryBuilderControlOwner::SetUpdateParent(TqvQueryBuilderControlOwner* A
             EndSQLUpdate();
     fUpdateParent = AValue;
     if (AValue) {
-        if (std::find(AValue->fUpdateChildren.begin(), AValue->fUpdateChildren.end(), this) ==
-            AValue->fUpdateChildren.end())
-            AValue->fUpdateChildren.push_back(this);
+        // Not in the list yet: an object is only in its own update parent's list.
+        AValue->fUpdateChildren.push_back(this);
         QV_ASSERT(AValue->fSQLUpdating >= fSQLUpdating);
     }
 }

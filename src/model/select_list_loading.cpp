@@ -92,11 +92,16 @@ int TqvSelectList::FindItemByExpression(int AStart, const TastNode* ANode,
 TqvSelectItem* TqvSelectList::LoadIntoFreeItem(TastNode* AExpression, TqvConditionsType AType,
                                                bool ADoFixup) {
     TqvSelectItem* item = nullptr;
-    for (TqvSelectItem* candidate : fItems)
-        if (!candidate->Expression()) {
-            item = candidate;
-            break;
-        }
+    if (fRowIndex) {
+        if (const int free = fRowIndex->FirstFreeRow(); free >= 0)
+            item = fItems[free];
+    } else {
+        for (TqvSelectItem* candidate : fItems)
+            if (!candidate->Expression()) {
+                item = candidate;
+                break;
+            }
+    }
     if (!item)
         item = AppendItem();
     item->LoadFromAST(AExpression, ADoFixup);

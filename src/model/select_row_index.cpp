@@ -62,3 +62,9 @@ QList<int> TqvSelectRowIndex::RowsNamed(const TastTokenIdentifier* AName) {
     KeyNewRows();
     return fByName.value(NameKey(AName));
 }
+
+int TqvSelectRowIndex::FirstFreeRow() {
+    while (fFreeSearchFrom < int(fRows.size()) && fRows[fFreeSearchFrom]->Expression())
+        ++fFreeSearchFrom;
+    return fFreeSearchFrom < int(fRows.size()) ? fFreeSearchFrom : -1;
+}

@@ -32,6 +32,9 @@ public:
     QList<int> RowsNamed(const TastTokenIdentifier* AName);
     // The row at AIndex was loaded again: it is keyed anew at the next question.
     void RowChanged(int AIndex);
+    // The first row without an expression, or -1. Rows only gain expressions while a
+    // clause loads, so the search goes on from where it stopped the last time.
+    int FirstFreeRow();
 
 private:
     void KeyNewRows();
@@ -47,6 +50,7 @@ private:
 
     const TqvSelectRows& fRows;
     int fKeyedRows = 0;
+    int fFreeSearchFrom = 0;
     std::vector<TRowKeys> fRowKeys;
     QHash<QString, QList<int>> fByExpression;
     QHash<QString, QList<int>> fByName;

@@ -14,6 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ostream>
+
+// The name of a shape in the test names and reports.
+void PrintTo(const TqvStatementShape& AShape, std::ostream* AOut) {
+    *AOut << AShape.Name;
+}
 
 namespace {
 
