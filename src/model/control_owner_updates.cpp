@@ -155,12 +155,23 @@ void RunInBracketUnlessUpdating(TqvQueryBuilderControlOwner* AObject, const QStr
 } // namespace
 
 void TqvQueryBuilderControlOwner::NotifySQLUpdated() {
-    RunInBracketUnlessUpdating(this, QStringLiteral("NotifySQLUpdated"), [this] {
-        fSQLUpdated = true;
-        ClearResultAST();
-        if (fUpdateParent)
-            fUpdateParent->NotifySQLUpdated();
-    });
+    // Up the update chain with a loop while the objects are updating (as they all are
+    // inside a bracket): a chain through deeply nested sub-queries is long, and one
+    // call per object would take stack with the depth. The first object that is not
+    // updating opens its bracket and goes on inside it.
+    TqvQueryBuilderControlOwner* object = this;
+    while (object && object->IsUpdating()) {
+        object->fSQLUpdated = true;
+        object->ClearResultAST();
+        object = object->fUpdateParent;
+    }
+    if (!object)
+        return;
+    TqvModelUpdateScope update(object, QStringLiteral("NotifySQLUpdated"));
+    object->fSQLUpdated = true;
+    object->ClearResultAST();
+    if (object->fUpdateParent)
+        object->fUpdateParent->NotifySQLUpdated();
 }
 
 void TqvQueryBuilderControlOwner::NotifySQLUpdatedRecursive() {

@@ -23,10 +23,20 @@ void PrintTo(const TqvStatementShape& AShape, std::ostream* AOut) {
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitized build checks memory, not the limits: its frames are several times
+// larger and it runs many times slower, so it loads smaller shapes on the whole usual
+// stack. The optimised build proves the limits.
+constexpr std::size_t kSmallStack = std::size_t(8) << 20;
+constexpr int kNestingDepth = kqvMaxNestingDepth / 8;
+constexpr int kLongList = 2000;
+#else
 // A quarter of the usual 8 MB stack of a thread.
 constexpr std::size_t kSmallStack = std::size_t(2) << 20;
+constexpr int kNestingDepth = kqvMaxNestingDepth;
 // Long enough that a walk which recursed once per element would not fit kSmallStack.
 constexpr int kLongList = 20000;
+#endif
 
 // A component of its own on the universal dialect, made and freed on the calling thread.
 struct TUniversalComponent {
@@ -72,7 +82,7 @@ class NestedShapeTest : public ::testing::TestWithParam<TqvStatementShape> {};
 // One run on a worker thread with a quarter of the default stack: the main thread and
 // the metadata-loading thread have the whole default stack.
 TEST_P(NestedShapeTest, LoadsWritesAndFreesAtTheNestingLimit) {
-    const TRoundTrip result = RoundTripOnSmallStack(GetParam().Text(kqvMaxNestingDepth));
+    const TRoundTrip result = RoundTripOnSmallStack(GetParam().Text(kNestingDepth));
     EXPECT_EQ(result.Actual, result.Expected);
 }
 
