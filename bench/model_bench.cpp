@@ -3,10 +3,8 @@
 // SQL back from the model with the plain-text builder. The query joins 100 tables in a
 // chain and selects 500 columns.
 
-#include "bench_application.h"
+#include "bench_component.h"
 #include "core/sql/ast/statements/select_statement.h"
-#include "core/sql/context/sql_context.h"
-#include "dialects/universal/universal_syntax_provider.h"
 #include "model/sql_builder_component_plain_text.h"
 #include "widgets/query_builder.h"
 
@@ -34,8 +32,7 @@ QString LargeQueryText() {
     return text;
 }
 
-// The component has no window, yet it needs the application object. Made once, for the
-// life of the program.
+// The component and the query, made once for the life of the program.
 class TqvModelBenchEnvironment {
 public:
     static TqvModelBenchEnvironment& Get() {
@@ -43,30 +40,15 @@ public:
         return environment;
     }
 
-    TqvQueryBuilder& Builder() { return *fBuilder; }
-    TqvSQLBuilderPlainText& Text() { return *fText; }
+    TqvQueryBuilder& Builder() { return fComponent.Builder(); }
+    TqvSQLBuilderPlainText& Text() { return fComponent.Text(); }
     const QString& Query() const { return fQuery; }
 
-    std::unique_ptr<TSQLSelectStatement> Parse() {
-        return fBuilder->SQLContext()->ParseSelect(fQuery);
-    }
+    std::unique_ptr<TSQLSelectStatement> Parse() { return fComponent.Parse(fQuery); }
 
 private:
-    TqvModelBenchEnvironment() {
-        qvEnsureBenchApplication();
-        fProvider = std::make_unique<TqvUniversalSyntaxProvider>();
-        fBuilder = std::make_unique<TqvQueryBuilder>();
-        fBuilder->SetWorkOffline(true);
-        fBuilder->SetSyntaxProvider(fProvider.get());
-        fText = std::make_unique<TqvSQLBuilderPlainText>();
-        fText->SetQueryBuilder(fBuilder.get());
-        fQuery = LargeQueryText();
-    }
-
-    std::unique_ptr<TqvUniversalSyntaxProvider> fProvider;
-    std::unique_ptr<TqvQueryBuilder> fBuilder;
-    std::unique_ptr<TqvSQLBuilderPlainText> fText;
-    QString fQuery;
+    TqvBenchComponent fComponent;
+    QString fQuery = LargeQueryText();
 };
 
 void BM_ModelParse(benchmark::State& state) {

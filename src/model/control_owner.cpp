@@ -5,13 +5,12 @@
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
 #include "model/datasource.h"
+#include "model/erase_from_back.h"
 #include "model/first_error.h"
 #include "model/query.h"
 #include "model/sub_query_proxy.h"
 #include "model/tree_operations.h"
 #include "platform/runtime/exceptions.h"
-
-#include <algorithm>
 
 // ---- construction and destruction ----
 
@@ -31,7 +30,7 @@ TqvQueryBuilderControlOwner::TqvQueryBuilderControlOwner(TqvQueryBuilderControlO
         SetUpdateParent(AUpdateParent);
     } catch (...) {
         if (fQvOwner)
-            std::erase(fQvOwner->fChildren, this);
+            qvEraseOnceFromBack(fQvOwner->fChildren, this);
         throw;
     }
 }
@@ -93,11 +92,11 @@ void TqvQueryBuilderControlOwner::UnlinkFromTrees() {
     while (!fUpdateChildren.empty()) {
         TqvQueryBuilderControlOwner* child = fUpdateChildren.back();
         errors.Run([child] { child->SetUpdateParent(nullptr); });
-        std::erase(fUpdateChildren, child);
+        qvEraseOnceFromBack(fUpdateChildren, child);
     }
     fResultAST.reset();
     if (fQvOwner)
-        std::erase(fQvOwner->fChildren, this);
+        qvEraseOnceFromBack(fQvOwner->fChildren, this);
     fQvOwner = nullptr;
     for (TqvSubSelectStatementProxy* proxy : std::as_const(fSubQueryProxies))
         proxy->LoaderDestroyed();

@@ -259,6 +259,15 @@ private:
     int fParentSQLUpdating = 0;
     int fChildUpdating = 0;
     int fSQLUpdating = 0;
+    // Brackets that reached this object as the top of its update tree while the whole
+    // tree was raised already: they would raise and lower every object of the tree by
+    // one level without announcing anything, so they are only counted here. Without
+    // this every bracket of a load walked the whole model, and loading grew with the
+    // square of the model's size.
+    int fTopOnlyLevels = 0;
+    // Inside EndSQLUpdate: objects below may stand at a lower level than this one, so a
+    // bracket opened meanwhile must raise them for real.
+    int fLowering = 0;
     bool fSQLUpdated = false;
     std::unique_ptr<TqvNotificationEvent> fOnAfterUpdatedEvent;
     bool fDestroying = false;

@@ -9,16 +9,20 @@
 // falls back to zero with a change pending announces it: DoSQLUpdated, drop the cached
 // result tree, DoAfterUpdated (by default a notice to the model owner, which is still
 // at level one), OnAfterUpdatedEvent. So a batch of edits is announced once per object,
-// bottom up, within the outermost EndUpdate.
+// bottom up, within the outermost EndUpdate. A bracket that reaches a top whose tree is
+// raised already (and not being lowered) changes no announcement: the top only counts
+// it (fTopOnlyLevels), so that the many brackets of a load cost no walk of the tree.
 
 #include "model/control_owner.h"
 
 #include "core/foundation/events.h"
 #include "core/sql/ast/node.h"
+#include "model/erase_from_back.h"
 #include "model/first_error.h"
 #include "platform/runtime/exceptions.h"
 
-#include <algorithm>
+#include <QScopeGuard>
+
 #include <exception>
 
 // ---- brackets ----
@@ -46,6 +50,8 @@ void TqvQueryBuilderControlOwner::BeginParentUpdate() {
     ++fParentSQLUpdating;
     if (fUpdateParent)
         fUpdateParent->BeginParentUpdate();
+    else if (fSQLUpdating > 0 && fLowering == 0)
+        ++fTopOnlyLevels;
     else
         BeginSQLUpdate();
 }
@@ -79,12 +85,16 @@ void TqvQueryBuilderControlOwner::EndParentUpdate() {
     QV_ASSERT(fParentSQLUpdating >= 0);
     if (fUpdateParent)
         fUpdateParent->EndParentUpdate();
+    else if (fTopOnlyLevels > 0)
+        --fTopOnlyLevels;
     else
         EndSQLUpdate();
 }
 
 void TqvQueryBuilderControlOwner::EndSQLUpdate() {
     CheckIsAlive();
+    ++fLowering;
+    const auto lowered = qScopeGuard([this] { --fLowering; });
     // Every update child is lowered even when one of them raises; this object then
     // keeps its change pending for the next bracket, and the first error goes on.
     TqvFirstError errors;
@@ -145,12 +155,23 @@ void RunInBracketUnlessUpdating(TqvQueryBuilderControlOwner* AObject, const QStr
 } // namespace
 
 void TqvQueryBuilderControlOwner::NotifySQLUpdated() {
-    RunInBracketUnlessUpdating(this, QStringLiteral("NotifySQLUpdated"), [this] {
-        fSQLUpdated = true;
-        ClearResultAST();
-        if (fUpdateParent)
-            fUpdateParent->NotifySQLUpdated();
-    });
+    // Up the update chain with a loop while the objects are updating (as they all are
+    // inside a bracket): a chain through deeply nested sub-queries is long, and one
+    // call per object would take stack with the depth. The first object that is not
+    // updating opens its bracket and goes on inside it.
+    TqvQueryBuilderControlOwner* object = this;
+    while (object && object->IsUpdating()) {
+        object->fSQLUpdated = true;
+        object->ClearResultAST();
+        object = object->fUpdateParent;
+    }
+    if (!object)
+        return;
+    TqvModelUpdateScope update(object, QStringLiteral("NotifySQLUpdated"));
+    object->fSQLUpdated = true;
+    object->ClearResultAST();
+    if (object->fUpdateParent)
+        object->fUpdateParent->NotifySQLUpdated();
 }
 
 void TqvQueryBuilderControlOwner::NotifySQLUpdatedRecursive() {
@@ -184,8 +205,13 @@ void TqvQueryBuilderControlOwner::SetUpdateParent(TqvQueryBuilderControlOwner* A
     QV_ASSERT_MSG(!AValue || IsUpdateParentAllowed(AValue),
                   "The update parent must be the owner or a model object below it");
     TqvQueryBuilderControlOwner* old = fUpdateParent;
+    // A top that joins a tree raises its own for real first: the levels it only counted
+    // move with its brackets to the new top.
+    if (AValue)
+        for (; fTopOnlyLevels > 0; --fTopOnlyLevels)
+            BeginSQLUpdate();
     if (old)
-        std::erase(old->fUpdateChildren, this);
+        qvEraseOnceFromBack(old->fUpdateChildren, this);
     // Carry the brackets this object passed up over to the new chain.
     for (int i = 0; i < fParentSQLUpdating; ++i) {
         if (AValue)
@@ -201,9 +227,8 @@ void TqvQueryBuilderControlOwner::SetUpdateParent(TqvQueryBuilderControlOwner* A
             EndSQLUpdate();
     fUpdateParent = AValue;
     if (AValue) {
-        if (std::find(AValue->fUpdateChildren.begin(), AValue->fUpdateChildren.end(), this) ==
-            AValue->fUpdateChildren.end())
-            AValue->fUpdateChildren.push_back(this);
+        // Not in the list yet: an object is only in its own update parent's list.
+        AValue->fUpdateChildren.push_back(this);
         QV_ASSERT(AValue->fSQLUpdating >= fSQLUpdating);
     }
 }

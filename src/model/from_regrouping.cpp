@@ -376,7 +376,7 @@ void TqvDatasourceGroup::RegroupDatasources() {
     if (allowed && NeedsRegrouping())
         RegroupItems();
     else
-        NotifySQLUpdatedRecursive();
+        NotifySQLUpdated();
     for (TqvLink* link : std::as_const(fLinks))
         link->SetNewFlag(false);
 }

@@ -72,8 +72,10 @@ void TqvQueryBase::SetParentQuery(TqvUnionGroup* AValue) {
                 fRootQuery->RealignQueryPage();
         });
     }
-    errors.Run([this] {
-        if (fRootQuery && !fRootQuery->IsDestroying())
+    // A part that goes leaves the others in their order: no sort, which made freeing a
+    // long UNION chain cost the square of its length.
+    errors.Run([this, AValue] {
+        if (fRootQuery && !fRootQuery->IsDestroying() && (AValue || !IsDestroying()))
             fRootQuery->SortPlainUnionSubQueries();
     });
     errors.Rethrow();

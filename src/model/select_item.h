@@ -168,6 +168,9 @@ public:
     bool IsExpressionOnly();
     // The row's expression, aggregate applied, writes the same server text as ANode.
     bool IsExpressionEqual(const TastNode* ANode) const;
+    // The server text by which IsExpressionEqual compares (qvExpressionKey); null when
+    // the row has no expression to compare.
+    QString ExpressionKey() const;
 
     // ---- output names and aliases ----
 
@@ -277,3 +280,6 @@ private:
     TqvConditionsType fConditionsType = ctWhere;
     std::vector<std::unique_ptr<TSQLExpressionItem>> astConditions;
 };
+
+// The server text of ANode by which rows and expressions compare; never null.
+QString qvExpressionKey(TqvBaseSQLContext* AContext, const TastNode* ANode);

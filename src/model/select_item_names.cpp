@@ -139,11 +139,24 @@ bool TqvSelectItem::IsExpressionOnly() {
 }
 
 bool TqvSelectItem::IsExpressionEqual(const TastNode* ANode) const {
-    if (!astExpression || !ANode || !ExpressionItem())
+    if (!ANode)
         return false;
+    const QString key = ExpressionKey();
+    return !key.isNull() && key == qvExpressionKey(SQLContext(), ANode);
+}
+
+QString TqvSelectItem::ExpressionKey() const {
+    if (!astExpression || !ExpressionItem())
+        return QString();
     const std::unique_ptr<TSQLExpressionItem> expression = GetExpression(true);
-    TSQLBuilderFast* builder = SQLContext()->SQLBuilderExpressionForServer();
-    return qvNodeSQL(expression.get(), builder) == qvNodeSQL(const_cast<TastNode*>(ANode), builder);
+    return qvExpressionKey(SQLContext(), expression.get());
+}
+
+QString qvExpressionKey(TqvBaseSQLContext* AContext, const TastNode* ANode) {
+    TSQLBuilderFast* builder = AContext->SQLBuilderExpressionForServer();
+    // A written text is never null, so a null key matches nothing.
+    QString key = qvNodeSQL(const_cast<TastNode*>(ANode), builder);
+    return key.isNull() ? QStringLiteral("") : key;
 }
 
 // ---- output names ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/control_owner.h"
+#include "model/select_row_index.h"
 #include "model/select_types.h"
 
 #include <QList>
@@ -177,4 +178,19 @@ private:
     std::unique_ptr<TSQLGroupByList> astGroupBy;
     std::unique_ptr<TSQLOrderByClause> astOrderBy;
     TqvSelectItemsList fOrderByItems;
+    // While a clause loads, the rows by expression and by output name (null otherwise).
+    std::unique_ptr<TqvSelectRowIndex> fRowIndex;
+
+    // Keeps fRowIndex for the life of the outermost loader that opened it.
+    class TRowIndexScope {
+    public:
+        explicit TRowIndexScope(TqvSelectList* AList);
+        ~TRowIndexScope();
+        TRowIndexScope(const TRowIndexScope&) = delete;
+        TRowIndexScope& operator=(const TRowIndexScope&) = delete;
+
+    private:
+        TqvSelectList* fList;
+        bool fOpened;
+    };
 };

@@ -13,6 +13,7 @@
 #include "core/sql/provider/syntax_provider.h"
 #include "model/output_columns.h"
 #include "model/select_item.h"
+#include "model/select_row_index.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
 
@@ -61,8 +62,27 @@ void TqvSelectList::FinalizeLoading() {
 
 // ---- helpers of the loaders ----
 
+TqvSelectList::TRowIndexScope::TRowIndexScope(TqvSelectList* AList)
+    : fList(AList)
+    , fOpened(!AList->fRowIndex) {
+    if (fOpened)
+        fList->fRowIndex = std::make_unique<TqvSelectRowIndex>(fList->fItems);
+}
+
+TqvSelectList::TRowIndexScope::~TRowIndexScope() {
+    if (fOpened)
+        fList->fRowIndex.reset();
+}
+
 int TqvSelectList::FindItemByExpression(int AStart, const TastNode* ANode,
                                         TqvConditionsTypes ATypes) const {
+    if (fRowIndex && ANode) {
+        const QList<int> rows = fRowIndex->RowsWithExpression(qvExpressionKey(SQLContext(), ANode));
+        for (int i : rows)
+            if (i >= AStart && ATypes.Contains(fItems[i]->ConditionsType()))
+                return i;
+        return -1;
+    }
     for (int i = std::max(AStart, 0); i < Count(); ++i)
         if (ATypes.Contains(fItems[i]->ConditionsType()) && fItems[i]->IsExpressionEqual(ANode))
             return i;
@@ -72,14 +92,21 @@ int TqvSelectList::FindItemByExpression(int AStart, const TastNode* ANode,
 TqvSelectItem* TqvSelectList::LoadIntoFreeItem(TastNode* AExpression, TqvConditionsType AType,
                                                bool ADoFixup) {
     TqvSelectItem* item = nullptr;
-    for (TqvSelectItem* candidate : fItems)
-        if (!candidate->Expression()) {
-            item = candidate;
-            break;
-        }
+    if (fRowIndex) {
+        if (const int free = fRowIndex->FirstFreeRow(); free >= 0)
+            item = fItems[free];
+    } else {
+        for (TqvSelectItem* candidate : fItems)
+            if (!candidate->Expression()) {
+                item = candidate;
+                break;
+            }
+    }
     if (!item)
         item = AppendItem();
     item->LoadFromAST(AExpression, ADoFixup);
+    if (fRowIndex)
+        fRowIndex->RowChanged(IndexOf(item));
     item->fConditionsType = AType;
     // A cleared row keeps its output flag; one filled here only carries a condition, a
     // grouping or a sorting.
@@ -124,12 +151,20 @@ int PositionOf(const TSQLExpressionItem* AExpression) {
 } // namespace
 
 TqvSelectItem* TqvSelectList::FindRowByColumnName(const TastTokenIdentifier* AName) const {
-    for (TqvSelectItem* item : fItems) {
-        if (!item->IsCanSort() || fOrderByItems.contains(item))
-            continue;
-        if (item->GetOccupiedColumnNames()->FindByIdToken(AName) >= 0)
-            return item;
+    auto matches = [&](TqvSelectItem* AItem) {
+        return AItem->IsCanSort() && !fOrderByItems.contains(AItem) &&
+               AItem->GetOccupiedColumnNames()->FindByIdToken(AName) >= 0;
+    };
+    if (fRowIndex) {
+        const QList<int> rows = fRowIndex->RowsNamed(AName);
+        for (int i : rows)
+            if (matches(fItems[i]))
+                return fItems[i];
+        return nullptr;
     }
+    for (TqvSelectItem* item : fItems)
+        if (matches(item))
+            return item;
     return nullptr;
 }
 
@@ -142,6 +177,7 @@ void TqvSelectList::LoadConditionFromAST(std::unique_ptr<TSQLExpressionItem> w,
         throw EqvException(QStringLiteral(
             "TqvSelectList.LoadConditionFromAST: invalid param value: Group=ctNone"));
     TqvModelUpdateScope update(this, QStringLiteral("LoadConditionFromAST"));
+    const TRowIndexScope rowIndex(this);
     if (auto* disjunction = qvAstCast<TSQLExpressionOr>(w.get())) {
         int column = 0;
         while (disjunction->Count() > 0)
@@ -224,6 +260,7 @@ bool TqvSelectList::PlaceCondition(TqvConditionsType Group, int AColumn, TSQLExp
 
 void TqvSelectList::LoadGroupByListFromAST(std::unique_ptr<TSQLGroupByList> gl) {
     TqvModelUpdateScope update(this, QStringLiteral("LoadGroupByListFromAST"));
+    const TRowIndexScope rowIndex(this);
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     if (gl && gl->GroupByStar && provider && provider->IsSupportGroupByStar()) {
         for (TqvSelectItem* item : fItems)
@@ -270,8 +307,12 @@ TqvSelectItem* TqvSelectList::FindOrderByRow(TSQLExpressionItem* AExpression, bo
     TqvSelectItem* item = nullptr;
     if (const TastTokenIdentifier* name = UnboundColumnName(AExpression))
         item = FindRowByColumnName(name);
-    else if (const int position = PositionOf(AExpression); position > 0)
+    else if (const int position = PositionOf(AExpression); position > 0) {
         item = FindRowByPosition(position);
+        // The row may be one filled just now for a column of a *.
+        if (item && fRowIndex)
+            fRowIndex->RowChanged(IndexOf(item));
+    }
     if (!item)
         item =
             FindOrAddItemForExpression(AExpression, {ctNone, ctWhere, ctHaving}, ctNone, ADoFixup);
@@ -280,6 +321,7 @@ TqvSelectItem* TqvSelectList::FindOrderByRow(TSQLExpressionItem* AExpression, bo
 
 void TqvSelectList::LoadOrderByListFromAST(std::unique_ptr<TSQLOrderByClause> ob, bool ADoFixup) {
     TqvModelUpdateScope update(this, QStringLiteral("LoadOrderByListFromAST"));
+    const TRowIndexScope rowIndex(this);
     if (ob) {
         while (ob->Count() > 0) {
             std::unique_ptr<TSQLOrderByItem> orderByItem =

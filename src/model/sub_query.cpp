@@ -31,6 +31,10 @@
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
 
+#include <QScopeGuard>
+#include <QSet>
+#include <utility>
+
 TqvSubQuery::TqvSubQuery(TqvQueryBuilderControlOwner* AOwner, IqvQueryBuilder* AQueryBuilder)
     : TqvUnionGroup(AOwner, AQueryBuilder)
     , fSubQueries(std::make_unique<TqvSubQueriesList>())
@@ -95,8 +99,20 @@ void TqvSubQuery::LoadFromAST(std::unique_ptr<TSQLSubQueryExpression> astQuery) 
     TSQLSubSelectStatement* node = SubQueryAST();
     if (node->WithClause())
         LoadSubQueriesFromAST(node->WithClause());
-    LoadItemsFromAST();
+    LoadItemsInOneSort();
     LoadStatementOrderBy(node);
+}
+
+void TqvSubQuery::LoadItemsInOneSort() {
+    // Every part added brings the flat list into tree order again, which made a long
+    // UNION chain cost the square of its length (and more); the list is sorted once at
+    // the end instead.
+    ++fSortDeferrals;
+    const auto sortOnce = qScopeGuard([this] {
+        if (--fSortDeferrals == 0 && std::exchange(fSortPending, false))
+            SortPlainUnionSubQueries();
+    });
+    LoadItemsFromAST();
 }
 
 void TqvSubQuery::LoadStatementOrderBy(TSQLSubSelectStatement* AStatement) {
@@ -294,26 +310,38 @@ void TqvSubQuery::ActiveUnionSubQueryFreed(TqvUnionSubQuery* AUnionSubQuery) {
 }
 
 void TqvSubQuery::AddPlainUnionSubQuery(TqvUnionSubQuery* AUnionSubQuery) {
-    if (!fPlainUnionSubQueries.contains(AUnionSubQuery))
-        fPlainUnionSubQueries.append(AUnionSubQuery);
+    // Only a new part comes here (from its constructor): it cannot be in the list yet,
+    // and searching the list for it made loading a long UNION chain quadratic.
+    fPlainUnionSubQueries.append(AUnionSubQuery);
 }
 
 void TqvSubQuery::RemovePlainUnionSubQuery(TqvUnionSubQuery* AUnionSubQuery) {
-    fPlainUnionSubQueries.removeAll(AUnionSubQuery);
+    // The list holds each part once; parts are mostly freed last first, so the search
+    // starts at the end.
+    const qsizetype index = fPlainUnionSubQueries.lastIndexOf(AUnionSubQuery);
+    if (index >= 0)
+        fPlainUnionSubQueries.removeAt(index);
 }
 
 void TqvSubQuery::SortPlainUnionSubQueries() {
+    if (fSortDeferrals > 0) {
+        fSortPending = true;
+        return;
+    }
     if (IsDestroying() || Count() == 0)
         return;
-    int position = 0;
-    for (TqvUnionSubQuery* part : GetUnionSubQueriesList()) {
-        const int index = int(fPlainUnionSubQueries.indexOf(part));
-        if (index < 0)
-            continue;
-        if (index != position)
-            fPlainUnionSubQueries.move(index, position);
-        ++position;
-    }
+    // The parts of the tree come first, in tree order; any others keep their order after
+    // them. One pass with a set, not a search of the list for every part.
+    QSet<TqvUnionSubQuery*> remaining(fPlainUnionSubQueries.cbegin(), fPlainUnionSubQueries.cend());
+    QList<TqvUnionSubQuery*> sorted;
+    sorted.reserve(fPlainUnionSubQueries.size());
+    for (TqvUnionSubQuery* part : GetUnionSubQueriesList())
+        if (remaining.remove(part))
+            sorted.append(part);
+    for (TqvUnionSubQuery* part : std::as_const(fPlainUnionSubQueries))
+        if (remaining.contains(part))
+            sorted.append(part);
+    fPlainUnionSubQueries = std::move(sorted);
 }
 
 void TqvSubQuery::RealignQueryPage() {

@@ -182,6 +182,8 @@ private:
     void ActiveUnionSubQueryFreed(TqvUnionSubQuery* AUnionSubQuery);
     void ShowActiveUnionSubquery();
     void LoadStatementOrderBy(TSQLSubSelectStatement* AStatement);
+    // LoadItemsFromAST with the flat list of union parts sorted once, at the end.
+    void LoadItemsInOneSort();
     std::unique_ptr<TSQLSubSelectStatement> NewStatementForSQL(const QString& AValue);
     // Copies the output fields to the CTE item whenever they change.
     void FieldsChanged(TqvObject* Sender);
@@ -191,6 +193,9 @@ private:
     std::unique_ptr<TqvSubQueriesList> fSubQueries;
     TqvUnionSubQuery* fActiveUnionSubquery = nullptr;
     QList<TqvUnionSubQuery*> fPlainUnionSubQueries;
+    // While above zero, sorting the flat list waits (fSortPending) for the end of a load.
+    int fSortDeferrals = 0;
+    bool fSortPending = false;
     std::unique_ptr<TqvMetadataFieldsList> fFields;
     TSQLWithClauseItem* fWithClauseItem = nullptr;
     TqvDatasourceQuery* fDerivedTable = nullptr;
