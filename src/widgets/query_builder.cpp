@@ -11,6 +11,7 @@
 #include "model/sub_query.h"
 #include "widgets/builder/builder_controls.h"
 #include "widgets/builder/page_control.h"
+#include "widgets/dialogs/about_form.h"
 #include "widgets/query_builder_core.h"
 #include "widgets/trees/metadata_tree.h"
 #include "widgets/trees/query_structure_tree.h"
@@ -370,4 +371,8 @@ TqvNotificationEvent& TqvQueryBuilder::OnActiveUnionSubQueryChangingEvent() {
 
 TqvNotificationEvent& TqvQueryBuilder::OnActiveUnionSubQueryChangedEvent() {
     return fCore->OnActiveUnionSubQueryChangedEvent();
+}
+
+void TqvQueryBuilder::About() {
+    ShowAboutForm();
 }

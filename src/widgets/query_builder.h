@@ -335,6 +335,8 @@ public:
     bool IsQueryLoading() const;
     // Empties the query: the root query keeps one empty union part.
     void Clear();
+    // Shows the pack's about box modally.
+    static void About();
 
     // ---- the model ----
 
