@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +16,7 @@ namespace {
 const QString kAboutVersion = QStringLiteral("1.31.14.0");
 constexpr QSize kLogoSize(162, 77);
 constexpr int kAboutTitlePixels = 16;
+constexpr int kLogoTextPixels = 14;
 constexpr int kLogoCorner = 10;
 const QColor kLogoBlue(0x1f, 0x5f, 0xa8);
 const QColor kLogoLight(0xdc, 0xe9, 0xf7);
@@ -48,7 +50,7 @@ QPixmap AboutLogo() {
     painter.drawLine(left.right(), left.center().y(), right.left(), right.center().y());
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(kAboutTitlePixels);
+    font.setPixelSize(kLogoTextPixels);
     painter.setFont(font);
     painter.drawText(QRect(74, 0, kLogoSize.width() - 78, kLogoSize.height()),
                      Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Quorvane"));
@@ -83,9 +85,11 @@ TfQvQBAboutForm::TfQvQBAboutForm(QWidget* AParent)
     lVersion->setObjectName(QStringLiteral("lVersion"));
     layout->addWidget(lVersion, 1, 2);
     layout->addWidget(NewLink(QStringLiteral("Label3"), HomePage()), 3, 0, 1, 3);
-    layout->addWidget(
-        new TqvDialogLabel(QStringLiteral("Label4"), QStringLiteral("Support:"), this), 4, 0);
-    layout->addWidget(NewLink(QStringLiteral("Label5"), SupportPage()), 4, 1, 1, 2);
+    auto* support = new QHBoxLayout;
+    support->addWidget(
+        new TqvDialogLabel(QStringLiteral("Label4"), QStringLiteral("Support:"), this));
+    support->addWidget(NewLink(QStringLiteral("Label5"), SupportPage()), 1);
+    layout->addLayout(support, 4, 0, 1, 3);
     auto* bClose = new TqvDialogButton(QStringLiteral("bClose"), QStringLiteral("Close"), this);
     bClose->setDefault(true);
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);

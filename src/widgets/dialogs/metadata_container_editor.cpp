@@ -117,7 +117,8 @@ TfMetadataContainerEditor::TfMetadataContainerEditor(QWidget* AParent,
     setWindowTitle(QStringLiteral("Metadata Container Editor"));
     CreateControls();
     StartLocalizing(kEditorTexts);
-    resize(kEditorWidth, kEditorHeight);
+    // Never smaller than what the panels need in the current font.
+    resize(minimumSizeHint().expandedTo(QSize(kEditorWidth, kEditorHeight)));
     RebuildTree();
     UpdateDeleteButton();
     ShowPropertiesPanel();
