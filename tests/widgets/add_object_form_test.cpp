@@ -15,6 +15,7 @@
 #include "widgets/query_builder.h"
 #include "widgets/query_builder_site.h"
 #include "widgets/support/language_scope.h"
+#include "widgets/support/modal_dialog.h"
 #include "widgets/support/screenshots.h"
 
 #include <QApplication>
@@ -82,27 +83,30 @@ protected:
         return Form()->findChild<QTabWidget*>(QStringLiteral("pcObjects"));
     }
 
-    // The design pane's menu, then "Add Object..." in it.
-    TqvAddObjectForm* OpenThroughTheMenu() {
+    // The design pane's menu, then a click on "Add Object..." in it; False when the menu
+    // or the item is missing.
+    bool ChooseAddObjectInTheMenu() {
         TqvQueryBuilderWorkArea* pane = qvDesignPaneOf(Part());
-        EXPECT_NE(pane, nullptr);
         if (pane == nullptr)
-            return nullptr;
-        const QPoint empty(pane->viewport()->width() - 20, pane->viewport()->height() - 20);
+            return false;
         // What a right-click there sends (QTest's clicks make no context-menu event).
+        const QPoint empty(pane->viewport()->width() - 20, pane->viewport()->height() - 20);
         QContextMenuEvent request(QContextMenuEvent::Mouse, empty,
                                   pane->viewport()->mapToGlobal(empty));
         QApplication::sendEvent(pane->viewport(), &request);
         auto* menu = qobject_cast<QMenu*>(fBuilder->Site()->PopupMenu());
-        EXPECT_TRUE(menu && menu->isVisible());
-        if (menu == nullptr)
-            return nullptr;
+        if (menu == nullptr || !menu->isVisible())
+            return false;
         for (QAction* action : menu->actions())
             if (action->text() == qvAstMessage(kqvAddObject)) {
                 QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
                                   menu->actionGeometry(action).center());
-                break;
+                return true;
             }
+        return false;
+    }
+    TqvAddObjectForm* OpenThroughTheMenu() {
+        EXPECT_TRUE(ChooseAddObjectInTheMenu());
         QApplication::processEvents();
         TqvAddObjectForm* form = Form();
         EXPECT_TRUE(form && form->isVisible()) << "the menu opens the dialog";
@@ -188,6 +192,25 @@ TEST_F(AddObjectFormTest, OptionsHideTabsAndAnUnqualifiedSchemaDisablesTheCombo)
         tabs << Pages()->tabText(i);
     EXPECT_EQ(tabs, (QStringList{"Tables", "Procedures", "Synonyms"}));
     EXPECT_EQ(AddObjectListTexts(form->ListOf(TqvAddObjectForm::kTables)), (QStringList{"plain"}));
+}
+
+// By default the dialog runs modally, and Add works from inside its loop.
+TEST_F(AddObjectFormTest, OpensModallyByDefault) {
+    fBuilder->AddObjectFormOptions()->SetShowAsModal(true);
+    const int before = DatasourceCount();
+    qvWithModalDialog([&] { EXPECT_TRUE(ChooseAddObjectInTheMenu()); },
+                      [&](QDialog& ADialog) {
+                          auto* form = dynamic_cast<TqvAddObjectForm*>(&ADialog);
+                          ASSERT_NE(form, nullptr);
+                          QTreeWidget* tables = form->ListOf(TqvAddObjectForm::kTables);
+                          QTest::mouseClick(tables->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                            AddObjectRowCenter(tables, 0));
+                          QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("bAdd")),
+                                            Qt::LeftButton);
+                          QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("bClose")),
+                                            Qt::LeftButton);
+                      });
+    EXPECT_EQ(DatasourceCount(), before + 1);
 }
 
 TEST_F(AddObjectFormTest, ShowsItsTextsInGerman) {

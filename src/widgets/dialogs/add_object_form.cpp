@@ -38,6 +38,18 @@ const QStringList kAddObjectFormTexts = {
     QStringLiteral("pBottom.bClose.Caption"),
 };
 
+// What the options say of each tab, in tab order.
+struct TAddObjectTabOptions {
+    int (TqvAddObjectFormOptions::*ImageIndex)() const;
+    bool (TqvAddObjectFormOptions::*Visible)() const;
+};
+constexpr TAddObjectTabOptions kAddObjectTabOptions[] = {
+    {&TqvAddObjectFormOptions::ImageIndexTables, &TqvAddObjectFormOptions::TablesVisible},
+    {&TqvAddObjectFormOptions::ImageIndexViews, &TqvAddObjectFormOptions::ViewsVisible},
+    {&TqvAddObjectFormOptions::ImageIndexProcs, &TqvAddObjectFormOptions::ProceduresVisible},
+    {&TqvAddObjectFormOptions::ImageIndexSynonyms, &TqvAddObjectFormOptions::SynonymsVisible},
+};
+
 } // namespace
 
 TqvAddObjectForm::TqvAddObjectForm(TqvQueryBuilder* AOwner,
@@ -50,8 +62,7 @@ TqvAddObjectForm::TqvAddObjectForm(TqvQueryBuilder* AOwner,
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     CreateControls();
     StartLocalizing(kAddObjectFormTexts, TNotifyEvent(this, &TqvAddObjectForm::LocalizerLocalize));
-    fOptions->OnUpdated().AddHandler(
-        TNotifyEvent(this, &TqvAddObjectForm::NotifyOptionsChanged));
+    fOptions->OnUpdated().AddHandler(TNotifyEvent(this, &TqvAddObjectForm::NotifyOptionsChanged));
     ApplyOptions();
     pcObjects->setCurrentIndex(0);
 }
@@ -189,31 +200,11 @@ void TqvAddObjectForm::ApplyTab(int ATab) {
 }
 
 int TqvAddObjectForm::TabImageIndex(int ATab) const {
-    const TqvAddObjectFormOptions* options = fOptions;
-    switch (ATab) {
-    case kTables:
-        return options->ImageIndexTables();
-    case kViews:
-        return options->ImageIndexViews();
-    case kProcedures:
-        return options->ImageIndexProcs();
-    default:
-        return options->ImageIndexSynonyms();
-    }
+    return (fOptions->*kAddObjectTabOptions[ATab].ImageIndex)();
 }
 
 bool TqvAddObjectForm::TabVisible(int ATab) const {
-    const TqvAddObjectFormOptions* options = fOptions;
-    switch (ATab) {
-    case kTables:
-        return options->TablesVisible();
-    case kViews:
-        return options->ViewsVisible();
-    case kProcedures:
-        return options->ProceduresVisible();
-    default:
-        return options->SynonymsVisible();
-    }
+    return (fOptions->*kAddObjectTabOptions[ATab].Visible)();
 }
 
 // ---- showing ----
