@@ -12,6 +12,7 @@
 #include "widgets/builder/builder_controls.h"
 #include "widgets/builder/page_control.h"
 #include "widgets/dialogs/about_form.h"
+#include "widgets/dialogs/metadata_container_editor.h"
 #include "widgets/query_builder_core.h"
 #include "widgets/trees/metadata_tree.h"
 #include "widgets/trees/query_structure_tree.h"
@@ -375,4 +376,8 @@ TqvNotificationEvent& TqvQueryBuilder::OnActiveUnionSubQueryChangedEvent() {
 
 void TqvQueryBuilder::About() {
     ShowAboutForm();
+}
+
+bool TqvQueryBuilder::EditMetadataContainer() {
+    return qvShowMetadataContainerEditor(this, MetadataContainer(), MetadataFilter());
 }

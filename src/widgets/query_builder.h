@@ -337,6 +337,8 @@ public:
     void Clear();
     // Shows the pack's about box modally.
     static void About();
+    // Edits the component's metadata container in the editor dialog; True after OK.
+    bool EditMetadataContainer();
 
     // ---- the model ----
 

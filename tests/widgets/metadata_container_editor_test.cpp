@@ -64,13 +64,12 @@ protected:
     }
     void Edit(const std::function<void(TfMetadataContainerEditor&)>& AUser, bool AExpectOk) {
         bool result = !AExpectOk;
-        qvWithModalDialog(
-            [&] { result = qvShowMetadataContainerEditor(&fBuilder, Container(), nullptr); },
-            [&](QDialog& ADialog) {
-                auto* editor = dynamic_cast<TfMetadataContainerEditor*>(&ADialog);
-                ASSERT_NE(editor, nullptr);
-                AUser(*editor);
-            });
+        qvWithModalDialog([&] { result = fBuilder.EditMetadataContainer(); },
+                          [&](QDialog& ADialog) {
+                              auto* editor = dynamic_cast<TfMetadataContainerEditor*>(&ADialog);
+                              ASSERT_NE(editor, nullptr);
+                              AUser(*editor);
+                          });
         EXPECT_EQ(result, AExpectOk);
     }
 
