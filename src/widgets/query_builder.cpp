@@ -11,6 +11,8 @@
 #include "model/sub_query.h"
 #include "widgets/builder/builder_controls.h"
 #include "widgets/builder/page_control.h"
+#include "widgets/dialogs/about_form.h"
+#include "widgets/dialogs/metadata_container_editor.h"
 #include "widgets/query_builder_core.h"
 #include "widgets/trees/metadata_tree.h"
 #include "widgets/trees/query_structure_tree.h"
@@ -370,4 +372,12 @@ TqvNotificationEvent& TqvQueryBuilder::OnActiveUnionSubQueryChangingEvent() {
 
 TqvNotificationEvent& TqvQueryBuilder::OnActiveUnionSubQueryChangedEvent() {
     return fCore->OnActiveUnionSubQueryChangedEvent();
+}
+
+void TqvQueryBuilder::About() {
+    ShowAboutForm();
+}
+
+bool TqvQueryBuilder::EditMetadataContainer() {
+    return qvShowMetadataContainerEditor(this, MetadataContainer(), MetadataFilter());
 }

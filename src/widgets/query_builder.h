@@ -371,6 +371,10 @@ public:
     bool IsQueryLoading() const;
     // Empties the query: the root query keeps one empty union part.
     void Clear();
+    // Shows the pack's about box modally.
+    static void About();
+    // Edits the component's metadata container in the editor dialog; True after OK.
+    bool EditMetadataContainer();
 
     // ---- the model ----
 

@@ -19,6 +19,7 @@
 #include "widgets/base/screen_dpi.h"
 #include "widgets/builder/builder_controls.h"
 #include "widgets/dialects/properties_dialogs.h"
+#include "widgets/dialogs/add_object_form.h"
 #include "widgets/links/link_painters.h"
 #include "widgets/query_builder.h"
 #include "widgets/query_builder_loading.h"
@@ -119,6 +120,7 @@ void TqvQueryBuilderCore::BeginDestruction() {
 }
 
 TqvQueryBuilderCore::~TqvQueryBuilderCore() {
+    fAddObjectForm.reset();
     DestroyQueuedControls();
     // The model calls back into the component while it goes, and its trees go before
     // the providers and the schema they are bound to.

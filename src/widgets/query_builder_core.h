@@ -14,6 +14,7 @@
 #include <vector>
 
 class QMenu;
+class TqvAddObjectForm;
 class TqvBuilderMetadataLoading;
 class TqvBuilderControls;
 class TqvMetadataObject;
@@ -203,6 +204,8 @@ public:
     bool CanReorderDatasources() const override { return fCanReorderDatasources; }
     TqvDesignPaneSpacing DesignPaneSpacing() const override;
     bool AddObjectFormEnabled() const override;
+    // Opens the add-object dialog, made on first use and kept; modal or not as its options say.
+    void ShowAddObjectForm() override;
     void DoBeforeAddDatasource(TqvUnionSubQuery* AUnionSubQuery, TSQLFromSource* ADatasourceAST,
                                bool& AAllow, QPoint& APos) override;
     void DoAfterAddDatasource(TqvUnionSubQuery* AUnionSubQuery,
@@ -367,6 +370,7 @@ private:
     bool fPartialMetadataLoading = false;
     IqvExpressionEditor* fExpressionEditor = nullptr;
     std::unique_ptr<TqvAddObjectFormOptions> fAddObjectFormOptions;
+    std::unique_ptr<TqvAddObjectForm> fAddObjectForm;
     std::unique_ptr<TqvTreeOptions> fStructureTreeOptions;
     std::unique_ptr<TqvMetadataTreeOptions> fMetadataTreeOptions;
     std::unique_ptr<TqvSelectListOptions> fSelectListOptions;

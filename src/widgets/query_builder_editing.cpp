@@ -9,7 +9,9 @@
 #include "model/expression_builder_params.h"
 #include "model/select_item.h"
 #include "model/select_list.h"
+#include "widgets/dialogs/add_object_form.h"
 #include "widgets/grid/expression_editor.h"
+#include "widgets/options/add_object_options.h"
 #include "widgets/query_builder.h"
 
 // ---- what the model reads ----
@@ -51,6 +53,15 @@ TqvDesignPaneSpacing TqvQueryBuilderCore::DesignPaneSpacing() const {
 
 bool TqvQueryBuilderCore::AddObjectFormEnabled() const {
     return fAddObjectFormOptions->Enabled();
+}
+
+void TqvQueryBuilderCore::ShowAddObjectForm() {
+    if (!fAddObjectForm)
+        fAddObjectForm = std::make_unique<TqvAddObjectForm>(&fComponent, fMetadataContainer.get());
+    if (fAddObjectFormOptions->ShowAsModal())
+        fAddObjectForm->exec();
+    else
+        fAddObjectForm->ShowMy();
 }
 
 // ---- adding datasources and links ----

@@ -1,12 +1,14 @@
 #include "widgets/widgets_startup.h"
 
 #include "core/sql/core_startup.h"
+#include "core/sql/provider/syntax_provider.h"
 #include "model/user_interaction.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/startup_steps.h"
 #include "widgets/base/check_box_glyph.h"
 #include "widgets/dialects/properties_dialogs.h"
 #include "widgets/dialogs/dialog_user_interaction.h"
+#include "widgets/dialogs/generic_props_dialogs.h"
 #include "widgets/links/link_painter_registry.h"
 #include "widgets/resources/builder_images.h"
 #include "widgets/resources/union_operator_icons.h"
@@ -31,9 +33,11 @@ void RemoveDialogInteraction() {
         qvSetUserInteraction(nullptr);
 }
 
-// The properties dialogs of every linked dialect that has them.
+// The properties dialogs of every linked dialect that has them; the generic ones answer
+// for any other provider.
 void RegisterDialectDialogs() {
     TqvPropertiesDialogs* registry = GlobalPropertiesDialogs();
+    registry->Register(&TqvBaseSyntaxProvider::staticMetaObject, &qvCreateGenericPropertiesDialog);
     for (TqvDialectDialogsFunction dialogsOf : qvLinkedDialectDialogs())
         for (const TqvProviderDialogs& dialogs : dialogsOf())
             registry->Register(dialogs.ProviderClass, dialogs.Factory);

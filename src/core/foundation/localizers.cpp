@@ -300,6 +300,19 @@ void TqvQBLocalizerForm::LocalizeFormProperties(const TqvObjectFilter& AFilter,
     WalkLocalizableProperties(fForm, QString(), AFilter, ACallback, visited);
 }
 
+namespace {
+
+// Qt's own containers inside a control (such as the page stack of a tab widget, named
+// "qt_...") are not part of a path: a tab page's caption is "pcObjects.tsTables.Caption".
+QString LocalizerChildPath(const QString& AParentPath, const QString& APrefix,
+                           const QObject* AChild) {
+    if (AChild->objectName().startsWith(QLatin1String("qt_")))
+        return AParentPath;
+    return APrefix + AChild->objectName();
+}
+
+} // namespace
+
 void TqvQBLocalizerForm::WalkLocalizableProperties(QObject* AObject, const QString& APath,
                                                    const TqvObjectFilter& AFilter,
                                                    const TqvPropertyCallback& ACallback,
@@ -324,8 +337,8 @@ void TqvQBLocalizerForm::WalkLocalizableProperties(QObject* AObject, const QStri
     const QObjectList children = AObject->children();
     for (QObject* child : children)
         if (!IsLocalizer(child))
-            WalkLocalizableProperties(child, prefix + child->objectName(), AFilter, ACallback,
-                                      AVisited);
+            WalkLocalizableProperties(child, LocalizerChildPath(APath, prefix, child), AFilter,
+                                      ACallback, AVisited);
 }
 
 bool TqvQBLocalizerForm::StoreDefaultProperty(QObject* AObject, const QMetaProperty& AProperty,

@@ -3,9 +3,9 @@
 #include "model/control_owner.h"
 #include "platform/runtime/exceptions.h"
 #include "widgets/dialogs/dialog_service.h"
+#include "widgets/dialogs/window_placement.h"
 
-#include <QApplication>
-#include <QScreen>
+#include <QHBoxLayout>
 
 namespace {
 
@@ -15,7 +15,7 @@ const QString kErrorCaption = QStringLiteral("Error");
 } // namespace
 
 TqvQBPropertiesForm::TqvQBPropertiesForm(QWidget* AParent)
-    : QDialog(AParent) {}
+    : TqvLocalizedDialog(AParent) {}
 
 bool TqvQBPropertiesForm::Edit(TqvObject* AObj, TqvBaseSQLContext* ASQLContext) {
     obj = AObj;
@@ -35,7 +35,7 @@ bool TqvQBPropertiesForm::Edit(TqvQueryBuilderControlOwner* AObject,
 void TqvQBPropertiesForm::done(int AResult) {
     if (AResult != QDialog::Rejected && !CanClose())
         return;
-    QDialog::done(AResult);
+    TqvLocalizedDialog::done(AResult);
 }
 
 bool TqvQBPropertiesForm::CanClose() {
@@ -55,33 +55,27 @@ void TqvQBPropertiesForm::SaveProps() {}
 void TqvQBPropertiesForm::CheckCanClose() {}
 
 void TqvQBPropertiesForm::showEvent(QShowEvent* AEvent) {
-    QDialog::showEvent(AEvent);
+    TqvLocalizedDialog::showEvent(AEvent);
     ApplyPosition();
 }
 
 void TqvQBPropertiesForm::ApplyPosition() {
-    QRect area;
-    switch (fPosition) {
-    case poDesigned:
-        return;
-    case poMainFormCenter:
-        if (const QWidget* main = QApplication::activeWindow(); main && main != this)
-            area = main->frameGeometry();
-        break;
-    case poOwnerFormCenter:
-        if (const QWidget* owner = parentWidget())
-            area = owner->window()->frameGeometry();
-        break;
-    case poScreenCenter:
-        break;
-    }
-    if (area.isEmpty()) {
-        const QScreen* screen = this->screen();
-        if (screen == nullptr)
-            return;
-        area = screen->availableGeometry();
-    }
-    QRect frame = frameGeometry();
-    frame.moveCenter(area.center());
-    move(frame.topLeft());
+    qvPlaceWindow(this, fPosition);
+}
+
+QWidget* TqvQBPropertiesForm::ButtonsPanel() {
+    if (pButtons)
+        return pButtons;
+    pButtons = new QWidget(this);
+    pButtons->setObjectName(QStringLiteral("pButtons"));
+    auto* layout = new QHBoxLayout(pButtons);
+    layout->addStretch(1);
+    bOk = new TqvDialogButton(QStringLiteral("bOk"), QStringLiteral("OK"), pButtons);
+    bOk->setDefault(true);
+    connect(bOk, &QPushButton::clicked, this, &QDialog::accept);
+    bCancel = new TqvDialogButton(QStringLiteral("bCancel"), QStringLiteral("Cancel"), pButtons);
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(bOk);
+    layout->addWidget(bCancel);
+    return pButtons;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "model/query_builder_intf.h"
-
-#include <QDialog>
+#include "widgets/dialogs/dialog_controls.h"
 
 class TqvBaseSQLContext;
 class TqvObject;
@@ -16,7 +15,7 @@ class TqvObject;
 // "Error" owned by the dialog, and the dialog stays open for the user to correct or
 // cancel. Cancel closes without any check. The controls, layout and texts are the
 // descendant's.
-class TqvQBPropertiesForm : public QDialog, public IqvPropertiesDialog {
+class TqvQBPropertiesForm : public TqvLocalizedDialog, public IqvPropertiesDialog {
     Q_OBJECT
 
 public:
@@ -48,6 +47,12 @@ protected:
 
     void showEvent(QShowEvent* AEvent) override;
 
+    // The bottom panel "pButtons" with "bOk" (default, accepts) and "bCancel" (rejects),
+    // made once; the descendant puts it into its layout.
+    QWidget* ButtonsPanel();
+    TqvDialogButton* OkButton() const { return bOk; }
+    TqvDialogButton* CancelButton() const { return bCancel; }
+
     // The edited object; not owned.
     TqvObject* obj = nullptr;
 
@@ -57,5 +62,8 @@ private:
     void ApplyPosition();
 
     TqvBaseSQLContext* fSQLContext = nullptr;
+    QWidget* pButtons = nullptr;
+    TqvDialogButton* bOk = nullptr;
+    TqvDialogButton* bCancel = nullptr;
     TqvFormPosition fPosition = poDesigned;
 };

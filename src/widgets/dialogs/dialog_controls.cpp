@@ -1,0 +1,52 @@
+#include "widgets/dialogs/dialog_controls.h"
+
+#include "core/foundation/localizers.h"
+
+#include <QStackedWidget>
+#include <QTabWidget>
+
+TqvDialogLabel::TqvDialogLabel(const QString& AName, const QString& ACaption, QWidget* AParent)
+    : QLabel(ACaption, AParent) {
+    setObjectName(AName);
+}
+
+TqvDialogButton::TqvDialogButton(const QString& AName, const QString& ACaption, QWidget* AParent)
+    : QPushButton(ACaption, AParent) {
+    setObjectName(AName);
+}
+
+TqvDialogCheckBox::TqvDialogCheckBox(const QString& AName, const QString& ACaption,
+                                     QWidget* AParent)
+    : QCheckBox(ACaption, AParent) {
+    setObjectName(AName);
+}
+
+TqvTabSheet::TqvTabSheet(const QString& AName, const QString& ACaption, QWidget* AParent)
+    : QWidget(AParent)
+    , fCaption(ACaption) {
+    setObjectName(AName);
+}
+
+void TqvTabSheet::SetCaption(const QString& AValue) {
+    fCaption = AValue;
+    // A page on a tab widget lives in the widget's page stack.
+    QWidget* stack = parentWidget();
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    if (tabs == nullptr)
+        return;
+    if (const int index = tabs->indexOf(this); index >= 0)
+        tabs->setTabText(index, AValue);
+}
+
+TqvLocalizedDialog::TqvLocalizedDialog(QWidget* AParent)
+    : QDialog(AParent)
+    , fLocalizer(new TqvQBLocalizerForm(this)) {
+    fLocalizer->setObjectName(QStringLiteral("Localizer"));
+}
+
+void TqvLocalizedDialog::StartLocalizing(const QStringList& AProperties,
+                                         const TNotifyEvent& AOnLocalize) {
+    fLocalizer->SetProperties(AProperties);
+    fLocalizer->SetOnLocalize(AOnLocalize);
+    fLocalizer->Loaded();
+}

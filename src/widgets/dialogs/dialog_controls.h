@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/runtime/method.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class TqvQBLocalizerForm;
+class TqvObject;
+
+// Controls of the pack's dialogs with a "Caption" property, so that the form localizer
+// reaches their texts by the controls' names, as in "pBottom.bAdd.Caption".
+
+class TqvDialogLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ text WRITE setText)
+
+public:
+    TqvDialogLabel(const QString& AName, const QString& ACaption, QWidget* AParent);
+};
+
+class TqvDialogButton : public QPushButton {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ text WRITE setText)
+
+public:
+    TqvDialogButton(const QString& AName, const QString& ACaption, QWidget* AParent);
+};
+
+class TqvDialogCheckBox : public QCheckBox {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ text WRITE setText)
+
+public:
+    TqvDialogCheckBox(const QString& AName, const QString& ACaption, QWidget* AParent);
+};
+
+// A page of a tab widget; its Caption is the text of its tab while it is on one.
+class TqvTabSheet : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+
+public:
+    TqvTabSheet(const QString& AName, const QString& ACaption, QWidget* AParent = nullptr);
+
+    const QString& Caption() const { return fCaption; }
+    void SetCaption(const QString& AValue);
+
+private:
+    QString fCaption;
+};
+
+// Base of the pack's dialogs: the form's Caption is its window title, and its form
+// localizer (section named after the dialog's class) translates the listed paths.
+class TqvLocalizedDialog : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
+
+public:
+    explicit TqvLocalizedDialog(QWidget* AParent = nullptr);
+
+    TqvQBLocalizerForm* Localizer() const { return fLocalizer; }
+
+protected:
+    // Once the controls are built: takes their texts as the defaults and applies the
+    // current language; AOnLocalize (optional) runs after each translation.
+    void StartLocalizing(const QStringList& AProperties, const TNotifyEvent& AOnLocalize = {});
+
+private:
+    TqvQBLocalizerForm* fLocalizer; // owned as a child
+};
