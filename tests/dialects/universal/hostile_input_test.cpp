@@ -135,4 +135,37 @@ TEST_F(UniversalHostileInputTest, BracketsAroundQueriesAreReadOncePerLevel) {
     }
 }
 
+// Long flat chains of operators and lists: a hundred thousand elements parse, copy and
+// free without recursing once per element (copying and freeing keep a bounded number of
+// levels on the stack); ten thousand also print and read back the same.
+TEST_F(UniversalHostileInputTest, LongChainsAndListsParseCopyAndFree) {
+    const auto texts = [](int AElements) {
+        const auto items = [AElements](const char* AItem, const char* ASeparator) {
+            return QString::fromLatin1(AItem) +
+                   (QString::fromLatin1(ASeparator) + QString::fromLatin1(AItem))
+                       .repeated(AElements - 1);
+        };
+        return QStringList{
+            "SELECT " + items("1", " + "),
+            "SELECT " + items("'x'", " || "),
+            "SELECT a FROM t WHERE " + items("a = 1", " AND "),
+            "SELECT a FROM t WHERE " + items("a = 1", " OR "),
+            "SELECT a FROM t WHERE a IN (" + items("1", ", ") + ")",
+            "SELECT " + items("a", ", ") + " FROM t",
+            "SELECT a" + QString(AElements, QLatin1Char('\n')) + "FROM t",
+        };
+    };
+    for (const QString& text : texts(100000)) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        std::unique_ptr<TSQLSelectStatement> statement = Context()->ParseSelect(text);
+        std::unique_ptr<TastNodeBase> copy = statement->Clone(Context());
+        statement.reset();
+        copy.reset();
+    }
+    for (const QString& text : texts(10000)) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        EXPECT_FALSE(RoundTrip(text).isEmpty());
+    }
+}
+
 } // namespace
