@@ -343,10 +343,12 @@ std::size_t TqvBaseParser::ReadAndLinkView(std::span<TqvToken* const> tokens, st
         next ^= (next ^ own) & keep;
         view[i] = std::bit_cast<TqvViewEntry>(next);
     }
-    for (int i = int(from); i-- > int(waiting);) // layout read before, still waiting
-        view[i] = std::bit_cast<TqvViewEntry>(next);
+    // Layout read before waits on until a significant token comes: linking it at every
+    // stretch would read a long run of line breaks again and again.
     if (std::bit_cast<TqvViewEntry>(next).Next < 0)
         return kNoSignificant;
+    for (int i = int(from); i-- > int(waiting);) // layout read before, still waiting
+        view[i] = std::bit_cast<TqvViewEntry>(next);
     std::size_t last = end - 1; // layout after the last significant token links to -1
     while (view[last].Next < 0)
         --last;

@@ -557,9 +557,9 @@ private:
         fViewSize = unsigned(size);
     }
     void GrowView(std::size_t size);
-    // Fills the view's entries of tokens from..end and of the layout tokens from waiting
-    // on that wait for a significant token, up to end; answers the last significant
-    // token, or kNoSignificant.
+    // Fills the view's entries of tokens from..end and, when a significant token comes
+    // among them, of the layout tokens from waiting on that wait for it; answers the last
+    // significant token, or kNoSignificant (the entries of layout then wait on).
     std::size_t ReadAndLinkView(std::span<TqvToken* const> tokens, std::size_t waiting,
                                 std::size_t from, std::size_t end);
     // The index of the first significant token after last when it has the kind and is
