@@ -511,7 +511,8 @@ TqvBaseParser::TqvRuleMemo::TqvRuleMemo(TqvBaseParser& parser, TqvWayPointsList&
     , fWays(ways)
     , fRule(rule)
     , fToken(ways.Front()->TokenNum) {
-    if (!parser.fMemoizeRuleResults)
+    // one reading runs each rule once from a token: neither looked up nor recorded
+    if (!parser.fMemoizeRuleResults || parser.fSeveralReadings == 0)
         return;
     TqvRuleRun run;
     if (parser.FindRuleRun(fToken, rule, run)) {
@@ -519,8 +520,6 @@ TqvBaseParser::TqvRuleMemo::TqvRuleMemo(TqvBaseParser& parser, TqvWayPointsList&
         fReplayed = true;
         return;
     }
-    if (parser.fSeveralReadings == 0)
-        return; // one reading runs each rule once from a token
     fOrigin = ways.Front();
     RetainWayPoint(fOrigin);
 }
