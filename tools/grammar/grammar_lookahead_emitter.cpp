@@ -88,6 +88,9 @@ void TqvLookaheadEmitter::WriteRuleOne(std::size_t ruleIndex) {
     const TqvGrammarRule& rule = fGrammar.Rules[ruleIndex];
     const std::string number = std::to_string(ruleIndex);
     Open("bool " + fGrammar.ParserName + "::" + rule.Name + "WayCalcOne(TqvWayPointsList& ways)");
+    // While one reading runs the memo has nothing to do: the body is a tail call then.
+    fSource.Line("if (!RuleMemoActive())");
+    fSource.Line("    return " + rule.Name + "WayCalcOneBody(ways);");
     fSource.Line("TqvRuleMemo memo(*this, ways, " + number + ");");
     fSource.Line("if (memo.Replayed())");
     fSource.Line("    return ways.Count() == 1;");

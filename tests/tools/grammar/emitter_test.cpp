@@ -176,6 +176,8 @@ TEST(GrammarEmitter, SingleWayFormsDecideByTheNextTokenAndFallBackToTheGeneralFo
 )G");
     EXPECT_EQ(Function(source, "bool TqvShapesParser::altsWayCalcOne("),
               R"G(bool TqvShapesParser::altsWayCalcOne(TqvWayPointsList& ways) {
+    if (!RuleMemoActive())
+        return altsWayCalcOneBody(ways);
     TqvRuleMemo memo(*this, ways, 0);
     if (memo.Replayed())
         return ways.Count() == 1;

@@ -511,9 +511,6 @@ TqvBaseParser::TqvRuleMemo::TqvRuleMemo(TqvBaseParser& parser, TqvWayPointsList&
     , fWays(ways)
     , fRule(rule)
     , fToken(ways.Front()->TokenNum) {
-    // one reading runs each rule once from a token: neither looked up nor recorded
-    if (!parser.fMemoizeRuleResults || parser.fSeveralReadings == 0)
-        return;
     TqvRuleRun run;
     if (parser.FindRuleRun(fToken, rule, run)) {
         parser.ReplayRuleRun(ways, run);

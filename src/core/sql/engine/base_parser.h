@@ -321,8 +321,13 @@ protected:
     // their inside (a bracket around a query read both as an operand and as a query,
     // level after level) would otherwise read the inside once per reading, doubling the
     // work with every level.
+    // Whether a single-way form goes through the success memo: only while several
+    // readings are followed can a rule run again from the same token. Checked inline
+    // before any memo is made, so that ordinary texts pay one test per rule for it.
+    bool RuleMemoActive() const { return fSeveralReadings != 0 && fMemoizeRuleResults; }
     class TqvRuleMemo {
     public:
+        // Made only when RuleMemoActive(): looks the rule up at the ways' token.
         TqvRuleMemo(TqvBaseParser& parser, TqvWayPointsList& ways, int rule);
         TqvRuleMemo(const TqvRuleMemo&) = delete;
         TqvRuleMemo& operator=(const TqvRuleMemo&) = delete;
