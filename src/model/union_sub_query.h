@@ -292,11 +292,6 @@ private:
     std::unique_ptr<TSQLExpressionItem> ParseLinkExpression(const QString& AText);
     int AddRelationLinks(TqvDataSourceObject* AKey, TqvDataSourceObject* AChild);
     TqvDataSourceObject* AddCTEReference(const TastTokenIdentifier* AName);
-    // ABusyCells[i][j] counts the busy cells of the grid below i and j (a summed-area
-    // table), so that an area is checked in constant time however many boxes there are.
-    bool IsAreaFree(const QList<int>& AXs, const QList<int>& AYs,
-                    const QList<QList<int>>& ABusyCells, int AI, int AJ, int AWidth,
-                    int AHeight) const;
     TqvUnionSubQuery* NextActiveAfterRemoval() const;
     std::unique_ptr<TSQLSubQuerySelectExpression> NewSelectForSQL(const QString& AValue);
     // The text of a clause of the cached result SELECT.

@@ -10,11 +10,13 @@
 #include "core/sql/ast/tokens.h"
 #include "model/datasource_group.h"
 #include "model/datasource_query.h"
+#include "model/free_place_grid.h"
 #include "model/query_builder_editing.h"
 #include "platform/runtime/exceptions.h"
 
-#include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 // ---- the name a FROM source is known by ----
 
@@ -167,43 +169,6 @@ void TqvUnionSubQuery::AssignShortAlias(TqvDatasource* ADatasource) {
 
 // ---- the place of a new box ----
 
-namespace {
-
-// The last index whose line is at most AValue, or 0.
-int LastAtMost(const QList<int>& ALines, int AValue) {
-    int found = 0;
-    for (qsizetype i = 0; i < ALines.size(); ++i)
-        if (ALines[i] <= AValue)
-            found = int(i);
-    return found;
-}
-
-// The first index whose line is at least AValue, or 0.
-int FirstAtLeast(const QList<int>& ALines, int AValue) {
-    for (qsizetype i = 0; i < ALines.size(); ++i)
-        if (ALines[i] >= AValue)
-            return int(i);
-    return 0;
-}
-
-} // namespace
-
-bool TqvUnionSubQuery::IsAreaFree(const QList<int>& AXs, const QList<int>& AYs,
-                                  const QList<QList<int>>& ABusyCells, int AI, int AJ, int AWidth,
-                                  int AHeight) const {
-    // The area spans the grid lines from AI (AJ) up to the first one AWidth (AHeight) or
-    // more further on.
-    auto end = [](const QList<int>& ALines, int AFrom, int ASize) {
-        const qint64 limit = qint64(ALines[AFrom]) + ASize;
-        return int(std::lower_bound(ALines.begin() + AFrom, ALines.end(), limit,
-                                    [](int ALine, qint64 ALimit) { return ALine < ALimit; }) -
-                   ALines.begin());
-    };
-    const int i1 = end(AXs, AI, AWidth);
-    const int j1 = end(AYs, AJ, AHeight);
-    return ABusyCells[i1][j1] - ABusyCells[AI][j1] - ABusyCells[i1][AJ] + ABusyCells[AI][AJ] == 0;
-}
-
 QPoint TqvUnionSubQuery::FindPos(TqvDatasource* ADatasource) {
     QV_ASSERT(ADatasource != nullptr);
     IqvQueryBuilderEditing& services = qvEditingServices(QueryBuilder());
@@ -222,47 +187,23 @@ QPoint TqvUnionSubQuery::FindPos(TqvDatasource* ADatasource) {
     fFrom->GetDatasources(datasources);
     if (!datasources.contains(ADatasource))
         datasources.append(ADatasource);
-    QList<int> xs{0, width};
-    QList<int> ys{0, std::numeric_limits<int>::max() - 1000000};
+    // Each box's bounds are read once: every read asks its control for them.
+    std::vector<TqvPlacedBoxEdges> boxes;
+    boxes.reserve(std::size_t(datasources.size()));
     for (TqvDatasource* datasource : std::as_const(datasources)) {
-        xs << datasource->Left() << datasource->Left() + datasource->Width();
-        ys << datasource->Top() << datasource->Top() + datasource->Height();
+        const int left = datasource->Left();
+        const int top = datasource->Top();
+        boxes.push_back({left, top, left + datasource->Width(), top + datasource->Height()});
     }
-    std::sort(xs.begin(), xs.end());
-    std::sort(ys.begin(), ys.end());
-
-    // A cell is taken on the last lines and under every other box.
-    QList<QList<bool>> busy(xs.size(), QList<bool>(ys.size(), false));
-    for (qsizetype i = 0; i < xs.size(); ++i)
-        for (qsizetype j = 0; j < ys.size(); ++j)
-            busy[i][j] = i == xs.size() - 1 || j == ys.size() - 1;
-    for (TqvDatasource* datasource : std::as_const(datasources)) {
-        if (datasource == ADatasource)
-            continue;
-        const int i0 = LastAtMost(xs, datasource->Left());
-        const int i1 = FirstAtLeast(xs, datasource->Left() + datasource->Width());
-        const int j0 = LastAtMost(ys, datasource->Top());
-        const int j1 = FirstAtLeast(ys, datasource->Top() + datasource->Height());
-        for (int i = i0; i < i1; ++i)
-            for (int j = j0; j < j1; ++j)
-                busy[i][j] = true;
-    }
-
-    QList<QList<int>> busyCells(xs.size() + 1, QList<int>(ys.size() + 1, 0));
-    for (qsizetype i = 0; i < xs.size(); ++i)
-        for (qsizetype j = 0; j < ys.size(); ++j)
-            busyCells[i + 1][j + 1] =
-                busyCells[i][j + 1] + busyCells[i + 1][j] - busyCells[i][j] + (busy[i][j] ? 1 : 0);
-
-    const int w = ADatasource->Width() + spacing.LayoutHorzInterval;
-    const int h = ADatasource->Height() + spacing.LayoutVertInterval;
-    for (int j = 0; j < int(ys.size()); ++j)
-        for (int i = 0; i < int(xs.size()); ++i) {
-            if (busy[i][j] || !IsAreaFree(xs, ys, busyCells, i, j, w, h))
-                continue;
-            return QPoint(
-                xs[i] + (xs[i] > 0 ? spacing.LayoutHorzInterval : spacing.LayoutHorzMargin),
-                ys[j] + (ys[j] > 0 ? spacing.LayoutVertInterval : spacing.LayoutVertMargin));
-        }
+    const std::size_t moving = std::size_t(datasources.indexOf(ADatasource));
+    const TqvFreePlaceGrid grid(width, boxes, moving);
+    const std::optional<QPoint> corner =
+        grid.FirstFreeCorner(boxes[moving].Right - boxes[moving].Left + spacing.LayoutHorzInterval,
+                             boxes[moving].Bottom - boxes[moving].Top + spacing.LayoutVertInterval);
+    if (corner)
+        return QPoint(
+            corner->x() + (corner->x() > 0 ? spacing.LayoutHorzInterval : spacing.LayoutHorzMargin),
+            corner->y() +
+                (corner->y() > 0 ? spacing.LayoutVertInterval : spacing.LayoutVertMargin));
     return QPoint(spacing.LayoutHorzMargin, spacing.LayoutVertMargin);
 }
