@@ -10,8 +10,6 @@ const QString kUnexpectedTokenAt =
     QStringLiteral(" Unexpected token \"%0:s\" at line %1:d, pos %2:d");
 const QString kUnexpectedTokenKey = QStringLiteral("qvQBUnexpectedToken");
 const QString kUnexpectedToken = QStringLiteral(" Unexpected token \"%s\"");
-const QString kNestingTooDeepKey = QStringLiteral("qvQBNestingTooDeep");
-const QString kNestingTooDeep = QStringLiteral("nesting too deep");
 
 QString Localized(const QString& key, const QString& defaultText) {
     const TqvQBLocalizerStandalone* localizer = GlobalLocalizer();
@@ -85,8 +83,4 @@ void EqvSQLError::BuildErrorMessage() {
         SetMessage(WithSentence(fErrorMessage, PlainText(fErrorTokenValue)));
     else
         SetMessage(WithSentence(fErrorMessage, AtText(fErrorTokenValue, fErrorPos)));
-}
-
-QString qvNestingTooDeepMessage() {
-    return Localized(kNestingTooDeepKey, kNestingTooDeep);
 }
