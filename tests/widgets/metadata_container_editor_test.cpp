@@ -150,21 +150,26 @@ TEST_F(MetadataContainerEditorTest, CancelKeepsTheContainerAndClearingAsksFirst)
     EXPECT_EQ(Container()->Count(), count);
 }
 
-TEST_F(MetadataContainerEditorTest, SavingAppendsTheXMLExtensionWhenMissing) {
+// With the XML filter chosen a name gets ".xml" unless it has it in any letter case; with
+// the all-files filter it is kept as typed.
+TEST_F(MetadataContainerEditorTest, SavingAppendsTheXMLExtensionOnlyForTheXMLFilter) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    Messages().FileAnswers = {dir.filePath(QStringLiteral("schema")),
-                              dir.filePath(QStringLiteral("upper.XML"))};
+    constexpr int kXMLFiles = 0;
+    constexpr int kAllFiles = 1;
+    Messages().FileAnswers = {
+        dir.filePath(QStringLiteral("schema")), dir.filePath(QStringLiteral("upper.XML")),
+        dir.filePath(QStringLiteral("plain")), dir.filePath(QStringLiteral("schema.txt"))};
+    Messages().FilterAnswers = {kXMLFiles, kXMLFiles, kAllFiles, kAllFiles};
     Edit(
         [&](TfMetadataContainerEditor& AEditor) {
             auto* save = AEditor.findChild<QPushButton*>(QStringLiteral("bSaveToXML"));
-            QTest::mouseClick(save, Qt::LeftButton);
-            QTest::mouseClick(save, Qt::LeftButton);
+            for (int i = 0; i < 4; ++i)
+                QTest::mouseClick(save, Qt::LeftButton);
         },
         false);
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("schema.xml"))));
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("upper.XML"))));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("upper.XML.xml"))));
+    const QStringList saved = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(saved, (QStringList{"plain", "schema.txt", "schema.xml", "upper.XML"}));
 }
 
 TEST_F(MetadataContainerEditorTest, ShowsItsTextsInGerman) {

@@ -10,6 +10,11 @@ TqvDialogLabel::TqvDialogLabel(const QString& AName, const QString& ACaption, QW
     setObjectName(AName);
 }
 
+void TqvDialogLabel::SetCaption(const QString& AValue) {
+    QString text = AValue;
+    setText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
 TqvDialogButton::TqvDialogButton(const QString& AName, const QString& ACaption, QWidget* AParent)
     : QPushButton(ACaption, AParent) {
     setObjectName(AName);
@@ -18,6 +23,17 @@ TqvDialogButton::TqvDialogButton(const QString& AName, const QString& ACaption, 
 TqvDialogCheckBox::TqvDialogCheckBox(const QString& AName, const QString& ACaption,
                                      QWidget* AParent)
     : QCheckBox(ACaption, AParent) {
+    setObjectName(AName);
+}
+
+TqvDialogRadioButton::TqvDialogRadioButton(const QString& AName, const QString& ACaption,
+                                           QWidget* AParent)
+    : QRadioButton(ACaption, AParent) {
+    setObjectName(AName);
+}
+
+TqvDialogAction::TqvDialogAction(const QString& AName, const QString& ACaption, QObject* AParent)
+    : QAction(ACaption, AParent) {
     setObjectName(AName);
 }
 
@@ -46,7 +62,18 @@ TqvLocalizedDialog::TqvLocalizedDialog(QWidget* AParent)
 
 void TqvLocalizedDialog::StartLocalizing(const QStringList& AProperties,
                                          const TNotifyEvent& AOnLocalize) {
-    fLocalizer->SetProperties(AProperties);
-    fLocalizer->SetOnLocalize(AOnLocalize);
-    fLocalizer->Loaded();
+    qvStartLocalizing(fLocalizer, AProperties, AOnLocalize);
+}
+
+void qvStartLocalizing(TqvQBLocalizerForm* AValue, const QStringList& AProperties,
+                       const TNotifyEvent& AOnLocalize) {
+    AValue->SetProperties(AProperties);
+    AValue->SetOnLocalize(AOnLocalize);
+    AValue->Loaded();
+}
+
+TqvLocalizedFrame::TqvLocalizedFrame(QWidget* AParent)
+    : QWidget(AParent)
+    , fLocalizer(new TqvQBLocalizerForm(this)) {
+    fLocalizer->setObjectName(QStringLiteral("Localizer"));
 }

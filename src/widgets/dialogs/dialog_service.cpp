@@ -1,5 +1,7 @@
 #include "widgets/dialogs/dialog_service.h"
 
+#include "platform/runtime/exceptions.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -54,8 +56,9 @@ public:
     }
 
     QString GetSaveFileName(QWidget* AParent, const QString& ACaption, const QString& ADirectory,
-                            const QString& AFilter) override {
-        return QFileDialog::getSaveFileName(Owner(AParent), ACaption, ADirectory, AFilter);
+                            const QString& AFilter, QString* ASelectedFilter) override {
+        return QFileDialog::getSaveFileName(Owner(AParent), ACaption, ADirectory, AFilter,
+                                            ASelectedFilter);
     }
 };
 
@@ -63,6 +66,18 @@ TqvStandardDialogService gStandardDialogs;
 IqvDialogService* gDialogService = &gStandardDialogs;
 
 } // namespace
+
+const QString kqvErrorCaption = QStringLiteral("Error");
+
+bool qvRunShowingError(QWidget* AParent, const std::function<void()>& AAction) {
+    try {
+        AAction();
+        return true;
+    } catch (const EqvException& error) {
+        qvDialogService().ShowMessage(AParent, mbkError, kqvErrorCaption, error.Message());
+        return false;
+    }
+}
 
 IqvDialogService& qvDialogService() {
     return *gDialogService;

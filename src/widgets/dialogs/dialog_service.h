@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // The message, confirmation, input and file dialogs the visual parts open. Every control
@@ -23,12 +25,22 @@ public:
     virtual bool InputQuery(QWidget* AParent, const QString& ACaption, const QString& APrompt,
                             QString& AValue) = 0;
     // A file to open or to save to; empty when the user cancelled. AFilter lists the
-    // choices as "Description (*.ext);;All files (*)".
+    // choices as "Description (*.ext);;All files (*)". ASelectedFilter, when given,
+    // receives the choice the file was taken with, exactly as AFilter lists it.
     virtual QString GetOpenFileName(QWidget* AParent, const QString& ACaption,
                                     const QString& ADirectory, const QString& AFilter) = 0;
     virtual QString GetSaveFileName(QWidget* AParent, const QString& ACaption,
-                                    const QString& ADirectory, const QString& AFilter) = 0;
+                                    const QString& ADirectory, const QString& AFilter,
+                                    QString* ASelectedFilter = nullptr) = 0;
 };
+
+// The caption of the message box that says why an action was refused.
+extern const QString kqvErrorCaption;
+
+// Runs AAction; an error of the pack (EqvException) it raises is shown in a message box
+// titled "Error" over AParent instead of going on; any other exception propagates. True
+// when AAction ran to its end.
+bool qvRunShowingError(QWidget* AParent, const std::function<void()>& AAction);
 
 // The service in use for the whole process: the standard dialogs unless another one was
 // installed.

@@ -11,6 +11,7 @@
 #include "core/sql/context/sql_context.h"
 #include "platform/data/field_type.h"
 #include "widgets/dialogs/dialog_service.h"
+#include "widgets/dialogs/metadata_container_load.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -33,7 +34,8 @@ constexpr TqvAstMessage kqvQBObjectTypeView{"qvQBObjectTypeView", "View"};
 constexpr TqvAstMessage kqvQBObjectTypeProcedure{"qvQBObjectTypeProcedure", "Procedure"};
 constexpr TqvAstMessage kqvQBObjectTypeSynonym{"qvQBObjectTypeSynonym", "Synonym"};
 constexpr TqvAstMessage kqvQBObjectTypeUnknown{"qvQBObjectTypeUnknown", "Unknown"};
-const QString kXMLFilter = QStringLiteral("XML files (*.xml);;All files (*)");
+const QString kXMLFilesFilter = QStringLiteral("XML files (*.xml)");
+const QString kXMLFilter = kXMLFilesFilter + QStringLiteral(";;All files (*)");
 const QString kXMLSuffix = QStringLiteral(".xml");
 constexpr int kEditorWidth = 560;
 constexpr int kEditorHeight = 372;
@@ -208,8 +210,7 @@ QWidget* TfMetadataContainerEditor::CreateTopPanel() {
     sbLoad->setObjectName(QStringLiteral("sbLoad"));
     sbLoad->setText(QStringLiteral("Load..."));
     sbLoad->setToolTip(QStringLiteral("Load Metadata Wizard..."));
-    // The load-metadata wizard is not part of the pack yet.
-    sbLoad->setEnabled(false);
+    connect(sbLoad, &QToolButton::clicked, this, &TfMetadataContainerEditor::sbLoadClick);
     layout->addWidget(sbLoad);
     sbDelete = new QToolButton(panel);
     sbDelete->setObjectName(QStringLiteral("sbDelete"));
@@ -388,14 +389,34 @@ void TfMetadataContainerEditor::UpdateDeleteButton() {
 // ---- buttons ----
 
 void TfMetadataContainerEditor::SaveToXML() {
-    QString fileName = qvDialogService().GetSaveFileName(this, QString(), QString(), kXMLFilter);
+    QString chosenFilter;
+    QString fileName =
+        qvDialogService().GetSaveFileName(this, QString(), QString(), kXMLFilter, &chosenFilter);
     if (fileName.isEmpty())
         return;
-    // The dialogs of the pack offer the XML files first: a name without that extension
-    // gets it.
-    if (!fileName.endsWith(kXMLSuffix, Qt::CaseInsensitive))
+    // A name saved as an XML file gets that extension; with all files it stays as typed.
+    if (chosenFilter == kXMLFilesFilter && !fileName.endsWith(kXMLSuffix, Qt::CaseInsensitive))
         fileName += kXMLSuffix;
     fTemporaryMetadataContainer->SaveToXMLFile(fileName);
+}
+
+void TfMetadataContainerEditor::sbLoadClick() {
+    {
+        TfqvQBMetadataContainerLoad wizard(this, fTemporaryMetadataContainer.get());
+        wizard.SetMetadataFilter(fMetadataFilter.get());
+        wizard.exec();
+    }
+    // The wizard may have freed objects of the copy (clearing it, or replacing objects it
+    // loaded again): the panels and the tree let go of them before anything reads them.
+    ForgetShownObjects();
+    RebuildTree();
+    UpdateDeleteButton();
+}
+
+void TfMetadataContainerEditor::ForgetShownObjects() {
+    SetMetadataObject(nullptr);
+    SetMetadataField(nullptr);
+    tMetadata->clear();
 }
 
 void TfMetadataContainerEditor::LoadFromXML() {
@@ -404,9 +425,7 @@ void TfMetadataContainerEditor::LoadFromXML() {
     if (fileName.isEmpty())
         return;
     // The panels and the tree point into the copy that the load replaces.
-    SetMetadataObject(nullptr);
-    SetMetadataField(nullptr);
-    tMetadata->clear();
+    ForgetShownObjects();
     fTemporaryMetadataContainer->LoadFromXMLFile(fileName);
     RebuildTree();
     UpdateDeleteButton();

@@ -64,6 +64,10 @@ private:
     void FieldPropsChanged();
     void UpdateDeleteButton();
 
+    // Runs the load-metadata wizard on the working copy.
+    void sbLoadClick();
+    // The panels and the tree forget the objects they show.
+    void ForgetShownObjects();
     void SaveToXML();
     void LoadFromXML();
     void AcceptCopy();

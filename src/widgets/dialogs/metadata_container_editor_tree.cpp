@@ -13,6 +13,7 @@
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
 #include "widgets/dialogs/dialog_service.h"
+#include "widgets/trees/tree_messages.h"
 
 #include <QToolButton>
 #include <QTreeWidget>
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr TqvAstMessage kqvQBMetadataTreeCurrentDatabase{"qvQBMetadataTreeCurrentDatabase",
-                                                         "(current database)"};
 constexpr TqvAstMessage kqvQBFields{"qvQBFields", "Fields"};
 constexpr TqvAstMessage kqvQBRelations{"qvQBRelations", "Relations"};
 constexpr TqvAstMessage kqvQBClearMetadataContainer{"qvQBClearMetadataContainer",

@@ -1,18 +1,10 @@
 #include "widgets/dialogs/properties_form.h"
 
 #include "model/control_owner.h"
-#include "platform/runtime/exceptions.h"
 #include "widgets/dialogs/dialog_service.h"
 #include "widgets/dialogs/window_placement.h"
 
 #include <QHBoxLayout>
-
-namespace {
-
-// The caption of the box that says why the dialog cannot close.
-const QString kErrorCaption = QStringLiteral("Error");
-
-} // namespace
 
 TqvQBPropertiesForm::TqvQBPropertiesForm(QWidget* AParent)
     : TqvLocalizedDialog(AParent) {}
@@ -39,13 +31,7 @@ void TqvQBPropertiesForm::done(int AResult) {
 }
 
 bool TqvQBPropertiesForm::CanClose() {
-    try {
-        CheckCanClose();
-        return true;
-    } catch (const EqvException& error) {
-        qvDialogService().ShowMessage(this, mbkError, kErrorCaption, error.Message());
-        return false;
-    }
+    return qvRunShowingError(this, [this] { CheckCanClose(); });
 }
 
 void TqvQBPropertiesForm::LoadProps() {}

@@ -7,6 +7,7 @@
 #include "widgets/dialogs/dialog_service.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <deque>
@@ -31,6 +32,9 @@ public:
     std::deque<bool> ConfirmAnswers;
     std::deque<std::optional<QString>> InputAnswers;
     std::deque<QString> FileAnswers;
+    // The filter each saved file was chosen with, by its position in the dialog's list;
+    // an empty queue answers the first.
+    std::deque<int> FilterAnswers;
 
     void Reset() { *this = TScriptedDialogService(); }
 
@@ -63,8 +67,12 @@ public:
     }
 
     QString GetSaveFileName(QWidget* AParent, const QString& ACaption, const QString&,
-                            const QString&) override {
+                            const QString& AFilter, QString* ASelectedFilter) override {
         Shown.push_back({dlgSaveFile, mbkInformation, ACaption, QString(), AParent});
+        const QStringList filters = AFilter.split(QStringLiteral(";;"));
+        const int filter = TakeOr(FilterAnswers, 0);
+        if (ASelectedFilter != nullptr)
+            *ASelectedFilter = filters.value(filter);
         return TakeOr(FileAnswers, QString());
     }
 
