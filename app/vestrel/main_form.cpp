@@ -4,6 +4,7 @@
 #include "vestrel/main_form.h"
 
 #include "ado/ado_metadata_provider.h"
+#include "ado/data_link_dialog.h"
 #include "core/sql/builder/select_format.h"
 #include "core/sql/provider/syntax_provider.h"
 #include "core/sql/provider/syntax_providers_list.h"
@@ -13,7 +14,6 @@
 #include "platform/runtime/exceptions.h"
 #include "vestrel/server_connections.h"
 #include "widgets/application.h"
-#include "widgets/dialogs/dialog_service.h"
 #include "widgets/query_builder.h"
 
 #include <QComboBox>
@@ -230,10 +230,8 @@ void TForm1::ComboConnectionTypeChange() {
 
 void TForm1::buttonEditConnectionStringClick() {
     DisconnectDatabase();
-    QString text = fMemoConnectionString->toPlainText();
-    if (qvDialogService().InputQuery(this, QStringLiteral("Connection string"),
-                                     QStringLiteral("Connection string:"), text))
-        fMemoConnectionString->setPlainText(text);
+    fMemoConnectionString->setPlainText(
+        qvPromptDataSource(this, fMemoConnectionString->toPlainText()));
 }
 
 void TForm1::DisconnectDatabase() {

@@ -43,13 +43,17 @@ QString qvSampleDatabasePath() {
     return QStringLiteral(VESTREL_SAMPLE_DATABASE);
 }
 
+QString qvSampleConnectionString() {
+    return QStringLiteral("Driver=SQLite3;Database=") + qvSampleDatabasePath();
+}
+
 QString qvServerConnectionString(const QString& AServerName, bool AIsMSSQL, int AConnectionType) {
     if (AIsMSSQL)
         return AConnectionType >= 0 && AConnectionType < kqvConnectionTypeCount
                    ? QString::fromLatin1(kMSSQLConnectionStrings[size_t(AConnectionType)])
                    : qvDefaultConnectionString();
     if (AServerName == QLatin1String(kSQLiteServerName))
-        return QStringLiteral("Driver=SQLite3;Database=") + qvSampleDatabasePath();
+        return qvSampleConnectionString();
     for (const TODBCServer& server : kODBCServers)
         if (AServerName == QLatin1String(server.ServerName))
             return QString::fromLatin1(server.ConnectionString);

@@ -17,5 +17,6 @@ QString qvDefaultConnectionString();
 // default string for any other server.
 QString qvServerConnectionString(const QString& AServerName, bool AIsMSSQL, int AConnectionType);
 
-// The sample SQLite database the build makes.
+// The sample SQLite database the build makes, and the string that connects to it.
 QString qvSampleDatabasePath();
+QString qvSampleConnectionString();

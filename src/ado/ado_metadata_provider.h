@@ -77,6 +77,8 @@ public:
     bool CanCreateInternalConnection() const override { return true; }
     // A new ADO connection owned by the provider becomes its Connection.
     void CreateAndBindInternalConnectionObj() override;
+    // A connection-edit frame (TfrQvQBADOConnectionEdit) bound to Connection.
+    QWidget* CreateConnectionEditFrame() override;
 
 protected:
     std::unique_ptr<TqvDataset>

@@ -17,6 +17,7 @@
 #include "widgets/grid/select_list_grid.h"
 #include "widgets/grid/select_list_inplace_edit.h"
 #include "widgets/query_builder.h"
+#include "widgets/support/modal_dialog.h"
 #include "widgets/support/screenshots.h"
 #include "widgets/support/scripted_dialog_service.h"
 
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -48,10 +50,6 @@ QStringList RegisteredServerNames() {
         names.append(static_cast<TqvBaseSyntaxProvider*>(instance.get())->ServerName());
     }
     return names;
-}
-
-QString SampleConnectionString() {
-    return QStringLiteral("Driver=SQLite3;Database=") + qvSampleDatabasePath();
 }
 
 class VestrelTest : public testing::Test {
@@ -130,7 +128,7 @@ protected:
     }
     void LoadSample() {
         ChooseServer(QString::fromLatin1(kGenericServer));
-        TypeInto(fWindow->ConnectionStringText(), SampleConnectionString());
+        TypeInto(fWindow->ConnectionStringText(), qvSampleConnectionString());
         ClickLoad();
         WaitForLoad();
         ASSERT_TRUE(fDialogs.Shown.empty()) << Messages().join('\n').toStdString();
@@ -174,7 +172,7 @@ TEST_F(VestrelTest, ListsTheRegisteredServersInTheirOrder) {
 // the box then shows the builder's SQL.
 TEST_F(VestrelTest, ConnectsLoadsTheSampleAndPassesSqlBothWays) {
     ChooseServer(QString::fromLatin1(kGenericServer));
-    TypeInto(fWindow->ConnectionStringText(), SampleConnectionString());
+    TypeInto(fWindow->ConnectionStringText(), qvSampleConnectionString());
     Screenshot(QStringLiteral("2_connection_string"));
     ClickLoad();
     EXPECT_TRUE(fWindow->QueryBuilder()->IsAsyncMetadataLoading());
@@ -256,22 +254,39 @@ TEST_F(VestrelTest, ABadConnectionStringShowsAnErrorAndLeavesTheBuilder) {
     Screenshot(QStringLiteral("6_bad_connection_string"));
 }
 
-// "Edit..." closes the connection and offers the string for editing: cancelling keeps the
-// string, confirming replaces it.
+// "Edit..." closes the connection and opens the data-link dialog on the string:
+// cancelling keeps the string, OK takes the edited one.
 TEST_F(VestrelTest, EditingTheConnectionStringClosesTheConnection) {
     LoadSample();
     ASSERT_TRUE(fWindow->Connection()->Connected());
     const QString loaded = fWindow->ConnectionStringText()->toPlainText();
-    QTest::mouseClick(fWindow->EditConnectionStringButton(), Qt::LeftButton);
+    const auto clickEdit = [&] {
+        QTest::mouseClick(fWindow->EditConnectionStringButton(), Qt::LeftButton);
+    };
+    qvWithModalDialog(clickEdit, [&](QDialog& ADialog) {
+        EXPECT_FALSE(fWindow->Connection()->Connected());
+        auto* text = ADialog.findChild<QPlainTextEdit*>(QStringLiteral("mConnectionString"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->toPlainText(), loaded);
+        QTest::keyClicks(text, QStringLiteral(";Lost=1"));
+        QTest::mouseClick(ADialog.findChild<QPushButton*>(QStringLiteral("bCancel")),
+                          Qt::LeftButton);
+    });
     EXPECT_FALSE(fWindow->Connection()->Connected());
     EXPECT_EQ(fWindow->ConnectionStringText()->toPlainText(), loaded);
 
     const QString edited = loaded + QStringLiteral(";Timeout=5");
-    fDialogs.InputAnswers.push_back(edited);
-    QTest::mouseClick(fWindow->EditConnectionStringButton(), Qt::LeftButton);
+    qvWithModalDialog(clickEdit, [&](QDialog& ADialog) {
+        auto* text = ADialog.findChild<QPlainTextEdit*>(QStringLiteral("mConnectionString"));
+        ASSERT_NE(text, nullptr);
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, QStringLiteral(";Timeout=5"));
+        qvSaveScreenshot(ADialog, QStringLiteral("vestrel_7_data_link") +
+                                      qEnvironmentVariable("QV_SCREENSHOT_SUFFIX"));
+        QTest::mouseClick(ADialog.findChild<QPushButton*>(QStringLiteral("bOk")), Qt::LeftButton);
+    });
     EXPECT_EQ(fWindow->ConnectionStringText()->toPlainText(), edited);
-    ASSERT_EQ(fDialogs.Shown.size(), 2u);
-    EXPECT_EQ(fDialogs.Shown.back().Dialog, TScriptedDialogService::dlgInput);
+    EXPECT_TRUE(fDialogs.Shown.empty());
 }
 
 } // namespace

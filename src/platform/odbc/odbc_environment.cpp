@@ -16,21 +16,38 @@ TqvODBCEnvironment::TqvODBCEnvironment()
                    QStringLiteral("Cannot select ODBC 3"));
 }
 
-QStringList TqvODBCEnvironment::Drivers() const {
+namespace {
+
+// The names an ODBC catalogue function lists one call at a time (SQLDriversW and
+// SQLDataSourcesW take the same arguments: direction, name, description).
+template <typename TFetch>
+QStringList EnumerateNames(TFetch AFetch) {
     // Enumerating walks a cursor kept in the environment: one caller at a time.
     static QMutex lock;
     QMutexLocker locker(&lock);
-    QStringList drivers;
+    QStringList names;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     SQLWCHAR name[256];
-    SQLWCHAR attributes[2048];
+    SQLWCHAR description[2048];
     SQLSMALLINT nameLength = 0;
-    SQLSMALLINT attributesLength = 0;
-    while (qvODBCSucceeded(SQLDriversW(Handle(), direction, name, SQLSMALLINT(std::size(name)),
-                                       &nameLength, attributes, SQLSMALLINT(std::size(attributes)),
-                                       &attributesLength))) {
-        drivers.append(qvFromSQLW(name, std::min<int>(nameLength, int(std::size(name)) - 1)));
+    SQLSMALLINT descriptionLength = 0;
+    while (qvODBCSucceeded(AFetch(direction, name, SQLSMALLINT(std::size(name)), &nameLength,
+                                  description, SQLSMALLINT(std::size(description)),
+                                  &descriptionLength))) {
+        names.append(qvFromSQLW(name, std::min<int>(nameLength, int(std::size(name)) - 1)));
         direction = SQL_FETCH_NEXT;
     }
-    return drivers;
+    return names;
+}
+
+} // namespace
+
+QStringList TqvODBCEnvironment::Drivers() const {
+    return EnumerateNames(
+        [this](auto... AArguments) { return SQLDriversW(Handle(), AArguments...); });
+}
+
+QStringList TqvODBCEnvironment::DataSources() const {
+    return EnumerateNames(
+        [this](auto... AArguments) { return SQLDataSourcesW(Handle(), AArguments...); });
 }

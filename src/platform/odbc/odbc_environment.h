@@ -14,6 +14,8 @@ public:
     SQLHENV Handle() const noexcept { return fHandle->Get(); }
     // The names of the installed ODBC drivers.
     QStringList Drivers() const;
+    // The names of the data sources (DSNs) of the user and the system.
+    QStringList DataSources() const;
 
 private:
     TqvODBCEnvironment();
