@@ -9,6 +9,7 @@
 #include "core/metadata/metadata_field.h"
 #include "core/metadata/metadata_filter.h"
 #include "core/metadata/metadata_object.h"
+#include "core/sql/ast/qualified_name.h"
 #include "core/sql/context/sql_context.h"
 #include "dialects/universal/universal_syntax_provider.h"
 #include "platform/ado/ado_connection.h"
@@ -63,6 +64,40 @@ void TypeInto(QWidget* ABox, const QString& AText) {
     QTest::keyClick(ABox, Qt::Key_Delete);
     QTest::keyClicks(ABox, AText);
 }
+
+// The sample database as the default of a server that names a second database,
+// "archive", holding one table that this provider makes up (SQLite has no catalogs to
+// switch between).
+class TTwoDatabasesProvider : public TqvADOMetadataProvider {
+public:
+    void GetDatabasesList(TqvBaseSQLContext*, QObject*, TSQLQualifiedNamesList* ADatabasesList,
+                          const TSQLQualifiedName*) override {
+        ADatabasesList->Clear();
+        ADatabasesList->Add(QStringLiteral("main"));
+        ADatabasesList->Add(QStringLiteral("archive"));
+    }
+    std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
+                                                              QObject*) override {
+        return ASQLContext->ParseQualifiedName(QStringLiteral("main"));
+    }
+    void LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                             TqvMetadataContainer* AContainer, TqvMetadataFilter* AFilter,
+                             const TSQLQualifiedName* ADatabase) override {
+        if (ADatabase == nullptr)
+            TqvADOMetadataProvider::LoadMetadataObjects(ASQLContext, AConnection, AContainer,
+                                                        AFilter, ADatabase);
+        else
+            AContainer->AddTable(ADatabase->QualifiedName() + QStringLiteral(".main.old_orders"),
+                                 false);
+    }
+    void LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                               TqvMetadataContainer* AContainer, TqvMetadataFilter* AFilter,
+                               const TSQLQualifiedName* ADatabase) override {
+        if (ADatabase == nullptr)
+            TqvADOMetadataProvider::LoadMetadataRelations(ASQLContext, AConnection, AContainer,
+                                                          AFilter, ADatabase);
+    }
+};
 
 class LoadMetadataWizardTest : public testing::Test {
 protected:
@@ -328,6 +363,61 @@ TEST_F(LoadMetadataWizardTest, AFailedLoadIsNotReportedAsASuccess) {
     EXPECT_FALSE(wizard.LoadSucceeded());
     qvClickButton(wizard, "bClose");
     EXPECT_EQ(wizard.result(), QDialog::Rejected);
+}
+
+// With two databases chosen, the default one loads without a database name and the other
+// with it; both reach the container and the saved file, not only the last one loaded.
+TEST_F(LoadMetadataWizardTest, SeveralDatabasesAllReachTheContainerAndTheFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("two.xml"));
+    TTwoDatabasesProvider provider;
+    provider.SetConnection(&fConnection);
+    fSyntax.SetPreferredServer(ustUnknown);
+    fBuilder.SetMetadataProvider(&provider);
+    {
+        TfqvQBMetadataContainerLoad wizard(nullptr, fBuilder.MetadataContainer(), true);
+        wizard.show();
+        ClickNext(wizard);
+        ClickNext(wizard);
+        ASSERT_EQ(wizard.CurrentPageName(), QStringLiteral("tsLoadOpts"))
+            << Messages().join('\n').toStdString();
+        auto* databases = qvControl<QListWidget>(wizard, "lDatabases");
+        EXPECT_EQ(ListTexts(databases), (QStringList{"main (current database)", "archive"}));
+        ClickNext(wizard);
+        EXPECT_EQ(fDialogs.Shown.back().Text,
+                  QStringLiteral("You must select one or more databases to load metadata from!"));
+        databases->setFocus();
+        for (int i = 0; i < databases->count(); ++i) {
+            databases->setCurrentRow(i);
+            QTest::keyClick(databases, Qt::Key_Space);
+        }
+        Screenshot(wizard, QStringLiteral("5_databases_en"));
+        ClickNext(wizard);
+        ASSERT_EQ(wizard.CurrentPageName(), QStringLiteral("tsFilter"));
+        ClickNext(wizard);
+        fDialogs.FileAnswers = {file};
+        qvClickButton(wizard, "bBrowse");
+        ClickNext(wizard);
+        ASSERT_EQ(wizard.CurrentPageName(), QStringLiteral("tsLoading"));
+        const QStringList log = LogLines(wizard);
+        EXPECT_TRUE(log.contains("Loading metadata from default database..."));
+        EXPECT_TRUE(log.contains("Loading metadata from database archive..."))
+            << log.join('\n').toStdString();
+    }
+    const auto names = [](const TqvMetadataContainer& AContainer) {
+        QStringList result;
+        for (int i = 0; i < AContainer.Count(); ++i)
+            result << AContainer.GetItems(i)->NameStrNotQuoted();
+        return result;
+    };
+    TqvMetadataContainer saved(fBuilder.SQLContext());
+    saved.LoadFromXMLFile(file);
+    for (const QStringList& held : {names(*fBuilder.MetadataContainer()), names(saved)}) {
+        EXPECT_TRUE(held.contains(QStringLiteral("orders"))) << held.join(' ').toStdString();
+        EXPECT_TRUE(held.contains(QStringLiteral("old_orders"))) << held.join(' ').toStdString();
+    }
+    fBuilder.SetMetadataProvider(&fProvider);
 }
 
 } // namespace
