@@ -130,17 +130,13 @@ void TfqvDataLinkDialog::lbDataSourcesClick(QListWidgetItem* AItem) {
 
 void TfqvDataLinkDialog::bTestConnectionClick() {
     TqvADOConnection connection;
-    try {
-        connection.SetConnectionString(ConnectionString());
-        connection.SetConnected(true);
-    } catch (const std::exception& error) {
-        qvDialogService().ShowMessage(this, mbkError, kqvErrorCaption,
-                                      QStringLiteral("Test connection failed.\n") +
-                                          qvExceptionMessage(error));
-        return;
-    }
-    qvDialogService().ShowMessage(this, mbkInformation, windowTitle(),
-                                  QStringLiteral("Test connection succeeded."));
+    qvShowTestOutcome(
+        this, windowTitle(),
+        [&] {
+            connection.SetConnectionString(ConnectionString());
+            connection.SetConnected(true);
+        },
+        QStringLiteral("Test connection succeeded."), QStringLiteral("Test connection failed.\n"));
 }
 
 QString qvPromptDataSource(QWidget* AParent, const QString& AConnectionString) {

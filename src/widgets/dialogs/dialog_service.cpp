@@ -79,6 +79,19 @@ bool qvRunShowingError(QWidget* AParent, const std::function<void()>& AAction) {
     }
 }
 
+void qvShowTestOutcome(QWidget* AParent, const QString& ACaption,
+                       const std::function<void()>& ATest, const QString& ASucceeded,
+                       const QString& AFailed) {
+    try {
+        ATest();
+    } catch (const std::exception& error) {
+        qvDialogService().ShowMessage(AParent, mbkError, kqvErrorCaption,
+                                      AFailed + qvExceptionMessage(error));
+        return;
+    }
+    qvDialogService().ShowMessage(AParent, mbkInformation, ACaption, ASucceeded);
+}
+
 IqvDialogService& qvDialogService() {
     return *gDialogService;
 }

@@ -47,3 +47,9 @@ bool qvRunShowingError(QWidget* AParent, const std::function<void()>& AAction);
 IqvDialogService& qvDialogService();
 // Installs AValue (not owned); null restores the standard dialogs.
 void qvSetDialogService(IqvDialogService* AValue);
+
+// Runs ATest and tells the user how it went: ASucceeded in an information box captioned
+// ACaption, or AFailed followed by the error's message in an "Error" box.
+void qvShowTestOutcome(QWidget* AParent, const QString& ACaption,
+                       const std::function<void()>& ATest, const QString& ASucceeded,
+                       const QString& AFailed);

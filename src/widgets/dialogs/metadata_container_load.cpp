@@ -434,17 +434,14 @@ void TfqvQBMetadataContainerLoad::CheckConnectionOptionsPage() {
 void TfqvQBMetadataContainerLoad::bConnectionTestClick() {
     if (fUsedConnection == nullptr)
         return;
-    try {
-        fUsedConnection->Disconnect();
-        fUsedConnection->Connect();
-    } catch (const std::exception& error) {
-        qvDialogService().ShowMessage(this, mbkError, kqvErrorCaption,
-                                      QStringLiteral("Test Connection Failed. Error message:\n") +
-                                          qvExceptionMessage(error));
-        return;
-    }
-    qvDialogService().ShowMessage(this, mbkInformation, windowTitle(),
-                                  QStringLiteral("Test Connection Successful!"));
+    qvShowTestOutcome(
+        this, windowTitle(),
+        [this] {
+            fUsedConnection->Disconnect();
+            fUsedConnection->Connect();
+        },
+        QStringLiteral("Test Connection Successful!"),
+        QStringLiteral("Test Connection Failed. Error message:\n"));
 }
 
 // ---- databases ----

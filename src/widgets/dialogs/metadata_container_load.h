@@ -77,6 +77,14 @@ private:
     QWidget* CreateBottomPanel();
     TqvTabSheet* NewPage(const QString& AName, const QString& ATitle);
     TqvTabSheet* CreateWelcomePage();
+    // A named text of a page.
+    struct TPageText {
+        QString Name;
+        QString Text;
+    };
+    // Adds to APage its two texts and the drop-down list of providers it offers.
+    QComboBox* AddProviderList(TqvTabSheet* APage, const TPageText& AInfo, const TPageText& APrompt,
+                               const QString& AListName);
     TqvTabSheet* CreateSyntaxPage();
     TqvTabSheet* CreateConnectionTypePage();
     TqvTabSheet* CreateConnectionOptionsPage();

@@ -161,39 +161,47 @@ TqvTabSheet* TfqvQBMetadataContainerLoad::CreateWelcomePage() {
     return page;
 }
 
+QComboBox* TfqvQBMetadataContainerLoad::AddProviderList(TqvTabSheet* APage, const TPageText& AInfo,
+                                                        const TPageText& APrompt,
+                                                        const QString& AListName) {
+    QVBoxLayout* body = WizardPageBody(APage);
+    AddWizardPageText(APage, body, AInfo.Name, AInfo.Text);
+    AddWizardPageText(APage, body, APrompt.Name, APrompt.Text);
+    auto* list = new QComboBox(APage);
+    list->setObjectName(AListName);
+    body->addWidget(list);
+    connect(list, &QComboBox::currentIndexChanged, this,
+            &TfqvQBMetadataContainerLoad::cbSelectSyntaxOrConnectionChange);
+    return list;
+}
+
 TqvTabSheet* TfqvQBMetadataContainerLoad::CreateSyntaxPage() {
     TqvTabSheet* page = NewPage(QStringLiteral("tsSyntax"), QStringLiteral("SQL Syntax Provider"));
-    QVBoxLayout* body = WizardPageBody(page);
-    AddWizardPageText(
-        page, body, QStringLiteral("lSyntaxInfo"),
-        QStringLiteral("This step allows you to specify database server from which you "
-                       "want to load metadata."));
-    AddWizardPageText(page, body, QStringLiteral("lSelectSyntax"),
-                      QStringLiteral("Select SQL Syntax Provider:"));
-    cbSelectSyntax = new QComboBox(page);
-    cbSelectSyntax->setObjectName(QStringLiteral("cbSelectSyntax"));
+    cbSelectSyntax = AddProviderList(
+        page,
+        {QStringLiteral("lSyntaxInfo"),
+         QStringLiteral("This step allows you to specify database server from which you want to "
+                        "load metadata.")},
+        {QStringLiteral("lSelectSyntax"), QStringLiteral("Select SQL Syntax Provider:")},
+        QStringLiteral("cbSelectSyntax"));
     cbSelectSyntax->setFixedWidth(kSyntaxListWidth);
-    body->addWidget(cbSelectSyntax);
+    QVBoxLayout* body = WizardPageBody(page);
     body->addStretch(1);
     AddWizardPageText(page, body, QStringLiteral("lSyntaxNext"), kClickNext);
-    connect(cbSelectSyntax, &QComboBox::currentIndexChanged, this,
-            &TfqvQBMetadataContainerLoad::cbSelectSyntaxOrConnectionChange);
     return page;
 }
 
 TqvTabSheet* TfqvQBMetadataContainerLoad::CreateConnectionTypePage() {
     TqvTabSheet* page =
         NewPage(QStringLiteral("tsMetadata"), QStringLiteral("Database Connection Type"));
+    cbSelectConnectionType = AddProviderList(
+        page,
+        {QStringLiteral("lConnectionInfo"),
+         QStringLiteral("This step allows you to select the way you want to connect to your "
+                        "database server.")},
+        {QStringLiteral("lSelectConnectionType"), QStringLiteral("Select Connection Type:")},
+        QStringLiteral("cbSelectConnectionType"));
     QVBoxLayout* body = WizardPageBody(page);
-    AddWizardPageText(
-        page, body, QStringLiteral("lConnectionInfo"),
-        QStringLiteral("This step allows you to select the way you want to connect to "
-                       "your database server."));
-    AddWizardPageText(page, body, QStringLiteral("lSelectConnectionType"),
-                      QStringLiteral("Select Connection Type:"));
-    cbSelectConnectionType = new QComboBox(page);
-    cbSelectConnectionType->setObjectName(QStringLiteral("cbSelectConnectionType"));
-    body->addWidget(cbSelectConnectionType);
     AddWizardPageText(
         page, body, QStringLiteral("lbNoteVCL"),
         QStringLiteral("Note: If you can not find your connectivity package in this list, please "
@@ -204,8 +212,6 @@ TqvTabSheet* TfqvQBMetadataContainerLoad::CreateConnectionTypePage() {
                        "\"Preload Metadata Container\" menu item."));
     body->addStretch(1);
     AddWizardPageText(page, body, QStringLiteral("lConnectionNext"), kClickNext);
-    connect(cbSelectConnectionType, &QComboBox::currentIndexChanged, this,
-            &TfqvQBMetadataContainerLoad::cbSelectSyntaxOrConnectionChange);
     return page;
 }
 
