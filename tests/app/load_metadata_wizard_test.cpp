@@ -176,7 +176,9 @@ TEST_F(LoadMetadataWizardTest, TheEditorsLoadButtonRunsTheWizardOnTheBuildersPro
                     EXPECT_EQ(ListTexts(items), QStringList{"+ order% (T,V)"});
                     Screenshot(wizard, QStringLiteral("3_filter_en"));
 
-                    ClickNext(wizard);
+                    // Enter in the filter's edit presses Load, the button that shows.
+                    QTest::keyClick(qvControl<QLineEdit>(wizard, "edFilterObjectName"),
+                                    Qt::Key_Return);
                     EXPECT_EQ(wizard.CurrentPageName(), QStringLiteral("tsLoading"));
                     const QStringList log = LogLines(wizard);
                     EXPECT_TRUE(log.contains("Loading metadata from default database..."))

@@ -252,6 +252,9 @@ void TfqvQBMetadataContainerLoad::MoveToNextPage() {
 void TfqvQBMetadataContainerLoad::UpdateButtons(bool ALoadInsteadOfNext) {
     bLoad->setVisible(ALoadInsteadOfNext);
     bNext->setVisible(!ALoadInsteadOfNext);
+    // Enter presses the one of the two that shows.
+    bLoad->setDefault(ALoadInsteadOfNext);
+    bNext->setDefault(!ALoadInsteadOfNext);
 }
 
 void TfqvQBMetadataContainerLoad::bNextClick() {
