@@ -12,6 +12,7 @@
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
 #include "widgets/dialogs/dialog_controls.h"
+#include "widgets/dialogs/query_props_form.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,12 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr TqvAstMessage kPgQueryPropsCaption{"qvQBQueryPropsCaption", "Query Properties"};
-constexpr TqvAstMessage kPgQueryPropsSetQuentifierDefault{"qvQBQueryPropsSetQuentifierDefault",
-                                                          "Default"};
-constexpr TqvAstMessage kPgButtonOk{"qvQBButtonOk", "Ok"};
-constexpr TqvAstMessage kPgButtonCancel{"qvQBButtonCancel", "Cancel"};
 
 constexpr int kFormWidth = 362;
 constexpr int kSelectTypeHeight = 101;
@@ -125,10 +120,10 @@ void TqvQueryPropsPgForm::BuildIntoPanel() {
 }
 
 void TqvQueryPropsPgForm::LocalizeCaptions(TqvObject*) {
-    setWindowTitle(qvAstMessage(kPgQueryPropsCaption));
-    rbNone->setText(qvAstMessage(kPgQueryPropsSetQuentifierDefault));
-    OkButton()->setText(qvAstMessage(kPgButtonOk));
-    CancelButton()->setText(qvAstMessage(kPgButtonCancel));
+    setWindowTitle(qvAstMessage(kqvQBQueryPropsCaption));
+    rbNone->setText(qvAstMessage(kqvQBQueryPropsSetQuentifierDefault));
+    OkButton()->setText(qvAstMessage(kqvQBButtonOk));
+    CancelButton()->setText(qvAstMessage(kqvQBButtonCancel));
 }
 
 void TqvQueryPropsPgForm::cbLimitClick() {
@@ -155,13 +150,7 @@ void TqvQueryPropsPgForm::LoadProps() {
         usq && usq->RootQuery() ? usq->RootQuery()->SubQueryAST() : nullptr;
     e = statement ? statement->ExtenderAs<TPgSQLSubSelectStatementExtender>() : nullptr;
 
-    const TSQLSubQuerySelectMode* mode = _usq ? _usq->SelectMode() : nullptr;
-    if (dynamic_cast<const TSQLSubQuerySelectModeAll*>(mode))
-        rbAll->setChecked(true);
-    else if (dynamic_cast<const TSQLSubQuerySelectModeDistinct*>(mode))
-        rbDistinct->setChecked(true);
-    else
-        rbNone->setChecked(true);
+    qvLoadSelectMode(_usq, rbNone, rbDistinct, rbAll);
 
     TSQLLimit* limit = e ? e->Limit() : nullptr;
     cbLimit->setChecked(limit != nullptr);
@@ -234,15 +223,9 @@ void TqvQueryPropsPgForm::SaveProps() {
             e->SetOffset(nullptr);
         }
     }
-    if (_usq != nullptr) {
-        // A DISTINCT ON list belongs to the old mode's extender and goes with it.
-        if (rbDistinct->isChecked())
-            _usq->SetSelectMode(TSQLSubQuerySelectModeDistinct::Create(SQLContext()));
-        else if (rbAll->isChecked())
-            _usq->SetSelectMode(TSQLSubQuerySelectModeAll::Create(SQLContext()));
-        else
-            _usq->SetSelectMode(nullptr);
-    }
+    // A DISTINCT ON list belongs to the old mode's extender and goes with it.
+    if (_usq != nullptr)
+        qvSaveSelectMode(*_usq, rbDistinct, rbAll);
     if (usqe != nullptr) {
         if (checkIntoClause->isChecked()) {
             std::unique_ptr<TPgSQLSelectIntoClause> into =
