@@ -6,6 +6,7 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
+#include "dialects/dialects_startup.h"
 #include "dialects/postgresql/postgresql_syntax_provider.h"
 
 #include <benchmark/benchmark.h>
@@ -34,6 +35,8 @@ public:
 
 private:
     TqvPostgreSQLBench() {
+        qvDialectsStartup();
+        fProvider = std::make_unique<TqvPGSQLSyntaxProvider>();
         fContext->SetSyntaxProvider(fProvider.get());
         for (const char* path : kPostgreSQLCorpora) {
             for (const QString& statement : qvReadBenchCorpus(path).Statements) {
@@ -46,7 +49,7 @@ private:
         }
     }
 
-    std::unique_ptr<TqvPGSQLSyntaxProvider> fProvider = std::make_unique<TqvPGSQLSyntaxProvider>();
+    std::unique_ptr<TqvPGSQLSyntaxProvider> fProvider;
     std::unique_ptr<TqvBaseSQLContext> fContext = std::make_unique<TqvBaseSQLContext>();
     QStringList fStatements;
     qint64 fBytes = 0;

@@ -13,6 +13,7 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_providers_list.h"
 #include "dialects/postgresql/postgresql_syntax_provider.h"
 #include "platform/odbc/shop_database.h"
 
@@ -22,21 +23,20 @@ class PostgreSQLServerTest : public ServerCatalogTest {
 protected:
     PostgreSQLServerTest() { Use(&fSyntax); }
 
-    // A table with a key and nullable and non-nullable columns, a view over it, and an
-    // aggregate of one argument in the public schema.
-    void CreateObjects() {
+    // A table ATable with a key and nullable and non-nullable columns, and a view AView
+    // over it. Each test names its own: the tests may run at the same time.
+    void CreateTableAndView(const QString& ATable, const QString& AView) {
+        Execute({"drop view if exists " + AView, "drop table if exists " + ATable,
+                 "create table " + ATable +
+                     " (id integer primary key, label varchar(40) not null, note text, "
+                     "price numeric(10, 2))",
+                 "comment on column " + ATable + ".note is 'free text'",
+                 "create view " + AView + " as select id, label from " + ATable});
+    }
+    void Execute(const QStringList& AStatements) {
         std::unique_ptr<TqvADOConnection> connection = OpenShop(Server());
-        for (const char* sql : {
-                 "drop view if exists pg_dialect_view",
-                 "drop table if exists pg_dialect_items",
-                 "drop aggregate if exists public.my_agg(integer)",
-                 "create table pg_dialect_items (id integer primary key, label varchar(40) "
-                 "not null, note text, price numeric(10, 2))",
-                 "comment on column pg_dialect_items.note is 'free text'",
-                 "create view pg_dialect_view as select id, label from pg_dialect_items",
-                 "create aggregate public.my_agg(integer) (sfunc = int4pl, stype = integer)",
-             })
-            ExecuteSql(*connection, QString::fromLatin1(sql));
+        for (const QString& sql : AStatements)
+            ExecuteSql(*connection, sql);
     }
 
     TqvPGSQLSyntaxProvider fSyntax;
@@ -45,10 +45,13 @@ protected:
 TEST_P(PostgreSQLServerTest, ProbesTellPostgreSQLFromRedshift) {
     EXPECT_EQ(fSyntax.IsSupportConnectedServer(fProvider.get(), fConnection.get()), scsSupport);
     EXPECT_EQ(ProbeRedshiftServer(fProvider.get(), fConnection.get()), scsNotSupport);
+    EXPECT_EQ(
+        GlobalSyntaxProvidersList()->DetectSyntaxProviderClass(fProvider.get(), fConnection.get()),
+        &TqvPGSQLSyntaxProvider::staticMetaObject);
 }
 
 TEST_P(PostgreSQLServerTest, TablesAndViewsLoadWithTheirFields) {
-    CreateObjects();
+    CreateTableAndView(QStringLiteral("pg_dialect_items"), QStringLiteral("pg_dialect_view"));
     fContainer->LoadMetadataByFilter(nullptr, nullptr);
     TqvMetadataObject* items = Find("pg_dialect_items");
     ASSERT_NE(items, nullptr);
@@ -73,7 +76,9 @@ TEST_P(PostgreSQLServerTest, TablesAndViewsLoadWithTheirFields) {
 }
 
 TEST_P(PostgreSQLServerTest, AggregatesOfTheDefaultSchemaAreKnownByTheirName) {
-    CreateObjects();
+    Execute({QStringLiteral("drop aggregate if exists public.my_agg(integer)"),
+             QStringLiteral("create aggregate public.my_agg(integer) (sfunc = int4pl, "
+                            "stype = integer)")});
     fContainer->LoadMetadataByFilter(nullptr, nullptr);
     const TqvMetadataQualifiedNamesList* aggregates = fContainer->CustomAggregateFunctions();
     EXPECT_GE(aggregates->FindByName(QStringLiteral("my_agg")), 0);
@@ -85,9 +90,10 @@ TEST_P(PostgreSQLServerTest, AggregatesOfTheDefaultSchemaAreKnownByTheirName) {
 }
 
 TEST_P(PostgreSQLServerTest, AQuoteInANameNeitherBreaksNorInjects) {
-    CreateObjects();
+    CreateTableAndView(QStringLiteral("pg_dialect_quoted"),
+                       QStringLiteral("pg_dialect_quoted_view"));
     fContainer->LoadMetadataByFilter(nullptr, nullptr);
-    TqvMetadataObject* items = Find("pg_dialect_items");
+    TqvMetadataObject* items = Find("pg_dialect_quoted");
     ASSERT_NE(items, nullptr);
     items->SetNameStr(QStringLiteral("\"x' or '1'='1\""));
     items->LoadFields();
