@@ -167,6 +167,22 @@ TEST_F(VestrelTest, ListsTheRegisteredServersInTheirOrder) {
     EXPECT_EQ(fWindow->ConnectionStringText()->toPlainText(), qvDefaultConnectionString());
 }
 
+// PostgreSQL, once its dialect is registered, is listed after the generic dialect; choosing
+// it hides the connection-type row and writes its own connection string.
+TEST_F(VestrelTest, ChoosingPostgreSQLHidesTheConnectionTypeRow) {
+    const QStringList servers = fWindow->ServerNames();
+    ASSERT_TRUE(servers.contains(QStringLiteral("PostgreSQL")));
+    EXPECT_LT(servers.indexOf(QString::fromLatin1(kGenericServer)),
+              servers.indexOf(QStringLiteral("PostgreSQL")));
+    ChooseServer(QStringLiteral("PostgreSQL"));
+    EXPECT_FALSE(fWindow->ConnectionTypeList()->isVisible());
+    EXPECT_FALSE(fWindow->ConnectionTypeLabel()->isVisible());
+    EXPECT_EQ(
+        fWindow->ConnectionStringText()->toPlainText(),
+        qvServerConnectionString(QStringLiteral("PostgreSQL"), false, ctAzureActiveDirectory));
+    Screenshot(QStringLiteral("postgresql_chosen"));
+}
+
 // Connect and load fills the schema in the background while the window serves its events;
 // SQL typed into the box and left becomes boxes and a link bound to the loaded tables, and
 // the box then shows the builder's SQL.

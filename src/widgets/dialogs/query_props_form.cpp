@@ -11,11 +11,6 @@
 
 namespace {
 
-constexpr TqvAstMessage kqvQBQueryPropsCaption{"qvQBQueryPropsCaption", "Query Properties"};
-constexpr TqvAstMessage kqvQBQueryPropsSetQuentifierDefault{"qvQBQueryPropsSetQuentifierDefault",
-                                                            "Default"};
-constexpr TqvAstMessage kqvQBButtonOk{"qvQBButtonOk", "Ok"};
-constexpr TqvAstMessage kqvQBButtonCancel{"qvQBButtonCancel", "Cancel"};
 constexpr int kQueryPropsWidth = 352;
 constexpr int kSelectTypeBorder = 4;
 
@@ -62,23 +57,33 @@ void TqvQueryPropsForm::LocalizeCaptions(TqvObject*) {
 void TqvQueryPropsForm::LoadProps() {
     usq = dynamic_cast<TqvUnionSubQuery*>(obj);
     q = usq ? usq->UnionSubQueryAST() : nullptr;
-    const TSQLSubQuerySelectMode* mode = q ? q->SelectMode() : nullptr;
-    if (dynamic_cast<const TSQLSubQuerySelectModeAll*>(mode))
-        rbAll->setChecked(true);
-    else if (dynamic_cast<const TSQLSubQuerySelectModeDistinct*>(mode))
-        rbDistinct->setChecked(true);
-    else
-        rbNone->setChecked(true);
+    qvLoadSelectMode(q, rbNone, rbDistinct, rbAll);
     adjustSize();
 }
 
 void TqvQueryPropsForm::SaveProps() {
-    if (q == nullptr)
-        return;
-    if (rbDistinct->isChecked())
-        q->SetSelectMode(TSQLSubQuerySelectModeDistinct::Create(SQLContext()));
-    else if (rbAll->isChecked())
-        q->SetSelectMode(TSQLSubQuerySelectModeAll::Create(SQLContext()));
+    if (q != nullptr)
+        qvSaveSelectMode(*q, rbDistinct, rbAll);
+}
+
+void qvLoadSelectMode(const TSQLSubQuerySelectExpression* ABlock, QRadioButton* ANone,
+                      QRadioButton* ADistinct, QRadioButton* AAll) {
+    const TSQLSubQuerySelectMode* mode = ABlock ? ABlock->SelectMode() : nullptr;
+    if (dynamic_cast<const TSQLSubQuerySelectModeAll*>(mode))
+        AAll->setChecked(true);
+    else if (dynamic_cast<const TSQLSubQuerySelectModeDistinct*>(mode))
+        ADistinct->setChecked(true);
     else
-        q->SetSelectMode(nullptr);
+        ANone->setChecked(true);
+}
+
+void qvSaveSelectMode(TSQLSubQuerySelectExpression& ABlock, const QRadioButton* ADistinct,
+                      const QRadioButton* AAll) {
+    TqvBaseSQLContext* context = ABlock.SQLContext();
+    if (ADistinct->isChecked())
+        ABlock.SetSelectMode(TSQLSubQuerySelectModeDistinct::Create(context));
+    else if (AAll->isChecked())
+        ABlock.SetSelectMode(TSQLSubQuerySelectModeAll::Create(context));
+    else
+        ABlock.SetSelectMode(nullptr);
 }

@@ -1,10 +1,27 @@
 #pragma once
 
+#include "core/sql/ast/ast_messages.h"
 #include "widgets/dialogs/properties_form.h"
 
 class QRadioButton;
 class TSQLSubQuerySelectExpression;
 class TqvUnionSubQuery;
+
+// The texts every query properties dialog reads through the pack's localizer.
+inline constexpr TqvAstMessage kqvQBQueryPropsCaption{"qvQBQueryPropsCaption", "Query Properties"};
+inline constexpr TqvAstMessage kqvQBQueryPropsSetQuentifierDefault{
+    "qvQBQueryPropsSetQuentifierDefault", "Default"};
+inline constexpr TqvAstMessage kqvQBButtonOk{"qvQBButtonOk", "Ok"};
+inline constexpr TqvAstMessage kqvQBButtonCancel{"qvQBButtonCancel", "Cancel"};
+
+// Checks the button of the query block's select mode: none, DISTINCT or ALL (no block:
+// none).
+void qvLoadSelectMode(const TSQLSubQuerySelectExpression* ABlock, QRadioButton* ANone,
+                      QRadioButton* ADistinct, QRadioButton* AAll);
+// Puts a new mode of the checked button in place of the block's old one, which is freed
+// with its extender.
+void qvSaveSelectMode(TSQLSubQuerySelectExpression& ABlock, const QRadioButton* ADistinct,
+                      const QRadioButton* AAll);
 
 // Edits the SELECT quantifier of one union part: none, DISTINCT or ALL.
 class TqvQueryPropsForm : public TqvQBPropertiesForm {

@@ -38,6 +38,30 @@ private:
     std::vector<const QMetaObject*> fClasses;
 };
 
+// Takes every dialect but the universal one out of the registry for the life of the guard,
+// so that the registry's own rules are tested on the test's providers alone: a dialect of
+// the server under test would answer first. Restores them in their order.
+class TUniversalOnly {
+public:
+    TUniversalOnly() {
+        TqvSyntaxProvidersList* registry = GlobalSyntaxProvidersList();
+        for (int i = 0; i < registry->Count(); ++i)
+            if (registry->GetItems(i) != &TqvUniversalSyntaxProvider::staticMetaObject)
+                fTaken.push_back(registry->GetItems(i));
+        for (auto it = fTaken.rbegin(); it != fTaken.rend(); ++it)
+            registry->UnregisterSyntaxProvider(*it);
+    }
+    ~TUniversalOnly() {
+        for (const QMetaObject* c : fTaken)
+            GlobalSyntaxProvidersList()->RegisterSyntaxProvider(c);
+    }
+    TUniversalOnly(const TUniversalOnly&) = delete;
+    TUniversalOnly& operator=(const TUniversalOnly&) = delete;
+
+private:
+    std::vector<const QMetaObject*> fTaken;
+};
+
 class DetectionTest : public ServerCatalogTest {
 protected:
     void NoSQL() {
@@ -145,6 +169,7 @@ TEST_P(DetectionTest, UniversalCatalogRequestsThatSkipTheDescriptor) {
 // ---- the registry ----
 
 TEST_P(DetectionTest, RegistryPrefersTheFirstYesThenTheFirstMaybe) {
+    const TUniversalOnly universalOnly;
     TRegistered registered{&TAnsweringProviderA::staticMetaObject,
                            &TAnsweringProviderB::staticMetaObject,
                            &TAnsweringProviderC::staticMetaObject};
@@ -175,6 +200,7 @@ TEST_P(DetectionTest, RegistryPrefersTheFirstYesThenTheFirstMaybe) {
 // ---- the automatic provider ----
 
 TEST_P(DetectionTest, AutomaticForwardsToTheSharedProviderUntilItDetects) {
+    const TUniversalOnly universalOnly;
     TqvAutoSyntaxProvider syntax;
     Use(&syntax);
     EXPECT_FALSE(syntax.SyntaxProviderDetected());
@@ -202,6 +228,7 @@ TEST_P(DetectionTest, AutomaticForwardsToTheSharedProviderUntilItDetects) {
 }
 
 TEST_P(DetectionTest, AutomaticPicksTheRegisteredProviderThatAnswers) {
+    const TUniversalOnly universalOnly;
     TRegistered registered{&TSQLiteOnlyProvider::staticMetaObject};
     TqvAutoSyntaxProvider syntax;
     Use(&syntax);
@@ -230,6 +257,7 @@ TEST_P(DetectionTest, AutomaticWithoutSQLFallsBackWithoutAsking) {
 }
 
 TEST_P(DetectionTest, CopyingAutomaticProvidersLeavesTheSharedProviderAlone) {
+    const TUniversalOnly universalOnly;
     TqvUniversalSyntaxProvider* shared = GlobalUniversalSyntaxProvider();
     TqvAutoSyntaxProvider source;
     Use(&source);

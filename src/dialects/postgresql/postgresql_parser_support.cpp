@@ -1,0 +1,197 @@
+// The helpers of the PostgreSQL grammar's actions and its tests beyond the next token.
+
+#include "dialects/postgresql/postgresql_parser.h"
+
+#include "core/metadata/metadata_container.h"
+#include "core/metadata/metadata_names_list.h"
+#include "core/sql/ast/expressions/expression_item.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "platform/runtime/exceptions.h"
+#include "platform/runtime/format.h"
+
+namespace {
+
+// The extender of class T that the provider bound to ANode.
+template <class T>
+T& ExtenderOf(TastNode& ANode) {
+    T* extender = ANode.ExtenderAs<T>();
+    if (extender == nullptr)
+        throw EqvException(QStringLiteral("The PostgreSQL parser needs the PostgreSQL syntax "
+                                          "provider: no %1 is bound to %2")
+                               .arg(T::StaticClassInfo()->Name(), ANode.ClassInfo()->Name()));
+    return *extender;
+}
+
+} // namespace
+
+bool PGSQLParser::IsCustomAggregate(const TSQLQualifiedName& AName) const {
+    const TqvMetadataContainer* container = fSQLContext->MetadataContainer();
+    return container != nullptr && container->CustomAggregateFunctions() != nullptr &&
+           container->CustomAggregateFunctions()->FindByName(&AName) >= 0;
+}
+
+bool PGSQLParser::ExcludeComparisonOperators(TqvWayPointsList& AWays) {
+    return ExcludeWaysByTexts(AWays, fComparisonOperators);
+}
+
+bool PGSQLParser::IsNotAtComparisonOperator(const TqvWayPoint* AWay) {
+    return fComparisonOperators.isEmpty() || !IsExcludedByTexts(AWay, fComparisonOperators);
+}
+
+bool PGSQLParser::IsIntoDenied() const {
+    const TqvBaseSyntaxProvider* provider = fSQLContext->SyntaxProvider();
+    return provider != nullptr && provider->DenyIntoClause();
+}
+
+TPgSQLSubSelectStatementExtender& PGSQLParser::LimitsOf(TSQLSubSelectStatement& AStatement) {
+    return ExtenderOf<TPgSQLSubSelectStatementExtender>(AStatement);
+}
+
+TPgSQLSubQuerySelectExpressionExtender& PGSQLParser::IntoOf(TSQLSubQuerySelectExpression& ASelect) {
+    return ExtenderOf<TPgSQLSubQuerySelectExpressionExtender>(ASelect);
+}
+
+TPostgreSQLSelectModeDistinctExtender&
+PGSQLParser::DistinctOf(TSQLSubQuerySelectModeDistinct& AMode) {
+    return ExtenderOf<TPostgreSQLSelectModeDistinctExtender>(AMode);
+}
+
+std::unique_ptr<TastToken> PGSQLParser::EmptyName() {
+    return TastTokenIdentifier::Create(fSQLContext, QString());
+}
+
+void PGSQLParser::SpaceIfNotEmpty(TastNodeWithList& AList) {
+    if (AList.Count() > 0)
+        AList.AddSpace(kqvBreakInList);
+}
+
+void PGSQLParser::AddPrecision(TSQLExpressionConstant& AConstant, const QString& ANumber) {
+    AConstant.AddSymbol(QStringLiteral("("));
+    AConstant.AddNumber(ANumber);
+    AConstant.AddSymbol(QStringLiteral(")"));
+}
+
+TSQLSelectItem* PGSQLParser::AllTableColumnsIfRow(std::unique_ptr<TSQLSelectItemExpression> AItem) {
+    auto* row = qvAstCast<TSQLExpressionTableRow>(AItem->Expression());
+    if (row == nullptr)
+        return AItem.release();
+    std::unique_ptr<TSQLSelectItemAllTableColumns> columns =
+        TSQLSelectItemAllTableColumns::Create(fSQLContext);
+    columns->SetDatabaseObject(row->ExtractObjectName());
+    return columns.release();
+}
+
+std::unique_ptr<TSQLExpressionItem>
+PGSQLParser::OperatorLeft(std::unique_ptr<TSQLExpressionItem> ALeft,
+                          std::unique_ptr<TSQLOperator> AOperator) {
+    return TSQLExpressionOperatorBinary::Create(fSQLContext, std::move(ALeft),
+                                                std::move(AOperator));
+}
+
+std::unique_ptr<TSQLExpressionItem>
+PGSQLParser::Postfix(std::unique_ptr<TSQLExpressionItem> AOperand,
+                     std::unique_ptr<TSQLOperator> AOperator) {
+    std::unique_ptr<TSQLExpressionOperatorPostfix> postfix =
+        TSQLExpressionOperatorPostfix::Create(fSQLContext);
+    postfix->SetLExpression(std::move(AOperand));
+    postfix->SetOperatorObj(std::move(AOperator));
+    return postfix;
+}
+
+std::unique_ptr<TSQLExpressionItem>
+PGSQLParser::PrefixOperator(std::unique_ptr<TSQLOperator> AOperator,
+                            std::unique_ptr<TSQLExpressionItem> AOperand) {
+    std::unique_ptr<TSQLExpressionOperatorPrefix> prefix =
+        TSQLExpressionOperatorPrefix::Create(fSQLContext);
+    prefix->SetOperatorObj(std::move(AOperator));
+    prefix->SetLExpression(std::move(AOperand));
+    return prefix;
+}
+
+std::unique_ptr<TSQLExpressionItem>
+PGSQLParser::AtTimeZone(std::unique_ptr<TSQLExpressionItem> ALeft,
+                        std::unique_ptr<TSQLExpressionItem> AZone) {
+    std::unique_ptr<TastNodeWithList> items = TastNodeWithList::Create(fSQLContext);
+    items->Add(std::move(ALeft));
+    items->Space(kqvBreakInList)
+        .Keyword(QStringLiteral("At"))
+        .Space(kqvBreakInList)
+        .Keyword(QStringLiteral("Time"))
+        .Space(kqvBreakInList)
+        .Keyword(QStringLiteral("Zone"))
+        .Space(kqvBreakInList);
+    items->Add(std::move(AZone));
+    return NodesList(std::move(items));
+}
+
+std::unique_ptr<TSQLExpressionItem>
+PGSQLParser::FieldSelection(std::unique_ptr<TSQLExpressionItem> ALeft,
+                            std::unique_ptr<TastTokenIdentifier> AField) {
+    std::unique_ptr<TSQLExpressionFieldSelection> selection =
+        TSQLExpressionFieldSelection::Create(fSQLContext);
+    selection->SetLExpression(std::move(ALeft));
+    selection->SetFieldName(std::move(AField));
+    return selection;
+}
+
+std::unique_ptr<TSQLExpressionItem>
+PGSQLParser::NodesList(std::unique_ptr<TastNodeWithList> AItems) {
+    std::unique_ptr<TSQLExpressionNodesList> list = TSQLExpressionNodesList::Create(fSQLContext);
+    list->SetItems(std::move(AItems));
+    return list;
+}
+
+std::unique_ptr<TSQLExpressionItem> PGSQLParser::PositionalParam(const QString& ANumber) {
+    bool ok = false;
+    const qint32 number = ANumber.toInt(&ok);
+    if (!ok)
+        throw EqvConvertError(
+            qvFormat(QStringLiteral("'%s' is not a valid integer value"), {ANumber}));
+    std::unique_ptr<TPGSQLPositionalParam> param = TPGSQLPositionalParam::Create(fSQLContext);
+    param->ParamNum = number;
+    return param;
+}
+
+std::unique_ptr<TSQLExpressionItem>
+PGSQLParser::TableRow(std::unique_ptr<TSQLExpressionItem> AColumn) {
+    auto* column = qvAstCast<TSQLExpressionColumn>(AColumn.get());
+    std::unique_ptr<TSQLDatabaseObject> object = TSQLDatabaseObject::Create(fSQLContext);
+    object->Assign(column->Column());
+    std::unique_ptr<TSQLExpressionTableRow> row = TSQLExpressionTableRow::Create(fSQLContext);
+    row->SetObjectName(std::move(object));
+    return row;
+}
+
+TastNodeWithList& PGSQLParser::WrapInNodesList(std::unique_ptr<TSQLExpressionItem>& AResult) {
+    std::unique_ptr<TastNodeWithList> items = TastNodeWithList::Create(fSQLContext);
+    TastNodeWithList& list = *items;
+    items->Add(std::move(AResult));
+    items->AddSpace(kqvBreakInList);
+    AResult = NodesList(std::move(items));
+    return list;
+}
+
+std::unique_ptr<TSQLExpressionItem> PGSQLParser::Call(std::unique_ptr<TSQLQualifiedName> AName,
+                                                      bool ADistinct,
+                                                      std::unique_ptr<TSQLExpressionsList> AParams,
+                                                      std::unique_ptr<TSQLOrderByClause> AOrderBy) {
+    const bool aggregate = fSQLContext->IsNameOfPrefixedAggregate(AName.get()) ||
+                           fSQLContext->IsNameOfAggregate(AName.get()) ||
+                           fSQLContext->IsNameOfMultiparamAggregate(AName.get()) ||
+                           IsCustomAggregate(*AName);
+    if (!aggregate) {
+        std::unique_ptr<TSQLExpressionFunction> function =
+            TSQLExpressionFunction::Create(fSQLContext);
+        function->SetName(std::move(AName));
+        function->SetParams(std::move(AParams));
+        return function;
+    }
+    fSQLContext->AggregateNormalize(AName.get());
+    std::unique_ptr<TSQLExpressionAggregate> call = TSQLExpressionAggregate::Create(fSQLContext);
+    call->SetName(std::move(AName));
+    call->SetPrefix(ADistinct ? ppDistinct : ppAll);
+    call->SetParams(std::move(AParams));
+    call->SetOrderBy(std::move(AOrderBy));
+    return call;
+}

@@ -1,0 +1,229 @@
+#include "dialects/postgresql/postgresql_scanner.h"
+
+#include "core/sql/engine/keyword_table.h"
+
+#include <QStringView>
+
+namespace {
+
+// A kind that no row gives a token: ReadSpecial sets the real kind.
+constexpr int kRunKind = pgOperator;
+
+inline constexpr TqvShape kShapeRows[] = {
+    qvQuotedShape("\"", "\"", pgQuotedIdentifier),
+    qvQuotedShape("'", "'", pgString),
+    qvQuotedShape("e'", "'", pgEscapeString),
+    qvQuotedShape("u&'", "'", pgUnicodeString),
+    qvSymbolShape("u&", pgUnicodeString, sfPartial),
+    qvSpecialShape("b'", pgBitString),
+    qvSpecialShape("0x", pgHexString),
+    qvSpecialShape("$", pgString),
+    qvSpecialShape("`", pgString),
+    qvSpecialShape("@", pgAtVariable),
+    qvLineCommentShape("--", pgLineComment),
+    qvBlockCommentShape("/*", "*/", pgBlockComment, sfNested),
+    qvParameterShape("?", pgQuestionParameter, "\""),
+    qvParameterShape(":", pgColonParameter, "\"", sfLookUp),
+    qvSymbolShape("?=", pgQuestionEqual),
+    qvSymbolShape("::", pgDoubleColon),
+    qvSymbolShape(";", pgSemicolon),
+    qvSymbolShape(",", pgComma),
+    qvSymbolShape("(", pgLParen),
+    qvSymbolShape(")", pgRParen),
+    qvSymbolShape("[", pgLBracket),
+    qvSymbolShape("]", pgRBracket),
+    qvSymbolShape("{", pgLBrace),
+    qvSymbolShape("}", pgRBrace),
+    qvSymbolShape(".", pgDot),
+    qvSymbolShape(".*", pgDotStar),
+    qvSpecialShape("!", kRunKind),
+    qvSpecialShape("#", kRunKind),
+    qvSpecialShape("%", kRunKind),
+    qvSpecialShape("&", kRunKind),
+    qvSpecialShape("*", kRunKind),
+    qvSpecialShape("+", kRunKind),
+    qvSpecialShape("-", kRunKind),
+    qvSpecialShape("/", kRunKind),
+    qvSpecialShape("<", kRunKind),
+    qvSpecialShape("=", kRunKind),
+    qvSpecialShape(">", kRunKind),
+    qvSpecialShape("^", kRunKind),
+    qvSpecialShape("~", kRunKind),
+    qvSpecialShape("|", kRunKind),
+};
+
+// Word characters; "#" and "@" only go on with the names of parameters and variables.
+inline constexpr TqvCharRange kWordChars[] = {{0, 0},     {'$', '$'}, {'0', '9'},
+                                              {'A', 'Z'}, {'_', '_'}, {'a', 'z'},
+                                              {127, 144}, {146, 159}, {161, 0xFFFF}};
+inline constexpr TqvCharRange kNameChars[] = {{0, 0},     {'#', '$'}, {'0', '9'},
+                                              {'@', 'Z'}, {'_', '_'}, {'a', 'z'},
+                                              {127, 144}, {146, 159}, {161, 0xFFFF}};
+
+const TqvScannerShapes& PostgreSQLShapes() {
+    static const TqvScannerShapes shapes({.identifierKind = pgIdentifier,
+                                          .integerKind = pgInteger,
+                                          .realKind = pgFloat,
+                                          .noSymbolKind = pgNoSymbol,
+                                          .shapes = kShapeRows,
+                                          .identifierChars = kWordChars,
+                                          .parameterChars = kNameChars,
+                                          .noSymbolStarts = u"\\"});
+    return shapes;
+}
+
+const TqvKeywordTable& Keywords() {
+    static const TqvKeywordTable table = [] {
+        TqvKeywordTable keywords;
+        for (int i = 0; i < int(kqvPostgreSQLKeywords.size()); ++i) {
+            const std::string_view word = kqvPostgreSQLKeywords[std::size_t(i)];
+            keywords.Add(QString::fromLatin1(word.data(), qsizetype(word.size())),
+                         qvPostgreSQLKeywordKindAt(i));
+        }
+        return keywords;
+    }();
+    return table;
+}
+
+bool IsOperatorChar(int c) {
+    switch (c) {
+    case '!':
+    case '#':
+    case '%':
+    case '&':
+    case '*':
+    case '+':
+    case '-':
+    case '/':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '@':
+    case '^':
+    case '|':
+    case '~':
+    case 0x91:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsHexDigit(int c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+} // namespace
+
+PGSQLScanner::PGSQLScanner()
+    : TqvShapedScanner(PostgreSQLShapes()) {}
+
+void PGSQLScanner::LookupKeyword(TqvToken& AToken) {
+    Keywords().Apply(AToken);
+}
+
+std::uint64_t PGSQLScanner::KeywordsKey() const {
+    static const std::uint64_t key = NewKeywordsKey();
+    return key;
+}
+
+bool PGSQLScanner::ReadSpecial(TqvToken& AToken, const TqvShape& AShape) {
+    switch (AShape.opening[0]) {
+    case '$':
+        return ReadDollarQuoted(AToken);
+    case '`':
+        ReadBackticks(AToken);
+        return true;
+    case 'b':
+        ReadBitString(AToken);
+        return true;
+    case '0':
+        ReadHexString(AToken);
+        return true;
+    case '@':
+        ReadAtSign(AToken);
+        return true;
+    default:
+        ReadOperatorRun(AToken, pos);
+        return true;
+    }
+}
+
+bool PGSQLScanner::ReadDollarQuoted(TqvToken& AToken) {
+    const char16_t* text = TextData();
+    const int length = TextLength();
+    const int opening = pos;
+    const int tagStart = opening + 1;
+    // "$" before a digit stands alone, so that $1 reads as a positional parameter.
+    if (tagStart < length && text[tagStart] >= '0' && text[tagStart] <= '9') {
+        Take();
+        AToken.kind = pgKeyword("$");
+        return true;
+    }
+    int tagEnd = tagStart;
+    while (tagEnd < length && text[tagEnd] != '$')
+        ++tagEnd;
+    if (tagEnd == length)
+        return false;
+    const QStringView delimiter(text + opening, tagEnd + 1 - opening);
+    const QStringView rest(text + tagEnd + 1, length - tagEnd - 1);
+    const qsizetype found = rest.indexOf(delimiter);
+    if (found < 0)
+        return false;
+    SkipTo(tagEnd + 1 + int(found) + int(delimiter.size()));
+    AToken.kind = pgString;
+    return true;
+}
+
+void PGSQLScanner::ReadBackticks(TqvToken& AToken) {
+    Take();
+    AToken.kind = pgString;
+    AToken.partial = !(TakeIf('`') && TakeIf('`'));
+}
+
+void PGSQLScanner::ReadBitString(TqvToken& AToken) {
+    Take();
+    Take();
+    TakeWhile([](char16_t c) { return c == '0' || c == '1'; });
+    AToken.kind = pgBitString;
+    AToken.partial = !TakeIf('\'');
+}
+
+void PGSQLScanner::ReadHexString(TqvToken& AToken) {
+    Take();
+    Take();
+    AToken.kind = pgHexString;
+    if (!TakeIf('\'')) {
+        AToken.partial = true;
+        return;
+    }
+    while (IsHexDigit(ch))
+        Take();
+    AToken.partial = !TakeIf('\'');
+}
+
+void PGSQLScanner::ReadAtSign(TqvToken& AToken) {
+    const int first = pos;
+    Take();
+    if (IsOperatorChar(ch)) {
+        ReadOperatorRun(AToken, first);
+        return;
+    }
+    AToken.kind = pgAtVariable;
+    if (ch >= 0 && Shapes().IsIdentifierChar(char16_t(valCh.unicode()))) {
+        TakeWhile([this](char16_t c) { return Shapes().IsParameterChar(c); });
+    } else if (ch == '"') {
+        Take();
+        AToken.partial = !TakeQuotedBody(u'"', true);
+    } else {
+        AToken.kind = pgOperator;
+    }
+}
+
+void PGSQLScanner::ReadOperatorRun(TqvToken& AToken, int AFirst) {
+    while (IsOperatorChar(ch))
+        Take();
+    const int kind = Keywords().Find(QStringView(TextData() + AFirst, pos - AFirst));
+    AToken.kind = kind >= 0 ? kind : pgOperator;
+}

@@ -1,0 +1,188 @@
+// The PostgreSQL provider's server detection and catalog work: the PostgreSQL catalog
+// routines first, the base's loading where a routine declines.
+
+#include "dialects/postgresql/postgresql_syntax_provider.h"
+
+#include "core/metadata/catalog/catalog_helpers.h"
+#include "core/metadata/catalog/catalog_postgresql.h"
+#include "core/metadata/metadata_container.h"
+#include "core/metadata/metadata_fetchers_fields.h"
+#include "core/metadata/metadata_names_list.h"
+#include "core/metadata/metadata_object.h"
+#include "core/metadata/metadata_provider.h"
+#include "core/sql/ast/qualified_name.h"
+#include "core/sql/builder/fast_builder.h"
+#include "core/sql/context/sql_context.h"
+#include "platform/data/dataset.h"
+
+namespace {
+
+const QString kAggregatesQuery = QStringLiteral(
+    "select distinct cast(a.aggfnoid as varchar) from pg_aggregate a inner join pg_proc p on "
+    "a.aggfnoid=p.oid where p.pronargs=1");
+
+const QString kFieldsQueryHead = QStringLiteral(
+    "SELECT cl.relname, na.nspname, att.attname, format_type(ty.oid,NULL) AS typname, "
+    "isc.character_maximum_length as size, isc.numeric_precision as precision, "
+    "isc.numeric_scale as scale, att.attnotnull, pg_catalog.pg_get_expr(def.adbin, "
+    "def.adrelid) AS defval, EXISTS(SELECT 1 FROM pg_constraint WHERE conrelid=att.attrelid "
+    "AND contype='f' AND att.attnum=ANY(conkey)) As isfk, EXISTS(SELECT 1 FROM pg_constraint "
+    "WHERE conrelid=att.attrelid AND contype='p' AND att.attnum=ANY(conkey)) As ispk, "
+    "description FROM pg_attribute att JOIN pg_type ty ON ty.oid=atttypid JOIN pg_namespace "
+    "tn ON tn.oid=ty.typnamespace JOIN pg_class cl ON cl.oid=attrelid JOIN pg_namespace na ON "
+    "na.oid=cl.relnamespace LEFT OUTER JOIN information_schema.columns isc ON "
+    "att.attname=isc.column_name AND cl.relname=isc.table_name AND "
+    "na.nspname=isc.table_schema LEFT OUTER JOIN pg_type et ON et.oid=ty.typelem LEFT OUTER "
+    "JOIN pg_attrdef def ON adrelid=attrelid AND adnum=attnum LEFT OUTER JOIN pg_description "
+    "des ON des.objoid=attrelid AND des.objsubid=attnum WHERE cl.relname=");
+
+// The text of a name part as the server spells it, without quotes; empty for none.
+QString ServerText(TqvBaseSQLContext* AContext, TastNode* APart) {
+    if (APart == nullptr)
+        return QString();
+    return APart->SimpleSQL(AContext->SQLBuilderExpressionForServerWithoutQuotes());
+}
+
+bool CanRunSQL(TqvBaseSQLContext* AContext) {
+    return AContext != nullptr && AContext->MetadataProvider() != nullptr &&
+           AContext->MetadataProvider()->CanExecSQL();
+}
+
+// A two-part name in one of the default schemas loses its schema.
+void DropDefaultSchema(TqvBaseSQLContext* AContext, TqvMetadataContainer* AContainer,
+                       TSQLQualifiedName& AName) {
+    if (AName.Count() != 2)
+        return;
+    const auto* schema = qvAstCast<TastTokenIdentifier>(AName.PartAt(1));
+    const TSQLIdentifiersCollection* defaults = AContainer->DefaultSchemaNames();
+    if (schema == nullptr || defaults == nullptr)
+        return;
+    for (int i = 0; i < defaults->Count(); ++i) {
+        if (AContext->CompareIdentifiers(schema, defaults->GetItems(i)) == 0) {
+            AName.Delete(1);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+TqvSyntaxSupportConectedServer
+TqvPGSQLSyntaxProvider::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
+                                                 QObject* AConnection) {
+    if (!AMetadataProvider->CanExecSQL())
+        return TqvBaseSyntaxProvider::IsSupportConnectedServer(AMetadataProvider, AConnection);
+    return ProbePostgreSQLServer(AMetadataProvider, AConnection);
+}
+
+void TqvPGSQLSyntaxProvider::GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                              TSQLQualifiedNamesList* ADatabasesList,
+                                              const TSQLQualifiedName* AServer) {
+    if (qvIsQualifiedNameEmpty(AServer) &&
+        ListPostgreSQLDatabases(ASQLContext, AConnection, ADatabasesList))
+        return;
+    TqvBaseSyntaxProvider::GetDatabasesList(ASQLContext, AConnection, ADatabasesList, AServer);
+}
+
+void TqvPGSQLSyntaxProvider::GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                            TSQLIdentifiersCollection* ASchemasList,
+                                            const TSQLQualifiedName* AFromDatabase) {
+    if (!ListPostgreSQLSchemas(ASQLContext, AConnection, ASchemasList, AFromDatabase))
+        TqvBaseSyntaxProvider::GetSchemasList(ASQLContext, AConnection, ASchemasList,
+                                              AFromDatabase);
+}
+
+void TqvPGSQLSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
+                                                 QObject* AConnection,
+                                                 TqvMetadataContainer* AMetadataContainer,
+                                                 TqvMetadataFilter* AMetadataFilter,
+                                                 const TSQLQualifiedName* ADatabase) {
+    if (!LoadPostgreSQLObjects(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
+                               ADatabase))
+        TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
+                                                   AMetadataFilter, ADatabase);
+}
+
+void TqvPGSQLSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContext,
+                                                   QObject* AConnection,
+                                                   TqvMetadataContainer* AMetadataContainer,
+                                                   TqvMetadataFilter* AMetadataFilter,
+                                                   const TSQLQualifiedName* ADatabase) {
+    if (!LoadPostgreSQLRelations(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
+                                 ADatabase))
+        TqvBaseSyntaxProvider::LoadMetadataRelations(ASQLContext, AConnection, AMetadataContainer,
+                                                     AMetadataFilter, ADatabase);
+}
+
+std::unique_ptr<TSQLQualifiedName>
+TqvPGSQLSyntaxProvider::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
+                                               QObject* AConnection) {
+    if (std::unique_ptr<TSQLQualifiedName> name =
+            GetPostgreSQLDefaultDatabase(ASQLContext, AConnection))
+        return name;
+    return TqvBaseSyntaxProvider::GetDefaultDatabaseName(ASQLContext, AConnection);
+}
+
+void TqvPGSQLSyntaxProvider::GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext,
+                                                   QObject* AConnection,
+                                                   TSQLIdentifiersCollection* ADefaultSchemaNames) {
+    if (!GetPostgreSQLDefaultSchemas(ASQLContext, AConnection, ADefaultSchemaNames))
+        TqvBaseSyntaxProvider::GetDefaultSchemaNames(ASQLContext, AConnection, ADefaultSchemaNames);
+}
+
+void TqvPGSQLSyntaxProvider::LoadMetadataCustomAggregateNames(
+    TqvBaseSQLContext* ASQLContext, QObject* AConnection, TqvMetadataContainer* AMetadataContainer,
+    const TSQLQualifiedName* /*ADatabase*/) {
+    if (DetectServerVersion() && ASQLContext != nullptr)
+        DoDetectServerVersion(ASQLContext->MetadataProvider(), AConnection);
+    if (!CanRunSQL(ASQLContext) ||
+        ProbeRedshiftServer(ASQLContext->MetadataProvider(), AConnection) == scsSupport)
+        return;
+    try {
+        std::unique_ptr<TqvDataset> dataset = ASQLContext->MetadataProvider()->ExecSQLDatasetUR(
+            AConnection, kAggregatesQuery, nullptr);
+        TqvMetadataQualifiedNamesList* aggregates = AMetadataContainer->CustomAggregateFunctions();
+        for (; dataset != nullptr && !dataset->Eof(); dataset->Next()) {
+            const QString text = dataset->FieldByName(QStringLiteral("aggfnoid"))->AsString();
+            std::unique_ptr<TSQLQualifiedName> name =
+                ASQLContext->ParseQualifiedNameQuoteIfNeed(text);
+            if (!name)
+                continue;
+            DropDefaultSchema(ASQLContext, AMetadataContainer, *name);
+            if (aggregates->FindByName(name.get()) < 0 &&
+                !ASQLContext->IsNameOfAggregate(name.get()) &&
+                !ASQLContext->IsNameOfPrefixedAggregate(name.get()) &&
+                !ASQLContext->IsNameOfStarAggregate(name.get()) &&
+                !ASQLContext->IsNameOfMultiparamAggregate(name.get()))
+                aggregates->Add(name.get());
+        }
+    } catch (const std::exception&) {
+        // The names added so far stay; a server without the catalog has no more.
+    }
+}
+
+QString TqvPGSQLSyntaxProvider::FieldsQuery(const QString& ASchema, const QString& AName) {
+    return kFieldsQueryHead + qvSQLStringLiteral(AName) + QStringLiteral(" AND na.nspname=") +
+           qvSQLStringLiteral(ASchema) +
+           QStringLiteral(" AND attnum > 0 AND attisdropped IS FALSE ORDER BY attnum");
+}
+
+void TqvPGSQLSyntaxProvider::LoadFieldsForObjectFromServer(TqvBaseSQLContext* ASQLContext,
+                                                           QObject* AConnection,
+                                                           TqvMetadataObject* AMetadataObject) {
+    TqvMetadataFieldsFetcherFromQuery fetcher(ASQLContext, AConnection);
+    fetcher.SetQuery(FieldsQuery(ServerText(ASQLContext, AMetadataObject->Schema()),
+                                 ServerText(ASQLContext, AMetadataObject->Name())));
+    fetcher.SetNameFieldName(QStringLiteral("attname"));
+    fetcher.SetServerTypeFieldName(QStringLiteral("typname"));
+    fetcher.SetSizeFieldName(QStringLiteral("size"));
+    fetcher.SetPrecisionFieldName(QStringLiteral("precision"));
+    fetcher.SetScaleFieldName(QStringLiteral("scale"));
+    fetcher.SetDefaultValueFieldName(QStringLiteral("defval"));
+    fetcher.SetNullableFieldName(QStringLiteral("attnotnull"));
+    fetcher.SetNonNullableValue(true);
+    fetcher.SetPrimaryFieldName(QStringLiteral("ispk"));
+    fetcher.SetPrimaryValue(true);
+    fetcher.SetLongDescriptionFieldName(QStringLiteral("description"));
+    fetcher.LoadFields(AMetadataObject->Fields());
+}

@@ -1,0 +1,201 @@
+// The PostgreSQL grammar's trees for the constructs of the dialect, and what they
+// write back.
+
+#include "postgresql_test_fixture.h"
+
+#include "core/sql/ast/expressions/casts.h"
+#include "core/sql/ast/expressions/functions.h"
+#include "core/sql/ast/expressions/operators.h"
+#include "core/sql/ast/expressions/predicates.h"
+#include "core/sql/ast/statements/clauses.h"
+#include "core/sql/ast/statements/select_items.h"
+#include "core/sql/ast/statements/select_statement.h"
+
+namespace {
+
+class PostgreSQLParseTest : public PostgreSQLTest {
+protected:
+    // The first query block of the statement.
+    static TSQLSubQuerySelectExpression* Block(TSQLSelectStatement* AStatement) {
+        return AStatement->FirstUnionSubQuery();
+    }
+    // The expression of the first select item of "select <text>".
+    TSQLExpressionItem* FirstItem(const QString& AText) {
+        fStatement = Parse(QStringLiteral("select ") + AText);
+        if (!fStatement)
+            return nullptr;
+        auto* item =
+            PgAs<TSQLSelectItemExpression>(Block(fStatement.get())->SelectItems()->GetItems(0));
+        return item ? item->Expression() : nullptr;
+    }
+
+    std::unique_ptr<TSQLSelectStatement> fStatement;
+};
+
+TEST_F(PostgreSQLParseTest, OrderByKeepsNullOrderingAndLimitComesBeforeOffset) {
+    std::unique_ptr<TSQLSelectStatement> statement =
+        Parse("select a from t order by a desc nulls last limit 10 offset 5");
+    ASSERT_NE(statement, nullptr);
+    TSQLOrderByItem* item = statement->OrderBy()->GetItems(0);
+    EXPECT_EQ(item->Sort, obDesc);
+    EXPECT_EQ(item->NullOrdering, obnNullsLast);
+    auto* limits = statement->ExtenderAs<TPgSQLSelectStatementExtender>();
+    ASSERT_NE(limits, nullptr);
+    ASSERT_NE(limits->Limit(), nullptr);
+    ASSERT_NE(limits->Offset(), nullptr);
+    EXPECT_EQ(Sql(limits->Limit()->Limit()), "10");
+    EXPECT_EQ(Sql(statement.get()), "Select a From t Order By a Desc Nulls Last Limit 10 Offset 5");
+    EXPECT_TRUE(Fails("select a from t offset 5 limit 10"));
+}
+
+TEST_F(PostgreSQLParseTest, DistinctOnKeepsItsExpressions) {
+    std::unique_ptr<TSQLSelectStatement> statement =
+        Parse("select distinct on (a, b) a, b, c from t");
+    ASSERT_NE(statement, nullptr);
+    auto* mode = PgAs<TSQLSubQuerySelectModeDistinct>(Block(statement.get())->SelectMode());
+    ASSERT_NE(mode, nullptr);
+    auto* distinct = mode->ExtenderAs<TPostgreSQLSelectModeDistinctExtender>();
+    ASSERT_NE(distinct->DistinctOn(), nullptr);
+    EXPECT_EQ(distinct->DistinctOn()->Count(), 2);
+    EXPECT_EQ(Sql(statement.get()), "Select Distinct On (a, b) a, b, c From t");
+    statement = Parse("select all a from t");
+    EXPECT_NE(PgAs<TSQLSubQuerySelectModeAll>(Block(statement.get())->SelectMode()), nullptr);
+}
+
+TEST_F(PostgreSQLParseTest, IntoTemporaryTableIsKeptUnlessDenied) {
+    std::unique_ptr<TSQLSelectStatement> statement = Parse("select * into temp table x from t");
+    ASSERT_NE(statement, nullptr);
+    auto* into =
+        Block(statement.get())->ExtenderAs<TPgSQLSubQuerySelectExpressionExtender>()->IntoClause();
+    ASSERT_NE(into, nullptr);
+    EXPECT_TRUE(into->Temporary);
+    EXPECT_EQ(Sql(statement.get()), "Select * Into Temporary Table x From t");
+    EXPECT_TRUE(Provider()->IsQueryWithIntoClause(statement.get()));
+    EXPECT_EQ(Printed("select * into x from t"), "Select * Into Table x From t");
+
+    Provider()->SetDenyIntoClause(true);
+    EXPECT_TRUE(Fails("select * into temp table x from t"));
+    EXPECT_FALSE(Fails("select * from t"));
+}
+
+TEST_F(PostgreSQLParseTest, OperatorsNestLeftAndCastsNestOutwards) {
+    auto* minus = PgAs<TSQLExpressionOperatorBinary>(FirstItem("1 - 2 - 3"));
+    ASSERT_NE(minus, nullptr);
+    auto* left = PgAs<TSQLExpressionOperatorBinary>(minus->LExpression());
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(Sql(left), "1 - 2");
+    EXPECT_EQ(Sql(minus->RExpression()), "3");
+
+    auto* toText = PgAs<TSQLExpressionCastOperator>(FirstItem("x::int::text"));
+    ASSERT_NE(toText, nullptr);
+    EXPECT_EQ(Sql(toText->CastToType()), "Text");
+    auto* toInt = PgAs<TSQLExpressionCastOperator>(toText->LExpression());
+    ASSERT_NE(toInt, nullptr);
+    EXPECT_EQ(Sql(toInt->CastToType()), "Int");
+
+    auto* power = PgAs<TSQLExpressionOperatorBinary>(FirstItem("2 ^ 3 ^ 2"));
+    ASSERT_NE(power, nullptr);
+    EXPECT_NE(PgAs<TSQLExpressionOperatorBinary>(power->LExpression()), nullptr);
+}
+
+TEST_F(PostgreSQLParseTest, AggregatesKeepDistinctAndOrderByFunctionsDropThem) {
+    auto* count = PgAs<TSQLExpressionAggregate>(FirstItem("count(distinct x order by y)"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->Prefix(), ppDistinct);
+    ASSERT_NE(count->Params(), nullptr);
+    EXPECT_EQ(count->Params()->Count(), 1);
+    ASSERT_NE(count->OrderBy(), nullptr);
+    EXPECT_EQ(Sql(count->Name()), "Count");
+
+    auto* function = PgAs<TSQLExpressionFunction>(FirstItem("f(distinct x order by y)"));
+    ASSERT_NE(function, nullptr);
+    EXPECT_EQ(Sql(function), "f(x)");
+    auto* star = PgAs<TSQLExpressionAggregate>(FirstItem("count(*)"));
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->Params(), nullptr);
+    EXPECT_NE(PgAs<TSQLExpressionFunction>(FirstItem("row(1, 2)")), nullptr);
+}
+
+TEST_F(PostgreSQLParseTest, DialectTermsReadIntoTheirNodes) {
+    auto* slice = PgAs<TPGSQLExpressionArraySelection>(FirstItem("arr[1 : 2]"));
+    ASSERT_NE(slice, nullptr);
+    EXPECT_NE(slice->EndIndex(), nullptr);
+    EXPECT_TRUE(Fails("select arr[1:2]")) << "the colon joins the upper bound";
+    auto* item = PgAs<TPGSQLExpressionArraySelection>(FirstItem("arr[1]"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->EndIndex(), nullptr);
+
+    auto* param = PgAs<TPGSQLPositionalParam>(FirstItem("$1"));
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(param->ParamNum, 1);
+    EXPECT_EQ(Sql(param), "$1");
+
+    auto* op = PgAs<TSQLExpressionOperatorBinary>(FirstItem("a operator(pg_catalog.||) b"));
+    ASSERT_NE(op, nullptr);
+    auto* pgOperator = PgAs<TPGSQLOperator>(op->OperatorObj());
+    ASSERT_NE(pgOperator, nullptr);
+    EXPECT_EQ(Sql(pgOperator->SchemaName()), "pg_catalog");
+    EXPECT_EQ(pgOperator->OperatorName(), "||");
+    EXPECT_TRUE(Fails("select a operator(+) b"));
+    EXPECT_NE(PgAs<TSQLExpressionOperatorPostfix>(FirstItem("5 !")), nullptr);
+}
+
+TEST_F(PostgreSQLParseTest, PredicatesBuildTheirNodes) {
+    const struct {
+        const char* Condition;
+        const char* Printed;
+    } cases[] = {
+        {"a not between 1 and 5", "a Not Between 1 And 5"},
+        {"a similar to 'x' escape '!'", "a Similar To 'x' Escape '!'"},
+        {"a ilike 'x'", "a ILike 'x'"},
+        {"a not in (1, 2)", "a Not In (1, 2)"},
+        {"a is not null is true", "a Is Not Null Is True"},
+        {"a isnull", "a IsNull"},
+        {"a notnull", "a NotNull"},
+        {"a = any (select b from u)", "a = Any(Select b From u)"},
+        {"(a, b) overlaps (c, d)", "(a,b) Overlaps (c,d)"},
+        {"a <> b or c != d and e", "a <> b Or c != d And e"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Condition);
+        EXPECT_EQ(Printed(QStringLiteral("select 1 from t where ") + test.Condition),
+                  QStringLiteral("Select 1 From t Where ") + test.Printed);
+    }
+    EXPECT_TRUE(Fails("select 1 from t where a = b = c"));
+    EXPECT_TRUE(Fails("select a from t limit all"));
+    EXPECT_TRUE(Fails("select a from t for update"));
+}
+
+TEST_F(PostgreSQLParseTest, WindowListsReadBackWithOrWithoutCommas) {
+    const QString text = QStringLiteral(
+        "select a from t window w1 as (partition by a), w2 as (order by b rows between "
+        "unbounded preceding and current row exclude ties)");
+    const QString printed = Printed(text);
+    EXPECT_EQ(printed, "Select a From t Window w1 As (Partition By a), w2 As (Order By b Rows "
+                       "Between Unbounded Preceding And Current Row Exclude Ties)");
+    EXPECT_EQ(Printed(printed), printed);
+    EXPECT_FALSE(Fails("select a from t window w1 as () w2 as ()"));
+    EXPECT_EQ(Printed("select a from t window w as (range unbounded preceding)"),
+              "Select a From t Window w As (Range Unbounded Preceding)");
+}
+
+TEST_F(PostgreSQLParseTest, ComparisonOperatorsOfTheHostStartNoUserOperator) {
+    QStringList errors;
+    Provider()->SetComparisonOperators({QStringLiteral("~~")});
+    std::unique_ptr<TSQLExpressionItem> condition =
+        Context()->ParseLogicalExpression(QStringLiteral("~~ 'x'"), false, false, &errors);
+    ASSERT_NE(condition, nullptr) << errors.join('\n').toStdString();
+    auto* binary = PgAs<TSQLExpressionOperatorBinary>(condition.get());
+    ASSERT_NE(binary, nullptr);
+    EXPECT_EQ(binary->LExpression(), nullptr);
+    EXPECT_EQ(binary->OperatorObj()->OperatorName(), "~~");
+}
+
+TEST_F(PostgreSQLParseTest, SemicolonsAndCommentsLeaveNoTrace) {
+    EXPECT_EQ(Printed("select 1 ;;"), "Select 1");
+    EXPECT_EQ(Printed("select a from t -- c\r\n/* d */\n"), "Select a From t");
+    EXPECT_TRUE(Fails(""));
+    EXPECT_TRUE(Fails("/* only */"));
+}
+
+} // namespace
