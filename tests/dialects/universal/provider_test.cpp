@@ -201,6 +201,8 @@ TEST(UniversalProviderTest, StartUpRegistersItFirstAndShutdownTakesItBack) {
     qvDialectsStartup();
     TqvSyntaxProvidersList* registry = GlobalSyntaxProvidersList();
     ASSERT_GE(registry->Count(), 1);
+    // One registration per provider of the linked dialects.
+    const int registered = registry->Count();
     EXPECT_EQ(registry->GetItems(0), &TqvUniversalSyntaxProvider::staticMetaObject);
     qvDialectsStartup();
     qvDialectsShutdown();
@@ -210,7 +212,7 @@ TEST(UniversalProviderTest, StartUpRegistersItFirstAndShutdownTakesItBack) {
     EXPECT_EQ(registry->FindClassByClassName(QStringLiteral("TqvUniversalSyntaxProvider")),
               nullptr);
     qvDialectsStartup();
-    EXPECT_EQ(registry->Count(), 1);
+    EXPECT_EQ(registry->Count(), registered);
     qvDialectsShutdown();
     qvCoreShutdown();
 }
