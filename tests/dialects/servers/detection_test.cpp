@@ -38,6 +38,28 @@ private:
     std::vector<const QMetaObject*> fClasses;
 };
 
+// Hides the registered dialects other than the universal one for the guard's life, so
+// that the registry's and the automatic provider's rules are tested on the stand-ins
+// whatever dialects are linked (a real dialect answers for its own server first).
+class TUniversalOnly {
+public:
+    TUniversalOnly() {
+        TqvSyntaxProvidersList* registry = GlobalSyntaxProvidersList();
+        for (int i = 0; i < registry->Count(); ++i)
+            if (registry->GetItems(i) != &TqvUniversalSyntaxProvider::staticMetaObject)
+                fHidden.push_back(registry->GetItems(i));
+        for (const QMetaObject* c : fHidden)
+            registry->UnregisterSyntaxProvider(c);
+    }
+    ~TUniversalOnly() {
+        for (const QMetaObject* c : fHidden)
+            GlobalSyntaxProvidersList()->RegisterSyntaxProvider(c);
+    }
+
+private:
+    std::vector<const QMetaObject*> fHidden;
+};
+
 class DetectionTest : public ServerCatalogTest {
 protected:
     void NoSQL() {
@@ -49,6 +71,7 @@ protected:
                                                                       fConnection.get());
     }
     TNoSQLProvider fNoSQL;
+    TUniversalOnly fUniversalOnly;
 };
 
 // ---- the universal provider's descriptors ----
