@@ -13,17 +13,7 @@
 
 #include <QLocale>
 
-#include <initializer_list>
-
 namespace {
-
-// Replaces the list's content by one-part, case-insensitive names.
-void FillNames(TSQLQualifiedNamesList* ANames, std::initializer_list<const char*> ATexts) {
-    QV_ASSERT(ANames != nullptr);
-    ANames->Clear();
-    for (const char* text : ATexts)
-        ANames->AddIdentifier(QString::fromLatin1(text), false);
-}
 
 // The statement's SQLite extender; null for a statement made on another provider.
 TSQLtSubSelectStatementExtender* LimitExtender(const TSQLSubSelectStatement* AStatement) {
@@ -83,16 +73,11 @@ QList<int> TqvSQLiteSyntaxProvider::GetStringTokenIds() const {
     return {skString};
 }
 
-void TqvSQLiteSyntaxProvider::GetStarAggregateNames(TSQLQualifiedNamesList* Names) const {
-    FillNames(Names, {"Count"});
-}
-
-void TqvSQLiteSyntaxProvider::Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const {
-    FillNames(Names, {});
-}
-
 void TqvSQLiteSyntaxProvider::GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const {
-    FillNames(Names, {"Avg", "Count", "Group_Concat", "Max", "Min", "Sum", "Total"});
+    // The base's Avg, Count, Max, Min and Sum, and SQLite's own two.
+    TqvBaseSyntaxProvider::GetPrefixed1ParamAggregateNames(Names);
+    Names->AddIdentifier(QStringLiteral("Group_Concat"), false);
+    Names->AddIdentifier(QStringLiteral("Total"), false);
 }
 
 void TqvSQLiteSyntaxProvider::GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const {

@@ -24,8 +24,7 @@ public:
     const TqvScannerClass& GetScannerClass() const override;
     const TqvParserClass& GetParserClass() const override;
     QList<int> GetStringTokenIds() const override;
-    void GetStarAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
+    // The star and one-argument aggregates are the base's (Count; none).
     void GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
     void GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const override;
     void GetComparisonOperators(QStringList* sl) const override;

@@ -1,6 +1,5 @@
 #include "widgets/dialects/sqlite/sqlite_query_props_form.h"
 
-#include "core/sql/ast/ast_messages.h"
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
@@ -9,6 +8,7 @@
 #include "model/sub_query.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
+#include "widgets/dialogs/query_props_messages.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,11 +18,6 @@
 
 namespace {
 
-constexpr TqvAstMessage kqvQBQueryPropsCaption{"qvQBQueryPropsCaption", "Query Properties"};
-constexpr TqvAstMessage kqvQBQueryPropsSetQuentifierDefault{"qvQBQueryPropsSetQuentifierDefault",
-                                                            "Default"};
-constexpr TqvAstMessage kqvQBButtonOk{"qvQBButtonOk", "Ok"};
-constexpr TqvAstMessage kqvQBButtonCancel{"qvQBButtonCancel", "Cancel"};
 constexpr int kClientWidth = 362;
 constexpr int kPanelBorder = 4;
 
