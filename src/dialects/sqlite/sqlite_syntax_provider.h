@@ -30,6 +30,11 @@ public:
     void GetComparisonOperators(QStringList* sl) const override;
     void GetUnionOperatorsList(QStringList* sl) const override;
     QString ServerName() const override { return QStringLiteral("SQLite"); }
+    // Names are quoted in brackets, which SQLite always reads as a name: a lone name in
+    // double quotes in an expression reads as a string constant, so a column written so
+    // would come back as a constant.
+    QString GetQuoteBegin() const override { return QStringLiteral("["); }
+    QString GetQuoteEnd() const override { return QStringLiteral("]"); }
     bool IsFixedSizeType(const QString& /*ATypeName*/) const override { return true; }
 
     // ---- capabilities that differ from the base ----

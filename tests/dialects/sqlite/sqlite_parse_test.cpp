@@ -142,6 +142,20 @@ TEST_F(SQLiteParseTest, ReadsNamesQuotedFourWays) {
     EXPECT_EQ(Sql(column(5)), "t.OId");
 }
 
+TEST_F(SQLiteParseTest, QuotesNamesInBracketsSoThatAColumnStaysAColumn) {
+    const QString written = RoundTrip(QStringLiteral("SELECT [b c], \"d e\", t.`f]g` FROM t"));
+    EXPECT_EQ(written, "Select [b c], \"d e\", t.[f]]g] From t");
+    auto again = Parse(written);
+    auto* select = qvAstCast<TSQLSubQuerySelectExpression>(again->GetItems(0));
+    const auto item = [&](int AIndex) {
+        return qvAstCast<TSQLSelectItemExpression>(select->SelectItems()->GetItems(AIndex))
+            ->Expression();
+    };
+    EXPECT_NE(As<TSQLExpressionColumn>(item(0)), nullptr);
+    EXPECT_NE(As<TSQLExpressionConstant>(item(1)), nullptr);
+    EXPECT_EQ(As<TSQLExpressionColumn>(item(2))->Column()->PartAt(0)->Token(), "f]g");
+}
+
 TEST_F(SQLiteParseTest, WritesWindowDefinitionsInTheBuildersKeywordCase) {
     EXPECT_EQ(RoundTrip(QStringLiteral(
                   "SELECT sum(a) over (partition by b, c order by d rows between unbounded "
