@@ -305,4 +305,39 @@ TEST_F(VestrelTest, EditingTheConnectionStringClosesTheConnection) {
     EXPECT_TRUE(fDialogs.Shown.empty());
 }
 
+// With SQLite chosen the window offers the sample database, loads it through the SQLite
+// dialect's catalog, and writes a query typed in SQLite syntax back in that syntax: the
+// LIMIT with its offset first and the COLLATE of an ORDER BY item.
+TEST_F(VestrelTest, LoadsTheSampleWithTheSQLiteDialectAndKeepsSQLiteSyntax) {
+    ChooseServer(QStringLiteral("SQLite"));
+    EXPECT_EQ(fWindow->ConnectionStringText()->toPlainText(), SampleConnectionString());
+    ClickLoad();
+    WaitForLoad();
+    ASSERT_TRUE(fDialogs.Shown.empty()) << Messages().join('\n').toStdString();
+    TqvQueryBuilder* builder = fWindow->QueryBuilder();
+    EXPECT_EQ(builder->GetSyntaxProvider()->ServerName(), QStringLiteral("SQLite"));
+    for (const char* name : {"customers", "orders", "order_items", "products", "order_totals"})
+        EXPECT_NE(builder->MetadataContainer()->FindObjectByFullName(QString::fromLatin1(name)),
+                  nullptr)
+            << name;
+
+    EnterSql(QStringLiteral("SELECT o.order_id, c.company_name FROM orders o "
+                            "INNER JOIN customers c ON c.customer_id = o.customer_id "
+                            "ORDER BY c.company_name COLLATE nocase DESC LIMIT 5, 10"));
+    ASSERT_TRUE(fDialogs.Shown.empty()) << Messages().join('\n').toStdString();
+    ASSERT_EQ(Datasources().size(), 2);
+    for (TqvDatasource* datasource : Datasources())
+        EXPECT_NE(datasource->MetadataObject(), nullptr);
+    const QString shown = fWindow->SqlText()->toPlainText().simplified();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Collate nocase Desc"), Qt::CaseInsensitive))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("Limit 5, 10"), Qt::CaseInsensitive))
+        << shown.toStdString();
+    Screenshot(QStringLiteral("7_sqlite_dialect"));
+
+    // What the box shows, typed on one line, goes back into the builder unchanged.
+    EnterSql(shown);
+    EXPECT_EQ(fWindow->SqlText()->toPlainText().simplified(), shown);
+}
+
 } // namespace

@@ -1,9 +1,9 @@
 #include "widgets/dialogs/query_props_form.h"
 
-#include "core/sql/ast/ast_messages.h"
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "model/union_sub_query.h"
+#include "widgets/dialogs/query_props_messages.h"
 
 #include <QGroupBox>
 #include <QRadioButton>

@@ -73,6 +73,7 @@ protected:
                                                                       fConnection.get());
     }
     TNoSQLProvider fNoSQL;
+    TUniversalOnly fUniversalOnly;
 };
 
 // ---- the universal provider's descriptors ----

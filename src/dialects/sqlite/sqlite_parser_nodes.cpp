@@ -1,0 +1,83 @@
+// The helpers that the SQLite grammar's actions call.
+
+#include "dialects/sqlite/sqlite_parser.h"
+
+#include "core/sql/context/sql_context.h"
+
+void SQLiteParser::SetLimit(TSQLSubSelectStatement& AStatement, TSQLLimit* ALimit) {
+    std::unique_ptr<TSQLLimit> limit(ALimit);
+    AStatement.ExtenderAs<TSQLtSubSelectStatementExtender>()->SetLimit(std::move(limit));
+}
+
+TSQLLimit* SQLiteParser::LimitOf(std::unique_ptr<TSQLLimit> ALimit,
+                                 std::unique_ptr<TSQLExpressionItem> ACount,
+                                 std::unique_ptr<TSQLExpressionItem> AOffset) {
+    ALimit->SetLimit(std::move(ACount));
+    if (AOffset)
+        static_cast<TSQLOffsetLimit&>(*ALimit).SetOffset(std::move(AOffset));
+    return ALimit.release();
+}
+
+void SQLiteParser::SetCollate(TSQLOrderByItem& AItem, TastTokenIdentifier* ACollation) {
+    std::unique_ptr<TastTokenIdentifier> collation(ACollation);
+    std::unique_ptr<TSQLiteCollate> collate = TSQLiteCollate::Create(fSQLContext);
+    collate->SetCollation(std::move(collation));
+    AItem.ExtenderAs<TSQLOrderByItemExtender>()->SetCollate(std::move(collate));
+}
+
+namespace {
+
+// The NULL constant, whose keyword the grammar always writes "Null".
+bool IsNullConstant(const TSQLExpressionItem* AValue) {
+    const auto* constant = qvAstCast<TSQLExpressionConstant>(AValue);
+    if (constant == nullptr || constant->Count() != 1)
+        return false;
+    const auto* keyword = qvAstCast<TastTokenKeyword>(constant->GetItems(0));
+    return keyword != nullptr && keyword->Token() == QLatin1String("Null");
+}
+
+} // namespace
+
+TSQLExpressionItem* SQLiteParser::IsComparison(std::unique_ptr<TSQLExpressionItem> ALeft,
+                                               bool ANegated,
+                                               std::unique_ptr<TSQLExpressionItem> ARight) {
+    if (IsNullConstant(ARight.get())) {
+        std::unique_ptr<TSQLExpressionIsNull> isNull = TSQLExpressionIsNull::Create(fSQLContext);
+        isNull->SetLExpression(std::move(ALeft));
+        isNull->SetHaveNot(ANegated);
+        return isNull.release();
+    }
+    std::unique_ptr<TSQLExpressionIsValue> isValue = TSQLExpressionIsValue::Create(fSQLContext);
+    isValue->SetLExpression(std::move(ALeft));
+    isValue->SetHaveNot(ANegated);
+    isValue->SetValue(std::move(ARight));
+    return isValue.release();
+}
+
+std::unique_ptr<TastNodeWithList>
+SQLiteParser::WrapFirst(std::unique_ptr<TSQLExpressionItem> ANode) {
+    std::unique_ptr<TastNodeWithList> list = TastNodeWithList::Create(fSQLContext);
+    list->Add(std::move(ANode));
+    list->AddSpace(kqvBreakInList);
+    return list;
+}
+
+std::unique_ptr<TSQLExpressionItem>
+SQLiteParser::NodesList(std::unique_ptr<TastNodeWithList> AItems) {
+    return std::unique_ptr<TSQLExpressionItem>(OdbcEscape(std::move(AItems)));
+}
+
+TSQLExpressionItem* SQLiteParser::NormalizedCall(std::unique_ptr<TSQLQualifiedName> AName,
+                                                 bool ADistinct,
+                                                 std::unique_ptr<TSQLExpressionsList> AParams) {
+    TSQLExpressionItem* call = FunctionCall(std::move(AName), ADistinct, std::move(AParams));
+    if (auto* aggregate = qvAstCast<TSQLExpressionAggregate>(call))
+        fSQLContext->AggregateNormalize(aggregate->Name());
+    return call;
+}
+
+void SQLiteParser::SpaceIf(TastNodeWithList& AList, bool& AStarted) {
+    if (AStarted)
+        AList.AddSpace(kqvBreakInList);
+    AStarted = true;
+}
