@@ -2,6 +2,7 @@
 #include "core/sql/context/sql_context.h"
 #include "core/sql/core_startup.h"
 #include "core/sql/provider/syntax_providers_list.h"
+#include "dialects/dialect_registration.h"
 #include "dialects/dialects_startup.h"
 #include "dialects/universal/universal_parser.h"
 #include "dialects/universal/universal_scanner.h"
@@ -210,7 +211,8 @@ TEST(UniversalProviderTest, StartUpRegistersItFirstAndShutdownTakesItBack) {
     EXPECT_EQ(registry->FindClassByClassName(QStringLiteral("TqvUniversalSyntaxProvider")),
               nullptr);
     qvDialectsStartup();
-    EXPECT_EQ(registry->Count(), 1);
+    // each linked dialect's providers once, however many dialects are linked
+    EXPECT_EQ(registry->Count(), int(qvDialectProvidersInOrder(qvLinkedDialects()).size()));
     qvDialectsShutdown();
     qvCoreShutdown();
 }
