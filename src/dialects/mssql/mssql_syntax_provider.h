@@ -141,6 +141,16 @@ public:
     void GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                                TSQLIdentifiersCollection* ADefaultSchemaNames) override;
 
+    // ---- fields and aggregates (mssql_syntax_provider_fields.cpp) ----
+
+    // The fields of a table, view or synonym from the catalog of the server's version.
+    void LoadFieldsForObjectFromServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                       TqvMetadataObject* AMetadataObject) override;
+    // The user-defined aggregates of the database (the current one when none is given).
+    void LoadMetadataCustomAggregateNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                          TqvMetadataContainer* AMetadataContainer,
+                                          const TSQLQualifiedName* ADatabase) override;
+
 private:
     // The offset as a ROW_NUMBER() column of the query, filtered by an outer select that
     // does not show it.

@@ -4,6 +4,7 @@
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "model/union_sub_query.h"
+#include "widgets/dialogs/query_props_messages.h"
 
 #include <QGroupBox>
 #include <QRadioButton>
@@ -11,11 +12,6 @@
 
 namespace {
 
-constexpr TqvAstMessage kqvQBQueryPropsCaption{"qvQBQueryPropsCaption", "Query Properties"};
-constexpr TqvAstMessage kqvQBQueryPropsSetQuentifierDefault{"qvQBQueryPropsSetQuentifierDefault",
-                                                            "Default"};
-constexpr TqvAstMessage kqvQBButtonOk{"qvQBButtonOk", "Ok"};
-constexpr TqvAstMessage kqvQBButtonCancel{"qvQBButtonCancel", "Cancel"};
 constexpr int kQueryPropsWidth = 352;
 constexpr int kSelectTypeBorder = 4;
 

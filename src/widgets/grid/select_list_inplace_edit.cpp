@@ -1,6 +1,7 @@
 #include "widgets/grid/select_list_inplace_edit.h"
 
 #include "core/sql/ast/ast_messages.h"
+#include "model/select_item.h"
 #include "widgets/grid/select_list_grid.h"
 #include "widgets/query_builder_site.h"
 
