@@ -4,8 +4,10 @@
 // start with ";") are left out.
 
 #include "bench/bench_corpus.h"
+#include "core/sql/ast/expressions/expression_utils.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/context/sql_context.h"
+#include "dialects/dialects_startup.h"
 #include "dialects/mssql/mssql_syntax_provider.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +28,9 @@ public:
 
 private:
     TqvMSSQLBench() {
+        qvDialectsStartup();
+        fProvider = std::make_unique<TqvMSSQLSyntaxProvider>();
+        fContext = std::make_unique<TqvBaseSQLContext>();
         fContext->SetSyntaxProvider(fProvider.get());
         for (const QString& statement :
              qvReadBenchCorpus("tests/dialects/mssql/corpus.sql").Statements) {
@@ -37,8 +42,8 @@ private:
         }
     }
 
-    std::unique_ptr<TqvMSSQLSyntaxProvider> fProvider = std::make_unique<TqvMSSQLSyntaxProvider>();
-    std::unique_ptr<TqvBaseSQLContext> fContext = std::make_unique<TqvBaseSQLContext>();
+    std::unique_ptr<TqvMSSQLSyntaxProvider> fProvider;
+    std::unique_ptr<TqvBaseSQLContext> fContext;
     QStringList fCorpus;
     qint64 fBytes = 0;
 };
@@ -56,8 +61,8 @@ void BM_MSSQLParsePrintCorpus(benchmark::State& state) {
     TqvMSSQLBench& bench = TqvMSSQLBench::Get();
     for (auto _ : state)
         for (const QString& statement : bench.Corpus())
-            benchmark::DoNotOptimize(bench.Context()->ParseSelect(statement)->SimpleSQL(
-                bench.Context()->SQLBuilderExpression()));
+            benchmark::DoNotOptimize(qvNodeSQL(bench.Context()->ParseSelect(statement).get(),
+                                               bench.Context()->SQLBuilderExpression()));
     state.SetBytesProcessed(state.iterations() * bench.Bytes());
 }
 BENCHMARK(BM_MSSQLParsePrintCorpus);
