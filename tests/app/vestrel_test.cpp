@@ -150,7 +150,7 @@ protected:
 };
 
 // The caption, the servers of the registry in their order, and the connection-type row
-// only for SQL Server (which is not registered yet, so nothing is chosen at start).
+// only for SQL Server.
 TEST_F(VestrelTest, ListsTheRegisteredServersInTheirOrder) {
     EXPECT_TRUE(fWindow->windowTitle().endsWith(QStringLiteral(" x64 ")))
         << fWindow->windowTitle().toStdString();
@@ -181,6 +181,18 @@ TEST_F(VestrelTest, ChoosingPostgreSQLHidesTheConnectionTypeRow) {
         fWindow->ConnectionStringText()->toPlainText(),
         qvServerConnectionString(QStringLiteral("PostgreSQL"), false, ctAzureActiveDirectory));
     Screenshot(QStringLiteral("postgresql_chosen"));
+// SQL Server is registered: it is chosen at start with directory-integrated sign-in,
+// whose connection string the box shows.
+TEST_F(VestrelTest, PreselectsSQLServerWithDirectoryIntegratedSignIn) {
+    const int sqlServer = fWindow->ServerList()->findText(QStringLiteral("MS SQL Server"));
+    ASSERT_GE(sqlServer, 0);
+    EXPECT_EQ(fWindow->ServerList()->currentIndex(), sqlServer);
+    EXPECT_EQ(fWindow->ConnectionTypeList()->currentIndex(), ctAzureActiveDirectory);
+    EXPECT_TRUE(fWindow->ConnectionTypeList()->isVisible());
+    EXPECT_EQ(
+        fWindow->ConnectionStringText()->toPlainText(),
+        qvServerConnectionString(QStringLiteral("MS SQL Server"), true, ctAzureActiveDirectory));
+    Screenshot(QStringLiteral("1_sql_server_preselected"));
 }
 
 // Connect and load fills the schema in the background while the window serves its events;

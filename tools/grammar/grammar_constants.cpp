@@ -11,6 +11,9 @@
 
 namespace {
 
+// The classes of kinds the generated tables can number (TqvKindClass).
+constexpr int kMaxKindClasses = 65536;
+
 std::string CppStringLiteral(const std::string& text) {
     static const char* const kHex = "0123456789abcdef";
     std::string literal = "\"";
@@ -203,9 +206,9 @@ TqvGrammarConstants::ClassesOf(const std::vector<TqvKindIndexSet>& sets) const {
             classes.ClassOfKind[int(kind)] = known->second;
     }
     classes.Count = int(classOfSignature.size());
-    if (classes.Count > 256)
+    if (classes.Count > kMaxKindClasses)
         throw EqvGrammarError(TqvGrammarPos{fGrammar.MainFile},
-                              "the lookahead tables tell more than 256 classes of kinds apart");
+                              "the lookahead tables tell more than 65536 classes of kinds apart");
     return classes;
 }
 
@@ -224,7 +227,7 @@ void TqvGrammarConstants::WriteClassTable(TqvCodeWriter& source, const std::stri
     const std::string prefix = "k" + name;
     source.Line();
     source.Line("constexpr int " + prefix + "Kinds[] = " + Braced(Join(kinds, ", ")) + ";");
-    source.Line("constexpr std::uint8_t " + prefix +
+    source.Line("constexpr TqvKindClass " + prefix +
                 "KindClasses[] = " + Braced(Join(numbers, ", ")) + ";");
     source.Line("constexpr auto " + prefix + "ClassOfKind = qvKindClassTable<qvKindsBound(" +
                 prefix + "Kinds)>(" + prefix + "Kinds, " + prefix + "KindClasses);");
@@ -339,7 +342,7 @@ void TqvGrammarConstants::WriteAhead(TqvCodeWriter& source, const TqvAheadTable&
     for (int local : groupClasses)
         groupClassNumbers.push_back(std::to_string(local));
     const std::string& name = table.Name;
-    source.Line("constexpr std::uint8_t " + name +
+    source.Line("constexpr TqvKindClass " + name +
                 "Classes[] = " + Braced(Join(groupClassNumbers, ", ")) + ";");
     source.Line("constexpr std::uint64_t " + name + "Paths[] = " + Braced(HexWords(pathsHolding)) +
                 ";");

@@ -385,7 +385,7 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
               std::string::npos);
     // the kinds ahead in classes: here each kind is a class of its own
     EXPECT_NE(source.find("constexpr int kAheadKinds[] = {kId, kDot, kLP, kRP"), std::string::npos);
-    EXPECT_NE(source.find("constexpr std::uint8_t kAheadKindClasses[] = {1, 2, 3, 4"),
+    EXPECT_NE(source.find("constexpr TqvKindClass kAheadKindClasses[] = {1, 2, 3, 4"),
               std::string::npos);
 }
 
@@ -413,6 +413,31 @@ TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldsRunInTheGeneralFo
                                                             "        return NextDecision();\n"
                                                             "    return DecideByLookahead();\n"
                                                             "}\n");
+}
+
+// A dialect with hundreds of keywords that its groups tell apart needs more than 256
+// classes of kinds: the tables number them with TqvKindClass, which holds them all.
+TEST(GrammarEmitter, MoreThan256ClassesOfKindsFitTheTables) {
+    constexpr int kRules = 6;
+    constexpr int kWordsPerRule = 50;
+    std::string tokens;
+    std::string rules;
+    std::string top;
+    for (int r = 0; r < kRules; ++r) {
+        std::string bodies;
+        for (int k = 0; k < kWordsPerRule; ++k) {
+            const std::string name = "T" + std::to_string(r * kWordsPerRule + k);
+            tokens += name + " = k" + name + "; ";
+            bodies += (k == 0 ? "" : " | ") + name;
+        }
+        const std::string rule = "r" + std::to_string(r);
+        rules += rule + " = ( " + bodies + " ) ;\n";
+        top += (r == 0 ? "" : " | ") + rule;
+    }
+    const std::string source =
+        Compile("parser P;\ntokens { " + tokens + "}\ntop = ( " + top + " ) ;\n" + rules).Source;
+    EXPECT_NE(source.find("constexpr TqvKindClass kFirstKindClasses[] = {"), std::string::npos);
+    EXPECT_NE(source.find(", 300};"), std::string::npos);
 }
 
 TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {

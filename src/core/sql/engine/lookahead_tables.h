@@ -30,13 +30,18 @@ constexpr int qvChoiceOf(std::uint64_t paths) {
     return std::countr_zero(paths);
 }
 
+// The number of a class of kinds. A grammar with several hundred keywords, most of them
+// told apart somewhere, has more than 256 classes.
+using TqvKindClass = std::uint16_t;
+inline constexpr int kqvMaxKindClasses = 65536;
+
 // The classes of kinds that a generated grammar's tables ahead test by: kinds that the
 // same sets of those tables hold share one class, class 0 being the kinds none holds.
 // The table answers the class of each kind below its bound.
 template <std::size_t Bound, std::size_t N>
-constexpr std::array<std::uint8_t, Bound> qvKindClassTable(const int (&kinds)[N],
-                                                           const std::uint8_t (&classes)[N]) {
-    std::array<std::uint8_t, Bound> table{};
+constexpr std::array<TqvKindClass, Bound> qvKindClassTable(const int (&kinds)[N],
+                                                           const TqvKindClass (&classes)[N]) {
+    std::array<TqvKindClass, Bound> table{};
     for (std::size_t i = 0; i < N; ++i)
         table[std::size_t(kinds[i])] = classes[i];
     return table;
@@ -44,10 +49,10 @@ constexpr std::array<std::uint8_t, Bound> qvKindClassTable(const int (&kinds)[N]
 // A group's class of each kind below the bound: the group's class (groupClasses) of the
 // kind's class in the grammar (kindClasses), so that a kind is classed with one lookup.
 template <std::size_t Bound, std::size_t N>
-constexpr std::array<std::uint8_t, Bound>
-qvGroupClassTable(const std::array<std::uint8_t, Bound>& kindClasses,
-                  const std::uint8_t (&groupClasses)[N]) {
-    std::array<std::uint8_t, Bound> table{};
+constexpr std::array<TqvKindClass, Bound>
+qvGroupClassTable(const std::array<TqvKindClass, Bound>& kindClasses,
+                  const TqvKindClass (&groupClasses)[N]) {
+    std::array<TqvKindClass, Bound> table{};
     for (std::size_t kind = 0; kind < Bound; ++kind)
         table[kind] = groupClasses[kindClasses[kind]];
     return table;
@@ -76,9 +81,9 @@ struct TqvPathsAhead {
 
     // The group's class of each kind below KindBound (qvGroupClassTable), and of the
     // kinds above, which the grammar's class 0 holds.
-    const std::uint8_t* ClassOfKind;
+    const TqvKindClass* ClassOfKind;
     int KindBound;
-    std::uint8_t OutsideClass;
+    TqvKindClass OutsideClass;
     int GroupClassCount;
     const std::uint64_t* PathsHolding;
     const std::uint64_t* StringsHolding;

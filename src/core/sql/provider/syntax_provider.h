@@ -176,6 +176,9 @@ public:
     // The unquoted string of cast(<one string> as ATypeName), brackets looked through;
     // empty otherwise. Dialects call it from their own overrides.
     QString GetCastStringLiteral(TSQLExpressionItem* AExpression, const QString& ATypeName) const;
+    // The same for Convert(ATypeName, <one string> [, style]); the style is not looked at.
+    QString GetConvertStringLiteral(TSQLExpressionItem* AExpression,
+                                    const QString& ATypeName) const;
     // The unquoted string that is the first argument of a call of AFunctionName.
     QString GetFunctionStringLiteral(TSQLExpressionItem* AExpression,
                                      const QString& AFunctionName) const;

@@ -69,6 +69,15 @@ QString TqvBaseSyntaxProvider::GetCastStringLiteral(TSQLExpressionItem* AExpress
     return SingleStringConstant(cast->LExpression());
 }
 
+QString TqvBaseSyntaxProvider::GetConvertStringLiteral(TSQLExpressionItem* AExpression,
+                                                       const QString& ATypeName) const {
+    const auto* convert = dynamic_cast<TSQLExpressionConvert*>(StripBrackets(AExpression));
+    if (convert == nullptr || convert->LExpression() == nullptr ||
+        convert->CastToType() == nullptr || !TypeNames(convert->CastToType(), ATypeName))
+        return QString();
+    return SingleStringConstant(convert->LExpression());
+}
+
 QString TqvBaseSyntaxProvider::GetFunctionStringLiteral(TSQLExpressionItem* AExpression,
                                                         const QString& AFunctionName) const {
     const auto* call = dynamic_cast<TSQLExpressionFunction*>(StripBrackets(AExpression));

@@ -7,6 +7,7 @@
 #include "core/metadata/catalog/catalog_access_sqlite.h"
 #include "core/metadata/catalog/catalog_helpers.h"
 #include "core/metadata/catalog/catalog_information_schema.h"
+#include "core/metadata/catalog/catalog_mssql.h"
 #include "core/metadata/catalog/catalog_mysql.h"
 #include "core/metadata/catalog/catalog_postgresql.h"
 #include "core/sql/ast/node_list.h"
@@ -256,6 +257,113 @@ TEST_F(CatalogRoutinesTest, InformationSchemaPrefixesAnotherCatalog) {
     fContainer->Clear();
     EXPECT_FALSE(LoadInformationSchemaObjects(Context(), Connection(), fContainer.get(), nullptr,
                                               Name(QStringLiteral("shop")).get()));
+}
+
+// ---- SQL Server ----
+
+const QString kMSSQLVersion =
+    QStringLiteral("SELECT (@@microsoftversion / 0x1000000) & 0xff AS [VersionMajor]");
+
+TEST_F(CatalogRoutinesTest, MSSQLProbeAndVersionOnCannedRows) {
+    const QString probe = QStringLiteral("exec sp_server_info 1");
+    EXPECT_EQ(ProbeMSSQLServer(fProvider.get(), Connection()), scsNotSupport);
+    ServeRows(probe, {QStringLiteral("attribute_id"), QStringLiteral("attribute_value")},
+              {{1, QStringLiteral("microsoft sql server")}});
+    EXPECT_EQ(ProbeMSSQLServer(fProvider.get(), Connection()), scsSupport);
+    ServeRows(probe, {QStringLiteral("attribute_id"), QStringLiteral("attribute_value")},
+              {{1, QStringLiteral("Sybase")}});
+    EXPECT_EQ(ProbeMSSQLServer(fProvider.get(), Connection()), scsMaybeSupport);
+    ServeRows(probe, {QStringLiteral("other")}, {{1}});
+    EXPECT_EQ(ProbeMSSQLServer(fProvider.get(), Connection()), scsNotSupport);
+
+    EXPECT_EQ(GetMSSQLMajorVersion(fProvider.get(), Connection()), 14) << "the query fails";
+    EXPECT_EQ(GetMSSQLMajorVersion(nullptr, Connection()), 14);
+    for (const auto& [reported, answer] : {std::pair{16, 15}, {6, 7}, {9, 9}, {15, 15}}) {
+        ServeRows(kMSSQLVersion, {QStringLiteral("VersionMajor")}, {{reported}});
+        EXPECT_EQ(GetMSSQLMajorVersion(fProvider.get(), Connection()), answer) << reported;
+    }
+    Provider().CanExec = false;
+    EXPECT_EQ(GetMSSQLMajorVersion(fProvider.get(), Connection()), 14);
+    EXPECT_EQ(ProbeMSSQLServer(fProvider.get(), Connection()), scsDontKnow);
+}
+
+TEST_F(CatalogRoutinesTest, MSSQLDefaultSchemasNeverHoldDboTwice) {
+    const QString user = QStringLiteral("select cast(USER_NAME() as varchar(255)) as user_name");
+    auto schemas = TSQLIdentifiersCollection::Create(Context());
+    EXPECT_FALSE(GetMSSQLDefaultSchemas(Context(), Connection(), schemas.get()));
+    ServeRows(user, {QStringLiteral("user_name")}, {{QStringLiteral("joe")}});
+    EXPECT_TRUE(GetMSSQLDefaultSchemas(Context(), Connection(), schemas.get()));
+    ASSERT_EQ(schemas->Count(), 2);
+    EXPECT_EQ(schemas->GetItems(0)->Token(), QStringLiteral("joe"));
+    EXPECT_EQ(schemas->GetItems(1)->Token(), QStringLiteral("dbo"));
+    auto again = TSQLIdentifiersCollection::Create(Context());
+    ServeRows(user, {QStringLiteral("user_name")}, {{QStringLiteral("dbo")}});
+    EXPECT_TRUE(GetMSSQLDefaultSchemas(Context(), Connection(), again.get()));
+    EXPECT_EQ(again->Count(), 1);
+}
+
+// Objects of another database come from its catalog views; its name reaches the
+// permission test as a string literal with its quotes doubled.
+TEST_F(CatalogRoutinesTest, MSSQLObjectsOfAnotherDatabaseThroughItsCatalogViews) {
+    ServeRows(kMSSQLVersion, {QStringLiteral("VersionMajor")}, {{15}});
+    ServeRows(QStringLiteral("select 1 from INFORMATION_SCHEMA.TABLES where 1=0"),
+              {QStringLiteral("x")}, {});
+    ServeRows(QStringLiteral("select cast(DB_NAME() as varchar(255)) as CATALOG_NAME"),
+              {QStringLiteral("CATALOG_NAME")}, {{QStringLiteral("shop")}});
+    const QString P = QStringLiteral("\"Sa'les\".");
+    const QString query =
+        QStringLiteral("SELECT cast(sh.name as varchar(255)) AS TABLE_OWNER, cast(ao.name as "
+                       "varchar(255)) AS TABLE_NAME, RTRIM(ao.type) AS TABLE_TYPE, "
+                       "CAST(xp.value as NVARCHAR(4000)) as DESCRIPTION, ao.is_ms_shipped AS "
+                       "SYSTEM, cast(s.base_object_name as varchar(255)) AS "
+                       "REFERENCED_OBJECT_NAME FROM ") +
+        P + QStringLiteral("sys.all_objects AS ao LEFT OUTER JOIN ") + P +
+        QStringLiteral("sys.schemas as sh on ao.schema_id=sh.schema_id LEFT OUTER JOIN ") + P +
+        QStringLiteral("sys.extended_properties AS xp ON "
+                       "(ao.object_id=xp.major_id)and(xp.name='MS_Description')and(xp.minor_id=0) "
+                       "LEFT OUTER JOIN ") +
+        P +
+        QStringLiteral("sys.synonyms s on s.object_id=ao.object_id WHERE ao.type in "
+                       "('IF','S','SN','TF','U','V') AND  HAS_PERMS_BY_NAME('\"Sa''les\".'"
+                       "+QUOTENAME(sh.name)+N'.'+QUOTENAME(ao.name),  'object','select')=1");
+    const QStringList columns{
+        QStringLiteral("TABLE_OWNER"), QStringLiteral("TABLE_NAME"),
+        QStringLiteral("TABLE_TYPE"),  QStringLiteral("DESCRIPTION"),
+        QStringLiteral("SYSTEM"),      QStringLiteral("REFERENCED_OBJECT_NAME")};
+    ServeRows(query, columns,
+              {{QStringLiteral("dbo"), QStringLiteral("orders"), QStringLiteral("U"),
+                QStringLiteral("the orders"), false, qvNullVariant()},
+               {QStringLiteral("dbo"), QStringLiteral("open_orders"), QStringLiteral("V"),
+                qvNullVariant(), false, qvNullVariant()},
+               {QStringLiteral("dbo"), QStringLiteral("o"), QStringLiteral("SN"), qvNullVariant(),
+                false, QStringLiteral("dbo.orders")},
+               {QStringLiteral("dbo"), QStringLiteral("fn_orders"), QStringLiteral("TF"),
+                qvNullVariant(), false, qvNullVariant()}});
+    ASSERT_TRUE(LoadMSSQLObjects(Context(), Connection(), fContainer.get(), nullptr,
+                                 Name(QStringLiteral("Sa'les")).get()));
+    EXPECT_EQ(ObjectNames(),
+              (QStringList{QStringLiteral("dbo.orders"), QStringLiteral("dbo.open_orders"),
+                           QStringLiteral("dbo.o"), QStringLiteral("dbo.fn_orders")}));
+}
+
+// A database behind a linked server is read through sp_tables_ex, names as literals.
+TEST_F(CatalogRoutinesTest, MSSQLLinkedServerObjectsThroughSpTablesEx) {
+    ServeRows(QStringLiteral("select 1 from INFORMATION_SCHEMA.TABLES where 1=0"),
+              {QStringLiteral("x")}, {});
+    ServeRows(QStringLiteral("select cast(DB_NAME() as varchar(255)) as CATALOG_NAME"),
+              {QStringLiteral("CATALOG_NAME")}, {{QStringLiteral("shop")}});
+    ServeRows(QStringLiteral("exec dbo.sp_tables_ex @table_server='o''srv', @table_catalog='db'"),
+              {QStringLiteral("TABLE_CAT"), QStringLiteral("TABLE_SCHEM"),
+               QStringLiteral("TABLE_NAME"), QStringLiteral("TABLE_TYPE")},
+              {{QStringLiteral("db"), QStringLiteral("dbo"), QStringLiteral("t"),
+                QStringLiteral("TABLE")},
+               {QStringLiteral("db"), QStringLiteral("sys"), QStringLiteral("v"),
+                QStringLiteral("SYSTEM VIEW")}});
+    auto linked = qvCatalogName(Context(), QStringLiteral("db"), false);
+    linked->AddPrefix(QStringLiteral("o'srv"));
+    ASSERT_TRUE(LoadMSSQLObjects(Context(), Connection(), fContainer.get(), nullptr, linked.get()));
+    ASSERT_EQ(fContainer->Count(), 2);
+    EXPECT_TRUE(fContainer->GetItems(1)->System());
 }
 
 } // namespace

@@ -24,11 +24,11 @@ TEST(LookaheadTables, PathBitsNameTheOnePathLeft) {
 TEST(LookaheadTables, APathFitsWhenOneOfItsStringsFitsEveryToken) {
     // kinds 11 and 12 are names, 13 a call's name, 14 an opening bracket, 15 a closing one
     static constexpr int kinds[] = {11, 12, 13, 14, 15};
-    static constexpr std::uint8_t kindClasses[] = {1, 2, 3, 4, 5};
+    static constexpr TqvKindClass kindClasses[] = {1, 2, 3, 4, 5};
     static constexpr auto classOfKind = qvKindClassTable<qvKindsBound(kinds)>(kinds, kindClasses);
     static_assert(classOfKind.size() == 16 && classOfKind[10] == 0 && classOfKind[13] == 3);
     // the group tells the names apart from nothing else: one class for both
-    static constexpr std::uint8_t groupClasses[] = {0, 1, 1, 2, 3, 4};
+    static constexpr TqvKindClass groupClasses[] = {0, 1, 1, 2, 3, 4};
     // position 1: path 0 holds a name or an opening bracket there, path 1 anything
     static constexpr std::uint64_t paths[] = {0b00, 0b11, 0b10, 0b11, 0b10};
     // strings 0 and 1 are path 0's, string 2 path 1's; by position, then class
@@ -69,9 +69,9 @@ TEST(LookaheadTables, APathFitsWhenOneOfItsStringsFitsEveryToken) {
 // Strings of more than one word of bits: a fitting string in the second word counts.
 TEST(LookaheadTables, StringBitsSpanSeveralWords) {
     static constexpr int kinds[] = {1};
-    static constexpr std::uint8_t kindClasses[] = {1};
+    static constexpr TqvKindClass kindClasses[] = {1};
     static constexpr auto classOfKind = qvKindClassTable<2>(kinds, kindClasses);
-    static constexpr std::uint8_t groupClasses[] = {0, 1};
+    static constexpr TqvKindClass groupClasses[] = {0, 1};
     static constexpr std::uint64_t paths[] = {0, 0b11};
     // path 0 is strings 0 to 69, path 1 string 70; only string 70 holds class 1 first
     static constexpr std::uint64_t strings[] = {
