@@ -15,6 +15,8 @@
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/engine/sql_error.h"
 #include "dialects/oracle/oracle_extenders.h"
+#include "dialects/oracle/oracle_parser.h"
+#include "dialects/universal/universal_syntax_provider.h"
 #include "platform/runtime/exceptions.h"
 
 namespace oracle_tests {
@@ -124,6 +126,20 @@ TEST_F(OracleTest, AWaitBeyond32BitsIsRefused) {
     EXPECT_THROW(Parse(QStringLiteral("select a from t for update wait 99999999999")),
                  EqvException);
     EXPECT_NO_THROW(Parse(QStringLiteral("select a from t for update wait 2147483647")));
+}
+
+// The Oracle parser on a context whose provider binds no Oracle extenders refuses the
+// Oracle clauses instead of writing into an extender of another class.
+TEST_F(OracleTest, WithoutTheOracleExtendersTheClausesAreRefused) {
+    TqvUniversalSyntaxProvider universal;
+    std::unique_ptr<TqvBaseScanner> scanner = Provider()->CreateScanner();
+    scanner->Init(QStringLiteral("select a from t connect by prior a = b for update"));
+    std::unique_ptr<TqvBaseParser> parser = Provider()->CreateParser(scanner.get(), Context());
+    Context()->SetSyntaxProvider(&universal);
+    EXPECT_THROW(parser->Run([&](TqvWayPointsList& ways) { parser->ParseSelectWayCalc(ways); },
+                             [&] { return parser->ParseSelect(); }),
+                 EqvException);
+    Context()->SetSyntaxProvider(Provider());
 }
 
 TEST_F(OracleTest, CheckOptionConstraintIsAName) {
