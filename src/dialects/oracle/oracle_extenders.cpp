@@ -1,0 +1,70 @@
+#include "dialects/oracle/oracle_extenders.h"
+
+#include "core/sql/ast/statements/clauses.h"
+#include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/builder/builder_types.h"
+#include "core/sql/builder/select_format.h"
+#include "core/sql/builder/sql_builder.h"
+
+QV_AST_CLASS_IMPL(ToraSQLSelectStatementExtender, TastExtender)
+QV_AST_CLASS_IMPL(ToraSQLSubQueryExtender, TastExtender)
+QV_AST_CLASS_IMPL(ToraWithClauseItemExtender, TastExtender)
+
+namespace {
+
+// The node an extender writes, of the class it was registered for.
+template <class T>
+T* NodeAs(TastNode* ANode) {
+    if (!qvAstIsA<T>(ANode))
+        qvAstRaiseWrongClass(T::StaticClassInfo(), ANode->ClassInfo());
+    return static_cast<T*>(ANode);
+}
+
+// A clause of its own part: a line break or a space before it, then the clause.
+void WritePart(TastNode* AOwner, TastNode* AClause, TSQLBuilder* ABuilder,
+               const TSQLBuilderSelectFormat* AFormat) {
+    if (!AClause)
+        return;
+    ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), kqvBreakBetweenParts);
+    AOwner->BuildSQLChild(AClause, ABuilder, AFormat, false);
+}
+
+} // namespace
+
+void ToraSQLSelectStatementExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABuilder,
+                                                     const TSQLBuilderSelectFormat* AFormat) {
+    auto* statement = NodeAs<TSQLSelectStatement>(ANode);
+    ABuilder->AddIndent(AFormat->IndentGlobal(), -1);
+    try {
+        statement->BuildWithClause(ABuilder, AFormat);
+        statement->BuildSelects(ABuilder, AFormat);
+        statement->BuildOrderByClause(ABuilder, AFormat);
+        statement->BuildResultOffsetClause(ABuilder, AFormat);
+        statement->BuildFetchFirstClause(ABuilder, AFormat);
+        WritePart(statement, ForUpdate(), ABuilder, AFormat);
+        WritePart(statement, SubQueryRestriction(), ABuilder, AFormat);
+    } catch (...) {
+        ABuilder->EndIndent();
+        throw;
+    }
+    ABuilder->EndIndent();
+}
+
+void ToraSQLSubQueryExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABuilder,
+                                              const TSQLBuilderSelectFormat* AFormat) {
+    auto* select = NodeAs<TSQLSubQuerySelectExpression>(ANode);
+    select->BuildSelectList(ABuilder, AFormat);
+    select->BuildFromClause(ABuilder, AFormat);
+    select->BuildWhereClause(ABuilder, AFormat);
+    WritePart(select, HierarchicalQueryClause(), ABuilder, AFormat);
+    select->BuildGroupByClause(ABuilder, AFormat);
+    select->BuildHavingClause(ABuilder, AFormat);
+    select->BuildOrderByClause(ABuilder, AFormat);
+}
+
+void ToraWithClauseItemExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABuilder,
+                                                 const TSQLBuilderSelectFormat* AFormat) {
+    ANode->BuildSQLDirect(ABuilder, AFormat);
+    WritePart(ANode, SearchClause(), ABuilder, AFormat);
+    WritePart(ANode, CycleClause(), ABuilder, AFormat);
+}

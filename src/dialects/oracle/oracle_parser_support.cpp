@@ -1,0 +1,98 @@
+// The helpers that the Oracle grammar's actions call.
+
+#include "dialects/oracle/oracle_parser.h"
+
+#include "platform/runtime/exceptions.h"
+
+void ORACLEParser::RaiseNoOracleExtender() {
+    throw EqvException(QStringLiteral(
+        "The Oracle parser needs the Oracle syntax provider: a node has no Oracle extender"));
+}
+
+qint32 ORACLEParser::WaitSeconds(const QString& AText) {
+    bool fits = false;
+    const qint32 seconds = AText.toInt(&fits);
+    if (!fits)
+        throw EqvException(QStringLiteral("'%1' is not a valid integer value").arg(AText));
+    return seconds;
+}
+
+std::unique_ptr<TSQLExpressionItem>
+ORACLEParser::NodesList(std::unique_ptr<TastNodeWithList> AItems) {
+    std::unique_ptr<TSQLExpressionNodesList> list = TSQLExpressionNodesList::Create(fSQLContext);
+    list->SetItems(std::move(AItems));
+    return list;
+}
+
+TSQLExpressionItem* ORACLEParser::RowValue(std::unique_ptr<TSQLExpressionsList> AItems) {
+    std::unique_ptr<TSQLExpressionExpressionsList> row =
+        TSQLExpressionExpressionsList::Create(fSQLContext);
+    row->SetItems(std::move(AItems));
+    return row.release();
+}
+
+TSQLExpressionItem* ORACLEParser::PrefixedBuiltin(const QString& AWord,
+                                                  std::unique_ptr<TSQLExpressionItem> AValue) {
+    std::unique_ptr<TastNodeWithList> items = TastNodeWithList::Create(fSQLContext);
+    items->AB(AWord);
+    items->AddNode(std::move(AValue), true);
+    return NodesList(std::move(items)).release();
+}
+
+TSQLExpressionItem* ORACLEParser::InTail(std::unique_ptr<TSQLExpressionItem> ALeft, bool ANegated,
+                                         std::unique_ptr<TSQLExpressionItem> AValue) {
+    if (auto* select = qvAstCast<TSQLExpressionSelect>(AValue.get())) {
+        std::unique_ptr<TSQLExpressionInSubQuery> in =
+            TSQLExpressionInSubQuery::Create(fSQLContext);
+        in->SetSubQuery(qvAstDowncast<TSQLSubSelectStatement>(select->ExtractSubQuery()));
+        in->SetLExpression(std::move(ALeft));
+        in->SetHaveNot(ANegated);
+        return in.release();
+    }
+    std::unique_ptr<TSQLExpressionsList> items;
+    if (auto* row = qvAstCast<TSQLExpressionExpressionsList>(AValue.get())) {
+        items = row->ExtractItems();
+    } else {
+        items = TSQLExpressionsList::Create(fSQLContext);
+        if (auto* brackets = qvAstCast<TSQLExpressionBrackets>(AValue.get()))
+            items->Add(brackets->ExtractLExpression());
+        else
+            items->Add(std::move(AValue));
+    }
+    std::unique_ptr<TSQLExpressionInSet> in = TSQLExpressionInSet::Create(fSQLContext);
+    in->SetSetItems(std::move(items));
+    in->SetLExpression(std::move(ALeft));
+    in->SetHaveNot(ANegated);
+    return in.release();
+}
+
+TSQLExpressionItem* ORACLEParser::RegExpLike(std::unique_ptr<TSQLExpressionsList> AParams) {
+    std::unique_ptr<TSQLExpressionLogicalFunction> call =
+        TSQLExpressionLogicalFunction::Create(fSQLContext);
+    std::unique_ptr<TSQLQualifiedName> name = TSQLQualifiedName::Create(fSQLContext);
+    name->AddBuiltin(QStringLiteral("RegExp_Like"));
+    call->SetName(std::move(name));
+    call->SetParams(std::move(AParams));
+    return call.release();
+}
+
+std::unique_ptr<TSQLExpressionItem>
+ORACLEParser::MethodCall(std::unique_ptr<TSQLExpressionItem> ATarget,
+                         std::unique_ptr<TSQLExpressionItem> ACall) {
+    auto* column = qvAstCast<TSQLExpressionColumn>(ATarget.get());
+    auto* function = qvAstCast<TSQLExpressionFunction>(ACall.get());
+    if (column && function && function->Name()) {
+        TSQLQualifiedName* name = function->Name();
+        name->AddPrefix(column->Column());
+        if (!qvAstIsA<TastTokenIdentifier>(name->PartAt(0))) {
+            const QString text = name->PartAt(0)->Token();
+            name->RemoveLastName();
+            name->AddName(text);
+        }
+        return ACall;
+    }
+    std::unique_ptr<TSQLExpressionMethodCall> call = TSQLExpressionMethodCall::Create(fSQLContext);
+    call->SetLExpression(std::move(ATarget));
+    call->SetMethodCall(std::move(ACall));
+    return call;
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+// The syntax provider of Oracle: it parses with the Oracle scanner and parser, gives the
+// parser the server version that the grammar's gates compare, binds the Oracle
+// extenders, answers the capability questions, writes date and time literals with
+// to_date, and limits rows with a ROWNUM wrapper before Oracle 12 and with OFFSET and
+// FETCH from Oracle 12 on.
+
+#include "core/sql/provider/syntax_provider.h"
+
+class TastNode;
+
+class TqvOracleSyntaxProvider : public TqvBaseSyntaxProvider {
+    Q_OBJECT
+
+public:
+    // The target Oracle version, in ascending order.
+    enum TqvQBServerVersionOracle : quint8 {
+        svOracle7,
+        svOracle8,
+        svOracle9,
+        svOracle10,
+        svOracle11,
+        svOracle12,
+        svOracle18,
+        svOracle19
+    };
+    Q_ENUM(TqvQBServerVersionOracle)
+    Q_PROPERTY(TqvQBServerVersionOracle ServerVersion READ ServerVersion WRITE SetServerVersion)
+
+    Q_INVOKABLE explicit TqvOracleSyntaxProvider(QObject* AOwner = nullptr);
+
+    // The base's settings; from another Oracle provider also the server version.
+    void Assign(const TqvPersistent* Source) override;
+
+    TqvQBServerVersionOracle ServerVersion() const { return fServerVersion; }
+    // Notifies the provider's owners when the version changes.
+    void SetServerVersion(TqvQBServerVersionOracle AValue);
+    // The number the parser's gates compare for a version (7 to 19).
+    static int ParserServerVersion(TqvQBServerVersionOracle AVersion);
+    // The version of a server's major version number; 13 to 17 and unknown numbers
+    // count as Oracle 18.
+    static TqvQBServerVersionOracle VersionOfMajor(int AMajorVersion);
+
+    // ---- scanner, parser and vocabulary ----
+
+    const TqvScannerClass& GetScannerClass() const override;
+    const TqvParserClass& GetParserClass() const override;
+    void SetParserParams(TqvBaseParser* AParser) override;
+    QList<int> GetStringTokenIds() const override;
+    void GetStarAggregateNames(TSQLQualifiedNamesList* Names) const override;
+    void Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
+    void GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
+    void GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const override;
+    void GetComparisonOperators(QStringList* sl) const override;
+    void GetUnionOperatorsList(QStringList* sl) const override;
+    QString GetSimpleEmptyFromSubquery() const override;
+    QString ServerName() const override { return QStringLiteral("Oracle"); }
+
+    // ---- capabilities ----
+
+    bool IsSupportANSIJoins() const override { return IsAtLeast(svOracle9); }
+    bool IsSupportOracleJoins() const override { return true; }
+    bool IsSupportCrossJoin() const override { return IsAtLeast(svOracle9); }
+    bool IsSupportProcedures() const override { return IsAtLeast(svOracle9); }
+    bool IsSupportSynonyms() const override { return true; }
+    bool IsSupportCTE() const override { return IsAtLeast(svOracle9); }
+    bool IsSupportRecursiveCTE() const override { return false; }
+    bool IsSupportNullOrdering() const override { return true; }
+    bool IsSupportDatabases() const override { return false; }
+    bool IsSupportSchemas() const override { return true; }
+    bool IsFromClauseMandatory() const override { return true; }
+
+    // ---- types, stored procedures, empty schema ----
+
+    bool IsVariablePrecisionType(const QString& ATypeName) const override;
+    int GetDefaultTypePrecision(const QString& ATypeName) const override;
+    bool IsFixedSizeType(const QString& ATypeName) const override;
+    QString CreateWrapperForStoredProc(const QString& AStoredProcCallExpression) const override;
+    void BeginBuildWrapperForStoredProc(TSQLBuilder* ABuilder,
+                                        const TSQLBuilderSelectFormat* AFormat) const override;
+    void EndBuildWrapperForStoredProc(TSQLBuilder* ABuilder,
+                                      const TSQLBuilderSelectFormat* AFormat) const override;
+    std::unique_ptr<TastTokenIdentifier>
+    GetEmptySchemaName(TqvBaseSQLContext* ASQLContext) override;
+
+    // ---- date and time literals (always "-" in dates and ":" in times) ----
+
+    QString GetDateString(const QDateTime& ADate) const override;
+    QString GetTimeString(const QDateTime& ATime) const override;
+    QString GetDateTimeString(const QDateTime& ADateTime) const override;
+    // The string inside to_date('...', ...); otherwise the base's answer.
+    QString GetDate(TSQLExpressionItem* AParsedExpression) const override;
+    QString GetTime(TSQLExpressionItem* AParsedExpression) const override;
+    QString GetDateTime(TSQLExpressionItem* AParsedExpression) const override;
+
+    // ---- row limits (oracle_syntax_provider_limits.cpp) ----
+
+    bool IsSupportLimitOffset() const override { return true; }
+    bool IsSupportLimitCount() const override { return true; }
+    // The provider never reads limits back: both texts empty, false.
+    bool GetQueryLimits(TSQLSubSelectStatement* AQuery, QString& ALimitOffset,
+                        QString& ALimitCount) const override;
+    // A limit text that does not parse raises the parse error.
+    std::unique_ptr<TSQLSubSelectStatement>
+    TransformQueryLimits(TSQLSubSelectStatement* AQuery, const QString& ALimitOffset,
+                         const QString& ALimitCount) override;
+
+    // ---- result types of calls (oracle_syntax_provider_types.cpp) ----
+
+    bool CalcAggregateExpressionType(TSQLExpressionAggregate* AExpr) override;
+    bool CalcFunctionExpressionType(TSQLExpressionFunction* AExpr) override;
+
+    // ---- server version ----
+
+    bool CanDetectServerVersion() const override { return true; }
+    // Sets the version from the server's major version; detection then stays off.
+    void DoDetectServerVersion(TqvBaseMetadataProvider* AMetadataProvider,
+                               QObject* AConnection) override;
+
+    // ---- catalog (oracle_syntax_provider_catalog.cpp) ----
+
+    TqvSyntaxSupportConectedServer
+    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
+                             QObject* AConnection) override;
+    // The Oracle catalog first; the metadata provider's own route when it declines.
+    void GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                        TSQLIdentifiersCollection* ASchemasList,
+                        const TSQLQualifiedName* AFromDatabase) override;
+    void GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                               TSQLIdentifiersCollection* ADefaultSchemaNames) override;
+
+private:
+    // AExpr takes the type of AArgument when that is an expression of known type.
+    bool TypeOfArgument(TSQLExpressionItem* AExpr, TastNode* AArgument);
+    // Detection, once, before the catalog is read while DetectServerVersion is on.
+    void DetectBeforeCatalogWork(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
+    bool IsAtLeast(TqvQBServerVersionOracle AVersion) const { return fServerVersion >= AVersion; }
+    // The string of a to_date call's first argument; empty when it is no such call.
+    static QString ToDateString(TSQLExpressionItem* AParsedExpression);
+    // The rewrites of TransformQueryLimits from Oracle 12 on and before it.
+    void SetRowLimitingClauses(TSQLSubSelectStatement& AQuery,
+                               std::unique_ptr<TSQLExpressionItem> AOffset,
+                               std::unique_ptr<TSQLExpressionItem> ACount) const;
+    std::unique_ptr<TSQLSubSelectStatement>
+    WrapWithRowNum(std::unique_ptr<TSQLSubSelectStatement> AQuery,
+                   std::unique_ptr<TSQLExpressionItem> AOffset,
+                   std::unique_ptr<TSQLExpressionItem> ACount) const;
+
+    TqvQBServerVersionOracle fServerVersion = svOracle11;
+};

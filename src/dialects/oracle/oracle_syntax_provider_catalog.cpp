@@ -1,0 +1,44 @@
+// The Oracle provider's catalog hooks and server-version detection.
+
+#include "dialects/oracle/oracle_syntax_provider.h"
+
+#include "core/metadata/catalog/catalog_oracle.h"
+#include "core/sql/context/sql_context.h"
+
+void TqvOracleSyntaxProvider::DoDetectServerVersion(TqvBaseMetadataProvider* AMetadataProvider,
+                                                    QObject* AConnection) {
+    TqvBaseSyntaxProvider::DoDetectServerVersion(AMetadataProvider, AConnection);
+    SetServerVersion(VersionOfMajor(GetOracleMajorVersion(AMetadataProvider, AConnection)));
+}
+
+void TqvOracleSyntaxProvider::DetectBeforeCatalogWork(TqvBaseSQLContext* ASQLContext,
+                                                      QObject* AConnection) {
+    if (DetectServerVersion())
+        DoDetectServerVersion(ASQLContext->MetadataProvider(), AConnection);
+}
+
+TqvSyntaxSupportConectedServer
+TqvOracleSyntaxProvider::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
+                                                  QObject* AConnection) {
+    const TqvSyntaxSupportConectedServer answer = ProbeOracleServer(AMetadataProvider, AConnection);
+    return answer == scsDontKnow
+               ? TqvBaseSyntaxProvider::IsSupportConnectedServer(AMetadataProvider, AConnection)
+               : answer;
+}
+
+void TqvOracleSyntaxProvider::GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                             TSQLIdentifiersCollection* ASchemasList,
+                                             const TSQLQualifiedName* AFromDatabase) {
+    DetectBeforeCatalogWork(ASQLContext, AConnection);
+    if (!ListOracleSchemas(ASQLContext, AConnection, ASchemasList, AFromDatabase))
+        TqvBaseSyntaxProvider::GetSchemasList(ASQLContext, AConnection, ASchemasList,
+                                              AFromDatabase);
+}
+
+void TqvOracleSyntaxProvider::GetDefaultSchemaNames(
+    TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+    TSQLIdentifiersCollection* ADefaultSchemaNames) {
+    DetectBeforeCatalogWork(ASQLContext, AConnection);
+    if (!GetOracleDefaultSchemas(ASQLContext, AConnection, ADefaultSchemaNames))
+        TqvBaseSyntaxProvider::GetDefaultSchemaNames(ASQLContext, AConnection, ADefaultSchemaNames);
+}
