@@ -24,6 +24,9 @@
 #include "model/tree_operations.h"
 #include "platform/runtime/exceptions.h"
 
+#include <algorithm>
+#include <array>
+
 TqvUnionSubQuery::TqvUnionSubQuery(TqvQueryBuilderControlOwner* AOwner,
                                    IqvQueryBuilder* AQueryBuilder)
     : TqvQueryBase(AOwner, AQueryBuilder) {
@@ -158,7 +161,15 @@ std::unique_ptr<TastNode> TqvUnionSubQuery::BuildResultAST() {
     TSQLSubQuerySelectExpression* node = UnionSubQueryAST();
     if (!node)
         return nullptr;
-    std::unique_ptr<TSQLSubQuerySelectExpression> result = node->Clone(SQLContext());
+    // The clauses the model makes anew below are not copied from the node first.
+    const std::array<const TastNodeBase*, 5> remade{node->SelectItems(), node->From(),
+                                                    node->Where(), node->GroupBy(), node->Having()};
+    const TastCloneFilter notRemade = [&remade](const TastNodeBase* ANode) {
+        return std::find(remade.begin(), remade.end(), ANode) == remade.end();
+    };
+    std::unique_ptr<TSQLSubQuerySelectExpression> result =
+        qvAstDowncast<TSQLSubQuerySelectExpression>(
+            node->ConditionalClone(SQLContext(), notRemade, nullptr));
     std::unique_ptr<TSQLSelectItems> items =
         qvAstDowncast<TSQLSelectItems>(fSelectList->ResultAST());
     QV_ASSERT_MSG(items != nullptr, "The select list always gives its select items");

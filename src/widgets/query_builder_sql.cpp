@@ -224,8 +224,10 @@ TSQLSelectStatement* TqvQueryBuilderCore::GetResultQueryAST() {
 
 void TqvQueryBuilderCore::RebuildResultQueryAST() {
     fResultQueryAST.reset();
+    // A copy of the query's cached tree: the SQL text is written from that tree, which
+    // is then built once per change.
     std::unique_ptr<TSQLSelectStatement> statement =
-        qvAstDowncast<TSQLSelectStatement>(fQuery->ResultASTForParent());
+        qvAstDowncast<TSQLSelectStatement>(fQuery->ResultAST());
     statement->RestoreColumnPrefixRecursive(true);
     statement->PrepareAndFixupRecursive(TSQLWithClauseItemsList(), TSQLFromSourcesList(), nullptr);
     fResultQueryAST = std::move(statement);

@@ -165,6 +165,9 @@ void TqvTreeViewQueryStructure::RestoreState() {
     QHash<QPair<TqvObject*, bool>, int> firstEntry;
     for (int i = TreeData.size() - 1; i >= 0; --i)
         firstEntry.insert(qMakePair(TreeData[i].Obj, TreeData[i].Unions), i);
+    // The current node is set after all expansions: setting it lays the tree out, and
+    // every expansion after that would lay it out once more.
+    QTreeWidgetItem* focused = nullptr;
     for (QTreeWidgetItem* node : GetAllItems()) {
         const auto key = qMakePair(NodeObject(node), node->text(0) == unionsText);
         const auto found = firstEntry.constFind(key);
@@ -173,8 +176,10 @@ void TqvTreeViewQueryStructure::RestoreState() {
         const TTreeNodeData& data = TreeData[found.value()];
         node->setExpanded(data.Expanded);
         if (data.Focused)
-            setCurrentItem(node);
+            focused = node;
     }
+    if (focused)
+        setCurrentItem(focused);
 }
 
 QTreeWidgetItem* TqvTreeViewQueryStructure::AddNode(QTreeWidgetItem* AParent,

@@ -79,8 +79,8 @@ QStringList TqvBaseSyntaxProvider::GetQueryColumnNames(TSQLSubQuerySelectExpress
             continue;
         }
         for (const TSQLFromSource* source : AQuery->GetStarItemSources(item))
-            for (int f = 0; f < source->FieldsList()->Count(); ++f)
-                if (const TastToken* name = FieldNamePart(source->FieldsList()->GetItems(f)))
+            for (int f = 0; f < source->ReadFieldsList()->Count(); ++f)
+                if (const TastToken* name = FieldNamePart(source->ReadFieldsList()->GetItems(f)))
                     names << name->Token();
     }
     return names;
@@ -115,8 +115,8 @@ QStringList TqvBaseSyntaxProvider::ExpandQueryColumns(TSQLSubQuerySelectExpressi
             continue;
         }
         for (TSQLFromSource* source : AQuery->GetStarItemSources(item.get()))
-            for (int f = 0; f < source->FieldsList()->Count(); ++f) {
-                const TqvMetadataField* field = source->FieldsList()->GetItems(f);
+            for (int f = 0; f < source->ReadFieldsList()->Count(); ++f) {
+                const TqvMetadataField* field = source->ReadFieldsList()->GetItems(f);
                 if (!FieldNamePart(field))
                     continue;
                 std::unique_ptr<TSQLSelectItemExpression> expanded = FieldItem(source, field);

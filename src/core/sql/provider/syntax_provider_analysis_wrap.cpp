@@ -148,7 +148,7 @@ private:
         // t.*: the column names t, or is one of t's known fields.
         const TSQLFromSource* source = sources.front();
         if (AColumn->Count() == 1)
-            return source->FieldsList()->FindFieldByName(
+            return source->ReadFieldsList()->FindFieldByName(
                        static_cast<const TSQLQualifiedName*>(AColumn)) >= 0;
         TTokens qualifier = AllTokens(AColumn);
         qualifier.pop_back();

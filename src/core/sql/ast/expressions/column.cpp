@@ -111,7 +111,7 @@ int TSQLObjectColumn::CalcStatistics() {
     TqvStatsObjects* objects = UsedDatabaseObjects();
     TqvStatsColumns* columns = UsedDatabaseObjectColumns();
     added += fDatasource->AddUsedObjectTo(objects);
-    const TqvMetadataFieldsList* fields = fDatasource->FieldsList();
+    const TqvMetadataFieldsList* fields = fDatasource->ReadFieldsList();
     const int index = fields->FindFieldByName(static_cast<const TSQLQualifiedName*>(this));
     if (index >= 0) {
         const TqvMetadataField* field = fields->GetItems(index);

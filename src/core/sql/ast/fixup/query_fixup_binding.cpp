@@ -75,7 +75,7 @@ TMatch MatchFirstPass(TSQLObjectColumn* C, TSQLFromSource* S, TqvBaseSyntaxProvi
     const bool several = C->Count() > 1;
     const TastTokenIdentifier* prefix = several ? PrefixIdentifier(C) : nullptr;
     const TastTokenIdentifier* alias = S->AliasToken();
-    if (!several && S->FieldsList()->Count() == 0)
+    if (!several && S->ReadFieldsList()->Count() == 0)
         return TMatch::Stop;
     if (prefix && alias && context->CompareIdentifiers(prefix, alias) == 0) {
         C->RemoveFirstPrefix();
@@ -97,7 +97,7 @@ TMatch MatchFirstPass(TSQLObjectColumn* C, TSQLFromSource* S, TqvBaseSyntaxProvi
     const auto* object = qvAstCast<TSQLFromObject>(S);
     if (several && object && !alias && RemoveObjectQualifiers(C, object, P))
         return TMatch::Bind;
-    return P->FindFieldInFieldsList(C, S->FieldsList()) >= 0 ? TMatch::Bind : TMatch::None;
+    return P->FindFieldInFieldsList(C, S->ReadFieldsList()) >= 0 ? TMatch::Bind : TMatch::None;
 }
 
 // The second pass: a source with an alias named the way it would be without one.
@@ -228,10 +228,10 @@ void TqvPrepareAndFixupVisitor::BindColumn(TSQLObjectColumn* AColumn,
     if (!bound)
         return;
     AColumn->SetDatasource(bound);
-    const int index = provider->FindFieldInFieldsList(AColumn, bound->FieldsList());
+    const int index = provider->FindFieldInFieldsList(AColumn, bound->ReadFieldsList());
     if (index < 0)
         return;
-    const TqvMetadataField* field = bound->FieldsList()->GetItems(index);
+    const TqvMetadataField* field = bound->ReadFieldsList()->GetItems(index);
     AColumn->Assign(field->Name());
     AColumn->SetMetadataField(field);
 }

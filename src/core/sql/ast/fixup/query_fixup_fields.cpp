@@ -24,10 +24,10 @@ namespace {
 void AddColumnField(TqvMetadataFieldsList* AOutput, const TSQLObjectColumn* AColumn) {
     const TqvMetadataField* sourceField = nullptr;
     if (const TSQLFromSource* source = AColumn->Datasource()) {
-        const int index =
-            source->FieldsList()->FindFieldByName(static_cast<const TSQLQualifiedName*>(AColumn));
+        const int index = source->ReadFieldsList()->FindFieldByName(
+            static_cast<const TSQLQualifiedName*>(AColumn));
         if (index >= 0)
-            sourceField = source->FieldsList()->GetItems(index);
+            sourceField = source->ReadFieldsList()->GetItems(index);
     }
     TqvMetadataField* field = AOutput->Add();
     if (sourceField)
@@ -107,8 +107,8 @@ void TqvPrepareAndFixupVisitor::CalcBlockFields(TSQLSubQuerySelectExpression* AB
         if (!expression) {
             // Star items: the visible fields of their sources, virtual ones left out.
             for (const TSQLFromSource* source : ABlock->GetStarItemSources(item))
-                for (int f = 0; f < source->FieldsList()->Count(); ++f)
-                    if (const TqvMetadataField* field = source->FieldsList()->GetItems(f);
+                for (int f = 0; f < source->ReadFieldsList()->Count(); ++f)
+                    if (const TqvMetadataField* field = source->ReadFieldsList()->GetItems(f);
                         !field->IsVirtualCalculatedField())
                         output->Add()->Assign(field);
             continue;

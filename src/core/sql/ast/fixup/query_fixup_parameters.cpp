@@ -99,9 +99,9 @@ void TqvPrepareAndFixupVisitor::FillParameterInfo(TSQLExpressionParameter* APara
         AParameter->SetMetadataField(column->MetadataField());
         const TqvBaseSyntaxProvider* provider = column->SQLContext()->SyntaxProvider();
         const int index =
-            provider ? provider->FindFieldInFieldsList(column, source->FieldsList()) : -1;
+            provider ? provider->FindFieldInFieldsList(column, source->ReadFieldsList()) : -1;
         if (index >= 0)
-            field = source->FieldsList()->GetItems(index);
+            field = source->ReadFieldsList()->GetItems(index);
     }
     if (field) {
         AParameter->SetComparedField(ServerText(field->Name()));

@@ -59,13 +59,53 @@ TqvMetadataObject* TSQLFromSource::MetadataObject() const {
 }
 
 TqvMetadataFieldsList* TSQLFromSource::FieldsList() const {
+    return OwnFieldsList(TFieldsKept::All);
+}
+
+const TqvMetadataFieldsList* TSQLFromSource::ReadFieldsList() const {
     return qvAstOutputFields(fFieldsList, SQLContext());
 }
 
 void TSQLFromSource::SetFieldsList(const TqvMetadataFieldsList* AValue) {
-    TqvMetadataFieldsList* own = FieldsList();
-    if (AValue != own)
-        own->Assign(AValue);
+    if (AValue != fFieldsList.get())
+        OwnFieldsList(TFieldsKept::NoFields)->Assign(AValue);
+}
+
+TqvMetadataFieldsList* TSQLFromSource::ClearFieldsList() {
+    TqvMetadataFieldsList* own = OwnFieldsList(TFieldsKept::NoFields);
+    own->Clear();
+    return own;
+}
+
+void TSQLFromSource::ShareFieldsListOf(const TSQLFromSource* ASource) {
+    // Two lists never made are both empty: nothing to share.
+    if (!ASource->fFieldsList && !fFieldsList)
+        return;
+    if (fFieldsList && !fFieldsListShared) {
+        // A list of its own may be observed: it takes the contents in place.
+        SetFieldsList(ASource->ReadFieldsList());
+        return;
+    }
+    (void)ASource->ReadFieldsList(); // made when the source has none yet
+    fFieldsList = ASource->fFieldsList;
+    fFieldsListShared = true;
+}
+
+TqvMetadataFieldsList* TSQLFromSource::OwnFieldsList(TFieldsKept AKept) const {
+    if (fFieldsList && fFieldsListShared) {
+        std::shared_ptr<TqvMetadataFieldsList> own =
+            TqvMetadataFieldsList::Create(nullptr, SQLContext());
+        if (AKept == TFieldsKept::All) {
+            own->Assign(fFieldsList.get());
+        } else {
+            // What an emptied list keeps besides its fields.
+            own->Data = fFieldsList->Data;
+            own->SetLoaded(fFieldsList->Loaded());
+        }
+        fFieldsList = std::move(own);
+        fFieldsListShared = false;
+    }
+    return qvAstOutputFields(fFieldsList, SQLContext());
 }
 
 bool TSQLFromSource::BuildColumnPrefix(TSQLBuilder* ABuilder,
@@ -124,13 +164,11 @@ void TSQLFromSource::ConditionalAssign(const TastNodeBase* ASource, const TastCl
     if (!source)
         return;
     if (source->SQLContext() == SQLContext()) {
-        // Two lists never made are both empty: nothing to copy.
-        if (source->fFieldsList || fFieldsList)
-            SetFieldsList(source->FieldsList());
+        ShareFieldsListOf(source);
         fMetadataObject = source->MetadataObject();
     } else {
         if (fFieldsList)
-            fFieldsList->Clear();
+            ClearFieldsList();
         fMetadataObject = nullptr;
     }
 }

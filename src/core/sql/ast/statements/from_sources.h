@@ -35,7 +35,16 @@ class TSQLFromSource : public TastNode {
     // The bound schema object while the context's container still holds it, else null.
     TqvMetadataObject* MetadataObject() const;
     void SetMetadataObject(TqvMetadataObject* AValue) { fMetadataObject = AValue; }
+    // The fields the source offers. A clone made in the same context shares the list of
+    // the source it was copied from (so copying a tree copies no field lists) and makes
+    // its own copy before it changes it; the source it was copied from keeps its list
+    // and changes it in place, as the model's sources do, whose list others observe.
+    // This accessor gives a clone its own list first: the caller may change it and
+    // keep pointers to its fields.
     TqvMetadataFieldsList* FieldsList() const;
+    // The same fields for reading at once, without copying a shared list; neither the
+    // list nor its fields are to be changed or kept.
+    const TqvMetadataFieldsList* ReadFieldsList() const;
     // Copies the given list's contents.
     void SetFieldsList(const TqvMetadataFieldsList* AValue);
 
@@ -84,10 +93,26 @@ protected:
     explicit TSQLFromSource(TqvBaseSQLContext* ASQLContext);
     // RestoreColumnPrefixRecursive that does not ask the source's own name.
     void RestoreColumnPrefixesExceptName(bool ARestore);
+    // The own list emptied, for a calculation that fills it anew: a shared list is left
+    // to the sources sharing it, without copying its fields.
+    TqvMetadataFieldsList* ClearFieldsList();
 
 private:
+    // What a source that shares its list keeps of it when it makes its own.
+    enum class TFieldsKept { All, NoFields };
+    // The list made the source's own: a shared one is replaced by a copy (with or
+    // without its fields), so that the sources sharing it never see the change.
+    TqvMetadataFieldsList* OwnFieldsList(TFieldsKept AKept) const;
+    // Takes ASource's fields as a clone does: shares its list, unless this source has a
+    // list of its own, which takes a copy of the fields in place.
+    void ShareFieldsListOf(const TSQLFromSource* ASource);
+
     TqvMetadataObject* fMetadataObject = nullptr;
-    mutable std::unique_ptr<TqvMetadataFieldsList> fFieldsList; // made on first use
+    // Made on first use; shared with the clones of this source.
+    mutable std::shared_ptr<TqvMetadataFieldsList> fFieldsList;
+    // fFieldsList came from the source this one was copied from: it is never changed
+    // through this source.
+    mutable bool fFieldsListShared = false;
 };
 
 // Sources joined to each other; written as a join tree, never with alias or column names.

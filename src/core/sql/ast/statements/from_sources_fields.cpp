@@ -134,7 +134,7 @@ int TSQLFromFunction::AddUsedObjectTo(TqvStatsObjects* AStats) const {
 
 void TSQLFromSource::CalcFieldsList(const TSQLWithClauseItemsList&, const TSQLFromSourcesList&,
                                     QObject* AConnection) {
-    FieldsList()->Clear();
+    ClearFieldsList();
     TqvBaseSQLContext* context = SQLContext();
     if (RequireContainer(context)->WorkOffline())
         return;
@@ -146,13 +146,13 @@ void TSQLFromSource::CalcFieldsList(const TSQLWithClauseItemsList&, const TSQLFr
 
 void TSQLFromGroup::CalcFieldsList(const TSQLWithClauseItemsList&, const TSQLFromSourcesList&,
                                    QObject*) {
-    FieldsList()->Clear();
+    ClearFieldsList();
 }
 
 void TSQLFromObject::CalcFieldsList(const TSQLWithClauseItemsList& ACTEList,
                                     const TSQLFromSourcesList& AFromSourcesList,
                                     QObject* AConnection) {
-    FieldsList()->Clear();
+    ClearFieldsList();
     if (fCTEObject) {
         SetFieldsList(fCTEObject->FieldsList());
         return;
@@ -171,7 +171,7 @@ void TSQLFromObject::CalcFieldsList(const TSQLWithClauseItemsList& ACTEList,
         SetFieldStatistics(FieldsList(), nullptr, fFromObj.get());
     } catch (const std::exception& E) {
         SQLContext()->Log().Exception(QStringLiteral("TSQLFromObject.CalcFieldsList"), E);
-        FieldsList()->Clear();
+        ClearFieldsList();
     }
 }
 
@@ -202,7 +202,7 @@ void TSQLFromFunction::CalcFieldsList(const TSQLWithClauseItemsList&, const TSQL
     if (objectLoaded) {
         SetFieldsList(object->GetFields());
     } else {
-        FieldsList()->Clear();
+        ClearFieldsList();
         if (!RequireContainer(context)->WorkOffline()) {
             const QString params = NullParamsText();
             LoadFieldsFromServer(
@@ -219,7 +219,7 @@ void TSQLFromFunction::CalcFieldsList(const TSQLWithClauseItemsList&, const TSQL
 
 void TSQLFromQuery::CalcFieldsList(const TSQLWithClauseItemsList&, const TSQLFromSourcesList&,
                                    QObject*) {
-    FieldsList()->Clear();
+    ClearFieldsList();
     TSQLSubQuerySelectExpression* first = fSubQuery ? fSubQuery->FirstUnionSubQuery() : nullptr;
     if (first)
         SetFieldsList(first->FieldsList());

@@ -8,3 +8,10 @@ TqvMetadataFieldsList* qvAstOutputFields(std::unique_ptr<TqvMetadataFieldsList>&
         AFields = TqvMetadataFieldsList::Create(nullptr, AContext);
     return AFields.get();
 }
+
+TqvMetadataFieldsList* qvAstOutputFields(std::shared_ptr<TqvMetadataFieldsList>& AFields,
+                                         TqvBaseSQLContext* AContext) {
+    if (!AFields)
+        AFields = TqvMetadataFieldsList::Create(nullptr, AContext);
+    return AFields.get();
+}

@@ -9,3 +9,6 @@ class TqvMetadataFieldsList;
 // pass, made in AContext on first use: most nodes a parse makes never need theirs.
 TqvMetadataFieldsList* qvAstOutputFields(std::unique_ptr<TqvMetadataFieldsList>& AFields,
                                          TqvBaseSQLContext* AContext);
+// The same for a list that may be shared.
+TqvMetadataFieldsList* qvAstOutputFields(std::shared_ptr<TqvMetadataFieldsList>& AFields,
+                                         TqvBaseSQLContext* AContext);

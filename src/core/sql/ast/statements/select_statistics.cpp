@@ -77,7 +77,7 @@ int TSQLSubQuerySelectExpression::CalcStatistics() {
             continue;
         }
         for (TSQLFromSource* source : GetStarItemSources(item)) {
-            const TqvMetadataFieldsList* fields = source->FieldsList();
+            const TqvMetadataFieldsList* fields = source->ReadFieldsList();
             for (int f = 0; f < fields->Count(); ++f) {
                 const TqvMetadataField* sourceField = fields->GetItems(f);
                 if (sourceField->IsVirtualCalculatedField())

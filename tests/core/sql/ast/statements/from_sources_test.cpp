@@ -246,3 +246,52 @@ TEST_F(FromSourcesTest, CopiesCarryTheOutputFieldsWithinTheContextOnly) {
     other->Assign(filled.get());
     EXPECT_EQ(other->FieldsList()->Count(), 0);
 }
+
+TEST_F(FromSourcesTest, ACopySharesTheFieldsUntilItChangesItsOwn) {
+    auto original = Table("Orders");
+    TqvMetadataFieldsList* fields = original->FieldsList();
+    fields->AddField(TastTokenIdentifier::Create(Context(), "id", false).get());
+    fields->AddField(TastTokenIdentifier::Create(Context(), "total", false).get());
+    const TqvMetadataField* id = fields->GetItems(0);
+
+    // Reading a copy's fields copies none.
+    std::unique_ptr<TSQLFromObject> copy = original->Clone(Context());
+    std::unique_ptr<TSQLFromObject> copyOfCopy = copy->Clone(Context());
+    EXPECT_EQ(copy->ReadFieldsList(), fields);
+    EXPECT_EQ(copyOfCopy->ReadFieldsList(), fields);
+
+    // A copy asked for a list it may change gets its own, with the same fields; the
+    // original keeps its list and its fields.
+    TqvMetadataFieldsList* own = copy->FieldsList();
+    EXPECT_NE(own, fields);
+    ASSERT_EQ(own->Count(), 2);
+    EXPECT_EQ(own->GetItems(1)->NameStr(), "total");
+    own->Delete(0);
+    EXPECT_EQ(copy->FieldsList(), own);
+    EXPECT_EQ(original->FieldsList(), fields);
+    ASSERT_EQ(fields->Count(), 2);
+    EXPECT_EQ(fields->GetItems(0), id);
+    EXPECT_EQ(copyOfCopy->ReadFieldsList()->Count(), 2);
+
+    // Fields calculated anew in a copy (here none: the table is unknown and nobody asks
+    // the server) leave the shared list alone, and so does a copy that outlives the
+    // original.
+    TqvMetadataContainer container(Context());
+    container.SetWorkOffline(true);
+    Context()->SetMetadataContainer(&container);
+    copyOfCopy->CalcFieldsList(TSQLWithClauseItemsList(), TSQLFromSourcesList(), nullptr);
+    Context()->SetMetadataContainer(nullptr);
+    EXPECT_EQ(copyOfCopy->ReadFieldsList()->Count(), 0);
+    EXPECT_EQ(fields->Count(), 2);
+    std::unique_ptr<TSQLFromObject> survivor = original->Clone(Context());
+    original.reset();
+    EXPECT_EQ(survivor->ReadFieldsList()->Count(), 2);
+    EXPECT_EQ(survivor->FieldsList()->GetItems(1)->NameStr(), "total");
+
+    // A source that has a list of its own takes a copy's fields into that list.
+    auto target = Table("Target");
+    TqvMetadataFieldsList* targetFields = target->FieldsList();
+    target->Assign(survivor.get());
+    EXPECT_EQ(target->FieldsList(), targetFields);
+    EXPECT_EQ(targetFields->Count(), 2);
+}
