@@ -181,6 +181,8 @@ TEST_F(VestrelTest, ChoosingPostgreSQLHidesTheConnectionTypeRow) {
         fWindow->ConnectionStringText()->toPlainText(),
         qvServerConnectionString(QStringLiteral("PostgreSQL"), false, ctAzureActiveDirectory));
     Screenshot(QStringLiteral("postgresql_chosen"));
+}
+
 // SQL Server is registered: it is chosen at start with directory-integrated sign-in,
 // whose connection string the box shows.
 TEST_F(VestrelTest, PreselectsSQLServerWithDirectoryIntegratedSignIn) {
@@ -322,7 +324,7 @@ TEST_F(VestrelTest, EditingTheConnectionStringClosesTheConnection) {
 // LIMIT with its offset first and the COLLATE of an ORDER BY item.
 TEST_F(VestrelTest, LoadsTheSampleWithTheSQLiteDialectAndKeepsSQLiteSyntax) {
     ChooseServer(QStringLiteral("SQLite"));
-    EXPECT_EQ(fWindow->ConnectionStringText()->toPlainText(), SampleConnectionString());
+    EXPECT_EQ(fWindow->ConnectionStringText()->toPlainText(), qvSampleConnectionString());
     ClickLoad();
     WaitForLoad();
     ASSERT_TRUE(fDialogs.Shown.empty()) << Messages().join('\n').toStdString();

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "core/sql/ast/ast_messages.h"
 #include "widgets/dialogs/properties_form.h"
+#include "widgets/dialogs/query_props_messages.h"
 
 class QRadioButton;
 class TSQLSubQuerySelectExpression;
 class TqvUnionSubQuery;
-
-// The texts every query properties dialog reads through the pack's localizer.
-inline constexpr TqvAstMessage kqvQBQueryPropsCaption{"qvQBQueryPropsCaption", "Query Properties"};
-inline constexpr TqvAstMessage kqvQBQueryPropsSetQuentifierDefault{
-    "qvQBQueryPropsSetQuentifierDefault", "Default"};
-inline constexpr TqvAstMessage kqvQBButtonOk{"qvQBButtonOk", "Ok"};
-inline constexpr TqvAstMessage kqvQBButtonCancel{"qvQBButtonCancel", "Cancel"};
 
 // Checks the button of the query block's select mode: none, DISTINCT or ALL (no block:
 // none).

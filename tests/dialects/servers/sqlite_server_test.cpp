@@ -4,6 +4,7 @@
 
 #include "server_test_fixture.h"
 
+#include "core/metadata/metadata_names_list.h"
 #include "core/metadata/metadata_object.h"
 #include "core/metadata/metadata_relation.h"
 #include "core/sql/ast/qualified_name.h"

@@ -22,14 +22,14 @@
 
 namespace {
 
-constexpr int kFormWidth = 362;
-constexpr int kSelectTypeHeight = 101;
-constexpr int kTopHeight = 52;
-constexpr int kIntoHeight = 75;
-constexpr int kButtonsHeight = 34;
-constexpr int kBorder = 4;
+constexpr int kPgFormWidth = 362;
+constexpr int kPgSelectTypeHeight = 101;
+constexpr int kPgTopHeight = 52;
+constexpr int kPgIntoHeight = 75;
+constexpr int kPgButtonsHeight = 34;
+constexpr int kPgBorder = 4;
 
-QWidget* NewPanel(const QString& AName, int AHeight, QWidget* AParent) {
+QWidget* NewPgPanel(const QString& AName, int AHeight, QWidget* AParent) {
     auto* panel = new QWidget(AParent);
     panel->setObjectName(AName);
     panel->setFixedHeight(AHeight);
@@ -39,9 +39,9 @@ QWidget* NewPanel(const QString& AName, int AHeight, QWidget* AParent) {
 
 // A group box filling APanel, with a layout of the given kind.
 template <class TLayout>
-QGroupBox* NewGroup(const QString& AName, const QString& ACaption, QWidget* APanel) {
+QGroupBox* NewPgGroup(const QString& AName, const QString& ACaption, QWidget* APanel) {
     auto* outer = new QVBoxLayout(APanel);
-    outer->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
+    outer->setContentsMargins(kPgBorder, kPgBorder, kPgBorder, kPgBorder);
     auto* group = new QGroupBox(ACaption, APanel);
     group->setObjectName(AName);
     new TLayout(group);
@@ -49,14 +49,14 @@ QGroupBox* NewGroup(const QString& AName, const QString& ACaption, QWidget* APan
     return group;
 }
 
-QLineEdit* NewEdit(const QString& AName, const QString& AText, QWidget* AGroup) {
+QLineEdit* NewPgEdit(const QString& AName, const QString& AText, QWidget* AGroup) {
     auto* edit = new QLineEdit(AText, AGroup);
     edit->setObjectName(AName);
     AGroup->layout()->addWidget(edit);
     return edit;
 }
 
-QString NodeSql(TastNode* ANode, TqvBaseSQLContext* AContext) {
+QString PgNodeSql(TastNode* ANode, TqvBaseSQLContext* AContext) {
     return ANode->SimpleSQL(AContext->SQLBuilderExpression());
 }
 
@@ -70,16 +70,16 @@ TqvQueryPropsPgForm::TqvQueryPropsPgForm(QWidget* AParent)
     BuildSelectTypePanel();
     BuildLimitsPanel();
     BuildIntoPanel();
-    ButtonsPanel()->setFixedHeight(kButtonsHeight);
+    ButtonsPanel()->setFixedHeight(kPgButtonsHeight);
     layout->addWidget(ButtonsPanel());
-    resize(kFormWidth, kSelectTypeHeight + kTopHeight + kIntoHeight + kButtonsHeight);
+    resize(kPgFormWidth, kPgSelectTypeHeight + kPgTopHeight + kPgIntoHeight + kPgButtonsHeight);
     StartLocalizing({}, TNotifyEvent(this, &TqvQueryPropsPgForm::LocalizeCaptions));
 }
 
 void TqvQueryPropsPgForm::BuildSelectTypePanel() {
-    pSelectType = NewPanel(QStringLiteral("pSelectType"), kSelectTypeHeight, this);
-    QGroupBox* group = NewGroup<QVBoxLayout>(QStringLiteral("gbSelectType"),
-                                             QStringLiteral("SELECT Type"), pSelectType);
+    pSelectType = NewPgPanel(QStringLiteral("pSelectType"), kPgSelectTypeHeight, this);
+    QGroupBox* group = NewPgGroup<QVBoxLayout>(QStringLiteral("gbSelectType"),
+                                               QStringLiteral("SELECT Type"), pSelectType);
     const auto radio = [group](const QString& AName, const QString& ACaption) {
         auto* button = new QRadioButton(ACaption, group);
         button->setObjectName(AName);
@@ -92,21 +92,21 @@ void TqvQueryPropsPgForm::BuildSelectTypePanel() {
 }
 
 void TqvQueryPropsPgForm::BuildLimitsPanel() {
-    pTop = NewPanel(QStringLiteral("pTop"), kTopHeight, this);
-    QGroupBox* group = NewGroup<QHBoxLayout>(QStringLiteral("GroupBox4"), QString(), pTop);
+    pTop = NewPgPanel(QStringLiteral("pTop"), kPgTopHeight, this);
+    QGroupBox* group = NewPgGroup<QHBoxLayout>(QStringLiteral("GroupBox4"), QString(), pTop);
     cbLimit = new TqvDialogCheckBox(QStringLiteral("cbLimit"), QStringLiteral("LIMIT"), group);
     group->layout()->addWidget(cbLimit);
-    eLimit = NewEdit(QStringLiteral("eLimit"), QStringLiteral("0"), group);
+    eLimit = NewPgEdit(QStringLiteral("eLimit"), QStringLiteral("0"), group);
     cbOffset = new TqvDialogCheckBox(QStringLiteral("cbOffset"), QStringLiteral("OFFSET"), group);
     group->layout()->addWidget(cbOffset);
-    eOffset = NewEdit(QStringLiteral("eOffset"), QStringLiteral("0"), group);
+    eOffset = NewPgEdit(QStringLiteral("eOffset"), QStringLiteral("0"), group);
     connect(cbLimit, &QCheckBox::toggled, this, [this] { cbLimitClick(); });
     connect(cbOffset, &QCheckBox::toggled, this, [this] { cbOffsetClick(); });
 }
 
 void TqvQueryPropsPgForm::BuildIntoPanel() {
-    pInto = NewPanel(QStringLiteral("pInto"), kIntoHeight, this);
-    QGroupBox* group = NewGroup<QHBoxLayout>(QStringLiteral("gbIntoClause"), QString(), pInto);
+    pInto = NewPgPanel(QStringLiteral("pInto"), kPgIntoHeight, this);
+    QGroupBox* group = NewPgGroup<QHBoxLayout>(QStringLiteral("gbIntoClause"), QString(), pInto);
     checkIntoClause =
         new TqvDialogCheckBox(QStringLiteral("checkIntoClause"), QStringLiteral("INTO"), group);
     group->layout()->addWidget(checkIntoClause);
@@ -115,7 +115,7 @@ void TqvQueryPropsPgForm::BuildIntoPanel() {
     group->layout()->addWidget(checkTemporary);
     lblTable = new TqvDialogLabel(QStringLiteral("lblTable"), QStringLiteral("TABLE"), group);
     group->layout()->addWidget(lblTable);
-    editTableName = NewEdit(QStringLiteral("editTableName"), QString(), group);
+    editTableName = NewPgEdit(QStringLiteral("editTableName"), QString(), group);
     connect(checkIntoClause, &QCheckBox::toggled, this, [this] { checkIntoClauseClick(); });
 }
 
@@ -155,18 +155,18 @@ void TqvQueryPropsPgForm::LoadProps() {
     TSQLLimit* limit = e ? e->Limit() : nullptr;
     cbLimit->setChecked(limit != nullptr);
     if (limit && limit->Limit())
-        eLimit->setText(NodeSql(limit->Limit(), SQLContext()));
+        eLimit->setText(PgNodeSql(limit->Limit(), SQLContext()));
     cbLimitClick();
     TSQLOffset* offset = e ? e->Offset() : nullptr;
     cbOffset->setChecked(offset != nullptr);
     if (offset && offset->Offset())
-        eOffset->setText(NodeSql(offset->Offset(), SQLContext()));
+        eOffset->setText(PgNodeSql(offset->Offset(), SQLContext()));
     cbOffsetClick();
 
     LoadIntoClause();
-    const int height = kTopHeight + kSelectTypeHeight + kButtonsHeight +
-                       (pInto->isVisibleTo(this) ? kIntoHeight : 0);
-    setFixedSize(kFormWidth, height);
+    const int height = kPgTopHeight + kPgSelectTypeHeight + kPgButtonsHeight +
+                       (pInto->isVisibleTo(this) ? kPgIntoHeight : 0);
+    setFixedSize(kPgFormWidth, height);
 }
 
 void TqvQueryPropsPgForm::LoadIntoClause() {
@@ -179,7 +179,7 @@ void TqvQueryPropsPgForm::LoadIntoClause() {
     const TPgSQLSelectIntoClause* into = usqe ? usqe->IntoClause() : nullptr;
     checkIntoClause->setChecked(into != nullptr);
     checkTemporary->setChecked(into != nullptr && into->Temporary);
-    editTableName->setText(into && into->TableName() ? NodeSql(into->TableName(), SQLContext())
+    editTableName->setText(into && into->TableName() ? PgNodeSql(into->TableName(), SQLContext())
                                                      : QString());
     checkIntoClauseClick();
 }
