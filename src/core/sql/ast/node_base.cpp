@@ -5,6 +5,8 @@
 #include "core/sql/context/nodes_freeing_batch.h"
 #include "platform/runtime/exceptions.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -19,7 +21,31 @@ std::unique_ptr<TastNodeBase> TastClassInfo::NewInstance(TqvBaseSQLContext* ASQL
 
 void TastFieldSlot::FreeDetached(TastNodeBase* ANode) {
     const TqvNodesFreeingBatch batch;
+    FreeOutermost(ANode);
+}
+
+void TastFieldSlot::FreeOutermost(TastNodeBase* ANode) {
+    TqvNodesFreeingState& freeing = tqvNodesFreeing;
+    if (freeing.OpenBatches == 0) {
+        FreeDetached(ANode);
+        return;
+    }
+    std::vector<TastNodeBase*> deferred;
+    std::vector<TastNodeBase*>* const outer = std::exchange(freeing.Deferred, &deferred);
+    const int depth = std::exchange(freeing.FreeDepth, 1);
     delete ANode;
+    while (!deferred.empty()) {
+        TastNodeBase* node = deferred.back();
+        deferred.pop_back();
+        freeing.FreeDepth = 1;
+        delete node;
+    }
+    freeing.FreeDepth = depth;
+    freeing.Deferred = outer;
+}
+
+void TastFieldSlot::DeferFree(TastNodeBase* ANode) {
+    tqvNodesFreeing.Deferred->push_back(ANode);
 }
 
 // ---- TastFieldsCensus ----
@@ -207,6 +233,32 @@ bool TastNodeBase::IsInSubtree(const TastNodeBase* ANode) const {
     return false;
 }
 
+namespace {
+
+// Copying recurses once per level of the tree, as freeing does: past
+// kqvFreeDepthOnStack levels a child's copy waits for the outermost copy on the thread.
+struct TWaitingCopy {
+    TastFieldSlot* Field;
+    const TastNodeBase* Source;
+    TqvBaseSQLContext* Context;
+};
+struct TCopies {
+    int Depth = 0;
+    std::vector<TWaitingCopy>* Waiting = nullptr; // null outside any copy
+};
+thread_local TCopies tCopies;
+
+// One level of copying children, for as long as it lives.
+class TCopyLevel {
+public:
+    TCopyLevel() { ++tCopies.Depth; }
+    TCopyLevel(const TCopyLevel&) = delete;
+    TCopyLevel& operator=(const TCopyLevel&) = delete;
+    ~TCopyLevel() { --tCopies.Depth; }
+};
+
+} // namespace
+
 void TastNodeBase::Assign(const TqvPersistent* ASource) {
     QV_ASSERT(ASource != nullptr);
     const auto* source = dynamic_cast<const TastNodeBase*>(ASource);
@@ -248,15 +300,36 @@ void TastNodeBase::ConditionalAssign(const TastNodeBase* ASource, const TastClon
             continue;
         }
         std::unique_ptr<TastNodeBase> copy;
-        if (child)
+        if (child && !AFilter && tCopies.Depth >= kqvFreeDepthOnStack) {
+            field->ResetNode();
+            tCopies.Waiting->push_back({field, child, fSQLContext});
+            continue;
+        }
+        if (child) {
+            const TCopyLevel level;
             copy = AFilter ? child->ConditionalClone(fSQLContext, AFilter, AMapping)
                            : child->Clone(fSQLContext);
+        }
         field->ResetNode(std::move(copy));
     }
 }
 
+// The outermost copy on the thread makes the copies left waiting deeper down, each into
+// the field that waits for it, once its own subtree is done.
 std::unique_ptr<TastNodeBase> TastNodeBase::Clone(TqvBaseSQLContext* ASQLContext) const {
-    return DoClone(ASQLContext);
+    if (tCopies.Waiting != nullptr)
+        return DoClone(ASQLContext);
+    std::vector<TWaitingCopy> waiting;
+    const QScopedValueRollback<std::vector<TWaitingCopy>*> outermost(tCopies.Waiting, &waiting);
+    const QScopedValueRollback<int> depth(tCopies.Depth, 0);
+    std::unique_ptr<TastNodeBase> copy = DoClone(ASQLContext);
+    while (!waiting.empty()) {
+        const TWaitingCopy next = waiting.back();
+        waiting.pop_back();
+        tCopies.Depth = 0;
+        next.Field->ResetNode(next.Source->DoClone(next.Context));
+    }
+    return copy;
 }
 
 std::unique_ptr<TastNodeBase> TastNodeBase::DoClone(TqvBaseSQLContext* ASQLContext) const {

@@ -33,6 +33,7 @@ void TqvBaseScanner::Init(const QString& text) {
     fChunkCapacity = 0;
     fChunkUsed = 0;
     tokensCompleted = false;
+    fTooDeepPos.reset();
 }
 
 int TqvBaseScanner::Count() {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -82,6 +83,11 @@ public:
     // The number of tokens of the whole text, end-of-input token included.
     int Count();
 
+    // Where the first token stands whose nesting the scanner refused (it marked the token
+    // partial for that), and its text; none while no token was refused so far.
+    const std::optional<TqvPos>& TooDeepPos() const { return fTooDeepPos; }
+    const QString& TooDeepText() const { return fTooDeepText; }
+
     bool AllowComments() const { return fAllowComments; }
     void SetAllowComments(bool value) { fAllowComments = value; }
     bool AllowSpaces() const { return fAllowSpaces; }
@@ -92,6 +98,14 @@ public:
     virtual void LookupKeyword(TqvToken& token) = 0;
 
 protected:
+    // Notes a token whose nesting the scanner refuses, when it is the first.
+    void NoteTooDeep(const TqvToken& token) {
+        if (!fTooDeepPos) {
+            fTooDeepPos = token.pos;
+            fTooDeepText = token.val;
+        }
+    }
+
     // Reads one token from the current character on; never null.
     virtual std::unique_ptr<TqvToken> NextToken() = 0;
     // Reads one token into AToken, a record that held an earlier token: every field
@@ -364,4 +378,6 @@ private:
 
     bool fAllowComments = true;
     bool fAllowSpaces = true;
+    std::optional<TqvPos> fTooDeepPos;
+    QString fTooDeepText;
 };
