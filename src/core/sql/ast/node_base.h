@@ -351,6 +351,9 @@ protected:
     // (TastNode); the factory calls the one of the class it makes, so no virtual
     // dispatch is needed.
     void InitializeNode(const TastFieldsLayout* ALayout) { fFieldsLayout = ALayout; }
+    // A copy as part of a copy under way: fields deep down may still wait to be copied
+    // when it returns (Clone answers once they are made). By default a new node of the
+    // class that ConditionalAssign fills.
     virtual std::unique_ptr<TastNodeBase> DoClone(TqvBaseSQLContext* ASQLContext) const;
 
     // Number of non-null fields declared before the first field of the node's own class:
@@ -362,6 +365,10 @@ private:
     friend class TastNodeFactory;
     [[noreturn]] static void RaiseNoContext();
     bool IsInSubtree(const TastNodeBase* ANode) const;
+    // Runs ACopy, which copies a subtree, and then the copies its fields left waiting
+    // (past kqvFreeDepthOnStack levels), so that the caller gets a whole copy.
+    template <class Copy>
+    static void CopyWhole(Copy ACopy);
     // The layout of the node's C++ class, learnt from this node, kept in AKnown unless
     // another thread has kept one first; answers the one kept.
     [[gnu::noinline]] const TastFieldsLayout*
