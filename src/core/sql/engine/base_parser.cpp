@@ -1,7 +1,6 @@
 #include "core/sql/engine/base_parser.h"
 
 #include "core/foundation/integer_list.h"
-#include "core/sql/engine/nesting_limit.h"
 #include "core/sql/engine/sql_error.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
@@ -77,32 +76,14 @@ QV_ABSTRACT_ENTRY_POINT(ParseExpressionsList, TSQLExpressionsList)
 
 // --- nesting ---
 
-namespace {
-
-bool IsBracket(const TqvToken& token, char16_t bracket) {
-    return !token.isComment && token.val.size() == 1 && token.val.front() == QChar(bracket);
-}
-
-} // namespace
-
+// The scanner counts the nesting as it reads each token: reading the whole text is all
+// it takes (a parse reads it all anyway).
 void TqvBaseParser::CheckNesting() {
     Scanner->Count();
     if (const std::optional<TqvPos>& refused = Scanner->TooDeepPos()) {
         EqvSQLError error(qvNestingTooDeepMessage(), Scanner->TooDeepText(), *refused);
         error.SetErrorKind(ekInvalidSelectStatement);
         throw error;
-    }
-    int depth = 0;
-    for (int i = 0;; ++i) {
-        const TqvToken* token = Scanner->GetToken(i);
-        if (token->IsEof())
-            return;
-        if (IsBracket(*token, u'(')) {
-            if (++depth > kqvMaxNestingDepth)
-                throw EqvSQLError(qvNestingTooDeepMessage(), token, ekInvalidSelectStatement);
-        } else if (depth > 0 && IsBracket(*token, u')')) {
-            --depth;
-        }
     }
 }
 

@@ -133,9 +133,11 @@ public:
     bool RunLookahead(WayCalc&& wayCalc);
 
     // Refuses a text whose brackets nest deeper than kqvMaxNestingDepth: raises
-    // EqvSQLError ("nesting too deep") at the bracket that passes the limit. Every
-    // parse entry of an SQL context runs it first, so the recursive reading, building
-    // and every walk of the tree stay within the limit.
+    // EqvSQLError ("nesting too deep") at the bracket that passes the limit, as the
+    // scanner found it while reading (a dialect's scanner may refuse more, such as CASE
+    // or prefix operators that nest too deeply). Every parse entry of an SQL context
+    // runs it first, so the recursive reading, building and every walk of the tree stay
+    // within the limit.
     void CheckNesting();
 
     // The winning way, root first, after UnrollWay.

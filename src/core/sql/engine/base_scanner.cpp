@@ -34,6 +34,7 @@ void TqvBaseScanner::Init(const QString& text) {
     fChunkUsed = 0;
     tokensCompleted = false;
     fTooDeepPos.reset();
+    fBrackets = 0;
 }
 
 int TqvBaseScanner::Count() {
@@ -130,6 +131,7 @@ QString TqvBaseScanner::ReadNewLine() {
 TqvToken* TqvBaseScanner::FillTokensUpTo(int index) {
     return ReadTokensUpTo(index, [this](TqvToken& AToken) {
         ReadToken(AToken);
+        CountBrackets(AToken);
         return AToken.kind == qvTokenEof;
     });
 }

@@ -3,6 +3,7 @@
 #include "core/foundation/string_buffers.h"
 #include "core/sql/engine/buffer.h"
 #include "core/sql/engine/char_set.h"
+#include "core/sql/engine/nesting_limit.h"
 #include "core/sql/engine/start_table.h"
 #include "core/sql/engine/token_texts.h"
 #include "core/sql/engine/tokens.h"
@@ -103,6 +104,24 @@ protected:
         if (!fTooDeepPos) {
             fTooDeepPos = token.pos;
             fTooDeepText = token.val;
+        }
+    }
+    // The nesting count of a scanner whose dialect counts none of its own, for each token
+    // as it is read: "(" opens a level and ")" closes one, and a bracket that opens a
+    // level past kqvMaxNestingDepth is marked partial (the parser's recursion follows
+    // brackets, and such a text then fails there) and noted. Reading the token's own
+    // record only, it costs a test or two per token.
+    Q_ALWAYS_INLINE void CountBrackets(TqvToken& AToken) {
+        if (AToken.val.size() != 1 || AToken.isComment)
+            return;
+        const char16_t bracket = AToken.val.front().unicode();
+        if (bracket == u'(') {
+            if (++fBrackets > kqvMaxNestingDepth) [[unlikely]] {
+                AToken.partial = true;
+                NoteTooDeep(AToken);
+            }
+        } else if (bracket == u')' && fBrackets > 0) {
+            --fBrackets;
         }
     }
 
@@ -380,4 +399,5 @@ private:
     bool fAllowSpaces = true;
     std::optional<TqvPos> fTooDeepPos;
     QString fTooDeepText;
+    int fBrackets = 0; // open now, for CountBrackets
 };
