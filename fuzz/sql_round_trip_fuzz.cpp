@@ -8,6 +8,7 @@
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/engine/sql_error.h"
+#include "core/sql/provider/syntax_provider.h"
 #include "core/sql/provider/syntax_providers_list.h"
 #include "dialects/dialects_startup.h"
 
