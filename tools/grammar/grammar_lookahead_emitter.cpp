@@ -38,6 +38,7 @@ std::string TqvLookaheadEmitter::DecideName(const TqvGrammarRule& rule,
 
 void TqvLookaheadEmitter::DeclarePrivate(const TqvGrammarRule& rule, TqvCodeWriter& header) {
     header.Line("bool " + rule.Name + "WayCalcOne(TqvWayPointsList& ways);");
+    header.Line("bool " + rule.Name + "WayCalcOneBody(TqvWayPointsList& ways);");
     const auto declareGroups = [&](const TqvGrammarSequence& sequence,
                                    const auto& recurse) -> void {
         for (const TqvGrammarItem& item : sequence.Items) {
@@ -87,6 +88,16 @@ void TqvLookaheadEmitter::WriteRuleOne(std::size_t ruleIndex) {
     const TqvGrammarRule& rule = fGrammar.Rules[ruleIndex];
     const std::string number = std::to_string(ruleIndex);
     Open("bool " + fGrammar.ParserName + "::" + rule.Name + "WayCalcOne(TqvWayPointsList& ways)");
+    // While one reading runs the memo has nothing to do: the body is a tail call then.
+    fSource.Line("if (!RuleMemoActive())");
+    fSource.Line("    return " + rule.Name + "WayCalcOneBody(ways);");
+    fSource.Line("TqvRuleMemo memo(*this, ways, " + number + ");");
+    fSource.Line("if (memo.Replayed())");
+    fSource.Line("    return ways.Count() == 1;");
+    fSource.Line("return memo.Remember(" + rule.Name + "WayCalcOneBody(ways));");
+    Close();
+    Open("bool " + fGrammar.ParserName + "::" + rule.Name +
+         "WayCalcOneBody(TqvWayPointsList& ways)");
     fSource.Line("const int start = ways.Front()->TokenNum;");
     fSource.Line("if (IsKnownFailedRule(start, " + number + ")) {");
     fSource.Line("    ways.Clear();");
@@ -109,6 +120,7 @@ void TqvLookaheadEmitter::WriteGroups(const TqvGrammarRule& rule,
              "(TqvWayPointsList& ways)");
         fSource.Line("if (ways.Count() == 0)");
         fSource.Line("    return;");
+        fSource.Line("const TqvSeveralReadings severalReadings(*this);");
         if (item.Kind == TqvGrammarItemKind::Alternatives)
             AlternativesAll(rule, item);
         else if (item.Kind == TqvGrammarItemKind::Option)

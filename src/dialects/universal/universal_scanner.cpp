@@ -302,6 +302,11 @@ inline void UNIVERSALScanner::TakeDigits() {
     TakeWhile(IsDigit);
 }
 
+void UNIVERSALScanner::RefuseNesting(TqvToken& AToken) {
+    AToken.partial = true;
+    NoteTooDeep(AToken);
+}
+
 inline void UNIVERSALScanner::CountNesting(TqvToken& AToken) {
     CountNesting(NestingOf(AToken.kind), AToken);
 }
@@ -312,16 +317,16 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::CountNesting(int ANesting, TqvToken& ATok
         return;
     case nOpen:
         fPrefixRun = 0;
-        if (++fNesting > kqvUniversalMaxNesting)
-            AToken.partial = true;
+        if (++fNesting > kqvUniversalMaxNesting) [[unlikely]]
+            RefuseNesting(AToken);
         return;
     case nClose:
         fPrefixRun = 0;
         fNesting = std::max(fNesting - 1, 0);
         return;
     case nPrefix:
-        if (++fPrefixRun > kqvUniversalMaxNesting)
-            AToken.partial = true;
+        if (++fPrefixRun > kqvUniversalMaxNesting) [[unlikely]]
+            RefuseNesting(AToken);
         return;
     case nReset:
         fPrefixRun = 0;

@@ -9,15 +9,17 @@
 // or "!", a broken END-EXEC) keeps its kind and is marked partial. So is a bracket,
 // brace or CASE that opens more than kqvUniversalMaxNesting levels, and a prefix
 // operator or NOT beyond that many in a row: the parser's recursion follows them, and
-// such a text then fails there instead of exhausting the stack.
+// such a text then fails there instead of exhausting the stack; the parser reports the
+// first such token as nesting too deep.
 
 #include "core/sql/engine/base_scanner.h"
+#include "core/sql/engine/nesting_limit.h"
 #include "dialects/universal/universal_tokens.h"
 
 #include <cstdint>
 #include <memory>
 
-inline constexpr int kqvUniversalMaxNesting = 1000;
+inline constexpr int kqvUniversalMaxNesting = kqvMaxNestingDepth;
 
 class UNIVERSALScanner : public TqvBaseScanner {
 public:
@@ -137,6 +139,8 @@ private:
     bool ScanQuoted(int AClose);
     int ScanParameter(int AKind, TqvToken& AToken);
     int ScanWordE(TqvToken& AToken);
+    // Marks a token that opens one level too many and notes it for the parser.
+    void RefuseNesting(TqvToken& AToken);
     // Counts the nesting that the token opens or closes; marks it partial when it
     // goes too deep.
     void CountNesting(TqvToken& AToken);

@@ -199,8 +199,12 @@ public:
     bool IsSupportSchemas() const override { return false; }
 };
 
-class TqvInterbaseDescriptor : public TqvInterbaseLikeDescriptor<ustInterbase> {};
-class TqvFirebirdDescriptor : public TqvInterbaseLikeDescriptor<ustFirebird> {};
+// Named with their class: clang 14 does not find a `using enum` value as a template
+// argument.
+class TqvInterbaseDescriptor
+    : public TqvInterbaseLikeDescriptor<TqvUniversalServerTypes::ustInterbase> {};
+class TqvFirebirdDescriptor
+    : public TqvInterbaseLikeDescriptor<TqvUniversalServerTypes::ustFirebird> {};
 
 class TqvDB2Descriptor : public TqvServerDescriptor {
 public:

@@ -48,6 +48,7 @@ TEST(GrammarEmitter, AlternativesTryEachBodyOnACopyAndMergeInOrder) {
               R"G(void TqvShapesParser::altsWayCalcAll_G1(TqvWayPointsList& ways) {
     if (ways.Count() == 0)
         return;
+    const TqvSeveralReadings severalReadings(*this);
     TqvScopedWayList source(fWayLists);
     TqvScopedWayList merged(fWayLists);
     source->MoveFrom(ways);
@@ -102,6 +103,7 @@ TEST(GrammarEmitter, OptionsAndRepetitionsRecordTheirSkipBeforeTheirPasses) {
               R"G(void TqvShapesParser::repWayCalcAll_G1(TqvWayPointsList& ways) {
     if (ways.Count() == 0)
         return;
+    const TqvSeveralReadings severalReadings(*this);
     TqvScopedWayList skipped(fWayLists);
     CopyAdvancedWays(*skipped, ways, kC, 0);
     if (FilterWaysByKind(ways, kA)) {
@@ -116,6 +118,7 @@ TEST(GrammarEmitter, OptionsAndRepetitionsRecordTheirSkipBeforeTheirPasses) {
               R"G(void TqvShapesParser::repWayCalcAll_G2(TqvWayPointsList& ways) {
     if (ways.Count() == 0)
         return;
+    const TqvSeveralReadings severalReadings(*this);
     TqvScopedWayList exits(fWayLists);
     CopyAdvancedWays(*exits, ways, kC, 0);
     while (ways.Count() > 0) {
@@ -173,6 +176,16 @@ TEST(GrammarEmitter, SingleWayFormsDecideByTheNextTokenAndFallBackToTheGeneralFo
 )G");
     EXPECT_EQ(Function(source, "bool TqvShapesParser::altsWayCalcOne("),
               R"G(bool TqvShapesParser::altsWayCalcOne(TqvWayPointsList& ways) {
+    if (!RuleMemoActive())
+        return altsWayCalcOneBody(ways);
+    TqvRuleMemo memo(*this, ways, 0);
+    if (memo.Replayed())
+        return ways.Count() == 1;
+    return memo.Remember(altsWayCalcOneBody(ways));
+}
+)G");
+    EXPECT_EQ(Function(source, "bool TqvShapesParser::altsWayCalcOneBody("),
+              R"G(bool TqvShapesParser::altsWayCalcOneBody(TqvWayPointsList& ways) {
     const int start = ways.Front()->TokenNum;
     if (IsKnownFailedRule(start, 0)) {
         ways.Clear();
@@ -454,6 +467,7 @@ TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {
              "    void altsWayCalc(TqvWayPointsList& ways);",
              "    void alts(int& n);",
              "    bool altsWayCalcOne(TqvWayPointsList& ways);",
+             "    bool altsWayCalcOneBody(TqvWayPointsList& ways);",
              "    void multiWayCalcAll_G2(TqvWayPointsList& ways);",
              "    bool multiWayCalcOne_G2(TqvWayPointsList& ways);",
              "    int fCount = 0;",

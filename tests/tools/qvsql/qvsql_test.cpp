@@ -217,4 +217,20 @@ TEST(QvsqlTest, TreeShowsClassNamesAndTokensIndented) {
                                             "          TastTokenIdentifier t\n"));
 }
 
+// Past 64 levels a node is indented no further and shows its level instead: the tree of
+// a long chain of operators grows with its nodes, not with the square of its depth.
+TEST(QvsqlTest, TreeIndentsNoDeeperThanSixtyFourLevels) {
+    const QByteArray input = "SELECT " + QByteArray("1 + ").repeated(2000) + "1";
+    const QvsqlResult result = RunQvsql({QStringLiteral("--tree")}, input);
+    EXPECT_EQ(result.ExitCode, 0);
+    const QStringList lines = result.Output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 6000);
+    qsizetype widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, line.size());
+    EXPECT_LT(widest, 2 * 64 + 60);
+    EXPECT_TRUE(result.Output.contains(QStringLiteral("\n") + QString(128, QLatin1Char(' ')) +
+                                       QStringLiteral("[65] TSQLExpressionOperatorBinary\n")));
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include "core/sql/context/nodes_freeing_batch.h"
 #include "platform/runtime/exceptions.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -19,7 +21,31 @@ std::unique_ptr<TastNodeBase> TastClassInfo::NewInstance(TqvBaseSQLContext* ASQL
 
 void TastFieldSlot::FreeDetached(TastNodeBase* ANode) {
     const TqvNodesFreeingBatch batch;
+    FreeOutermost(ANode);
+}
+
+void TastFieldSlot::FreeOutermost(TastNodeBase* ANode) {
+    TqvNodesFreeingState& freeing = tqvNodesFreeing;
+    if (freeing.OpenBatches == 0) {
+        FreeDetached(ANode);
+        return;
+    }
+    std::vector<TastNodeBase*> deferred;
+    std::vector<TastNodeBase*>* const outer = std::exchange(freeing.Deferred, &deferred);
+    const int depth = std::exchange(freeing.FreeDepth, 1);
     delete ANode;
+    while (!deferred.empty()) {
+        TastNodeBase* node = deferred.back();
+        deferred.pop_back();
+        freeing.FreeDepth = 1;
+        delete node;
+    }
+    freeing.FreeDepth = depth;
+    freeing.Deferred = outer;
+}
+
+void TastFieldSlot::DeferFree(TastNodeBase* ANode) {
+    tqvNodesFreeing.Deferred->push_back(ANode);
 }
 
 // ---- TastFieldsCensus ----
@@ -207,6 +233,33 @@ bool TastNodeBase::IsInSubtree(const TastNodeBase* ANode) const {
     return false;
 }
 
+namespace {
+
+// Copying recurses once per level of the tree, as freeing does: past
+// kqvFreeDepthOnStack levels a child's copy waits for the innermost copy a caller asked
+// for (Clone, Assign, ConditionalClone without a filter), which makes it before it answers.
+struct TWaitingCopy {
+    TastFieldSlot* Field;
+    const TastNodeBase* Source;
+    TqvBaseSQLContext* Context;
+};
+struct TCopies {
+    int Depth = 0;
+    std::vector<TWaitingCopy>* Waiting = nullptr; // null outside any copy a caller asked for
+};
+thread_local TCopies tCopies;
+
+// One level of copying children, for as long as it lives.
+class TCopyLevel {
+public:
+    TCopyLevel() { ++tCopies.Depth; }
+    TCopyLevel(const TCopyLevel&) = delete;
+    TCopyLevel& operator=(const TCopyLevel&) = delete;
+    ~TCopyLevel() { --tCopies.Depth; }
+};
+
+} // namespace
+
 void TastNodeBase::Assign(const TqvPersistent* ASource) {
     QV_ASSERT(ASource != nullptr);
     const auto* source = dynamic_cast<const TastNodeBase*>(ASource);
@@ -217,12 +270,12 @@ void TastNodeBase::Assign(const TqvPersistent* ASource) {
     if (source == this)
         return;
     // A source inside this subtree would be freed while it is read: copy it first.
+    std::unique_ptr<TastNodeBase> copy;
     if (IsInSubtree(source)) {
-        std::unique_ptr<TastNodeBase> copy = source->Clone(fSQLContext);
-        ConditionalAssign(copy.get(), nullptr, nullptr);
-        return;
+        copy = source->Clone(fSQLContext);
+        source = copy.get();
     }
-    ConditionalAssign(source, nullptr, nullptr);
+    CopyWhole([&] { ConditionalAssign(source, nullptr, nullptr); });
 }
 
 void TastNodeBase::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
@@ -248,20 +301,49 @@ void TastNodeBase::ConditionalAssign(const TastNodeBase* ASource, const TastClon
             continue;
         }
         std::unique_ptr<TastNodeBase> copy;
-        if (child)
+        if (child && !AFilter && tCopies.Depth >= kqvFreeDepthOnStack &&
+            tCopies.Waiting != nullptr) {
+            field->ResetNode();
+            tCopies.Waiting->push_back({field, child, fSQLContext});
+            continue;
+        }
+        if (child) {
+            const TCopyLevel level;
+            // A child's plain copy is part of this one: it leaves its deep fields waiting
+            // for the copy that the caller asked for, instead of making them itself.
             copy = AFilter ? child->ConditionalClone(fSQLContext, AFilter, AMapping)
-                           : child->Clone(fSQLContext);
+                           : child->DoClone(fSQLContext);
+        }
         field->ResetNode(std::move(copy));
     }
 }
 
+// Every caller gets a whole copy, also one that copies while another copy is under way
+// (a proxy's copy is its sub-query's copy, made on demand, and the model reads it at
+// once): the copies that fields left waiting are made before the copy is answered, each
+// into the field that waits for it. They start at the depth this copy began at, so that
+// no more than kqvFreeDepthOnStack levels of it are ever on the stack.
+template <class Copy>
+void TastNodeBase::CopyWhole(Copy ACopy) {
+    std::vector<TWaitingCopy> waiting;
+    const QScopedValueRollback<std::vector<TWaitingCopy>*> own(tCopies.Waiting, &waiting);
+    ACopy();
+    while (!waiting.empty()) {
+        const TWaitingCopy next = waiting.back();
+        waiting.pop_back();
+        next.Field->ResetNode(next.Source->DoClone(next.Context));
+    }
+}
+
 std::unique_ptr<TastNodeBase> TastNodeBase::Clone(TqvBaseSQLContext* ASQLContext) const {
-    return DoClone(ASQLContext);
+    std::unique_ptr<TastNodeBase> copy;
+    CopyWhole([&] { copy = DoClone(ASQLContext); });
+    return copy;
 }
 
 std::unique_ptr<TastNodeBase> TastNodeBase::DoClone(TqvBaseSQLContext* ASQLContext) const {
     std::unique_ptr<TastNodeBase> copy = ClassInfo()->NewInstance(ASQLContext);
-    copy->Assign(this);
+    copy->ConditionalAssign(this, nullptr, nullptr);
     return copy;
 }
 
@@ -269,7 +351,11 @@ std::unique_ptr<TastNodeBase>
 TastNodeBase::ConditionalClone(TqvBaseSQLContext* ASQLContext, const TastCloneFilter& AFilter,
                                const TastCloneMapping& AMapping) const {
     std::unique_ptr<TastNodeBase> copy = ClassInfo()->NewInstance(ASQLContext);
-    copy->ConditionalAssign(this, AFilter, AMapping);
+    // Without a filter, fields deep down may wait as those of a plain copy do.
+    if (AFilter)
+        copy->ConditionalAssign(this, AFilter, AMapping);
+    else
+        CopyWhole([&] { copy->ConditionalAssign(this, AFilter, AMapping); });
     if (AMapping)
         AMapping(this, copy.get());
     return copy;

@@ -105,6 +105,11 @@ protected:
 private:
     // Frees a subtree no field holds any more, in one freeing batch.
     static void FreeDetached(TastNodeBase* ANode);
+    // Frees a subtree as the outermost field being freed on the thread: then the nodes
+    // left waiting deeper down.
+    static void FreeOutermost(TastNodeBase* ANode);
+    // Leaves a node to the outermost field being freed.
+    static void DeferFree(TastNodeBase* ANode);
     // Debug builds note every field made in the census open on the thread, if any.
     void NoteInCensus() {
 #ifndef NDEBUG
@@ -346,6 +351,9 @@ protected:
     // (TastNode); the factory calls the one of the class it makes, so no virtual
     // dispatch is needed.
     void InitializeNode(const TastFieldsLayout* ALayout) { fFieldsLayout = ALayout; }
+    // A copy as part of a copy under way: fields deep down may still wait to be copied
+    // when it returns (Clone answers once they are made). By default a new node of the
+    // class that ConditionalAssign fills.
     virtual std::unique_ptr<TastNodeBase> DoClone(TqvBaseSQLContext* ASQLContext) const;
 
     // Number of non-null fields declared before the first field of the node's own class:
@@ -357,6 +365,10 @@ private:
     friend class TastNodeFactory;
     [[noreturn]] static void RaiseNoContext();
     bool IsInSubtree(const TastNodeBase* ANode) const;
+    // Runs ACopy, which copies a subtree, and then the copies its fields left waiting
+    // (past kqvFreeDepthOnStack levels), so that the caller gets a whole copy.
+    template <class Copy>
+    static void CopyWhole(Copy ACopy);
     // The layout of the node's C++ class, learnt from this node, kept in AKnown unless
     // another thread has kept one first; answers the one kept.
     [[gnu::noinline]] const TastFieldsLayout*
@@ -385,14 +397,26 @@ private:
 
 // The field is null before the subtree goes. Inside the batch of a tree being freed (most
 // fields are), no batch of its own: a plain delete, kept free of the batch's unwinding.
+// Freeing recurses once per level of the tree; past kqvFreeDepthOnStack levels a node
+// waits for the outermost field being freed on the thread, which frees it after its own
+// subtree, so a chain of a hundred thousand operators never holds more levels than that
+// on the stack.
 inline TastFieldSlot::~TastFieldSlot() {
     // Most fields are empty: those cost a test, no store.
     if (TastNodeBase* node = fNode) {
         fNode = nullptr;
-        if (tqvNodesFreeing.OpenBatches > 0) [[likely]]
+        TqvNodesFreeingState& freeing = tqvNodesFreeing;
+        if (freeing.FreeDepth >= kqvFreeDepthOnStack) [[unlikely]] {
+            DeferFree(node);
+            return;
+        }
+        if (freeing.OpenBatches > 0 && freeing.FreeDepth > 0) [[likely]] {
+            ++freeing.FreeDepth;
             delete node;
-        else
-            FreeDetached(node);
+            --freeing.FreeDepth;
+            return;
+        }
+        FreeOutermost(node);
     }
 }
 

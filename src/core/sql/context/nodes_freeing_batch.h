@@ -2,6 +2,8 @@
 
 #include "core/sql/context/fast_thread_local.h"
 
+#include <vector>
+
 class TastNode;
 class TqvBaseSQLContext;
 
@@ -15,9 +17,19 @@ struct TqvHeldBackNode {
 // This thread's freeing batches: how many are open, and the freed nodes they hold back
 // from their contexts' registries, in the order freed. Plain data, constant-initialised,
 // so that reaching it costs no initialisation check.
+class TastNodeBase;
+
+// How many levels of a tree are freed, or copied, one inside the other on the stack;
+// deeper nodes wait for the outermost level (see TastFieldSlot).
+inline constexpr int kqvFreeDepthOnStack = 128;
+
 struct TqvNodesFreeingState {
     static constexpr int kHeldBackLimit = 128;
     int OpenBatches;
+    // Fields being freed one inside the other, and the nodes left for the outermost
+    // one (null while none is freed).
+    int FreeDepth;
+    std::vector<TastNodeBase*>* Deferred;
     int HeldBack; // the first HeldBack entries of Nodes are in use
     // The open batches hold the registry of tqvHeldNodeRegistry (node_registry_hold.h).
     bool HoldsRegistry;

@@ -40,12 +40,13 @@ public:
     TqvBaseParser* Parser() const { return fParser; }
 
     // Drives one entry pair of the parser, in one pass where the text allows it; null
-    // when the text does not parse. The context's node registry is held meanwhile: a
-    // parse makes nodes by the thousand.
+    // when the text does not parse, EqvSQLError when it nests too deeply. The context's node
+    // registry is held meanwhile: a parse makes nodes by the thousand.
     template <class T>
     std::unique_ptr<T> Run(void (TqvBaseParser::*AWayCalc)(TqvWayPointsList&),
                            std::unique_ptr<T> (TqvBaseParser::*ABuild)()) {
         TqvBaseParser* parser = fParser;
+        parser->CheckNesting();
         const TqvNodeRegistryHold registryHold(parser->SQLContext());
         return parser->RunInOnePass([&](TqvWayPointsList& ways) { (parser->*AWayCalc)(ways); },
                                     [&] { return (parser->*ABuild)(); });

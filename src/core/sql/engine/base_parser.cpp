@@ -1,6 +1,7 @@
 #include "core/sql/engine/base_parser.h"
 
 #include "core/foundation/integer_list.h"
+#include "core/sql/engine/sql_error.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
 
@@ -46,6 +47,7 @@ TqvBaseParser::TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context
     , CurrentWay(GlobalWayPointListsCache().Get()) {}
 
 TqvBaseParser::~TqvBaseParser() {
+    ForgetRuleRuns();
     ForgetWay();
     GlobalWayPointListsCache().Put(std::move(CurrentWay));
 }
@@ -71,6 +73,19 @@ QV_ABSTRACT_ENTRY_POINT(ParseIdentifier, TastTokenIdentifier)
 QV_ABSTRACT_ENTRY_POINT(ParseExpressionsList, TSQLExpressionsList)
 
 #undef QV_ABSTRACT_ENTRY_POINT
+
+// --- nesting ---
+
+// The scanner counts the nesting as it reads each token: reading the whole text is all
+// it takes (a parse reads it all anyway).
+void TqvBaseParser::CheckNesting() {
+    Scanner->Count();
+    if (const std::optional<TqvPos>& refused = Scanner->TooDeepPos()) {
+        EqvSQLError error(qvNestingTooDeepMessage(), Scanner->TooDeepText(), *refused);
+        error.SetErrorKind(ekInvalidSelectStatement);
+        throw error;
+    }
+}
 
 // --- lookahead pass ---
 
@@ -309,10 +324,12 @@ std::size_t TqvBaseParser::ReadAndLinkView(std::span<TqvToken* const> tokens, st
         next ^= (next ^ own) & keep;
         view[i] = std::bit_cast<TqvViewEntry>(next);
     }
-    for (int i = int(from); i-- > int(waiting);) // layout read before, still waiting
-        view[i] = std::bit_cast<TqvViewEntry>(next);
+    // Layout read before waits on until a significant token comes: linking it at every
+    // stretch would read a long run of line breaks again and again.
     if (std::bit_cast<TqvViewEntry>(next).Next < 0)
         return kNoSignificant;
+    for (int i = int(from); i-- > int(waiting);) // layout read before, still waiting
+        view[i] = std::bit_cast<TqvViewEntry>(next);
     std::size_t last = end - 1; // layout after the last significant token links to -1
     while (view[last].Next < 0)
         --last;
@@ -396,6 +413,7 @@ void TqvBaseParser::BeginLookahead() {
     fViewEnd = -1;
     fKindsAhead.At = -2;
     fStepsOverLayout = Scanner->AllowSpaces() && Scanner->AllowComments();
+    ForgetRuleRuns();
     if (fFailureCount != 0) {
         std::fill(fFailedRuleBits.begin(), fFailedRuleBits.end(), 0);
         std::fill(fFailures.begin(), fFailures.end(), 0);
@@ -465,6 +483,86 @@ TqvRuleStart TqvBaseParser::BeginRule(TqvWayPointsList& ways, int rule) {
 void TqvBaseParser::EndRule(const TqvWayPointsList& ways, int rule, TqvRuleStart start) {
     if (ways.Empty() && start.Token != TqvRuleStart::kSeveral && fMemoizeFailedRules)
         RecordFailure(start.Token, rule);
+}
+
+// --- success memo ---
+
+TqvBaseParser::TqvRuleMemo::TqvRuleMemo(TqvBaseParser& parser, TqvWayPointsList& ways, int rule)
+    : fParser(parser)
+    , fWays(ways)
+    , fRule(rule)
+    , fToken(ways.Front()->TokenNum) {
+    TqvRuleRun run;
+    if (parser.FindRuleRun(fToken, rule, run)) {
+        parser.ReplayRuleRun(ways, run);
+        fReplayed = true;
+        return;
+    }
+    fOrigin = ways.Front();
+    RetainWayPoint(fOrigin);
+}
+
+TqvBaseParser::TqvRuleMemo::~TqvRuleMemo() {
+    if (fOrigin != nullptr)
+        ReleaseWayPoint(fOrigin);
+}
+
+bool TqvBaseParser::TqvRuleMemo::Remember(bool one) {
+    if (fOrigin != nullptr && !fWays.Empty()) {
+        fParser.RecordRuleRun(fToken, fRule, fOrigin, fWays);
+        fOrigin = nullptr; // the record holds the reference now
+    }
+    return one;
+}
+
+bool TqvBaseParser::FindRuleRun(int token, int rule, TqvRuleRun& run) const {
+    if (fRuleRuns.empty())
+        return false;
+    const auto found = fRuleRuns.find(FailureKey(token, rule));
+    if (found == fRuleRuns.end())
+        return false;
+    run = found->second;
+    return true;
+}
+
+void TqvBaseParser::RecordRuleRun(int token, int rule, TqvWayPoint* origin,
+                                  const TqvWayPointsList& ways) {
+    const auto first = std::uint32_t(fRuleResults.size());
+    for (TqvWayPoint* way : ways) {
+        RetainWayPoint(way);
+        fRuleResults.push_back({way, way->TokenNum});
+    }
+    fRuleRuns[FailureKey(token, rule)] = {origin, first, std::uint32_t(fRuleResults.size())};
+}
+
+// Each result is the origin, moved on to a later token, or a chain of decisions after it:
+// the chain is copied onto the way at hand, oldest decision first.
+void TqvBaseParser::ReplayRuleRun(TqvWayPointsList& ways, const TqvRuleRun& run) {
+    TqvRetainedWayPoint start(ways.Front());
+    ways.Clear();
+    std::vector<int> decisions;
+    for (std::uint32_t i = run.First; i < run.End; ++i) {
+        const TqvRuleResult result = fRuleResults[i];
+        decisions.clear();
+        for (const TqvWayPoint* point = result.Last; point != run.Origin; point = point->Parent)
+            decisions.push_back(point->Data);
+        TqvWayPoint* way = start.Get();
+        for (auto decision = decisions.rbegin(); decision != decisions.rend(); ++decision)
+            way = NewWayPoint(way, *decision);
+        way->TokenNum = result.Token;
+        ways.Add(way);
+    }
+}
+
+void TqvBaseParser::ForgetRuleRuns() {
+    if (fRuleRuns.empty())
+        return;
+    for (const auto& [key, run] : fRuleRuns)
+        ReleaseWayPoint(run.Origin);
+    for (const TqvRuleResult& result : fRuleResults)
+        ReleaseWayPoint(result.Last);
+    fRuleRuns.clear();
+    fRuleResults.clear();
 }
 
 // A short list is compared pairwise: no marks to reset, no memory touched.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 class TqvBaseSQLContext;
@@ -130,6 +131,14 @@ public:
     // The lookahead pass alone: whether the text is one complete construct.
     template <class WayCalc>
     bool RunLookahead(WayCalc&& wayCalc);
+
+    // Refuses a text whose brackets nest deeper than kqvMaxNestingDepth: raises
+    // EqvSQLError ("nesting too deep") at the bracket that passes the limit, as the
+    // scanner found it while reading (a dialect's scanner may refuse more, such as CASE
+    // or prefix operators that nest too deeply). Every parse entry of an SQL context
+    // runs it first, so the recursive reading, building and every walk of the tree stay
+    // within the limit.
+    void CheckNesting();
 
     // The winning way, root first, after UnrollWay.
     const TqvWayPointsList& Way() const;
@@ -307,6 +316,56 @@ protected:
             RecordFailure(token, rule);
         return false;
     }
+    // Success memo of the single-way forms. A rule's single-way form that ran from a
+    // token once answers a second call there from what the first one left: the same
+    // ways in the same order, each a copy of the first run's decisions after the way it
+    // started from, standing at the same token. Texts where several readings share
+    // their inside (a bracket around a query read both as an operand and as a query,
+    // level after level) would otherwise read the inside once per reading, doubling the
+    // work with every level.
+    // Whether a single-way form goes through the success memo: only while several
+    // readings are followed can a rule run again from the same token. Checked inline
+    // before any memo is made, so that ordinary texts pay one test per rule for it.
+    bool RuleMemoActive() const { return fSeveralReadings != 0 && fMemoizeRuleResults; }
+    class TqvRuleMemo {
+    public:
+        // Made only when RuleMemoActive(): looks the rule up at the ways' token.
+        TqvRuleMemo(TqvBaseParser& parser, TqvWayPointsList& ways, int rule);
+        TqvRuleMemo(const TqvRuleMemo&) = delete;
+        TqvRuleMemo& operator=(const TqvRuleMemo&) = delete;
+        ~TqvRuleMemo();
+        // Whether the ways were answered from the memo.
+        bool Replayed() const { return fReplayed; }
+        // Records what the rule left from its token; answers one.
+        bool Remember(bool one);
+
+    private:
+        TqvBaseParser& fParser;
+        TqvWayPointsList& fWays;
+        int fRule;
+        int fToken;
+        TqvWayPoint* fOrigin = nullptr; // retained while the rule runs
+        bool fReplayed = false;
+    };
+    // Held by the general form of a group: while any is held, several readings are
+    // followed at once and a rule may run again from a token, so the memo records.
+    class TqvSeveralReadings {
+    public:
+        explicit TqvSeveralReadings(TqvBaseParser& parser)
+            : fParser(parser) {
+            ++parser.fSeveralReadings;
+        }
+        TqvSeveralReadings(const TqvSeveralReadings&) = delete;
+        TqvSeveralReadings& operator=(const TqvSeveralReadings&) = delete;
+        ~TqvSeveralReadings() { --fParser.fSeveralReadings; }
+
+    private:
+        TqvBaseParser& fParser;
+    };
+    // Whether the single-way forms memoize what rules leave (they do by default).
+    bool MemoizeRuleResults() const { return fMemoizeRuleResults; }
+    void SetMemoizeRuleResults(bool value) { fMemoizeRuleResults = value; }
+
     // Appends to target every way of source whose next token is in kinds, with decision
     // n recorded: the ways that leave a repetition after a pass.
     void AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
@@ -505,9 +564,9 @@ private:
         fViewSize = unsigned(size);
     }
     void GrowView(std::size_t size);
-    // Fills the view's entries of tokens from..end and of the layout tokens from waiting
-    // on that wait for a significant token, up to end; answers the last significant
-    // token, or kNoSignificant.
+    // Fills the view's entries of tokens from..end and, when a significant token comes
+    // among them, of the layout tokens from waiting on that wait for it; answers the last
+    // significant token, or kNoSignificant (the entries of layout then wait on).
     std::size_t ReadAndLinkView(std::span<TqvToken* const> tokens, std::size_t waiting,
                                 std::size_t from, std::size_t end);
     // The index of the first significant token after last when it has the kind and is
@@ -576,6 +635,26 @@ private:
     std::vector<std::uint64_t> fFailedRuleBits;
     std::vector<std::uint64_t> fFailures;
     std::size_t fFailureCount = 0;
+    // The success memo: for each rule and token that a single-way form left ways from,
+    // the way it started from and its results (their last points, retained, with the
+    // token each stood at); cleared with every new lookahead pass.
+    struct TqvRuleResult {
+        TqvWayPoint* Last;
+        int Token;
+    };
+    struct TqvRuleRun {
+        TqvWayPoint* Origin;
+        std::uint32_t First; // results [First, End) of fRuleResults
+        std::uint32_t End;
+    };
+    bool FindRuleRun(int token, int rule, TqvRuleRun& run) const;
+    void RecordRuleRun(int token, int rule, TqvWayPoint* origin, const TqvWayPointsList& ways);
+    void ReplayRuleRun(TqvWayPointsList& ways, const TqvRuleRun& run);
+    void ForgetRuleRuns();
+    bool fMemoizeRuleResults = true;
+    int fSeveralReadings = 0;
+    std::unordered_map<std::uint64_t, TqvRuleRun> fRuleRuns;
+    std::vector<TqvRuleResult> fRuleResults;
     // Per-token marks of DropEquivalentWays, reused so that pruning never allocates
     // once the marks cover the text.
     std::vector<unsigned> fSeenAt;
@@ -596,6 +675,7 @@ bool TqvBaseParser::LookaheadPass(TqvWayPointsList& ways, WayCalc& wayCalc) {
     TqvRetainedWayPoint root(GlobalWayPointsCache().Get(nullptr, 0));
     ways.Add(root.Get());
     wayCalc(ways);
+    ForgetRuleRuns();
     Expect(ways, qvTokenEof);
     return !ways.Empty();
 }

@@ -33,6 +33,8 @@ void TqvBaseScanner::Init(const QString& text) {
     fChunkCapacity = 0;
     fChunkUsed = 0;
     tokensCompleted = false;
+    fTooDeepPos.reset();
+    fBrackets = 0;
 }
 
 int TqvBaseScanner::Count() {
@@ -129,6 +131,7 @@ QString TqvBaseScanner::ReadNewLine() {
 TqvToken* TqvBaseScanner::FillTokensUpTo(int index) {
     return ReadTokensUpTo(index, [this](TqvToken& AToken) {
         ReadToken(AToken);
+        CountBrackets(AToken);
         return AToken.kind == qvTokenEof;
     });
 }

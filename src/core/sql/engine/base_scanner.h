@@ -3,6 +3,7 @@
 #include "core/foundation/string_buffers.h"
 #include "core/sql/engine/buffer.h"
 #include "core/sql/engine/char_set.h"
+#include "core/sql/engine/nesting_limit.h"
 #include "core/sql/engine/start_table.h"
 #include "core/sql/engine/token_texts.h"
 #include "core/sql/engine/tokens.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -82,6 +84,11 @@ public:
     // The number of tokens of the whole text, end-of-input token included.
     int Count();
 
+    // Where the first token stands whose nesting the scanner refused (it marked the token
+    // partial for that), and its text; none while no token was refused so far.
+    const std::optional<TqvPos>& TooDeepPos() const { return fTooDeepPos; }
+    const QString& TooDeepText() const { return fTooDeepText; }
+
     bool AllowComments() const { return fAllowComments; }
     void SetAllowComments(bool value) { fAllowComments = value; }
     bool AllowSpaces() const { return fAllowSpaces; }
@@ -92,6 +99,32 @@ public:
     virtual void LookupKeyword(TqvToken& token) = 0;
 
 protected:
+    // Notes a token whose nesting the scanner refuses, when it is the first.
+    void NoteTooDeep(const TqvToken& token) {
+        if (!fTooDeepPos) {
+            fTooDeepPos = token.pos;
+            fTooDeepText = token.val;
+        }
+    }
+    // The nesting count of a scanner whose dialect counts none of its own, for each token
+    // as it is read: "(" opens a level and ")" closes one, and a bracket that opens a
+    // level past kqvMaxNestingDepth is marked partial (the parser's recursion follows
+    // brackets, and such a text then fails there) and noted. Reading the token's own
+    // record only, it costs a test or two per token.
+    Q_ALWAYS_INLINE void CountBrackets(TqvToken& AToken) {
+        if (AToken.val.size() != 1 || AToken.isComment)
+            return;
+        const char16_t bracket = AToken.val.front().unicode();
+        if (bracket == u'(') {
+            if (++fBrackets > kqvMaxNestingDepth) [[unlikely]] {
+                AToken.partial = true;
+                NoteTooDeep(AToken);
+            }
+        } else if (bracket == u')' && fBrackets > 0) {
+            --fBrackets;
+        }
+    }
+
     // Reads one token from the current character on; never null.
     virtual std::unique_ptr<TqvToken> NextToken() = 0;
     // Reads one token into AToken, a record that held an earlier token: every field
@@ -364,4 +397,7 @@ private:
 
     bool fAllowComments = true;
     bool fAllowSpaces = true;
+    std::optional<TqvPos> fTooDeepPos;
+    QString fTooDeepText;
+    int fBrackets = 0; // open now, for CountBrackets
 };

@@ -56,6 +56,7 @@ std::unique_ptr<TqvToken> TqvShapedScanner::NextToken() {
 TqvToken* TqvShapedScanner::FillTokensUpTo(int index) {
     return ReadTokensUpTo(index, [this](TqvToken& AToken) {
         ReadShapedToken(AToken);
+        CountBrackets(AToken);
         return AToken.kind == qvTokenEof;
     });
 }

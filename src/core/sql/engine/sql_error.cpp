@@ -10,6 +10,8 @@ const QString kUnexpectedTokenAt =
     QStringLiteral(" Unexpected token \"%0:s\" at line %1:d, pos %2:d");
 const QString kUnexpectedTokenKey = QStringLiteral("qvQBUnexpectedToken");
 const QString kUnexpectedToken = QStringLiteral(" Unexpected token \"%s\"");
+const QString kNestingTooDeepKey = QStringLiteral("qvQBNestingTooDeep");
+const QString kNestingTooDeep = QStringLiteral("nesting too deep");
 
 QString Localized(const QString& key, const QString& defaultText) {
     const TqvQBLocalizerStandalone* localizer = GlobalLocalizer();
@@ -83,4 +85,8 @@ void EqvSQLError::BuildErrorMessage() {
         SetMessage(WithSentence(fErrorMessage, PlainText(fErrorTokenValue)));
     else
         SetMessage(WithSentence(fErrorMessage, AtText(fErrorTokenValue, fErrorPos)));
+}
+
+QString qvNestingTooDeepMessage() {
+    return Localized(kNestingTooDeepKey, kNestingTooDeep);
 }

@@ -39,3 +39,7 @@ private:
     QString fErrorTokenValue;
     TqvParseErrorKind fErrorKind = ekNotSelectStatement;
 };
+
+// The message of a text whose brackets, sub-queries and derived tables nest deeper
+// than the parser takes, localised: "nesting too deep".
+QString qvNestingTooDeepMessage();

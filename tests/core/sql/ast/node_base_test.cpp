@@ -1,11 +1,14 @@
 #include "core/sql/ast/node_base.h"
 #include "core/sql/ast/visitor.h"
+#include "core/sql/context/nodes_freeing_batch.h"
 #include "platform/runtime/exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
@@ -137,6 +140,28 @@ protected:
 };
 QV_AST_CLASS_IMPL(TNodeMakingChildren, TTestNode)
 
+// Copies another tree whenever it is copied itself and notes how deep that copy is when
+// it comes back, as a sub-query's proxy does (its copy is the sub-query's copy, which
+// the model reads at once).
+class TNodeCopyingAnother : public TTestNode {
+    QV_AST_CLASS(TNodeCopyingAnother)
+
+public:
+    const TTestNode* Other = nullptr;
+    mutable int OtherCopyDepth = -1;
+
+protected:
+    using TTestNode::TTestNode;
+    std::unique_ptr<TastNodeBase> DoClone(TqvBaseSQLContext* ASQLContext) const override {
+        const std::unique_ptr<TTestNode> copy = Other->Clone(ASQLContext);
+        OtherCopyDepth = 0;
+        for (const TTestNode* node = copy.get(); node; node = qvAstCast<TTestNode>(node->Left()))
+            ++OtherCopyDepth;
+        return TTestNode::DoClone(ASQLContext);
+    }
+};
+QV_AST_CLASS_IMPL(TNodeCopyingAnother, TTestNode)
+
 class TastNodeBaseTest : public ::testing::Test {
 protected:
     void SetUp() override { gFreed.clear(); }
@@ -160,6 +185,24 @@ protected:
         root->SetLeft(std::move(a));
         root->SetRight(Leaf("b"));
         return root;
+    }
+
+    // ABottom under ALevels - 1 nodes, each the left child of the one above.
+    std::unique_ptr<TTestNode> Chain(int ALevels, std::unique_ptr<TTestNode> ABottom = nullptr) {
+        std::unique_ptr<TTestNode> chain = ABottom ? std::move(ABottom) : Leaf("bottom");
+        for (int i = 1; i < ALevels; ++i) {
+            std::unique_ptr<TTestNode> above = Leaf("above");
+            above->SetLeft(std::move(chain));
+            chain = std::move(above);
+        }
+        return chain;
+    }
+    static int Depth(const TastNodeBase* ANode) {
+        int depth = 0;
+        for (const auto* node = qvAstCast<TTestNode>(ANode); node;
+             node = qvAstCast<TTestNode>(node->Left()))
+            ++depth;
+        return depth;
     }
 
     static QString Shape(const TastNodeBase* ANode) {
@@ -332,6 +375,36 @@ TEST_F(TastNodeBaseTest, CloneIsDeepAndMadeInTheGivenContext) {
     EXPECT_EQ(copy->Data, &data);
     root.reset();
     EXPECT_EQ(Shape(copy.get()), "root(a(c,-),b)");
+}
+
+// Past kqvFreeDepthOnStack levels a copy goes on without recursing: the fields there wait
+// and are filled before the copy is answered. That holds for every copy a caller asks
+// for, also one asked for while another copy is under way, wherever in that copy.
+TEST_F(TastNodeBaseTest, ACopyAskedForDuringAnotherCopyIsWholeWhenItReturns) {
+    const int otherDepth = 3 * kqvFreeDepthOnStack;
+    const std::unique_ptr<TTestNode> other = Chain(otherDepth);
+    const std::function<std::unique_ptr<TastNodeBase>(const TTestNode*)> copyWays[] = {
+        [&](const TTestNode* ASource) { return ASource->Clone(Context()); },
+        [&](const TTestNode* ASource) { return ASource->ConditionalClone(Context(), {}, {}); },
+        [&](const TTestNode* ASource) {
+            std::unique_ptr<TastNodeBase> copy = Leaf("target");
+            copy->Assign(ASource);
+            return copy;
+        },
+    };
+    for (const int levelsAbove : {1, kqvFreeDepthOnStack - 1, 2 * kqvFreeDepthOnStack}) {
+        std::unique_ptr<TNodeCopyingAnother> copying = TNodeCopyingAnother::Create(Context());
+        TNodeCopyingAnother* node = copying.get();
+        node->Other = other.get();
+        const std::unique_ptr<TTestNode> tree = Chain(levelsAbove + 1, std::move(copying));
+        for (std::size_t way = 0; way < std::size(copyWays); ++way) {
+            SCOPED_TRACE(testing::Message() << levelsAbove << " levels above, way " << way);
+            node->OtherCopyDepth = -1;
+            const std::unique_ptr<TastNodeBase> copy = copyWays[way](tree.get());
+            EXPECT_EQ(node->OtherCopyDepth, otherDepth);
+            EXPECT_EQ(Depth(copy.get()), levelsAbove + 1);
+        }
+    }
 }
 
 TEST_F(TastNodeBaseTest, ConditionalCloneSkipsRejectedSubtreesAndMapsChildrenFirst) {

@@ -7,7 +7,11 @@
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/engine/nesting_limit.h"
 #include "core/sql/engine/sql_error.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -63,6 +67,23 @@ TEST_F(ParseTest, ParseSelectReadsQueriesWhateverWordsTheyEndIn) {
         Context()->ParseSelect(QStringLiteral("select * from db.t as x union all select a from u"));
     ASSERT_EQ(bracketed->Count(), 2);
     EXPECT_TRUE(bracketed->GetItems(1)->All);
+}
+
+// The scanner counts brackets as it reads; the parse refuses one level past the limit at
+// the bracket that opens it. Brackets that close again never add up, however many.
+TEST_F(ParseTest, BracketsNestingPastTheLimitAreRefusedAtTheBracketThatOpensTheLevel) {
+    const auto nested = [](int ALevels) {
+        return QStringLiteral("select ") + QStringLiteral("(").repeated(ALevels) +
+               QStringLiteral("1") + QStringLiteral(")").repeated(ALevels);
+    };
+    EXPECT_NO_THROW(Context()->ParseSelect(nested(kqvMaxNestingDepth)));
+    EXPECT_NO_THROW(Context()->ParseSelect(
+        QStringLiteral("select ") + QStringLiteral("(1) + ").repeated(2 * kqvMaxNestingDepth) +
+        QStringLiteral("1")));
+    const std::string pastTheLimit = nested(kqvMaxNestingDepth + 1).toStdString();
+    ExpectSQLError([&](const QString& AText) { Context()->ParseSelect(AText); },
+                   {pastTheLimit.c_str(), ekInvalidSelectStatement, "nesting too deep", "(", 1,
+                    int(std::strlen("select ")) + kqvMaxNestingDepth + 1});
 }
 
 TEST_F(ParseTest, ParseSubQuerySkipsTheSelectTest) {

@@ -1,0 +1,91 @@
+// libFuzzer target: every registered dialect reads the input as a SELECT statement. A
+// text that parses is printed, copied (the copy printed the same), printed text read
+// again and printed the same; a text that does not parse raises EqvSQLError, nothing
+// else. The trees are freed on the way. A dialect registered later is fuzzed as well,
+// without a change here.
+
+#include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/builder/fast_builder.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/engine/sql_error.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "core/sql/provider/syntax_providers_list.h"
+#include "dialects/dialects_startup.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct TFuzzDialect {
+    std::unique_ptr<TqvBaseSyntaxProvider> Provider;
+    std::unique_ptr<TqvBaseSQLContext> Context;
+};
+
+std::vector<TFuzzDialect>& Dialects() {
+    static std::vector<TFuzzDialect> dialects = [] {
+        qvDialectsStartup();
+        std::vector<TFuzzDialect> made;
+        TqvSyntaxProvidersList* classes = GlobalSyntaxProvidersList();
+        for (int i = 0; i < classes->Count(); ++i) {
+            TFuzzDialect dialect;
+            dialect.Provider.reset(qobject_cast<TqvBaseSyntaxProvider*>(
+                classes->GetItems(i)->newInstance(Q_ARG(QObject*, nullptr))));
+            if (!dialect.Provider)
+                continue;
+            dialect.Context = std::make_unique<TqvBaseSQLContext>();
+            dialect.Context->SetSyntaxProvider(dialect.Provider.get());
+            made.push_back(std::move(dialect));
+        }
+        return made;
+    }();
+    return dialects;
+}
+
+[[noreturn]] void Finding(const char* AWhat, const TqvBaseSyntaxProvider* AProvider,
+                          const QString& AFirst, const QString& ASecond) {
+    std::fprintf(stderr, "%s (%s)\n--- first:\n%s\n--- second:\n%s\n", AWhat,
+                 AProvider->metaObject()->className(), AFirst.toUtf8().constData(),
+                 ASecond.toUtf8().constData());
+    std::abort();
+}
+
+void RoundTrip(TFuzzDialect& ADialect, const QString& AText) {
+    TqvBaseSQLContext* context = ADialect.Context.get();
+    TSQLBuilderFast builder;
+    std::unique_ptr<TSQLSelectStatement> statement;
+    try {
+        statement = context->ParseSelect(AText);
+    } catch (const EqvSQLError&) {
+        return; // a clear error is an answer
+    }
+    const QString printed = statement->SimpleSQL(&builder);
+    const std::unique_ptr<TastNodeBase> copy = statement->Clone(context);
+    const QString copied = static_cast<TastNode*>(copy.get())->SimpleSQL(&builder);
+    if (copied != printed)
+        Finding("the copy prints differently", ADialect.Provider.get(), printed, copied);
+    statement.reset();
+    std::unique_ptr<TSQLSelectStatement> again;
+    try {
+        again = context->ParseSelect(printed);
+    } catch (const EqvSQLError& E) {
+        Finding("the printed text does not parse", ADialect.Provider.get(), printed, E.Message());
+    }
+    const QString reprinted = again->SimpleSQL(&builder);
+    if (reprinted != printed)
+        Finding("the printed text prints differently", ADialect.Provider.get(), printed, reprinted);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(AData), qsizetype(ASize));
+    for (TFuzzDialect& dialect : Dialects())
+        RoundTrip(dialect, text);
+    return 0;
+}

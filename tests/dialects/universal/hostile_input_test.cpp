@@ -1,0 +1,171 @@
+// Texts a tool may generate and a user paste: nesting at and past the limit, brackets
+// around queries that every level can read two ways, and chains of a hundred thousand
+// operators or list items. Each gets a tree or a clear error, on the main thread and on
+// a worker thread alike.
+
+#include "universal_test_fixture.h"
+
+#include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/engine/nesting_limit.h"
+#include "core/sql/engine/sql_error.h"
+#include "core/sql/engine/way_points.h"
+
+#include <cstring>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// A shape of text that nests: Lead, then Unit once per step, the Core, and Tail once
+// per step. A step opens Levels levels, the first at Opener within its unit.
+struct TNestingShape {
+    const char* Lead;
+    const char* Unit;
+    int Opener;
+    const char* Core;
+    const char* Tail;
+    int Levels = 1;
+
+    QString Text(int ALevels) const {
+        const int steps = (ALevels + Levels - 1) / Levels;
+        return QString::fromLatin1(Lead) + QString::fromLatin1(Unit).repeated(steps) +
+               QString::fromLatin1(Core) + QString::fromLatin1(Tail).repeated(steps);
+    }
+    // Where the token that opens the first level past the limit stands.
+    qsizetype RefusedAt() const {
+        const std::size_t stepsAtLimit = std::size_t(kqvMaxNestingDepth / Levels);
+        return qsizetype(strlen(Lead) + strlen(Unit) * stepsAtLimit) + Opener;
+    }
+};
+
+const TNestingShape kNestingShapes[] = {
+    {"SELECT ", "(", 0, "1", ")"},
+    {"", "SELECT (", 7, "SELECT 1", ")"},
+    {"", "SELECT a FROM t WHERE a IN (", 27, "SELECT 1", ")"},
+    {"", "SELECT * FROM (", 14, "SELECT 1 AS a", ") d"},
+    {"SELECT a FROM t WHERE ", "(", 0, "a = 1", ")"},
+    {"SELECT ", "CASE WHEN a = 1 THEN ", 0, "1", " END"},
+    {"SELECT a FROM t WHERE ", "NOT ", 0, "a = 1", ""},
+    {"SELECT ", "- ", 0, "1", ""},
+    {"SELECT ", "((SELECT ", 0, "1", "))", 2},
+};
+
+class UniversalHostileInputTest : public UniversalTest {
+protected:
+    // Parses, prints, clones and prints the copy, parses the print and prints it again:
+    // the three prints agree. Answers the print.
+    QString RoundTrip(const QString& AText) {
+        const std::unique_ptr<TSQLSelectStatement> statement = Context()->ParseSelect(AText);
+        const QString printed = Sql(statement.get());
+        const std::unique_ptr<TastNodeBase> copy = statement->Clone(Context());
+        EXPECT_EQ(Sql(static_cast<TastNode*>(copy.get())), printed);
+        const std::unique_ptr<TSQLSelectStatement> again = Context()->ParseSelect(printed);
+        EXPECT_EQ(Sql(again.get()), printed);
+        return printed;
+    }
+
+    // The error a text raises; fails the test when it parses.
+    std::optional<EqvSQLError> ErrorOf(const QString& AText) {
+        try {
+            Context()->ParseSelect(AText);
+        } catch (const EqvSQLError& E) {
+            return E;
+        }
+        ADD_FAILURE() << "parses";
+        return std::nullopt;
+    }
+};
+
+// At the limit every shape parses, prints, copies and frees; one level more is refused
+// at the token that opens it.
+TEST_F(UniversalHostileInputTest, NestingParsesAtTheLimitAndIsRefusedOneLevelPast) {
+    for (const TNestingShape& shape : kNestingShapes) {
+        SCOPED_TRACE(shape.Unit);
+        RoundTrip(shape.Text(kqvMaxNestingDepth / 2));
+        const std::optional<EqvSQLError> error = ErrorOf(shape.Text(kqvMaxNestingDepth + 1));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->ErrorMessage(), QStringLiteral("nesting too deep"));
+        EXPECT_EQ(error->ErrorKind(), ekInvalidSelectStatement);
+        EXPECT_EQ(error->ErrorPos().pos, shape.RefusedAt());
+    }
+}
+
+// A worker thread has the platform's default stack; the deepest texts fit it as well.
+TEST_F(UniversalHostileInputTest, NestingAtTheLimitFitsTheStackOfAWorkerThread) {
+    for (const TNestingShape& shape : kNestingShapes) {
+        SCOPED_TRACE(shape.Unit);
+        const QString text = shape.Text(kqvMaxNestingDepth);
+        const QString expected = RoundTrip(text);
+        QString printed;
+        std::thread worker([&] {
+            TqvBaseSQLContext context;
+            context.SetSyntaxProvider(Provider());
+            const std::unique_ptr<TSQLSelectStatement> statement = context.ParseSelect(text);
+            const std::unique_ptr<TastNodeBase> copy = statement->Clone(&context);
+            printed = static_cast<TastNode*>(copy.get())->SimpleSQL(context.SQLBuilderExpression());
+        });
+        worker.join();
+        EXPECT_EQ(printed,
+                  Context()->ParseSelect(text)->SimpleSQL(Context()->SQLBuilderExpression()));
+        EXPECT_FALSE(expected.isEmpty());
+    }
+}
+
+// Brackets around a query read both as an operand's and as a query's at every level;
+// the inside of each is read once, not once per reading of every level around it. The
+// lookahead's work (way points made) grows about with the square of the depth at
+// worst, never doubling per level.
+TEST_F(UniversalHostileInputTest, BracketsAroundQueriesAreReadOncePerLevel) {
+    const TNestingShape shapes[] = {
+        {"", "SELECT ((", 0, "SELECT 1", "))", 2},
+        {"SELECT a FROM t WHERE a = ", "((SELECT a FROM t WHERE a = ", 0, "1", "))", 2},
+        {"SELECT a FROM t WHERE a IN ", "((SELECT a FROM t WHERE a IN ", 0, "(1)", "))", 2},
+        {"SELECT ", "(((SELECT ", 0, "1", ")))", 3},
+    };
+    const auto work = [&](const QString& AText) {
+        const long long before = TqvQBWayPointsCache::CreatedPoints();
+        EXPECT_NO_THROW(Context()->ParseSelect(AText)) << AText.toStdString();
+        return TqvQBWayPointsCache::CreatedPoints() - before;
+    };
+    for (const TNestingShape& shape : shapes) {
+        SCOPED_TRACE(shape.Unit);
+        const long long shallow = work(shape.Text(24));
+        const long long deep = work(shape.Text(48));
+        EXPECT_LT(deep, 8 * std::max(shallow, 1LL)) << shallow << " points, then " << deep;
+    }
+}
+
+// Long flat chains of operators and lists: a hundred thousand elements parse, copy and
+// free without recursing once per element (copying and freeing keep a bounded number of
+// levels on the stack); ten thousand also print and read back the same.
+TEST_F(UniversalHostileInputTest, LongChainsAndListsParseCopyAndFree) {
+    const auto texts = [](int AElements) {
+        const auto items = [AElements](const char* AItem, const char* ASeparator) {
+            return QString::fromLatin1(AItem) +
+                   (QString::fromLatin1(ASeparator) + QString::fromLatin1(AItem))
+                       .repeated(AElements - 1);
+        };
+        return QStringList{
+            "SELECT " + items("1", " + "),
+            "SELECT " + items("'x'", " || "),
+            "SELECT a FROM t WHERE " + items("a = 1", " AND "),
+            "SELECT a FROM t WHERE " + items("a = 1", " OR "),
+            "SELECT a FROM t WHERE a IN (" + items("1", ", ") + ")",
+            "SELECT " + items("a", ", ") + " FROM t",
+            "SELECT a" + QString(AElements, QLatin1Char('\n')) + "FROM t",
+        };
+    };
+    for (const QString& text : texts(100000)) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        std::unique_ptr<TSQLSelectStatement> statement = Context()->ParseSelect(text);
+        std::unique_ptr<TastNodeBase> copy = statement->Clone(Context());
+        statement.reset();
+        copy.reset();
+    }
+    for (const QString& text : texts(10000)) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        EXPECT_FALSE(RoundTrip(text).isEmpty());
+    }
+}
+
+} // namespace
