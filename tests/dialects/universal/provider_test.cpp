@@ -201,6 +201,7 @@ TEST(UniversalProviderTest, StartUpRegistersItFirstAndShutdownTakesItBack) {
     qvDialectsStartup();
     TqvSyntaxProvidersList* registry = GlobalSyntaxProvidersList();
     ASSERT_GE(registry->Count(), 1);
+    const int linkedProviders = registry->Count();
     EXPECT_EQ(registry->GetItems(0), &TqvUniversalSyntaxProvider::staticMetaObject);
     qvDialectsStartup();
     qvDialectsShutdown();
@@ -210,7 +211,7 @@ TEST(UniversalProviderTest, StartUpRegistersItFirstAndShutdownTakesItBack) {
     EXPECT_EQ(registry->FindClassByClassName(QStringLiteral("TqvUniversalSyntaxProvider")),
               nullptr);
     qvDialectsStartup();
-    EXPECT_EQ(registry->Count(), 1);
+    EXPECT_EQ(registry->Count(), linkedProviders);
     qvDialectsShutdown();
     qvCoreShutdown();
 }
