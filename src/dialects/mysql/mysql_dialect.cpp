@@ -1,8 +1,6 @@
-// The MySQL dialect's place in the syntax-provider registry: none yet, until its
-// syntax provider is built.
+// The MySQL dialect's place in the syntax-provider registry: the last.
 
 #include "dialects/dialect_registration.h"
+#include "dialects/mysql/mysql_syntax_provider.h"
 
-TqvDialectProviders QV_DIALECT_PROVIDERS_FUNCTION(mysql)() {
-    return {};
-}
+QV_DIALECT_PROVIDERS(mysql, {TqvDialectPlace::MySQL, &TqvMYSQLSyntaxProvider::staticMetaObject})
