@@ -113,6 +113,10 @@ public:
                                const TSQLQualifiedName* ADatabase) override;
     std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
                                                               QObject* AConnection) override;
+    // The columns of a table or view from information_schema (SHOW COLUMNS before 5.0);
+    // the names enter the query as escaped literals or quoted names.
+    void LoadFieldsForObjectFromServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                       TqvMetadataObject* AMetadataObject) override;
 
 private:
     // Detection before catalog work, while it is switched on.
