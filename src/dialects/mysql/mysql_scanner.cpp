@@ -1,0 +1,162 @@
+#include "dialects/mysql/mysql_scanner.h"
+
+#include "core/sql/engine/keyword_table.h"
+#include "core/sql/engine/tokens.h"
+#include "dialects/mysql/mysql_tokens.h"
+
+#include <QString>
+
+namespace {
+
+// The one word that MYSQLScanner gives the quoted-name kind: without ANSI quotes no
+// real text is a quoted name, and the grammar's quoted-name paths stay unused.
+constexpr const char* kQuotedNamePlaceholder = "c4f0e1d2b3a49587f6e5d4c3b2a19080";
+
+// The rows both scanners share; the double quote comes after them.
+#define QV_MYSQL_COMMON_SHAPES                                                                     \
+    qvQuotedShape("`", "`", mkBackquotedIdentifier), qvSpecialShape("'", mkStringLiteral),         \
+        qvHexNumberShape("0x", mkHexNumber), qvLineCommentShape("--", mkLineComment),              \
+        qvLineCommentShape("#", mkHashComment),                                                    \
+        qvBlockCommentShape("/*", "*/", mkBlockComment, sfNested),                                 \
+        qvParameterShape("&", mkAmpersandVariable, "", sfLookUp), qvSymbolShape("&&", mkAndAnd),   \
+        qvSymbolShape("?=", mkQuestionEqual), qvSymbolShape(":=", mkAssign),                       \
+        qvSymbolShape(";", mkSemicolon), qvSymbolShape(",", mkComma),                              \
+        qvSymbolShape("(", mkLParen), qvSymbolShape(")", mkRParen), qvSymbolShape("*", mkStar),    \
+        qvSymbolShape("+", mkPlus), qvSymbolShape("/", mkSlash), qvSymbolShape("%", mkPercent),    \
+        qvSymbolShape("=", mkEqual), qvSymbolShape("^", mkCaret), qvSymbolShape("~", mkTilde),     \
+        qvSymbolShape("{", mkLBrace), qvSymbolShape("}", mkRBrace), qvSymbolShape(".", mkDot),     \
+        qvSymbolShape(".*", mkDotStar), qvSymbolShape("!=", mkBangEqual),                          \
+        qvSymbolShape("!>", mkNotGreater), qvSymbolShape("!<", mkNotLess),                         \
+        qvSymbolShape("!", mkBangEqual, sfPartial), qvSymbolShape("<", mkLess),                    \
+        qvSymbolShape("<<", mkShiftLeft), qvSymbolShape("<>", mkNotEqual),                         \
+        qvSymbolShape("<=", mkLessEqual), qvSymbolShape("<=>", mkNullSafeEqual),                   \
+        qvSymbolShape(">", mkGreater), qvSymbolShape(">>", mkShiftRight),                          \
+        qvSymbolShape(">=", mkGreaterEqual), qvSymbolShape("-", mkMinus),                          \
+        qvSymbolShape("->", mkArrow), qvSymbolShape("->>", mkDoubleArrow),                         \
+        qvSymbolShape("|", mkBar), qvSymbolShape("||", mkConcat)
+
+constexpr TqvShape kPlainShapes[] = {
+    QV_MYSQL_COMMON_SHAPES,
+    qvSpecialShape("\"", mkStringLiteral),
+    qvParameterShape("?", mkParameter, "`"),
+    qvParameterShape(":", mkBindVariable, "`"),
+    qvParameterShape("@", mkUserVariable, "`"),
+};
+
+constexpr TqvShape kAnsiShapes[] = {
+    QV_MYSQL_COMMON_SHAPES,
+    qvQuotedShape("\"", "\"", mkQuotedIdentifier),
+    qvParameterShape("?", mkParameter, "`\""),
+    qvParameterShape(":", mkBindVariable, "`\""),
+    qvParameterShape("@", mkUserVariable, "`\""),
+};
+
+#undef QV_MYSQL_COMMON_SHAPES
+
+// Letters, digits, "_", "$", code 0, codes 127 to 159 and 161 on.
+constexpr TqvCharRange kNameChars[] = {{0, 0},     {'$', '$'}, {'0', '9'}, {'A', 'Z'},
+                                       {'_', '_'}, {'a', 'z'}, {127, 159}, {161, 0xFFFF}};
+
+TqvScannerSettings Settings(std::span<const TqvShape> AShapes) {
+    return {.identifierKind = mkIdentifier,
+            .integerKind = mkIntNumber,
+            .realKind = mkRealNumber,
+            .noSymbolKind = mkUnknownChar,
+            .shapes = AShapes,
+            .identifierChars = kNameChars,
+            .noSymbolStarts = u"[\\]"};
+}
+
+const TqvScannerShapes& PlainShapes() {
+    static const TqvScannerShapes shapes(Settings(kPlainShapes));
+    return shapes;
+}
+
+const TqvScannerShapes& AnsiShapes() {
+    static const TqvScannerShapes shapes(Settings(kAnsiShapes));
+    return shapes;
+}
+
+void AddKeywords(TqvKeywordTable& ATable) {
+    for (const auto& [word, kind] : kqvMySqlKeywords)
+        ATable.Add(QString::fromLatin1(word.data(), qsizetype(word.size())), kind);
+    ATable.Add(QStringLiteral("&"), mkAmpersand);
+}
+
+const TqvKeywordTable& PlainKeywords() {
+    static const TqvKeywordTable table = [] {
+        TqvKeywordTable keywords;
+        keywords.Add(QString::fromLatin1(kQuotedNamePlaceholder), mkQuotedIdentifier);
+        AddKeywords(keywords);
+        return keywords;
+    }();
+    return table;
+}
+
+const TqvKeywordTable& AnsiKeywords() {
+    static const TqvKeywordTable table = [] {
+        TqvKeywordTable keywords;
+        AddKeywords(keywords);
+        return keywords;
+    }();
+    return table;
+}
+
+} // namespace
+
+MYSQLScanner::MYSQLScanner()
+    : TqvShapedScanner(PlainShapes()) {}
+
+MYSQLScanner::MYSQLScanner(const TqvScannerShapes& AShapes)
+    : TqvShapedScanner(AShapes) {}
+
+void MYSQLScanner::LookupKeyword(TqvToken& AToken) {
+    PlainKeywords().Apply(AToken);
+}
+
+std::uint64_t MYSQLScanner::KeywordsKey() const {
+    static const std::uint64_t key = NewKeywordsKey();
+    return key;
+}
+
+bool MYSQLScanner::ReadSpecial(TqvToken& AToken, const TqvShape& AShape) {
+    const int quote = AShape.opening[0];
+    Take();
+    AToken.kind = AShape.kind;
+    // Inside; after a backslash; after a quote that may close; after backslash-quote.
+    enum class State { Inside, AfterBackslash, AfterQuote, AfterEscapedQuote };
+    State state = State::Inside;
+    while (true) {
+        if (ch == -1) {
+            AToken.partial = state == State::Inside || state == State::AfterBackslash;
+            return true;
+        }
+        if (state == State::AfterQuote) {
+            if (ch != quote)
+                return true; // the quote before closed the string
+            state = State::Inside;
+        } else if (ch == quote) {
+            state = state == State::Inside ? State::AfterQuote : State::AfterEscapedQuote;
+        } else if (ch == '\\') {
+            state = State::AfterBackslash;
+        } else {
+            state = State::Inside;
+        }
+        if (ch == '\r' || ch == '\n')
+            ReadNewLine();
+        else
+            Take();
+    }
+}
+
+MYSQLANSIScanner::MYSQLANSIScanner()
+    : MYSQLScanner(AnsiShapes()) {}
+
+void MYSQLANSIScanner::LookupKeyword(TqvToken& AToken) {
+    AnsiKeywords().Apply(AToken);
+}
+
+std::uint64_t MYSQLANSIScanner::KeywordsKey() const {
+    static const std::uint64_t key = NewKeywordsKey();
+    return key;
+}
