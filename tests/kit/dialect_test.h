@@ -18,3 +18,9 @@ protected:
 private:
     TqvDialectSession fSession{std::make_unique<TProvider>()};
 };
+
+// The node as the construct class it should be; null when it is another.
+template <class T>
+T* NodeAs(TastNode* ANode) {
+    return dynamic_cast<T*>(ANode);
+}

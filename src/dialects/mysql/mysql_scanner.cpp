@@ -14,41 +14,41 @@ constexpr const char* kQuotedNamePlaceholder = "c4f0e1d2b3a49587f6e5d4c3b2a19080
 
 // The rows both scanners share; the double quote comes after them.
 #define QV_MYSQL_COMMON_SHAPES                                                                     \
-    qvQuotedShape("`", "`", mkBackquotedIdentifier), qvSpecialShape("'", mkStringLiteral),         \
-        qvHexNumberShape("0x", mkHexNumber), qvLineCommentShape("--", mkLineComment),              \
-        qvLineCommentShape("#", mkHashComment),                                                    \
-        qvBlockCommentShape("/*", "*/", mkBlockComment, sfNested),                                 \
-        qvParameterShape("&", mkAmpersandVariable, "", sfLookUp), qvSymbolShape("&&", mkAndAnd),   \
-        qvSymbolShape("?=", mkQuestionEqual), qvSymbolShape(":=", mkAssign),                       \
-        qvSymbolShape(";", mkSemicolon), qvSymbolShape(",", mkComma),                              \
-        qvSymbolShape("(", mkLParen), qvSymbolShape(")", mkRParen), qvSymbolShape("*", mkStar),    \
-        qvSymbolShape("+", mkPlus), qvSymbolShape("/", mkSlash), qvSymbolShape("%", mkPercent),    \
-        qvSymbolShape("=", mkEqual), qvSymbolShape("^", mkCaret), qvSymbolShape("~", mkTilde),     \
-        qvSymbolShape("{", mkLBrace), qvSymbolShape("}", mkRBrace), qvSymbolShape(".", mkDot),     \
-        qvSymbolShape(".*", mkDotStar), qvSymbolShape("!=", mkBangEqual),                          \
-        qvSymbolShape("!>", mkNotGreater), qvSymbolShape("!<", mkNotLess),                         \
-        qvSymbolShape("!", mkBangEqual, sfPartial), qvSymbolShape("<", mkLess),                    \
-        qvSymbolShape("<<", mkShiftLeft), qvSymbolShape("<>", mkNotEqual),                         \
-        qvSymbolShape("<=", mkLessEqual), qvSymbolShape("<=>", mkNullSafeEqual),                   \
-        qvSymbolShape(">", mkGreater), qvSymbolShape(">>", mkShiftRight),                          \
-        qvSymbolShape(">=", mkGreaterEqual), qvSymbolShape("-", mkMinus),                          \
-        qvSymbolShape("->", mkArrow), qvSymbolShape("->>", mkDoubleArrow),                         \
-        qvSymbolShape("|", mkBar), qvSymbolShape("||", mkConcat)
+    qvQuotedShape("`", "`", mykBackquotedIdentifier), qvSpecialShape("'", mykStringLiteral),       \
+        qvHexNumberShape("0x", mykHexNumber), qvLineCommentShape("--", mykLineComment),            \
+        qvLineCommentShape("#", mykHashComment),                                                   \
+        qvBlockCommentShape("/*", "*/", mykBlockComment, sfNested),                                \
+        qvParameterShape("&", mykAmpersandVariable, "", sfLookUp), qvSymbolShape("&&", mykAndAnd), \
+        qvSymbolShape("?=", mykQuestionEqual), qvSymbolShape(":=", mykAssign),                     \
+        qvSymbolShape(";", mykSemicolon), qvSymbolShape(",", mykComma),                            \
+        qvSymbolShape("(", mykLParen), qvSymbolShape(")", mykRParen), qvSymbolShape("*", mykStar), \
+        qvSymbolShape("+", mykPlus), qvSymbolShape("/", mykSlash), qvSymbolShape("%", mykPercent), \
+        qvSymbolShape("=", mykEqual), qvSymbolShape("^", mykCaret), qvSymbolShape("~", mykTilde),  \
+        qvSymbolShape("{", mykLBrace), qvSymbolShape("}", mykRBrace), qvSymbolShape(".", mykDot),  \
+        qvSymbolShape(".*", mykDotStar), qvSymbolShape("!=", mykBangEqual),                        \
+        qvSymbolShape("!>", mykNotGreater), qvSymbolShape("!<", mykNotLess),                       \
+        qvSymbolShape("!", mykBangEqual, sfPartial), qvSymbolShape("<", mykLess),                  \
+        qvSymbolShape("<<", mykShiftLeft), qvSymbolShape("<>", mykNotEqual),                       \
+        qvSymbolShape("<=", mykLessEqual), qvSymbolShape("<=>", mykNullSafeEqual),                 \
+        qvSymbolShape(">", mykGreater), qvSymbolShape(">>", mykShiftRight),                        \
+        qvSymbolShape(">=", mykGreaterEqual), qvSymbolShape("-", mykMinus),                        \
+        qvSymbolShape("->", mykArrow), qvSymbolShape("->>", mykDoubleArrow),                       \
+        qvSymbolShape("|", mykBar), qvSymbolShape("||", mykConcat)
 
 constexpr TqvShape kPlainShapes[] = {
     QV_MYSQL_COMMON_SHAPES,
-    qvSpecialShape("\"", mkStringLiteral),
-    qvParameterShape("?", mkParameter, "`"),
-    qvParameterShape(":", mkBindVariable, "`"),
-    qvParameterShape("@", mkUserVariable, "`"),
+    qvSpecialShape("\"", mykStringLiteral),
+    qvParameterShape("?", mykParameter, "`"),
+    qvParameterShape(":", mykBindVariable, "`"),
+    qvParameterShape("@", mykUserVariable, "`"),
 };
 
 constexpr TqvShape kAnsiShapes[] = {
     QV_MYSQL_COMMON_SHAPES,
-    qvQuotedShape("\"", "\"", mkQuotedIdentifier),
-    qvParameterShape("?", mkParameter, "`\""),
-    qvParameterShape(":", mkBindVariable, "`\""),
-    qvParameterShape("@", mkUserVariable, "`\""),
+    qvQuotedShape("\"", "\"", mykQuotedIdentifier),
+    qvParameterShape("?", mykParameter, "`\""),
+    qvParameterShape(":", mykBindVariable, "`\""),
+    qvParameterShape("@", mykUserVariable, "`\""),
 };
 
 #undef QV_MYSQL_COMMON_SHAPES
@@ -58,10 +58,10 @@ constexpr TqvCharRange kNameChars[] = {{0, 0},     {'$', '$'}, {'0', '9'}, {'A',
                                        {'_', '_'}, {'a', 'z'}, {127, 159}, {161, 0xFFFF}};
 
 TqvScannerSettings Settings(std::span<const TqvShape> AShapes) {
-    return {.identifierKind = mkIdentifier,
-            .integerKind = mkIntNumber,
-            .realKind = mkRealNumber,
-            .noSymbolKind = mkUnknownChar,
+    return {.identifierKind = mykIdentifier,
+            .integerKind = mykIntNumber,
+            .realKind = mykRealNumber,
+            .noSymbolKind = mykUnknownChar,
             .shapes = AShapes,
             .identifierChars = kNameChars,
             .noSymbolStarts = u"[\\]"};
@@ -80,13 +80,13 @@ const TqvScannerShapes& AnsiShapes() {
 void AddKeywords(TqvKeywordTable& ATable) {
     for (const auto& [word, kind] : kqvMySqlKeywords)
         ATable.Add(QString::fromLatin1(word.data(), qsizetype(word.size())), kind);
-    ATable.Add(QStringLiteral("&"), mkAmpersand);
+    ATable.Add(QStringLiteral("&"), mykAmpersand);
 }
 
 const TqvKeywordTable& PlainKeywords() {
     static const TqvKeywordTable table = [] {
         TqvKeywordTable keywords;
-        keywords.Add(QString::fromLatin1(kQuotedNamePlaceholder), mkQuotedIdentifier);
+        keywords.Add(QString::fromLatin1(kQuotedNamePlaceholder), mykQuotedIdentifier);
         AddKeywords(keywords);
         return keywords;
     }();

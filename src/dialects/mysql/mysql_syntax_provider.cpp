@@ -99,7 +99,7 @@ void TqvMYSQLSyntaxProvider::SetParserParams(TqvBaseParser* AParser) {
 }
 
 QList<int> TqvMYSQLSyntaxProvider::GetStringTokenIds() const {
-    return {mkStringLiteral};
+    return {mykStringLiteral};
 }
 
 void TqvMYSQLSyntaxProvider::GetStarAggregateNames(TSQLQualifiedNamesList* Names) const {

@@ -8,59 +8,59 @@
 #include <utility>
 
 enum TqvMySqlTokenKind : int {
-    mkEof = 0,
-    mkNewLine = 1,
-    mkSpace = 2,
-    mkIntNumber = 3,
-    mkRealNumber = 4,
-    mkIdentifier = 5,
-    mkBackquotedIdentifier = 6, // `name`
-    mkQuotedIdentifier = 7,     // "name" with ANSI quotes
-    mkHexNumber = 8,
-    mkStringLiteral = 9,
-    mkParameter = 10,         // ?name
-    mkBindVariable = 11,      // :name
-    mkUserVariable = 12,      // @name
-    mkAmpersandVariable = 13, // &name
-    mkLineComment = 252,
-    mkHashComment = 253,
-    mkBlockComment = 254,
-    mkSemicolon = 255,
-    mkComma = 257,
-    mkLParen = 258,
-    mkRParen = 259,
-    mkStar = 278,
-    mkDotStar = 279,
-    mkConcat = 281, // ||
-    mkAndAnd = 282, // &&
-    mkEqual = 283,
-    mkPlus = 292,
-    mkMinus = 293,
-    mkAssign = 294, // :=
-    mkSlash = 295,
-    mkPercent = 296,
-    mkBar = 297,
-    mkAmpersand = 298,
-    mkShiftLeft = 299,
-    mkShiftRight = 300,
-    mkCaret = 301,
-    mkTilde = 302,
-    mkArrow = 303,       // ->
-    mkDoubleArrow = 304, // ->>
-    mkLBrace = 349,
-    mkRBrace = 352,
-    mkQuestionEqual = 354, // ?=
-    mkDot = 377,
-    mkNotEqual = 417,  // <>
-    mkBangEqual = 418, // != (a lone "!" too, partial)
-    mkLessEqual = 419,
-    mkNotGreater = 420, // !>
-    mkLess = 421,
-    mkGreaterEqual = 422,
-    mkNotLess = 423, // !<
-    mkGreater = 424,
-    mkNullSafeEqual = 425, // <=>
-    mkUnknownChar = 426
+    mykEof = 0,
+    mykNewLine = 1,
+    mykSpace = 2,
+    mykIntNumber = 3,
+    mykRealNumber = 4,
+    mykIdentifier = 5,
+    mykBackquotedIdentifier = 6, // `name`
+    mykQuotedIdentifier = 7,     // "name" with ANSI quotes
+    mykHexNumber = 8,
+    mykStringLiteral = 9,
+    mykParameter = 10,         // ?name
+    mykBindVariable = 11,      // :name
+    mykUserVariable = 12,      // @name
+    mykAmpersandVariable = 13, // &name
+    mykLineComment = 252,
+    mykHashComment = 253,
+    mykBlockComment = 254,
+    mykSemicolon = 255,
+    mykComma = 257,
+    mykLParen = 258,
+    mykRParen = 259,
+    mykStar = 278,
+    mykDotStar = 279,
+    mykConcat = 281, // ||
+    mykAndAnd = 282, // &&
+    mykEqual = 283,
+    mykPlus = 292,
+    mykMinus = 293,
+    mykAssign = 294, // :=
+    mykSlash = 295,
+    mykPercent = 296,
+    mykBar = 297,
+    mykAmpersand = 298,
+    mykShiftLeft = 299,
+    mykShiftRight = 300,
+    mykCaret = 301,
+    mykTilde = 302,
+    mykArrow = 303,       // ->
+    mykDoubleArrow = 304, // ->>
+    mykLBrace = 349,
+    mykRBrace = 352,
+    mykQuestionEqual = 354, // ?=
+    mykDot = 377,
+    mykNotEqual = 417,  // <>
+    mykBangEqual = 418, // != (a lone "!" too, partial)
+    mykLessEqual = 419,
+    mykNotGreater = 420, // !>
+    mykLess = 421,
+    mykGreaterEqual = 422,
+    mykNotLess = 423, // !<
+    mykGreater = 424,
+    mykNullSafeEqual = 425, // <=>
+    mykUnknownChar = 426
 };
 
 // The keywords with their kinds, lower case, in the order of the dialect's list.
@@ -442,7 +442,7 @@ inline constexpr std::array<std::pair<std::string_view, int>, 374> kqvMySqlKeywo
 }};
 
 // The kind of a keyword of the dialect; a word that is no keyword does not compile.
-consteval int mkKeyword(std::string_view AWord) {
+consteval int mykKeyword(std::string_view AWord) {
     for (const auto& [word, kind] : kqvMySqlKeywords)
         if (word == AWord)
             return kind;

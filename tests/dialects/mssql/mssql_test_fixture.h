@@ -52,9 +52,3 @@ protected:
                       : QStringLiteral("<no reparse of %1>").arg(Sql(first.get()));
     }
 };
-
-// The node as the construct class it should be; null when it is another.
-template <class T>
-T* NodeAs(TastNode* ANode) {
-    return dynamic_cast<T*>(ANode);
-}

@@ -1,7 +1,10 @@
 #include "dialects/mysql/mysql_test_fixture.h"
 
+#include "core/metadata/metadata_field.h"
+#include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/statements/clauses.h"
+#include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/limits.h"
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"

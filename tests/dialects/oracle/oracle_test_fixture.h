@@ -19,9 +19,3 @@ protected:
         return AStatement->FirstUnionSubQuery();
     }
 };
-
-// The node as the construct class it should be; null when it is another.
-template <class T>
-T* NodeAs(TastNode* ANode) {
-    return dynamic_cast<T*>(ANode);
-}
