@@ -35,6 +35,7 @@ constexpr int kConnectionStringHeight = 46;
 constexpr int kLabelColumnWidth = 94;
 constexpr int kLoadButtonWidth = 307;
 constexpr int kHintBorderWidth = 3;
+constexpr int kHintLines = 3;
 
 const char* const kMSSQLProviderClass = "TqvMSSQLSyntaxProvider";
 
@@ -53,6 +54,9 @@ QLabel* CreateHint(QWidget* AParent) {
     palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
     palette.setColor(QPalette::WindowText, palette.color(QPalette::ToolTipText));
     hint->setPalette(palette);
+    // All three steps stay readable when the connection-type row takes its place too.
+    const int frameAndMargins = 2 * (hint->frameWidth() + kHintBorderWidth);
+    hint->setMinimumHeight(kHintLines * hint->fontMetrics().lineSpacing() + frameAndMargins);
     return hint;
 }
 
@@ -118,7 +122,10 @@ void TForm1::CreateControls() {
 QWidget* TForm1::CreateConnectionPanel() {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel2"));
-    panel->setFixedHeight(kConnectionPanelHeight);
+    // At least its designed height; taller when its rows need more (the connection-type
+    // row shows for SQL Server, and fonts differ from the design).
+    panel->setMinimumHeight(kConnectionPanelHeight);
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* grid = new QGridLayout(panel);
     grid->setColumnMinimumWidth(0, kLabelColumnWidth);
     grid->setColumnStretch(1, 1);
