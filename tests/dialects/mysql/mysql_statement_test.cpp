@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(MySqlStatementTest, RecordsTheDecisionsOfTheSelectModifiers) {
-    // No leading semicolon (0), no WITH (0), a query specification (0), DISTINCT (1),
+    // No leading semicolon (0), no WITH (0), a plain query block (0), DISTINCT (1),
     // then the modifier repetition: HIGH_PRIORITY (1 0), SQL_NO_CACHE (1 6), exit (0).
     EXPECT_TRUE(Decisions("select distinct high_priority sql_no_cache a from t")
                     .startsWith(QStringLiteral("0 0 0 1 1 0 1 6 0 ")));
@@ -37,7 +37,7 @@ TEST_F(MySqlStatementTest, GivesATrailingOrderByToTheStatement) {
     // WINDOW.
     const QString selectAFromT =
         "0 0 0 3 0 1 2 " + a + " 0 0 0 1 1 " + FromDecisions("t") + " 0 0 0 0 0";
-    // The query specification's ORDER BY, LIMIT, PROCEDURE and lock options, the union
+    // The query block's ORDER BY, LIMIT, PROCEDURE and lock options, the union
     // repetition's exit, then the statement's ORDER BY option and trailing semicolons.
     EXPECT_EQ(Decisions("select a from t order by a"),
               selectAFromT + " 0 0 0 0 0 1 " + a + " 0 0 0");
