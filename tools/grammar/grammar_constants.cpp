@@ -57,6 +57,40 @@ std::string TqvGrammarConstants::SetName(const TqvKindIndexSet& set) {
     return "kSet" + std::to_string(known->second);
 }
 
+std::string TqvGrammarConstants::StringsName(const TqvStringsAhead& strings) {
+    const auto known = fStrings.find(strings);
+    if (known != fStrings.end())
+        return "kStrings" + std::to_string(known->second);
+    std::vector<std::string> written;
+    for (const std::vector<TqvKindIndexSet>& string : strings) {
+        std::vector<std::string> sets;
+        for (const TqvKindIndexSet& position : string)
+            sets.push_back(SetName(position).insert(0, 1, '&'));
+        const bool goesOn = int(string.size()) >= fGrammar.PredictionDepth;
+        std::string entry = std::to_string(string.size());
+        entry += goesOn ? ", true, " : ", false, ";
+        entry += Braced(Join(sets, ", "));
+        written.push_back(Braced(entry));
+    }
+    const int number = int(fStrings.size());
+    fStrings.emplace(strings, number);
+    fStringsWritten.push_back(Braced(Join(written, ", ")));
+    return "kStrings" + std::to_string(number);
+}
+
+std::string TqvGrammarConstants::InContextName(const std::string& group,
+                                               const std::vector<TqvStringsAhead>& paths) {
+    const std::string name = "kInContextOf_" + group;
+    if (std::any_of(fInContext.begin(), fInContext.end(),
+                    [&](const auto& known) { return known.first == name; }))
+        return name;
+    std::vector<std::string> lists;
+    for (const TqvStringsAhead& path : paths)
+        lists.push_back(StringsName(path).insert(0, 1, '&'));
+    fInContext.emplace_back(name, Braced(Join(lists, ", ")));
+    return name;
+}
+
 std::string TqvGrammarConstants::TextsName(const std::vector<std::string>& texts) {
     auto [known, added] = fTexts.emplace(texts, int(fTexts.size()));
     if (added)
@@ -99,6 +133,7 @@ void TqvGrammarConstants::Write(TqvCodeWriter& source) const {
     source.Line("namespace {");
     source.Line();
     WriteSets(source);
+    WriteStrings(source);
     WritePathsFunctions(source);
     if (!fAheads.empty())
         WriteAheads(source, AheadClasses());
@@ -127,6 +162,17 @@ void TqvGrammarConstants::WriteSets(TqvCodeWriter& source) const {
     }
 }
 
+void TqvGrammarConstants::WriteStrings(TqvCodeWriter& source) const {
+    for (std::size_t i = 0; i < fStringsWritten.size(); ++i) {
+        const std::string name = "kStrings" + std::to_string(i);
+        source.Line("constexpr TqvStringAhead " + name + "List[] = " + fStringsWritten[i] + ";");
+        source.Line("constexpr TqvStringsAheadList " + name + "{" + name + "List, int(std::size(" +
+                    name + "List))};");
+    }
+    for (const auto& [name, lists] : fInContext)
+        source.Line("constexpr const TqvStringsAheadList* " + name + "[] = " + lists + ";");
+}
+
 // A paths function reads its answer from a table by the class of the kind among every
 // entry set the functions test: two lookups, where a switch on the kind itself, whose
 // cases spread over several ranges, would branch several times.
@@ -146,18 +192,17 @@ void TqvGrammarConstants::WritePathsFunctions(TqvCodeWriter& source) const {
         std::vector<std::string> values{function.Choice ? "-1" : "0"};
         for (int cls = 1; cls < classes.Count; ++cls) {
             const int kind = classes.KindOfClass[std::size_t(cls)];
-            std::uint64_t paths = 0;
-            for (std::size_t path = 0; path < function.Entries.size(); ++path)
-                if (function.Entries[path].count(kind) != 0)
-                    paths |= std::uint64_t(1) << path;
-            values.push_back(function.Choice ? ChoiceValue(paths, function.TakeOrLeave)
-                                             : PathsValue(paths));
+            values.push_back(function.Choice
+                                 ? ChoiceValue(function.Entries, kind, function.TakeOrLeave)
+                                 : PathsValue(function.Entries, kind));
         }
         source.Line();
         if (function.Choice) {
+            const bool wide = function.Entries.size() > std::size_t(INT8_MAX);
             source.Line("int " + function.Name + "(int kind) {");
-            source.Line("    static constexpr std::int8_t kChoices[] = " +
-                        Braced(Join(values, ", ")) + ";");
+            source.Line(std::string("    static constexpr ") +
+                        (wide ? "std::int16_t" : "std::int8_t") +
+                        " kChoices[] = " + Braced(Join(values, ", ")) + ";");
             source.Line("    return kChoices[FirstClassOf(kind)];");
             source.Line("}");
             continue;
@@ -175,17 +220,31 @@ void TqvGrammarConstants::WritePathsFunctions(TqvCodeWriter& source) const {
     }
 }
 
-std::string TqvGrammarConstants::PathsValue(std::uint64_t paths) {
+std::string TqvGrammarConstants::PathsValue(const std::vector<TqvKindIndexSet>& entries, int kind) {
+    std::uint64_t paths = 0;
+    for (std::size_t path = 0; path < entries.size(); ++path)
+        if (entries[path].count(kind) != 0)
+            paths |= std::uint64_t(1) << path;
     return paths < 10 ? std::to_string(paths) : HexWord(paths);
 }
 
-std::string TqvGrammarConstants::ChoiceValue(std::uint64_t paths, bool takeOrLeave) {
-    if (paths == 0 || (paths & (paths - 1)) != 0)
+// Counted path by path, so that a group of more alternatives than a path mask holds has
+// its choices, too.
+std::string TqvGrammarConstants::ChoiceValue(const std::vector<TqvKindIndexSet>& entries, int kind,
+                                             bool takeOrLeave) {
+    int choice = -1;
+    for (std::size_t path = 0; path < entries.size(); ++path) {
+        if (entries[path].count(kind) == 0)
+            continue;
+        if (choice >= 0)
+            return "-1";
+        choice = int(path);
+    }
+    if (choice < 0)
         return "-1";
-    const int path = std::countr_zero(paths);
     if (takeOrLeave)
-        return path == 0 ? "1" : "0";
-    return std::to_string(path);
+        return choice == 0 ? "1" : "0";
+    return std::to_string(choice);
 }
 
 TqvGrammarConstants::TqvClasses

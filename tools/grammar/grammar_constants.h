@@ -42,6 +42,13 @@ public:
     std::string AheadName(const std::string& group,
                           const std::vector<std::vector<std::vector<TqvKindIndexSet>>>& paths);
 
+    // A list of token strings ahead (TqvStringsAheadList), as a single pass compares the
+    // tokens ahead with a place's strings up to the end of its rule. Asking again for the
+    // same strings answers the name.
+    std::string StringsName(const TqvStringsAhead& strings);
+    // The array of the string lists of a group's paths, for a prediction in context.
+    std::string InContextName(const std::string& group, const std::vector<TqvStringsAhead>& paths);
+
     // An anonymous namespace with every constant named so far.
     void Write(TqvCodeWriter& source) const;
 
@@ -64,11 +71,13 @@ private:
     };
 
     void WriteSets(TqvCodeWriter& source) const;
+    void WriteStrings(TqvCodeWriter& source) const;
     void WritePathsFunctions(TqvCodeWriter& source) const;
     std::string RegisterPathsFunction(TqvPathsFunction function);
     // A function's answer for a kind of each class but 0, as the table lists it.
-    static std::string PathsValue(std::uint64_t paths);
-    static std::string ChoiceValue(std::uint64_t paths, bool takeOrLeave);
+    static std::string PathsValue(const std::vector<TqvKindIndexSet>& entries, int kind);
+    static std::string ChoiceValue(const std::vector<TqvKindIndexSet>& entries, int kind,
+                                   bool takeOrLeave);
     TqvClasses ClassesOf(const std::vector<TqvKindIndexSet>& sets) const;
     TqvClasses AheadClasses() const;
     // The table k<name>ClassOfKind of the class of each kind.
@@ -85,4 +94,7 @@ private:
     std::vector<const std::vector<std::string>*> fTextsOrder;
     std::vector<TqvPathsFunction> fPaths;
     std::vector<TqvAheadTable> fAheads;
+    std::map<TqvStringsAhead, int> fStrings;
+    std::vector<std::string> fStringsWritten;                    // each list's strings, in C++
+    std::vector<std::pair<std::string, std::string>> fInContext; // name, the lists' addresses
 };

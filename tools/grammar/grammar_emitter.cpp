@@ -134,8 +134,8 @@ private:
 
     // Each group branches on its decision and each terminal is taken by its kind, which
     // a single pass tests (see TqvLookaheadEmitter::WriteDecide).
-    void BuildSequence(TqvCodeWriter& source, const TqvGrammarRule& rule,
-                       const TqvGrammarSequence& sequence) const {
+    void BuildSequence(TqvCodeWriter& source, TqvGrammarConstants& constants,
+                       const TqvGrammarRule& rule, const TqvGrammarSequence& sequence) const {
         for (const TqvGrammarItem& item : sequence.Items) {
             const std::string decide = item.IsGroup() ? Decide(rule, item) : std::string();
             switch (item.Kind) {
@@ -143,47 +143,59 @@ private:
                 source.Line("Take(" + fGrammar.Kinds[std::size_t(item.Symbol.Kind)] + ");");
                 break;
             case TqvGrammarItemKind::Call:
-                if (item.Args.empty())
-                    source.Line(item.RuleName + "();");
-                else
-                    source.UserLine(item.Pos, item.RuleName + "(" + item.Args + ");");
+                BuildCall(source, constants, item);
                 break;
             case TqvGrammarItemKind::Action:
                 source.UserBlock(item.Code.Pos, item.Code.Text);
                 break;
             case TqvGrammarItemKind::Alternatives:
-                BuildAlternatives(source, rule, item, decide);
+                BuildAlternatives(source, constants, rule, item, decide);
                 break;
             case TqvGrammarItemKind::Option:
                 source.Line("if (" + decide + " == 1) {");
-                BuildBlock(source, rule, item.Bodies.front());
+                BuildBlock(source, constants, rule, item.Bodies.front());
                 break;
             case TqvGrammarItemKind::Repetition:
                 source.Line("while (" + decide + " == 1) {");
-                BuildBlock(source, rule, item.Bodies.front());
+                BuildBlock(source, constants, rule, item.Bodies.front());
                 break;
             }
         }
+    }
+
+    // A call that leads to a group predicting in context notes what follows it while the
+    // callee runs.
+    static void BuildCall(TqvCodeWriter& source, TqvGrammarConstants& constants,
+                          const TqvGrammarItem& call) {
+        if (call.NotesContext)
+            source.Line("EnterCall(" + constants.StringsName(call.LocalAfter) + ");");
+        if (call.Args.empty())
+            source.Line(call.RuleName + "();");
+        else
+            source.UserLine(call.Pos, call.RuleName + "(" + call.Args + ");");
+        if (call.NotesContext)
+            source.Line("LeaveCall();");
     }
 
     static std::string Decide(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
         return TqvLookaheadEmitter::DecideName(rule, group) + "()";
     }
 
-    void BuildBlock(TqvCodeWriter& source, const TqvGrammarRule& rule,
-                    const TqvGrammarSequence& body) const {
+    void BuildBlock(TqvCodeWriter& source, TqvGrammarConstants& constants,
+                    const TqvGrammarRule& rule, const TqvGrammarSequence& body) const {
         source.Indent();
-        BuildSequence(source, rule, body);
+        BuildSequence(source, constants, rule, body);
         CloseBlock(source);
     }
 
-    void BuildAlternatives(TqvCodeWriter& source, const TqvGrammarRule& rule,
-                           const TqvGrammarItem& group, const std::string& decide) const {
+    void BuildAlternatives(TqvCodeWriter& source, TqvGrammarConstants& constants,
+                           const TqvGrammarRule& rule, const TqvGrammarItem& group,
+                           const std::string& decide) const {
         source.Line("switch (" + decide + ") {");
         for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
             source.Line("case " + std::to_string(k) + ": {");
             source.Indent();
-            BuildSequence(source, rule, group.Bodies[k]);
+            BuildSequence(source, constants, rule, group.Bodies[k]);
             source.Line("break;");
             CloseBlock(source);
         }
@@ -231,7 +243,7 @@ private:
             source.Line();
             source.UserLine(rule.Pos, "void " + Qualified(rule.Name) + "(" + rule.Params + ") {");
             source.Indent();
-            BuildSequence(source, rule, rule.Body);
+            BuildSequence(source, constants, rule, rule.Body);
             CloseBlock(source);
         }
     }

@@ -46,7 +46,7 @@ private:
 
     // Why the group may fall back, pair of paths by pair; empty when it never does.
     std::string Reason(const TqvGrammarItem& group) const {
-        if (group.Bodies.size() > kMaxGroupPaths)
+        if (group.Bodies.size() > kMaxGroupPaths && (qvPathsShareKinds(group) || Guarded(group)))
             return "its " + std::to_string(group.Bodies.size()) +
                    " alternatives are more than the " + std::to_string(kMaxGroupPaths) +
                    " a way held alone tells apart";
@@ -75,22 +75,10 @@ private:
     // tells the paths apart.
     std::optional<std::string> SharedString(const TqvGrammarItem& group, std::size_t i,
                                             std::size_t j, const TqvKindIndexSet& shared) const {
-        for (const TqvSequenceAhead& a : group.PathsAhead[i]) {
-            for (const TqvSequenceAhead& b : group.PathsAhead[j]) {
-                std::vector<int> string;
-                for (std::size_t position = 0; position < a.size(); ++position) {
-                    TqvKindIndexSet both = Both(a[position], b[position]);
-                    if (position == 0)
-                        both = Both(both, shared);
-                    if (both.empty())
-                        break;
-                    string.push_back(*both.begin());
-                }
-                if (string.size() == a.size())
-                    return Spellings(string);
-            }
-        }
-        return std::nullopt;
+        const auto string = qvSharedString(group.PathsAhead[i], group.PathsAhead[j], shared);
+        if (!string)
+            return std::nullopt;
+        return Spellings(*string);
     }
 
     static std::string PathPair(const TqvGrammarItem& group, std::size_t i, std::size_t j) {
@@ -99,6 +87,14 @@ private:
         if (group.Kind == TqvGrammarItemKind::Repetition)
             return "another pass and leaving the repetition";
         return "alternatives " + std::to_string(i) + " and " + std::to_string(j);
+    }
+
+    // Whether a predicate or resolver tests any alternative.
+    static bool Guarded(const TqvGrammarItem& group) {
+        return std::any_of(
+            group.Bodies.begin(), group.Bodies.end(), [](const TqvGrammarSequence& body) {
+                return !body.Annotations.Predicates.empty() || !body.Annotations.Resolvers.empty();
+            });
     }
 
     // What may still tell the two paths apart on the way itself.

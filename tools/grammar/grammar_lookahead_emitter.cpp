@@ -305,12 +305,24 @@ void TqvLookaheadEmitter::SequenceOne(const TqvGrammarRule& rule,
 // goes to the general form.
 void TqvLookaheadEmitter::AlternativesOne(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
     if (group.Bodies.size() > kMaxGroupPaths) { // more than a path mask holds
-        fSource.Line(GroupName(rule, group, "All") + "(ways);");
-        fSource.Line("return ways.Count() == 1;");
+        WideAlternativesOne(rule, group);
         return;
     }
     fSource.Line("const std::uint64_t paths = " + PathsName(rule, group) + "(ways.Front());");
     fSource.Line("switch (qvChoiceOf(paths)) {");
+    AlternativeCases(rule, group);
+    fSource.Line("case qvNoWay:");
+    fSource.Line("    ways.Clear();");
+    fSource.Line("    return false;");
+    fSource.Line("default:");
+    fSource.Line("    " + GroupName(rule, group, "All") + "(ways);");
+    fSource.Line("    " + std::string(kBackToOne));
+    fSource.Line("}");
+}
+
+// One case per alternative, each going on with that alternative's items.
+void TqvLookaheadEmitter::AlternativeCases(const TqvGrammarRule& rule,
+                                           const TqvGrammarItem& group) {
     for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
         const std::string decision = std::to_string(k);
         fSource.Line("case " + decision + ":");
@@ -323,12 +335,24 @@ void TqvLookaheadEmitter::AlternativesOne(const TqvGrammarRule& rule, const TqvG
                      "m" + decision + "_"});
         fSource.Dedent();
     }
-    fSource.Line("case qvNoWay:");
+}
+
+// A group of more alternatives than a path mask holds: where the next token settles it
+// (a long list of words, each its own alternative), its table of decisions answers the
+// one alternative, or none; otherwise the way goes to the general form.
+void TqvLookaheadEmitter::WideAlternativesOne(const TqvGrammarRule& rule,
+                                              const TqvGrammarItem& group) {
+    const std::string choice = ChoiceFunction(rule, group);
+    if (choice.empty() || qvPathsShareKinds(group)) {
+        fSource.Line(GroupName(rule, group, "All") + "(ways);");
+        fSource.Line("return ways.Count() == 1;");
+        return;
+    }
+    fSource.Line("switch (" + choice + "(NextKind(ways.Front()))) {");
+    AlternativeCases(rule, group);
+    fSource.Line("default:");
     fSource.Line("    ways.Clear();");
     fSource.Line("    return false;");
-    fSource.Line("default:");
-    fSource.Line("    " + GroupName(rule, group, "All") + "(ways);");
-    fSource.Line("    " + std::string(kBackToOne));
     fSource.Line("}");
 }
 
@@ -425,6 +449,13 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
         fSource.Line("    paths = KeepPathsAhead(way, kind, paths, " + AheadTable(rule, group) +
                      ");");
     }
+    if (group.PredictsInContext) {
+        const std::string inContext = fConstants.InContextName(
+            rule.Name + "_G" + std::to_string(group.GroupNumber), group.LocalPathsAhead);
+        fSource.Line("if (qvSeveral(paths) && InOnePass())");
+        fSource.Line("    paths = KeepPathsInContext(way, kind, paths, " + inContext + ", " +
+                     std::to_string(fGrammar.PredictionDepth) + ");");
+    }
     for (std::size_t k = 0; k < guardedCount; ++k) {
         if (guards[k].empty())
             continue;
@@ -443,10 +474,10 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
     Open("inline int " + fGrammar.ParserName + "::" + DecideName(rule, group) + "()");
     fSource.Line("if (!InOnePass()) [[unlikely]]");
     fSource.Line("    return NextDecision();");
-    if (group.Bodies.size() > kMaxGroupPaths)
-        fSource.Line("return DecideByLookahead();");
-    else if (const std::string choice = ChoiceFunction(rule, group); !choice.empty())
+    if (const std::string choice = ChoiceFunction(rule, group); !choice.empty())
         fSource.Line("return DecideChoice(" + choice + "(NextKindInPass()));");
+    else if (group.Bodies.size() > kMaxGroupPaths)
+        fSource.Line("return DecideByLookahead();");
     else if (group.Kind == TqvGrammarItemKind::Alternatives)
         fSource.Line("return DecidePath(" + PathsName(rule, group) + "(OnePassPoint()));");
     else

@@ -58,6 +58,8 @@ private:
     void OptionAll(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     void RepetitionAll(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     void AlternativesOne(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    void AlternativeCases(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    void WideAlternativesOne(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     void TakeOrLeave(const TqvGrammarRule& rule, const TqvGrammarItem& group,
                      const std::string& take, const std::string& out);
     void OptionOne(const TqvGrammarRule& rule, const TqvGrammarItem& group);

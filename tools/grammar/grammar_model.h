@@ -62,6 +62,12 @@ enum class TqvGrammarItemKind { Terminal, Call, Action, Alternatives, Option, Re
 // A kind test computed for a group: no value means no test.
 using TqvKindTest = std::optional<TqvKindIndexSet>;
 
+// Token strings as sequences of kind sets, the first token first: a sequence as long as
+// the prediction's depth stands for the strings of that length and longer; a shorter
+// one, in a language that stops at the end of its rule, for strings that end the rule
+// after its last token.
+using TqvStringsAhead = std::vector<std::vector<TqvKindIndexSet>>;
+
 struct TqvGrammarItem {
     TqvGrammarItemKind Kind = TqvGrammarItemKind::Action;
     TqvGrammarPos Pos;
@@ -90,6 +96,15 @@ struct TqvGrammarItem {
     // paths are the alternatives in order, or an option's or repetition's body followed
     // by its way out.
     std::vector<std::vector<std::vector<TqvKindIndexSet>>> PathsAhead;
+    // The same strings up to the end of the rule only (sequences shorter than the depth
+    // end it), for the groups whose paths the strings above may leave open: a single pass
+    // tells those apart by where their rule was called (PredictsInContext).
+    std::vector<TqvStringsAhead> LocalPathsAhead;
+    bool PredictsInContext = false;
+    // Calls: what follows the call up to the end of the calling rule, and whether a single
+    // pass notes it while the callee runs, for the groups below that predict in context.
+    TqvStringsAhead LocalAfter;
+    bool NotesContext = false;
 
     bool IsGroup() const {
         return Kind == TqvGrammarItemKind::Alternatives || Kind == TqvGrammarItemKind::Option ||
@@ -143,6 +158,8 @@ struct TqvGrammarBase {
 };
 
 struct TqvGrammar {
+    // How many tokens the predictions look ahead (TqvGrammarPrediction).
+    int PredictionDepth = 0;
     std::string ParserName;
     TqvGrammarPos ParserPos;
     TqvGrammarBase Base;

@@ -33,17 +33,67 @@ std::vector<TqvKindIndexSet> qvPathEntries(const TqvGrammarItem& group) {
     return entries;
 }
 
+bool qvPathsShareKinds(const TqvGrammarItem& group) {
+    TqvKindIndexSet seen;
+    for (const TqvKindIndexSet& entry : qvPathEntries(group)) {
+        for (int kind : entry)
+            if (!seen.insert(kind).second)
+                return true;
+    }
+    return false;
+}
+
 bool qvPredictsAhead(const TqvGrammarItem& group) {
     for (const auto& path : group.PathsAhead)
         if (path.empty() || path.front().size() < 2)
             return false;
     if (group.PathsAhead.empty())
         return false;
-    TqvKindIndexSet seen;
-    for (const TqvKindIndexSet& entry : qvPathEntries(group)) {
-        for (int kind : entry)
-            if (!seen.insert(kind).second)
+    return qvPathsShareKinds(group);
+}
+
+namespace {
+
+TqvKindIndexSet Both(const TqvKindIndexSet& a, const TqvKindIndexSet& b) {
+    TqvKindIndexSet both;
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(both, both.end()));
+    return both;
+}
+
+} // namespace
+
+std::optional<std::vector<int>> qvSharedString(const TqvStringsAhead& a, const TqvStringsAhead& b,
+                                               const TqvKindIndexSet& shared) {
+    for (const auto& first : a) {
+        for (const auto& second : b) {
+            if (first.size() != second.size())
+                continue;
+            std::vector<int> string;
+            for (std::size_t position = 0; position < first.size(); ++position) {
+                TqvKindIndexSet both = Both(first[position], second[position]);
+                if (position == 0)
+                    both = Both(both, shared);
+                if (both.empty())
+                    break;
+                string.push_back(*both.begin());
+            }
+            if (string.size() == first.size())
+                return string;
+        }
+    }
+    return std::nullopt;
+}
+
+bool qvPathsMayStayOpen(const TqvGrammarItem& group) {
+    if (!qvPredictsAhead(group))
+        return false;
+    const std::vector<TqvKindIndexSet> entries = qvPathEntries(group);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (std::size_t j = i + 1; j < entries.size(); ++j) {
+            const TqvKindIndexSet shared = Both(entries[i], entries[j]);
+            if (!shared.empty() && qvSharedString(group.PathsAhead[i], group.PathsAhead[j], shared))
                 return true;
+        }
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "grammar_model.h"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 // What a single way's decision at a group rests on, as the generated lookahead tests it.
@@ -20,7 +21,16 @@ TqvKindIndexSet qvEntrySet(const TqvGrammarItem& group, std::size_t body);
 TqvKindIndexSet qvSkipSet(const TqvGrammarItem& group);
 // The kinds each path can be taken on, path by path.
 std::vector<TqvKindIndexSet> qvPathEntries(const TqvGrammarItem& group);
+// Whether some kind lets a way take more than one of the group's paths.
+bool qvPathsShareKinds(const TqvGrammarItem& group);
 // Whether some kind lets a way take more than one of the group's paths, where the
 // tokens after it are compared with the strings each path can go on with (deep
 // prediction).
 bool qvPredictsAhead(const TqvGrammarItem& group);
+// A string, as one kind per position, that fits a sequence of both paths' strings and
+// starts with one of the shared kinds; none when the strings tell the paths apart.
+std::optional<std::vector<int>> qvSharedString(const TqvStringsAhead& a, const TqvStringsAhead& b,
+                                               const TqvKindIndexSet& shared);
+// Whether the strings ahead may leave several paths open: a string that the next tokens
+// can form fits two of them.
+bool qvPathsMayStayOpen(const TqvGrammarItem& group);

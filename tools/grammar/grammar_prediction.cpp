@@ -1,5 +1,6 @@
 #include "grammar_prediction.h"
 
+#include "grammar_paths.h"
 #include "grammar_walk.h"
 
 #include <algorithm>
@@ -107,10 +108,15 @@ public:
     }
 
     // The sequences of the strings as long as the depth or longer.
-    std::vector<std::vector<TqvKindIndexSet>> Sequences() const {
-        std::vector<std::vector<TqvKindIndexSet>> sequences;
+    TqvStringsAhead Sequences() const { return SequencesOf(true); }
+    // Every sequence, the shorter ones included.
+    TqvStringsAhead AllSequences() const { return SequencesOf(false); }
+
+private:
+    TqvStringsAhead SequencesOf(bool fullLengthOnly) const {
+        TqvStringsAhead sequences;
         for (const TqvSequence& sequence : fSequences) {
-            if (int(sequence.size()) != fDepth)
+            if (fullLengthOnly && int(sequence.size()) != fDepth)
                 continue;
             std::vector<TqvKindIndexSet> sets;
             for (const TqvKindBits& position : sequence)
@@ -120,7 +126,6 @@ public:
         return sequences;
     }
 
-private:
     static bool Covers(const TqvSequence& wide, const TqvSequence& narrow) {
         if (wide.size() != narrow.size())
             return false;
@@ -205,14 +210,24 @@ public:
         , fKinds(grammar.Kinds.size()) {}
 
     void Run() {
+        fGrammar.PredictionDepth = fDepth;
         ComputeFirsts();
         ComputeFollows();
-        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
+        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r) {
             Walk(fGrammar.Rules[r].Body, fFollows[r],
                  [this](TqvGrammarItem& item, const TqvAhead& after) {
                      if (item.IsGroup())
-                         SetPaths(item, after);
+                         item.PathsAhead = PathsOf(item, after, &TqvAhead::Sequences);
                  });
+            Walk(fGrammar.Rules[r].Body, Nothing(),
+                 [this](TqvGrammarItem& item, const TqvAhead& after) {
+                     if (item.IsGroup())
+                         item.LocalPathsAhead = PathsOf(item, after, &TqvAhead::AllSequences);
+                     else if (item.Kind == TqvGrammarItemKind::Call)
+                         item.LocalAfter = after.AllSequences();
+                 });
+        }
+        MarkPredictionsInContext();
     }
 
     // The languages the walk composes.
@@ -309,18 +324,71 @@ private:
         }
     }
 
-    void SetPaths(TqvGrammarItem& group, const TqvAhead& after) {
-        group.PathsAhead.clear();
+    // The strings ahead of each path of the group, as the given form of sequences.
+    std::vector<TqvStringsAhead> PathsOf(const TqvGrammarItem& group, const TqvAhead& after,
+                                         TqvStringsAhead (TqvAhead::*form)() const) const {
+        std::vector<TqvStringsAhead> paths;
         if (group.Kind == TqvGrammarItemKind::Alternatives) {
             for (const TqvGrammarSequence& body : group.Bodies)
-                group.PathsAhead.push_back(Of(body).Then(after).Sequences());
-            return;
+                paths.push_back((Of(body).Then(after).*form)());
+            return paths;
         }
         const TqvAhead body = Of(group.Bodies.front());
         const TqvAhead goOn =
             group.Kind == TqvGrammarItemKind::Repetition ? Loop(body, after) : after;
-        group.PathsAhead.push_back(body.Then(goOn).Sequences());
-        group.PathsAhead.push_back(after.Sequences());
+        paths.push_back((body.Then(goOn).*form)());
+        paths.push_back((after.*form)());
+        return paths;
+    }
+
+    // A group whose paths the strings ahead may leave open, where a path can reach the end
+    // of the rule within the depth, is told apart in a single pass by what follows the
+    // calls that led to it; the calls into rules that lead to such a group note what
+    // follows them.
+    void MarkPredictionsInContext() {
+        std::vector<bool> leadsToGroup(fGrammar.Rules.size(), false);
+        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
+            ForEachItem(fGrammar.Rules[r].Body, [&](TqvGrammarItem& item) {
+                if (!item.IsGroup())
+                    return;
+                item.PredictsInContext = item.Bodies.size() <= kMaxGroupPaths &&
+                                         ReachesRuleEnd(item) && qvPathsMayStayOpen(item);
+                if (item.PredictsInContext)
+                    leadsToGroup[r] = true;
+            });
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
+                ForEachItem(fGrammar.Rules[r].Body, [&](TqvGrammarItem& item) {
+                    if (item.Kind == TqvGrammarItemKind::Call && !leadsToGroup[r] &&
+                        leadsToGroup[std::size_t(item.Rule)]) {
+                        leadsToGroup[r] = true;
+                        changed = true;
+                    }
+                });
+        }
+        for (TqvGrammarRule& rule : fGrammar.Rules)
+            ForEachItem(rule.Body, [&](TqvGrammarItem& item) {
+                item.NotesContext =
+                    item.Kind == TqvGrammarItemKind::Call && leadsToGroup[std::size_t(item.Rule)];
+            });
+    }
+
+    bool ReachesRuleEnd(const TqvGrammarItem& group) const {
+        for (const TqvStringsAhead& path : group.LocalPathsAhead)
+            for (const auto& sequence : path)
+                if (int(sequence.size()) < fDepth)
+                    return true;
+        return false;
+    }
+
+    template <class Visit>
+    static void ForEachItem(TqvGrammarSequence& sequence, Visit&& visit) {
+        for (TqvGrammarItem& item : sequence.Items) {
+            visit(item);
+            for (TqvGrammarSequence& body : item.Bodies)
+                ForEachItem(body, visit);
+        }
     }
 
     TqvGrammar& fGrammar;

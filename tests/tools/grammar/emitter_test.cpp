@@ -402,30 +402,53 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
               std::string::npos);
 }
 
-// A path mask holds 64 alternatives: a group with more takes its single way through the
-// general form, and no path of it is ever named; a single pass asks the lookahead.
-TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldsRunInTheGeneralForm) {
+// A path mask holds 64 alternatives: a group with more is decided from its table of
+// decisions where the next token settles it (a long list of words), by a single way and by
+// a single pass; where it does not, its single way goes through the general form and a
+// single pass asks the lookahead. No path of it is ever named.
+TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldDecideByTheirTableOrTheGeneralForm) {
     std::string tokens;
     std::string bodies;
-    for (int k = 0; k < 65; ++k) {
+    for (int k = 0; k < 130; ++k) {
         const std::string name = "T" + std::to_string(k);
         tokens += name + " = k" + name + "; ";
         bodies += (k == 0 ? "" : " | ") + name;
     }
-    const std::string source =
+    const std::string settled =
         Compile("parser P;\ntokens { " + tokens + "}\nwide = ( " + bodies + " ) ;\n").Source;
-    EXPECT_EQ(Function(source, "bool P::wideWayCalcOne_G1(TqvWayPointsList& ways) {"),
+    EXPECT_NE(settled.find("bool P::wideWayCalcOne_G1(TqvWayPointsList& ways) {\n"
+                           "    switch (ChoiceOf_wide_G1(NextKind(ways.Front()))) {\n"
+                           "    case 0:\n"
+                           "        AdvanceSingle(ways, 0);\n"),
+              std::string::npos);
+    EXPECT_NE(settled.find("    case 129:\n        AdvanceSingle(ways, 129);\n"),
+              std::string::npos);
+    EXPECT_NE(settled.find("    default:\n"
+                           "        ways.Clear();\n"
+                           "        return false;\n"),
+              std::string::npos);
+    // more choices than a byte holds
+    EXPECT_NE(settled.find("static constexpr std::int16_t kChoices[] = {-1, 0, 1, 2"),
+              std::string::npos);
+    EXPECT_NE(settled.find("    return DecideChoice(ChoiceOf_wide_G1(NextKindInPass()));\n"),
+              std::string::npos);
+    EXPECT_EQ(settled.find("qvPath(64)"), std::string::npos);
+
+    // T0 opens two alternatives: the next token does not settle the group
+    const std::string open =
+        Compile("parser P;\ntokens { " + tokens + "}\nwide = ( T0 T1 | " + bodies + " ) ;\n")
+            .Source;
+    EXPECT_EQ(Function(open, "bool P::wideWayCalcOne_G1(TqvWayPointsList& ways) {"),
               "bool P::wideWayCalcOne_G1(TqvWayPointsList& ways) {\n"
               "    wideWayCalcAll_G1(ways);\n"
               "    return ways.Count() == 1;\n"
               "}\n");
-    EXPECT_EQ(source.find("qvPath(64)"), std::string::npos);
-    // a single pass hands such a decision to the lookahead
-    EXPECT_EQ(Function(source, "int P::wideDecide_G1() {"), "int P::wideDecide_G1() {\n"
-                                                            "    if (!InOnePass()) [[unlikely]]\n"
-                                                            "        return NextDecision();\n"
-                                                            "    return DecideByLookahead();\n"
-                                                            "}\n");
+    EXPECT_EQ(open.find("qvPath(64)"), std::string::npos);
+    EXPECT_EQ(Function(open, "int P::wideDecide_G1() {"), "int P::wideDecide_G1() {\n"
+                                                          "    if (!InOnePass()) [[unlikely]]\n"
+                                                          "        return NextDecision();\n"
+                                                          "    return DecideByLookahead();\n"
+                                                          "}\n");
 }
 
 // A dialect with hundreds of keywords that its groups tell apart needs more than 256

@@ -610,6 +610,7 @@ int TqvBaseParser::DecideByLookahead() {
 }
 
 void TqvBaseParser::BeginOnePass() {
+    fCallContexts.clear();
     ForgetWay();
     BeginLookahead();
     wpnum = -1;
@@ -727,4 +728,51 @@ int TqvBaseParser::BadToken() const {
     while (IsSkippable(Scanner->GetToken(index)))
         ++index;
     return index;
+}
+
+std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int kind,
+                                                std::uint64_t paths,
+                                                const TqvStringsAheadList* const* pathStrings,
+                                                int depth) {
+    QV_ASSERT(depth <= kMaxAheadDepth && depth <= kqvMaxStringAhead);
+    int kinds[kMaxAheadDepth];
+    kinds[0] = kind;
+    if (fKindsAhead.At != way->TokenNum)
+        StartKindsAhead(way->TokenNum);
+    for (int i = 1; i < depth; ++i)
+        kinds[i] = KindAhead(i);
+    const int innermost = int(fCallContexts.size()) - 1;
+    for (std::uint64_t open = paths; open != 0;) {
+        const int path = std::countr_zero(open);
+        open &= open - 1;
+        if (!FitsInContext(*pathStrings[path], kinds, 0, depth, innermost))
+            paths &= ~qvPath(path);
+    }
+    return paths;
+}
+
+// Whether the kinds from position at on fit one of the strings, and where a string ends its
+// rule, what follows the call of frame (and the calls below it) takes the rest.
+bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings, const int* kinds, int at,
+                                  int depth, int frame) const {
+    for (int s = 0; s < strings.Count; ++s) {
+        const TqvStringAhead& string = strings.Strings[s];
+        const int compared = std::min(string.Length, depth - at);
+        bool fits = true;
+        for (int i = 0; i < compared && fits; ++i)
+            fits = string.Sets[i]->Contains(kinds[at + i]);
+        if (!fits)
+            continue;
+        const int next = at + string.Length;
+        if (string.GoesOn || next >= depth)
+            return true;
+        if (frame < 0) { // the end of the entry's rule: the end of input follows
+            if (kinds[next] == qvTokenEof)
+                return true;
+            continue;
+        }
+        if (FitsInContext(*fCallContexts[std::size_t(frame)], kinds, next, depth, frame - 1))
+            return true;
+    }
+    return false;
 }

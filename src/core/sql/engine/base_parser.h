@@ -281,6 +281,20 @@ protected:
         return paths;
     }
 
+    // Prediction in context: where the tokens ahead still leave several paths of a group
+    // open in a single pass, each path's strings up to the end of its rule (pathStrings)
+    // go on with what follows each call that led there, innermost first (EnterCall), and
+    // then the end of input; a path whose strings the next depth tokens fit in none of
+    // them cannot reach the end and is dropped.
+    std::uint64_t KeepPathsInContext(const TqvWayPoint* way, int kind, std::uint64_t paths,
+                                     const TqvStringsAheadList* const* pathStrings, int depth);
+    // A single pass notes what follows a call while the called rule runs (only calls that
+    // lead to a group predicting in context do).
+    Q_ALWAYS_INLINE void EnterCall(const TqvStringsAheadList& after) {
+        fCallContexts.push_back(&after);
+    }
+    Q_ALWAYS_INLINE void LeaveCall() { fCallContexts.pop_back(); }
+
     // A significant token as the view tells: for the grammar's own tests that look
     // further ahead than its prediction, which then read no token records.
     struct TqvViewToken {
@@ -610,6 +624,10 @@ private:
     bool fMemoizeFailedRules = true;
     bool fPredictDeeply = true;
     bool fSingleWayLookahead = true;
+    // What follows the calls that led to the running rule of a single pass, outermost first.
+    std::vector<const TqvStringsAheadList*> fCallContexts;
+    bool FitsInContext(const TqvStringsAheadList& strings, const int* kinds, int at, int depth,
+                       int frame) const;
     bool fOnePassAllowed = true;
     bool fInOnePass = false;
     TqvWayPoint fOnePassPoint;
@@ -725,6 +743,7 @@ auto TqvBaseParser::RunInOnePass(WayCalc&& wayCalc, Build&& build) -> decltype(b
 
 template <class WayCalc, class Build>
 auto TqvBaseParser::Run(WayCalc&& wayCalc, Build&& build) -> decltype(build()) {
+    fCallContexts.clear(); // a pass that raised left its calls noted
     TqvPooledWayList ways;
     if (!LookaheadFromRoot(*ways, wayCalc))
         return {};

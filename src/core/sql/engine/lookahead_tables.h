@@ -115,6 +115,21 @@ struct TqvPathsAhead {
     }
 };
 
+// Token strings of a place in the grammar up to the end of its rule, as a generated
+// grammar's single pass compares them with the tokens ahead where the tables above leave
+// several paths open: each string a sequence of kind sets, the first token first. A string
+// that ends the rule goes on with what follows the call that the rule runs for.
+inline constexpr int kqvMaxStringAhead = 8;
+struct TqvStringAhead {
+    int Length = 0;
+    bool GoesOn = false; // strings this long and longer; otherwise the rule ends after it
+    const TqvKindSet* Sets[kqvMaxStringAhead] = {};
+};
+struct TqvStringsAheadList {
+    const TqvStringAhead* Strings = nullptr;
+    int Count = 0;
+};
+
 // Whether no set holds a line break or blanks, which the single-way tests step over.
 template <std::size_t N>
 constexpr bool qvHoldNoLayoutKinds(const std::array<TqvKindSet, N>& sets) {

@@ -8,7 +8,16 @@
 
 namespace {
 
-enum class TqvTestEntry { Statement, Expression, Condition, Probe, Option, EmptyFirst, EmptyLast };
+enum class TqvTestEntry {
+    Statement,
+    Expression,
+    Condition,
+    Probe,
+    Option,
+    EmptyFirst,
+    EmptyLast,
+    Pair
+};
 
 struct TqvParseOutcome {
     bool Parsed = false;
@@ -67,6 +76,8 @@ std::pair<TqvWayCalcOperation, TqvBuildOperation> Operations(TqvTestEntry entry)
         return {&P::ParseEmptyFirstFormWayCalc, &P::ParseEmptyFirstForm};
     case TqvTestEntry::EmptyLast:
         return {&P::ParseEmptyLastFormWayCalc, &P::ParseEmptyLastForm};
+    case TqvTestEntry::Pair:
+        return {&P::ParsePairFormWayCalc, &P::ParsePairForm};
     }
     return {};
 }
@@ -223,6 +234,55 @@ TEST(GeneratedParser, SemanticPredicatesAndResolversSteerTheWays) {
     EXPECT_EQ(Tree("not a like 'x'", TqvTestEntry::Condition, {true, false}),
               "(not (like (name 'a') (constant ''x'')))");
     EXPECT_EQ(Tree("= 1", TqvTestEntry::Condition, {true, false}), "(compare '=' (constant '1'))");
+}
+
+// Whether a single pass builds the text without handing a decision to the lookahead.
+bool SettledInOnePass(const QString& text, TqvTestEntry entry) {
+    auto scanner = TqvBaseScanner::Create<TqvGrammarTestScanner>();
+    scanner->Init(text);
+    TqvGrammarTestParser parser(scanner.get(), nullptr);
+    const auto [wayCalc, build] = Operations(entry);
+    const TqvTestNodePtr tree =
+        parser.RunInOnePass([&](TqvWayPointsList& ways) { (parser.*wayCalc)(ways); },
+                            [&] { return (parser.*build)(); });
+    return tree && parser.Way().Empty();
+}
+
+// Another expression can follow an expression in the pair form, so wherever an expression
+// ends, the tokens ahead alone cannot tell "- 2" going on with it from "- 2" starting the
+// next one. A single pass asks what follows the calls that led to the expression and
+// settles all but the texts that really read both ways, with the lookahead's tree.
+TEST(GeneratedParser, ASinglePassDecidesByWhereTheRuleWasCalled) {
+    const struct {
+        TqvTestEntry Entry;
+        const char* Text;
+        const char* Tree;
+        bool Settled;
+    } cases[] = {
+        {TqvTestEntry::Statement, "select 1 - 2 from t",
+         "(statement (select (- (constant '1') (constant '2')) (from (table 't'))))", true},
+        {TqvTestEntry::Statement, "select 1 - 2, 3 + -4",
+         "(statement (select (- (constant '1') (constant '2')) (+ (constant '3') (negate "
+         "(constant '4')))))",
+         true},
+        {TqvTestEntry::Expression, "1 - 2", "(- (constant '1') (constant '2'))", true},
+        // the pair's first expression ends where no second one could follow it
+        {TqvTestEntry::Pair, "all 1 - 2", "(pair (constant '1') (negate (constant '2')))", true},
+        {TqvTestEntry::Pair, "all 1 + 2 3",
+         "(pair (+ (constant '1') (constant '2')) (constant '3'))", true},
+        // both readings complete: the lookahead settles it, the earlier path (another pass) wins
+        {TqvTestEntry::Pair, "all 1 - 2 - 3",
+         "(pair (- (constant '1') (constant '2')) (negate (constant '3')))", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Text);
+        TqvParseSettings onePass;
+        onePass.OnePass = true;
+        const TqvParseOutcome built = Parse(test.Text, test.Entry, onePass);
+        EXPECT_EQ(built.Tree, test.Tree);
+        EXPECT_EQ(built, Parse(test.Text, test.Entry, TqvParseSettings::Plain()));
+        EXPECT_EQ(SettledInOnePass(test.Text, test.Entry), test.Settled);
+    }
 }
 
 // Neither pruning equivalent ways, nor skipping rules known to fail, nor the single-way
