@@ -1,11 +1,14 @@
 #pragma once
 
-// The statements of a benchmark corpus: one per line, blank lines skipped.
+// The statements of a benchmark corpus: one per line; blank lines and notes (lines that
+// start with "-- ") are skipped.
 
 #include "platform/runtime/exceptions.h"
 
 #include <QFile>
 #include <QStringList>
+
+inline constexpr const char* kqvBenchCorpusNote = "-- ";
 
 struct TqvBenchCorpus {
     QStringList Statements;
@@ -19,7 +22,8 @@ inline TqvBenchCorpus qvReadBenchCorpus(const char* APath) {
         throw EqvException(QStringLiteral("Cannot read the corpus ") + file.fileName());
     TqvBenchCorpus corpus;
     for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.trimmed().isEmpty())
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(kqvBenchCorpusNote))
             continue;
         corpus.Statements << QString::fromUtf8(line);
         corpus.Bytes += line.size();

@@ -1,0 +1,227 @@
+// Parse and parse + print throughput of every registered dialect over its own corpus, one
+// core, through the SQL context as the query builder uses it: BM_DialectParse/<tag> and
+// BM_DialectParsePrint/<tag> (fast builder) report MB/s of source text and statements/s.
+// A dialect's corpus is its round-trip corpus (tests/dialects/<tag>/corpus.sql) and the
+// larger analytic corpora it is also measured on. A statement the context does not take
+// for a query (";;SELECT 1", which the query builder keeps as text) is left out and counted
+// (kept_as_text); a query the dialect does not parse stops the program, since the
+// dialect's figures would otherwise be over another text than its corpus.
+
+#include "bench/bench_corpus.h"
+#include "bench/bench_dialects.h"
+#include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/builder/fast_builder.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "dialects/dialects_startup.h"
+#include "platform/runtime/exceptions.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kTPCHPostgreSQLCorpus = "tests/fixtures/sql/tpch_postgresql.sql";
+
+// The corpora of a dialect whose corpus is not just tests/dialects/<tag>/corpus.sql: the
+// universal dialect's round-trip corpus lies with the shared fixtures, and some dialects
+// also read the analytic corpora.
+struct TqvDialectCorpora {
+    const char* Tag;
+    std::vector<const char*> Paths;
+};
+
+const std::vector<TqvDialectCorpora>& DialectCorporaExceptions() {
+    static const std::vector<TqvDialectCorpora> exceptions{
+        {"universal", {"tests/fixtures/sql/universal_corpus.sql", kqvAnalyticCorpus}},
+        {"postgresql",
+         {"tests/dialects/postgresql/corpus.sql", kqvAnalyticCorpus, kTPCHPostgreSQLCorpus}},
+        {"sqlite", {"tests/dialects/sqlite/corpus.sql", kqvAnalyticCorpus}},
+    };
+    return exceptions;
+}
+
+std::vector<std::string> DialectCorpusPaths(const char* ATag) {
+    const std::vector<TqvDialectCorpora>& exceptions = DialectCorporaExceptions();
+    const auto found =
+        std::find_if(exceptions.begin(), exceptions.end(),
+                     [ATag](const TqvDialectCorpora& A) { return std::strcmp(A.Tag, ATag) == 0; });
+    if (found != exceptions.end())
+        return {found->Paths.begin(), found->Paths.end()};
+    return {std::string("tests/dialects/") + ATag + "/corpus.sql"};
+}
+
+// One syntax provider of a linked dialect, as measured: its name in the benchmarks' names
+// (the dialect's tag) and its corpora.
+struct TqvMeasuredDialect {
+    std::string Name;
+    TqvDialectProvider Provider;
+    std::vector<std::string> Corpora;
+};
+
+// Every provider of the linked dialects, in registration order. A dialect that brings more
+// than one provider names each by its class as well.
+std::vector<TqvMeasuredDialect> MeasuredDialects() {
+    std::vector<TqvMeasuredDialect> measured;
+    for (const TqvBenchDialect* dialect : qvBenchDialects()) {
+        const TqvDialectProviders providers = dialect->Providers();
+        for (const TqvDialectProvider& provider : providers) {
+            std::string name = dialect->Tag;
+            if (providers.size() > 1)
+                name += std::string(":") + provider.Class->className();
+            measured.push_back({name, provider, DialectCorpusPaths(dialect->Tag)});
+        }
+    }
+    std::stable_sort(measured.begin(), measured.end(),
+                     [](const TqvMeasuredDialect& A, const TqvMeasuredDialect& B) {
+                         return A.Provider.Place < B.Provider.Place;
+                     });
+    return measured;
+}
+
+// A new provider of the class, which is a syntax provider's.
+std::unique_ptr<TqvBaseSyntaxProvider> NewSyntaxProvider(const QMetaObject* AClass) {
+    std::unique_ptr<QObject> made(AClass->newInstance(Q_ARG(QObject*, nullptr)));
+    auto* provider = qobject_cast<TqvBaseSyntaxProvider*>(made.get());
+    if (!provider)
+        throw EqvException(QStringLiteral("Cannot make the syntax provider ") +
+                           QString::fromLatin1(AClass->className()));
+    made.release();
+    return std::unique_ptr<TqvBaseSyntaxProvider>(provider);
+}
+
+// A provider of the dialect, a context bound to it, and the queries of its corpora, each
+// checked to parse.
+class TqvDialectRun {
+public:
+    explicit TqvDialectRun(const TqvMeasuredDialect& ADialect)
+        : fProvider(NewSyntaxProvider(ADialect.Provider.Class))
+        , fContext(std::make_unique<TqvBaseSQLContext>()) {
+        fContext->SetSyntaxProvider(fProvider.get());
+        for (const std::string& path : ADialect.Corpora)
+            AddQueries(path.c_str());
+    }
+
+    ~TqvDialectRun() { fContext.reset(); }
+    TqvDialectRun(const TqvDialectRun&) = delete;
+    TqvDialectRun& operator=(const TqvDialectRun&) = delete;
+
+    TqvBaseSQLContext* Context() const { return fContext.get(); }
+    const TqvBenchCorpus& Queries() const { return fQueries; }
+    // The corpus statements left out as not queries.
+    qsizetype KeptAsText() const { return fKeptAsText; }
+
+private:
+    // The corpus's statements that the context takes for a query; the others (";;SELECT 1")
+    // the query builder keeps as text without parsing them. A query that does not parse
+    // is an error naming the corpus, the statement and where it stopped.
+    void AddQueries(const char* APath) {
+        for (const QString& statement : qvReadBenchCorpus(APath).Statements) {
+            if (!fContext->IsSelectStatement(statement)) {
+                ++fKeptAsText;
+                continue;
+            }
+            try {
+                fContext->ParseSelect(statement);
+            } catch (const EqvException& E) {
+                throw EqvException(QString::fromLatin1(APath) + QStringLiteral(": ") + statement +
+                                   QStringLiteral(": ") + E.Message());
+            }
+            fQueries.Statements << statement;
+            fQueries.Bytes += statement.toUtf8().size();
+        }
+    }
+
+    std::unique_ptr<TqvBaseSyntaxProvider> fProvider;
+    std::unique_ptr<TqvBaseSQLContext> fContext;
+    TqvBenchCorpus fQueries;
+    qsizetype fKeptAsText = 0;
+};
+
+// The dialects' start-up, which registers them and sets up what their parsers share, and
+// the run of each dialect measured so far. The runs are freed before the matching shutdown.
+class TqvDialectRuns {
+public:
+    static TqvDialectRuns& Get() {
+        static TqvDialectRuns runs;
+        return runs;
+    }
+
+    ~TqvDialectRuns() {
+        fRuns.clear();
+        qvDialectsShutdown();
+    }
+    TqvDialectRuns(const TqvDialectRuns&) = delete;
+    TqvDialectRuns& operator=(const TqvDialectRuns&) = delete;
+
+    // The dialect's run, made at the first call. A failure to make it ends the program
+    // with its message.
+    const TqvDialectRun& Of(const TqvMeasuredDialect& ADialect) {
+        std::unique_ptr<TqvDialectRun>& run = fRuns[ADialect.Name];
+        if (!run) {
+            try {
+                run = std::make_unique<TqvDialectRun>(ADialect);
+            } catch (const EqvException& E) {
+                qFatal("Dialect %s: %s", ADialect.Name.c_str(), E.what());
+            }
+        }
+        return *run;
+    }
+
+private:
+    TqvDialectRuns() { qvDialectsStartup(); }
+
+    std::map<std::string, std::unique_ptr<TqvDialectRun>> fRuns;
+};
+
+// MB/s of the queries' text and queries/s, and how many corpus statements were left out.
+void ReportCorpusThroughput(benchmark::State& AState, const TqvDialectRun& ARun) {
+    const TqvBenchCorpus& queries = ARun.Queries();
+    AState.SetBytesProcessed(AState.iterations() * queries.Bytes);
+    AState.counters["statements/s"] = benchmark::Counter(
+        double(AState.iterations() * queries.Statements.size()), benchmark::Counter::kIsRate);
+    AState.counters["kept_as_text"] = double(ARun.KeptAsText());
+}
+
+// Scanning, parsing and freeing the tree of every query of the corpus.
+void BM_DialectParse(benchmark::State& AState, const TqvMeasuredDialect& ADialect) {
+    const TqvDialectRun& run = TqvDialectRuns::Get().Of(ADialect);
+    for (auto _ : AState)
+        for (const QString& statement : run.Queries().Statements)
+            benchmark::DoNotOptimize(run.Context()->ParseSelect(statement));
+    ReportCorpusThroughput(AState, run);
+}
+
+// The same, each tree written back with the context's fast builder before it is freed.
+void BM_DialectParsePrint(benchmark::State& AState, const TqvMeasuredDialect& ADialect) {
+    const TqvDialectRun& run = TqvDialectRuns::Get().Of(ADialect);
+    TSQLBuilderFast* builder = run.Context()->SQLBuilderExpression();
+    for (auto _ : AState)
+        for (const QString& statement : run.Queries().Statements)
+            benchmark::DoNotOptimize(run.Context()->ParseSelect(statement)->SimpleSQL(builder));
+    ReportCorpusThroughput(AState, run);
+}
+
+bool RegisterDialectBenchmarks() {
+    for (const TqvMeasuredDialect& dialect : MeasuredDialects()) {
+        benchmark::RegisterBenchmark(("BM_DialectParse/" + dialect.Name).c_str(), BM_DialectParse,
+                                     dialect)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_DialectParsePrint/" + dialect.Name).c_str(),
+                                     BM_DialectParsePrint, dialect)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}
+
+[[maybe_unused]] const bool kDialectBenchmarksRegistered = RegisterDialectBenchmarks();
+
+} // namespace
