@@ -96,3 +96,32 @@ ORACLEParser::MethodCall(std::unique_ptr<TSQLExpressionItem> ATarget,
     call->SetMethodCall(std::move(ACall));
     return call;
 }
+
+void ORACLEParser::SetQueryPartition(TSQLFromSource& ASource,
+                                     std::unique_ptr<TastNodeWithList> AList) {
+    if (qvAstIsA<TSQLFromQuery>(&ASource))
+        ExtenderOf<ToraSQLFromQueryExtender>(ASource).SetQueryPartition(std::move(AList));
+    else
+        ExtenderOf<ToraSQLFromSourceExtender>(ASource).SetQueryPartition(std::move(AList));
+}
+
+void ORACLEParser::AddPartitionValues(TastNodeWithList& AInto,
+                                      std::unique_ptr<TSQLExpressionItem> AValue) {
+    std::unique_ptr<TSQLExpressionsList> values;
+    if (auto* row = qvAstCast<TSQLExpressionExpressionsList>(AValue.get())) {
+        values = row->ExtractItems();
+    } else if (auto* brackets = qvAstCast<TSQLExpressionBrackets>(AValue.get())) {
+        values = TSQLExpressionsList::Create(fSQLContext);
+        values->Add(brackets->ExtractLExpression());
+    } else {
+        AInto.AddNode(std::move(AValue), true);
+        return;
+    }
+    AInto.ASy(QStringLiteral("("), true);
+    for (bool first = true; values->Count() > 0; first = false) {
+        if (!first)
+            AInto.ASy(QStringLiteral(","));
+        AInto.AddNode(values->Extract(0), !first);
+    }
+    AInto.ASy(QStringLiteral(")"));
+}
