@@ -125,3 +125,38 @@ void ORACLEParser::AddPartitionValues(TastNodeWithList& AInto,
     }
     AInto.ASy(QStringLiteral(")"));
 }
+
+TSQLExpressionItem* ORACLEParser::TypedNodesList(std::unique_ptr<TastNodeWithList> AItems,
+                                                 TFieldType AType, const char* ATypeName) {
+    std::unique_ptr<TSQLExpressionItem> list = NodesList(std::move(AItems));
+    Typed(*list, AType, ATypeName);
+    return list.release();
+}
+
+void ORACLEParser::AddOrderBy(TastNodeWithList& AItems,
+                              std::unique_ptr<TSQLOrderByClause> AOrderBy) {
+    AItems.AK(QStringLiteral("Order"));
+    if (AOrderBy->Siblings)
+        AItems.AK(QStringLiteral("Siblings"), true);
+    AItems.AK(QStringLiteral("By"), true);
+    AItems.AddNode(std::move(AOrderBy), true);
+}
+
+std::unique_ptr<TSQLExpressionIsOfType>
+ORACLEParser::IsOfType(std::unique_ptr<TSQLExpressionItem> ALeft, bool ANegated) {
+    std::unique_ptr<TSQLExpressionIsOfType> test = TSQLExpressionIsOfType::Create(fSQLContext);
+    test->SetLExpression(std::move(ALeft));
+    test->SetHaveNot(ANegated);
+    test->SetTypes(TastNodeWithList::Create(fSQLContext));
+    return test;
+}
+
+std::unique_ptr<TSQLExpressionItem>
+ORACLEParser::Multiset(std::unique_ptr<TSQLSubSelectStatement> AQuery) {
+    std::unique_ptr<TSQLExpressionSelect> select = TSQLExpressionSelect::Create(fSQLContext);
+    select->SetSubQuery(std::move(AQuery));
+    std::unique_ptr<TastNodeWithList> items = TastNodeWithList::Create(fSQLContext);
+    items->AK(QStringLiteral("Multiset"));
+    items->Add(std::move(select));
+    return NodesList(std::move(items));
+}
