@@ -86,6 +86,7 @@ void ToraSQLSubQueryExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABui
     WritePart(select, HierarchicalQueryClause(), ABuilder, AFormat);
     select->BuildGroupByClause(ABuilder, AFormat);
     select->BuildHavingClause(ABuilder, AFormat);
+    WritePart(select, ModelClause(), ABuilder, AFormat);
     select->BuildOrderByClause(ABuilder, AFormat);
 }
 

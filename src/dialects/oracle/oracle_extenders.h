@@ -6,6 +6,7 @@
 
 #include "core/sql/ast/node.h"
 #include "dialects/oracle/oracle_from_nodes.h"
+#include "dialects/oracle/oracle_model_nodes.h"
 #include "dialects/oracle/oracle_nodes.h"
 
 // The outermost statement: FOR UPDATE and the restriction after ORDER BY, OFFSET and
@@ -22,10 +23,12 @@ protected:
     using TastExtender::TastExtender;
 };
 
-// A query block: the hierarchical clause between WHERE and GROUP BY.
+// A query block: the hierarchical clause between WHERE and GROUP BY, the MODEL clause
+// after HAVING.
 class ToraSQLSubQueryExtender : public TastExtender {
     QV_AST_CLASS(ToraSQLSubQueryExtender)
-    QV_AST_CHILDREN(TastExtender, (ToraSQLHierarchicalQueryClause, HierarchicalQueryClause))
+    QV_AST_CHILDREN(TastExtender, (ToraSQLHierarchicalQueryClause, HierarchicalQueryClause),
+                    (ToraSQLModelClause, ModelClause))
 
     void BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABuilder,
                          const TSQLBuilderSelectFormat* AFormat) override;
