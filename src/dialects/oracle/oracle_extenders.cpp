@@ -1,14 +1,20 @@
 #include "dialects/oracle/oracle_extenders.h"
 
+#include "core/metadata/metadata_field.h" // completes the source nodes
 #include "core/sql/ast/statements/clauses.h"
+#include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/builder_types.h"
 #include "core/sql/builder/select_format.h"
 #include "core/sql/builder/sql_builder.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
 
 QV_AST_CLASS_IMPL(ToraSQLSelectStatementExtender, TastExtender)
 QV_AST_CLASS_IMPL(ToraSQLSubQueryExtender, TastExtender)
 QV_AST_CLASS_IMPL(ToraWithClauseItemExtender, TastExtender)
+QV_AST_CLASS_IMPL(ToraSQLFromSourceExtender, TastExtender)
+QV_AST_CLASS_IMPL(ToraSQLFromQueryExtender, TastExtender)
 
 namespace {
 
@@ -27,6 +33,27 @@ void WritePart(TastNode* AOwner, TastNode* AClause, TSQLBuilder* ABuilder,
         return;
     ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), kqvBreakBetweenParts);
     AOwner->BuildSQLChild(AClause, ABuilder, AFormat, false);
+}
+
+// A clause within the part: a space before it, then the clause.
+void WriteInPart(TastNode* AOwner, TastNode* AClause, TSQLBuilder* ABuilder,
+                 const TSQLBuilderSelectFormat* AFormat) {
+    if (!AClause)
+        return;
+    ABuilder->Space(kqvBreakInPart);
+    AOwner->BuildSQLChild(AClause, ABuilder, AFormat, false);
+}
+
+// The source itself; a table function inside the provider's TABLE( ... ).
+void WriteSourceExpression(TSQLFromSource* ASource, TSQLBuilder* ABuilder,
+                           const TSQLBuilderSelectFormat* AFormat) {
+    const TqvBaseSyntaxProvider* provider = ASource->SQLContext()->SyntaxProvider();
+    const bool wrapped = provider && qvAstIsA<TSQLFromFunction>(ASource);
+    if (wrapped)
+        provider->BeginBuildWrapperForStoredProc(ABuilder, AFormat);
+    ASource->BuildExpression(ABuilder, AFormat);
+    if (wrapped)
+        provider->EndBuildWrapperForStoredProc(ABuilder, AFormat);
 }
 
 } // namespace
@@ -59,6 +86,7 @@ void ToraSQLSubQueryExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABui
     WritePart(select, HierarchicalQueryClause(), ABuilder, AFormat);
     select->BuildGroupByClause(ABuilder, AFormat);
     select->BuildHavingClause(ABuilder, AFormat);
+    WritePart(select, ModelClause(), ABuilder, AFormat);
     select->BuildOrderByClause(ABuilder, AFormat);
 }
 
@@ -67,4 +95,31 @@ void ToraWithClauseItemExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* A
     ANode->BuildSQLDirect(ABuilder, AFormat);
     WritePart(ANode, SearchClause(), ABuilder, AFormat);
     WritePart(ANode, CycleClause(), ABuilder, AFormat);
+}
+
+void ToraSQLFromSourceExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABuilder,
+                                                const TSQLBuilderSelectFormat* AFormat) {
+    auto* source = NodeAs<TSQLFromSource>(ANode);
+    WriteSourceExpression(source, ABuilder, AFormat);
+    WriteInPart(source, Partition(), ABuilder, AFormat);
+    WriteInPart(source, Sample(), ABuilder, AFormat);
+    source->BuildAlias(ABuilder, AFormat);
+    WriteInPart(source, QueryPartition(), ABuilder, AFormat);
+}
+
+void ToraSQLFromQueryExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABuilder,
+                                               const TSQLBuilderSelectFormat* AFormat) {
+    auto* derived = NodeAs<TSQLFromQuery>(ANode);
+    const TSQLBuilderSelectFormat* inner = ABuilder->FromSubQueryFormat();
+    BeginBuildSQLSubQuery(ABuilder, AFormat, inner);
+    try {
+        derived->BuildSQLChild(derived->SubQuery(), ABuilder, inner, false);
+        WriteInPart(derived, SubQueryRestriction(), ABuilder, AFormat);
+    } catch (...) {
+        EndBuildSQLSubQuery(ABuilder, inner);
+        throw;
+    }
+    EndBuildSQLSubQuery(ABuilder, inner);
+    derived->BuildAlias(ABuilder, AFormat);
+    WriteInPart(derived, QueryPartition(), ABuilder, AFormat);
 }

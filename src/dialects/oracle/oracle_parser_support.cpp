@@ -96,3 +96,67 @@ ORACLEParser::MethodCall(std::unique_ptr<TSQLExpressionItem> ATarget,
     call->SetMethodCall(std::move(ACall));
     return call;
 }
+
+void ORACLEParser::SetQueryPartition(TSQLFromSource& ASource,
+                                     std::unique_ptr<TastNodeWithList> AList) {
+    if (qvAstIsA<TSQLFromQuery>(&ASource))
+        ExtenderOf<ToraSQLFromQueryExtender>(ASource).SetQueryPartition(std::move(AList));
+    else
+        ExtenderOf<ToraSQLFromSourceExtender>(ASource).SetQueryPartition(std::move(AList));
+}
+
+void ORACLEParser::AddPartitionValues(TastNodeWithList& AInto,
+                                      std::unique_ptr<TSQLExpressionItem> AValue) {
+    std::unique_ptr<TSQLExpressionsList> values;
+    if (auto* row = qvAstCast<TSQLExpressionExpressionsList>(AValue.get())) {
+        values = row->ExtractItems();
+    } else if (auto* brackets = qvAstCast<TSQLExpressionBrackets>(AValue.get())) {
+        values = TSQLExpressionsList::Create(fSQLContext);
+        values->Add(brackets->ExtractLExpression());
+    } else {
+        AInto.AddNode(std::move(AValue), true);
+        return;
+    }
+    AInto.ASy(QStringLiteral("("), true);
+    for (bool first = true; values->Count() > 0; first = false) {
+        if (!first)
+            AInto.ASy(QStringLiteral(","));
+        AInto.AddNode(values->Extract(0), !first);
+    }
+    AInto.ASy(QStringLiteral(")"));
+}
+
+TSQLExpressionItem* ORACLEParser::TypedNodesList(std::unique_ptr<TastNodeWithList> AItems,
+                                                 TFieldType AType, const char* ATypeName) {
+    std::unique_ptr<TSQLExpressionItem> list = NodesList(std::move(AItems));
+    Typed(*list, AType, ATypeName);
+    return list.release();
+}
+
+void ORACLEParser::AddOrderBy(TastNodeWithList& AItems,
+                              std::unique_ptr<TSQLOrderByClause> AOrderBy) {
+    AItems.AK(QStringLiteral("Order"));
+    if (AOrderBy->Siblings)
+        AItems.AK(QStringLiteral("Siblings"), true);
+    AItems.AK(QStringLiteral("By"), true);
+    AItems.AddNode(std::move(AOrderBy), true);
+}
+
+std::unique_ptr<TSQLExpressionIsOfType>
+ORACLEParser::IsOfType(std::unique_ptr<TSQLExpressionItem> ALeft, bool ANegated) {
+    std::unique_ptr<TSQLExpressionIsOfType> test = TSQLExpressionIsOfType::Create(fSQLContext);
+    test->SetLExpression(std::move(ALeft));
+    test->SetHaveNot(ANegated);
+    test->SetTypes(TastNodeWithList::Create(fSQLContext));
+    return test;
+}
+
+std::unique_ptr<TSQLExpressionItem>
+ORACLEParser::Multiset(std::unique_ptr<TSQLSubSelectStatement> AQuery) {
+    std::unique_ptr<TSQLExpressionSelect> select = TSQLExpressionSelect::Create(fSQLContext);
+    select->SetSubQuery(std::move(AQuery));
+    std::unique_ptr<TastNodeWithList> items = TastNodeWithList::Create(fSQLContext);
+    items->AK(QStringLiteral("Multiset"));
+    items->Add(std::move(select));
+    return NodesList(std::move(items));
+}

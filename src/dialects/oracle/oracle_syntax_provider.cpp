@@ -41,6 +41,9 @@ TqvOracleSyntaxProvider::TqvOracleSyntaxProvider(QObject* AOwner)
                      ToraSQLSubQueryExtender::StaticClassInfo());
     RegisterExtender(TSQLWithClauseItem::StaticClassInfo(),
                      ToraWithClauseItemExtender::StaticClassInfo());
+    RegisterExtender(TSQLFromSource::StaticClassInfo(),
+                     ToraSQLFromSourceExtender::StaticClassInfo());
+    RegisterExtender(TSQLFromQuery::StaticClassInfo(), ToraSQLFromQueryExtender::StaticClassInfo());
     SetQueryToLoadFieldsTemplateDefault(QStringLiteral("select {0} from {1} a where rownum<0"));
 }
 
