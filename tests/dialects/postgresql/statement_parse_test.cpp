@@ -179,6 +179,35 @@ TEST_F(PostgreSQLParseTest, WindowListsReadBackWithOrWithoutCommas) {
               "Select a From t Window w As (Range Unbounded Preceding)");
 }
 
+// "rows" and "groups" may be names, so a window definition may start with a base window
+// of that name. Where the word could also be the frame's mode and a whole frame follows,
+// both readings reach the end; the mode's option, taken after the name's was skipped,
+// puts its way first, so the word is the mode (as the server reads it too).
+TEST_F(PostgreSQLParseTest, RowsOrGroupsNameABaseWindowWhereNoFrameModeFits) {
+    for (const char* word : {"rows", "groups"}) {
+        for (const char* rest : {"", " partition by a", " order by a rows 1 preceding"}) {
+            const QString text =
+                QStringLiteral("select a from t window w as (%1%2)").arg(word, rest);
+            std::unique_ptr<TSQLSelectStatement> statement = Parse(text);
+            ASSERT_NE(statement, nullptr) << text.toStdString();
+            TastNodeWithList* definition =
+                statement->FirstUnionSubQuery()->Window()->GetItems(0)->Definition();
+            ASSERT_GT(definition->Count(), 0);
+            auto* name = NodeAs<TastTokenIdentifier>(definition->GetItems(0));
+            ASSERT_NE(name, nullptr) << text.toStdString();
+            EXPECT_EQ(name->Token(), QString::fromLatin1(word));
+            const QString printed = Sql(statement.get());
+            EXPECT_EQ(Printed(printed), printed);
+        }
+    }
+    EXPECT_EQ(Printed("select a from t window w as (rows unbounded preceding)"),
+              "Select a From t Window w As (Rows Unbounded Preceding)");
+    EXPECT_EQ(Printed("select a from t window w as (groups between 1 preceding and current row)"),
+              "Select a From t Window w As (Groups Between 1 Preceding And Current Row)");
+    EXPECT_EQ(Printed("select a from t window w as (rows rows unbounded preceding)"),
+              "Select a From t Window w As (rows Rows Unbounded Preceding)");
+}
+
 TEST_F(PostgreSQLParseTest, ComparisonOperatorsOfTheHostStartNoUserOperator) {
     QStringList errors;
     Provider()->SetComparisonOperators({QStringLiteral("~~")});
