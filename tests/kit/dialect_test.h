@@ -19,6 +19,15 @@ protected:
     TProvider* Provider() { return static_cast<TProvider*>(fSession.Provider()); }
     // The node's SQL as the context's expression builder writes it.
     QString Sql(TastNode* ANode) { return fSession.Sql(ANode); }
+    // The dialect's statement entry on the text, without the context's check that the
+    // text starts as a query; null when the text does not parse, with where it failed in
+    // AFailure when given.
+    std::unique_ptr<TSQLSelectStatement> ParseStatement(const QString& AText,
+                                                        QString* AFailure = nullptr) {
+        QString failure;
+        return fSession.ParseStatement(AText, AFailure != nullptr ? AFailure : &failure);
+    }
+
     // The decisions the text's reading records as a statement, an expression or a FROM
     // source, separated by blanks, without the root's mark; empty when the text does not
     // parse.
@@ -61,6 +70,6 @@ private:
 
 // The node as the construct class it should be; null when it is another.
 template <class T>
-T* NodeAs(TastNode* ANode) {
+T* NodeAs(TastNodeBase* ANode) {
     return dynamic_cast<T*>(ANode);
 }
