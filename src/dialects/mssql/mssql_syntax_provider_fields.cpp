@@ -4,6 +4,7 @@
 
 #include "dialects/mssql/mssql_syntax_provider.h"
 
+#include "core/metadata/catalog/catalog_helpers.h"
 #include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_fetchers_fields.h"
 #include "core/metadata/metadata_names_list.h"
@@ -11,6 +12,7 @@
 #include "core/metadata/metadata_provider.h"
 #include "core/sql/ast/expressions/expression_utils.h"
 #include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/tokens.h"
 #include "core/sql/context/sql_context.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
@@ -110,6 +112,16 @@ QString NodeText(TastNode* ANode, TSQLBuilderFast* ABuilder) {
     return ANode ? qvNodeSQL(ANode, ABuilder) : QString();
 }
 
+// A name part read from the catalog as the server writes it, in brackets when it needs
+// them, so that a blank, a dot or a bracket in it stays inside its part.
+QString PartForServer(TqvBaseSQLContext* ASQLContext, const QString& AText) {
+    if (AText.isEmpty())
+        return AText;
+    const std::unique_ptr<TastTokenIdentifier> part =
+        ASQLContext->ParseIdentifierQuoteIfNeed(AText);
+    return part ? NodeText(part.get(), ASQLContext->SQLBuilderExpressionForServer()) : AText;
+}
+
 } // namespace
 
 void TqvMSSQLSyntaxProvider::LoadFieldsForObjectFromServer(TqvBaseSQLContext* ASQLContext,
@@ -149,9 +161,9 @@ void TqvMSSQLSyntaxProvider::LoadMetadataCustomAggregateNames(
     TqvBaseSQLContext* ASQLContext, QObject* AConnection, TqvMetadataContainer* AMetadataContainer,
     const TSQLQualifiedName* ADatabase) {
     DetectIfAsked(ASQLContext, AConnection);
-    TqvBaseMetadataProvider* provider = ASQLContext ? ASQLContext->MetadataProvider() : nullptr;
-    if (provider == nullptr || !provider->CanExecSQL())
+    if (qvCatalogProvider(ASQLContext) == nullptr)
         return;
+    QString P;
     try {
         std::unique_ptr<TSQLQualifiedName> current;
         const TSQLQualifiedName* database = ADatabase;
@@ -161,24 +173,18 @@ void TqvMSSQLSyntaxProvider::LoadMetadataCustomAggregateNames(
         }
         if (qvIsQualifiedNameEmpty(database))
             return;
-        const QString P = database->QualifiedNameForServer() + QStringLiteral(".");
-        std::unique_ptr<TqvDataset> rows =
-            provider->ExecSQLDatasetUR(AConnection, CustomAggregatesQuery(P), nullptr);
-        if (rows == nullptr)
-            return;
-        const TqvField* schema = rows->FindField(QStringLiteral("SCHEMA_NAME"));
-        const TqvField* object = rows->FindField(QStringLiteral("OBJECT_NAME"));
-        if (schema == nullptr || object == nullptr)
-            return;
-        for (; !rows->Eof(); rows->Next()) {
-            std::unique_ptr<TSQLQualifiedName> name = ASQLContext->ParseQualifiedNameQuoteIfNeed(
-                P + schema->AsString() + QStringLiteral(".") + object->AsString());
-            TqvMetadataQualifiedNamesList* aggregates =
-                AMetadataContainer->CustomAggregateFunctions();
-            if (name && aggregates->FindByName(name.get()) < 0)
-                aggregates->Add(name.get());
-        }
+        P = database->QualifiedNameForServer() + QStringLiteral(".");
     } catch (const std::exception&) {
-        // the aggregates read so far stay
+        return;
     }
+    qvLoadCustomAggregateNames(ASQLContext, AConnection, AMetadataContainer,
+                               CustomAggregatesQuery(P), [&](const TqvDataset& ARows) {
+                                   const QString schema =
+                                       ARows.FieldByName(QStringLiteral("SCHEMA_NAME"))->AsString();
+                                   const QString object =
+                                       ARows.FieldByName(QStringLiteral("OBJECT_NAME"))->AsString();
+                                   return ASQLContext->ParseQualifiedNameQuoteIfNeed(
+                                       P + PartForServer(ASQLContext, schema) +
+                                       QStringLiteral(".") + PartForServer(ASQLContext, object));
+                               });
 }

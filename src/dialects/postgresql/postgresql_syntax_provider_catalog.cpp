@@ -43,11 +43,6 @@ QString ServerText(TqvBaseSQLContext* AContext, TastNode* APart) {
     return APart->SimpleSQL(AContext->SQLBuilderExpressionForServerWithoutQuotes());
 }
 
-bool CanRunSQL(TqvBaseSQLContext* AContext) {
-    return AContext != nullptr && AContext->MetadataProvider() != nullptr &&
-           AContext->MetadataProvider()->CanExecSQL();
-}
-
 // A two-part name in one of the default schemas loses its schema.
 void DropDefaultSchema(TqvBaseSQLContext* AContext, TqvMetadataContainer* AContainer,
                        TSQLQualifiedName& AName) {
@@ -135,30 +130,25 @@ void TqvPGSQLSyntaxProvider::LoadMetadataCustomAggregateNames(
     const TSQLQualifiedName* /*ADatabase*/) {
     if (DetectServerVersion() && ASQLContext != nullptr)
         DoDetectServerVersion(ASQLContext->MetadataProvider(), AConnection);
-    if (!CanRunSQL(ASQLContext) ||
+    if (qvCatalogProvider(ASQLContext) == nullptr ||
         ProbeRedshiftServer(ASQLContext->MetadataProvider(), AConnection) == scsSupport)
         return;
-    try {
-        std::unique_ptr<TqvDataset> dataset = ASQLContext->MetadataProvider()->ExecSQLDatasetUR(
-            AConnection, kAggregatesQuery, nullptr);
-        TqvMetadataQualifiedNamesList* aggregates = AMetadataContainer->CustomAggregateFunctions();
-        for (; dataset != nullptr && !dataset->Eof(); dataset->Next()) {
-            const QString text = dataset->FieldByName(QStringLiteral("aggfnoid"))->AsString();
-            std::unique_ptr<TSQLQualifiedName> name =
-                ASQLContext->ParseQualifiedNameQuoteIfNeed(text);
+    // A server without the catalog has no more than the names added so far.
+    qvLoadCustomAggregateNames(
+        ASQLContext, AConnection, AMetadataContainer, kAggregatesQuery,
+        [&](const TqvDataset& ARows) -> std::unique_ptr<TSQLQualifiedName> {
+            std::unique_ptr<TSQLQualifiedName> name = ASQLContext->ParseQualifiedNameQuoteIfNeed(
+                ARows.FieldByName(QStringLiteral("aggfnoid"))->AsString());
             if (!name)
-                continue;
+                return nullptr;
             DropDefaultSchema(ASQLContext, AMetadataContainer, *name);
-            if (aggregates->FindByName(name.get()) < 0 &&
-                !ASQLContext->IsNameOfAggregate(name.get()) &&
-                !ASQLContext->IsNameOfPrefixedAggregate(name.get()) &&
-                !ASQLContext->IsNameOfStarAggregate(name.get()) &&
-                !ASQLContext->IsNameOfMultiparamAggregate(name.get()))
-                aggregates->Add(name.get());
-        }
-    } catch (const std::exception&) {
-        // The names added so far stay; a server without the catalog has no more.
-    }
+            if (ASQLContext->IsNameOfAggregate(name.get()) ||
+                ASQLContext->IsNameOfPrefixedAggregate(name.get()) ||
+                ASQLContext->IsNameOfStarAggregate(name.get()) ||
+                ASQLContext->IsNameOfMultiparamAggregate(name.get()))
+                return nullptr;
+            return name;
+        });
 }
 
 QString TqvPGSQLSyntaxProvider::FieldsQuery(const QString& ASchema, const QString& AName) {

@@ -32,15 +32,6 @@ protected:
         Provider()->SetServerVersion(AVersion);
         return Parse(AText, AFailure);
     }
-    // The dialect's statement entry on the text, without the context's check that the
-    // text starts as a query; null when the text does not parse.
-    std::unique_ptr<TSQLSelectStatement> ParseStatement(const QString& AText) {
-        std::unique_ptr<TqvBaseScanner> scanner = Provider()->CreateScanner();
-        scanner->Init(AText);
-        std::unique_ptr<TqvBaseParser> parser = Provider()->CreateParser(scanner.get(), Context());
-        return parser->Run([&](TqvWayPointsList& ways) { parser->ParseSelectWayCalc(ways); },
-                           [&] { return parser->ParseSelect(); });
-    }
     // The statement's SQL, parsed and written once more: the same text when printing
     // loses nothing.
     QString Reprinted(const QString& AText) {

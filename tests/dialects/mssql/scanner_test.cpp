@@ -1,5 +1,6 @@
 #include "dialects/mssql/mssql_scanner.h"
 #include "dialects/mssql/mssql_tokens.h"
+#include "kit/kit_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -9,27 +10,11 @@
 
 namespace {
 
-struct MSSQLScanned {
-    int Kind;
-    QString Text;
-    bool Partial;
-    bool Comment;
-    int Line;
-    int Column;
-};
+using MSSQLScanned = TqvKitScanned;
 
 // Every token of the text but the end of input.
 std::vector<MSSQLScanned> ScanMSSQL(const QString& AText) {
-    std::unique_ptr<MSSQLScanner> scanner = TqvBaseScanner::Create<MSSQLScanner>();
-    scanner->Init(AText);
-    std::vector<MSSQLScanned> tokens;
-    const int count = scanner->Count();
-    for (int i = 0; i + 1 < count; ++i) {
-        const TqvToken* token = scanner->GetToken(i);
-        tokens.push_back({token->kind, token->val, token->partial, token->isComment,
-                          token->pos.line, token->pos.col});
-    }
-    return tokens;
+    return qvKitScan<MSSQLScanner>(AText);
 }
 
 struct MSSQLOneTokenCase {

@@ -9,12 +9,6 @@
 
 #include <memory>
 
-// The node as the construct class it should be; null when it is another.
-template <class T>
-T* PgAs(TastNode* ANode) {
-    return dynamic_cast<T*>(ANode);
-}
-
 // A context bound to the PostgreSQL dialect.
 class PostgreSQLTest : public TqvDialectTest<TqvPGSQLSyntaxProvider> {
 protected:

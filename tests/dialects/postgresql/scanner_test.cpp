@@ -1,4 +1,5 @@
 #include "dialects/postgresql/postgresql_scanner.h"
+#include "kit/kit_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -7,30 +8,11 @@
 
 namespace {
 
-struct PgScanned {
-    int Kind;
-    QString Text;
-    bool Partial;
-
-    bool operator==(const PgScanned&) const = default;
-};
-
-void PrintTo(const PgScanned& AToken, std::ostream* AOut) {
-    *AOut << "{" << AToken.Kind << ", \"" << AToken.Text.toStdString() << "\""
-          << (AToken.Partial ? ", partial" : "") << "}";
-}
+using PgScanned = TqvKitScanned;
 
 // Every token of the text but the end of input; blanks and line breaks included.
 std::vector<PgScanned> ScanPostgreSQL(const QString& AText) {
-    std::unique_ptr<PGSQLScanner> scanner = TqvBaseScanner::Create<PGSQLScanner>();
-    scanner->Init(AText);
-    std::vector<PgScanned> tokens;
-    const int count = scanner->Count();
-    for (int i = 0; i + 1 < count; ++i) {
-        const TqvToken* token = scanner->GetToken(i);
-        tokens.push_back({token->kind, token->val, token->partial});
-    }
-    return tokens;
+    return qvKitScan<PGSQLScanner>(AText);
 }
 
 struct PgScanCase {

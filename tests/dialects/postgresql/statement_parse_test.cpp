@@ -25,7 +25,7 @@ protected:
         if (!fStatement)
             return nullptr;
         auto* item =
-            PgAs<TSQLSelectItemExpression>(Block(fStatement.get())->SelectItems()->GetItems(0));
+            NodeAs<TSQLSelectItemExpression>(Block(fStatement.get())->SelectItems()->GetItems(0));
         return item ? item->Expression() : nullptr;
     }
 
@@ -52,14 +52,14 @@ TEST_F(PostgreSQLParseTest, DistinctOnKeepsItsExpressions) {
     std::unique_ptr<TSQLSelectStatement> statement =
         Parse("select distinct on (a, b) a, b, c from t");
     ASSERT_NE(statement, nullptr);
-    auto* mode = PgAs<TSQLSubQuerySelectModeDistinct>(Block(statement.get())->SelectMode());
+    auto* mode = NodeAs<TSQLSubQuerySelectModeDistinct>(Block(statement.get())->SelectMode());
     ASSERT_NE(mode, nullptr);
     auto* distinct = mode->ExtenderAs<TPostgreSQLSelectModeDistinctExtender>();
     ASSERT_NE(distinct->DistinctOn(), nullptr);
     EXPECT_EQ(distinct->DistinctOn()->Count(), 2);
     EXPECT_EQ(Sql(statement.get()), "Select Distinct On (a, b) a, b, c From t");
     statement = Parse("select all a from t");
-    EXPECT_NE(PgAs<TSQLSubQuerySelectModeAll>(Block(statement.get())->SelectMode()), nullptr);
+    EXPECT_NE(NodeAs<TSQLSubQuerySelectModeAll>(Block(statement.get())->SelectMode()), nullptr);
 }
 
 TEST_F(PostgreSQLParseTest, IntoTemporaryTableIsKeptUnlessDenied) {
@@ -79,27 +79,27 @@ TEST_F(PostgreSQLParseTest, IntoTemporaryTableIsKeptUnlessDenied) {
 }
 
 TEST_F(PostgreSQLParseTest, OperatorsNestLeftAndCastsNestOutwards) {
-    auto* minus = PgAs<TSQLExpressionOperatorBinary>(FirstItem("1 - 2 - 3"));
+    auto* minus = NodeAs<TSQLExpressionOperatorBinary>(FirstItem("1 - 2 - 3"));
     ASSERT_NE(minus, nullptr);
-    auto* left = PgAs<TSQLExpressionOperatorBinary>(minus->LExpression());
+    auto* left = NodeAs<TSQLExpressionOperatorBinary>(minus->LExpression());
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(Sql(left), "1 - 2");
     EXPECT_EQ(Sql(minus->RExpression()), "3");
 
-    auto* toText = PgAs<TSQLExpressionCastOperator>(FirstItem("x::int::text"));
+    auto* toText = NodeAs<TSQLExpressionCastOperator>(FirstItem("x::int::text"));
     ASSERT_NE(toText, nullptr);
     EXPECT_EQ(Sql(toText->CastToType()), "Text");
-    auto* toInt = PgAs<TSQLExpressionCastOperator>(toText->LExpression());
+    auto* toInt = NodeAs<TSQLExpressionCastOperator>(toText->LExpression());
     ASSERT_NE(toInt, nullptr);
     EXPECT_EQ(Sql(toInt->CastToType()), "Int");
 
-    auto* power = PgAs<TSQLExpressionOperatorBinary>(FirstItem("2 ^ 3 ^ 2"));
+    auto* power = NodeAs<TSQLExpressionOperatorBinary>(FirstItem("2 ^ 3 ^ 2"));
     ASSERT_NE(power, nullptr);
-    EXPECT_NE(PgAs<TSQLExpressionOperatorBinary>(power->LExpression()), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionOperatorBinary>(power->LExpression()), nullptr);
 }
 
 TEST_F(PostgreSQLParseTest, AggregatesKeepDistinctAndOrderByFunctionsDropThem) {
-    auto* count = PgAs<TSQLExpressionAggregate>(FirstItem("count(distinct x order by y)"));
+    auto* count = NodeAs<TSQLExpressionAggregate>(FirstItem("count(distinct x order by y)"));
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->Prefix(), ppDistinct);
     ASSERT_NE(count->Params(), nullptr);
@@ -107,37 +107,37 @@ TEST_F(PostgreSQLParseTest, AggregatesKeepDistinctAndOrderByFunctionsDropThem) {
     ASSERT_NE(count->OrderBy(), nullptr);
     EXPECT_EQ(Sql(count->Name()), "Count");
 
-    auto* function = PgAs<TSQLExpressionFunction>(FirstItem("f(distinct x order by y)"));
+    auto* function = NodeAs<TSQLExpressionFunction>(FirstItem("f(distinct x order by y)"));
     ASSERT_NE(function, nullptr);
     EXPECT_EQ(Sql(function), "f(x)");
-    auto* star = PgAs<TSQLExpressionAggregate>(FirstItem("count(*)"));
+    auto* star = NodeAs<TSQLExpressionAggregate>(FirstItem("count(*)"));
     ASSERT_NE(star, nullptr);
     EXPECT_EQ(star->Params(), nullptr);
-    EXPECT_NE(PgAs<TSQLExpressionFunction>(FirstItem("row(1, 2)")), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionFunction>(FirstItem("row(1, 2)")), nullptr);
 }
 
 TEST_F(PostgreSQLParseTest, DialectTermsReadIntoTheirNodes) {
-    auto* slice = PgAs<TPGSQLExpressionArraySelection>(FirstItem("arr[1 : 2]"));
+    auto* slice = NodeAs<TPGSQLExpressionArraySelection>(FirstItem("arr[1 : 2]"));
     ASSERT_NE(slice, nullptr);
     EXPECT_NE(slice->EndIndex(), nullptr);
     EXPECT_TRUE(Fails("select arr[1:2]")) << "the colon joins the upper bound";
-    auto* item = PgAs<TPGSQLExpressionArraySelection>(FirstItem("arr[1]"));
+    auto* item = NodeAs<TPGSQLExpressionArraySelection>(FirstItem("arr[1]"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->EndIndex(), nullptr);
 
-    auto* param = PgAs<TPGSQLPositionalParam>(FirstItem("$1"));
+    auto* param = NodeAs<TPGSQLPositionalParam>(FirstItem("$1"));
     ASSERT_NE(param, nullptr);
     EXPECT_EQ(param->ParamNum, 1);
     EXPECT_EQ(Sql(param), "$1");
 
-    auto* op = PgAs<TSQLExpressionOperatorBinary>(FirstItem("a operator(pg_catalog.||) b"));
+    auto* op = NodeAs<TSQLExpressionOperatorBinary>(FirstItem("a operator(pg_catalog.||) b"));
     ASSERT_NE(op, nullptr);
-    auto* pgOperator = PgAs<TPGSQLOperator>(op->OperatorObj());
+    auto* pgOperator = NodeAs<TPGSQLOperator>(op->OperatorObj());
     ASSERT_NE(pgOperator, nullptr);
     EXPECT_EQ(Sql(pgOperator->SchemaName()), "pg_catalog");
     EXPECT_EQ(pgOperator->OperatorName(), "||");
     EXPECT_TRUE(Fails("select a operator(+) b"));
-    EXPECT_NE(PgAs<TSQLExpressionOperatorPostfix>(FirstItem("5 !")), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionOperatorPostfix>(FirstItem("5 !")), nullptr);
 }
 
 TEST_F(PostgreSQLParseTest, PredicatesBuildTheirNodes) {
@@ -179,13 +179,42 @@ TEST_F(PostgreSQLParseTest, WindowListsReadBackWithOrWithoutCommas) {
               "Select a From t Window w As (Range Unbounded Preceding)");
 }
 
+// "rows" and "groups" may be names, so a window definition may start with a base window
+// of that name. Where the word could also be the frame's mode and a whole frame follows,
+// both readings reach the end; the mode's option, taken after the name's was skipped,
+// puts its way first, so the word is the mode (as the server reads it too).
+TEST_F(PostgreSQLParseTest, RowsOrGroupsNameABaseWindowWhereNoFrameModeFits) {
+    for (const char* word : {"rows", "groups"}) {
+        for (const char* rest : {"", " partition by a", " order by a rows 1 preceding"}) {
+            const QString text =
+                QStringLiteral("select a from t window w as (%1%2)").arg(word, rest);
+            std::unique_ptr<TSQLSelectStatement> statement = Parse(text);
+            ASSERT_NE(statement, nullptr) << text.toStdString();
+            TastNodeWithList* definition =
+                statement->FirstUnionSubQuery()->Window()->GetItems(0)->Definition();
+            ASSERT_GT(definition->Count(), 0);
+            auto* name = NodeAs<TastTokenIdentifier>(definition->GetItems(0));
+            ASSERT_NE(name, nullptr) << text.toStdString();
+            EXPECT_EQ(name->Token(), QString::fromLatin1(word));
+            const QString printed = Sql(statement.get());
+            EXPECT_EQ(Printed(printed), printed);
+        }
+    }
+    EXPECT_EQ(Printed("select a from t window w as (rows unbounded preceding)"),
+              "Select a From t Window w As (Rows Unbounded Preceding)");
+    EXPECT_EQ(Printed("select a from t window w as (groups between 1 preceding and current row)"),
+              "Select a From t Window w As (Groups Between 1 Preceding And Current Row)");
+    EXPECT_EQ(Printed("select a from t window w as (rows rows unbounded preceding)"),
+              "Select a From t Window w As (rows Rows Unbounded Preceding)");
+}
+
 TEST_F(PostgreSQLParseTest, ComparisonOperatorsOfTheHostStartNoUserOperator) {
     QStringList errors;
     Provider()->SetComparisonOperators({QStringLiteral("~~")});
     std::unique_ptr<TSQLExpressionItem> condition =
         Context()->ParseLogicalExpression(QStringLiteral("~~ 'x'"), false, false, &errors);
     ASSERT_NE(condition, nullptr) << errors.join('\n').toStdString();
-    auto* binary = PgAs<TSQLExpressionOperatorBinary>(condition.get());
+    auto* binary = NodeAs<TSQLExpressionOperatorBinary>(condition.get());
     ASSERT_NE(binary, nullptr);
     EXPECT_EQ(binary->LExpression(), nullptr);
     EXPECT_EQ(binary->OperatorObj()->OperatorName(), "~~");

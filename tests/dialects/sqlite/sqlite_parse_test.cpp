@@ -63,7 +63,7 @@ TEST_F(SQLiteParseTest, KeepsTheCollationOfAnOrderByItem) {
 
 TEST_F(SQLiteParseTest, ReadsInWithATableName) {
     auto statement = Parse(QStringLiteral("SELECT 1 FROM t WHERE a NOT IN main.t"));
-    auto* in = As<TSQLiteExpressionInTable>(Where(*statement));
+    auto* in = NodeAs<TSQLiteExpressionInTable>(Where(*statement));
     ASSERT_NE(in, nullptr);
     EXPECT_TRUE(in->HaveNot());
     ASSERT_EQ(in->Table()->Count(), 2);
@@ -72,25 +72,25 @@ TEST_F(SQLiteParseTest, ReadsInWithATableName) {
     EXPECT_EQ(Sql(in), "a Not In main.t");
     // A bracketed name is a set of one column.
     auto bracketed = Parse(QStringLiteral("SELECT 1 FROM t WHERE a IN (t)"));
-    EXPECT_NE(As<TSQLExpressionInSet>(Where(*bracketed)), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionInSet>(Where(*bracketed)), nullptr);
 }
 
 TEST_F(SQLiteParseTest, BindsConcatenationTighterThanAdditionAndRelationsTighterThanEquality) {
     auto concat = Parse(QStringLiteral("SELECT 1 FROM t WHERE a + b || c = d"));
-    auto* equal = As<TSQLExpressionOperatorBinary>(Where(*concat));
+    auto* equal = NodeAs<TSQLExpressionOperatorBinary>(Where(*concat));
     ASSERT_NE(equal, nullptr);
-    auto* plus = As<TSQLExpressionOperatorBinary>(equal->LExpression());
+    auto* plus = NodeAs<TSQLExpressionOperatorBinary>(equal->LExpression());
     ASSERT_NE(plus, nullptr);
     EXPECT_EQ(plus->OperatorObj()->OperatorName(), "+");
-    auto* bars = As<TSQLExpressionOperatorBinary>(plus->RExpression());
+    auto* bars = NodeAs<TSQLExpressionOperatorBinary>(plus->RExpression());
     ASSERT_NE(bars, nullptr);
     EXPECT_EQ(bars->OperatorObj()->OperatorName(), "||");
 
     auto levels = Parse(QStringLiteral("SELECT 1 FROM t WHERE a < b = c"));
-    auto* top = As<TSQLExpressionOperatorBinary>(Where(*levels));
+    auto* top = NodeAs<TSQLExpressionOperatorBinary>(Where(*levels));
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->OperatorObj()->OperatorName(), "=");
-    auto* less = As<TSQLExpressionOperatorBinary>(top->LExpression());
+    auto* less = NodeAs<TSQLExpressionOperatorBinary>(top->LExpression());
     ASSERT_NE(less, nullptr);
     EXPECT_EQ(less->OperatorObj()->OperatorName(), "<");
 }
@@ -98,14 +98,14 @@ TEST_F(SQLiteParseTest, BindsConcatenationTighterThanAdditionAndRelationsTighter
 TEST_F(SQLiteParseTest, TellsIsNullFromIsValue) {
     auto statement = Parse(QStringLiteral(
         "SELECT 1 FROM t WHERE a IS NOT nULl AND b IS c AND d ISNULL AND e NOTNULL"));
-    auto* all = As<TSQLExpressionAnd>(Where(*statement));
+    auto* all = NodeAs<TSQLExpressionAnd>(Where(*statement));
     ASSERT_NE(all, nullptr);
-    auto* isNull = As<TSQLExpressionIsNull>(all->GetItems(0));
+    auto* isNull = NodeAs<TSQLExpressionIsNull>(all->GetItems(0));
     ASSERT_NE(isNull, nullptr);
     EXPECT_TRUE(isNull->HaveNot());
-    EXPECT_NE(As<TSQLExpressionIsValue>(all->GetItems(1)), nullptr);
-    EXPECT_NE(As<TSQLExpressionIsNullOp>(all->GetItems(2)), nullptr);
-    EXPECT_NE(As<TSQLExpressionNotNull>(all->GetItems(3)), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionIsValue>(all->GetItems(1)), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionIsNullOp>(all->GetItems(2)), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionNotNull>(all->GetItems(3)), nullptr);
 }
 
 TEST_F(SQLiteParseTest, ReadsConditionFragmentsOnlyWhenNotStrict) {
@@ -118,7 +118,7 @@ TEST_F(SQLiteParseTest, ReadsConditionFragmentsOnlyWhenNotStrict) {
             << text;
     }
     auto notIn = Context()->ParseLogicalExpression(QStringLiteral("NOT IN (1, 2)"), false, false);
-    auto* set = As<TSQLExpressionInSet>(notIn.get());
+    auto* set = NodeAs<TSQLExpressionInSet>(notIn.get());
     ASSERT_NE(set, nullptr);
     EXPECT_TRUE(set->HaveNot());
     EXPECT_EQ(set->LExpression(), nullptr);
@@ -132,12 +132,12 @@ TEST_F(SQLiteParseTest, ReadsNamesQuotedFourWays) {
         auto* item = qvAstCast<TSQLSelectItemExpression>(select->SelectItems()->GetItems(AIndex));
         return item->Expression();
     };
-    EXPECT_EQ(As<TSQLExpressionColumn>(column(0))->Column()->PartAt(0)->Token(), "a]b");
-    EXPECT_EQ(As<TSQLExpressionColumn>(column(1))->Column()->PartAt(0)->Token(), "c`d");
+    EXPECT_EQ(NodeAs<TSQLExpressionColumn>(column(0))->Column()->PartAt(0)->Token(), "a]b");
+    EXPECT_EQ(NodeAs<TSQLExpressionColumn>(column(1))->Column()->PartAt(0)->Token(), "c`d");
     // A lone double-quoted name is a string constant that keeps its quotes.
-    EXPECT_NE(As<TSQLExpressionConstant>(column(2)), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionConstant>(column(2)), nullptr);
     EXPECT_EQ(Sql(column(2)), "\"e\"");
-    EXPECT_NE(As<TSQLExpressionColumn>(column(3)), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionColumn>(column(3)), nullptr);
     EXPECT_EQ(Sql(column(4)), "RowId");
     EXPECT_EQ(Sql(column(5)), "t.OId");
 }
@@ -151,9 +151,9 @@ TEST_F(SQLiteParseTest, QuotesNamesInBracketsSoThatAColumnStaysAColumn) {
         return qvAstCast<TSQLSelectItemExpression>(select->SelectItems()->GetItems(AIndex))
             ->Expression();
     };
-    EXPECT_NE(As<TSQLExpressionColumn>(item(0)), nullptr);
-    EXPECT_NE(As<TSQLExpressionConstant>(item(1)), nullptr);
-    EXPECT_EQ(As<TSQLExpressionColumn>(item(2))->Column()->PartAt(0)->Token(), "f]g");
+    EXPECT_NE(NodeAs<TSQLExpressionColumn>(item(0)), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionConstant>(item(1)), nullptr);
+    EXPECT_EQ(NodeAs<TSQLExpressionColumn>(item(2))->Column()->PartAt(0)->Token(), "f]g");
 }
 
 TEST_F(SQLiteParseTest, WritesWindowDefinitionsInTheBuildersKeywordCase) {

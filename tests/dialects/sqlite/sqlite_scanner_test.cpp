@@ -1,5 +1,6 @@
 #include "dialects/sqlite/sqlite_scanner.h"
 #include "dialects/sqlite/sqlite_tokens.h"
+#include "kit/kit_scan.h"
 
 #include "qt_print.h"
 
@@ -9,17 +10,7 @@
 
 namespace {
 
-struct Scanned {
-    int Kind;
-    QString Text;
-    bool Partial;
-    bool operator==(const Scanned&) const = default;
-};
-
-void PrintTo(const Scanned& AToken, std::ostream* AOut) {
-    *AOut << AToken.Kind << " \"" << AToken.Text.toStdString() << "\""
-          << (AToken.Partial ? " partial" : "");
-}
+using Scanned = TqvKitScanned;
 
 std::unique_ptr<SQLiteScanner> ScannerOn(const QString& AText) {
     std::unique_ptr<SQLiteScanner> scanner = TqvBaseScanner::Create<SQLiteScanner>();
@@ -29,13 +20,7 @@ std::unique_ptr<SQLiteScanner> ScannerOn(const QString& AText) {
 
 // Every token of the text but the end of input.
 std::vector<Scanned> Scan(const QString& AText) {
-    std::unique_ptr<SQLiteScanner> scanner = ScannerOn(AText);
-    std::vector<Scanned> tokens;
-    for (int i = 0; i + 1 < scanner->Count(); ++i) {
-        const TqvToken* token = scanner->GetToken(i);
-        tokens.push_back({token->kind, token->val, token->partial});
-    }
-    return tokens;
+    return qvKitScan<SQLiteScanner>(AText);
 }
 
 struct OneTokenCase {

@@ -9,12 +9,6 @@
 
 #include <memory>
 
-// The node as the construct class it should be; null when it is another.
-template <class T>
-T* As(TastNodeBase* ANode) {
-    return dynamic_cast<T*>(ANode);
-}
-
 // A context bound to the SQLite dialect.
 class SQLiteTest : public TqvDialectTest<TqvSQLiteSyntaxProvider> {
 protected:

@@ -25,71 +25,71 @@ TEST_F(UniversalTest, AnExpressionRecordsOneDecisionPerGroupPassed) {
     EXPECT_EQ(TqvBaseParser::UnrollWayStr((*ways)[0]), "0120001011000");
 
     const std::unique_ptr<TSQLExpressionItem> tree = Context()->ParseExpression("a + 1");
-    auto* sum = As<TSQLExpressionOperatorBinary>(tree.get());
+    auto* sum = NodeAs<TSQLExpressionOperatorBinary>(tree.get());
     ASSERT_NE(sum, nullptr);
     EXPECT_EQ(sum->OperatorName(), "+");
-    EXPECT_NE(As<TSQLExpressionColumn>(sum->LExpression()), nullptr);
-    EXPECT_NE(As<TSQLExpressionConstant>(sum->RExpression()), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionColumn>(sum->LExpression()), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionConstant>(sum->RExpression()), nullptr);
 }
 
 TEST_F(UniversalTest, ComparingWithTrueNamesAColumnInStrictMode) {
     const auto strict = Context()->ParseLogicalExpression(QStringLiteral("a = TRUE"), true, false);
-    auto* column = As<TSQLExpressionOperatorBinary>(strict.get());
+    auto* column = NodeAs<TSQLExpressionOperatorBinary>(strict.get());
     ASSERT_NE(column, nullptr);
-    EXPECT_NE(As<TSQLExpressionColumn>(column->RExpression()), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionColumn>(column->RExpression()), nullptr);
 
     const auto loose = Context()->ParseLogicalExpression(QStringLiteral("a = TRUE"), false, false);
-    auto* constant = As<TSQLExpressionOperatorBinary>(loose.get());
+    auto* constant = NodeAs<TSQLExpressionOperatorBinary>(loose.get());
     ASSERT_NE(constant, nullptr);
-    ASSERT_NE(As<TSQLExpressionConstant>(constant->RExpression()), nullptr);
+    ASSERT_NE(NodeAs<TSQLExpressionConstant>(constant->RExpression()), nullptr);
     EXPECT_EQ(Sql(constant->RExpression()), "True");
 }
 
 TEST_F(UniversalTest, OperatorsGroupByTheirLevels) {
     const auto sum = Context()->ParseExpression(QStringLiteral("a - b * c || d"));
-    auto* concat = As<TSQLExpressionOperatorBinary>(sum.get());
+    auto* concat = NodeAs<TSQLExpressionOperatorBinary>(sum.get());
     ASSERT_NE(concat, nullptr);
     EXPECT_EQ(concat->OperatorName(), "||");
-    auto* minus = As<TSQLExpressionOperatorBinary>(concat->LExpression());
+    auto* minus = NodeAs<TSQLExpressionOperatorBinary>(concat->LExpression());
     ASSERT_NE(minus, nullptr);
     EXPECT_EQ(minus->OperatorName(), "-");
-    auto* times = As<TSQLExpressionOperatorBinary>(minus->RExpression());
+    auto* times = NodeAs<TSQLExpressionOperatorBinary>(minus->RExpression());
     ASSERT_NE(times, nullptr);
     EXPECT_EQ(times->OperatorName(), "*");
 
     const auto prefix = Context()->ParseExpression(QStringLiteral("- ~ x % 2"));
-    auto* modulo = As<TSQLExpressionOperatorBinary>(prefix.get());
+    auto* modulo = NodeAs<TSQLExpressionOperatorBinary>(prefix.get());
     ASSERT_NE(modulo, nullptr);
-    auto* negate = As<TSQLExpressionOperatorPrefix>(modulo->LExpression());
+    auto* negate = NodeAs<TSQLExpressionOperatorPrefix>(modulo->LExpression());
     ASSERT_NE(negate, nullptr);
-    EXPECT_NE(As<TSQLExpressionOperatorPrefix>(negate->LExpression()), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionOperatorPrefix>(negate->LExpression()), nullptr);
 }
 
 TEST_F(UniversalTest, ConditionsNestByOrAndNot) {
     const auto condition = Context()->ParseLogicalExpression(
         QStringLiteral("a = 1 OR NOT NOT b = 2 AND c BETWEEN 1 AND 2 AND d = 3"), true, false);
-    auto* any = As<TSQLExpressionOr>(condition.get());
+    auto* any = NodeAs<TSQLExpressionOr>(condition.get());
     ASSERT_NE(any, nullptr);
     ASSERT_EQ(any->Count(), 2);
-    auto* all = As<TSQLExpressionAnd>(any->GetItems(1));
+    auto* all = NodeAs<TSQLExpressionAnd>(any->GetItems(1));
     ASSERT_NE(all, nullptr);
     ASSERT_EQ(all->Count(), 3);
-    auto* outerNot = As<TSQLExpressionNot>(all->GetItems(0));
+    auto* outerNot = NodeAs<TSQLExpressionNot>(all->GetItems(0));
     ASSERT_NE(outerNot, nullptr);
-    EXPECT_NE(As<TSQLExpressionNot>(outerNot->LExpression()), nullptr);
-    EXPECT_NE(As<TSQLExpressionBetween>(all->GetItems(1)), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionNot>(outerNot->LExpression()), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionBetween>(all->GetItems(1)), nullptr);
 
     const auto notExists =
         Context()->ParseLogicalExpression(QStringLiteral("NOT EXISTS (SELECT 1)"), true, false);
-    auto* negated = As<TSQLExpressionNot>(notExists.get());
+    auto* negated = NodeAs<TSQLExpressionNot>(notExists.get());
     ASSERT_NE(negated, nullptr);
-    EXPECT_NE(As<TSQLExpressionExists>(negated->LExpression()), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionExists>(negated->LExpression()), nullptr);
 
     const auto notLike =
         Context()->ParseLogicalExpression(QStringLiteral("NOT a LIKE 'x'"), true, false);
-    auto* aroundLike = As<TSQLExpressionNot>(notLike.get());
+    auto* aroundLike = NodeAs<TSQLExpressionNot>(notLike.get());
     ASSERT_NE(aroundLike, nullptr);
-    EXPECT_NE(As<TSQLExpressionLikeTemplate>(aroundLike->LExpression()), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionLikeTemplate>(aroundLike->LExpression()), nullptr);
 }
 
 TEST_F(UniversalTest, PredicatesMayLeaveOutTheirLeftOperandOutsideStrictMode) {
@@ -106,7 +106,7 @@ TEST_F(UniversalTest, PredicatesMayLeaveOutTheirLeftOperandOutsideStrictMode) {
     }
     const auto notLike =
         Context()->ParseLogicalExpression(QStringLiteral("NOT LIKE 'x'"), false, false);
-    auto* like = As<TSQLExpressionLikeTemplate>(notLike.get());
+    auto* like = NodeAs<TSQLExpressionLikeTemplate>(notLike.get());
     ASSERT_NE(like, nullptr);
     EXPECT_TRUE(like->HaveNot());
     EXPECT_EQ(like->LExpression(), nullptr);
@@ -119,41 +119,41 @@ TEST_F(UniversalTest, PredicatesBuildTheirNodes) {
                        "AND d NOT IN (1, 2) AND e IN (SELECT 1) AND f = ANY (SELECT b FROM t) "
                        "AND :p"),
         true, false);
-    auto* all = As<TSQLExpressionAnd>(condition.get());
+    auto* all = NodeAs<TSQLExpressionAnd>(condition.get());
     ASSERT_NE(all, nullptr);
     ASSERT_EQ(all->Count(), 7);
-    auto* isNull = As<TSQLExpressionIsNull>(all->GetItems(0));
+    auto* isNull = NodeAs<TSQLExpressionIsNull>(all->GetItems(0));
     ASSERT_NE(isNull, nullptr);
     EXPECT_TRUE(isNull->HaveNot());
-    auto* like = As<TSQLExpressionLikeTemplate>(all->GetItems(1));
+    auto* like = NodeAs<TSQLExpressionLikeTemplate>(all->GetItems(1));
     ASSERT_NE(like, nullptr);
     EXPECT_TRUE(like->HaveNot());
     EXPECT_NE(like->Escape(), nullptr);
-    auto* between = As<TSQLExpressionBetween>(all->GetItems(2));
+    auto* between = NodeAs<TSQLExpressionBetween>(all->GetItems(2));
     ASSERT_NE(between, nullptr);
     EXPECT_TRUE(between->HaveNot());
-    auto* inSet = As<TSQLExpressionInSet>(all->GetItems(3));
+    auto* inSet = NodeAs<TSQLExpressionInSet>(all->GetItems(3));
     ASSERT_NE(inSet, nullptr);
     EXPECT_TRUE(inSet->HaveNot());
     EXPECT_EQ(inSet->SetItems()->Count(), 2);
-    EXPECT_NE(As<TSQLExpressionInSubQuery>(all->GetItems(4)), nullptr);
-    auto* compare = As<TSQLExpressionOperatorBinary>(all->GetItems(5));
+    EXPECT_NE(NodeAs<TSQLExpressionInSubQuery>(all->GetItems(4)), nullptr);
+    auto* compare = NodeAs<TSQLExpressionOperatorBinary>(all->GetItems(5));
     ASSERT_NE(compare, nullptr);
-    auto* any = As<TSQLExpressionCompWithSubQuery>(compare->RExpression());
+    auto* any = NodeAs<TSQLExpressionCompWithSubQuery>(compare->RExpression());
     ASSERT_NE(any, nullptr);
     EXPECT_EQ(any->CompareType(), cwsAny);
-    EXPECT_NE(As<TSQLExpressionParameter>(all->GetItems(6)), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionParameter>(all->GetItems(6)), nullptr);
 }
 
 TEST_F(UniversalTest, AmbiguousBracketsTakeTheEarlierReading) {
     const auto inQuery =
         Context()->ParseLogicalExpression(QStringLiteral("a IN ((SELECT 1))"), true, false);
-    EXPECT_NE(As<TSQLExpressionInSubQuery>(inQuery.get()), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionInSubQuery>(inQuery.get()), nullptr);
 
     const auto scalar = Context()->ParseExpression(QStringLiteral("((SELECT 1))"));
-    auto* brackets = As<TSQLExpressionBrackets>(scalar.get());
+    auto* brackets = NodeAs<TSQLExpressionBrackets>(scalar.get());
     ASSERT_NE(brackets, nullptr);
-    EXPECT_NE(As<TSQLExpressionSelect>(brackets->LExpression()), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionSelect>(brackets->LExpression()), nullptr);
 }
 
 TEST_F(UniversalTest, ParametersKeepWhatFollowsTheirSymbol) {
@@ -171,7 +171,7 @@ TEST_F(UniversalTest, ParametersKeepWhatFollowsTheirSymbol) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Text);
         const auto tree = Context()->ParseExpression(QString::fromLatin1(test.Text));
-        auto* parameter = As<TSQLExpressionParameter>(tree.get());
+        auto* parameter = NodeAs<TSQLExpressionParameter>(tree.get());
         ASSERT_NE(parameter, nullptr);
         EXPECT_EQ(parameter->Symbol()->Token(), test.Symbol);
         EXPECT_EQ(parameter->Name() ? parameter->Name()->Token() : QString(), test.Name);
@@ -197,7 +197,7 @@ TEST_F(UniversalTest, ConstantsKeepTheirTextOrAFixedSpelling) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Text);
         const auto tree = Context()->ParseExpression(QString::fromLatin1(test.Text));
-        auto* constant = As<TSQLExpressionConstant>(tree.get());
+        auto* constant = NodeAs<TSQLExpressionConstant>(tree.get());
         ASSERT_NE(constant, nullptr);
         ASSERT_EQ(constant->Count(), 1);
         EXPECT_EQ(static_cast<TastToken*>(constant->GetItems(0))->Token(), test.Written);
@@ -206,7 +206,7 @@ TEST_F(UniversalTest, ConstantsKeepTheirTextOrAFixedSpelling) {
 
 TEST_F(UniversalTest, ColumnsHaveUpToFiveParts) {
     const auto column = Context()->ParseExpression(QStringLiteral("a.b.[c].\"d\".`e`"));
-    auto* reference = As<TSQLExpressionColumn>(column.get());
+    auto* reference = NodeAs<TSQLExpressionColumn>(column.get());
     ASSERT_NE(reference, nullptr);
     TSQLObjectColumn* name = reference->Column();
     ASSERT_EQ(name->Count(), 5);

@@ -22,35 +22,35 @@ private:
 TEST_F(UniversalFunctionTest, AStarArgumentAlwaysMakesAnAggregate) {
     for (const char* text : {"COUNT(*)", "f(*)"}) {
         SCOPED_TRACE(text);
-        auto* aggregate = As<TSQLExpressionAggregate>(Parse(text));
+        auto* aggregate = NodeAs<TSQLExpressionAggregate>(Parse(text));
         ASSERT_NE(aggregate, nullptr);
         EXPECT_EQ(aggregate->Params(), nullptr);
     }
 }
 
 TEST_F(UniversalFunctionTest, TheNameDecidesBetweenAggregateAndFunction) {
-    auto* count = As<TSQLExpressionAggregate>(Parse("COUNT()"));
+    auto* count = NodeAs<TSQLExpressionAggregate>(Parse("COUNT()"));
     ASSERT_NE(count, nullptr);
     ASSERT_NE(count->Params(), nullptr);
     EXPECT_EQ(count->Params()->Count(), 0);
 
-    auto* distinct = As<TSQLExpressionAggregate>(Parse("COUNT(DISTINCT a)"));
+    auto* distinct = NodeAs<TSQLExpressionAggregate>(Parse("COUNT(DISTINCT a)"));
     ASSERT_NE(distinct, nullptr);
     EXPECT_EQ(distinct->Prefix(), ppDistinct);
     for (const char* text : {"SUM(ALL a)", "SUM(a)"}) {
-        auto* sum = As<TSQLExpressionAggregate>(Parse(text));
+        auto* sum = NodeAs<TSQLExpressionAggregate>(Parse(text));
         ASSERT_NE(sum, nullptr);
         EXPECT_EQ(sum->Prefix(), ppAll);
     }
 
-    auto* plain = As<TSQLExpressionFunction>(Parse("f(DISTINCT a)"));
+    auto* plain = NodeAs<TSQLExpressionFunction>(Parse("f(DISTINCT a)"));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->Params()->Count(), 1);
-    auto* empty = As<TSQLExpressionFunction>(Parse("f()"));
+    auto* empty = NodeAs<TSQLExpressionFunction>(Parse("f()"));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->Params()->Count(), 0);
 
-    auto* qualified = As<TSQLExpressionFunction>(Parse("dbo.f(1)"));
+    auto* qualified = NodeAs<TSQLExpressionFunction>(Parse("dbo.f(1)"));
     ASSERT_NE(qualified, nullptr);
     ASSERT_EQ(qualified->Name()->Count(), 2);
     EXPECT_EQ(qualified->Name()->GetItems(0)->Token(), "f");
@@ -78,57 +78,57 @@ TEST_F(UniversalFunctionTest, OneParserFollowsTheContextsAggregateNames) {
                            [&] { return parser->ParseExpression(); });
     };
     const auto operands = [](TSQLExpressionItem* ASum) {
-        auto* sum = As<TSQLExpressionOperatorBinary>(ASum);
+        auto* sum = NodeAs<TSQLExpressionOperatorBinary>(ASum);
         return sum ? std::pair(sum->LExpression(), sum->RExpression())
                    : std::pair<TSQLExpressionItem*, TSQLExpressionItem*>();
     };
     const std::unique_ptr<TSQLExpressionItem> before = parse();
     const auto [first, second] = operands(before.get());
-    EXPECT_NE(As<TSQLExpressionFunction>(first), nullptr);
-    EXPECT_NE(As<TSQLExpressionFunction>(second), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionFunction>(first), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionFunction>(second), nullptr);
 
     Context()->SetSyntaxProvider(&median);
     const std::unique_ptr<TSQLExpressionItem> with = parse();
     const auto [firstWith, secondWith] = operands(with.get());
-    EXPECT_NE(As<TSQLExpressionAggregate>(firstWith), nullptr);
-    EXPECT_NE(As<TSQLExpressionAggregate>(secondWith), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionAggregate>(firstWith), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionAggregate>(secondWith), nullptr);
 
     Context()->SetSyntaxProvider(Provider());
     const std::unique_ptr<TSQLExpressionItem> after = parse();
-    EXPECT_NE(As<TSQLExpressionFunction>(operands(after.get()).first), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionFunction>(operands(after.get()).first), nullptr);
 }
 
 TEST_F(UniversalFunctionTest, BuiltInNamesHaveAFixedSpelling) {
-    auto* substring = As<TSQLExpressionFunction>(Parse("substring(a, 2, 3)"));
+    auto* substring = NodeAs<TSQLExpressionFunction>(Parse("substring(a, 2, 3)"));
     ASSERT_NE(substring, nullptr);
-    EXPECT_EQ(As<TSQLExpressionFunctionSubString>(substring), nullptr);
+    EXPECT_EQ(NodeAs<TSQLExpressionFunctionSubString>(substring), nullptr);
     EXPECT_EQ(substring->Name()->GetItems(0)->Token(), "SubString");
-    EXPECT_NE(As<TastTokenBuiltin>(substring->Name()->GetItems(0)), nullptr);
+    EXPECT_NE(NodeAs<TastTokenBuiltin>(substring->Name()->GetItems(0)), nullptr);
     EXPECT_EQ(
-        As<TSQLExpressionFunction>(Parse("current_timestamp()"))->Name()->GetItems(0)->Token(),
+        NodeAs<TSQLExpressionFunction>(Parse("current_timestamp()"))->Name()->GetItems(0)->Token(),
         "Current_Timestamp");
-    EXPECT_NE(As<TSQLExpressionConstant>(Parse("CURRENT_DATE")), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionConstant>(Parse("CURRENT_DATE")), nullptr);
 }
 
 TEST_F(UniversalFunctionTest, SubstringFromForHasTwoOrThreeParameters) {
-    auto* three = As<TSQLExpressionFunctionSubString>(Parse("SUBSTRING(a FROM 2 FOR 3)"));
+    auto* three = NodeAs<TSQLExpressionFunctionSubString>(Parse("SUBSTRING(a FROM 2 FOR 3)"));
     ASSERT_NE(three, nullptr);
     EXPECT_EQ(three->Params()->Count(), 3);
     EXPECT_EQ(three->Name(), nullptr);
-    auto* two = As<TSQLExpressionFunctionSubString>(Parse("SUBSTRING(a FROM 2)"));
+    auto* two = NodeAs<TSQLExpressionFunctionSubString>(Parse("SUBSTRING(a FROM 2)"));
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(two->Params()->Count(), 2);
 }
 
 TEST_F(UniversalFunctionTest, OnlyTheFirstArgumentMayBeACondition) {
-    auto* condition = As<TSQLExpressionFunction>(Parse("f(a = 1, b)"));
+    auto* condition = NodeAs<TSQLExpressionFunction>(Parse("f(a = 1, b)"));
     ASSERT_NE(condition, nullptr);
     EXPECT_EQ(condition->Params()->Count(), 2);
     EXPECT_EQ(Parse("f(a, b = 1)"), nullptr);
 }
 
 TEST_F(UniversalFunctionTest, CaseComesInTwoForms) {
-    auto* simple = As<TSQLExpressionCaseFunction>(Parse("CASE a WHEN 1 THEN 'x' ELSE 'y' END"));
+    auto* simple = NodeAs<TSQLExpressionCaseFunction>(Parse("CASE a WHEN 1 THEN 'x' ELSE 'y' END"));
     ASSERT_NE(simple, nullptr);
     EXPECT_NE(simple->Value(), nullptr);
     EXPECT_NE(simple->ElseExpression(), nullptr);
@@ -136,8 +136,8 @@ TEST_F(UniversalFunctionTest, CaseComesInTwoForms) {
     EXPECT_NE(simple->GetItems(0)->Test(), nullptr);
     EXPECT_NE(simple->GetItems(0)->Result(), nullptr);
 
-    auto* searched =
-        As<TSQLExpressionCaseFunction>(Parse("CASE WHEN a = 1 THEN 'x' WHEN b = 2 THEN 'z' END"));
+    auto* searched = NodeAs<TSQLExpressionCaseFunction>(
+        Parse("CASE WHEN a = 1 THEN 'x' WHEN b = 2 THEN 'z' END"));
     ASSERT_NE(searched, nullptr);
     EXPECT_EQ(searched->Value(), nullptr);
     EXPECT_EQ(searched->ElseExpression(), nullptr);
@@ -165,14 +165,14 @@ TEST_F(UniversalFunctionTest, CastsKeepStandardTypesAsFixedTokens) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Text);
-        auto* cast = As<TSQLExpressionCast>(Parse(test.Text));
+        auto* cast = NodeAs<TSQLExpressionCast>(Parse(test.Text));
         ASSERT_NE(cast, nullptr);
-        ASSERT_NE(As<TSQLTypeStandard>(cast->CastToType()), nullptr);
+        ASSERT_NE(NodeAs<TSQLTypeStandard>(cast->CastToType()), nullptr);
         EXPECT_EQ(Sql(cast->CastToType()), test.Type);
     }
-    auto* user = As<TSQLExpressionCast>(Parse("CAST(a AS dbo.mytype)"));
+    auto* user = NodeAs<TSQLExpressionCast>(Parse("CAST(a AS dbo.mytype)"));
     ASSERT_NE(user, nullptr);
-    auto* userType = As<TSQLTypeUser>(user->CastToType());
+    auto* userType = NodeAs<TSQLTypeUser>(user->CastToType());
     ASSERT_NE(userType, nullptr);
     EXPECT_EQ(userType->TypeName()->Count(), 2);
 }
@@ -182,7 +182,7 @@ TEST_F(UniversalFunctionTest, OdbcEscapesBecomeNodeLists) {
                              "{guid '6F9619FF-8B86-D011-B42D-00C04FC964FF'}", "{fn ucase(a)}",
                              "{call p(1)}", "{call p}", "{?= call p}"}) {
         SCOPED_TRACE(text);
-        auto* escape = As<TSQLExpressionNodesList>(Parse(text));
+        auto* escape = NodeAs<TSQLExpressionNodesList>(Parse(text));
         ASSERT_NE(escape, nullptr);
         EXPECT_FALSE(escape->Logical());
         ASSERT_NE(escape->Items(), nullptr);

@@ -1,4 +1,5 @@
 #include "dialects/universal/universal_scanner.h"
+#include "kit/kit_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,11 @@
 
 namespace {
 
-struct Scanned {
-    int Kind;
-    QString Text;
-    bool Partial;
-};
+using Scanned = TqvKitScanned;
 
 // Every token of the text but the end of input.
 std::vector<Scanned> Scan(const QString& AText) {
-    std::unique_ptr<UNIVERSALScanner> scanner = TqvBaseScanner::Create<UNIVERSALScanner>();
-    scanner->Init(AText);
-    std::vector<Scanned> tokens;
-    const int count = scanner->Count();
-    for (int i = 0; i + 1 < count; ++i) {
-        const TqvToken* token = scanner->GetToken(i);
-        tokens.push_back({token->kind, token->val, token->partial});
-    }
-    return tokens;
+    return qvKitScan<UNIVERSALScanner>(AText);
 }
 
 // Every field of the token at index equals that of the expected one.

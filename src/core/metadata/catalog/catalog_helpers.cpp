@@ -1,7 +1,9 @@
 #include "core/metadata/catalog/catalog_helpers.h"
 
+#include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_fetchers_names.h"
 #include "core/metadata/metadata_fetchers_relations.h"
+#include "core/metadata/metadata_names_list.h"
 #include "core/metadata/metadata_provider.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/context/sql_context.h"
@@ -146,4 +148,24 @@ void qvSetRelationColumns(TqvMetadataRelationsFetcherFromDataset& AFetcher, bool
     AFetcher.SetPkFieldName(QStringLiteral("PK_FIELD_NAME"));
     AFetcher.SetFkNameFieldName(QStringLiteral("FK_TABLE_NAME"));
     AFetcher.SetFkFieldName(QStringLiteral("FK_FIELD_NAME"));
+}
+
+void qvLoadCustomAggregateNames(
+    TqvBaseSQLContext* ASQLContext, QObject* AConnection, TqvMetadataContainer* AMetadataContainer,
+    const QString& AQuery,
+    const std::function<std::unique_ptr<TSQLQualifiedName>(const TqvDataset&)>& ANameOfRow) {
+    TqvBaseMetadataProvider* provider = qvCatalogProvider(ASQLContext);
+    if (provider == nullptr)
+        return;
+    try {
+        std::unique_ptr<TqvDataset> rows = provider->ExecSQLDatasetUR(AConnection, AQuery, nullptr);
+        TqvMetadataQualifiedNamesList* aggregates = AMetadataContainer->CustomAggregateFunctions();
+        for (; rows != nullptr && !rows->Eof(); rows->Next()) {
+            const std::unique_ptr<TSQLQualifiedName> name = ANameOfRow(*rows);
+            if (name && aggregates->FindByName(name.get()) < 0)
+                aggregates->Add(name.get());
+        }
+    } catch (const std::exception&) {
+        // the names added so far stay
+    }
 }

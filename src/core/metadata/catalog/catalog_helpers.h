@@ -100,3 +100,12 @@ void qvSetRelationColumns(TqvMetadataRelationsFetcherFromDataset& AFetcher, bool
 // Whether a table or view of that (constant) name can be read on the connection.
 bool qvCatalogTableExists(TqvBaseMetadataProvider* AMetadataProvider, QObject* AConnection,
                           const QString& ATableName);
+
+// Runs AQuery and adds to the container's custom aggregate functions the name that
+// ANameOfRow makes of each row (null for a row that names none), unless the list holds
+// that name already. Nothing runs when the provider cannot execute SQL; a failure ends
+// the loading and is not reported, and what was added before it stays.
+void qvLoadCustomAggregateNames(
+    TqvBaseSQLContext* ASQLContext, QObject* AConnection, TqvMetadataContainer* AMetadataContainer,
+    const QString& AQuery,
+    const std::function<std::unique_ptr<TSQLQualifiedName>(const TqvDataset&)>& ANameOfRow);

@@ -234,7 +234,11 @@ int TqvQBWayPointListsCache::PooledCount() const {
     return int(fPool.size());
 }
 
+// Never destroyed. A parser gives its list back when it is freed, and an object of static
+// storage that holds a parser (a context kept for the whole run, with its reused
+// parsers) may be destroyed at exit after a cache made on first use, since that cache
+// came into being later than the object. The pooled lists stay reachable through it.
 TqvQBWayPointListsCache& GlobalWayPointListsCache() {
-    static TqvQBWayPointListsCache cache;
-    return cache;
+    static TqvQBWayPointListsCache* const cache = new TqvQBWayPointListsCache;
+    return *cache;
 }

@@ -2,9 +2,6 @@
 
 #include "platform/data/database_error.h"
 
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <chrono>
@@ -13,28 +10,19 @@
 
 namespace {
 
-// Asynchronous tasks raise their events through the application's thread: the tests
-// run on it. The program makes one application, whichever of its environments comes first.
-class TApplicationEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        if (QCoreApplication::instance() == nullptr)
-            fApp = std::make_unique<QCoreApplication>(fArgc, fArgv);
-    }
-    void TearDown() override { fApp.reset(); }
-
-private:
-    int fArgc = 1;
-    char fName[32] = "metadata_provider_tests";
-    char* fArgv[2] = {fName, nullptr};
-    std::unique_ptr<QCoreApplication> fApp;
-};
-
-[[maybe_unused]] testing::Environment* const kApplication =
-    testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
-
 // Generous: only a broken test ever waits this long.
 constexpr auto kWaitLimit = std::chrono::seconds(30);
+
+// The text followed by its parameters as " [name=value, ...]" when it has any.
+QString WithParams(const QString& ASQL, const TqvParams& AParams) {
+    QStringList values;
+    for (int i = 0; i < AParams.Count(); ++i)
+        values << AParams.Items(i)->Name() + QLatin1Char('=') +
+                      AParams.Items(i)->Value().toString();
+    return ASQL + (values.isEmpty() ? QString()
+                                    : QStringLiteral(" [") + values.join(QStringLiteral(", ")) +
+                                          QLatin1Char(']'));
+}
 
 } // namespace
 
@@ -64,9 +52,11 @@ TFakeServer& TFakeServer::Get(const QString& AName) {
 void TFakeServer::Reset() {
     const std::lock_guard<std::mutex> guard(fLock);
     fResults.clear();
+    fFragmentResults.clear();
     fDescribeCounts.clear();
     fOpenCounts.clear();
     fStatements.clear();
+    fOpens.clear();
     fHold = false;
     fHeld = 0;
     fDropLink = false;
@@ -84,11 +74,20 @@ void TFakeServer::SetError(const QString& ASQL, const QString& AMessage) {
     SetResult(ASQL, result);
 }
 
+void TFakeServer::SetResultOfTextsWith(const QString& AFragment, TFakeResult AResult) {
+    const std::lock_guard<std::mutex> guard(fLock);
+    fFragmentResults.emplace_back(AFragment, std::move(AResult));
+}
+
 TFakeResult TFakeServer::Result(const QString& ASQL) const {
     const std::lock_guard<std::mutex> guard(fLock);
     const auto it = fResults.constFind(ASQL);
     if (it != fResults.cend())
         return *it;
+    for (const auto& [fragment, result] : fFragmentResults) {
+        if (ASQL.contains(fragment))
+            return result;
+    }
     TFakeResult unknown;
     unknown.Error = QStringLiteral("no such object: ") + ASQL;
     return unknown;
@@ -107,6 +106,11 @@ int TFakeServer::OpenCount(const QString& ASQL) const {
 QStringList TFakeServer::Statements() const {
     const std::lock_guard<std::mutex> guard(fLock);
     return fStatements;
+}
+
+QStringList TFakeServer::Opens() const {
+    const std::lock_guard<std::mutex> guard(fLock);
+    return fOpens;
 }
 
 void TFakeServer::SetHoldOpens(bool AValue) {
@@ -147,6 +151,7 @@ void TFakeServer::Open(TFakeQuery& AQuery) {
     {
         std::unique_lock<std::mutex> lock(fLock);
         ++fOpenCounts[AQuery.SQL()];
+        fOpens << WithParams(AQuery.SQL(), *AQuery.PSGetParams());
         if (fHold) {
             ++fHeld;
             fChanged.notify_all();
@@ -170,15 +175,8 @@ void TFakeServer::Execute(const QString& ASQL, const TqvParams& AParams) {
     const TFakeResult result = Result(ASQL);
     if (!result.Error.isEmpty() && !result.Error.startsWith(QStringLiteral("no such object")))
         throw EqvDatabaseError(result.Error, QStringLiteral("42000"));
-    QStringList values;
-    for (int i = 0; i < AParams.Count(); ++i)
-        values << AParams.Items(i)->Name() + QLatin1Char('=') +
-                      AParams.Items(i)->Value().toString();
     const std::lock_guard<std::mutex> guard(fLock);
-    fStatements << ASQL + (values.isEmpty()
-                               ? QString()
-                               : QStringLiteral(" [") + values.join(QStringLiteral(", ")) +
-                                     QLatin1Char(']'));
+    fStatements << WithParams(ASQL, AParams);
 }
 
 // ---- TFakeConnection ----

@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 struct TFakeResult {
@@ -43,6 +44,9 @@ public:
 
     void SetResult(const QString& ASQL, TFakeResult AResult);
     void SetError(const QString& ASQL, const QString& AMessage);
+    // The result of every text that contains AFragment and has no result of its own; the
+    // fragment set first wins. For catalog queries too long to repeat in a test.
+    void SetResultOfTextsWith(const QString& AFragment, TFakeResult AResult);
     // The result of ASQL; an unknown text fails with "no such object".
     TFakeResult Result(const QString& ASQL) const;
 
@@ -51,6 +55,8 @@ public:
     int OpenCount(const QString& ASQL) const;
     // Statements run without results, with their parameters as "name=value".
     QStringList Statements() const;
+    // Queries opened, in the same form.
+    QStringList Opens() const;
 
     // While held, opening a query waits until ReleaseHeld, a cancel of the query or the
     // close of its connection (the last two fail the open).
@@ -71,9 +77,11 @@ private:
     mutable std::mutex fLock;
     std::condition_variable fChanged;
     QMap<QString, TFakeResult> fResults;
+    std::vector<std::pair<QString, TFakeResult>> fFragmentResults;
     QMap<QString, int> fDescribeCounts;
     QMap<QString, int> fOpenCounts;
     QStringList fStatements;
+    QStringList fOpens;
     bool fHold = false;
     int fHeld = 0;
     std::atomic<bool> fDropLink = false;
