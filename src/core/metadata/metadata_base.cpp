@@ -9,6 +9,12 @@
 #include "platform/runtime/exceptions.h"
 
 #include <algorithm>
+#include <atomic>
+
+quint64 qvNextMetadataStamp() {
+    static std::atomic<quint64> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 std::unique_ptr<TSQLQualifiedName> qvParseMetadataName(TqvBaseSQLContext* ASQLContext,
                                                        const QString& AText) {
@@ -72,6 +78,16 @@ TqvMetadataCollectionItemBase::TqvMetadataCollectionItemBase(TqvMetadataBase* AP
     QV_ASSERT(AParent == nullptr || fCollection != nullptr);
 }
 
+void TqvMetadataCollectionItemBase::NotifyUpdated() {
+    MarkChanged();
+    TqvMetadataBase::NotifyUpdated();
+}
+
+void TqvMetadataCollectionItemBase::MarkChanged() {
+    if (fCollection)
+        fCollection->MarkChanged();
+}
+
 // ---- TqvMetadataCollectionBase ----
 
 TqvMetadataCollectionBase::TqvMetadataCollectionBase(TqvMetadataBase* AParent,
@@ -80,6 +96,11 @@ TqvMetadataCollectionBase::TqvMetadataCollectionBase(TqvMetadataBase* AParent,
     : TqvMetadataBase(AParent, ASQLContext)
     , fItemFactory(AItemFactory) {
     QV_ASSERT(AItemFactory != nullptr);
+}
+
+void TqvMetadataCollectionBase::NotifyUpdated() {
+    MarkChanged();
+    TqvMetadataBase::NotifyUpdated();
 }
 
 // The items go first, while the list they report to is still whole.

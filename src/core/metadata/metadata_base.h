@@ -2,6 +2,8 @@
 
 #include "core/foundation/updatable_persistent.h"
 
+#include <QtGlobal>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -55,6 +57,10 @@ private:
     TqvMetadataBase* fParent;
 };
 
+// A number no change of a metadata list was marked with before (across all lists and
+// threads): a list's stamp names the list and its state together.
+quint64 qvNextMetadataStamp();
+
 // AText parsed as a qualified name, quoted where it needs quotes; text that is no
 // name raises the localised "Invalid object name".
 std::unique_ptr<TSQLQualifiedName> qvParseMetadataName(TqvBaseSQLContext* ASQLContext,
@@ -92,6 +98,13 @@ public:
 
     // Reads the item from its element of the metadata XML; nothing in this class.
     virtual void LoadFromXMLElement(pugi::xml_node AElement);
+
+    // A change of the item is a change of its list as well (see ChangeStamp).
+    void NotifyUpdated() override;
+
+protected:
+    // Marks the list's state changed for a change of the item that sends no notice.
+    void MarkChanged();
 
 private:
     TqvMetadataCollectionBase* fCollection;
@@ -134,6 +147,14 @@ public:
     // own items.
     void Assign(const TqvPersistent* ASource) override;
 
+    // Changes with every change of the list or of an item's contents, whether a notice
+    // is sent for it or not (DoNotNotify, setters without a notice), and is never given
+    // to another state or list: what was made from a list is current while its stamp
+    // stays.
+    quint64 ChangeStamp() const { return fChangeStamp; }
+    void MarkChanged() { fChangeStamp = qvNextMetadataStamp(); }
+    void NotifyUpdated() override;
+
     // The element name of one item in the metadata XML.
     virtual QString GetXMLItemName() const;
     // The element with one GetXMLItemName child per item, in list order.
@@ -147,4 +168,5 @@ private:
 
     TqvMetadataItemFactory fItemFactory;
     std::vector<std::unique_ptr<TqvMetadataCollectionItemBase>> fItems;
+    quint64 fChangeStamp = qvNextMetadataStamp();
 };

@@ -83,6 +83,57 @@ void TqvMetadataField::SetExpression(const QString& AValue) {
     }
     fExpression = AValue;
     fExpressionAST = std::move(tree);
+    MarkChanged();
+}
+
+void TqvMetadataField::SetFieldTypeName(const QString& AValue) {
+    fFieldTypeName = AValue;
+    MarkChanged();
+}
+
+void TqvMetadataField::SetFieldType(TFieldType AValue) {
+    fFieldType = AValue;
+    MarkChanged();
+}
+
+void TqvMetadataField::SetSize(int AValue) {
+    fSize = AValue;
+    MarkChanged();
+}
+
+void TqvMetadataField::SetPrecision(int AValue) {
+    fPrecision = AValue;
+    MarkChanged();
+}
+
+void TqvMetadataField::SetScale(int AValue) {
+    fScale = AValue;
+    MarkChanged();
+}
+
+void TqvMetadataField::SetPrimaryKey(bool AValue) {
+    fPrimaryKey = AValue;
+    MarkChanged();
+}
+
+void TqvMetadataField::SetNullable(bool AValue) {
+    fNullable = AValue;
+    MarkChanged();
+}
+
+void TqvMetadataField::SetReadOnly(bool AValue) {
+    fReadOnly = AValue;
+    MarkChanged();
+}
+
+void TqvMetadataField::SetShortDescription(const QString& AValue) {
+    fShortDescription = AValue;
+    MarkChanged();
+}
+
+void TqvMetadataField::SetLongDescription(const QString& AValue) {
+    fLongDescription = AValue;
+    MarkChanged();
 }
 
 QString TqvMetadataField::GetFieldTypeNameAndSize() const {
@@ -123,15 +174,18 @@ void CopyOrFree(std::unique_ptr<T>& AOwn, const T* AValue, TqvBaseSQLContext* AS
 
 void TqvMetadataField::SetUsedDatabaseObjects(const TqvStatsObjects* AValue) {
     CopyOrFree(fUsedDatabaseObjects, AValue, SQLContext());
+    MarkChanged();
 }
 
 void TqvMetadataField::SetUsedDatabaseObjectColumns(const TqvStatsColumns* AValue) {
     CopyOrFree(fUsedDatabaseObjectColumns, AValue, SQLContext());
+    MarkChanged();
 }
 
 void TqvMetadataField::PrepareStatsCollections() {
     Prepared(fUsedDatabaseObjects, SQLContext());
     Prepared(fUsedDatabaseObjectColumns, SQLContext());
+    MarkChanged();
 }
 
 QString TqvMetadataField::NameStr() const {
@@ -148,6 +202,7 @@ QString TqvMetadataField::AltName() const {
 
 void TqvMetadataField::SetAltName(const QString& AValue) {
     fAltNameId->SetToken(AValue);
+    MarkChanged();
 }
 
 bool TqvMetadataField::AltNameCaseSensitive() const {
@@ -156,6 +211,7 @@ bool TqvMetadataField::AltNameCaseSensitive() const {
 
 void TqvMetadataField::SetAltNameCaseSensitive(bool AValue) {
     fAltNameId->SetCaseSensitive(AValue);
+    MarkChanged();
 }
 
 void TqvMetadataField::Assign(const TqvPersistent* ASource) {
@@ -258,6 +314,11 @@ TqvMetadataField* TqvMetadataFieldsList::Add() {
 TqvMetadataField* TqvMetadataFieldsList::Insert(int AIndex) {
     fLoaded = true;
     return static_cast<TqvMetadataField*>(TqvMetadataCollectionBase::Insert(AIndex));
+}
+
+void TqvMetadataFieldsList::SetLoaded(bool AValue) {
+    fLoaded = AValue;
+    MarkChanged();
 }
 
 int TqvMetadataFieldsList::IndexOf(const TqvMetadataField* AField) const {

@@ -65,27 +65,28 @@ public:
     bool IsVirtualCalculatedField() const { return fExpressionAST != nullptr; }
 
     // ---- type and flags ----
+    // Their setters send no notice; the list's ChangeStamp sees them.
 
     const QString& FieldTypeName() const { return fFieldTypeName; }
-    void SetFieldTypeName(const QString& AValue) { fFieldTypeName = AValue; }
+    void SetFieldTypeName(const QString& AValue);
     TFieldType FieldType() const { return fFieldType; }
-    void SetFieldType(TFieldType AValue) { fFieldType = AValue; }
+    void SetFieldType(TFieldType AValue);
     int Size() const { return fSize; }
-    void SetSize(int AValue) { fSize = AValue; }
+    void SetSize(int AValue);
     int Precision() const { return fPrecision; }
-    void SetPrecision(int AValue) { fPrecision = AValue; }
+    void SetPrecision(int AValue);
     int Scale() const { return fScale; }
-    void SetScale(int AValue) { fScale = AValue; }
+    void SetScale(int AValue);
     bool PrimaryKey() const { return fPrimaryKey; }
-    void SetPrimaryKey(bool AValue) { fPrimaryKey = AValue; }
+    void SetPrimaryKey(bool AValue);
     bool Nullable() const { return fNullable; }
-    void SetNullable(bool AValue) { fNullable = AValue; }
+    void SetNullable(bool AValue);
     bool ReadOnly() const { return fReadOnly; }
-    void SetReadOnly(bool AValue) { fReadOnly = AValue; }
+    void SetReadOnly(bool AValue);
     const QString& ShortDescription() const { return fShortDescription; }
-    void SetShortDescription(const QString& AValue) { fShortDescription = AValue; }
+    void SetShortDescription(const QString& AValue);
     const QString& LongDescription() const { return fLongDescription; }
-    void SetLongDescription(const QString& AValue) { fLongDescription = AValue; }
+    void SetLongDescription(const QString& AValue);
 
     // The type for display: name(precision,scale), name(precision), name(size) or the
     // bare name, as the dialect's type facts decide.
@@ -144,7 +145,7 @@ class TqvMetadataFieldsList : public TqvMetadataCollectionBase {
 public:
     TqvMetadataObject* MetadataObject() const;
     bool Loaded() const { return fLoaded; }
-    void SetLoaded(bool AValue) { fLoaded = AValue; }
+    void SetLoaded(bool AValue);
 
     TqvMetadataField* GetItems(int AIndex) const;
     TqvMetadataField* Add();

@@ -155,6 +155,7 @@ TSQLQualifiedName* TqvMetadataObject::FullName() const {
 }
 
 void TqvMetadataObject::NamesChanged() {
+    fNamesStamp = qvNextMetadataStamp();
     if (fSchemedName) {
         fSchemedName->Clear();
         BuildSchemedName(fSchemedName.get());
@@ -268,6 +269,17 @@ TqvMetadataFieldsList* TqvMetadataObject::GetFields() const {
 void TqvMetadataObject::SetFields(const TqvMetadataFieldsList* AValue) {
     if (AValue != fFields.get())
         fFields->Assign(AValue);
+}
+
+std::shared_ptr<TqvMetadataFieldsList> TqvMetadataObject::KeptSourceFields() const {
+    const TKeptSourceFields& kept = fKeptSourceFields;
+    if (kept.NamesStamp != fNamesStamp || kept.FieldsStamp != GetFields()->ChangeStamp())
+        return nullptr;
+    return kept.List;
+}
+
+void TqvMetadataObject::KeepSourceFields(std::shared_ptr<TqvMetadataFieldsList> AList) const {
+    fKeptSourceFields = {GetFields()->ChangeStamp(), fNamesStamp, std::move(AList)};
 }
 
 TqvMetadataRelationsList* TqvMetadataObject::GetRelations() const {

@@ -113,6 +113,12 @@ public:
     virtual TqvMetadataFieldsList* GetFields() const;
     // Copies AValue into the own list, unless it is that list.
     virtual void SetFields(const TqvMetadataFieldsList* AValue);
+    // A list its maker derived from GetFields() and the object's names (the fields that
+    // the FROM sources bound to the object offer), kept here for them: given back while
+    // GetFields() answers the same list unchanged and the names stay, else null. Nobody
+    // changes the kept list.
+    std::shared_ptr<TqvMetadataFieldsList> KeptSourceFields() const;
+    void KeepSourceFields(std::shared_ptr<TqvMetadataFieldsList> AList) const;
     // ---- loading fields (metadata_object_loading.cpp) ----
 
     // Loads the fields unless the list is Loaded, between the container's loading and
@@ -214,6 +220,15 @@ private:
     std::unique_ptr<TastTokenIdentifier> fName;
     mutable std::unique_ptr<TSQLQualifiedName> fSchemedName;
     mutable std::unique_ptr<TSQLQualifiedName> fFullName;
+    // Marked anew by every change of the names.
+    quint64 fNamesStamp = qvNextMetadataStamp();
+    // KeptSourceFields with the stamps of the fields list and the names it was made from.
+    struct TKeptSourceFields {
+        quint64 FieldsStamp = 0;
+        quint64 NamesStamp = 0;
+        std::shared_ptr<TqvMetadataFieldsList> List;
+    };
+    mutable TKeptSourceFields fKeptSourceFields;
     QString fExpression;
     std::unique_ptr<TSQLFromSource> fExpressionAST;
     bool fSystem = false;

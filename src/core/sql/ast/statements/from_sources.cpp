@@ -81,13 +81,18 @@ void TSQLFromSource::ShareFieldsListOf(const TSQLFromSource* ASource) {
     // Two lists never made are both empty: nothing to share.
     if (!ASource->fFieldsList && !fFieldsList)
         return;
-    if (fFieldsList && !fFieldsListShared) {
+    (void)ASource->ReadFieldsList(); // made when the source has none yet
+    ShareFieldsList(ASource->fFieldsList);
+}
+
+void TSQLFromSource::ShareFieldsList(const std::shared_ptr<TqvMetadataFieldsList>& AList) {
+    QV_ASSERT(AList != nullptr);
+    if ((fFieldsList && !fFieldsListShared) || AList->SQLContext() != SQLContext()) {
         // A list of its own may be observed: it takes the contents in place.
-        SetFieldsList(ASource->ReadFieldsList());
+        SetFieldsList(AList.get());
         return;
     }
-    (void)ASource->ReadFieldsList(); // made when the source has none yet
-    fFieldsList = ASource->fFieldsList;
+    fFieldsList = AList;
     fFieldsListShared = true;
 }
 

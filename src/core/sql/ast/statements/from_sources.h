@@ -96,6 +96,10 @@ protected:
     // The own list emptied, for a calculation that fills it anew: a shared list is left
     // to the sources sharing it, without copying its fields.
     TqvMetadataFieldsList* ClearFieldsList();
+    // Takes AList's fields, a list that others share and nobody changes: this source
+    // shares it too (in its context), unless it has a list of its own, which takes a
+    // copy of the fields in place.
+    void ShareFieldsList(const std::shared_ptr<TqvMetadataFieldsList>& AList);
 
 private:
     // What a source that shares its list keeps of it when it makes its own.

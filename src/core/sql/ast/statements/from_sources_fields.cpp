@@ -64,6 +64,20 @@ void SetFieldStatistics(TqvMetadataFieldsList* AFields, TqvMetadataObject* AObje
     }
 }
 
+// The fields a source bound to the schema object AObject offers: copies of its fields
+// with their statistics, made once and shared by all such sources while the object's
+// fields and names stay as they were.
+std::shared_ptr<TqvMetadataFieldsList> ObjectSourceFields(TqvMetadataObject* AObject) {
+    if (std::shared_ptr<TqvMetadataFieldsList> kept = AObject->KeptSourceFields())
+        return kept;
+    std::shared_ptr<TqvMetadataFieldsList> fields =
+        TqvMetadataFieldsList::Create(nullptr, AObject->SQLContext());
+    fields->Assign(AObject->GetFields());
+    SetFieldStatistics(fields.get(), AObject, nullptr);
+    AObject->KeepSourceFields(fields);
+    return fields;
+}
+
 // Loads the fields of a bound schema object that are not loaded yet. A container that
 // works offline asks no server; a virtual object gets its fields from its expression.
 void LoadObjectFields(TqvMetadataObject* AObject, QObject* AConnection) {
@@ -152,16 +166,15 @@ void TSQLFromGroup::CalcFieldsList(const TSQLWithClauseItemsList&, const TSQLFro
 void TSQLFromObject::CalcFieldsList(const TSQLWithClauseItemsList& ACTEList,
                                     const TSQLFromSourcesList& AFromSourcesList,
                                     QObject* AConnection) {
+    if (TqvMetadataObject* object = fCTEObject ? nullptr : MetadataObject()) {
+        RequireContainer(SQLContext());
+        LoadObjectFields(object, AConnection);
+        ShareFieldsList(ObjectSourceFields(object));
+        return;
+    }
     ClearFieldsList();
     if (fCTEObject) {
         SetFieldsList(fCTEObject->FieldsList());
-        return;
-    }
-    if (TqvMetadataObject* object = MetadataObject()) {
-        RequireContainer(SQLContext());
-        LoadObjectFields(object, AConnection);
-        SetFieldsList(object->GetFields());
-        SetFieldStatistics(FieldsList(), object, nullptr);
         return;
     }
     // A table the schema does not know: whatever the server says, and nothing when it
@@ -198,20 +211,18 @@ void TSQLFromFunction::CalcFieldsList(const TSQLWithClauseItemsList&, const TSQL
     TqvMetadataObject* object = MetadataObject();
     if (object)
         LoadObjectFields(object, AConnection);
-    const bool objectLoaded = object && object->GetFields()->Loaded();
-    if (objectLoaded) {
-        SetFieldsList(object->GetFields());
-    } else {
-        ClearFieldsList();
-        if (!RequireContainer(context)->WorkOffline()) {
-            const QString params = NullParamsText();
-            LoadFieldsFromServer(
-                context, AConnection,
-                GetFunctionNameExpression(context->SQLBuilderExpressionForServer()), &params,
-                FieldsList());
-            if (object && FieldsList()->Loaded())
-                TakeFieldsInto(object);
-        }
+    if (object && object->GetFields()->Loaded()) {
+        ShareFieldsList(ObjectSourceFields(object));
+        return;
+    }
+    ClearFieldsList();
+    if (!RequireContainer(context)->WorkOffline()) {
+        const QString params = NullParamsText();
+        LoadFieldsFromServer(context, AConnection,
+                             GetFunctionNameExpression(context->SQLBuilderExpressionForServer()),
+                             &params, FieldsList());
+        if (object && FieldsList()->Loaded())
+            TakeFieldsInto(object);
     }
     const bool withObject = object && object->GetFields()->Loaded();
     SetFieldStatistics(FieldsList(), withObject ? object : nullptr, fName.get());

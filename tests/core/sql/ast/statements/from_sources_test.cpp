@@ -7,11 +7,15 @@
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/join_kinds.h"
+#include "core/sql/ast/statements/query_stats.h"
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/piped_builder.h"
 #include "platform/runtime/exceptions.h"
+
+#include <functional>
+#include <vector>
 
 class FromSourcesTest : public StatementTest {
 protected:
@@ -294,4 +298,132 @@ TEST_F(FromSourcesTest, ACopySharesTheFieldsUntilItChangesItsOwn) {
     target->Assign(survivor.get());
     EXPECT_EQ(target->FieldsList(), targetFields);
     EXPECT_EQ(targetFields->Count(), 2);
+}
+
+namespace {
+
+// The fields a source offers, one "name type(size) [not null] @object" each, with the
+// object the field's statistics name.
+QString SourceFieldsText(const TSQLFromSource* ASource) {
+    QStringList texts;
+    const TqvMetadataFieldsList* fields = ASource->ReadFieldsList();
+    for (int i = 0; i < fields->Count(); ++i) {
+        const TqvMetadataField* field = fields->GetItems(i);
+        QString text = QStringLiteral("%1 %2(%3)")
+                           .arg(field->NameStr(), field->FieldTypeName())
+                           .arg(field->Size());
+        if (!field->Nullable())
+            text += QStringLiteral(" not null");
+        const TqvStatsColumns* columns = field->UsedDatabaseObjectColumns();
+        if (columns && columns->Count() == 1)
+            text += QStringLiteral(" @") + columns->GetItems(0)->ObjectName()->QualifiedName();
+        texts << text;
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+// Each field's statistics refer to the object's own field at the same index.
+bool RefersToOwnFields(const TSQLFromSource* ASource, const TqvMetadataObject* AObject) {
+    const TqvMetadataFieldsList* fields = ASource->ReadFieldsList();
+    if (fields->Count() != AObject->GetFields()->Count())
+        return false;
+    for (int i = 0; i < fields->Count(); ++i) {
+        const TqvStatsColumns* columns = fields->GetItems(i)->UsedDatabaseObjectColumns();
+        if (!columns || columns->Count() != 1 ||
+            columns->GetItems(0)->MetadataField() != AObject->GetFields()->GetItems(i))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(FromSourcesTest, SourcesOfOneObjectShareItsFieldsUntilTheyChange) {
+    TqvMetadataContainer container(Context());
+    container.SetWorkOffline(true);
+    Context()->SetMetadataContainer(&container);
+    auto table = TqvMetadataTable::Create(&container, Context());
+    table->SetName(TastTokenIdentifier::Create(Context(), "Orders", false).get());
+    TqvMetadataObject* object = table.get();
+    container.Add(std::move(table));
+    TqvMetadataFieldsList* objectFields = object->GetFields();
+    objectFields->AddField(TastTokenIdentifier::Create(Context(), "id", false).get());
+    objectFields->AddField(TastTokenIdentifier::Create(Context(), "total", false).get());
+
+    auto first = Table("Orders");
+    auto second = Table("Orders");
+    const auto identifier = [this](const char* AName) {
+        return TastTokenIdentifier::Create(Context(), AName, false);
+    };
+    auto calc = [&](TSQLFromSource* ASource) {
+        ASource->SetMetadataObject(object);
+        ASource->CalcFieldsList(TSQLWithClauseItemsList(), TSQLFromSourcesList(), nullptr);
+    };
+    calc(first.get());
+    calc(second.get());
+    EXPECT_EQ(SourceFieldsText(first.get()), "id (0) @Orders, total (0) @Orders");
+    EXPECT_TRUE(RefersToOwnFields(first.get(), object));
+    EXPECT_EQ(first->ReadFieldsList(), second->ReadFieldsList());
+
+    // Every change of the object's fields or names is seen by the next calculation,
+    // also one that sends no notice or is made while notices are off.
+    struct TChange {
+        const char* Name;
+        std::function<void()> Change;
+        const char* Expected;
+    };
+    const std::vector<TChange> changes{
+        {"renamed field", [&] { objectFields->GetItems(0)->SetNameToken(identifier("key").get()); },
+         "key (0) @Orders, total (0) @Orders"},
+        {"type and size",
+         [&] {
+             objectFields->GetItems(1)->SetFieldTypeName("NUMERIC");
+             objectFields->GetItems(1)->SetSize(12);
+         },
+         "key (0) @Orders, total NUMERIC(12) @Orders"},
+        {"flag", [&] { objectFields->GetItems(0)->SetNullable(false); },
+         "key (0) not null @Orders, total NUMERIC(12) @Orders"},
+        {"added field",
+         [&] {
+             objectFields->AddField(TastTokenIdentifier::Create(Context(), "note", false).get());
+         },
+         "key (0) not null @Orders, total NUMERIC(12) @Orders, note (0) @Orders"},
+        {"removed field", [&] { objectFields->Delete(0); },
+         "total NUMERIC(12) @Orders, note (0) @Orders"},
+        {"renamed without notices",
+         [&] {
+             TqvMetadataField* field = objectFields->GetItems(1);
+             field->SetDoNotNotify(true);
+             field->SetNameToken(identifier("remark").get());
+             field->SetDoNotNotify(false);
+         },
+         "total NUMERIC(12) @Orders, remark (0) @Orders"},
+        {"renamed object", [&] { object->SetName(identifier("Sales").get()); },
+         "total NUMERIC(12) @Sales, remark (0) @Sales"},
+    };
+    for (const TChange& change : changes) {
+        SCOPED_TRACE(change.Name);
+        const TqvMetadataFieldsList* before = first->ReadFieldsList();
+        calc(first.get());
+        EXPECT_EQ(first->ReadFieldsList(), before) << "nothing changed yet";
+        change.Change();
+        calc(first.get());
+        EXPECT_EQ(SourceFieldsText(first.get()), change.Expected);
+        EXPECT_TRUE(RefersToOwnFields(first.get(), object));
+        EXPECT_NE(first->ReadFieldsList(), before);
+    }
+    // The source calculated before the changes keeps what it had.
+    EXPECT_EQ(SourceFieldsText(second.get()), "id (0) @Orders, total (0) @Orders");
+
+    // A source asked for a list it may change gets one of its own; the others keep
+    // sharing theirs, and the source's own list is filled in place from then on.
+    calc(second.get());
+    TqvMetadataFieldsList* own = second->FieldsList();
+    EXPECT_NE(own, first->ReadFieldsList());
+    own->Delete(0);
+    EXPECT_EQ(first->ReadFieldsList()->Count(), 2);
+    calc(second.get());
+    EXPECT_EQ(second->FieldsList(), own);
+    EXPECT_EQ(SourceFieldsText(second.get()), SourceFieldsText(first.get()));
+    Context()->SetMetadataContainer(nullptr);
 }
