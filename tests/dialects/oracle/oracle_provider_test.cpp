@@ -2,8 +2,11 @@
 
 #include "oracle_test_fixture.h"
 
+#include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/tokens.h"
 #include "core/sql/engine/sql_error.h"
+#include "platform/data/field_type.h"
 
 #include <QDateTime>
 
