@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <chrono>
@@ -12,26 +11,6 @@
 #include <ostream>
 
 namespace {
-
-// Asynchronous tasks raise their events through the application's thread: the tests
-// run on it. The program makes one application, whichever of its environments comes first.
-class TApplicationEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        if (QCoreApplication::instance() == nullptr)
-            fApp = std::make_unique<QCoreApplication>(fArgc, fArgv);
-    }
-    void TearDown() override { fApp.reset(); }
-
-private:
-    int fArgc = 1;
-    char fName[32] = "metadata_provider_tests";
-    char* fArgv[2] = {fName, nullptr};
-    std::unique_ptr<QCoreApplication> fApp;
-};
-
-[[maybe_unused]] testing::Environment* const kApplication =
-    testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
 
 // Generous: only a broken test ever waits this long.
 constexpr auto kWaitLimit = std::chrono::seconds(30);
