@@ -3,6 +3,7 @@
 
 #include "dialects/oracle/oracle_syntax_provider.h"
 
+#include "core/metadata/metadata_field.h"
 #include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/expressions/logical.h"
 #include "core/sql/ast/expressions/operators.h"
