@@ -80,11 +80,7 @@ protected:
 
     static void ServeRows(const QString& ASQL, const QStringList& AColumns,
                           const std::vector<QVariantList>& ARows) {
-        TFakeResult result;
-        for (const QString& column : AColumns)
-            result.Defs.append(FakeColumn(column, ftWideString));
-        result.Rows = ARows;
-        Server().SetResult(ASQL, result);
+        Server().SetResult(ASQL, FakeTextRows(AColumns, ARows));
     }
 
     template <class T>

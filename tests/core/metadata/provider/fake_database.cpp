@@ -28,6 +28,14 @@ TqvFieldDef FakeColumn(const QString& AName, TFieldType AType, bool ARequired, b
     return def;
 }
 
+TFakeResult FakeTextRows(const QStringList& AColumns, const std::vector<QVariantList>& ARows) {
+    TFakeResult result;
+    for (const QString& column : AColumns)
+        result.Defs.append(FakeColumn(column, ftWideString));
+    result.Rows = ARows;
+    return result;
+}
+
 // ---- TFakeServer ----
 
 TFakeServer& TFakeServer::Get(const QString& AName) {
