@@ -129,6 +129,29 @@ public:
                         const TSQLQualifiedName* AFromDatabase) override;
     void GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                                TSQLIdentifiersCollection* ADefaultSchemaNames) override;
+    void LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                             TqvMetadataContainer* AMetadataContainer,
+                             TqvMetadataFilter* AMetadataFilter,
+                             const TSQLQualifiedName* ADatabase) override;
+    void LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                               TqvMetadataContainer* AMetadataContainer,
+                               TqvMetadataFilter* AMetadataFilter,
+                               const TSQLQualifiedName* ADatabase) override;
+
+    // ---- fields and parameters (oracle_syntax_provider_fields.cpp) ----
+
+    // The columns of a table, view or synonym, primary-key columns first in key order;
+    // the names are bound as parameters, or written as string literals when the
+    // metadata provider cannot bind them. An object without schema is looked up in
+    // PUBLIC.
+    void LoadFieldsForObjectFromServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                       TqvMetadataObject* AMetadataObject) override;
+    // The input parameters of a procedure, in position order.
+    void LoadParamsForProcedureFromServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                          TqvMetadataProcedure* AMetadataProcedure) override;
+    // The fields of a table function: the attributes of the object type it returns.
+    void LoadFieldsForProcedureFromServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                          TqvMetadataProcedure* AMetadataProcedure) override;
 
 private:
     // AExpr takes the type of AArgument when that is an expression of known type.

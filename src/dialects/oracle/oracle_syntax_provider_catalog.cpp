@@ -42,3 +42,27 @@ void TqvOracleSyntaxProvider::GetDefaultSchemaNames(
     if (!GetOracleDefaultSchemas(ASQLContext, AConnection, ADefaultSchemaNames))
         TqvBaseSyntaxProvider::GetDefaultSchemaNames(ASQLContext, AConnection, ADefaultSchemaNames);
 }
+
+void TqvOracleSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
+                                                  QObject* AConnection,
+                                                  TqvMetadataContainer* AMetadataContainer,
+                                                  TqvMetadataFilter* AMetadataFilter,
+                                                  const TSQLQualifiedName* ADatabase) {
+    DetectBeforeCatalogWork(ASQLContext, AConnection);
+    if (!LoadOracleObjects(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
+                           ADatabase))
+        TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
+                                                   AMetadataFilter, ADatabase);
+}
+
+void TqvOracleSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContext,
+                                                    QObject* AConnection,
+                                                    TqvMetadataContainer* AMetadataContainer,
+                                                    TqvMetadataFilter* AMetadataFilter,
+                                                    const TSQLQualifiedName* ADatabase) {
+    DetectBeforeCatalogWork(ASQLContext, AConnection);
+    if (!LoadOracleRelations(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
+                             ADatabase))
+        TqvBaseSyntaxProvider::LoadMetadataRelations(ASQLContext, AConnection, AMetadataContainer,
+                                                     AMetadataFilter, ADatabase);
+}

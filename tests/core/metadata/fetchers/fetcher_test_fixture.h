@@ -38,11 +38,7 @@ protected:
     // The same rows as the fake server's answer to ASQL.
     static void ServeRows(const QString& ASQL, const QStringList& AColumns,
                           const std::vector<QVariantList>& ARows) {
-        TFakeResult result;
-        for (const QString& column : AColumns)
-            result.Defs.append(FakeColumn(column, ftWideString));
-        result.Rows = ARows;
-        Server().SetResult(ASQL, result);
+        Server().SetResult(ASQL, FakeTextRows(AColumns, ARows));
     }
 
     // The container's objects as "schema.name" texts (or the bare name), in order.

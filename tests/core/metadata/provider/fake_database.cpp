@@ -2,6 +2,8 @@
 
 #include "platform/data/database_error.h"
 
+#include <gtest/gtest.h>
+
 #include <QRegularExpression>
 
 #include <chrono>
@@ -35,6 +37,14 @@ TqvFieldDef FakeColumn(const QString& AName, TFieldType AType, bool ARequired, b
     def.ReadOnly = AReadOnly;
     def.Size = ASize;
     return def;
+}
+
+TFakeResult FakeTextRows(const QStringList& AColumns, const std::vector<QVariantList>& ARows) {
+    TFakeResult result;
+    for (const QString& column : AColumns)
+        result.Defs.append(FakeColumn(column, ftWideString));
+    result.Rows = ARows;
+    return result;
 }
 
 // ---- TFakeServer ----

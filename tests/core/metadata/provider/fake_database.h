@@ -33,6 +33,8 @@ struct TFakeResult {
 // A column description in one expression.
 TqvFieldDef FakeColumn(const QString& AName, TFieldType AType = ftInteger, bool ARequired = false,
                        bool AReadOnly = false, int ASize = 0);
+// A result of text columns AColumns holding ARows, as catalog queries answer.
+TFakeResult FakeTextRows(const QStringList& AColumns, const std::vector<QVariantList>& ARows);
 
 class TFakeQuery;
 
