@@ -26,6 +26,12 @@ function(quorvane_dialect tag)
   set(target dialect_${tag})
   quorvane_library(${target} SOURCES ${sources} PUBLIC_LIBS core ${ARG_LIBS})
   quorvane_profile_guided(${target})
+  # The parsers check their keyword kinds at compile time by searching the dialect's
+  # keyword table; for the larger dialects that takes more evaluation steps than clang
+  # allows by default (GCC has no such limit).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -fconstexpr-steps=33554432)
+  endif()
   foreach(grammar ${ARG_GRAMMARS})
     quorvane_grammar(${target} ${folder}/${grammar} PARTS ${QUORVANE_DIALECT_PARSER_PARTS})
   endforeach()

@@ -11,12 +11,10 @@
 #include "core/sql/provider/syntax_provider.h"
 #include "core/sql/provider/syntax_providers_list.h"
 #include "dialects/dialects_startup.h"
+#include "fuzz/fuzz_finding.h"
 
 #include <QString>
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -49,10 +47,9 @@ std::vector<TFuzzDialect>& Dialects() {
 
 [[noreturn]] void Finding(const char* AWhat, const TqvBaseSyntaxProvider* AProvider,
                           const QString& AFirst, const QString& ASecond) {
-    std::fprintf(stderr, "%s (%s)\n--- first:\n%s\n--- second:\n%s\n", AWhat,
-                 AProvider->metaObject()->className(), AFirst.toUtf8().constData(),
-                 ASecond.toUtf8().constData());
-    std::abort();
+    qvFuzzFinding(QStringLiteral("%1 (%2)").arg(
+                      QLatin1String(AWhat), QLatin1String(AProvider->metaObject()->className())),
+                  AFirst, ASecond);
 }
 
 void RoundTrip(TFuzzDialect& ADialect, const QString& AText) {
@@ -84,7 +81,7 @@ void RoundTrip(TFuzzDialect& ADialect, const QString& AText) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(AData), qsizetype(ASize));
+    const QString text = qvFuzzText(AData, ASize);
     for (TFuzzDialect& dialect : Dialects())
         RoundTrip(dialect, text);
     return 0;

@@ -18,3 +18,15 @@ TEST(ConnectionStringTest, MalformedStringsAreRefused) {
     for (const QString text : {"Driver", "A=1;B", "PWD={abc", "Name=\"abc", "A={x}y"})
         EXPECT_THROW(TqvConnectionString::Parse(text), EqvDatabaseError) << text.toStdString();
 }
+
+// The ODBC form of every string that reads must read back to the same pairs, whatever
+// quotes, braces or blanks its values hold.
+TEST(ConnectionStringTest, TheODBCFormReadsBackToTheSamePairs) {
+    for (const QString text :
+         {"A=\"'x\"", "A='\"x'", "A={\"x\"}", "A=\" x \";B={}}}", "A='';B=\"\""}) {
+        const auto read = TqvConnectionString::Parse(text);
+        const QString written = read.ToODBC();
+        SCOPED_TRACE(written.toStdString());
+        EXPECT_EQ(TqvConnectionString::Parse(written).Pairs(), read.Pairs());
+    }
+}

@@ -84,9 +84,15 @@ private:
     qsizetype fPos = 0;
 };
 
+// A value written bare must read back as itself: it holds no separator or brace, no
+// blank at either end that reading would trim, and no quote in front that reading would
+// take for the start of a quoted value.
 bool NeedsBraces(const QString& value) {
-    return value.contains(';') || value.contains('{') || value.contains('}') ||
-           (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
+    if (value.isEmpty())
+        return false;
+    const QChar first = value.front();
+    return value.contains(';') || value.contains('{') || value.contains('}') || first.isSpace() ||
+           value.back().isSpace() || first == '"' || first == '\'';
 }
 
 } // namespace

@@ -1,0 +1,76 @@
+// libFuzzer target: the input read as a language file. Every name it holds is asked for
+// as a text, an 8-bit text in the language's code page (a text the code page cannot hold
+// raises EqvConvertError) and a list of texts; the file written back must read to the
+// same sections with the same lines.
+
+#include "core/foundation/language_sources.h"
+#include "core/foundation/mem_ini_file.h"
+#include "core/foundation/wide_strings.h"
+#include "fuzz/fuzz_finding.h"
+#include "platform/runtime/exceptions.h"
+
+#include <QBuffer>
+
+namespace {
+
+const QStringList kDefaultItems = {QStringLiteral("one"), QStringLiteral("two"),
+                                   QStringLiteral("three")};
+
+QString IniText(const TqvWideStringMemIniFile& AIni) {
+    QString text;
+    TqvWideStrings lines;
+    for (int i = 0; i < AIni.SectionCount(); ++i) {
+        text += '[' + AIni.SectionName(i) + "]\n";
+        AIni.ReadSection(AIni.SectionName(i), lines);
+        for (int j = 0; j < lines.Count(); ++j)
+            text += '<' + lines.GetStrings(j) + ">\n";
+    }
+    return text;
+}
+
+void AskEveryName(TqvQBLanguageSourceString& ALanguage) {
+    TqvWideStringMemIniFile& ini = ALanguage.Language();
+    TqvWideStrings lines;
+    for (int i = 0; i < ini.SectionCount(); ++i) {
+        const QString section = ini.SectionName(i);
+        ini.ReadSection(section, lines);
+        for (int j = 0; j < lines.Count(); ++j) {
+            const QString name = lines.GetStrings(j).section('=', 0, 0);
+            if (section.isEmpty() || name.isEmpty() || NormalizeLanguageKey(name).isEmpty())
+                continue; // the readers require names
+            ALanguage.ReadWideString(section, name, QStringLiteral("default"));
+            try {
+                ALanguage.ReadAnsiString(section, name, QByteArrayLiteral("default"));
+            } catch (const EqvConvertError&) {
+                // a text the language's code page cannot hold: a clear error is an answer
+            }
+            ALanguage.ReadWideString(section, NormalizeLanguageKey(name), QString());
+            QStringList items;
+            ALanguage.ReadStrings(section, name, &items, &kDefaultItems);
+            if (items.size() != kDefaultItems.size())
+                qvFuzzFinding("a list read with other than its default's length", name,
+                              items.join('\n'));
+        }
+    }
+}
+
+void RoundTrip(const TqvWideStringMemIniFile& AIni) {
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
+    AIni.SaveToStream(written);
+    TqvWideStringMemIniFile again;
+    again.LoadFromBytes(written.data());
+    const QString first = IniText(AIni);
+    const QString second = IniText(again);
+    if (first != second)
+        qvFuzzFinding("the written file reads differently", first, second);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+    TqvQBLanguageSourceString language(QStringLiteral("Fuzz"), qvFuzzText(AData, ASize));
+    AskEveryName(language);
+    RoundTrip(language.Language());
+    return 0;
+}
