@@ -29,3 +29,12 @@ inline void qvClickIndicator(QWidget& AParent, const char* AName) {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier,
                       QPoint(box->height() / 2, box->height() / 2));
 }
+
+// Selects the whole text of the edit named AName inside AParent and types AText over it.
+inline void qvRetype(QWidget& AParent, const char* AName, const QString& AText) {
+    QWidget* edit = qvControl<QWidget>(AParent, AName);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, AText);
+}
