@@ -21,18 +21,6 @@
 
 namespace {
 
-bool Checked(QDialog& ADialog, const char* AName) {
-    return qvControl<QAbstractButton>(ADialog, AName)->isChecked();
-}
-
-bool Enabled(QDialog& ADialog, const char* AName) {
-    return qvControl<QWidget>(ADialog, AName)->isEnabled();
-}
-
-QString Text(QDialog& ADialog, const char* AName) {
-    return qvControl<QLineEdit>(ADialog, AName)->text();
-}
-
 QTabWidget* Pages(QDialog& ADialog) {
     return qvControl<QTabWidget>(ADialog, "pcMain");
 }
@@ -71,19 +59,19 @@ TEST_F(MySQLQueryPropsTest, LoadsTheGeneralAndOptionsPagesAndWritesThemBack) {
         EXPECT_EQ(Pages(ADialog)->count(), 3);
         EXPECT_EQ(Pages(ADialog)->tabText(0), QStringLiteral("General"));
         EXPECT_EQ(Pages(ADialog)->currentIndex(), 0);
-        EXPECT_TRUE(Checked(ADialog, "rbDistinct"));
-        EXPECT_TRUE(Checked(ADialog, "cbGroupByWithRollup"));
-        EXPECT_TRUE(Checked(ADialog, "cbLimit"));
-        EXPECT_TRUE(Checked(ADialog, "cbOffset"));
-        EXPECT_EQ(Text(ADialog, "eLimit"), QStringLiteral("10"));
-        EXPECT_EQ(Text(ADialog, "eOffset"), QStringLiteral("5"));
-        EXPECT_TRUE(Checked(ADialog, "cbLock"));
-        EXPECT_TRUE(Checked(ADialog, "rbLockInShareMode"));
-        EXPECT_TRUE(Checked(ADialog, "cbHighPriority"));
-        EXPECT_FALSE(Checked(ADialog, "cbStraightJoin"));
-        EXPECT_TRUE(Checked(ADialog, "cbCacheOp"));
-        EXPECT_TRUE(Checked(ADialog, "rbNoCache"));
-        EXPECT_TRUE(Enabled(ADialog, "cbCalcFoundRows"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "rbDistinct"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "cbGroupByWithRollup"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "cbLimit"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "cbOffset"));
+        EXPECT_EQ(qvEditText(ADialog, "eLimit"), QStringLiteral("10"));
+        EXPECT_EQ(qvEditText(ADialog, "eOffset"), QStringLiteral("5"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "cbLock"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "rbLockInShareMode"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "cbHighPriority"));
+        EXPECT_FALSE(qvIsChecked(ADialog, "cbStraightJoin"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "cbCacheOp"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "rbNoCache"));
+        EXPECT_TRUE(qvIsEnabled(ADialog, "cbCalcFoundRows"));
         qvSaveScreenshot(ADialog, QStringLiteral("dialog_mysql_query_properties_general_en"));
 
         // LIMIT "x y" is refused: an "Error" box, and the dialog stays open.
@@ -121,12 +109,12 @@ TEST_F(MySQLQueryPropsTest, LoadsTheGeneralAndOptionsPagesAndWritesThemBack) {
     // its keywords whatever the buttons show.
     EditPart(scene.Part(), [&](QDialog& ADialog) {
         qvClickIndicator(ADialog, "cbOffset");
-        EXPECT_FALSE(Enabled(ADialog, "eOffset"));
+        EXPECT_FALSE(qvIsEnabled(ADialog, "eOffset"));
         qvClickIndicator(ADialog, "cbLock");
-        EXPECT_FALSE(Enabled(ADialog, "rbLockForUpdate"));
+        EXPECT_FALSE(qvIsEnabled(ADialog, "rbLockForUpdate"));
         ShowPage(ADialog, "tsLock");
         qvClickIndicator(ADialog, "cbCacheOp");
-        EXPECT_FALSE(Enabled(ADialog, "rbCache"));
+        EXPECT_FALSE(qvIsEnabled(ADialog, "rbCache"));
         qvClickButton(ADialog, "bOk");
     });
     EXPECT_EQ(Sql(scene), QStringLiteral("Select High_Priority Straight_Join SQL_Calc_Found_Rows "
@@ -137,23 +125,23 @@ TEST_F(MySQLQueryPropsTest, WritesOutfileTextsWithTheirQuotesDoubled) {
     TDesignScene scene(QStringLiteral("select c.city from customers c"), QSize(640, 400), &fMySQL);
     EditPart(scene.Part(), [&](QDialog& ADialog) {
         ShowPage(ADialog, "tsSelectInto");
-        EXPECT_FALSE(Checked(ADialog, "cbInto"));
-        EXPECT_FALSE(Enabled(ADialog, "eFileName"));
-        EXPECT_FALSE(Enabled(ADialog, "cbFTerminated"));
-        EXPECT_EQ(Text(ADialog, "eFTerm"), QStringLiteral("\\t"));
-        EXPECT_EQ(Text(ADialog, "eFEsc"), QStringLiteral("\\\\"));
-        EXPECT_EQ(Text(ADialog, "eRTerm"), QStringLiteral("\\n"));
+        EXPECT_FALSE(qvIsChecked(ADialog, "cbInto"));
+        EXPECT_FALSE(qvIsEnabled(ADialog, "eFileName"));
+        EXPECT_FALSE(qvIsEnabled(ADialog, "cbFTerminated"));
+        EXPECT_EQ(qvEditText(ADialog, "eFTerm"), QStringLiteral("\\t"));
+        EXPECT_EQ(qvEditText(ADialog, "eFEsc"), QStringLiteral("\\\\"));
+        EXPECT_EQ(qvEditText(ADialog, "eRTerm"), QStringLiteral("\\n"));
         qvClickIndicator(ADialog, "cbInto");
-        EXPECT_TRUE(Enabled(ADialog, "eFileName"));
-        EXPECT_TRUE(Checked(ADialog, "rbOutFile"));
-        EXPECT_TRUE(Enabled(ADialog, "cbFEnclosed"));
-        EXPECT_FALSE(Enabled(ADialog, "eFEnc"));
-        EXPECT_FALSE(Enabled(ADialog, "cbFEnclosedOpt"));
+        EXPECT_TRUE(qvIsEnabled(ADialog, "eFileName"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "rbOutFile"));
+        EXPECT_TRUE(qvIsEnabled(ADialog, "cbFEnclosed"));
+        EXPECT_FALSE(qvIsEnabled(ADialog, "eFEnc"));
+        EXPECT_FALSE(qvIsEnabled(ADialog, "cbFEnclosedOpt"));
         qvRetype(ADialog, "eFileName", QStringLiteral("/tmp/it's.csv"));
         qvClickIndicator(ADialog, "cbFTerminated");
         qvRetype(ADialog, "eFTerm", QStringLiteral(","));
         qvClickIndicator(ADialog, "cbFEnclosed");
-        EXPECT_TRUE(Enabled(ADialog, "cbFEnclosedOpt"));
+        EXPECT_TRUE(qvIsEnabled(ADialog, "cbFEnclosedOpt"));
         qvRetype(ADialog, "eFEnc", QStringLiteral("'"));
         qvClickIndicator(ADialog, "cbFEnclosedOpt");
         qvClickIndicator(ADialog, "cbRTerminated");
@@ -167,12 +155,12 @@ TEST_F(MySQLQueryPropsTest, WritesOutfileTextsWithTheirQuotesDoubled) {
     // The texts read back as typed; ESCAPED BY, never set, shows its default unchecked
     // and stays unset.
     EditPart(scene.Part(), [&](QDialog& ADialog) {
-        EXPECT_EQ(Text(ADialog, "eFileName"), QStringLiteral("/tmp/it's.csv"));
-        EXPECT_EQ(Text(ADialog, "eFEnc"), QStringLiteral("'"));
-        EXPECT_TRUE(Checked(ADialog, "cbFEnclosedOpt"));
-        EXPECT_FALSE(Checked(ADialog, "cbFEscaped"));
-        EXPECT_EQ(Text(ADialog, "eFEsc"), QStringLiteral("\\\\"));
-        EXPECT_FALSE(Checked(ADialog, "cbRStarting"));
+        EXPECT_EQ(qvEditText(ADialog, "eFileName"), QStringLiteral("/tmp/it's.csv"));
+        EXPECT_EQ(qvEditText(ADialog, "eFEnc"), QStringLiteral("'"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "cbFEnclosedOpt"));
+        EXPECT_FALSE(qvIsChecked(ADialog, "cbFEscaped"));
+        EXPECT_EQ(qvEditText(ADialog, "eFEsc"), QStringLiteral("\\\\"));
+        EXPECT_FALSE(qvIsChecked(ADialog, "cbRStarting"));
         qvClickButton(ADialog, "bOk");
     });
     EXPECT_TRUE(Sql(scene).contains(QStringLiteral("Optionally Enclosed By '''' Lines")))
@@ -184,12 +172,12 @@ TEST_F(MySQLQueryPropsTest, KeepsADumpfileAndDropsIntoWhileTheProviderDeniesIt) 
                        QSize(640, 400), &fMySQL);
     EditPart(scene.Part(), [&](QDialog& ADialog) {
         ShowPage(ADialog, "tsSelectInto");
-        EXPECT_TRUE(Checked(ADialog, "cbInto"));
-        EXPECT_TRUE(Checked(ADialog, "rbDumpFile"));
-        EXPECT_EQ(Text(ADialog, "eFileName"), QStringLiteral("d.dat"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "cbInto"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "rbDumpFile"));
+        EXPECT_EQ(qvEditText(ADialog, "eFileName"), QStringLiteral("d.dat"));
         for (const char* box : {"cbFTerminated", "cbFEnclosed", "cbFEscaped", "cbRStarting",
                                 "cbRTerminated", "eFTerm", "eRTerm"})
-            EXPECT_FALSE(Enabled(ADialog, box)) << box;
+            EXPECT_FALSE(qvIsEnabled(ADialog, box)) << box;
         qvClickButton(ADialog, "bOk");
     });
     EXPECT_EQ(Sql(scene), QStringLiteral("Select c.city Into Dumpfile 'd.dat' From customers c"));
@@ -213,15 +201,15 @@ TEST_F(MySQLQueryPropsTest, OffersCalcFoundRowsByTheServerVersion) {
         TDesignScene scene(text, QSize(640, 400), &automatic);
         EditPart(scene.Part(), [&](QDialog& ADialog) {
             ASSERT_NE(dynamic_cast<TqvQueryPropsMYForm*>(&ADialog), nullptr);
-            EXPECT_TRUE(Checked(ADialog, "cbCalcFoundRows"));
-            EXPECT_TRUE(Enabled(ADialog, "cbCalcFoundRows"));
+            EXPECT_TRUE(qvIsChecked(ADialog, "cbCalcFoundRows"));
+            EXPECT_TRUE(qvIsEnabled(ADialog, "cbCalcFoundRows"));
         });
     }
     fMySQL.SetServerVersionInt(40000);
     TDesignScene scene(text, QSize(640, 400), &fMySQL);
     EditPart(scene.Part(), [&](QDialog& ADialog) {
-        EXPECT_TRUE(Checked(ADialog, "cbCalcFoundRows"));
-        EXPECT_FALSE(Enabled(ADialog, "cbCalcFoundRows"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "cbCalcFoundRows"));
+        EXPECT_FALSE(qvIsEnabled(ADialog, "cbCalcFoundRows"));
         qvClickButton(ADialog, "bOk");
     });
     EXPECT_EQ(Sql(scene), QStringLiteral("Select SQL_Calc_Found_Rows c.city From customers c"));
