@@ -123,25 +123,23 @@ bool MYSQLScanner::ReadSpecial(TqvToken& AToken, const TqvShape& AShape) {
     const int quote = AShape.opening[0];
     Take();
     AToken.kind = AShape.kind;
-    // Inside; after a backslash; after a quote that may close; after backslash-quote.
-    enum class State { Inside, AfterBackslash, AfterQuote, AfterEscapedQuote };
+    // Inside; after a backslash, which escapes the character after it whatever it is
+    // (so '\\' is one backslash and '\'' one quote); after a quote that may close.
+    enum class State { Inside, AfterBackslash, AfterQuote };
     State state = State::Inside;
     while (true) {
         if (ch == -1) {
-            AToken.partial = state == State::Inside || state == State::AfterBackslash;
+            AToken.partial = state != State::AfterQuote;
             return true;
         }
-        if (state == State::AfterQuote) {
-            if (ch != quote)
-                return true; // the quote before closed the string
-            state = State::Inside;
-        } else if (ch == quote) {
-            state = state == State::Inside ? State::AfterQuote : State::AfterEscapedQuote;
-        } else if (ch == '\\') {
+        if (state == State::AfterQuote && ch != quote)
+            return true; // the quote before closed the string
+        if (state == State::Inside && ch == quote)
+            state = State::AfterQuote;
+        else if (state == State::Inside && ch == '\\')
             state = State::AfterBackslash;
-        } else {
-            state = State::Inside;
-        }
+        else
+            state = State::Inside; // a doubled quote, an escaped or a plain character
         if (ch == '\r' || ch == '\n')
             ReadNewLine();
         else

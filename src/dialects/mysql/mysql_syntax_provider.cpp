@@ -117,27 +117,33 @@ void TqvMYSQLSyntaxProvider::GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesL
 
 void TqvMYSQLSyntaxProvider::GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const {
     TqvBaseSyntaxProvider::GetBuiltinFunctionNames(Names);
-    static const char* const kNames[] = {"If",          "IfNull",       "NullIf",
-                                         "ASCII",       "Bin",          "Bit_Length",
-                                         "Char_Length", "Char",         "Character_Length",
-                                         "Concat_Ws",   "Concat",       "Conv",
-                                         "ELT",         "Export_Set",   "Field",
-                                         "Find_In_Set", "Format",       "Hex",
-                                         "Insert",      "Instr",        "LCase",
-                                         "Left",        "Length",       "Load_File",
-                                         "Locate",      "Lower",        "LPad",
-                                         "LTrim",       "Make_Set",     "Mid",
-                                         "Oct",         "Octet_Length", "Ord",
-                                         "Position",    "Quote",        "Repeat",
-                                         "Replace",     "Reverse",      "Right",
-                                         "RPad",        "RTrim",        "SoundEx",
-                                         "Space",       "StrCmp",       "SubString_Index",
-                                         "SubString",   "SibStr",       "Trim",
-                                         "UCase",       "UnHex",        "Upper",
-                                         "AddDate",     "AddTime",      "Convert_TZ",
-                                         "CurDate",     "Current_Date"};
-    for (const char* name : kNames)
-        Names->AddBuiltin(QString::fromLatin1(name));
+    // In the order and letter case in which they are offered. The MySQL manual writes
+    // the substring function's short name SUBSTR.
+    static const QStringList kNames =
+        QStringLiteral(
+            "If IfNull NullIf ASCII Bin Bit_Length Char_Length Char Character_Length "
+            "Concat_Ws Concat Conv ELT Export_Set Field Find_In_Set Format Hex Insert Instr "
+            "LCase Left Length Load_File Locate Lower LPad LTrim Make_Set Mid Oct "
+            "Octet_Length Ord Position Quote Repeat Replace Reverse Right RPad RTrim SoundEx "
+            "Space StrCmp SubString_Index SubString SubStr Trim UCase UnHex Upper AddDate "
+            "AddTime Convert_TZ CurDate Current_Date Current_Time Current_TimeStamp CurTime "
+            "Date_Add Date_Format Date_Sub Date DateDiff Day DayName DayOfMonth DayOfWeek "
+            "DayOfYear Extract From_Days From_UnixTime Get_Format Hour Last_Day LocalTime "
+            "LocalTimestamp MakeDate MakeTime Microsecond Minute Month MonthName Now "
+            "Period_Add Period_Diff Quarter Sec_To_Time Second Str_To_Date SubDate SubTime "
+            "SysDate Time_Format Time_To_Sec Time TimeDiff Timestamp TimestampAdd "
+            "TimestampDiff To_Days Unix_Timestamp UTC_Date UTC_Time UTC_Timestamp Week "
+            "WeekDay WeekOfYear Year YearWeek Cast ExtractValue UpdateXML AES_Decrypt "
+            "AES_Encrypt Benchmark Bit_Count Charset Coercibility Collation Compress "
+            "Connection_Id Current_User Database Decode Default DES_Decrypt DES_Encrypt "
+            "Encode Encrypt Found_Rows Get_Lock INet_AToN INet_NToA Is_Free_Lock "
+            "Is_Used_Lock Last_Insert_Id Master_Pos_Wait MD5 Name_Const Old_Password "
+            "Password Release_Lock Row_Count Schema Session_User SHA1 SHA Sleep System_User "
+            "Uncompress Uncompressed_Length User UUID Values Version Coalesce Greatest "
+            "Interval Least")
+            .split(QLatin1Char(' '));
+    for (const QString& name : kNames)
+        Names->AddBuiltin(name);
 }
 
 void TqvMYSQLSyntaxProvider::GetComparisonOperators(QStringList* sl) const {

@@ -79,6 +79,57 @@ TEST_F(MySqlProviderTest, ReadsAndRewritesRowLimits) {
     EXPECT_TRUE(Sql(limited.get()).endsWith(QStringLiteral("Limit 5, 10")));
 }
 
+// The built-in functions follow the base's in their own order and letter case, and the
+// keyword list is the dialect's own resource, not the base's.
+TEST_F(MySqlProviderTest, ListsItsBuiltinFunctionsAndKeywords) {
+    constexpr int kOwnFunctions = 160;
+    TqvBaseSyntaxProvider base;
+    TSQLQualifiedNamesList baseNames(Context());
+    base.GetBuiltinFunctionNames(&baseNames);
+    TSQLQualifiedNamesList names(Context());
+    Provider()->GetBuiltinFunctionNames(&names);
+    ASSERT_EQ(names.Count(), baseNames.Count() + kOwnFunctions);
+    const auto nameAt = [&](int AOwnIndex) {
+        return names.GetItems(baseNames.Count() + AOwnIndex)->GetItems(0)->Token();
+    };
+    const struct {
+        int Index;
+        const char* Name;
+    } functions[] = {{0, "If"},
+                     {7, "Char"},
+                     {46, "SubStr"},
+                     {54, "CurDate"},
+                     {55, "Current_Date"},
+                     {56, "Current_Time"},
+                     {99, "TimestampDiff"},
+                     {110, "Cast"},
+                     {138, "MD5"},
+                     {159, "Least"}};
+    for (const auto& f : functions)
+        EXPECT_EQ(nameAt(f.Index), QString::fromLatin1(f.Name)) << f.Index;
+    EXPECT_GE(names.FindByName(QStringLiteral("str_to_date")), 0);
+    EXPECT_LT(names.FindByName(QStringLiteral("SibStr")), 0);
+
+    const std::unique_ptr<QStringList> keywords = Provider()->GetKeywords();
+    ASSERT_EQ(keywords->size(), 321);
+    const struct {
+        int Index;
+        const char* Word;
+    } words[] = {{0, "avg"},
+                 {15, "count"},
+                 {16, "add"},
+                 {237, "action"},
+                 {268, "bool"},
+                 {283, "cast"},
+                 {284, "f_connections"},
+                 {317, "stdev"},
+                 {320, "timezone_minute"}};
+    for (const auto& w : words)
+        EXPECT_EQ(keywords->at(w.Index), QString::fromLatin1(w.Word)) << w.Index;
+    EXPECT_EQ(keywords->count(QStringLiteral("select")), 1);
+    EXPECT_NE(*keywords, *base.GetKeywords());
+}
+
 TEST_F(MySqlProviderTest, WritesDateAndTimeLiteralsWithFixedSeparators) {
     const QDateTime midnight(QDate(2024, 2, 29), QTime(0, 0));
     const QDateTime afternoon(QDate(2024, 2, 29), QTime(13, 5, 9));
