@@ -5,6 +5,7 @@
 #include "design_scene.h"
 #include "dialects/mssql/mssql_syntax_provider.h"
 #include "widgets/dialects/mssql/query_props_ms_form.h"
+#include "widgets/support/dialog_driving.h"
 #include "widgets/support/modal_dialog.h"
 #include "widgets/support/screenshots.h"
 #include "widgets/support/scripted_dialog_service.h"
@@ -19,26 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class T>
-T* MSControl(QDialog& ADialog, const char* AName) {
-    T* control = ADialog.findChild<T*>(QString::fromLatin1(AName));
-    EXPECT_NE(control, nullptr) << AName;
-    return control;
-}
-
-void MSClick(QDialog& ADialog, const char* AName) {
-    QWidget* control = MSControl<QWidget>(ADialog, AName);
-    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(5, control->height() / 2));
-}
-
-void MSRetype(QDialog& ADialog, const char* AName, const QString& AText) {
-    auto* edit = MSControl<QLineEdit>(ADialog, AName);
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, AText);
-}
 
 class MSSQLQueryPropsTest : public ::testing::Test {
 protected:
@@ -58,41 +39,41 @@ TEST_F(MSSQLQueryPropsTest, EditsTopIntoAndGroupByAndRefusesTextThatDoesNotParse
         [&](QDialog& ADialog) {
             EXPECT_NE(dynamic_cast<TqvQueryPropsMSForm*>(&ADialog), nullptr);
             EXPECT_EQ(ADialog.windowTitle(), QStringLiteral("Query Properties"));
-            EXPECT_TRUE(MSControl<QCheckBox>(ADialog, "cbTop")->isChecked());
-            EXPECT_TRUE(MSControl<QCheckBox>(ADialog, "cbTopPercent")->isChecked());
-            EXPECT_TRUE(MSControl<QCheckBox>(ADialog, "cbTopWithTies")->isChecked());
-            EXPECT_EQ(MSControl<QLineEdit>(ADialog, "eTop")->text(), QStringLiteral("5"));
-            EXPECT_FALSE(MSControl<QLineEdit>(ADialog, "eInto")->isEnabled());
-            EXPECT_EQ(MSControl<QComboBox>(ADialog, "cbGroupByWith")->itemText(0),
+            EXPECT_TRUE(qvControl<QCheckBox>(ADialog, "cbTop")->isChecked());
+            EXPECT_TRUE(qvControl<QCheckBox>(ADialog, "cbTopPercent")->isChecked());
+            EXPECT_TRUE(qvControl<QCheckBox>(ADialog, "cbTopWithTies")->isChecked());
+            EXPECT_EQ(qvControl<QLineEdit>(ADialog, "eTop")->text(), QStringLiteral("5"));
+            EXPECT_FALSE(qvControl<QLineEdit>(ADialog, "eInto")->isEnabled());
+            EXPECT_EQ(qvControl<QComboBox>(ADialog, "cbGroupByWith")->itemText(0),
                       QStringLiteral("(none)"));
 
             // A count that does not parse keeps the dialog open with an "Error" box.
-            MSRetype(ADialog, "eTop", QStringLiteral("1 +"));
-            MSClick(ADialog, "bOk");
+            qvRetype(ADialog, "eTop", QStringLiteral("1 +"));
+            qvClickIndicator(ADialog, "bOk");
             ASSERT_EQ(Messages().Shown.size(), 1u);
             EXPECT_EQ(Messages().Shown[0].Caption, QStringLiteral("Error"));
             EXPECT_TRUE(ADialog.isVisible());
 
             // So does an INTO without a name.
-            MSRetype(ADialog, "eTop", QStringLiteral("10"));
-            MSClick(ADialog, "cbTopPercent");
-            MSClick(ADialog, "cbInto");
-            EXPECT_TRUE(MSControl<QLineEdit>(ADialog, "eInto")->isEnabled());
-            MSRetype(ADialog, "eInto", QString());
-            MSClick(ADialog, "bOk");
+            qvRetype(ADialog, "eTop", QStringLiteral("10"));
+            qvClickIndicator(ADialog, "cbTopPercent");
+            qvClickIndicator(ADialog, "cbInto");
+            EXPECT_TRUE(qvControl<QLineEdit>(ADialog, "eInto")->isEnabled());
+            qvRetype(ADialog, "eInto", QString());
+            qvClickIndicator(ADialog, "bOk");
             ASSERT_EQ(Messages().Shown.size(), 2u);
             EXPECT_TRUE(ADialog.isVisible());
 
-            MSRetype(ADialog, "eInto", QStringLiteral("dbo.archive"));
-            MSClick(ADialog, "cbGroupByAll");
-            auto* with = MSControl<QComboBox>(ADialog, "cbGroupByWith");
+            qvRetype(ADialog, "eInto", QStringLiteral("dbo.archive"));
+            qvClickIndicator(ADialog, "cbGroupByAll");
+            auto* with = qvControl<QComboBox>(ADialog, "cbGroupByWith");
             with->setFocus();
             QTest::keyClick(with, Qt::Key_Down);
             QTest::keyClick(with, Qt::Key_Down);
             EXPECT_EQ(with->currentIndex(), 2);
-            MSClick(ADialog, "rbDistinct");
+            qvClickIndicator(ADialog, "rbDistinct");
             qvSaveScreenshot(ADialog, QStringLiteral("dialog_mssql_query_properties_en"));
-            MSClick(ADialog, "bOk");
+            qvClickIndicator(ADialog, "bOk");
             EXPECT_FALSE(ADialog.isVisible());
         });
     EXPECT_EQ(Messages().Shown.size(), 2u);
@@ -103,10 +84,10 @@ TEST_F(MSSQLQueryPropsTest, EditsTopIntoAndGroupByAndRefusesTextThatDoesNotParse
     // Unchecking TOP removes it; the edit and both boxes are disabled meanwhile.
     qvWithModalDialog([&] { scene.Part()->EditProps(poScreenCenter); },
                       [&](QDialog& ADialog) {
-                          MSClick(ADialog, "cbTop");
-                          EXPECT_FALSE(MSControl<QLineEdit>(ADialog, "eTop")->isEnabled());
-                          EXPECT_FALSE(MSControl<QCheckBox>(ADialog, "cbTopPercent")->isEnabled());
-                          MSClick(ADialog, "bOk");
+                          qvClickIndicator(ADialog, "cbTop");
+                          EXPECT_FALSE(qvControl<QLineEdit>(ADialog, "eTop")->isEnabled());
+                          EXPECT_FALSE(qvControl<QCheckBox>(ADialog, "cbTopPercent")->isEnabled());
+                          qvClickIndicator(ADialog, "bOk");
                       });
     EXPECT_FALSE(scene.Sql().contains(QStringLiteral("Top"))) << scene.Sql().toStdString();
 }
@@ -118,14 +99,14 @@ TEST_F(MSSQLQueryPropsTest, DenyIntoHidesItsPanelAndShortensTheDialog) {
     qvWithModalDialog([&] { scene.Part()->EditProps(poScreenCenter); },
                       [&](QDialog& ADialog) {
                           fullHeight = ADialog.height();
-                          MSClick(ADialog, "bCancel");
+                          qvClickIndicator(ADialog, "bCancel");
                       });
     fDialect.SetDenyIntoClause(true);
     qvWithModalDialog([&] { scene.Part()->EditProps(poScreenCenter); },
                       [&](QDialog& ADialog) {
-                          EXPECT_FALSE(MSControl<QWidget>(ADialog, "pInto")->isVisible());
+                          EXPECT_FALSE(qvControl<QWidget>(ADialog, "pInto")->isVisible());
                           EXPECT_EQ(ADialog.height(), fullHeight - 52);
-                          MSClick(ADialog, "bCancel");
+                          qvClickIndicator(ADialog, "bCancel");
                       });
 }
 

@@ -5,6 +5,7 @@
 
 #include "dialects/sqlite/sqlite_syntax_provider.h"
 #include "widgets/dialects/sqlite/sqlite_query_props_form.h"
+#include "widgets/support/dialog_driving.h"
 #include "widgets/support/modal_dialog.h"
 #include "widgets/support/screenshots.h"
 #include "widgets/support/scripted_dialog_service.h"
@@ -18,37 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class T>
-T* Control(QDialog& ADialog, const char* AName) {
-    T* control = ADialog.findChild<T*>(QString::fromLatin1(AName));
-    EXPECT_NE(control, nullptr) << AName;
-    return control;
-}
-
-void Click(QDialog& ADialog, const char* AName) {
-    QTest::mouseClick(Control<QAbstractButton>(ADialog, AName), Qt::LeftButton);
-}
-
-void Retype(QDialog& ADialog, const char* AName, const QString& AText) {
-    auto* edit = Control<QLineEdit>(ADialog, AName);
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, AText);
-}
-
-bool Checked(QDialog& ADialog, const char* AName) {
-    return Control<QAbstractButton>(ADialog, AName)->isChecked();
-}
-
-bool Enabled(QDialog& ADialog, const char* AName) {
-    return Control<QWidget>(ADialog, AName)->isEnabled();
-}
-
-QString Text(QDialog& ADialog, const char* AName) {
-    return Control<QLineEdit>(ADialog, AName)->text();
-}
 
 class SQLiteQueryPropsTest : public ::testing::Test {
 protected:
@@ -70,13 +40,13 @@ TEST_F(SQLiteQueryPropsTest, LoadsBothLimitFormsAndWritesTheCountFirst) {
     EditPart(scene.Part(), [&](QDialog& ADialog) {
         EXPECT_NE(dynamic_cast<TqvQueryPropsSQLiteForm*>(&ADialog), nullptr);
         EXPECT_EQ(ADialog.windowTitle(), QStringLiteral("Query Properties"));
-        EXPECT_TRUE(Checked(ADialog, "rbNone"));
-        EXPECT_TRUE(Checked(ADialog, "cbLimit"));
-        EXPECT_TRUE(Checked(ADialog, "cbOffset"));
-        EXPECT_EQ(Text(ADialog, "eLimit"), QStringLiteral("10"));
-        EXPECT_EQ(Text(ADialog, "eOffset"), QStringLiteral("5"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "rbNone"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "cbLimit"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "cbOffset"));
+        EXPECT_EQ(qvEditText(ADialog, "eLimit"), QStringLiteral("10"));
+        EXPECT_EQ(qvEditText(ADialog, "eOffset"), QStringLiteral("5"));
         qvSaveScreenshot(ADialog, QStringLiteral("dialog_sqlite_query_properties_en"));
-        Click(ADialog, "bOk");
+        qvClickButton(ADialog, "bOk");
     });
     EXPECT_TRUE(Sql(scene).endsWith(QStringLiteral("Limit 10 Offset 5"), Qt::CaseInsensitive))
         << Sql(scene).toStdString();
@@ -86,19 +56,19 @@ TEST_F(SQLiteQueryPropsTest, TheCheckBoxesDropTheOffsetAndThenTheClause) {
     TDesignScene scene(QStringLiteral("select c.city from customers c limit 10 offset 5"),
                        QSize(640, 400), &fSQLite);
     EditPart(scene.Part(), [&](QDialog& ADialog) {
-        Click(ADialog, "cbOffset");
-        EXPECT_FALSE(Enabled(ADialog, "eOffset"));
-        EXPECT_TRUE(Enabled(ADialog, "eLimit"));
-        Click(ADialog, "bOk");
+        qvClickButton(ADialog, "cbOffset");
+        EXPECT_FALSE(qvIsEnabled(ADialog, "eOffset"));
+        EXPECT_TRUE(qvIsEnabled(ADialog, "eLimit"));
+        qvClickButton(ADialog, "bOk");
     });
     EXPECT_TRUE(Sql(scene).endsWith(QStringLiteral("Limit 10"), Qt::CaseInsensitive))
         << Sql(scene).toStdString();
     EditPart(scene.Part(), [&](QDialog& ADialog) {
-        Click(ADialog, "cbLimit");
-        EXPECT_FALSE(Enabled(ADialog, "eLimit"));
-        EXPECT_FALSE(Enabled(ADialog, "cbOffset"));
-        EXPECT_FALSE(Enabled(ADialog, "eOffset"));
-        Click(ADialog, "bOk");
+        qvClickButton(ADialog, "cbLimit");
+        EXPECT_FALSE(qvIsEnabled(ADialog, "eLimit"));
+        EXPECT_FALSE(qvIsEnabled(ADialog, "cbOffset"));
+        EXPECT_FALSE(qvIsEnabled(ADialog, "eOffset"));
+        qvClickButton(ADialog, "bOk");
     });
     EXPECT_FALSE(Sql(scene).contains(QStringLiteral("Limit"), Qt::CaseInsensitive))
         << Sql(scene).toStdString();
@@ -108,22 +78,22 @@ TEST_F(SQLiteQueryPropsTest, ALimitTextThatDoesNotParseKeepsTheDialogOpen) {
     TDesignScene scene(QStringLiteral("select c.city from customers c"), QSize(640, 400), &fSQLite);
     const QString before = Sql(scene);
     EditPart(scene.Part(), [&](QDialog& ADialog) {
-        EXPECT_FALSE(Checked(ADialog, "cbLimit"));
-        EXPECT_FALSE(Enabled(ADialog, "eLimit"));
-        EXPECT_FALSE(Enabled(ADialog, "eOffset"));
-        Click(ADialog, "cbLimit");
-        Retype(ADialog, "eLimit", QStringLiteral("1 +"));
-        Click(ADialog, "bOk");
+        EXPECT_FALSE(qvIsChecked(ADialog, "cbLimit"));
+        EXPECT_FALSE(qvIsEnabled(ADialog, "eLimit"));
+        EXPECT_FALSE(qvIsEnabled(ADialog, "eOffset"));
+        qvClickButton(ADialog, "cbLimit");
+        qvRetype(ADialog, "eLimit", QStringLiteral("1 +"));
+        qvClickButton(ADialog, "bOk");
         ASSERT_EQ(Messages().Shown.size(), 1u);
         EXPECT_EQ(Messages().Shown[0].Caption, QStringLiteral("Error"));
         EXPECT_TRUE(ADialog.isVisible());
-        Click(ADialog, "bCancel");
+        qvClickButton(ADialog, "bCancel");
     });
     EXPECT_EQ(Sql(scene), before);
     EditPart(scene.Part(), [&](QDialog& ADialog) {
-        Click(ADialog, "cbLimit");
-        Retype(ADialog, "eLimit", QStringLiteral("3"));
-        Click(ADialog, "bOk");
+        qvClickButton(ADialog, "cbLimit");
+        qvRetype(ADialog, "eLimit", QStringLiteral("3"));
+        qvClickButton(ADialog, "bOk");
     });
     EXPECT_TRUE(Sql(scene).endsWith(QStringLiteral("Limit 3"), Qt::CaseInsensitive))
         << Sql(scene).toStdString();
@@ -136,11 +106,11 @@ TEST_F(SQLiteQueryPropsTest, TheLimitBelongsToTheUnionAndTheModeToOnePart) {
     const QList<TqvUnionSubQuery*> parts = scene.Builder().GetUnionSubQueriesList();
     ASSERT_EQ(parts.size(), 2);
     EditPart(parts[1], [&](QDialog& ADialog) {
-        Click(ADialog, "cbLimit");
-        Retype(ADialog, "eLimit", QStringLiteral("3"));
-        QTest::mouseClick(Control<QRadioButton>(ADialog, "rbDistinct"), Qt::LeftButton,
+        qvClickButton(ADialog, "cbLimit");
+        qvRetype(ADialog, "eLimit", QStringLiteral("3"));
+        QTest::mouseClick(qvControl<QRadioButton>(ADialog, "rbDistinct"), Qt::LeftButton,
                           Qt::NoModifier, QPoint(5, 5));
-        Click(ADialog, "bOk");
+        qvClickButton(ADialog, "bOk");
     });
     const QString sql = Sql(scene);
     EXPECT_TRUE(sql.endsWith(QStringLiteral("Limit 3"), Qt::CaseInsensitive)) << sql.toStdString();
@@ -148,10 +118,10 @@ TEST_F(SQLiteQueryPropsTest, TheLimitBelongsToTheUnionAndTheModeToOnePart) {
     EXPECT_TRUE(sql.contains(QStringLiteral("Select Distinct o.note"), Qt::CaseInsensitive))
         << sql.toStdString();
     EditPart(parts[0], [&](QDialog& ADialog) {
-        EXPECT_TRUE(Checked(ADialog, "cbLimit"));
-        EXPECT_EQ(Text(ADialog, "eLimit"), QStringLiteral("3"));
-        EXPECT_TRUE(Checked(ADialog, "rbNone"));
-        Click(ADialog, "bCancel");
+        EXPECT_TRUE(qvIsChecked(ADialog, "cbLimit"));
+        EXPECT_EQ(qvEditText(ADialog, "eLimit"), QStringLiteral("3"));
+        EXPECT_TRUE(qvIsChecked(ADialog, "rbNone"));
+        qvClickButton(ADialog, "bCancel");
     });
 }
 

@@ -1,5 +1,6 @@
 #include "dialects/mysql/mysql_scanner.h"
 #include "dialects/mysql/mysql_tokens.h"
+#include "kit/kit_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -8,38 +9,15 @@
 
 namespace {
 
-struct Scanned {
-    int Kind;
-    QString Text;
-    bool Partial;
-
-    bool operator==(const Scanned&) const = default;
-};
-
-void PrintTo(const Scanned& AToken, std::ostream* AOut) {
-    *AOut << "{" << AToken.Kind << ", \"" << AToken.Text.toStdString() << "\""
-          << (AToken.Partial ? ", partial" : "") << "}";
-}
+using Scanned = TqvKitScanned;
 
 enum class Quotes { Plain, Ansi };
 
-std::unique_ptr<TqvBaseScanner> MakeScanner(Quotes AQuotes) {
-    if (AQuotes == Quotes::Ansi)
-        return TqvBaseScanner::Create<MYSQLANSIScanner>();
-    return TqvBaseScanner::Create<MYSQLScanner>();
-}
-
 // Every token of the text but the end of input.
 std::vector<Scanned> Scan(const QString& AText, Quotes AQuotes = Quotes::Plain) {
-    std::unique_ptr<TqvBaseScanner> scanner = MakeScanner(AQuotes);
-    scanner->Init(AText);
-    std::vector<Scanned> tokens;
-    const int count = scanner->Count();
-    for (int i = 0; i + 1 < count; ++i) {
-        const TqvToken* token = scanner->GetToken(i);
-        tokens.push_back({token->kind, token->val, token->partial});
-    }
-    return tokens;
+    if (AQuotes == Quotes::Ansi)
+        return qvKitScan<MYSQLANSIScanner>(AText);
+    return qvKitScan<MYSQLScanner>(AText);
 }
 
 struct ScanCase {
@@ -155,7 +133,7 @@ TEST(MySqlScannerTest, CutsEachFormAsTheDialectReadsIt) {
 }
 
 TEST(MySqlScannerTest, CountsLinesOfCommentsAndStringsButNotOfASlash) {
-    std::unique_ptr<TqvBaseScanner> scanner = MakeScanner(Quotes::Plain);
+    std::unique_ptr<TqvBaseScanner> scanner = TqvBaseScanner::Create<MYSQLScanner>();
     scanner->Init(QStringLiteral("a /\nb /* x\n y */ 'p\nq' c"));
     std::vector<int> lines;
     for (int i = 0; i + 1 < scanner->Count(); ++i) {

@@ -1,4 +1,5 @@
 #include "dialects/oracle/oracle_scanner.h"
+#include "kit/kit_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -6,29 +7,11 @@
 
 namespace oracle_tests {
 
-struct Scanned {
-    int Kind;
-    QString Text;
-    bool Partial;
-
-    bool operator==(const Scanned&) const = default;
-};
-
-void PrintTo(const Scanned& AToken, std::ostream* AOut) {
-    *AOut << "{" << AToken.Kind << ", \"" << AToken.Text.toStdString() << "\""
-          << (AToken.Partial ? ", partial}" : "}");
-}
+using Scanned = TqvKitScanned;
 
 // Every token of the text but the end of input.
 std::vector<Scanned> Scan(const QString& AText) {
-    std::unique_ptr<ORACLEScanner> scanner = TqvBaseScanner::Create<ORACLEScanner>();
-    scanner->Init(AText);
-    std::vector<Scanned> tokens;
-    for (int i = 0; i + 1 < scanner->Count(); ++i) {
-        const TqvToken* token = scanner->GetToken(i);
-        tokens.push_back({token->kind, token->val, token->partial});
-    }
-    return tokens;
+    return qvKitScan<ORACLEScanner>(AText);
 }
 
 struct ScannerCase {
