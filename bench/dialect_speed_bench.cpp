@@ -31,9 +31,10 @@ namespace {
 
 constexpr const char* kTPCHPostgreSQLCorpus = "tests/fixtures/sql/tpch_postgresql.sql";
 
-// The corpora of a dialect whose corpus is not just tests/dialects/<tag>/corpus.sql: the
-// universal dialect's round-trip corpus lies with the shared fixtures, and some dialects
-// also read the analytic corpora.
+// Every dialect reads its round-trip corpus, tests/dialects/<tag>/corpus.sql, and the
+// analytic corpus, so that the rows compare; these are the dialects that read otherwise:
+// the universal dialect's round-trip corpus lies with the shared fixtures, and PostgreSQL
+// also reads the TPC-H queries in its syntax.
 struct TqvDialectCorpora {
     const char* Tag;
     std::vector<const char*> Paths;
@@ -44,7 +45,6 @@ const std::vector<TqvDialectCorpora>& DialectCorporaExceptions() {
         {"universal", {"tests/fixtures/sql/universal_corpus.sql", kqvAnalyticCorpus}},
         {"postgresql",
          {"tests/dialects/postgresql/corpus.sql", kqvAnalyticCorpus, kTPCHPostgreSQLCorpus}},
-        {"sqlite", {"tests/dialects/sqlite/corpus.sql", kqvAnalyticCorpus}},
     };
     return exceptions;
 }
@@ -56,7 +56,7 @@ std::vector<std::string> DialectCorpusPaths(const char* ATag) {
                      [ATag](const TqvDialectCorpora& A) { return std::strcmp(A.Tag, ATag) == 0; });
     if (found != exceptions.end())
         return {found->Paths.begin(), found->Paths.end()};
-    return {std::string("tests/dialects/") + ATag + "/corpus.sql"};
+    return {std::string("tests/dialects/") + ATag + "/corpus.sql", kqvAnalyticCorpus};
 }
 
 // One syntax provider of a linked dialect, as measured: its name in the benchmarks' names
