@@ -39,7 +39,7 @@ protected:
 TEST_F(PostgreSQLDecisionsTest, AStatementRecordsEachGroupItPasses) {
     const QString a = ExpressionDecisions(QStringLiteral("a"));
     ASSERT_FALSE(a.isEmpty());
-    // No leading ";" (0), no WITH (0), a query specification (0), no mode keyword (0), a
+    // No leading ";" (0), no WITH (0), a query block (0), no mode keyword (0), a
     // select list (1) of one expression item (1, the expression, no alias 0, no further
     // item 0), no INTO (1), no FROM, WHERE, GROUP BY, HAVING or WINDOW (0 0 0 0 0), no set
     // operator (0), no ORDER BY, LIMIT or OFFSET (0 0 0), no trailing ";" (0).
