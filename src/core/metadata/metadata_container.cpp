@@ -213,6 +213,7 @@ void TqvMetadataContainer::Insert(int AIndex, std::unique_ptr<TqvMetadataObject>
     {
         QMutexLocker locker(fLock.get());
         fItems.insert(fItems.begin() + AIndex, std::move(AObject));
+        fHeldAddresses.insert(object);
         object->fHeldByContainer = true;
     }
     ObjectAdded(object);
@@ -224,6 +225,7 @@ std::unique_ptr<TqvMetadataObject> TqvMetadataContainer::TakeAt(int AIndex) {
     QMutexLocker locker(fLock.get());
     std::unique_ptr<TqvMetadataObject> object = std::move(fItems[size_t(AIndex)]);
     fItems.erase(fItems.begin() + AIndex);
+    fHeldAddresses.erase(object.get());
     object->fHeldByContainer = false;
     return object;
 }
@@ -261,6 +263,7 @@ void TqvMetadataContainer::Clear() {
         for (const auto& object : fItems)
             object->fHeldByContainer = false;
         fItems.clear();
+        fHeldAddresses.clear();
     }
     NotifyUpdated();
 }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class QRecursiveMutex;
@@ -73,6 +74,11 @@ public:
     int IndexOf(const TqvMetadataObject* AObject) const;
     // True while the object list holds AObject (constant time).
     bool Holds(const TqvMetadataObject* AObject) const;
+    // The same by address alone, for a pointer that may outlive its object: it is never
+    // followed (constant time).
+    bool HoldsAddress(const TqvMetadataObject* AObject) const {
+        return fHeldAddresses.contains(AObject);
+    }
 
     // Each change of the list reports the object (added, extracting or removing: the
     // single handler, then the multicast event) and ends with NotifyUpdated.
@@ -358,6 +364,8 @@ private:
 
     std::unique_ptr<QRecursiveMutex> fLock;
     std::vector<std::unique_ptr<TqvMetadataObject>> fItems;
+    // The addresses of fItems, for HoldsAddress.
+    std::unordered_set<const TqvMetadataObject*> fHeldAddresses;
     std::unique_ptr<TqvMetadataObjectHash> fNamesHash;
     bool fWorkOffline = false;
     bool fLoaded = false;

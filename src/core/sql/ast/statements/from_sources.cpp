@@ -52,10 +52,7 @@ TqvMetadataObject* TSQLFromSource::MetadataObject() const {
     if (!fMetadataObject || !container)
         return nullptr;
     // Compared by address only: the object may have been freed since it was bound.
-    for (int i = 0; i < container->Count(); ++i)
-        if (container->GetItems(i) == fMetadataObject)
-            return fMetadataObject;
-    return nullptr;
+    return container->HoldsAddress(fMetadataObject) ? fMetadataObject : nullptr;
 }
 
 TqvMetadataFieldsList* TSQLFromSource::FieldsList() const {
