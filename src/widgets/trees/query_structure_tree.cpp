@@ -30,6 +30,8 @@
 #include <QLineEdit>
 #include <QPair>
 
+#include <memory>
+
 namespace {
 
 // A CTE's caption starts with this prefix; the node shows the name after it.
@@ -99,6 +101,10 @@ QString AsciiUpper(const QString& AText) {
 TqvTreeViewQueryStructure::TqvTreeViewQueryStructure(IqvQueryBuilderSite& AQueryBuilder,
                                                      QWidget* AParent)
     : TqvTreeView(AQueryBuilder, AParent) {
+    // Every node is one line of the same font beside an icon of the tree's image list, so
+    // the rows are measured once instead of each row at every layout: the tree is rebuilt
+    // and laid out after every change of the query, and a large query has many rows.
+    setUniformRowHeights(true);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* ACurrent) { SelectionChanged(ACurrent); });
 }
@@ -135,10 +141,21 @@ void TqvTreeViewQueryStructure::UpdateQueryStructure() {
         fEditedObject = nullptr;
         Clear();
         fSkipQuery.clear();
-        QTreeWidgetItem* root = AddSubQueryNodes(nullptr, QueryBuilder().Query());
+        fNodesToExpand.clear();
+        // The nodes are built apart from the tree and handed over at once: a node added
+        // to the tree itself is announced to the view, one at a time. A node expands only
+        // once it is in the tree.
+        const auto holder = std::make_unique<QTreeWidgetItem>();
+        AddSubQueryNodes(holder.get(), QueryBuilder().Query());
+        QTreeWidgetItem* root = holder->takeChild(0);
+        addTopLevelItem(root);
+        for (QTreeWidgetItem* node : std::as_const(fNodesToExpand))
+            node->setExpanded(true);
+        fNodesToExpand.clear();
         root->setExpanded(true);
         RestoreState();
     } catch (...) {
+        fNodesToExpand.clear();
         EndTreeUpdate();
         throw;
     }
@@ -193,7 +210,7 @@ QTreeWidgetItem* TqvTreeViewQueryStructure::AddNode(QTreeWidgetItem* AParent,
 
 void TqvTreeViewQueryStructure::SetExpanded(QTreeWidgetItem* ANode, bool AExpand) {
     if (AExpand)
-        ANode->setExpanded(true);
+        fNodesToExpand.append(ANode);
 }
 
 QTreeWidgetItem* TqvTreeViewQueryStructure::AddSubQueryNodes(QTreeWidgetItem* AParent,

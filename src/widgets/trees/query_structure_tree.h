@@ -84,6 +84,8 @@ private:
     // First union parts of sub-queries already placed under a column or a FROM node
     // during the current rebuild.
     QList<TqvUnionSubQuery*> fSkipQuery;
+    // Nodes of the current rebuild to expand once the new nodes are in the tree.
+    QList<QTreeWidgetItem*> fNodesToExpand;
     QList<TTreeNodeData> TreeData;
     // The node whose label is being edited (null once a rebuild replaced it), its object,
     // its text before F2, and the text typed when the edit was confirmed.
