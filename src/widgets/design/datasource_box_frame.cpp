@@ -28,6 +28,21 @@ constexpr int kCaptionPadding = 3;
 // Extra reach of the sizing corners along the edges.
 constexpr int kCornerReach = 8;
 
+// The one-pixel line along the inside of ARect, the pixels an unsmoothed one-pixel pen
+// draws for ARect less its last row and column, filled as four strips: the pen goes
+// through the line stroker, which costs far more for a box's whole edge.
+void FillOutline(QPainter& APainter, const QRect& ARect, const QColor& AColor) {
+    if (ARect.width() <= 0 || ARect.height() <= 0)
+        return;
+    APainter.fillRect(QRect(ARect.left(), ARect.top(), ARect.width(), 1), AColor);
+    APainter.fillRect(QRect(ARect.left(), ARect.bottom(), ARect.width(), 1), AColor);
+    const int sideHeight = ARect.height() - 2;
+    if (sideHeight <= 0)
+        return;
+    APainter.fillRect(QRect(ARect.left(), ARect.top() + 1, 1, sideHeight), AColor);
+    APainter.fillRect(QRect(ARect.right(), ARect.top() + 1, 1, sideHeight), AColor);
+}
+
 } // namespace
 
 QRect TqvQueryBuilderDataSourceControl::CloseButtonRect() const {
@@ -105,8 +120,7 @@ void TqvQueryBuilderDataSourceControl::paintEvent(QPaintEvent*) {
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeading,
                      painter.fontMetrics().elidedText(fCaption, Qt::ElideRight, text.width()));
 
-    painter.setPen(kFrameOutlineColor);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    FillOutline(painter, rect(), kFrameOutlineColor);
     if (IsSelected()) {
         const int penWidth = ScaleByScreenDPI(1);
         painter.setPen(
