@@ -36,6 +36,7 @@ SELECT a FROM (t1 JOIN t2 ON t1.a = t2.a)
 SELECT a FROM (SELECT a FROM t) x, y
 SELECT a FROM s.t@remote_link, u@l.d WHERE s.t.a = u.a
 SELECT a FROM owner.t PARTITION (p1) SAMPLE BLOCK (10) SEED (1) x, ONLY (u), TABLE(f(1, 2)) f, TABLE(pkg.g(a => 1)) g
+SELECT c.column_value FROM TABLE(coll) c, TABLE(s.t.nested_col) n, TABLE(f()) x
 SELECT a FROM t SUBPARTITION (sp) SAMPLE (5.5) WHERE a = 1
 SELECT q.a FROM (SELECT a FROM t WITH CHECK OPTION CONSTRAINT c) q, (SELECT b FROM u WITH READ ONLY)
 SELECT t.a, u.b FROM t PARTITION BY (t.k) RIGHT OUTER JOIN u ON t.a = u.a
