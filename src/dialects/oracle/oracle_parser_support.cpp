@@ -19,9 +19,7 @@ qint32 ORACLEParser::WaitSeconds(const QString& AText) {
 
 std::unique_ptr<TSQLExpressionItem>
 ORACLEParser::NodesList(std::unique_ptr<TastNodeWithList> AItems) {
-    std::unique_ptr<TSQLExpressionNodesList> list = TSQLExpressionNodesList::Create(fSQLContext);
-    list->SetItems(std::move(AItems));
-    return list;
+    return std::unique_ptr<TSQLExpressionItem>(OdbcEscape(std::move(AItems)));
 }
 
 TSQLExpressionItem* ORACLEParser::RowValue(std::unique_ptr<TSQLExpressionsList> AItems) {

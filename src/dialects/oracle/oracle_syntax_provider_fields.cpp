@@ -3,6 +3,7 @@
 // bound parameters; where the metadata provider cannot bind them, and in the other
 // statements, they are string literals with their quotes doubled.
 
+#include "dialects/oracle/oracle_fields_query.h"
 #include "dialects/oracle/oracle_syntax_provider.h"
 
 #include "core/metadata/catalog/catalog_helpers.h"
@@ -21,13 +22,10 @@
 
 #include <vector>
 
-namespace {
+const QString kqvOracleBoundObjectName = QStringLiteral("TO_CHAR(:ObjectName)");
+const QString kqvOracleBoundObjectSchema = QStringLiteral("TO_CHAR(:ObjectSchema)");
 
-const QString kBoundName = QStringLiteral("TO_CHAR(:ObjectName)");
-const QString kBoundSchema = QStringLiteral("TO_CHAR(:ObjectSchema)");
-
-// The columns of an object, those of its primary key first in key order.
-const QString kFieldsQuery = QStringLiteral(
+const QString kqvOracleFieldsQuery = QStringLiteral(
     "SELECT C.COLUMN_NAME, C.DATA_TYPE, C.CHAR_COL_DECL_LENGTH AS CHAR_LENGTH, "
     "C.DATA_PRECISION, C.DATA_SCALE, C.NULLABLE, C.DATA_DEFAULT, SUB.COLUMN_POSITION PK, "
     "COM.COMMENTS COMMENTS FROM ALL_TAB_COLUMNS C, ( SELECT COLUMN_NAME,COLUMN_POSITION FROM "
@@ -38,6 +36,8 @@ const QString kFieldsQuery = QStringLiteral(
     "OWNER=TO_CHAR(:ObjectSchema)) COM WHERE C.COLUMN_NAME = SUB.COLUMN_NAME(+) AND "
     "C.COLUMN_NAME = COM.COLUMN_NAME(+) AND C.TABLE_NAME = TO_CHAR(:ObjectName) AND C.OWNER = "
     "TO_CHAR(:ObjectSchema) ORDER BY SUB.COLUMN_POSITION,COLUMN_ID");
+
+namespace {
 
 // The plain text of a name part, or of the empty-schema name when AEmptyAs is given and
 // the part is empty.
@@ -121,7 +121,7 @@ void TqvOracleSyntaxProvider::LoadFieldsForObjectFromServer(TqvBaseSQLContext* A
     const std::unique_ptr<TastTokenIdentifier> publicSchema = GetEmptySchemaName(ASQLContext);
     const TObjectTexts object = ObjectTexts(ASQLContext, AMetadataObject, publicSchema.get());
     TqvMetadataFieldsFetcherFromQuery fetcher(ASQLContext, AConnection);
-    fetcher.SetQuery(kFieldsQuery);
+    fetcher.SetQuery(kqvOracleFieldsQuery);
     fetcher.Params()->Add(QStringLiteral("ObjectName"), ftWideString, object.Name);
     fetcher.Params()->Add(QStringLiteral("ObjectSchema"), ftWideString, object.Schema);
     SetColumnFieldsMapping(fetcher);
@@ -129,9 +129,10 @@ void TqvOracleSyntaxProvider::LoadFieldsForObjectFromServer(TqvBaseSQLContext* A
         fetcher.CreateDataset();
     } catch (const std::exception&) {
         // The metadata provider cannot bind the names: they become literals.
-        fetcher.SetQuery(QString(kFieldsQuery)
-                             .replace(kBoundName, qvSQLStringLiteral(object.Name))
-                             .replace(kBoundSchema, qvSQLStringLiteral(object.Schema)));
+        fetcher.SetQuery(
+            QString(kqvOracleFieldsQuery)
+                .replace(kqvOracleBoundObjectName, qvSQLStringLiteral(object.Name))
+                .replace(kqvOracleBoundObjectSchema, qvSQLStringLiteral(object.Schema)));
         fetcher.Params()->Clear();
     }
     fetcher.LoadFields(AMetadataObject->Fields());

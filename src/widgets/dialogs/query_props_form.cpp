@@ -14,13 +14,6 @@ namespace {
 constexpr int kQueryPropsWidth = 352;
 constexpr int kSelectTypeBorder = 4;
 
-QRadioButton* NewQuantifierButton(const QString& AName, const QString& ACaption, QWidget* AParent) {
-    auto* button = new QRadioButton(ACaption, AParent);
-    button->setObjectName(AName);
-    AParent->layout()->addWidget(button);
-    return button;
-}
-
 } // namespace
 
 TqvQueryPropsForm::TqvQueryPropsForm(QWidget* AParent)
@@ -35,10 +28,7 @@ TqvQueryPropsForm::TqvQueryPropsForm(QWidget* AParent)
     auto* group = new QGroupBox(QStringLiteral("SELECT"), pSelectType);
     group->setObjectName(QStringLiteral("gbSelect"));
     new QVBoxLayout(group);
-    rbNone = NewQuantifierButton(QStringLiteral("rbNone"), QStringLiteral("Default"), group);
-    rbDistinct =
-        NewQuantifierButton(QStringLiteral("rbDistinct"), QStringLiteral("DISTINCT"), group);
-    rbAll = NewQuantifierButton(QStringLiteral("rbAll"), QStringLiteral("ALL"), group);
+    qvAddSelectModeButtons(group, rbNone, rbDistinct, rbAll);
     selectLayout->addWidget(group);
     layout->addWidget(pSelectType);
     layout->addStretch(1);
@@ -66,24 +56,42 @@ void TqvQueryPropsForm::SaveProps() {
         qvSaveSelectMode(*q, rbDistinct, rbAll);
 }
 
+QRadioButton* qvAddRadioButton(QWidget* AGroup, const QString& AName, const QString& ACaption) {
+    auto* button = new QRadioButton(ACaption, AGroup);
+    button->setObjectName(AName);
+    AGroup->layout()->addWidget(button);
+    return button;
+}
+
+void qvAddSelectModeButtons(QWidget* AGroup, QRadioButton*& ANone, QRadioButton*& ADistinct,
+                            QRadioButton*& AAll) {
+    ANone = qvAddRadioButton(AGroup, QStringLiteral("rbNone"), QStringLiteral("Default"));
+    ADistinct = qvAddRadioButton(AGroup, QStringLiteral("rbDistinct"), QStringLiteral("DISTINCT"));
+    AAll = qvAddRadioButton(AGroup, QStringLiteral("rbAll"), QStringLiteral("ALL"));
+}
+
 void qvLoadSelectMode(const TSQLSubQuerySelectExpression* ABlock, QRadioButton* ANone,
-                      QRadioButton* ADistinct, QRadioButton* AAll) {
+                      QRadioButton* ADistinct, QRadioButton* AAll, QRadioButton* AUnique) {
     const TSQLSubQuerySelectMode* mode = ABlock ? ABlock->SelectMode() : nullptr;
     if (dynamic_cast<const TSQLSubQuerySelectModeAll*>(mode))
         AAll->setChecked(true);
     else if (dynamic_cast<const TSQLSubQuerySelectModeDistinct*>(mode))
         ADistinct->setChecked(true);
+    else if (AUnique && dynamic_cast<const TSQLSubQuerySelectModeUnique*>(mode))
+        AUnique->setChecked(true);
     else
         ANone->setChecked(true);
 }
 
 void qvSaveSelectMode(TSQLSubQuerySelectExpression& ABlock, const QRadioButton* ADistinct,
-                      const QRadioButton* AAll) {
+                      const QRadioButton* AAll, const QRadioButton* AUnique) {
     TqvBaseSQLContext* context = ABlock.SQLContext();
     if (ADistinct->isChecked())
         ABlock.SetSelectMode(TSQLSubQuerySelectModeDistinct::Create(context));
     else if (AAll->isChecked())
         ABlock.SetSelectMode(TSQLSubQuerySelectModeAll::Create(context));
+    else if (AUnique && AUnique->isChecked())
+        ABlock.SetSelectMode(TSQLSubQuerySelectModeUnique::Create(context));
     else
         ABlock.SetSelectMode(nullptr);
 }

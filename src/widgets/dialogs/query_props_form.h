@@ -7,14 +7,21 @@ class QRadioButton;
 class TSQLSubQuerySelectExpression;
 class TqvUnionSubQuery;
 
-// Checks the button of the query block's select mode: none, DISTINCT or ALL (no block:
-// none).
+// A radio button named AName, added to the layout of AGroup.
+QRadioButton* qvAddRadioButton(QWidget* AGroup, const QString& AName, const QString& ACaption);
+// The quantifier buttons of a SELECT group, added to the layout of AGroup in this order:
+// rbNone ("Default"), rbDistinct ("DISTINCT") and rbAll ("ALL"). The quantifiers are SQL
+// words and keep their spelling in every language; only "Default" is localised.
+void qvAddSelectModeButtons(QWidget* AGroup, QRadioButton*& ANone, QRadioButton*& ADistinct,
+                            QRadioButton*& AAll);
+// Checks the button of the query block's select mode: none, DISTINCT, ALL or, where the
+// dialect has the button, UNIQUE (no block, or a mode without its button: none).
 void qvLoadSelectMode(const TSQLSubQuerySelectExpression* ABlock, QRadioButton* ANone,
-                      QRadioButton* ADistinct, QRadioButton* AAll);
+                      QRadioButton* ADistinct, QRadioButton* AAll, QRadioButton* AUnique = nullptr);
 // Puts a new mode of the checked button in place of the block's old one, which is freed
 // with its extender.
 void qvSaveSelectMode(TSQLSubQuerySelectExpression& ABlock, const QRadioButton* ADistinct,
-                      const QRadioButton* AAll);
+                      const QRadioButton* AAll, const QRadioButton* AUnique = nullptr);
 
 // Edits the SELECT quantifier of one union part: none, DISTINCT or ALL.
 class TqvQueryPropsForm : public TqvQBPropertiesForm {

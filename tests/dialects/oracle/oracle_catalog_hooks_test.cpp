@@ -12,6 +12,7 @@
 #include "core/sql/ast/node_list.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/context/sql_context.h"
+#include "dialects/oracle/oracle_fields_query.h"
 #include "dialects/oracle/oracle_syntax_provider.h"
 #include "platform/runtime/exceptions.h"
 
@@ -37,17 +38,8 @@ public:
     QStringList Bound;
 };
 
-const QString kFieldsQuery = QStringLiteral(
-    "SELECT C.COLUMN_NAME, C.DATA_TYPE, C.CHAR_COL_DECL_LENGTH AS CHAR_LENGTH, "
-    "C.DATA_PRECISION, C.DATA_SCALE, C.NULLABLE, C.DATA_DEFAULT, SUB.COLUMN_POSITION PK, "
-    "COM.COMMENTS COMMENTS FROM ALL_TAB_COLUMNS C, ( SELECT COLUMN_NAME,COLUMN_POSITION FROM "
-    "ALL_IND_COLUMNS WHERE (INDEX_OWNER,INDEX_NAME) = (SELECT OWNER,INDEX_NAME FROM "
-    "ALL_CONSTRAINTS WHERE TABLE_NAME = TO_CHAR(:ObjectName) AND  OWNER = "
-    "TO_CHAR(:ObjectSchema) AND  CONSTRAINT_TYPE = 'P')) SUB, ( SELECT COLUMN_NAME, COMMENTS "
-    "FROM ALL_COL_COMMENTS WHERE TABLE_NAME=TO_CHAR(:ObjectName) AND "
-    "OWNER=TO_CHAR(:ObjectSchema)) COM WHERE C.COLUMN_NAME = SUB.COLUMN_NAME(+) AND "
-    "C.COLUMN_NAME = COM.COLUMN_NAME(+) AND C.TABLE_NAME = TO_CHAR(:ObjectName) AND C.OWNER = "
-    "TO_CHAR(:ObjectSchema) ORDER BY SUB.COLUMN_POSITION,COLUMN_ID");
+// The canned rows answer the provider's own fields query (and its form with literals).
+const QString& kFieldsQuery = kqvOracleFieldsQuery;
 
 const QStringList kFieldColumns{
     QStringLiteral("COLUMN_NAME"),    QStringLiteral("DATA_TYPE"),  QStringLiteral("CHAR_LENGTH"),
@@ -135,10 +127,9 @@ TEST_F(OracleCatalogHooksTest, FieldsOfATableWithBoundNamesKeyColumnsFirst) {
 TEST_F(OracleCatalogHooksTest, WithoutParametersTheLiteralFormAndPublicForNoSchema) {
     fProvider->RefuseParams = true;
     TqvMetadataTable* table = AddObject<TqvMetadataTable>(QString(), QStringLiteral("O'NEIL"));
-    const QString literal =
-        QString(kFieldsQuery)
-            .replace(QStringLiteral("TO_CHAR(:ObjectName)"), QStringLiteral("'O''NEIL'"))
-            .replace(QStringLiteral("TO_CHAR(:ObjectSchema)"), QStringLiteral("'PUBLIC'"));
+    const QString literal = QString(kFieldsQuery)
+                                .replace(kqvOracleBoundObjectName, QStringLiteral("'O''NEIL'"))
+                                .replace(kqvOracleBoundObjectSchema, QStringLiteral("'PUBLIC'"));
     ASSERT_TRUE(literal.contains(
         QStringLiteral("WHERE TABLE_NAME = 'O''NEIL' AND  OWNER = 'PUBLIC' AND  CONSTRAINT_TYPE")));
     ServeRows(literal, kFieldColumns, {kFieldRows[2]});

@@ -79,6 +79,34 @@ TEST_F(OracleFromTest, ARestrictionStaysInsideTheDerivedTable) {
     EXPECT_EQ(Sql(derived), "(Select a From t With Read Only) q");
 }
 
+struct TableCase {
+    const char* Text;
+    const char* Written; // the source as written back
+    bool WithoutBrackets;
+};
+
+// TABLE of a collection is the name alone; of a function call, the call with its brackets,
+// empty ones too.
+const TableCase kTables[] = {
+    {"select * from table(coll) c", "Table(coll) c", true},
+    {"select * from table(s.t.nested) n", "Table(s.t.nested) n", true},
+    {"select * from table(f()) x", "Table(f()) x", false},
+    {"select * from table(pkg.f(1, p => 2))", "Table(pkg.f(1, p => 2))", false},
+};
+
+TEST_F(OracleFromTest, TableOfACollectionOrOfACall) {
+    for (const TableCase& c : kTables) {
+        SCOPED_TRACE(c.Text);
+        const auto statement = Parse(QString::fromUtf8(c.Text));
+        auto* function = NodeAs<TSQLFromFunction>(Source(statement.get(), 0));
+        ASSERT_NE(function, nullptr);
+        EXPECT_EQ(function->WithoutBrackets, c.WithoutBrackets);
+        EXPECT_EQ(Sql(function), c.Written);
+        const std::unique_ptr<TSQLFromFunction> copy = function->Clone(Context());
+        EXPECT_EQ(Sql(copy.get()), c.Written);
+    }
+}
+
 struct PartitionCase {
     const char* Text;
     const char* Written; // the joined source as written back

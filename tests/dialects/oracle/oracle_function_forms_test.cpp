@@ -6,8 +6,10 @@
 #include "oracle_test_fixture.h"
 
 #include "core/sql/ast/expressions/casts.h"
+#include "core/sql/ast/expressions/functions.h"
 #include "core/sql/ast/expressions/predicates.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
+#include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/tokens.h"
 
 namespace oracle_tests {
@@ -40,6 +42,21 @@ const FormCase kForms[] = {
     {"interval - '1-2' year to month", "Interval -'1-2' Year To Month", ftOraInterval},
     {"interval '10' second(2, 3)", "Interval '10' Second(2,3)", ftOraInterval},
     {"time '10:00:00'", "Time '10:00:00'", ftTime},
+    {"to_number(x default 0 on conversion error, '999')",
+     "To_Number(x Default 0 On Conversion Error, '999')", ftUnknown},
+    {"to_date(d default null on conversion error, 'YYYY', 'NLS_DATE_LANGUAGE = American')",
+     "To_Date(d Default Null On Conversion Error, 'YYYY', 'NLS_DATE_LANGUAGE = American')",
+     ftUnknown},
+    {"to_timestamp_tz(s default sysdate on conversion error)",
+     "To_Timestamp_Tz(s Default SysDate On Conversion Error)", ftUnknown},
+    {"{d '2001-01-31'}", "{d '2001-01-31'}", ftDate},
+    {"{t '10:00:00'}", "{t '10:00:00'}", ftTime},
+    {"{ts '2001-01-01 00:00:00'}", "{ts '2001-01-01 00:00:00'}", ftTimeStamp},
+    {"{guid '6F9619FF-8B86-D011-B42D-00C04FC964FF'}",
+     "{GUID '6F9619FF-8B86-D011-B42D-00C04FC964FF'}", ftBytes},
+    {"{?= call p(1)}", "{?=Call p(1)}", ftUnknown},
+    {"{call p}", "{Call p}", ftUnknown},
+    {"{fn ucase(x)}", "{Fn ucase(x)}", ftUnknown},
 };
 
 TEST_F(OracleTest, FunctionFormsAreWrittenBackWithTheirTypes) {
@@ -108,6 +125,38 @@ TEST_F(OracleTest, IsOfTypeKeepsEveryType) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(NodeAs<TastToken>(first->GetItems(0))->Token(), "Only");
     EXPECT_EQ(Sql(condition.get()), "x Is Not Of Type (Only t1, s.t2)");
+}
+
+// Without DEFAULT ... ON CONVERSION ERROR a conversion is an ordinary call of its
+// built-in name; with it, the node keeps the name, the value, the default and the further
+// arguments in their order.
+TEST_F(OracleTest, ConversionWithADefaultOnError) {
+    const auto plain = Context()->ParseExpression(QStringLiteral("to_number(x, '999')"));
+    auto* call = NodeAs<TSQLExpressionFunction>(plain.get());
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(Sql(call->Name()), "To_Number");
+    const auto guarded = Context()->ParseExpression(
+        QStringLiteral("to_yminterval(a || '-0' default '0-0' on conversion error)"));
+    auto* list = NodeAs<TSQLExpressionNodesList>(guarded.get());
+    ASSERT_NE(list, nullptr);
+    auto* name = NodeAs<TSQLQualifiedName>(list->Items()->GetItems(0));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(Sql(name), "To_YMInterval");
+    EXPECT_EQ(Sql(guarded.get()), "To_YMInterval(a || '-0' Default '0-0' On Conversion Error)");
+    for (const char* text :
+         {"to_number(x default 0)", "to_number(x default 0 on error)",
+          "to_char(x default 0 on conversion error)", "to_number(default 0 on conversion error)"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Context()->ParseExpression(QString::fromUtf8(text)), nullptr);
+    }
+}
+
+// The ODBC escapes take a plain string only, and a function call after FN.
+TEST_F(OracleTest, OdbcEscapesRefuseWhatTheyDoNotHold) {
+    for (const char* text : {"{d N'2001-01-01'}", "{fn f}", "{call}", "{x '1'}", "{d '1'"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Context()->ParseExpression(QString::fromUtf8(text)), nullptr);
+    }
 }
 
 // Forms that look like the special ones but are not: they fail or read as plain calls.

@@ -85,9 +85,9 @@ private:
     TqvTabSheet* tsSelectInto = nullptr;
     TqvTabSheet* tsLock = nullptr;
     // General
-    TqvDialogRadioButton* rbNone = nullptr;
-    TqvDialogRadioButton* rbDistinct = nullptr;
-    TqvDialogRadioButton* rbAll = nullptr;
+    QRadioButton* rbNone = nullptr;
+    QRadioButton* rbDistinct = nullptr;
+    QRadioButton* rbAll = nullptr;
     TqvDialogCheckBox* cbGroupByWithRollup = nullptr;
     TqvDialogCheckBox* cbLimit = nullptr;
     QLineEdit* eLimit = nullptr;

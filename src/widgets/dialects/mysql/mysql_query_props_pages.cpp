@@ -3,6 +3,8 @@
 
 #include "widgets/dialects/mysql/mysql_query_props_form.h"
 
+#include "widgets/dialogs/query_props_form.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -90,9 +92,7 @@ TqvTabSheet* TqvQueryPropsMYForm::MakeGeneralPage() {
 QWidget* TqvQueryPropsMYForm::MakeSelectTypeBox(QWidget* APage) {
     QGroupBox* group = MyNewGroup<QVBoxLayout>(
         QStringLiteral("gbSelectType"), QStringLiteral("SELECT"), APage, kMySelectTypeHeight);
-    rbNone = MyAddRadio(QStringLiteral("rbNone"), QStringLiteral("Default"), group);
-    rbDistinct = MyAddRadio(QStringLiteral("rbDistinct"), QStringLiteral("DISTINCT"), group);
-    rbAll = MyAddRadio(QStringLiteral("rbAll"), QStringLiteral("ALL"), group);
+    qvAddSelectModeButtons(group, rbNone, rbDistinct, rbAll);
     return group;
 }
 

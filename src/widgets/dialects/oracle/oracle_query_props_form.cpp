@@ -1,13 +1,12 @@
 #include "widgets/dialects/oracle/oracle_query_props_form.h"
 
-#include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
+#include "widgets/dialogs/query_props_form.h"
 #include "widgets/dialogs/query_props_messages.h"
 
 #include <QGroupBox>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,21 +39,12 @@ void TqvQueryPropsOracleForm::BuildSelectTypePanel() {
     auto* outer = new QVBoxLayout(pSelectType);
     outer->setContentsMargins(kOraclePanelBorder, kOraclePanelBorder, kOraclePanelBorder,
                               kOraclePanelBorder);
-    // The quantifiers are SQL words and keep their spelling in every language.
     auto* group = new QGroupBox(QStringLiteral("SELECT"), pSelectType);
     group->setObjectName(QStringLiteral("gbSelectType"));
     new QVBoxLayout(group);
     outer->addWidget(group);
-    const auto radio = [group](const QString& AName, const QString& ACaption) {
-        auto* button = new QRadioButton(ACaption, group);
-        button->setObjectName(AName);
-        group->layout()->addWidget(button);
-        return button;
-    };
-    rbNone = radio(QStringLiteral("rbNone"), QStringLiteral("Default"));
-    rbDistinct = radio(QStringLiteral("rbDistinct"), QStringLiteral("DISTINCT"));
-    rbAll = radio(QStringLiteral("rbAll"), QStringLiteral("ALL"));
-    rbUnique = radio(QStringLiteral("rbUnique"), QStringLiteral("UNIQUE"));
+    qvAddSelectModeButtons(group, rbNone, rbDistinct, rbAll);
+    rbUnique = qvAddRadioButton(group, QStringLiteral("rbUnique"), QStringLiteral("UNIQUE"));
 }
 
 void TqvQueryPropsOracleForm::LocalizerLocalize(TqvObject*) {
@@ -70,26 +60,11 @@ void TqvQueryPropsOracleForm::LoadProps() {
     q = usq ? usq->UnionSubQueryAST() : nullptr;
     if (q == nullptr)
         throw EqvException(QStringLiteral("The Oracle query properties edit a union part"));
-    const TSQLSubQuerySelectMode* mode = q->SelectMode();
-    if (qvAstCast<TSQLSubQuerySelectModeAll>(mode))
-        rbAll->setChecked(true);
-    else if (qvAstCast<TSQLSubQuerySelectModeDistinct>(mode))
-        rbDistinct->setChecked(true);
-    else if (qvAstCast<TSQLSubQuerySelectModeUnique>(mode))
-        rbUnique->setChecked(true);
-    else
-        rbNone->setChecked(true);
+    qvLoadSelectMode(q, rbNone, rbDistinct, rbAll, rbUnique);
     resize(width(), kOracleSelectTypeHeight + kOracleButtonsHeight);
 }
 
 void TqvQueryPropsOracleForm::SaveProps() {
     TqvQBPropertiesForm::SaveProps();
-    if (rbDistinct->isChecked())
-        q->SetSelectMode(TSQLSubQuerySelectModeDistinct::Create(SQLContext()));
-    else if (rbAll->isChecked())
-        q->SetSelectMode(TSQLSubQuerySelectModeAll::Create(SQLContext()));
-    else if (rbUnique->isChecked())
-        q->SetSelectMode(TSQLSubQuerySelectModeUnique::Create(SQLContext()));
-    else
-        q->SetSelectMode(nullptr);
+    qvSaveSelectMode(*q, rbDistinct, rbAll, rbUnique);
 }

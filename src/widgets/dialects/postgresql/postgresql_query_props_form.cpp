@@ -80,15 +80,7 @@ void TqvQueryPropsPgForm::BuildSelectTypePanel() {
     pSelectType = NewPgPanel(QStringLiteral("pSelectType"), kPgSelectTypeHeight, this);
     QGroupBox* group = NewPgGroup<QVBoxLayout>(QStringLiteral("gbSelectType"),
                                                QStringLiteral("SELECT Type"), pSelectType);
-    const auto radio = [group](const QString& AName, const QString& ACaption) {
-        auto* button = new QRadioButton(ACaption, group);
-        button->setObjectName(AName);
-        group->layout()->addWidget(button);
-        return button;
-    };
-    rbNone = radio(QStringLiteral("rbNone"), QStringLiteral("Default"));
-    rbDistinct = radio(QStringLiteral("rbDistinct"), QStringLiteral("DISTINCT"));
-    rbAll = radio(QStringLiteral("rbAll"), QStringLiteral("ALL"));
+    qvAddSelectModeButtons(group, rbNone, rbDistinct, rbAll);
 }
 
 void TqvQueryPropsPgForm::BuildLimitsPanel() {

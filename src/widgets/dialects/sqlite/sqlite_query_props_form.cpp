@@ -8,6 +8,7 @@
 #include "model/sub_query.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
+#include "widgets/dialogs/query_props_form.h"
 #include "widgets/dialogs/query_props_messages.h"
 
 #include <QGridLayout>
@@ -27,13 +28,6 @@ QWidget* NewPanel(const QString& AName, QWidget* AParent) {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder);
     return panel;
-}
-
-QRadioButton* NewModeButton(const QString& AName, const QString& ACaption, QGroupBox* AGroup) {
-    auto* button = new QRadioButton(ACaption, AGroup);
-    button->setObjectName(AName);
-    AGroup->layout()->addWidget(button);
-    return button;
 }
 
 QLineEdit* NewLimitEdit(const QString& AName, QWidget* AParent) {
@@ -80,9 +74,7 @@ QWidget* TqvQueryPropsSQLiteForm::NewSelectTypePanel() {
     auto* group = new QGroupBox(QStringLiteral("SELECT"), pSelectType);
     group->setObjectName(QStringLiteral("gbSelectType"));
     new QVBoxLayout(group);
-    rbNone = NewModeButton(QStringLiteral("rbNone"), QStringLiteral("Default"), group);
-    rbDistinct = NewModeButton(QStringLiteral("rbDistinct"), QStringLiteral("DISTINCT"), group);
-    rbAll = NewModeButton(QStringLiteral("rbAll"), QStringLiteral("ALL"), group);
+    qvAddSelectModeButtons(group, rbNone, rbDistinct, rbAll);
     pSelectType->layout()->addWidget(group);
     return pSelectType;
 }
@@ -133,13 +125,7 @@ void TqvQueryPropsSQLiteForm::LoadProps() {
     sq = usq ? usq->RootQuery() : nullptr;
     _sq = sq ? sq->SubQueryAST() : nullptr;
     e = _sq ? qvAstCast<TSQLtSubSelectStatementExtender>(_sq->Extender()) : nullptr;
-    const TSQLSubQuerySelectMode* mode = _usq ? _usq->SelectMode() : nullptr;
-    if (qvAstCast<TSQLSubQuerySelectModeAll>(mode))
-        rbAll->setChecked(true);
-    else if (qvAstCast<TSQLSubQuerySelectModeDistinct>(mode))
-        rbDistinct->setChecked(true);
-    else
-        rbNone->setChecked(true);
+    qvLoadSelectMode(_usq, rbNone, rbDistinct, rbAll);
     LoadLimit();
     cbLimitClick();
     adjustSize();
@@ -175,7 +161,7 @@ void TqvQueryPropsSQLiteForm::SaveProps() {
     if (e != nullptr)
         SaveLimit();
     if (_usq != nullptr)
-        SaveSelectMode();
+        qvSaveSelectMode(*_usq, rbDistinct, rbAll);
 }
 
 void TqvQueryPropsSQLiteForm::SaveLimit() {
@@ -196,13 +182,4 @@ void TqvQueryPropsSQLiteForm::SaveLimit() {
     if (withOffset)
         static_cast<TSQLOffsetLimit*>(e->Limit())
             ->SetOffset(ParseLimitText(SQLContext(), kOffsetClause, eOffset->text()));
-}
-
-void TqvQueryPropsSQLiteForm::SaveSelectMode() {
-    if (rbDistinct->isChecked())
-        _usq->SetSelectMode(TSQLSubQuerySelectModeDistinct::Create(SQLContext()));
-    else if (rbAll->isChecked())
-        _usq->SetSelectMode(TSQLSubQuerySelectModeAll::Create(SQLContext()));
-    else
-        _usq->SetSelectMode(nullptr);
 }

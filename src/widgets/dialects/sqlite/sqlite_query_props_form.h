@@ -38,7 +38,6 @@ private:
     // The texts of the limit as the SQL context writes them.
     void LoadLimit();
     void SaveLimit();
-    void SaveSelectMode();
 
     TqvUnionSubQuery* usq = nullptr;
     TSQLSubQuerySelectExpression* _usq = nullptr;

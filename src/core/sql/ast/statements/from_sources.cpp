@@ -469,6 +469,8 @@ void TSQLFromFunction::BuildFunctionName(TSQLBuilder* ABuilder,
 
 void TSQLFromFunction::BuildParams(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
     const bool empty = !fParams || fParams->Count() == 0;
+    if (empty && WithoutBrackets)
+        return;
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     if (empty && !(provider && provider->IsSupportEmptyBracketsInStoredProcs()))
         return;
@@ -495,6 +497,8 @@ void TSQLFromFunction::ConditionalAssign(const TastNodeBase* ASource,
                                          const TastCloneFilter& AFilter,
                                          const TastCloneMapping& AMapping) {
     TSQLFromSource::ConditionalAssign(ASource, AFilter, AMapping);
+    if (const auto* source = qvAstCast<TSQLFromFunction>(ASource))
+        WithoutBrackets = source->WithoutBrackets;
     if (fName)
         fName->Datasource = this;
 }

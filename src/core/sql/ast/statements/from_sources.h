@@ -221,6 +221,10 @@ protected:
 // A table function or stored procedure call.
 class TSQLFromFunction : public TSQLFromSource {
     QV_AST_CLASS(TSQLFromFunction)
+
+    // The call was written as its name alone (Oracle's TABLE(collection)): it is written
+    // back so, even where the provider writes empty brackets for a call without arguments.
+    bool WithoutBrackets = false;
     QV_AST_CHILDREN(TSQLFromSource, (TSQLDatabaseObject, Name), (TSQLExpressionsList, Params))
 
     // The function name alone, as one build of ABuilder.

@@ -172,6 +172,19 @@ TEST_F(FromSourcesTest, SourcesWriteThemselvesWithAliasAndColumnNames) {
     EXPECT_EQ(derived->GetSimpleExpression(Builder()), "(Select *)");
 }
 
+// A call written as its name alone keeps that form where the provider would add empty
+// brackets, in copies too; arguments are always written in brackets.
+TEST_F(FromSourcesTest, ACallWrittenWithoutBracketsStaysSo) {
+    auto function = TSQLFromFunction::Create(Context());
+    function->SetName(Obj({"coll"}));
+    function->WithoutBrackets = true;
+    ExpectTextAndCopies(function.get(), "coll");
+    function->SetParams(TSQLExpressionsList::Create(Context()));
+    ExpectTextAndCopies(function.get(), "coll");
+    function->Params()->Add(Num("1"));
+    ExpectTextAndCopies(function.get(), "coll(1)");
+}
+
 TEST_F(FromSourcesTest, GroupsOwnTheirItemsAndCloneThemDeeply) {
     auto from = Group(Table("A"), Table("B"), Table("C"));
     TSQLFromSource* b = from->GetItems(1);
