@@ -349,7 +349,7 @@ std::unique_ptr<TastNode> TqvDatasourceGroup::BuildResultAST() {
         result =
             fFromClause == this ? TSQLFromClause::Create(context) : TSQLFromGroup::Create(context);
     for (TqvDatasourceBase* item : std::as_const(fItems))
-        if (std::unique_ptr<TastNode> itemResult = item->ResultAST())
+        if (std::unique_ptr<TastNode> itemResult = item->ResultASTForParent())
             result->Add(qvAstDowncast<TSQLFromSource>(std::move(itemResult)));
     return result;
 }
