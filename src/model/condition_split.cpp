@@ -2,6 +2,7 @@
 
 #include "core/sql/ast/expressions/expression_utils.h"
 #include "core/sql/ast/expressions/logical.h"
+#include "model/take_items.h"
 
 std::unique_ptr<TSQLExpressionItem> qvTakeConjuncts(std::unique_ptr<TSQLExpressionItem> ACondition,
                                                     const TqvConjunctTaker& ATake, bool AReduce) {
@@ -12,15 +13,13 @@ std::unique_ptr<TSQLExpressionItem> qvTakeConjuncts(std::unique_ptr<TSQLExpressi
             return ACondition;
         return nullptr;
     }
-    int i = 0;
-    while (i < all->Count()) {
-        std::unique_ptr<TSQLExpressionItem> item = all->Extract(i);
+    for (std::unique_ptr<TSQLExpressionItem>& item : qvTakeAllItems(all)) {
         if (qvAstCast<TSQLExpressionAnd>(StripBrackets(item.get())))
             item = qvTakeConjuncts(std::move(item), ATake, AReduce);
         else if (ATake(item))
             item.reset();
         if (item)
-            all->Insert(i++, std::move(item));
+            all->Insert(all->Count(), std::move(item));
     }
     if (all->Count() == 0)
         return nullptr;

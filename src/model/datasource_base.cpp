@@ -49,7 +49,7 @@ TqvDatasourceBase::TqvDatasourceBase(TqvQueryBuilderControlOwner* AOwner,
         fParentUnionSubQuery = unionSubQuery;
     } else {
         auto* group = static_cast<TqvDatasourceGroup*>(AUpdateParent);
-        SetGroup(group);
+        JoinGroupAsNewItem(group);
         fParentUnionSubQuery = group->ParentUnionSubQuery();
     }
     try {
@@ -98,6 +98,14 @@ void TqvDatasourceBase::SetGroup(TqvDatasourceGroup* AValue) {
     if (AValue)
         AValue->AddItemInternal(this);
     SetUpdateParent(AValue);
+}
+
+void TqvDatasourceBase::JoinGroupAsNewItem(TqvDatasourceGroup* AGroup) {
+    // SetGroup without the search of the group's items, which made loading a long FROM
+    // list cost the square of its length.
+    fGroup = AGroup;
+    AGroup->AppendNewItemInternal(this);
+    SetUpdateParent(AGroup);
 }
 
 void TqvDatasourceBase::ProviderChanged(TqvObject* Sender) {

@@ -105,6 +105,8 @@ protected:
     virtual void SyntaxProviderChanged(TqvObject* Sender);
 
 private:
+    // SetGroup for an object under construction, which no group holds yet.
+    void JoinGroupAsNewItem(TqvDatasourceGroup* AGroup);
     void ProviderChanged(TqvObject* Sender);
     void LetLinksFollowJoinKind();
     void TurnRightJoinAround();

@@ -10,6 +10,7 @@
 #include "model/datasource_query.h"
 #include "model/first_error.h"
 #include "model/link.h"
+#include "model/take_items.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
 
@@ -98,6 +99,10 @@ int TqvDatasourceGroup::Remove(TqvDatasourceBase* AItem) {
 void TqvDatasourceGroup::AddItemInternal(TqvDatasourceBase* AItem) {
     if (!fItems.contains(AItem))
         fItems.append(AItem);
+}
+
+void TqvDatasourceGroup::AppendNewItemInternal(TqvDatasourceBase* AItem) {
+    fItems.append(AItem);
 }
 
 void TqvDatasourceGroup::InsertItemInternal(int AIndex, TqvDatasourceBase* AItem) {
@@ -206,8 +211,7 @@ bool TqvDatasourceGroup::LoadFromAST(std::unique_ptr<TSQLFromSource> fs) {
     bool joined = TqvDatasourceBase::LoadFromAST(std::move(fs));
     auto* node = static_cast<TSQLFromGroup*>(FromSource());
     // The child nodes go to the items one by one, in FROM order.
-    while (node->Count() > 0) {
-        std::unique_ptr<TSQLFromSource> child = node->Extract(0);
+    for (std::unique_ptr<TSQLFromSource>& child : qvTakeAllItems(node)) {
         TqvDatasourceBase* item = NewItemFor(child.get());
         child->Data = static_cast<TqvObject*>(item);
         joined = item->LoadFromAST(std::move(child)) || joined;
@@ -345,7 +349,7 @@ std::unique_ptr<TastNode> TqvDatasourceGroup::BuildResultAST() {
         result =
             fFromClause == this ? TSQLFromClause::Create(context) : TSQLFromGroup::Create(context);
     for (TqvDatasourceBase* item : std::as_const(fItems))
-        if (std::unique_ptr<TastNode> itemResult = item->ResultAST())
+        if (std::unique_ptr<TastNode> itemResult = item->ResultASTForParent())
             result->Add(qvAstDowncast<TSQLFromSource>(std::move(itemResult)));
     return result;
 }

@@ -88,6 +88,8 @@ public:
     // ---- the raw lists (no notification) ----
 
     void AddItemInternal(TqvDatasourceBase* AItem);
+    // For an item made just now, which no list holds yet: appended without a search.
+    void AppendNewItemInternal(TqvDatasourceBase* AItem);
     void InsertItemInternal(int AIndex, TqvDatasourceBase* AItem);
     // Delete and remove free the item; extract takes it out only.
     void DeleteItemInternal(int AIndex);

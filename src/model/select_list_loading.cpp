@@ -14,8 +14,11 @@
 #include "model/output_columns.h"
 #include "model/select_item.h"
 #include "model/select_row_index.h"
+#include "model/take_items.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
+
+#include <QSet>
 
 // ---- SELECT list ----
 
@@ -92,9 +95,11 @@ int TqvSelectList::FindItemByExpression(int AStart, const TastNode* ANode,
 TqvSelectItem* TqvSelectList::LoadIntoFreeItem(TastNode* AExpression, TqvConditionsType AType,
                                                bool ADoFixup) {
     TqvSelectItem* item = nullptr;
+    int row = -1;
     if (fRowIndex) {
-        if (const int free = fRowIndex->FirstFreeRow(); free >= 0)
-            item = fItems[free];
+        row = fRowIndex->FirstFreeRow();
+        if (row >= 0)
+            item = fItems[row];
     } else {
         for (TqvSelectItem* candidate : fItems)
             if (!candidate->Expression()) {
@@ -102,11 +107,17 @@ TqvSelectItem* TqvSelectList::LoadIntoFreeItem(TastNode* AExpression, TqvConditi
                 break;
             }
     }
-    if (!item)
+    if (!item) {
         item = AppendItem();
+        row = Count() - 1;
+    }
     item->LoadFromAST(AExpression, ADoFixup);
-    if (fRowIndex)
-        fRowIndex->RowChanged(IndexOf(item));
+    if (fRowIndex) {
+        // The row is known; searching the list for it made a long load cost its square.
+        if (row < 0 || row >= Count() || fItems[row] != item)
+            row = IndexOf(item);
+        fRowIndex->RowChanged(row);
+    }
     item->fConditionsType = AType;
     // A cleared row keeps its output flag; one filled here only carries a condition, a
     // grouping or a sorting.
@@ -180,8 +191,8 @@ void TqvSelectList::LoadConditionFromAST(std::unique_ptr<TSQLExpressionItem> w,
     const TRowIndexScope rowIndex(this);
     if (auto* disjunction = qvAstCast<TSQLExpressionOr>(w.get())) {
         int column = 0;
-        while (disjunction->Count() > 0)
-            if (!LoadOrOperand(Group, column, disjunction->Extract(0)))
+        for (std::unique_ptr<TSQLExpressionItem>& operand : qvTakeAllItems(disjunction))
+            if (!LoadOrOperand(Group, column, std::move(operand)))
                 ++column;
     } else if (qvAstCast<TSQLExpressionAnd>(w.get())) {
         LoadOrOperand(Group, 0, std::move(w));
@@ -200,8 +211,8 @@ bool TqvSelectList::LoadOrOperand(TqvConditionsType Group, int AColumn,
     if (!conjunction)
         return LoadConditionItem(Group, AColumn, std::move(operand), true);
     // The operands of one AND share one column.
-    while (conjunction->Count() > 0)
-        LoadConditionItem(Group, AColumn, conjunction->Extract(0), false);
+    for (std::unique_ptr<TSQLExpressionItem>& item : qvTakeAllItems(conjunction))
+        LoadConditionItem(Group, AColumn, std::move(item), false);
     return false;
 }
 
@@ -323,11 +334,16 @@ void TqvSelectList::LoadOrderByListFromAST(std::unique_ptr<TSQLOrderByClause> ob
     TqvModelUpdateScope update(this, QStringLiteral("LoadOrderByListFromAST"));
     const TRowIndexScope rowIndex(this);
     if (ob) {
-        while (ob->Count() > 0) {
+        // The rows sorted already, so that adding one needs no search of the list.
+        QSet<const TqvSelectItem*> sorted(fOrderByItems.cbegin(), fOrderByItems.cend());
+        for (std::unique_ptr<TastNode>& taken : qvTakeAllItems(ob.get())) {
             std::unique_ptr<TSQLOrderByItem> orderByItem =
-                qvAstDowncast<TSQLOrderByItem>(ob->Extract(0));
+                qvAstDowncast<TSQLOrderByItem>(std::move(taken));
             TqvSelectItem* item = FindOrderByRow(orderByItem->Expression(), ADoFixup);
-            AddOrderByItem(item);
+            if (!sorted.contains(item)) {
+                sorted.insert(item);
+                fOrderByItems.append(item);
+            }
             item->LoadOrderByItemFromAST(std::move(orderByItem));
         }
     } else {

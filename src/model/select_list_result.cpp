@@ -16,7 +16,7 @@ std::unique_ptr<TastNode> TqvSelectList::BuildResultAST() {
         astSelectList ? astSelectList->Clone(context) : TSQLSelectItems::Create(context);
     for (TqvSelectItem* item : fItems)
         if (item->Select() && item->Expression())
-            if (std::unique_ptr<TastNode> node = item->ResultAST())
+            if (std::unique_ptr<TastNode> node = item->ResultASTForParent())
                 result->Add(qvAstDowncast<TSQLSelectItem>(std::move(node)));
     // Nothing selected reads as all columns.
     if (result->Count() == 0)

@@ -171,10 +171,10 @@ std::unique_ptr<TastNode> TqvUnionSubQuery::BuildResultAST() {
         qvAstDowncast<TSQLSubQuerySelectExpression>(
             node->ConditionalClone(SQLContext(), notRemade, nullptr));
     std::unique_ptr<TSQLSelectItems> items =
-        qvAstDowncast<TSQLSelectItems>(fSelectList->ResultAST());
+        qvAstDowncast<TSQLSelectItems>(fSelectList->ResultASTForParent());
     QV_ASSERT_MSG(items != nullptr, "The select list always gives its select items");
     result->SetSelectItems(std::move(items));
-    result->SetFrom(qvAstDowncast<TSQLFromClause>(fFrom->ResultAST()));
+    result->SetFrom(qvAstDowncast<TSQLFromClause>(fFrom->ResultASTForParent()));
     result->SetWhere(fFrom->AddWhereJoinConditions(fSelectList->GetConditionTree({ctWhere})));
     result->SetGroupBy(fSelectList->GetGroupByTree());
     result->SetHaving(fSelectList->GetConditionTree({ctHaving}));

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <ostream>
+#include <vector>
 
 // The name of a shape in the test names and reports.
 void PrintTo(const TqvStatementShape& AShape, std::ostream* AOut) {
@@ -101,5 +102,39 @@ TEST_P(ListShapeTest, LongListLoadsAndWritesOnASmallStack) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ListShapeTest, ::testing::ValuesIn(qvListShapes()),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// A condition, a join condition in WHERE or an ORDER BY list loaded into the model, with
+// the marks that its parts show in the written SQL, in the order they were written.
+struct TOrderCase {
+    const char* SQL;
+    std::vector<const char*> Marks;
+};
+
+// The model takes long condition chains and lists apart in one pass; the parts keep the
+// order they were written in, also where nested ANDs and brackets merge into one list.
+TEST(StatementPartsOrder, ConditionsAndListsKeepTheirOrder) {
+    const std::vector<TOrderCase> cases = {
+        {"SELECT a FROM t WHERE a = 0 AND (a = 1 AND (a = 2 AND a = 3)) AND a = 4",
+         {"= 0", "= 1", "= 2", "= 3", "= 4"}},
+        {"SELECT a FROM t WHERE a = 0 OR (a = 1 AND a = 2) OR a = 3 AND a = 4",
+         {"= 0", "= 1", "= 2", "= 3", "= 4"}},
+        {"SELECT a FROM t WHERE (a = 0 OR a = 1) AND a = 2 AND (a = 3 OR a = 4)",
+         {"= 0", "= 1", "= 2", "= 3", "= 4"}},
+        {"SELECT t.a FROM t, u WHERE t.a = 0 AND t.a = u.a AND t.b = 1 AND u.b = 2",
+         {"= 0", "= 1", "= 2"}},
+        {"SELECT a FROM t ORDER BY x0, x1 DESC, x2, x3", {"x0", "x1", "x2", "x3"}},
+    };
+    for (const TOrderCase& orderCase : cases) {
+        SCOPED_TRACE(orderCase.SQL);
+        const TRoundTrip result = RoundTrip(QString::fromLatin1(orderCase.SQL));
+        EXPECT_EQ(result.Again, result.Actual);
+        qsizetype previous = -1;
+        for (const char* mark : orderCase.Marks) {
+            const qsizetype at = result.Actual.indexOf(QLatin1String(mark));
+            EXPECT_GT(at, previous) << mark << " in " << result.Actual.toStdString();
+            previous = at;
+        }
+    }
+}
 
 } // namespace

@@ -216,3 +216,23 @@ TEST_F(UnionGroupTest, ClearingPausesTheNavigationBar) {
     EXPECT_TRUE(Root()->PlainUnionSubQueries().isEmpty());
     EXPECT_EQ(Root()->ActiveUnionSubquery(), nullptr);
 }
+
+// After edits the parts that did not change give their kept trees to the rebuilt
+// result: the statement writes what a fresh load of its own text writes.
+TEST_F(UnionGroupTest, EditedPartsWriteWhatAFreshLoadWrites) {
+    Component().SetSyncSql(
+        "select a from t union select b from u union all select c from v union select d from w");
+    (void)Root()->SQL();
+    Part(1)->SetSQL("select b from u where b = 1");
+    (void)Root()->SQL();
+    Part(1)->SetSQL("select b from u where b = 2");
+    Part(3)->SetSQL("select d from w, x where d > 3");
+    const QString edited = Root()->SQL();
+    EXPECT_TRUE(edited.contains("b = 2")) << edited.toStdString();
+    EXPECT_TRUE(edited.contains("d > 3")) << edited.toStdString();
+    EXPECT_FALSE(edited.contains("b = 1")) << edited.toStdString();
+    EXPECT_EQ(Component().GetSyncSql(), edited);
+    Component().SetSyncSql(edited);
+    EXPECT_EQ(Root()->SQL(), edited);
+    EXPECT_EQ(Component().GetSyncSql(), edited);
+}

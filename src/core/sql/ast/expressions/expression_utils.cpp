@@ -11,6 +11,12 @@
 #include "core/sql/provider/syntax_provider.h"
 #include "platform/runtime/exceptions.h"
 
+#include <QScopeGuard>
+
+#include <cstddef>
+#include <iterator>
+#include <vector>
+
 namespace {
 
 using TExpr = std::unique_ptr<TSQLExpressionItem>;
@@ -43,15 +49,36 @@ QString BooleanComparisonKeyword(TSQLExpressionOperatorBinary* ABinary) {
     return text == QStringLiteral("TRUE") || text == QStringLiteral("FALSE") ? text : QString();
 }
 
+// The items of a collection taken out last first: taking from the back moves no other
+// item, so that a long collection is rebuilt in time that grows with its length.
+using TItemsLastFirst = std::vector<TExpr>;
+
+TItemsLastFirst TakeItemsLastFirst(TSQLExpressionLogicalCollection* ACollection) {
+    TItemsLastFirst items;
+    items.reserve(std::size_t(ACollection->Count()));
+    while (ACollection->Count() > 0)
+        items.push_back(ACollection->Extract(ACollection->Count() - 1));
+    return items;
+}
+
+// Appends the items held last first to ACollection in their order, skipping the empty
+// places; AItems is left empty.
+void PutBackLastFirst(TSQLExpressionLogicalCollection* ACollection, TItemsLastFirst& AItems) {
+    for (auto item = AItems.rbegin(); item != AItems.rend(); ++item)
+        if (*item)
+            ACollection->Insert(ACollection->Count(), std::move(*item));
+    AItems.clear();
+}
+
 // Replaces every item of ACollection from the last to the first by AOperation's answer
-// for it; a null answer drops the item.
+// for it; a null answer drops the item. Should AOperation fail, the collection keeps
+// every item but the one it failed on.
 template <class TOperation>
 void RebuildItems(TSQLExpressionLogicalCollection* ACollection, TOperation AOperation) {
-    for (int i = ACollection->Count() - 1; i >= 0; --i) {
-        TExpr item = AOperation(ACollection->Extract(i));
-        if (item)
-            ACollection->Insert(i, std::move(item));
-    }
+    TItemsLastFirst items = TakeItemsLastFirst(ACollection);
+    const auto putBack = qScopeGuard([&] { PutBackLastFirst(ACollection, items); });
+    for (TExpr& item : items)
+        item = AOperation(std::move(item));
 }
 
 // Items of an AND lose their brackets unless they hold an OR.
@@ -111,17 +138,28 @@ bool IsMergeable(const TSQLExpressionItem* AItem, const TSQLExpressionLogicalCol
 // nothing is left.
 TExpr FlattenCollection(TExpr R) {
     auto* collection = static_cast<TSQLExpressionLogicalCollection*>(R.get());
-    for (int i = collection->Count() - 1; i >= 0; --i) {
-        TExpr item = SimplifyConditionTree(collection->Extract(i));
-        if (!item)
-            continue;
-        if (!IsMergeable(item.get(), collection)) {
-            collection->Insert(i, std::move(item));
-            continue;
+    TItemsLastFirst items = TakeItemsLastFirst(collection);
+    TItemsLastFirst kept;
+    kept.reserve(items.size());
+    {
+        // The items not simplified yet stand before those simplified already.
+        const auto putBack = qScopeGuard([&] {
+            PutBackLastFirst(collection, items);
+            PutBackLastFirst(collection, kept);
+        });
+        for (TExpr& taken : items) {
+            TExpr item = SimplifyConditionTree(std::move(taken));
+            if (!item)
+                continue;
+            if (!IsMergeable(item.get(), collection)) {
+                kept.push_back(std::move(item));
+                continue;
+            }
+            // The nested items take the collection's place, in their order.
+            auto* nested = static_cast<TSQLExpressionLogicalCollection*>(item.get());
+            TItemsLastFirst merged = TakeItemsLastFirst(nested);
+            std::move(merged.begin(), merged.end(), std::back_inserter(kept));
         }
-        auto* nested = static_cast<TSQLExpressionLogicalCollection*>(item.get());
-        for (int at = i; nested->Count() > 0; ++at)
-            collection->Insert(at, nested->Extract(0));
     }
     if (collection->Count() == 0)
         return nullptr;

@@ -7,6 +7,10 @@
 #include "core/sql/builder/sql_builder.h"
 #include "platform/runtime/exceptions.h"
 
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 QV_AST_CLASS_IMPL(TSQLExpressionLogicalCollection, TSQLExpressionItemWithExpressionList)
 QV_AST_CLASS_IMPL(TSQLExpressionAnd, TSQLExpressionLogicalCollection)
 QV_AST_CLASS_IMPL(TSQLExpressionOr, TSQLExpressionLogicalCollection)
@@ -53,11 +57,16 @@ void TSQLExpressionLogicalCollection::TakeItemsFrom(TSQLExpressionLogicalCollect
     QV_ASSERT(ASource != nullptr && ASource != this);
     if (Extender() && ASource->Extender())
         Extender()->Assign(ASource->Extender());
-    while (ASource->Count() > 0) {
-        std::unique_ptr<TSQLExpressionItem> item = ASource->Extract(0);
+    // Taken from the back, which moves no other item: a long collection moves over in
+    // time that grows with its length.
+    std::vector<std::unique_ptr<TSQLExpressionItem>> items;
+    items.reserve(std::size_t(ASource->Count()));
+    while (ASource->Count() > 0)
+        items.push_back(ASource->Extract(ASource->Count() - 1));
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
         if (AAddNot)
-            item = TSQLExpressionNot::Create(SQLContext(), std::move(item));
-        Add(std::move(item));
+            *item = TSQLExpressionNot::Create(SQLContext(), std::move(*item));
+        Add(std::move(*item));
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_set>
 
 namespace {
 
@@ -194,10 +195,23 @@ void TqvPrepareAndFixupVisitor::OrderFromSourceChildren(TSQLFromSource* ASource,
     auto* group = qvAstCast<TSQLFromGroup>(ASource);
     if (!group || group->Count() == 0)
         return;
-    for (int i = group->Count() - 1; i >= 0; --i)
-        MoveToFront(AList, group->GetItems(i));
+    // The group's sources come first, in the group's order, then the other children as
+    // they came; one pass each, so that a long FROM list is ordered in linear time.
+    const std::unordered_set<const TastNodeBase*> children(AList.begin(), AList.end());
+    std::unordered_set<const TastNodeBase*> sources;
+    TastNodeBaseList ordered;
+    ordered.reserve(AList.size());
+    for (int i = 0; i < group->Count(); ++i) {
+        TSQLFromSource* source = group->GetItems(i);
+        if (children.count(source) && sources.insert(source).second)
+            ordered.push_back(source);
+    }
+    for (TastNodeBase* child : AList)
+        if (!sources.count(child))
+            ordered.push_back(child);
     TastNodeBaseList doubled;
-    for (TastNodeBase* child : AList) {
+    doubled.reserve(ordered.size() * 2);
+    for (TastNodeBase* child : ordered) {
         doubled.push_back(child);
         if (qvAstCast<TSQLFromSource>(child))
             doubled.push_back(child);

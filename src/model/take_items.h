@@ -1,0 +1,18 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+// Takes every item out of the list node AList and answers them in their order. Taking
+// from the back moves no other item, so that emptying a long list costs its length;
+// taking the first item again and again moved all the others each time.
+template <class TList>
+auto qvTakeAllItems(TList* AList) {
+    std::vector<decltype(AList->Extract(0))> items;
+    items.reserve(std::size_t(AList->Count()));
+    while (AList->Count() > 0)
+        items.push_back(AList->Extract(AList->Count() - 1));
+    std::reverse(items.begin(), items.end());
+    return items;
+}
