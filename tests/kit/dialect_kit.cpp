@@ -9,6 +9,8 @@
 
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/builder/piped_builder.h"
+#include "core/sql/engine/base_parser.h"
+#include "core/sql/engine/base_scanner.h"
 #include "core/sql/engine/sql_error.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <QDir>
 
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -63,6 +66,62 @@ void CheckCorpusRoundTrips(const TqvDialectKit& AKit, const TqvDialectSession& A
     for (const QString& statement : ReadCorpus(AKit)) {
         ExpectStable(ASession, statement, ASession.Context()->SQLBuilderExpression());
         ExpectStable(ASession, statement, &piped);
+    }
+}
+
+// What reading a text as a statement gives: the decisions and the text written, or the
+// token where it failed.
+struct TqvReading {
+    bool Parsed = false;
+    QString Decisions;
+    QString Sql;
+    int BadToken = -1;
+
+    bool operator==(const TqvReading&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& AOut, const TqvReading& AReading) {
+    if (!AReading.Parsed)
+        return AOut << "fails at token " << AReading.BadToken;
+    return AOut << "decisions " << AReading.Decisions.toStdString() << " writing "
+                << AReading.Sql.toStdString();
+}
+
+TqvReading Read(const TqvDialectSession& ASession, const QString& AText, bool AOnePass) {
+    std::unique_ptr<TqvBaseScanner> scanner = ASession.Provider()->CreateScanner();
+    scanner->Init(AText);
+    std::unique_ptr<TqvBaseParser> parser =
+        ASession.Provider()->CreateParser(scanner.get(), ASession.Context());
+    TqvBaseParser* const p = parser.get();
+    p->SetOnePassAllowed(AOnePass);
+    const std::unique_ptr<TSQLSelectStatement> statement =
+        p->RunInOnePass([&](TqvWayPointsList& AWays) { p->ParseSelectWayCalc(AWays); },
+                        [&] { return p->ParseSelect(); });
+    TqvReading reading;
+    if (!statement) {
+        reading.BadToken = p->BadToken();
+        return reading;
+    }
+    reading.Parsed = true;
+    for (int decision : p->Decisions())
+        reading.Decisions += QString::number(decision) + QLatin1Char(' ');
+    reading.Sql = ASession.Sql(statement.get());
+    return reading;
+}
+
+// The single pass, which decides where the next tokens settle a choice and otherwise asks
+// the lookahead, reads every corpus statement and every cut of it at a blank as the two
+// passes do: the same decisions, the same tree, or a failure at the same token.
+void CheckOnePass(const TqvDialectKit& AKit, const TqvDialectSession& ASession) {
+    for (const QString& statement : ReadCorpus(AKit)) {
+        for (qsizetype cut = statement.indexOf(QLatin1Char(' ')); cut >= 0;
+             cut = statement.indexOf(QLatin1Char(' '), cut + 1)) {
+            const QString text = statement.left(cut);
+            EXPECT_EQ(Read(ASession, text, true), Read(ASession, text, false))
+                << text.toStdString();
+        }
+        EXPECT_EQ(Read(ASession, statement, true), Read(ASession, statement, false))
+            << statement.toStdString();
     }
 }
 
@@ -201,6 +260,7 @@ struct TqvKitCase {
 const TqvKitCase kCases[] = {
     {"CorpusRoundTrips", &TqvDialectKit::Corpus, &CheckCorpusRoundTrips},
     {"CorpusIsStableInTheModel", &TqvDialectKit::Corpus, &CheckCorpusInModel},
+    {"OnePassReadsAsTwoPasses", &TqvDialectKit::Corpus, &CheckOnePass},
     {"FailuresStopAtTheirToken", &TqvDialectKit::Failures, &CheckFailures},
     {"PrintSettingsWriteTheGoldenText", &TqvDialectKit::GoldenPrint, &CheckGoldenPrint},
     {"TreesAreAsDumped", &TqvDialectKit::Trees, &CheckTrees},

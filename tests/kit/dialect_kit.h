@@ -13,6 +13,9 @@
 //                           back unchanged, twice. The component keeps a statement that
 //                           does not start as a query (";; SELECT 1") as text, and only
 //                           such a statement;
+//   OnePassReadsAsTwoPasses  every corpus statement and each of its cuts at a blank
+//                           reads in a single pass as in two: the same decisions and
+//                           tree, or a failure at the same token;
 //   FailuresStopAtTheirToken  every text of the failure table fails as a SELECT
 //                           statement at its token, line and column;
 //   PrintSettingsWriteTheGoldenText  the print statements, written by the fast builder

@@ -1,6 +1,7 @@
 #include "grammar_analysis.h"
 
 #include "grammar_hand_over.h"
+#include "grammar_pairs.h"
 #include "grammar_prediction.h"
 #include "grammar_walk.h"
 
@@ -48,6 +49,7 @@ public:
                          });
         }
         TqvGrammarPrediction::Compute(fGrammar);
+        TqvGrammarPairs::Compute(fGrammar);
     }
 
     // What follows a place within its rule, as the walk sees languages: a language is
@@ -255,18 +257,9 @@ private:
 
     // --- checks ------------------------------------------------------------------------------
 
-    void ForEachItem(TqvGrammarSequence& sequence,
-                     const std::function<void(TqvGrammarItem&)>& visit) {
-        for (TqvGrammarItem& item : sequence.Items) {
-            visit(item);
-            for (TqvGrammarSequence& body : item.Bodies)
-                ForEachItem(body, visit);
-        }
-    }
-
     void CheckEmptyBodies() {
         for (TqvGrammarRule& rule : fGrammar.Rules)
-            ForEachItem(rule.Body, [this](TqvGrammarItem& item) {
+            qvForEachItem(rule.Body, [this](TqvGrammarItem& item) {
                 if (item.Kind == TqvGrammarItemKind::Option ||
                     item.Kind == TqvGrammarItemKind::Repetition) {
                     if (SequenceInfo(item.Bodies.front()).Nullable)

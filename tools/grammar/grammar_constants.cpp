@@ -91,6 +91,20 @@ std::string TqvGrammarConstants::InContextName(const std::string& group,
     return name;
 }
 
+std::string TqvGrammarConstants::PairsName(const std::string& group,
+                                           const std::vector<TqvPathPair>& pairs) {
+    const std::string name = "kPairsOf_" + group;
+    if (std::any_of(fPairs.begin(), fPairs.end(),
+                    [&](const auto& known) { return known.first == name; }))
+        return name;
+    std::vector<std::string> written;
+    for (const TqvPathPair& pair : pairs)
+        written.push_back(Braced(fGrammar.Kinds[std::size_t(pair.First)] + ", " +
+                                 std::to_string(pair.Path) + ", &" + SetName(pair.Seconds)));
+    fPairs.emplace_back(name, Join(written, ", "));
+    return name;
+}
+
 std::string TqvGrammarConstants::TextsName(const std::vector<std::string>& texts) {
     auto [known, added] = fTexts.emplace(texts, int(fTexts.size()));
     if (added)
@@ -171,6 +185,12 @@ void TqvGrammarConstants::WriteStrings(TqvCodeWriter& source) const {
     }
     for (const auto& [name, lists] : fInContext)
         source.Line("constexpr const TqvStringsAheadList* " + name + "[] = " + lists + ";");
+    for (const auto& [name, pairs] : fPairs) {
+        source.Line("constexpr auto " + name +
+                    "List = qvSortedPathPairs(std::to_array<TqvPathPair>({" + pairs + "}));");
+        source.Line("constexpr TqvPathPairsList " + name + "{" + name + "List.data(), int(" + name +
+                    "List.size())};");
+    }
 }
 
 // A paths function reads its answer from a table by the class of the kind among every

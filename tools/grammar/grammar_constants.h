@@ -48,6 +48,9 @@ public:
     std::string StringsName(const TqvStringsAhead& strings);
     // The array of the string lists of a group's paths, for a prediction in context.
     std::string InContextName(const std::string& group, const std::vector<TqvStringsAhead>& paths);
+    // The table of a group's paths with the kinds each can take second after a first kind
+    // that several paths share (TqvPathPairsList), sorted by the first kind.
+    std::string PairsName(const std::string& group, const std::vector<TqvPathPair>& pairs);
 
     // An anonymous namespace with every constant named so far.
     void Write(TqvCodeWriter& source) const;
@@ -97,4 +100,5 @@ private:
     std::map<TqvStringsAhead, int> fStrings;
     std::vector<std::string> fStringsWritten;                    // each list's strings, in C++
     std::vector<std::pair<std::string, std::string>> fInContext; // name, the lists' addresses
+    std::vector<std::pair<std::string, std::string>> fPairs;     // name, the pairs in C++
 };

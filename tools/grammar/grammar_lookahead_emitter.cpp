@@ -449,6 +449,13 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
         fSource.Line("    paths = KeepPathsAhead(way, kind, paths, " + AheadTable(rule, group) +
                      ");");
     }
+    // the pairs of next tokens are exact where the strings ahead blur them
+    if (overlap && !group.PairsAhead.empty()) {
+        const std::string pairs = fConstants.PairsName(
+            rule.Name + "_G" + std::to_string(group.GroupNumber), group.PairsAhead);
+        fSource.Line("if (qvSeveral(paths) && PredictsDeeply())");
+        fSource.Line("    paths = KeepPathsByPairs(way, kind, paths, " + pairs + ");");
+    }
     if (group.PredictsInContext) {
         const std::string inContext = fConstants.InContextName(
             rule.Name + "_G" + std::to_string(group.GroupNumber), group.LocalPathsAhead);
@@ -474,14 +481,18 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
     Open("inline int " + fGrammar.ParserName + "::" + DecideName(rule, group) + "()");
     fSource.Line("if (!InOnePass()) [[unlikely]]");
     fSource.Line("    return NextDecision();");
+    const std::string all = "static_cast<TqvGroupWayCalc>(&" + fGrammar.ParserName +
+                            "::" + GroupName(rule, group, "All") + ")";
     if (const std::string choice = ChoiceFunction(rule, group); !choice.empty())
-        fSource.Line("return DecideChoice(" + choice + "(NextKindInPass()));");
+        fSource.Line("return DecideChoice(" + choice + "(NextKindInPass()), " + all + ");");
     else if (group.Bodies.size() > kMaxGroupPaths)
-        fSource.Line("return DecideByLookahead();");
+        fSource.Line("return DecideByLookahead(" + all + ");");
     else if (group.Kind == TqvGrammarItemKind::Alternatives)
-        fSource.Line("return DecidePath(" + PathsName(rule, group) + "(OnePassPoint()));");
+        fSource.Line("return DecidePath(" + PathsName(rule, group) + "(OnePassPoint()), " + all +
+                     ");");
     else
-        fSource.Line("return DecideTakeOrLeave(" + PathsName(rule, group) + "(OnePassPoint()));");
+        fSource.Line("return DecideTakeOrLeave(" + PathsName(rule, group) + "(OnePassPoint()), " +
+                     all + ");");
     Close();
 }
 

@@ -68,6 +68,13 @@ using TqvKindTest = std::optional<TqvKindIndexSet>;
 // after its last token.
 using TqvStringsAhead = std::vector<std::vector<TqvKindIndexSet>>;
 
+// A path of a group that a first kind starts, with the kinds that can come second.
+struct TqvPathPair {
+    int First = -1;
+    int Path = 0;
+    TqvKindIndexSet Seconds;
+};
+
 struct TqvGrammarItem {
     TqvGrammarItemKind Kind = TqvGrammarItemKind::Action;
     TqvGrammarPos Pos;
@@ -105,6 +112,9 @@ struct TqvGrammarItem {
     // pass notes it while the callee runs, for the groups below that predict in context.
     TqvStringsAhead LocalAfter;
     bool NotesContext = false;
+    // Groups: where several paths can start with one kind, what each can take second
+    // (TqvGrammarPairs), for the paths whose seconds leave out some another one takes.
+    std::vector<TqvPathPair> PairsAhead;
 
     bool IsGroup() const {
         return Kind == TqvGrammarItemKind::Alternatives || Kind == TqvGrammarItemKind::Option ||

@@ -1,5 +1,6 @@
 #include "grammar_prediction.h"
 
+#include "grammar_kind_bits.h"
 #include "grammar_paths.h"
 #include "grammar_walk.h"
 
@@ -7,37 +8,6 @@
 #include <cstdint>
 
 namespace {
-
-// A set of kinds, one bit per index into TqvGrammar::Kinds.
-class TqvKindBits {
-public:
-    explicit TqvKindBits(std::size_t kinds = 0)
-        : fWords((kinds + 63) / 64, 0) {}
-
-    void Add(int kind) { fWords[std::size_t(kind) / 64] |= std::uint64_t(1) << (kind % 64); }
-    void Unite(const TqvKindBits& other) {
-        for (std::size_t i = 0; i < fWords.size(); ++i)
-            fWords[i] |= other.fWords[i];
-    }
-    bool Covers(const TqvKindBits& other) const {
-        for (std::size_t i = 0; i < fWords.size(); ++i)
-            if ((other.fWords[i] & ~fWords[i]) != 0)
-                return false;
-        return true;
-    }
-    auto operator<=>(const TqvKindBits& other) const = default;
-
-    TqvKindIndexSet Indexes() const {
-        TqvKindIndexSet set;
-        for (std::size_t i = 0; i < fWords.size() * 64; ++i)
-            if ((fWords[i / 64] >> (i % 64) & 1) != 0)
-                set.insert(int(i));
-        return set;
-    }
-
-private:
-    std::vector<std::uint64_t> fWords;
-};
 
 // Token strings as sequences of kind sets, position by position: a sequence shorter
 // than the depth stands for strings of exactly that length, one of the depth for
@@ -211,8 +181,11 @@ public:
 
     void Run() {
         fGrammar.PredictionDepth = fDepth;
-        ComputeFirsts();
-        ComputeFollows();
+        qvComputeRuleFirsts(*this, fGrammar, fFirsts, TqvAhead::Empty(fDepth, fKinds));
+        TqvAhead end = Nothing();
+        for (int i = 0; i < fDepth; ++i)
+            end = end.Then(TqvAhead::Token(fDepth, fKinds, fGrammar.EofKind));
+        qvComputeRuleFollows(*this, fGrammar, fFollows, end);
         for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r) {
             Walk(fGrammar.Rules[r].Body, fFollows[r],
                  [this](TqvGrammarItem& item, const TqvAhead& after) {
@@ -287,43 +260,6 @@ private:
         qvWalkWithFollow(*this, sequence, after, visit);
     }
 
-    void ComputeFirsts() {
-        fFirsts.assign(fGrammar.Rules.size(), TqvAhead::Empty(fDepth, fKinds));
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r) {
-                const TqvAhead first = Of(fGrammar.Rules[r].Body);
-                if (fFirsts[r].Covers(first))
-                    continue;
-                fFirsts[r].Unite(first);
-                changed = true;
-            }
-        }
-    }
-
-    // Every rule can be followed by the end of input (its lookahead can run on its
-    // own), and by what follows each of its calls.
-    void ComputeFollows() {
-        TqvAhead end = Nothing();
-        for (int i = 0; i < fDepth; ++i)
-            end = end.Then(TqvAhead::Token(fDepth, fKinds, fGrammar.EofKind));
-        fFollows.assign(fGrammar.Rules.size(), end);
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
-                Walk(fGrammar.Rules[r].Body, fFollows[r],
-                     [&](TqvGrammarItem& item, const TqvAhead& after) {
-                         if (item.Kind != TqvGrammarItemKind::Call)
-                             return;
-                         TqvAhead& follow = fFollows[std::size_t(item.Rule)];
-                         if (follow.Covers(after))
-                             return;
-                         follow.Unite(after);
-                         changed = true;
-                     });
-        }
-    }
-
     // The strings ahead of each path of the group, as the given form of sequences.
     std::vector<TqvStringsAhead> PathsOf(const TqvGrammarItem& group, const TqvAhead& after,
                                          TqvStringsAhead (TqvAhead::*form)() const) const {
@@ -348,7 +284,7 @@ private:
     void MarkPredictionsInContext() {
         std::vector<bool> leadsToGroup(fGrammar.Rules.size(), false);
         for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
-            ForEachItem(fGrammar.Rules[r].Body, [&](TqvGrammarItem& item) {
+            qvForEachItem(fGrammar.Rules[r].Body, [&](TqvGrammarItem& item) {
                 if (!item.IsGroup())
                     return;
                 item.PredictsInContext = item.Bodies.size() <= kMaxGroupPaths &&
@@ -359,7 +295,7 @@ private:
         for (bool changed = true; changed;) {
             changed = false;
             for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
-                ForEachItem(fGrammar.Rules[r].Body, [&](TqvGrammarItem& item) {
+                qvForEachItem(fGrammar.Rules[r].Body, [&](TqvGrammarItem& item) {
                     if (item.Kind == TqvGrammarItemKind::Call && !leadsToGroup[r] &&
                         leadsToGroup[std::size_t(item.Rule)]) {
                         leadsToGroup[r] = true;
@@ -368,7 +304,7 @@ private:
                 });
         }
         for (TqvGrammarRule& rule : fGrammar.Rules)
-            ForEachItem(rule.Body, [&](TqvGrammarItem& item) {
+            qvForEachItem(rule.Body, [&](TqvGrammarItem& item) {
                 item.NotesContext =
                     item.Kind == TqvGrammarItemKind::Call && leadsToGroup[std::size_t(item.Rule)];
             });
@@ -380,15 +316,6 @@ private:
                 if (int(sequence.size()) < fDepth)
                     return true;
         return false;
-    }
-
-    template <class Visit>
-    static void ForEachItem(TqvGrammarSequence& sequence, Visit&& visit) {
-        for (TqvGrammarItem& item : sequence.Items) {
-            visit(item);
-            for (TqvGrammarSequence& body : item.Bodies)
-                ForEachItem(body, visit);
-        }
     }
 
     TqvGrammar& fGrammar;

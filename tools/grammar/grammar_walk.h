@@ -2,6 +2,18 @@
 
 #include "grammar_model.h"
 
+#include <vector>
+
+// Hands every item of the sequence, nested ones included, to visit, outer items first.
+template <class Visit>
+void qvForEachItem(TqvGrammarSequence& sequence, Visit&& visit) {
+    for (TqvGrammarItem& item : sequence.Items) {
+        visit(item);
+        for (TqvGrammarSequence& body : item.Bodies)
+            qvForEachItem(body, visit);
+    }
+}
+
 // Walks a sequence from its last item to its first and hands every item, nested ones
 // included, what can follow it: after for the last item, and for each item before, the
 // item's own language followed by what follows it. Options and alternatives pass on what
@@ -23,5 +35,46 @@ void qvWalkWithFollow(const Languages& languages, TqvGrammarSequence& sequence,
                 qvWalkWithFollow(languages, body, following, visit);
         }
         following = languages.Then(languages.Of(item), following);
+    }
+}
+
+// The languages each rule starts: the least solution of first[r] = Of(body of r), grown
+// from none until no rule's language changes. Languages provides Of(sequence), whose calls
+// read firsts as it grows; Language provides Covers and Unite.
+template <class Languages, class Language>
+void qvComputeRuleFirsts(const Languages& languages, const TqvGrammar& grammar,
+                         std::vector<Language>& firsts, const Language& none) {
+    firsts.assign(grammar.Rules.size(), none);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t r = 0; r < grammar.Rules.size(); ++r) {
+            const Language first = languages.Of(grammar.Rules[r].Body);
+            if (firsts[r].Covers(first))
+                continue;
+            firsts[r].Unite(first);
+            changed = true;
+        }
+    }
+}
+
+// What can follow each rule: the end of input (every rule's lookahead can run on its own),
+// and what follows each of its calls.
+template <class Languages, class Language>
+void qvComputeRuleFollows(const Languages& languages, TqvGrammar& grammar,
+                          std::vector<Language>& follows, const Language& end) {
+    follows.assign(grammar.Rules.size(), end);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t r = 0; r < grammar.Rules.size(); ++r)
+            qvWalkWithFollow(languages, grammar.Rules[r].Body, follows[r],
+                             [&](TqvGrammarItem& item, const Language& after) {
+                                 if (item.Kind != TqvGrammarItemKind::Call)
+                                     return;
+                                 Language& follow = follows[std::size_t(item.Rule)];
+                                 if (follow.Covers(after))
+                                     return;
+                                 follow.Unite(after);
+                                 changed = true;
+                             });
     }
 }

@@ -242,8 +242,10 @@ TEST_F(UniversalOnePassTest, CorpusStatementsAndTheirCutsBuildAsInTwoPasses) {
     }
 }
 
-// Where the tokens ahead leave a decision open, the pass goes over to the lookahead and
-// replays its winning way from there on, keeping what it built.
+// Where the tokens ahead leave a decision open, the group's own lookahead settles it when
+// the other paths die within the group (a bracket that opens a value, not a query), and
+// the pass goes on by itself; otherwise the pass goes over to the whole text's lookahead
+// and replays its winning way from there on, keeping what it built.
 TEST_F(UniversalOnePassTest, OpenDecisionsHandTheRestToTheLookahead) {
     const struct {
         const char* Text;
@@ -253,7 +255,7 @@ TEST_F(UniversalOnePassTest, OpenDecisionsHandTheRestToTheLookahead) {
         {"SELECT a FROM t WHERE NOT (a = 1) OR (b + 1) * 2 > (c)", false},
         {"SELECT a.b.c.d.e FROM t", true},
         {"SELECT x FROM t WHERE a.b.c.d.e = 1 AND (b = 2)", true},
-        {"SELECT a FROM t WHERE (? + 1) = 2", true},
+        {"SELECT a FROM t WHERE (? + 1) = 2", false},
     };
     for (const auto& test : cases) {
         const QString text = QString::fromLatin1(test.Text);

@@ -280,7 +280,7 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
               R"G(int TqvShapesParser::altsDecide_G1() {
     if (!InOnePass()) [[unlikely]]
         return NextDecision();
-    return DecidePath(altsPaths_G1(OnePassPoint()));
+    return DecidePath(altsPaths_G1(OnePassPoint()), static_cast<TqvGroupWayCalc>(&TqvShapesParser::altsWayCalcAll_G1));
 }
 )G");
     EXPECT_EQ(Function(source, "std::uint64_t TqvShapesParser::repPaths_G2"),
@@ -297,7 +297,7 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
               R"G(int TqvShapesParser::repDecide_G2() {
     if (!InOnePass()) [[unlikely]]
         return NextDecision();
-    return DecideTakeOrLeave(repPaths_G2(OnePassPoint()));
+    return DecideTakeOrLeave(repPaths_G2(OnePassPoint()), static_cast<TqvGroupWayCalc>(&TqvShapesParser::repWayCalcAll_G2));
 }
 )G");
 }
@@ -354,7 +354,10 @@ pick = ( ID | "(" ")" | "." ) ;
                                                 "    if (!InOnePass()) [[unlikely]]\n"
                                                 "        return NextDecision();\n"
                                                 "    return DecideChoice(ChoiceOf_" +
-                                                name + "(NextKindInPass()));\n}\n")
+                                                name +
+                                                "(NextKindInPass()), "
+                                                "static_cast<TqvGroupWayCalc>(&P::" +
+                                                name.substr(0, 4) + "WayCalcAll_G1));\n}\n")
             << group;
     }
     // classes: none of the sets, ID, ".", "(", ")"
@@ -430,7 +433,8 @@ TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldDecideByTheirTable
     // more choices than a byte holds
     EXPECT_NE(settled.find("static constexpr std::int16_t kChoices[] = {-1, 0, 1, 2"),
               std::string::npos);
-    EXPECT_NE(settled.find("    return DecideChoice(ChoiceOf_wide_G1(NextKindInPass()));\n"),
+    EXPECT_NE(settled.find("    return DecideChoice(ChoiceOf_wide_G1(NextKindInPass()), "
+                           "static_cast<TqvGroupWayCalc>(&P::wideWayCalcAll_G1));\n"),
               std::string::npos);
     EXPECT_EQ(settled.find("qvPath(64)"), std::string::npos);
 
@@ -447,8 +451,38 @@ TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldDecideByTheirTable
     EXPECT_EQ(Function(open, "int P::wideDecide_G1() {"), "int P::wideDecide_G1() {\n"
                                                           "    if (!InOnePass()) [[unlikely]]\n"
                                                           "        return NextDecision();\n"
-                                                          "    return DecideByLookahead();\n"
+                                                          "    return DecideByLookahead("
+                                                          "static_cast<TqvGroupWayCalc>(&P::"
+                                                          "wideWayCalcAll_G1));\n"
                                                           "}\n");
+}
+
+// Two paths that start with one kind and differ in what they take second: the strings
+// ahead, merged position by position, cannot tell "N X" from "N Y" apart once more than a
+// few strings share the group; the exact pairs can.
+TEST(GrammarEmitter, PathsSharingTheirFirstKindAreToldApartByExactPairs) {
+    std::string tokens = "N = kN; X = kX; Y = kY; ";
+    std::string terms;
+    for (int k = 0; k < 16; ++k) {
+        const std::string name = "T" + std::to_string(k);
+        tokens += name + " = k" + name + "; ";
+        terms += (k == 0 ? "" : " | ") + name + " " + name;
+    }
+    const std::string source =
+        Compile("parser P;\ntokens { " + tokens + "}\nnegation = ( N term | N X ) ;\nterm = ( " +
+                terms + " | X ) ;\n")
+            .Source;
+    const std::string paths = Function(source, "std::uint64_t P::negationPaths_G1");
+    EXPECT_NE(
+        paths.find("    if (qvSeveral(paths) && PredictsDeeply())\n"
+                   "        paths = KeepPathsByPairs(way, kind, paths, kPairsOf_negation_G1);\n"),
+        std::string::npos)
+        << paths;
+    // "N X" is both paths' (a term can be X), so only the first path's seconds tell apart
+    EXPECT_NE(source.find("constexpr auto kPairsOf_negation_G1List = "
+                          "qvSortedPathPairs(std::to_array<TqvPathPair>({{kN, 1, &kSet"),
+              std::string::npos);
+    EXPECT_NE(source.find("constexpr TqvPathPairsList kPairsOf_negation_G1{"), std::string::npos);
 }
 
 // A dialect with hundreds of keywords that its groups tell apart needs more than 256

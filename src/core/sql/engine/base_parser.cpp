@@ -583,7 +583,9 @@ void TqvBaseParser::DropEquivalentFewWays(TqvWayPointsList& ways) {
 
 // --- one pass ---
 
-int TqvBaseParser::DecideByLookahead() {
+int TqvBaseParser::DecideByLookahead(TqvGroupWayCalc group) {
+    if (const int decision = DecideInGroup(group); decision >= 0)
+        return RecordDecision(decision);
     const int taken = wpnum;
     TqvToken* const token = t;
     const int index = tnum;
@@ -609,7 +611,37 @@ int TqvBaseParser::DecideByLookahead() {
     return NextDecision();
 }
 
+int TqvBaseParser::DecideInGroup(TqvGroupWayCalc group) {
+    if (fGroupLookaheadTokens > kGroupLookaheadShare * (tnum + kGroupLookaheadAllowance))
+        return -1;
+    const QScopedValueRollback<bool> lookahead(fInOnePass, false);
+    ForgetRuleRuns();
+    TqvPooledWayList ways;
+    TqvRetainedWayPoint start(GlobalWayPointsCache().Get(nullptr, 0));
+    start.Get()->TokenNum = tnum;
+    ways->Add(start.Get());
+    (this->*group)(*ways);
+    ForgetRuleRuns();
+    int decision = -1;
+    int furthest = tnum;
+    for (const TqvWayPoint* way : *ways) {
+        furthest = std::max(furthest, way->TokenNum);
+        const TqvWayPoint* first = way;
+        while (first != nullptr && first->Parent != start.Get())
+            first = first->Parent;
+        if (first == nullptr || (decision >= 0 && first->Data != decision)) {
+            decision = -1;
+            break;
+        }
+        decision = first->Data;
+    }
+    ways->Clear();
+    fGroupLookaheadTokens += furthest - tnum;
+    return decision;
+}
+
 void TqvBaseParser::BeginOnePass() {
+    fGroupLookaheadTokens = 0;
     fCallContexts.clear();
     ForgetWay();
     BeginLookahead();
@@ -730,6 +762,24 @@ int TqvBaseParser::BadToken() const {
     return index;
 }
 
+std::uint64_t TqvBaseParser::KeepPathsByPairs(const TqvWayPoint* way, int kind, std::uint64_t paths,
+                                              const TqvPathPairsList& pairs) {
+    const TqvPathPair* const end = pairs.Pairs + pairs.Count;
+    const TqvPathPair* pair = std::lower_bound(
+        pairs.Pairs, end, kind, [](const TqvPathPair& p, int first) { return p.First < first; });
+    if (pair == end || pair->First != kind)
+        return paths;
+    if (fKindsAhead.At != way->TokenNum)
+        StartKindsAhead(way->TokenNum);
+    const int second = KindAhead(1);
+    for (; pair != end && pair->First == kind; ++pair) {
+        const std::uint64_t path = qvPath(pair->Path);
+        if ((paths & path) != 0 && paths != path && !pair->Seconds->Contains(second))
+            paths &= ~path;
+    }
+    return paths;
+}
+
 std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int kind,
                                                 std::uint64_t paths,
                                                 const TqvStringsAheadList* const* pathStrings,
@@ -742,6 +792,13 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int kind
     for (int i = 1; i < depth; ++i)
         kinds[i] = KindAhead(i);
     const int innermost = int(fCallContexts.size()) - 1;
+    const std::size_t fits = fCallContexts.size() * std::size_t(kMaxAheadDepth);
+    if (fContextFits.size() < fits)
+        fContextFits.resize(std::max(fits, 2 * fContextFits.size()));
+    if (++fContextFitStamp == 0) { // wrapped: old stamps could pass for new ones
+        std::fill(fContextFits.begin(), fContextFits.end(), TqvContextFit{});
+        fContextFitStamp = 1;
+    }
     for (std::uint64_t open = paths; open != 0;) {
         const int path = std::countr_zero(open);
         open &= open - 1;
@@ -754,7 +811,7 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int kind
 // Whether the kinds from position at on fit one of the strings, and where a string ends its
 // rule, what follows the call of frame (and the calls below it) takes the rest.
 bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings, const int* kinds, int at,
-                                  int depth, int frame) const {
+                                  int depth, int frame) {
     for (int s = 0; s < strings.Count; ++s) {
         const TqvStringAhead& string = strings.Strings[s];
         const int compared = std::min(string.Length, depth - at);
@@ -771,8 +828,17 @@ bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings, const int*
                 return true;
             continue;
         }
-        if (FitsInContext(*fCallContexts[std::size_t(frame)], kinds, next, depth, frame - 1))
+        if (FitsAfterCall(kinds, next, depth, frame))
             return true;
     }
     return false;
+}
+
+bool TqvBaseParser::FitsAfterCall(const int* kinds, int at, int depth, int frame) {
+    TqvContextFit& known = fContextFits[std::size_t(frame) * kMaxAheadDepth + std::size_t(at)];
+    if (known.Stamp != fContextFitStamp) {
+        known.Fits = FitsInContext(*fCallContexts[std::size_t(frame)], kinds, at, depth, frame - 1);
+        known.Stamp = fContextFitStamp;
+    }
+    return known.Fits;
 }

@@ -281,6 +281,11 @@ protected:
         return paths;
     }
 
+    // Where several paths start with the next token's kind, drops those that cannot take
+    // the token after it second (the last path left stays: it fails on its own).
+    std::uint64_t KeepPathsByPairs(const TqvWayPoint* way, int kind, std::uint64_t paths,
+                                   const TqvPathPairsList& pairs);
+
     // Prediction in context: where the tokens ahead still leave several paths of a group
     // open in a single pass, each path's strings up to the end of its rule (pathStrings)
     // go on with what follows each call that led there, innermost first (EnterCall), and
@@ -394,6 +399,9 @@ protected:
     // lookahead (DecideByLookahead); a terminal that does not match ends the pass by
     // raising TqvOnePassMiss, which RunInOnePass catches.
 
+    // A group's lookahead form that follows every path (a generated parser's member).
+    using TqvGroupWayCalc = void (TqvBaseParser::*)(TqvWayPointsList& ways);
+
     struct TqvOnePassMiss {
         bool LookaheadFailed = false; // the lookahead ran and found no way: return empty
     };
@@ -405,9 +413,9 @@ protected:
     }
     // An option's or repetition's decision from its two paths (qvPath(0) to take the
     // body, qvPath(1) to leave): 1 or 0, recorded.
-    Q_ALWAYS_INLINE int DecideTakeOrLeave(std::uint64_t paths) {
+    Q_ALWAYS_INLINE int DecideTakeOrLeave(std::uint64_t paths, TqvGroupWayCalc group) {
         if (paths != qvPath(0) && paths != qvPath(1)) [[unlikely]]
-            return DecideByLookahead();
+            return DecideByLookahead(group);
         return RecordDecision(paths == qvPath(0) ? 1 : 0);
     }
     // The kind of the next significant token after the last one taken, as NextKind
@@ -415,24 +423,37 @@ protected:
     Q_ALWAYS_INLINE int NextKindInPass() { return ViewEntry(tnum + 1).Kind & ~kPartialView; }
     // A decision its group's table gave for the next token's kind: recorded, or where the
     // table answers none (-1) decided by the lookahead.
-    Q_ALWAYS_INLINE int DecideChoice(int choice) {
+    Q_ALWAYS_INLINE int DecideChoice(int choice, TqvGroupWayCalc group) {
         if (choice < 0) [[unlikely]]
-            return DecideByLookahead();
+            return DecideByLookahead(group);
         return RecordDecision(choice);
     }
     // An alternatives group's decision: the one path left, recorded.
-    Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths) {
+    Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths, TqvGroupWayCalc group) {
         const int choice = qvChoiceOf(paths);
         if (choice < 0) [[unlikely]]
-            return DecideByLookahead();
+            return DecideByLookahead(group);
         return RecordDecision(choice);
     }
-    // Where the pass cannot decide (several paths or none), the lookahead pass runs over
-    // the whole text, as Run's does, and the build goes on by replaying its winning way.
-    // The decisions taken so far are that way's first ones: until a way has a choice,
-    // the lookahead of a single way decides as the pass did. When no way gets through,
-    // the pass ends with the lookahead's furthest token kept for BadToken.
-    int DecideByLookahead();
+    // Where the pass cannot decide (several paths or none), the lookahead first runs the
+    // group alone (its form that follows every path, group) from where the pass stands:
+    // when the ways that get through the group all took one path, the ways of the other
+    // paths died within it, so no reading of the whole text takes them, and the pass goes
+    // on with that path. Otherwise the lookahead pass runs over the whole text, as Run's
+    // does, and the build goes on by replaying its winning way. The decisions taken so
+    // far are that way's first ones: until a way has a choice, the lookahead of a single
+    // way decides as the pass did. When no way gets through, the pass ends with the
+    // lookahead's furthest token kept for BadToken.
+    int DecideByLookahead(TqvGroupWayCalc group);
+    // The one path that the ways through the group took, or -1.
+    int DecideInGroup(TqvGroupWayCalc group);
+    // The tokens the groups' own lookaheads read in this pass: once they read more than
+    // kGroupLookaheadShare times the tokens the pass went through (nested brackets each
+    // open to several readings), the whole text's lookahead decides, so that a text
+    // costs a bounded multiple of its length.
+    static constexpr int kGroupLookaheadShare = 4;
+    static constexpr int kGroupLookaheadAllowance = 256;
+    int fGroupLookaheadTokens = 0;
     // A terminal of the build operations: in a single pass the next significant token
     // must have the kind and be whole; otherwise the lookahead already saw to that.
     Q_ALWAYS_INLINE void Take(int kind) {
@@ -627,7 +648,17 @@ private:
     // What follows the calls that led to the running rule of a single pass, outermost first.
     std::vector<const TqvStringsAheadList*> fCallContexts;
     bool FitsInContext(const TqvStringsAheadList& strings, const int* kinds, int at, int depth,
-                       int frame) const;
+                       int frame);
+    // Whether the kinds from position at on fit what follows the call of frame: the same
+    // for every path of one test, so each (frame, at) is worked out once per test (an
+    // answer counts while its stamp is the test's).
+    bool FitsAfterCall(const int* kinds, int at, int depth, int frame);
+    struct TqvContextFit {
+        std::uint32_t Stamp = 0;
+        bool Fits = false;
+    };
+    std::vector<TqvContextFit> fContextFits;
+    std::uint32_t fContextFitStamp = 0;
     bool fOnePassAllowed = true;
     bool fInOnePass = false;
     TqvWayPoint fOnePassPoint;

@@ -6,6 +6,7 @@
 #include "core/sql/engine/kind_set.h"
 #include "core/sql/engine/tokens.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -129,6 +130,26 @@ struct TqvStringsAheadList {
     const TqvStringAhead* Strings = nullptr;
     int Count = 0;
 };
+
+// Where several paths of a group can start with the same kind, the kinds each of them can
+// take second, counting what follows the rule at any of its calls and the end of input:
+// a path whose seconds leave out the token after the next cannot go on.
+struct TqvPathPair {
+    int First;
+    int Path;
+    const TqvKindSet* Seconds;
+};
+struct TqvPathPairsList {
+    const TqvPathPair* Pairs = nullptr;
+    int Count = 0;
+};
+// The pairs in the order of their first kinds, for a search by kind.
+template <std::size_t N>
+constexpr std::array<TqvPathPair, N> qvSortedPathPairs(std::array<TqvPathPair, N> pairs) {
+    std::sort(pairs.begin(), pairs.end(),
+              [](const TqvPathPair& a, const TqvPathPair& b) { return a.First < b.First; });
+    return pairs;
+}
 
 // Whether no set holds a line break or blanks, which the single-way tests step over.
 template <std::size_t N>
