@@ -4,10 +4,12 @@
 // well. Otherwise the model's SQL, written back by the plain-text builder, is given to
 // the component again: it must load as a query and be written back the same. A dialect
 // registered later is fuzzed as well, without a change here.
+// The components need the application object the benchmarks share (offscreen, the
+// dialects and the visual layer started), made at the first use.
 
+#include "bench/bench_application.h"
 #include "core/sql/engine/sql_error.h"
 #include "core/sql/provider/syntax_provider.h"
-#include "fuzz/fuzz_application.h"
 #include "fuzz/fuzz_finding.h"
 #include "qvsql_dialects.h"
 #include "qvsql_model.h"
@@ -24,7 +26,7 @@ struct TFuzzComponent {
 
 std::vector<TFuzzComponent>& Components() {
     static std::vector<TFuzzComponent>* const components = [] {
-        qvEnsureFuzzApplication();
+        qvEnsureBenchApplication();
         auto* made = new std::vector<TFuzzComponent>;
         for (const QString& name : qvSqlDialectNames()) {
             TFuzzComponent component;

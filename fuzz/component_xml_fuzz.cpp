@@ -5,9 +5,11 @@
 // - Options: a value a setting cannot take raises EqvConvertError (the settings read
 //   before it stay); the options then written must be read by a third component without
 //   an error and written the same.
+// The components need the application object the benchmarks share (offscreen, the
+// dialects and the visual layer started), made at the first use.
 
+#include "bench/bench_application.h"
 #include "dialects/universal/universal_syntax_provider.h"
-#include "fuzz/fuzz_application.h"
 #include "fuzz/fuzz_finding.h"
 #include "platform/runtime/exceptions.h"
 #include "widgets/query_builder.h"
@@ -28,7 +30,7 @@ private:
     // Made with the application, which every widget needs first.
     static TqvUniversalSyntaxProvider& SharedProvider() {
         static TqvUniversalSyntaxProvider* const provider = [] {
-            qvEnsureFuzzApplication();
+            qvEnsureBenchApplication();
             return new TqvUniversalSyntaxProvider;
         }();
         return *provider;
