@@ -64,6 +64,7 @@ select current_timestamp, current_timestamp(3), current_date, current_time(2), l
 select $1, ($2).f, $ 3 from t
 select db..t.c, .t.c, s.t.c, t.c, c from t
 select s.t.*, t.* from t
+select -t.*, (t.*), t.* + 1 from t
 select count(*), count(distinct x), sum(all y), avg(z order by z), string_agg(a, ',' order by a), f(distinct x order by y), sum(), f() from t
 select timezone('UTC', ts), left(a, 2), right(b, 3), my.fn(1) from t
 select (select max(a) from u), exists (select 1 from v) from t

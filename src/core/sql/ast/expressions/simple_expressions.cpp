@@ -2,6 +2,7 @@
 
 #include "core/sql/ast/layout_nodes.h"
 #include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/sql_builder.h"
 
@@ -156,8 +157,8 @@ void TSQLExpressionSelect::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 void TSQLExpressionTableRow::BuildSQLDirect(TSQLBuilder* ABuilder,
                                             const TSQLBuilderSelectFormat* AFormat) {
-    BuildSQLChild(fObjectName.get(), ABuilder, AFormat, false);
-    ABuilder->WriteSymbol(QStringLiteral(".*"));
+    if (fObjectName)
+        qvBuildAllColumnsOf(fObjectName.get(), ABuilder, AFormat);
 }
 
 // ---- TSQLExpressionFieldSelection ----

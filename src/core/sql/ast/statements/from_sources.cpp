@@ -509,3 +509,15 @@ void TSQLFromNodesList::BuildExpression(TSQLBuilder* ABuilder,
                                         const TSQLBuilderSelectFormat* AFormat) {
     BuildSQLChild(fItems.get(), ABuilder, AFormat, false);
 }
+
+void qvBuildAllColumnsOf(TSQLDatabaseObject* AName, TSQLBuilder* ABuilder,
+                         const TSQLBuilderSelectFormat* AFormat) {
+    TSQLFromSource* source = AName->Datasource;
+    if (source)
+        source->BuildColumnPrefix(ABuilder, AFormat);
+    else
+        AName->BuildSQL(ABuilder, AFormat);
+    ABuilder->WriteSymbol(QStringLiteral(".*"));
+    if (source)
+        source->BuildColumnSuffix(ABuilder, AFormat);
+}

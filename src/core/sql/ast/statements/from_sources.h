@@ -273,3 +273,8 @@ class TSQLFromNodesList : public TSQLFromSource {
 protected:
     using TSQLFromSource::TSQLFromSource;
 };
+
+// Writes AName followed by ".*" (all the columns of t in t.*). Binding AName to a source
+// empties it: the bound source's column prefix and suffix then stand for it.
+void qvBuildAllColumnsOf(TSQLDatabaseObject* AName, TSQLBuilder* ABuilder,
+                         const TSQLBuilderSelectFormat* AFormat);

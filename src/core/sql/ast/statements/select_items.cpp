@@ -28,16 +28,8 @@ void TSQLSelectItemAllColumns::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 void TSQLSelectItemAllTableColumns::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {
-    if (!fDatabaseObject)
-        return;
-    TSQLFromSource* source = fDatabaseObject->Datasource;
-    if (source)
-        source->BuildColumnPrefix(ABuilder, AFormat);
-    else
-        fDatabaseObject->BuildSQL(ABuilder, AFormat);
-    ABuilder->WriteSymbol(QStringLiteral(".*"));
-    if (source)
-        source->BuildColumnSuffix(ABuilder, AFormat);
+    if (fDatabaseObject)
+        qvBuildAllColumnsOf(fDatabaseObject.get(), ABuilder, AFormat);
 }
 
 void TSQLSelectItemExpression::BuildSQLDirect(TSQLBuilder* ABuilder,
