@@ -85,7 +85,7 @@ private:
     std::map<int, TqvKindBits> fTwos;
 };
 
-class TqvPairPredictor {
+class TqvPairPredictor : public TqvItemLanguages<TqvPairPredictor, TqvPairs> {
 public:
     explicit TqvPairPredictor(TqvGrammar& grammar)
         : fGrammar(grammar)
@@ -103,51 +103,11 @@ public:
                              });
     }
 
-    // The languages the walk composes.
-    TqvPairs Of(const TqvGrammarItem& item) const {
-        switch (item.Kind) {
-        case TqvGrammarItemKind::Terminal:
-            return TqvPairs::Token(fKinds, item.Symbol.Kind);
-        case TqvGrammarItemKind::Call:
-            return fFirsts[std::size_t(item.Rule)];
-        case TqvGrammarItemKind::Action:
-            return TqvPairs::Nothing(fKinds);
-        case TqvGrammarItemKind::Alternatives: {
-            TqvPairs pairs(fKinds);
-            for (const TqvGrammarSequence& body : item.Bodies)
-                pairs.Unite(Of(body));
-            return pairs;
-        }
-        case TqvGrammarItemKind::Option: {
-            TqvPairs pairs = Of(item.Bodies.front());
-            pairs.Unite(TqvPairs::Nothing(fKinds));
-            return pairs;
-        }
-        case TqvGrammarItemKind::Repetition:
-            return Loop(Of(item.Bodies.front()), TqvPairs::Nothing(fKinds));
-        }
-        return TqvPairs::Nothing(fKinds);
-    }
-
-    TqvPairs Of(const TqvGrammarSequence& sequence) const {
-        TqvPairs pairs = TqvPairs::Nothing(fKinds);
-        for (const TqvGrammarItem& item : sequence.Items)
-            pairs = pairs.Then(Of(item));
-        return pairs;
-    }
-
-    // Any number of passes of body, then after.
-    static TqvPairs Loop(const TqvPairs& body, const TqvPairs& after) {
-        TqvPairs loop = after;
-        for (;;) {
-            const TqvPairs more = body.Then(loop);
-            if (loop.Covers(more))
-                return loop;
-            loop.Unite(more);
-        }
-    }
-
-    static TqvPairs Then(const TqvPairs& first, const TqvPairs& next) { return first.Then(next); }
+    // The pieces of the languages the walk composes.
+    TqvPairs Nothing() const { return TqvPairs::Nothing(fKinds); }
+    TqvPairs None() const { return TqvPairs(fKinds); }
+    TqvPairs Token(int kind) const { return TqvPairs::Token(fKinds, kind); }
+    const TqvPairs& First(int rule) const { return fFirsts[std::size_t(rule)]; }
 
 private:
     // The pairs of each path: the alternatives in order, or a body and the way out.

@@ -172,7 +172,7 @@ private:
     std::vector<TqvSequence> fSequences;
 };
 
-class TqvPredictor {
+class TqvPredictor : public TqvItemLanguages<TqvPredictor, TqvAhead> {
 public:
     TqvPredictor(TqvGrammar& grammar, int depth)
         : fGrammar(grammar)
@@ -203,54 +203,11 @@ public:
         MarkPredictionsInContext();
     }
 
-    // The languages the walk composes.
+    // The pieces of the languages the walk composes.
     TqvAhead Nothing() const { return TqvAhead::Nothing(fDepth, fKinds); }
-
-    TqvAhead Of(const TqvGrammarItem& item) const {
-        switch (item.Kind) {
-        case TqvGrammarItemKind::Terminal:
-            return TqvAhead::Token(fDepth, fKinds, item.Symbol.Kind);
-        case TqvGrammarItemKind::Call:
-            return fFirsts[std::size_t(item.Rule)];
-        case TqvGrammarItemKind::Action:
-            return Nothing();
-        case TqvGrammarItemKind::Alternatives: {
-            TqvAhead ahead = TqvAhead::Empty(fDepth, fKinds);
-            for (const TqvGrammarSequence& body : item.Bodies)
-                ahead.Unite(Of(body));
-            return ahead;
-        }
-        case TqvGrammarItemKind::Option: {
-            TqvAhead ahead = Of(item.Bodies.front());
-            ahead.Unite(Nothing());
-            return ahead;
-        }
-        case TqvGrammarItemKind::Repetition:
-            return Loop(Of(item.Bodies.front()), Nothing());
-        }
-        return Nothing();
-    }
-
-    TqvAhead Of(const TqvGrammarSequence& sequence) const {
-        TqvAhead ahead = Nothing();
-        for (const TqvGrammarItem& item : sequence.Items)
-            ahead = ahead.Then(Of(item));
-        return ahead;
-    }
-
-    // Any number of passes of body, then after: the least X with X = after | body X.
-    // A body matches at least one token, so the depth is reached after depth passes.
-    static TqvAhead Loop(const TqvAhead& body, const TqvAhead& after) {
-        TqvAhead loop = after;
-        for (;;) {
-            const TqvAhead more = body.Then(loop);
-            if (loop.Covers(more))
-                return loop;
-            loop.Unite(more);
-        }
-    }
-
-    static TqvAhead Then(const TqvAhead& first, const TqvAhead& next) { return first.Then(next); }
+    TqvAhead None() const { return TqvAhead::Empty(fDepth, fKinds); }
+    TqvAhead Token(int kind) const { return TqvAhead::Token(fDepth, fKinds, kind); }
+    const TqvAhead& First(int rule) const { return fFirsts[std::size_t(rule)]; }
 
 private:
     // Visits every item of the sequence, nested ones included, with what can follow

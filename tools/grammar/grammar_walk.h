@@ -78,3 +78,58 @@ void qvComputeRuleFollows(const Languages& languages, TqvGrammar& grammar,
                              });
     }
 }
+
+// The languages of items and sequences for a walk, from a language type's own pieces:
+// Language provides Then, Unite and Covers; Derived provides Nothing() (the empty string),
+// None() (no string), Token(kind) and First(rule) (the language a rule starts).
+template <class Derived, class Language>
+class TqvItemLanguages {
+public:
+    Language Of(const TqvGrammarItem& item) const {
+        switch (item.Kind) {
+        case TqvGrammarItemKind::Terminal:
+            return Self().Token(item.Symbol.Kind);
+        case TqvGrammarItemKind::Call:
+            return Self().First(item.Rule);
+        case TqvGrammarItemKind::Action:
+            return Self().Nothing();
+        case TqvGrammarItemKind::Alternatives: {
+            Language language = Self().None();
+            for (const TqvGrammarSequence& body : item.Bodies)
+                language.Unite(Of(body));
+            return language;
+        }
+        case TqvGrammarItemKind::Option: {
+            Language language = Of(item.Bodies.front());
+            language.Unite(Self().Nothing());
+            return language;
+        }
+        case TqvGrammarItemKind::Repetition:
+            return Loop(Of(item.Bodies.front()), Self().Nothing());
+        }
+        return Self().Nothing();
+    }
+
+    Language Of(const TqvGrammarSequence& sequence) const {
+        Language language = Self().Nothing();
+        for (const TqvGrammarItem& item : sequence.Items)
+            language = language.Then(Of(item));
+        return language;
+    }
+
+    // Any number of passes of body, then after: the least X with X = after | body X.
+    static Language Loop(const Language& body, const Language& after) {
+        Language loop = after;
+        for (;;) {
+            const Language more = body.Then(loop);
+            if (loop.Covers(more))
+                return loop;
+            loop.Unite(more);
+        }
+    }
+
+    static Language Then(const Language& first, const Language& next) { return first.Then(next); }
+
+private:
+    const Derived& Self() const { return static_cast<const Derived&>(*this); }
+};
