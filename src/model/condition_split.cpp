@@ -2,7 +2,7 @@
 
 #include "core/sql/ast/expressions/expression_utils.h"
 #include "core/sql/ast/expressions/logical.h"
-#include "model/take_items.h"
+#include "core/sql/ast/take_items.h"
 
 std::unique_ptr<TSQLExpressionItem> qvTakeConjuncts(std::unique_ptr<TSQLExpressionItem> ACondition,
                                                     const TqvConjunctTaker& ATake, bool AReduce) {

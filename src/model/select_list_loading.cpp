@@ -9,12 +9,12 @@
 #include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/select_items.h"
+#include "core/sql/ast/take_items.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
 #include "model/output_columns.h"
 #include "model/select_item.h"
 #include "model/select_row_index.h"
-#include "model/take_items.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
 

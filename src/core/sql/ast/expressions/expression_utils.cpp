@@ -5,6 +5,7 @@
 #include "core/sql/ast/expressions/operators.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/take_items.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
@@ -13,7 +14,6 @@
 
 #include <QScopeGuard>
 
-#include <cstddef>
 #include <iterator>
 #include <vector>
 
@@ -49,16 +49,12 @@ QString BooleanComparisonKeyword(TSQLExpressionOperatorBinary* ABinary) {
     return text == QStringLiteral("TRUE") || text == QStringLiteral("FALSE") ? text : QString();
 }
 
-// The items of a collection taken out last first: taking from the back moves no other
-// item, so that a long collection is rebuilt in time that grows with its length.
+// The items of a collection taken out last first (qvTakeAllItemsLastFirst), so that a long
+// collection is rebuilt in time that grows with its length.
 using TItemsLastFirst = std::vector<TExpr>;
 
 TItemsLastFirst TakeItemsLastFirst(TSQLExpressionLogicalCollection* ACollection) {
-    TItemsLastFirst items;
-    items.reserve(std::size_t(ACollection->Count()));
-    while (ACollection->Count() > 0)
-        items.push_back(ACollection->Extract(ACollection->Count() - 1));
-    return items;
+    return qvTakeAllItemsLastFirst(ACollection);
 }
 
 // Appends the items held last first to ACollection in their order, skipping the empty

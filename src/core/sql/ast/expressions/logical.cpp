@@ -2,14 +2,13 @@
 
 #include "core/sql/ast/expressions/operators.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
+#include "core/sql/ast/take_items.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/select_format.h"
 #include "core/sql/builder/sql_builder.h"
 #include "platform/runtime/exceptions.h"
 
-#include <cstddef>
 #include <memory>
-#include <vector>
 
 QV_AST_CLASS_IMPL(TSQLExpressionLogicalCollection, TSQLExpressionItemWithExpressionList)
 QV_AST_CLASS_IMPL(TSQLExpressionAnd, TSQLExpressionLogicalCollection)
@@ -57,16 +56,10 @@ void TSQLExpressionLogicalCollection::TakeItemsFrom(TSQLExpressionLogicalCollect
     QV_ASSERT(ASource != nullptr && ASource != this);
     if (Extender() && ASource->Extender())
         Extender()->Assign(ASource->Extender());
-    // Taken from the back, which moves no other item: a long collection moves over in
-    // time that grows with its length.
-    std::vector<std::unique_ptr<TSQLExpressionItem>> items;
-    items.reserve(std::size_t(ASource->Count()));
-    while (ASource->Count() > 0)
-        items.push_back(ASource->Extract(ASource->Count() - 1));
-    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+    for (std::unique_ptr<TSQLExpressionItem>& item : qvTakeAllItems(ASource)) {
         if (AAddNot)
-            *item = TSQLExpressionNot::Create(SQLContext(), std::move(*item));
-        Add(std::move(*item));
+            item = TSQLExpressionNot::Create(SQLContext(), std::move(item));
+        Add(std::move(item));
     }
 }
 
