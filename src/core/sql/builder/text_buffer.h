@@ -48,24 +48,37 @@ public:
     qsizetype Size() const { return fSize; }
     const QChar* Data() const { return fData; }
     // The text as a string; null when the buffer is empty. A text that fills most of the
-    // room is handed out in the room's block, shared: the buffer writes on in a new block
-    // (of the same size, for the next text of the kind). A short one is copied, so that
-    // it does not hold on to much room.
+    // room, or too long to copy into a small allocation, is handed out in the room's
+    // block, shared: the buffer writes on in that block again once nobody holds the text
+    // any more, else in a new block of the same size. A short text in a large room is
+    // copied, so that it does not hold on to much room (Copy).
     QString ToString() const {
         if (fSize == 0)
             return QString();
         if (fCapacity == 0) // handed out before, nothing written since
             return fText;
-        if (fSize < fCapacity / 2)
-            return QString(fData, fSize);
+        if (fSize < fCapacity / 2 && fSize <= kLongestCopied)
+            return Copy();
         return HandOut();
     }
 
 private:
+    // The longest text that ToString copies: a copy of a longer one is a large allocation,
+    // which makes the C library sweep all the small blocks freed since the last one (as
+    // those of a syntax tree just freed) at every build.
+    static constexpr qsizetype kLongestCopied = 400;
+
     // Makes room for AMore characters beyond the text in a block of the buffer's own, at
-    // least doubling the room.
+    // least doubling the room: the block last handed out when nobody holds its text any
+    // more and it has the room, else a new one.
     void Grow(qsizetype AMore);
+    // Takes the block last handed out back as the room when the buffer is its only holder.
+    bool TakeBackHandedOut();
     QString HandOut() const;
+    // The text in a string of its own. When nobody holds the last copy any more, its block
+    // takes the text, grown once to the longest copied text: texts that are dropped at
+    // once cost no allocation. Else a string of the text's size, for texts that are kept.
+    QString Copy() const;
     // Most pieces are a few characters long, the commonest one (blanks and punctuation):
     // they are copied with two fixed-size copies that may overlap, which compile to plain
     // moves, instead of a call of memcpy.
@@ -96,4 +109,6 @@ private:
     mutable qsizetype fCapacity = 0;
     // The room of the last block handed out, for the next one.
     mutable qsizetype fHandedOutRoom = 0;
+    // The last text copied (Copy).
+    mutable QString fCopy;
 };
