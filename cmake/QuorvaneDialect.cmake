@@ -11,10 +11,12 @@
 # Call it in src/dialects/CMakeLists.txt before quorvane_dialects_library, which links
 # every dialect into the library that users link; the start-up registers the providers
 # by place, whatever the order of these calls.
-# A dialect's parser is large: its operations are spread over two sources that compile
-# in parallel. Each further part repeats the parser's declarations and costs more
-# compiler time in all than it saves in wall time on a two-core machine.
-set(QUORVANE_DIALECT_PARSER_PARTS 2)
+# A dialect's parser is large, and most of what it costs to compile is reading its
+# declarations and instantiating the parsing templates for them, which every part of a
+# parser spread over several sources repeats: one source per parser costs about a third
+# less compiler time than two, and the whole build keeps the other cores busy meanwhile.
+# More parts shorten a rebuild after a grammar change on a machine with idle cores.
+set(QUORVANE_DIALECT_PARSER_PARTS 1 CACHE STRING "Sources each dialect's parser is spread over")
 
 function(quorvane_dialect tag)
   cmake_parse_arguments(ARG "" "" "GRAMMARS;LIBS" ${ARGN})

@@ -20,7 +20,7 @@ QImage Canvas(int AWidth, int AHeight) {
 }
 
 // The rectangle of the pixels that are not the canvas colour.
-QRect PaintedArea(const QImage& AImage) {
+QRect PaintedBounds(const QImage& AImage) {
     QRect area;
     for (int y = 0; y < AImage.height(); ++y)
         for (int x = 0; x < AImage.width(); ++x)
@@ -62,7 +62,7 @@ TEST(CheckBoxGlyphTest, TheGlyphIsTheStyleIndicatorCentredInTheRectangle) {
         QPainter painter(&image);
         DrawCheckBoxGlyph(painter, QRect(10, 5, 40, 30), cbsChecked, true);
     }
-    const QRect painted = PaintedArea(image);
+    const QRect painted = PaintedBounds(image);
     const QRect expected(30 - glyph.width() / 2, 20 - glyph.height() / 2, glyph.width(),
                          glyph.height());
     EXPECT_TRUE(expected.contains(painted)) << "nothing outside the glyph";
@@ -77,7 +77,7 @@ TEST(CheckBoxGlyphTest, ARectangleSmallerThanTheGlyphShowsOnlyThePartInside) {
         QPainter painter(&image);
         DrawCheckBoxGlyph(painter, small, cbsChecked, true);
     }
-    const QRect painted = PaintedArea(image);
+    const QRect painted = PaintedBounds(image);
     EXPECT_FALSE(painted.isEmpty());
     EXPECT_TRUE(small.contains(painted));
 }
@@ -118,7 +118,7 @@ TEST(WideTextTest, TextIsWrittenAtThePointAndClippedToTheRectangle) {
     const QRect clip(20, 0, extent.width() / 2, 40);
     WideCanvasTextRect(painter, clip, 20, 5, text, {});
     painter.end();
-    const QRect painted = PaintedArea(image);
+    const QRect painted = PaintedBounds(image);
     ASSERT_FALSE(painted.isEmpty());
     EXPECT_TRUE(clip.contains(painted)) << "clipped to the rectangle";
     EXPECT_GE(painted.top(), 5);
@@ -130,7 +130,7 @@ TEST(WideTextTest, OpaqueWritingFillsTheRectangleWithTheBrush) {
     painter.setBrush(QColor(Qt::yellow));
     const QRect rect(10, 10, 50, 20);
     WideCanvasBlankTextRect(painter, rect, {});
-    EXPECT_TRUE(PaintedArea(image).isEmpty()) << "nothing without tfOpaque";
+    EXPECT_TRUE(PaintedBounds(image).isEmpty()) << "nothing without tfOpaque";
     WideCanvasBlankTextRect(painter, rect, tfOpaque);
     painter.setPen(Qt::black);
     WideCanvasTextRect(painter, QRect(70, 10, 20, 20), 200, 10, QStringLiteral("x"),

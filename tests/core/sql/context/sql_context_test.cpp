@@ -26,7 +26,7 @@ protected:
 QV_AST_CLASS_IMPL(TExtenderB, TastExtender)
 
 // Counts OnSyntaxProviderChangedEvent.
-struct ChangeCounter {
+struct ProviderSwapCounter {
     int Count = 0;
     void Changed(TqvObject*) { ++Count; }
 };
@@ -37,7 +37,8 @@ protected:
         dialectA.RegisterExtender(TastTokenIdentifier::StaticClassInfo(),
                                   TExtenderA::StaticClassInfo());
         dialectB.RegisterExtender(TastToken::StaticClassInfo(), TExtenderB::StaticClassInfo());
-        context.OnSyntaxProviderChangedEvent().AddHandler({&changes, &ChangeCounter::Changed});
+        context.OnSyntaxProviderChangedEvent().AddHandler(
+            {&changes, &ProviderSwapCounter::Changed});
     }
 
     std::unique_ptr<TastTokenIdentifier> Ident(const QString& AText, bool ACaseSensitive = false) {
@@ -50,7 +51,7 @@ protected:
 
     TqvTestDialect dialectA;
     TqvTestDialect dialectB;
-    ChangeCounter changes;
+    ProviderSwapCounter changes;
     TqvBaseSQLContext context;
 };
 
