@@ -583,7 +583,7 @@ void TqvBaseParser::DropEquivalentFewWays(TqvWayPointsList& ways) {
 
 // --- one pass ---
 
-int TqvBaseParser::DecideByLookahead(TqvGroupWayCalc group) {
+int TqvBaseParser::DecideByLookahead(const TqvGroupLookahead& group) {
     if (const int decision = DecideInGroup(group); decision >= 0)
         return RecordDecision(decision);
     const int taken = wpnum;
@@ -611,7 +611,7 @@ int TqvBaseParser::DecideByLookahead(TqvGroupWayCalc group) {
     return NextDecision();
 }
 
-int TqvBaseParser::DecideInGroup(TqvGroupWayCalc group) {
+int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group) {
     if (fGroupLookaheadTokens > kGroupLookaheadShare * (tnum + kGroupLookaheadAllowance))
         return -1;
     const QScopedValueRollback<bool> lookahead(fInOnePass, false);
@@ -620,24 +620,51 @@ int TqvBaseParser::DecideInGroup(TqvGroupWayCalc group) {
     TqvRetainedWayPoint start(GlobalWayPointsCache().Get(nullptr, 0));
     start.Get()->TokenNum = tnum;
     ways->Add(start.Get());
-    (this->*group)(*ways);
+    (this->*group.All)(*ways);
     ForgetRuleRuns();
-    int decision = -1;
     int furthest = tnum;
-    for (const TqvWayPoint* way : *ways) {
+    for (const TqvWayPoint* way : *ways)
         furthest = std::max(furthest, way->TokenNum);
-        const TqvWayPoint* first = way;
-        while (first != nullptr && first->Parent != start.Get())
-            first = first->Parent;
-        if (first == nullptr || (decision >= 0 && first->Data != decision)) {
-            decision = -1;
-            break;
-        }
-        decision = first->Data;
-    }
-    ways->Clear();
     fGroupLookaheadTokens += furthest - tnum;
+    // the path every way took; failing that, the one every way that can go on took
+    int decision = -1;
+    for (int round = 0; round < 2 && decision < 0; ++round) {
+        const bool byWhatFollows = round == 1;
+        if (byWhatFollows && group.After == nullptr)
+            break;
+        for (const TqvWayPoint* way : *ways) {
+            const int path = PathFrom(way, start.Get());
+            if (path < 0)
+                return -1;
+            if (byWhatFollows && !FollowsInContext(way, *group.After, group.Depth))
+                continue;
+            if (decision >= 0 && path != decision) {
+                decision = -1;
+                break;
+            }
+            decision = path;
+        }
+    }
     return decision;
+}
+
+int TqvBaseParser::PathFrom(const TqvWayPoint* way, const TqvWayPoint* start) {
+    while (way != nullptr && way->Parent != start)
+        way = way->Parent;
+    return way == nullptr ? -1 : way->Data;
+}
+
+bool TqvBaseParser::FollowsInContext(const TqvWayPoint* way, const TqvStringsAheadList& after,
+                                     int depth) {
+    QV_ASSERT(depth <= kMaxAheadDepth && depth <= kqvMaxStringAhead);
+    int kinds[kMaxAheadDepth];
+    for (int i = 0, last = way->TokenNum; i < depth; ++i) {
+        const TqvViewEntry entry = ViewEntry(last + 1);
+        kinds[i] = entry.Kind & ~kPartialView;
+        last = entry.Next;
+    }
+    BeginContextTest();
+    return FitsInContext(after, kinds, 0, depth, int(fCallContexts.size()) - 1);
 }
 
 void TqvBaseParser::BeginOnePass() {
@@ -792,13 +819,7 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int kind
     for (int i = 1; i < depth; ++i)
         kinds[i] = KindAhead(i);
     const int innermost = int(fCallContexts.size()) - 1;
-    const std::size_t fits = fCallContexts.size() * std::size_t(kMaxAheadDepth);
-    if (fContextFits.size() < fits)
-        fContextFits.resize(std::max(fits, 2 * fContextFits.size()));
-    if (++fContextFitStamp == 0) { // wrapped: old stamps could pass for new ones
-        std::fill(fContextFits.begin(), fContextFits.end(), TqvContextFit{});
-        fContextFitStamp = 1;
-    }
+    BeginContextTest();
     for (std::uint64_t open = paths; open != 0;) {
         const int path = std::countr_zero(open);
         open &= open - 1;
@@ -806,6 +827,16 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int kind
             paths &= ~qvPath(path);
     }
     return paths;
+}
+
+void TqvBaseParser::BeginContextTest() {
+    const std::size_t fits = fCallContexts.size() * std::size_t(kMaxAheadDepth);
+    if (fContextFits.size() < fits)
+        fContextFits.resize(std::max(fits, 2 * fContextFits.size()));
+    if (++fContextFitStamp == 0) { // wrapped: old stamps could pass for new ones
+        std::fill(fContextFits.begin(), fContextFits.end(), TqvContextFit{});
+        fContextFitStamp = 1;
+    }
 }
 
 // Whether the kinds from position at on fit one of the strings, and where a string ends its

@@ -401,6 +401,21 @@ protected:
 
     // A group's lookahead form that follows every path (a generated parser's member).
     using TqvGroupWayCalc = void (TqvBaseParser::*)(TqvWayPointsList& ways);
+    // What the lookahead of a single pass runs for a group: its form that follows every
+    // path and, where its paths may stay open, the strings that can follow the group up
+    // to the end of its rule (to the prediction's depth; see DecideInGroup).
+    struct TqvGroupLookahead {
+        // a group told apart by its own lookahead alone
+        TqvGroupLookahead(TqvGroupWayCalc all) // NOLINT(google-explicit-constructor)
+            : All(all) {}
+        TqvGroupLookahead(TqvGroupWayCalc all, const TqvStringsAheadList* after, int depth)
+            : All(all)
+            , After(after)
+            , Depth(depth) {}
+        TqvGroupWayCalc All;
+        const TqvStringsAheadList* After = nullptr;
+        int Depth = 0;
+    };
 
     struct TqvOnePassMiss {
         bool LookaheadFailed = false; // the lookahead ran and found no way: return empty
@@ -413,7 +428,7 @@ protected:
     }
     // An option's or repetition's decision from its two paths (qvPath(0) to take the
     // body, qvPath(1) to leave): 1 or 0, recorded.
-    Q_ALWAYS_INLINE int DecideTakeOrLeave(std::uint64_t paths, TqvGroupWayCalc group) {
+    Q_ALWAYS_INLINE int DecideTakeOrLeave(std::uint64_t paths, const TqvGroupLookahead& group) {
         if (paths != qvPath(0) && paths != qvPath(1)) [[unlikely]]
             return DecideByLookahead(group);
         return RecordDecision(paths == qvPath(0) ? 1 : 0);
@@ -423,30 +438,33 @@ protected:
     Q_ALWAYS_INLINE int NextKindInPass() { return ViewEntry(tnum + 1).Kind & ~kPartialView; }
     // A decision its group's table gave for the next token's kind: recorded, or where the
     // table answers none (-1) decided by the lookahead.
-    Q_ALWAYS_INLINE int DecideChoice(int choice, TqvGroupWayCalc group) {
+    Q_ALWAYS_INLINE int DecideChoice(int choice, const TqvGroupLookahead& group) {
         if (choice < 0) [[unlikely]]
             return DecideByLookahead(group);
         return RecordDecision(choice);
     }
     // An alternatives group's decision: the one path left, recorded.
-    Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths, TqvGroupWayCalc group) {
+    Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths, const TqvGroupLookahead& group) {
         const int choice = qvChoiceOf(paths);
         if (choice < 0) [[unlikely]]
             return DecideByLookahead(group);
         return RecordDecision(choice);
     }
     // Where the pass cannot decide (several paths or none), the lookahead first runs the
-    // group alone (its form that follows every path, group) from where the pass stands:
-    // when the ways that get through the group all took one path, the ways of the other
-    // paths died within it, so no reading of the whole text takes them, and the pass goes
-    // on with that path. Otherwise the lookahead pass runs over the whole text, as Run's
-    // does, and the build goes on by replaying its winning way. The decisions taken so
-    // far are that way's first ones: until a way has a choice, the lookahead of a single
-    // way decides as the pass did. When no way gets through, the pass ends with the
-    // lookahead's furthest token kept for BadToken.
-    int DecideByLookahead(TqvGroupWayCalc group);
+    // group alone (its form that follows every path, group.All) from where the pass
+    // stands: when the ways that get through the group all took one path, the ways of the
+    // other paths died within it, so no reading of the whole text takes them, and the pass
+    // goes on with that path. Where the group knows what can follow it (group.After), a
+    // way whose next tokens fit neither that nor, past the end of its rule, what follows
+    // the calls that led there (as KeepPathsInContext reads them) cannot reach the end
+    // either, and only the ways left count. Otherwise the lookahead pass runs over the
+    // whole text, as Run's does, and the build goes on by replaying its winning way. The
+    // decisions taken so far are that way's first ones: until a way has a choice, the
+    // lookahead of a single way decides as the pass did. When no way gets through, the
+    // pass ends with the lookahead's furthest token kept for BadToken.
+    int DecideByLookahead(const TqvGroupLookahead& group);
     // The one path that the ways through the group took, or -1.
-    int DecideInGroup(TqvGroupWayCalc group);
+    int DecideInGroup(const TqvGroupLookahead& group);
     // The tokens the groups' own lookaheads read in this pass: once they read more than
     // kGroupLookaheadShare times the tokens the pass went through (nested brackets each
     // open to several readings), the whole text's lookahead decides, so that a text
@@ -649,6 +667,14 @@ private:
     std::vector<const TqvStringsAheadList*> fCallContexts;
     bool FitsInContext(const TqvStringsAheadList& strings, const int* kinds, int at, int depth,
                        int frame);
+    // Starts a comparison of one string of kinds with the call contexts: the answers of
+    // FitsAfterCall kept for an earlier one no longer count.
+    void BeginContextTest();
+    // Whether the depth kinds after the way's token fit what follows the group (after) and,
+    // past its rule's end, the calls that led there.
+    bool FollowsInContext(const TqvWayPoint* way, const TqvStringsAheadList& after, int depth);
+    // The path the way took at the start point, or -1 when it has no decision after it.
+    static int PathFrom(const TqvWayPoint* way, const TqvWayPoint* start);
     // Whether the kinds from position at on fit what follows the call of frame: the same
     // for every path of one test, so each (frame, at) is worked out once per test (an
     // answer counts while its stamp is the test's).
