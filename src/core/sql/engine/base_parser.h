@@ -665,26 +665,42 @@ private:
     bool fSingleWayLookahead = true;
     // What follows the calls that led to the running rule of a single pass, outermost first.
     std::vector<const TqvStringsAheadList*> fCallContexts;
-    bool FitsInContext(const TqvStringsAheadList& strings, const int* kinds, int at, int depth,
+    // The tokens a context test compares: the kind and the index of each.
+    struct TqvTokensAhead {
+        int Depth = 0;
+        int Kinds[kMaxAheadDepth];
+        int Indices[kMaxAheadDepth];
+    };
+    // The depth significant tokens after the one at tokenNum, as the view tells.
+    TqvTokensAhead ReadTokensAhead(int tokenNum, int depth);
+    bool FitsInContext(const TqvStringsAheadList& strings, const TqvTokensAhead& ahead, int at,
                        int frame);
-    // Starts a comparison of one string of kinds with the call contexts: the answers of
-    // FitsAfterCall kept for an earlier one no longer count.
+    // Starts a comparison with the call contexts: the answers FitsAfterCall keeps for a
+    // call stop counting once that call or one below it changed since the last test.
     void BeginContextTest();
-    // Whether the depth kinds after the way's token fit what follows the group (after) and,
-    // past its rule's end, the calls that led there.
+    // Whether the depth tokens after the way's token fit what follows the group (after)
+    // and, past its rule's end, the calls that led there.
     bool FollowsInContext(const TqvWayPoint* way, const TqvStringsAheadList& after, int depth);
     // The path the way took at the start point, or -1 when it has no decision after it.
     static int PathFrom(const TqvWayPoint* way, const TqvWayPoint* start);
-    // Whether the kinds from position at on fit what follows the call of frame: the same
-    // for every path of one test, so each (frame, at) is worked out once per test (an
-    // answer counts while its stamp is the test's).
-    bool FitsAfterCall(const int* kinds, int at, int depth, int frame);
+    // Whether the tokens from position at on fit what follows the call of frame. The
+    // answer depends on nothing but the calls up to that frame and the tokens from the
+    // one at that position to the last compared, so it is kept for each frame and count of
+    // tokens left, with the token it started at, and serves later tests (groups predicting
+    // at one token, each path of one group) while the calls up to the frame stay.
+    bool FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame);
     struct TqvContextFit {
-        std::uint32_t Stamp = 0;
+        std::uint32_t Stamp = 0; // the frame's stamp it was worked out under
+        int Token = -1;          // the index of the first token compared
         bool Fits = false;
     };
+    static constexpr std::size_t kFitsPerFrame = kMaxAheadDepth + 1; // by tokens left
     std::vector<TqvContextFit> fContextFits;
-    std::uint32_t fContextFitStamp = 0;
+    // The calls as the last test saw them, and a stamp for each: a new one for every call
+    // that changed, or stands above one that did.
+    std::vector<const TqvStringsAheadList*> fTestedContexts;
+    std::vector<std::uint32_t> fFrameStamps;
+    std::uint32_t fContextFitStamp = 0; // the last stamp given
     bool fOnePassAllowed = true;
     bool fInOnePass = false;
     TqvWayPoint fOnePassPoint;
