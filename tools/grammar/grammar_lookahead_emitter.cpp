@@ -481,9 +481,14 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
     Open("inline int " + fGrammar.ParserName + "::" + DecideName(rule, group) + "()");
     fSource.Line("if (!InOnePass()) [[unlikely]]");
     fSource.Line("    return NextDecision();");
-    const std::string all = "static_cast<TqvGroupWayCalc>(&" + fGrammar.ParserName +
-                            "::" + GroupName(rule, group, "All") + ")";
-    if (const std::string choice = ChoiceFunction(rule, group); !choice.empty())
+    std::string all = "static_cast<TqvGroupWayCalc>(&" + fGrammar.ParserName +
+                      "::" + GroupName(rule, group, "All") + ")";
+    const std::string choice = ChoiceFunction(rule, group);
+    // where the paths may stay open, what follows the group tells its ways apart
+    if (group.ChecksWhatFollows && choice.empty())
+        all = "{" + all + ", &" + fConstants.StringsName(group.LocalAfter) + ", " +
+              std::to_string(fGrammar.PredictionDepth) + "}";
+    if (!choice.empty())
         fSource.Line("return DecideChoice(" + choice + "(NextKindInPass()), " + all + ");");
     else if (group.Bodies.size() > kMaxGroupPaths)
         fSource.Line("return DecideByLookahead(" + all + ");");

@@ -108,10 +108,15 @@ struct TqvGrammarItem {
     // tells those apart by where their rule was called (PredictsInContext).
     std::vector<TqvStringsAhead> LocalPathsAhead;
     bool PredictsInContext = false;
-    // Calls: what follows the call up to the end of the calling rule, and whether a single
-    // pass notes it while the callee runs, for the groups below that predict in context.
+    // Calls and groups: what follows the item up to the end of its rule. A call notes it
+    // in a single pass while the callee runs (NotesContext), for the groups below that
+    // predict in context or check what follows them.
     TqvStringsAhead LocalAfter;
     bool NotesContext = false;
+    // Groups whose paths may stay open in a single pass: where the group's own lookahead
+    // leaves ways of several paths, those whose next tokens fit neither what follows the
+    // group (LocalAfter) nor, past the rule's end, what follows its calls are dropped.
+    bool ChecksWhatFollows = false;
     // Groups: where several paths can start with one kind, what each can take second
     // (TqvGrammarPairs), for the paths whose seconds leave out some another one takes.
     std::vector<TqvPathPair> PairsAhead;

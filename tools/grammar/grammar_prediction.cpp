@@ -196,7 +196,7 @@ public:
                  [this](TqvGrammarItem& item, const TqvAhead& after) {
                      if (item.IsGroup())
                          item.LocalPathsAhead = PathsOf(item, after, &TqvAhead::AllSequences);
-                     else if (item.Kind == TqvGrammarItemKind::Call)
+                     if (item.IsGroup() || item.Kind == TqvGrammarItemKind::Call)
                          item.LocalAfter = after.AllSequences();
                  });
         }
@@ -236,7 +236,9 @@ private:
 
     // A group whose paths the strings ahead may leave open, where a path can reach the end
     // of the rule within the depth, is told apart in a single pass by what follows the
-    // calls that led to it; the calls into rules that lead to such a group note what
+    // calls that led to it. Where its paths still stay open, the ways its own lookahead
+    // leaves are told apart by what follows the group, and past the rule's end by what
+    // follows those calls. The calls into rules that lead to such a group note what
     // follows them.
     void MarkPredictionsInContext() {
         std::vector<bool> leadsToGroup(fGrammar.Rules.size(), false);
@@ -244,9 +246,13 @@ private:
             qvForEachItem(fGrammar.Rules[r].Body, [&](TqvGrammarItem& item) {
                 if (!item.IsGroup())
                     return;
-                item.PredictsInContext = item.Bodies.size() <= kMaxGroupPaths &&
-                                         ReachesRuleEnd(item) && qvPathsMayStayOpen(item);
-                if (item.PredictsInContext)
+                const bool mayStayOpen = item.Bodies.size() > kMaxGroupPaths
+                                             ? qvPathsShareKinds(item)
+                                             : qvPathsMayStayOpen(item);
+                item.PredictsInContext =
+                    item.Bodies.size() <= kMaxGroupPaths && ReachesRuleEnd(item) && mayStayOpen;
+                item.ChecksWhatFollows = mayStayOpen;
+                if (item.PredictsInContext || (mayStayOpen && EndsRule(item.LocalAfter)))
                     leadsToGroup[r] = true;
             });
         for (bool changed = true; changed;) {
@@ -268,11 +274,14 @@ private:
     }
 
     bool ReachesRuleEnd(const TqvGrammarItem& group) const {
-        for (const TqvStringsAhead& path : group.LocalPathsAhead)
-            for (const auto& sequence : path)
-                if (int(sequence.size()) < fDepth)
-                    return true;
-        return false;
+        return std::any_of(group.LocalPathsAhead.begin(), group.LocalPathsAhead.end(),
+                           [this](const TqvStringsAhead& path) { return EndsRule(path); });
+    }
+
+    // Whether a string is shorter than the depth: the rule ends after it.
+    bool EndsRule(const TqvStringsAhead& strings) const {
+        return std::any_of(strings.begin(), strings.end(),
+                           [this](const auto& sequence) { return int(sequence.size()) < fDepth; });
     }
 
     TqvGrammar& fGrammar;

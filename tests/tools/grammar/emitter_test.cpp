@@ -448,13 +448,41 @@ TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldDecideByTheirTable
               "    return ways.Count() == 1;\n"
               "}\n");
     EXPECT_EQ(open.find("qvPath(64)"), std::string::npos);
-    EXPECT_EQ(Function(open, "int P::wideDecide_G1() {"), "int P::wideDecide_G1() {\n"
-                                                          "    if (!InOnePass()) [[unlikely]]\n"
-                                                          "        return NextDecision();\n"
-                                                          "    return DecideByLookahead("
-                                                          "static_cast<TqvGroupWayCalc>(&P::"
-                                                          "wideWayCalcAll_G1));\n"
-                                                          "}\n");
+    EXPECT_NE(open.find("    return DecideByLookahead({static_cast<TqvGroupWayCalc>(&P::"
+                        "wideWayCalcAll_G1), &kStrings"),
+              std::string::npos);
+}
+
+// Where a group's paths may stay open past the tokens ahead, its decision in a single pass
+// gets what can follow the group up to its rule's end, and the calls into its rule note
+// what follows them: the ways of the group's own lookahead that fit neither cannot reach
+// the end. Here a join's names may stop before an "on" that only the longer path takes.
+TEST(GrammarEmitter, GroupsWhosePathsMayStayOpenDecideWithWhatFollowsThem) {
+    const std::string source = Compile(R"G(parser P;
+tokens { ID = kId; "j" = kJ; "on" = kOn; }
+joins = ID { join } ;
+join = "j" ( { ID } | ID ID ID ID "on" ) ;
+)G")
+                                   .Source;
+    EXPECT_EQ(Function(source, "int P::joinDecide_G1"),
+              "int P::joinDecide_G1() {\n"
+              "    if (!InOnePass()) [[unlikely]]\n"
+              "        return NextDecision();\n"
+              "    return DecidePath(joinPaths_G1(OnePassPoint()), "
+              "{static_cast<TqvGroupWayCalc>(&P::joinWayCalcAll_G1), &kStrings3, 4});\n"
+              "}\n");
+    // the group ends the rule: nothing follows it there
+    EXPECT_NE(source.find("constexpr TqvStringAhead kStrings3List[] = {{0, false, {}}};"),
+              std::string::npos);
+    EXPECT_NE(source.find("    while (joinsDecide_G1() == 1) {\n"
+                          "        EnterCall(kStrings0);\n"
+                          "        join();\n"
+                          "        LeaveCall();\n"),
+              std::string::npos);
+    // a group the next tokens settle gets none
+    EXPECT_NE(source.find("    return DecideTakeOrLeave(joinsPaths_G1(OnePassPoint()), "
+                          "static_cast<TqvGroupWayCalc>(&P::joinsWayCalcAll_G1));\n"),
+              std::string::npos);
 }
 
 // Two paths that start with one kind and differ in what they take second: the strings

@@ -6,6 +6,7 @@
 #include "platform/runtime/format.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -583,7 +584,7 @@ void TqvBaseParser::DropEquivalentFewWays(TqvWayPointsList& ways) {
 
 // --- one pass ---
 
-int TqvBaseParser::DecideByLookahead(TqvGroupWayCalc group) {
+int TqvBaseParser::DecideByLookahead(const TqvGroupLookahead& group) {
     if (const int decision = DecideInGroup(group); decision >= 0)
         return RecordDecision(decision);
     const int taken = wpnum;
@@ -611,7 +612,7 @@ int TqvBaseParser::DecideByLookahead(TqvGroupWayCalc group) {
     return NextDecision();
 }
 
-int TqvBaseParser::DecideInGroup(TqvGroupWayCalc group) {
+int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group) {
     if (fGroupLookaheadTokens > kGroupLookaheadShare * (tnum + kGroupLookaheadAllowance))
         return -1;
     const QScopedValueRollback<bool> lookahead(fInOnePass, false);
@@ -620,29 +621,64 @@ int TqvBaseParser::DecideInGroup(TqvGroupWayCalc group) {
     TqvRetainedWayPoint start(GlobalWayPointsCache().Get(nullptr, 0));
     start.Get()->TokenNum = tnum;
     ways->Add(start.Get());
-    (this->*group)(*ways);
+    (this->*group.All)(*ways);
     ForgetRuleRuns();
-    int decision = -1;
     int furthest = tnum;
-    for (const TqvWayPoint* way : *ways) {
+    for (const TqvWayPoint* way : *ways)
         furthest = std::max(furthest, way->TokenNum);
-        const TqvWayPoint* first = way;
-        while (first != nullptr && first->Parent != start.Get())
-            first = first->Parent;
-        if (first == nullptr || (decision >= 0 && first->Data != decision)) {
-            decision = -1;
-            break;
-        }
-        decision = first->Data;
-    }
-    ways->Clear();
     fGroupLookaheadTokens += furthest - tnum;
+    // the path every way took; failing that, the one every way that can go on took
+    int decision = -1;
+    for (int round = 0; round < 2 && decision < 0; ++round) {
+        const bool byWhatFollows = round == 1;
+        if (byWhatFollows && group.After == nullptr)
+            break;
+        for (const TqvWayPoint* way : *ways) {
+            const int path = PathFrom(way, start.Get());
+            if (path < 0)
+                return -1;
+            if (byWhatFollows && !FollowsInContext(way, *group.After, group.Depth))
+                continue;
+            if (decision >= 0 && path != decision) {
+                decision = -1;
+                break;
+            }
+            decision = path;
+        }
+    }
     return decision;
+}
+
+int TqvBaseParser::PathFrom(const TqvWayPoint* way, const TqvWayPoint* start) {
+    while (way != nullptr && way->Parent != start)
+        way = way->Parent;
+    return way == nullptr ? -1 : way->Data;
+}
+
+bool TqvBaseParser::FollowsInContext(const TqvWayPoint* way, const TqvStringsAheadList& after,
+                                     int depth) {
+    const TqvTokensAhead ahead = ReadTokensAhead(way->TokenNum, depth);
+    BeginContextTest();
+    return FitsInContext(after, ahead, 0, int(fCallContexts.size()) - 1);
+}
+
+TqvBaseParser::TqvTokensAhead TqvBaseParser::ReadTokensAhead(int tokenNum, int depth) {
+    QV_ASSERT(depth <= kMaxAheadDepth && depth <= kqvMaxStringAhead);
+    TqvTokensAhead ahead;
+    ahead.Depth = depth;
+    for (int i = 0, last = tokenNum; i < depth; ++i) {
+        const TqvViewEntry entry = ViewEntry(last + 1);
+        ahead.Kinds[i] = entry.Kind & ~kPartialView;
+        ahead.Indices[i] = entry.Next;
+        last = entry.Next;
+    }
+    return ahead;
 }
 
 void TqvBaseParser::BeginOnePass() {
     fGroupLookaheadTokens = 0;
     fCallContexts.clear();
+    fTestedContexts.clear(); // a new text: no answer kept for the last one counts
     ForgetWay();
     BeginLookahead();
     wpnum = -1;
@@ -780,65 +816,83 @@ std::uint64_t TqvBaseParser::KeepPathsByPairs(const TqvWayPoint* way, int kind, 
     return paths;
 }
 
-std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int kind,
+// The next token's kind (the generated tests pass it on) is read again with its index.
+std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int /*kind*/,
                                                 std::uint64_t paths,
                                                 const TqvStringsAheadList* const* pathStrings,
                                                 int depth) {
-    QV_ASSERT(depth <= kMaxAheadDepth && depth <= kqvMaxStringAhead);
-    int kinds[kMaxAheadDepth];
-    kinds[0] = kind;
-    if (fKindsAhead.At != way->TokenNum)
-        StartKindsAhead(way->TokenNum);
-    for (int i = 1; i < depth; ++i)
-        kinds[i] = KindAhead(i);
+    const TqvTokensAhead ahead = ReadTokensAhead(way->TokenNum, depth);
     const int innermost = int(fCallContexts.size()) - 1;
-    const std::size_t fits = fCallContexts.size() * std::size_t(kMaxAheadDepth);
-    if (fContextFits.size() < fits)
-        fContextFits.resize(std::max(fits, 2 * fContextFits.size()));
-    if (++fContextFitStamp == 0) { // wrapped: old stamps could pass for new ones
-        std::fill(fContextFits.begin(), fContextFits.end(), TqvContextFit{});
-        fContextFitStamp = 1;
-    }
+    BeginContextTest();
     for (std::uint64_t open = paths; open != 0;) {
         const int path = std::countr_zero(open);
         open &= open - 1;
-        if (!FitsInContext(*pathStrings[path], kinds, 0, depth, innermost))
+        if (!FitsInContext(*pathStrings[path], ahead, 0, innermost))
             paths &= ~qvPath(path);
     }
     return paths;
 }
 
-// Whether the kinds from position at on fit one of the strings, and where a string ends its
+void TqvBaseParser::BeginContextTest() {
+    const std::size_t frames = fCallContexts.size();
+    const std::size_t kept = std::min(frames, fTestedContexts.size());
+    std::size_t same = 0; // the calls at the bottom that stayed since the last test
+    while (same < kept && fTestedContexts[same] == fCallContexts[same])
+        ++same;
+    if (same == frames && fTestedContexts.size() == frames)
+        return;
+    fTestedContexts.assign(fCallContexts.begin(), fCallContexts.end());
+    if (fFrameStamps.size() < frames)
+        fFrameStamps.resize(frames);
+    const std::size_t fits = frames * kFitsPerFrame;
+    if (fContextFits.size() < fits)
+        fContextFits.resize(std::max(fits, 2 * fContextFits.size()));
+    if (fContextFitStamp > std::numeric_limits<std::uint32_t>::max() - frames) {
+        // the stamps would wrap: old ones could pass for new ones
+        std::fill(fContextFits.begin(), fContextFits.end(), TqvContextFit{});
+        fContextFitStamp = 0;
+        same = 0;
+    }
+    for (std::size_t frame = same; frame < frames; ++frame)
+        fFrameStamps[frame] = ++fContextFitStamp;
+}
+
+// Whether the tokens from position at on fit one of the strings, and where a string ends its
 // rule, what follows the call of frame (and the calls below it) takes the rest.
-bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings, const int* kinds, int at,
-                                  int depth, int frame) {
+bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings, const TqvTokensAhead& ahead,
+                                  int at, int frame) {
+    const int depth = ahead.Depth;
     for (int s = 0; s < strings.Count; ++s) {
         const TqvStringAhead& string = strings.Strings[s];
         const int compared = std::min(string.Length, depth - at);
         bool fits = true;
         for (int i = 0; i < compared && fits; ++i)
-            fits = string.Sets[i]->Contains(kinds[at + i]);
+            fits = string.Sets[i]->Contains(ahead.Kinds[at + i]);
         if (!fits)
             continue;
         const int next = at + string.Length;
         if (string.GoesOn || next >= depth)
             return true;
         if (frame < 0) { // the end of the entry's rule: the end of input follows
-            if (kinds[next] == qvTokenEof)
+            if (ahead.Kinds[next] == qvTokenEof)
                 return true;
             continue;
         }
-        if (FitsAfterCall(kinds, next, depth, frame))
+        if (FitsAfterCall(ahead, next, frame))
             return true;
     }
     return false;
 }
 
-bool TqvBaseParser::FitsAfterCall(const int* kinds, int at, int depth, int frame) {
-    TqvContextFit& known = fContextFits[std::size_t(frame) * kMaxAheadDepth + std::size_t(at)];
-    if (known.Stamp != fContextFitStamp) {
-        known.Fits = FitsInContext(*fCallContexts[std::size_t(frame)], kinds, at, depth, frame - 1);
-        known.Stamp = fContextFitStamp;
+bool TqvBaseParser::FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame) {
+    TqvContextFit& known =
+        fContextFits[std::size_t(frame) * kFitsPerFrame + std::size_t(ahead.Depth - at)];
+    const std::uint32_t stamp = fFrameStamps[std::size_t(frame)];
+    const int token = ahead.Indices[at];
+    if (known.Stamp != stamp || known.Token != token) {
+        known.Fits = FitsInContext(*fCallContexts[std::size_t(frame)], ahead, at, frame - 1);
+        known.Stamp = stamp;
+        known.Token = token;
     }
     return known.Fits;
 }

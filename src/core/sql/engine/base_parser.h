@@ -401,6 +401,21 @@ protected:
 
     // A group's lookahead form that follows every path (a generated parser's member).
     using TqvGroupWayCalc = void (TqvBaseParser::*)(TqvWayPointsList& ways);
+    // What the lookahead of a single pass runs for a group: its form that follows every
+    // path and, where its paths may stay open, the strings that can follow the group up
+    // to the end of its rule (to the prediction's depth; see DecideInGroup).
+    struct TqvGroupLookahead {
+        // a group told apart by its own lookahead alone
+        TqvGroupLookahead(TqvGroupWayCalc all) // NOLINT(google-explicit-constructor)
+            : All(all) {}
+        TqvGroupLookahead(TqvGroupWayCalc all, const TqvStringsAheadList* after, int depth)
+            : All(all)
+            , After(after)
+            , Depth(depth) {}
+        TqvGroupWayCalc All;
+        const TqvStringsAheadList* After = nullptr;
+        int Depth = 0;
+    };
 
     struct TqvOnePassMiss {
         bool LookaheadFailed = false; // the lookahead ran and found no way: return empty
@@ -413,7 +428,7 @@ protected:
     }
     // An option's or repetition's decision from its two paths (qvPath(0) to take the
     // body, qvPath(1) to leave): 1 or 0, recorded.
-    Q_ALWAYS_INLINE int DecideTakeOrLeave(std::uint64_t paths, TqvGroupWayCalc group) {
+    Q_ALWAYS_INLINE int DecideTakeOrLeave(std::uint64_t paths, const TqvGroupLookahead& group) {
         if (paths != qvPath(0) && paths != qvPath(1)) [[unlikely]]
             return DecideByLookahead(group);
         return RecordDecision(paths == qvPath(0) ? 1 : 0);
@@ -423,30 +438,33 @@ protected:
     Q_ALWAYS_INLINE int NextKindInPass() { return ViewEntry(tnum + 1).Kind & ~kPartialView; }
     // A decision its group's table gave for the next token's kind: recorded, or where the
     // table answers none (-1) decided by the lookahead.
-    Q_ALWAYS_INLINE int DecideChoice(int choice, TqvGroupWayCalc group) {
+    Q_ALWAYS_INLINE int DecideChoice(int choice, const TqvGroupLookahead& group) {
         if (choice < 0) [[unlikely]]
             return DecideByLookahead(group);
         return RecordDecision(choice);
     }
     // An alternatives group's decision: the one path left, recorded.
-    Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths, TqvGroupWayCalc group) {
+    Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths, const TqvGroupLookahead& group) {
         const int choice = qvChoiceOf(paths);
         if (choice < 0) [[unlikely]]
             return DecideByLookahead(group);
         return RecordDecision(choice);
     }
     // Where the pass cannot decide (several paths or none), the lookahead first runs the
-    // group alone (its form that follows every path, group) from where the pass stands:
-    // when the ways that get through the group all took one path, the ways of the other
-    // paths died within it, so no reading of the whole text takes them, and the pass goes
-    // on with that path. Otherwise the lookahead pass runs over the whole text, as Run's
-    // does, and the build goes on by replaying its winning way. The decisions taken so
-    // far are that way's first ones: until a way has a choice, the lookahead of a single
-    // way decides as the pass did. When no way gets through, the pass ends with the
-    // lookahead's furthest token kept for BadToken.
-    int DecideByLookahead(TqvGroupWayCalc group);
+    // group alone (its form that follows every path, group.All) from where the pass
+    // stands: when the ways that get through the group all took one path, the ways of the
+    // other paths died within it, so no reading of the whole text takes them, and the pass
+    // goes on with that path. Where the group knows what can follow it (group.After), a
+    // way whose next tokens fit neither that nor, past the end of its rule, what follows
+    // the calls that led there (as KeepPathsInContext reads them) cannot reach the end
+    // either, and only the ways left count. Otherwise the lookahead pass runs over the
+    // whole text, as Run's does, and the build goes on by replaying its winning way. The
+    // decisions taken so far are that way's first ones: until a way has a choice, the
+    // lookahead of a single way decides as the pass did. When no way gets through, the
+    // pass ends with the lookahead's furthest token kept for BadToken.
+    int DecideByLookahead(const TqvGroupLookahead& group);
     // The one path that the ways through the group took, or -1.
-    int DecideInGroup(TqvGroupWayCalc group);
+    int DecideInGroup(const TqvGroupLookahead& group);
     // The tokens the groups' own lookaheads read in this pass: once they read more than
     // kGroupLookaheadShare times the tokens the pass went through (nested brackets each
     // open to several readings), the whole text's lookahead decides, so that a text
@@ -647,18 +665,42 @@ private:
     bool fSingleWayLookahead = true;
     // What follows the calls that led to the running rule of a single pass, outermost first.
     std::vector<const TqvStringsAheadList*> fCallContexts;
-    bool FitsInContext(const TqvStringsAheadList& strings, const int* kinds, int at, int depth,
+    // The tokens a context test compares: the kind and the index of each.
+    struct TqvTokensAhead {
+        int Depth = 0;
+        int Kinds[kMaxAheadDepth];
+        int Indices[kMaxAheadDepth];
+    };
+    // The depth significant tokens after the one at tokenNum, as the view tells.
+    TqvTokensAhead ReadTokensAhead(int tokenNum, int depth);
+    bool FitsInContext(const TqvStringsAheadList& strings, const TqvTokensAhead& ahead, int at,
                        int frame);
-    // Whether the kinds from position at on fit what follows the call of frame: the same
-    // for every path of one test, so each (frame, at) is worked out once per test (an
-    // answer counts while its stamp is the test's).
-    bool FitsAfterCall(const int* kinds, int at, int depth, int frame);
+    // Starts a comparison with the call contexts: the answers FitsAfterCall keeps for a
+    // call stop counting once that call or one below it changed since the last test.
+    void BeginContextTest();
+    // Whether the depth tokens after the way's token fit what follows the group (after)
+    // and, past its rule's end, the calls that led there.
+    bool FollowsInContext(const TqvWayPoint* way, const TqvStringsAheadList& after, int depth);
+    // The path the way took at the start point, or -1 when it has no decision after it.
+    static int PathFrom(const TqvWayPoint* way, const TqvWayPoint* start);
+    // Whether the tokens from position at on fit what follows the call of frame. The
+    // answer depends on nothing but the calls up to that frame and the tokens from the
+    // one at that position to the last compared, so it is kept for each frame and count of
+    // tokens left, with the token it started at, and serves later tests (groups predicting
+    // at one token, each path of one group) while the calls up to the frame stay.
+    bool FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame);
     struct TqvContextFit {
-        std::uint32_t Stamp = 0;
+        std::uint32_t Stamp = 0; // the frame's stamp it was worked out under
+        int Token = -1;          // the index of the first token compared
         bool Fits = false;
     };
+    static constexpr std::size_t kFitsPerFrame = kMaxAheadDepth + 1; // by tokens left
     std::vector<TqvContextFit> fContextFits;
-    std::uint32_t fContextFitStamp = 0;
+    // The calls as the last test saw them, and a stamp for each: a new one for every call
+    // that changed, or stands above one that did.
+    std::vector<const TqvStringsAheadList*> fTestedContexts;
+    std::vector<std::uint32_t> fFrameStamps;
+    std::uint32_t fContextFitStamp = 0; // the last stamp given
     bool fOnePassAllowed = true;
     bool fInOnePass = false;
     TqvWayPoint fOnePassPoint;
