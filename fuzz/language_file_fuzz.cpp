@@ -1,4 +1,4 @@
-// libFuzzer target: the input read as a language file. Every name it holds is asked for
+// libFuzzer target: the input read as a language file. Each of its first names is asked for
 // as a text, an 8-bit text in the language's code page (a text the code page cannot hold
 // raises EqvConvertError) and a list of texts; the file written back must read to the
 // same sections with the same lines.
@@ -16,6 +16,11 @@ namespace {
 const QStringList kDefaultItems = {QStringLiteral("one"), QStringLiteral("two"),
                                    QStringLiteral("three")};
 
+// Each name is looked up by a walk of its section, so asking every name of a file costs
+// the square of its lines: a file of a few thousand lines would then run for seconds.
+// The first names are asked; the rest run through the same code.
+constexpr int kMaxNamesAsked = 32;
+
 QString IniText(const TqvWideStringMemIniFile& AIni) {
     QString text;
     TqvWideStrings lines;
@@ -28,13 +33,16 @@ QString IniText(const TqvWideStringMemIniFile& AIni) {
     return text;
 }
 
-void AskEveryName(TqvQBLanguageSourceString& ALanguage) {
+void AskFirstNames(TqvQBLanguageSourceString& ALanguage) {
     TqvWideStringMemIniFile& ini = ALanguage.Language();
     TqvWideStrings lines;
+    int asked = 0;
     for (int i = 0; i < ini.SectionCount(); ++i) {
         const QString section = ini.SectionName(i);
         ini.ReadSection(section, lines);
         for (int j = 0; j < lines.Count(); ++j) {
+            if (++asked > kMaxNamesAsked)
+                return;
             const QString name = lines.GetStrings(j).section('=', 0, 0);
             if (section.isEmpty() || name.isEmpty() || NormalizeLanguageKey(name).isEmpty())
                 continue; // the readers require names
@@ -70,7 +78,7 @@ void RoundTrip(const TqvWideStringMemIniFile& AIni) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
     TqvQBLanguageSourceString language(QStringLiteral("Fuzz"), qvFuzzText(AData, ASize));
-    AskEveryName(language);
+    AskFirstNames(language);
     RoundTrip(language.Language());
     return 0;
 }
