@@ -6,9 +6,34 @@
 #include "core/sql/ast/expressions/logical.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/select_items.h"
+#include "core/sql/ast/take_items.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
 #include "model/select_item.h"
+
+namespace {
+
+// Adds one operand to a criteria column's conjunction. AND is associative: a nested AND,
+// bracketed or not, gives its operands, and brackets go from every operand but an OR.
+// Reading the written text back loads each operand of the column on its own, without its
+// brackets, so the text written from a loaded condition must already be written so.
+void AddConjunct(TSQLExpressionAnd* AConjunction, std::unique_ptr<TSQLExpressionItem> AItem) {
+    if (!qvAstCast<TSQLExpressionOr>(StripBrackets(AItem.get())))
+        AItem = ExtractFromBrackets(std::move(AItem));
+    if (auto* nested = qvAstCast<TSQLExpressionAnd>(AItem.get())) {
+        for (std::unique_ptr<TSQLExpressionItem>& item : qvTakeAllItems(nested))
+            AddConjunct(AConjunction, std::move(item));
+        return;
+    }
+    AConjunction->Add(std::move(AItem));
+}
+
+void FlattenConjuncts(TSQLExpressionAnd* AConjunction) {
+    for (std::unique_ptr<TSQLExpressionItem>& item : qvTakeAllItems(AConjunction))
+        AddConjunct(AConjunction, std::move(item));
+}
+
+} // namespace
 
 std::unique_ptr<TastNode> TqvSelectList::BuildResultAST() {
     TqvBaseSQLContext* context = SQLContext();
@@ -74,6 +99,7 @@ TqvSelectList::GetConditionTree(TqvConditionsTypes AConditionTypes) {
             else
                 conjunction->Add(std::move(cell));
         }
+        FlattenConjuncts(conjunction.get());
         disjunction->Add(std::move(conjunction));
     }
     return SimplifyBooleanComparison(std::move(disjunction));

@@ -10,6 +10,7 @@
 #include "model/select_list.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
+#include "widgets/dialogs/query_props_form.h"
 #include "widgets/dialogs/query_props_messages.h"
 
 #include <QComboBox>
@@ -47,14 +48,6 @@ QWidget* NewPanel(const QString& AName, int AHeight, QWidget* AParent, QLayout*&
     return panel;
 }
 
-QRadioButton* NewRadio(const QString& AName, const QString& ACaption, QWidget* AParent,
-                       QLayout* ALayout) {
-    auto* button = new QRadioButton(ACaption, AParent);
-    button->setObjectName(AName);
-    ALayout->addWidget(button);
-    return button;
-}
-
 } // namespace
 
 TqvQueryPropsMSForm::TqvQueryPropsMSForm(QWidget* AParent)
@@ -82,9 +75,7 @@ void TqvQueryPropsMSForm::MakeSelectTypePanel() {
                            QStringLiteral("SELECT"));
     QWidget* group = box->parentWidget();
     group->setObjectName(QStringLiteral("gbSelectType"));
-    rbNone = NewRadio(QStringLiteral("rbNone"), QStringLiteral("Default"), group, box);
-    rbDistinct = NewRadio(QStringLiteral("rbDistinct"), QStringLiteral("DISTINCT"), group, box);
-    rbAll = NewRadio(QStringLiteral("rbAll"), QStringLiteral("ALL"), group, box);
+    qvAddSelectModeButtons(group, rbNone, rbDistinct, rbAll);
 }
 
 void TqvQueryPropsMSForm::MakeTopPanel() {
