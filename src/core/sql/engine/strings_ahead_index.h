@@ -8,6 +8,7 @@
 #include "core/sql/engine/kind_set.h"
 #include "core/sql/engine/lookahead_tables.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -19,22 +20,31 @@ public:
     static constexpr int kMaxStrings = 64;
 
     explicit TqvStringsAheadIndex(const TqvStringsAheadList& AStrings) {
+        std::vector<SetStrings> byPosition[kqvMaxStringAhead];
         for (int s = 0; s < AStrings.Count; ++s)
-            AddString(AStrings.Strings[s], qvPath(s));
+            AddString(AStrings.Strings[s], qvPath(s), byPosition);
+        // one row of sets, position after position, read in order by Fitting
+        for (int i = 0; i < kqvMaxStringAhead; ++i) {
+            fFirstSet[i] = int(fSets.size());
+            fSets.insert(fSets.end(), byPosition[i].begin(), byPosition[i].end());
+        }
+        fFirstSet[kqvMaxStringAhead] = int(fSets.size());
     }
 
     // The strings (as bits) whose first tokens hold AKinds[0], AKinds[1] .. AKinds[ACount - 1]
     // as far as each string reaches.
     std::uint64_t Fitting(const int* AKinds, int ACount) const {
         std::uint64_t fitting = fAll;
+        const SetStrings* const sets = fSets.data();
         for (int i = 0; i < ACount && i < kqvMaxStringAhead; ++i) {
-            const Position& position = fPositions[i];
-            if ((fitting & ~position.Ended) == 0)
+            const std::uint64_t ended = fEnded[i];
+            if ((fitting & ~ended) == 0)
                 break; // every string left ends before this token
-            std::uint64_t allowed = position.Ended;
-            for (const SetStrings& set : position.Sets)
-                if ((set.Strings & fitting) != 0 && set.Set->Contains(AKinds[i]))
-                    allowed |= set.Strings;
+            const int kind = AKinds[i];
+            std::uint64_t allowed = ended;
+            for (int set = fFirstSet[i], end = fFirstSet[i + 1]; set < end; ++set)
+                if ((sets[set].Strings & fitting) != 0 && sets[set].Set->Contains(kind))
+                    allowed |= sets[set].Strings;
             fitting &= allowed;
             if (fitting == 0)
                 break;
@@ -56,37 +66,36 @@ private:
         const TqvKindSet* Set;
         std::uint64_t Strings;
     };
-    struct Position {
-        std::uint64_t Ended = 0; // strings shorter than the position: no test there
-        std::vector<SetStrings> Sets;
-    };
-
-    void AddString(const TqvStringAhead& AString, std::uint64_t ABit) {
+    void AddString(const TqvStringAhead& AString, std::uint64_t ABit,
+                   std::vector<SetStrings> (&AByPosition)[kqvMaxStringAhead]) {
         fAll |= ABit;
         fLengths[std::countr_zero(ABit)] = std::uint8_t(AString.Length);
         if (AString.GoesOn)
             fGoingOn |= ABit;
         for (int i = 0; i < kqvMaxStringAhead; ++i) {
-            Position& position = fPositions[i];
             if (i >= AString.Length) {
-                position.Ended |= ABit;
+                fEnded[i] |= ABit;
                 continue;
             }
-            SetStrings* same = nullptr;
-            for (SetStrings& set : position.Sets)
-                if (set.Set == AString.Sets[i])
-                    same = &set;
-            if (same != nullptr)
+            std::vector<SetStrings>& sets = AByPosition[i];
+            auto same = std::find_if(sets.begin(), sets.end(), [&](const SetStrings& set) {
+                return set.Set == AString.Sets[i];
+            });
+            if (same != sets.end())
                 same->Strings |= ABit;
             else
-                position.Sets.push_back({AString.Sets[i], ABit});
+                sets.push_back({AString.Sets[i], ABit});
         }
     }
 
     std::uint64_t fAll = 0;
     std::uint64_t fGoingOn = 0;
     std::uint8_t fLengths[kMaxStrings] = {};
-    Position fPositions[kqvMaxStringAhead];
+    // strings shorter than the position: no test there
+    std::uint64_t fEnded[kqvMaxStringAhead] = {};
+    // the distinct sets at each position, from fFirstSet[i] to fFirstSet[i + 1]
+    std::vector<SetStrings> fSets;
+    int fFirstSet[kqvMaxStringAhead + 1] = {};
 };
 
 // The indexes of the lists a thread has tested, by the list's address: the lists are
