@@ -2,10 +2,12 @@
 
 #include "core/foundation/integer_list.h"
 #include "core/sql/engine/sql_error.h"
+#include "core/sql/engine/strings_ahead_index.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 namespace {
@@ -18,6 +20,12 @@ namespace {
 // Membership in a plain integer array, by a linear scan.
 auto InArray(std::span<const int> kinds) {
     return [kinds](const TqvToken* token) { return IntegerInArray(token->kind, kinds); };
+}
+
+// The calling thread's indexes of the strings lists that context tests compare.
+TqvStringsAheadIndexes& StringsAheadIndexes() {
+    thread_local TqvStringsAheadIndexes indexes;
+    return indexes;
 }
 
 auto IsKind(int kind) {
@@ -859,9 +867,27 @@ void TqvBaseParser::BeginContextTest() {
 
 // Whether the tokens from position at on fit one of the strings, and where a string ends its
 // rule, what follows the call of frame (and the calls below it) takes the rest.
+// The strings that fit are found through the list's index, a few set lookups per token;
+// those that end their rule are then tried once for each length, since what follows the
+// call depends on where the string ends and not on the string.
 bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings, const TqvTokensAhead& ahead,
                                   int at, int frame) {
     const int depth = ahead.Depth;
+    if (const TqvStringsAheadIndex* index = StringsAheadIndexes().Of(strings)) {
+        const std::uint64_t fitting = index->Fitting(ahead.Kinds + at, depth - at);
+        if ((fitting & index->GoingOn()) != 0)
+            return true;
+        for (std::uint32_t lengths = index->EndingLengths(fitting); lengths != 0;
+             lengths &= lengths - 1) {
+            const int next = at + std::countr_zero(lengths);
+            if (next >= depth)
+                return true;
+            if (frame < 0 ? ahead.Kinds[next] == qvTokenEof : FitsAfterCall(ahead, next, frame))
+                return true;
+        }
+        return false;
+    }
+    // a list not indexed: string by string
     for (int s = 0; s < strings.Count; ++s) {
         const TqvStringAhead& string = strings.Strings[s];
         const int compared = std::min(string.Length, depth - at);

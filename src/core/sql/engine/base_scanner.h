@@ -110,11 +110,14 @@ protected:
     // as it is read: "(" opens a level and ")" closes one, and a bracket that opens a
     // level past kqvMaxNestingDepth is marked partial (the parser's recursion follows
     // brackets, and such a text then fails there) and noted. Reading the token's own
-    // record only, it costs a test or two per token.
+    // record only, it costs a test or two per token. The text is read through a const
+    // view: a token's text is shared with others (a constant one-character string, a
+    // kept word), and a non-const access would copy it for every token.
     Q_ALWAYS_INLINE void CountBrackets(TqvToken& AToken) {
-        if (AToken.val.size() != 1 || AToken.isComment)
+        const QString& text = AToken.val;
+        if (text.size() != 1 || AToken.isComment)
             return;
-        const char16_t bracket = AToken.val.front().unicode();
+        const char16_t bracket = text.constData()->unicode();
         if (bracket == u'(') {
             if (++fBrackets > kqvMaxNestingDepth) [[unlikely]] {
                 AToken.partial = true;

@@ -3,6 +3,7 @@
 
 #include "core/sql/engine/keyword_table.h"
 #include "core/sql/engine/shaped_scanner.h"
+#include "core/sql/engine/token_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -399,6 +400,20 @@ TEST(ShapedScannerTest, ReadsTheLongestSymbol) {
     };
     for (const ScanCase& test : cases)
         ExpectTokens(test);
+}
+
+// Counting the nesting reads a bracket's text without copying it: every one-character
+// symbol keeps sharing the constant string it was read as.
+TEST(ShapedScannerTest, CountingBracketsLeavesTheirTextsShared) {
+    std::unique_ptr<TestShapedScanner> scanner = TqvBaseScanner::Create<TestShapedScanner>();
+    scanner->Init(QStringLiteral("((),())"));
+    const int count = scanner->Count();
+    ASSERT_EQ(count, 8);
+    for (int i = 0; i < count - 1; ++i) {
+        const QString& text = scanner->GetToken(i)->val;
+        ASSERT_EQ(text.size(), 1) << i;
+        EXPECT_EQ(text.constData(), qvAsciiCharString(text.front().unicode()).constData()) << i;
+    }
 }
 
 // The dialect's own code reads its special token or declines, and the reading goes on
