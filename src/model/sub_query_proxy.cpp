@@ -7,11 +7,35 @@
 #include "core/sql/ast/statements/clauses.h"
 #include "model/select_item.h"
 #include "model/sub_query.h"
+#include "model/sub_query_stand_in.h"
 #include "model/tree_operations.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
 
 QV_AST_CLASS_IMPL(TqvSubSelectStatementProxy, TSQLSubSelectStatementProxy)
+
+namespace {
+
+thread_local long long tFieldsRefreshNodes = 0;
+
+// The nodes of the tree; without recursion, since a tree may be deep.
+long long CountNodes(TastNodeBase* ARoot) {
+    long long count = 0;
+    TastNodeBaseList pending{ARoot};
+    while (!pending.empty()) {
+        TastNodeBase* node = pending.back();
+        pending.pop_back();
+        ++count;
+        node->GetMyChildren(pending);
+    }
+    return count;
+}
+
+} // namespace
+
+long long TqvSubSelectStatementProxy::FieldsRefreshNodesCount() {
+    return tFieldsRefreshNodes;
+}
 
 std::unique_ptr<TqvSubSelectStatementProxy> TqvSubSelectStatementProxy::Create(
     TqvBaseSQLContext* ASQLContext, const TInternalSubqueriesLoader& AParam,
@@ -73,7 +97,12 @@ void TqvSubSelectStatementProxy::CheckContext(TqvBaseSQLContext* ASQLContext) co
 std::unique_ptr<TSQLSubSelectStatement>
 TqvSubSelectStatementProxy::CreateSubSelectStatement(TqvBaseSQLContext* ASQLContext) const {
     CheckContext(ASQLContext);
-    return qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultAST());
+    if (qvSubQueriesStandIn())
+        return TqvSubQueryFieldsStandIn::Create(ASQLContext, fSubQuery->Fields());
+    // Built for the caller alone when the sub-query has no cached tree: a parent
+    // building its tree then copies each nested level once, not once more for every
+    // level in between.
+    return qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultASTForParent());
 }
 
 std::unique_ptr<TastNodeBase>
@@ -81,6 +110,8 @@ TqvSubSelectStatementProxy::ConditionalClone(TqvBaseSQLContext* ASQLContext,
                                              const TastCloneFilter& AFilter,
                                              const TastCloneMapping& AMapping) const {
     CheckContext(ASQLContext);
+    if (qvSubQueriesStandIn() || (!AFilter && !AMapping))
+        return CreateSubSelectStatement(ASQLContext);
     return fSubQuery->ConditionalCloneResultAST(ASQLContext, AFilter, AMapping);
 }
 
@@ -93,8 +124,11 @@ TSQLSubQuerySelectExpression* TqvSubSelectStatementProxy::FirstUnionSubQuery() c
 void TqvSubSelectStatementProxy::SubQueryUpdated(TqvObject*) {
     if (!fSubQuery)
         return;
+    // Only this level is copied and fixed up: the sub-queries nested in it stand in the
+    // copy with the fields they announced before this one.
+    const TqvSubQueryStandInScope standIns;
     std::unique_ptr<TSQLSubSelectStatement> statement =
-        qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultAST());
+        qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultASTForParent());
     if (!statement)
         return;
     qvRestoreColumnPrefixRecursive(statement.get(), true);
@@ -103,6 +137,7 @@ void TqvSubSelectStatementProxy::SubQueryUpdated(TqvObject*) {
     if (fOwner)
         fOwner->GatherPrepareAndFixupContext(ctes, sources, true);
     qvPrepareAndFixupRecursive(statement.get(), ctes, sources);
+    tFieldsRefreshNodes += CountNodes(statement.get());
     std::unique_ptr<TqvMetadataFieldsList> fields =
         TqvMetadataFieldsList::Create(nullptr, fSubQuery->SQLContext());
     if (TSQLSubQuerySelectExpression* first = statement->FirstUnionSubQuery())

@@ -53,6 +53,12 @@ class TqvSubSelectStatementProxy : public TSQLSubSelectStatementProxy {
     // Called by the loader when it is freed before the proxy.
     void LoaderDestroyed() { fOwner = nullptr; }
 
+    // How many syntax-tree nodes the proxies of this thread copied and fixed up so far
+    // to refresh the fields of their sub-queries: what a load or an edit costs, counted
+    // (a refresh that copied the nested levels again made this grow with the square of
+    // the depth).
+    static long long FieldsRefreshNodesCount();
+
 protected:
     using TSQLSubSelectStatementProxy::TSQLSubSelectStatementProxy;
 

@@ -1,0 +1,65 @@
+#include "model/sub_query_stand_in.h"
+
+#include "core/metadata/metadata_field.h"
+
+#include <utility>
+
+namespace {
+
+// Stand-in scopes open on this thread; a cache being built sets it to zero meanwhile.
+thread_local int tStandInScopes = 0;
+
+} // namespace
+
+bool qvSubQueriesStandIn() {
+    return tStandInScopes > 0;
+}
+
+TqvSubQueryStandInScope::TqvSubQueryStandInScope() {
+    ++tStandInScopes;
+}
+
+TqvSubQueryStandInScope::~TqvSubQueryStandInScope() {
+    --tStandInScopes;
+}
+
+TqvSubQueryStandInPause::TqvSubQueryStandInPause()
+    : fSaved(std::exchange(tStandInScopes, 0)) {}
+
+TqvSubQueryStandInPause::~TqvSubQueryStandInPause() {
+    tStandInScopes = fSaved;
+}
+
+QV_AST_CLASS_IMPL(TqvSubQueryFieldsStandIn, TSQLSubSelectStatementProxy)
+
+TqvSubQueryFieldsStandIn::~TqvSubQueryFieldsStandIn() = default;
+
+std::unique_ptr<TqvSubQueryFieldsStandIn>
+TqvSubQueryFieldsStandIn::Create(TqvBaseSQLContext* ASQLContext,
+                                 const TqvMetadataFieldsList* AFields) {
+    std::unique_ptr<TqvSubQueryFieldsStandIn> standIn = Create(ASQLContext);
+    standIn->fFirst = TSQLSubQuerySelectExpression::Create(ASQLContext);
+    standIn->fFirst->FieldsList()->Assign(AFields);
+    return standIn;
+}
+
+std::unique_ptr<TSQLSubSelectStatement>
+TqvSubQueryFieldsStandIn::CreateSubSelectStatement(TqvBaseSQLContext* ASQLContext) const {
+    std::unique_ptr<TSQLSubSelectStatement> statement = TSQLSubSelectStatement::Create(ASQLContext);
+    statement->Add(fFirst->Clone(ASQLContext));
+    return statement;
+}
+
+std::unique_ptr<TastNodeBase>
+TqvSubQueryFieldsStandIn::ConditionalClone(TqvBaseSQLContext* ASQLContext, const TastCloneFilter&,
+                                           const TastCloneMapping& AMapping) const {
+    std::unique_ptr<TastNodeBase> copy = DoClone(ASQLContext);
+    if (AMapping)
+        AMapping(this, copy.get());
+    return copy;
+}
+
+std::unique_ptr<TastNodeBase>
+TqvSubQueryFieldsStandIn::DoClone(TqvBaseSQLContext* ASQLContext) const {
+    return Create(ASQLContext, fFirst->FieldsList());
+}
