@@ -115,6 +115,17 @@ TqvSubSelectStatementProxy::ConditionalClone(TqvBaseSQLContext* ASQLContext,
     return fSubQuery->ConditionalCloneResultAST(ASQLContext, AFilter, AMapping);
 }
 
+void TqvSubSelectStatementProxy::BuildSQL(TSQLBuilder* ABuilder,
+                                          const TSQLBuilderSelectFormat* AFormat) {
+    // Also inside a stand-in scope: a text compared must be the whole statement's.
+    if (!fSubQuery) {
+        TSQLSubSelectStatementProxy::BuildSQL(ABuilder, AFormat);
+        return;
+    }
+    if (auto* statement = qvAstCast<TSQLSubSelectStatement>(fSubQuery->GetCachedResultAST()))
+        statement->BuildSQL(ABuilder, AFormat);
+}
+
 TSQLSubQuerySelectExpression* TqvSubSelectStatementProxy::FirstUnionSubQuery() const {
     QV_ASSERT(fSubQuery != nullptr);
     TqvUnionSubQuery* first = fSubQuery->FirstSelect();

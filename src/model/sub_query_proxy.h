@@ -46,6 +46,9 @@ class TqvSubSelectStatementProxy : public TSQLSubSelectStatementProxy {
     std::unique_ptr<TastNodeBase> ConditionalClone(TqvBaseSQLContext* ASQLContext,
                                                    const TastCloneFilter& AFilter,
                                                    const TastCloneMapping& AMapping) const override;
+    // Writes the sub-query's cached tree, which stays for the next writer: comparing
+    // conditions by their text writes each level once while a nesting loads.
+    void BuildSQL(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
     // The result SELECT of the sub-query's first union part, owned by that part and
     // valid until its next change; null when there is none.
     TSQLSubQuerySelectExpression* FirstUnionSubQuery() const override;
