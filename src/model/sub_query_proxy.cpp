@@ -99,10 +99,13 @@ TqvSubSelectStatementProxy::CreateSubSelectStatement(TqvBaseSQLContext* ASQLCont
     CheckContext(ASQLContext);
     if (qvSubQueriesStandIn())
         return TqvSubQueryFieldsStandIn::Create(ASQLContext, fSubQuery->Fields());
-    // Built for the caller alone when the sub-query has no cached tree: a parent
-    // building its tree then copies each nested level once, not once more for every
-    // level in between.
-    return qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultASTForParent());
+    // A parent filling its cache takes a tree built for it alone when the sub-query has
+    // none cached: each nested level is copied once, not once more for every level in
+    // between. Other callers (a copy of an expression, asked at every level) share the
+    // sub-query's cache.
+    if (qvFillingResultCache())
+        return qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultASTForParent());
+    return qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultAST());
 }
 
 std::unique_ptr<TastNodeBase>

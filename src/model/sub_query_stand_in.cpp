@@ -8,6 +8,8 @@ namespace {
 
 // Stand-in scopes open on this thread; a cache being built sets it to zero meanwhile.
 thread_local int tStandInScopes = 0;
+// Caches being filled on this thread (each pause is one).
+thread_local int tFillingCaches = 0;
 
 } // namespace
 
@@ -23,10 +25,17 @@ TqvSubQueryStandInScope::~TqvSubQueryStandInScope() {
     --tStandInScopes;
 }
 
+bool qvFillingResultCache() {
+    return tFillingCaches > 0;
+}
+
 TqvSubQueryStandInPause::TqvSubQueryStandInPause()
-    : fSaved(std::exchange(tStandInScopes, 0)) {}
+    : fSaved(std::exchange(tStandInScopes, 0)) {
+    ++tFillingCaches;
+}
 
 TqvSubQueryStandInPause::~TqvSubQueryStandInPause() {
+    --tFillingCaches;
     tStandInScopes = fSaved;
 }
 

@@ -26,6 +26,9 @@ public:
     TqvSubQueryStandInScope& operator=(const TqvSubQueryStandInScope&) = delete;
 };
 
+// True while a model object of this thread fills its cache.
+bool qvFillingResultCache();
+
 // Suspends the stand-ins while a model object fills its cache: a cached tree always
 // holds the whole statements.
 class TqvSubQueryStandInPause {
