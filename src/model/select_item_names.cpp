@@ -19,6 +19,7 @@
 #include "model/tree_operations.h"
 #include "platform/runtime/exceptions.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -44,12 +45,12 @@ void AddFieldNames(const TqvMetadataFieldsList* AFields, TastIdentifiersList* AL
 }
 
 // True when a syntax tree kept by AObject or by a model object below it (sub-queries
-// included) refers to a column; the walk stops at the first one.
+// included) refers to a column. Breadth first: the walk stops at the first one, near the
+// top, instead of going down every level of a nesting first.
 bool AnyObjectReferencesColumns(TqvQueryBuilderControlOwner* AObject) {
     std::vector<TqvQueryBuilderControlOwner*> pending{AObject};
-    while (!pending.empty()) {
-        TqvQueryBuilderControlOwner* object = pending.back();
-        pending.pop_back();
+    for (std::size_t next = 0; next < pending.size(); ++next) {
+        TqvQueryBuilderControlOwner* object = pending[next];
         if (!object->GetReferencedColumns().isEmpty())
             return true;
         for (int i = 0; i < object->ChildCount(); ++i)

@@ -1,6 +1,8 @@
 #include "model/sub_query_stand_in.h"
 
 #include "core/metadata/metadata_field.h"
+#include "core/sql/ast/expressions/column.h"
+#include "core/sql/ast/statements/select_items.h"
 
 #include <utility>
 
@@ -10,6 +12,20 @@ namespace {
 thread_local int tStandInScopes = 0;
 // Caches being filled on this thread (each pause is one).
 thread_local int tFillingCaches = 0;
+
+// A select list of one column bound to a copy of AField. A scalar sub-query whose only
+// field has an unknown type takes the type name from its select item, as it does from
+// the statement the stand-in replaces.
+std::unique_ptr<TSQLSelectItems> SelectItemOfField(TqvBaseSQLContext* ASQLContext,
+                                                   const TqvMetadataField* AField) {
+    std::unique_ptr<TSQLObjectColumn> column = TSQLObjectColumn::Create(ASQLContext);
+    column->SetMetadataField(AField);
+    std::unique_ptr<TSQLSelectItemExpression> item = TSQLSelectItemExpression::Create(ASQLContext);
+    item->SetExpression(TSQLExpressionColumn::Create(ASQLContext, std::move(column)));
+    std::unique_ptr<TSQLSelectItems> items = TSQLSelectItems::Create(ASQLContext);
+    items->Add(std::move(item));
+    return items;
+}
 
 } // namespace
 
@@ -49,6 +65,8 @@ TqvSubQueryFieldsStandIn::Create(TqvBaseSQLContext* ASQLContext,
     std::unique_ptr<TqvSubQueryFieldsStandIn> standIn = Create(ASQLContext);
     standIn->fFirst = TSQLSubQuerySelectExpression::Create(ASQLContext);
     standIn->fFirst->FieldsList()->Assign(AFields);
+    if (AFields && AFields->Count() == 1)
+        standIn->fFirst->SetSelectItems(SelectItemOfField(ASQLContext, AFields->GetItems(0)));
     return standIn;
 }
 

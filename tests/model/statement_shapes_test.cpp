@@ -11,6 +11,7 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/engine/nesting_limit.h"
+#include "model/select_item.h"
 #include "model/sub_query_proxy.h"
 
 #include <gtest/gtest.h>
@@ -92,12 +93,15 @@ TEST_P(NestedShapeTest, LoadsWritesAndFreesAtTheNestingLimit) {
 // What a nested shape of some depth costs the model, counted rather than timed: the
 // syntax-tree nodes alive after the load and after the first write of its SQL (a model
 // that cached a copy of every lower level at each level held the square of the depth),
-// and the nodes that the sub-queries copied and fixed up to refresh their fields (a
-// model that copied every lower level again at each level did the same).
+// the nodes that the sub-queries copied and fixed up to refresh their fields (a model
+// that copied every lower level again at each level did the same), and the nodes that
+// the first write copied to put row expressions back into their conditions (a write that
+// copied a copy of an EXISTS sub-query there copied every lower level at each level).
 struct TNestedCost {
     long long Loaded = 0;
     long long Written = 0;
     long long FixedUp = 0;
+    long long Restored = 0;
 };
 
 TNestedCost NestedCost(const TqvStatementShape& AShape, int ADepth) {
@@ -110,7 +114,9 @@ TNestedCost NestedCost(const TqvStatementShape& AShape, int ADepth) {
     TNestedCost cost;
     cost.Loaded = context->AstNodesCount() - before;
     cost.FixedUp = TqvSubSelectStatementProxy::FieldsRefreshNodesCount() - fixedUpBefore;
+    const long long restoredBefore = TqvSelectItem::RestoredExpressionNodesCount();
     EXPECT_FALSE(component.GetSyncSql().isEmpty());
+    cost.Restored = TqvSelectItem::RestoredExpressionNodesCount() - restoredBefore;
     cost.Written = context->AstNodesCount() - before;
     return cost;
 }
@@ -136,6 +142,8 @@ TEST_P(NestedShapeTest, CostGrowsLinearlyWithTheDepth) {
     growsLinearly(&TNestedCost::Loaded, "nodes after the load");
     growsLinearly(&TNestedCost::Written, "nodes after the write");
     growsLinearly(&TNestedCost::FixedUp, "nodes fixed up to refresh fields");
+    if (whole.Restored > 0)
+        growsLinearly(&TNestedCost::Restored, "nodes copied into conditions by the write");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, NestedShapeTest, ::testing::ValuesIn(qvNestedShapes()),
