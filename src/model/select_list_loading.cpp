@@ -119,8 +119,7 @@ bool TqvSelectList::CannotMatchAnyRow(const TastNode* ANode) const {
         return false;
     return std::none_of(fItems.begin(), fItems.end(), [&](const TqvSelectItem* AItem) {
         const TSQLExpressionItem* expression = AItem->ExpressionItem();
-        return !AItem->astAggregate && expression &&
-               expression->ClassInfo() == ANode->ClassInfo();
+        return !AItem->astAggregate && expression && expression->ClassInfo() == ANode->ClassInfo();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/foundation/events.h"
 #include "core/metadata/metadata_field.h"
+#include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/statements/clauses.h"
@@ -29,6 +30,24 @@ long long CountNodes(TastNodeBase* ARoot) {
         node->GetMyChildren(pending);
     }
     return count;
+}
+
+// True when a column of the fixed-up copy of one level is bound to one of the outer
+// sources, or is a qualified column left unbound (its source may be an outer one that
+// was not loaded yet). Stand-ins have no children: the walk stays on the level.
+bool RefersOutside(TastNodeBase* AStatement, const TqvFromSourcesList& AOuterSources) {
+    TastNodeBaseList pending{AStatement};
+    while (!pending.empty()) {
+        TastNodeBase* node = pending.back();
+        pending.pop_back();
+        if (auto* column = qvAstCast<TSQLObjectColumn>(node)) {
+            TSQLFromSource* source = column->Datasource();
+            if (source ? AOuterSources.contains(source) : column->Count() > 1)
+                return true;
+        }
+        node->GetMyChildren(pending);
+    }
+    return false;
 }
 
 } // namespace
@@ -97,8 +116,13 @@ void TqvSubSelectStatementProxy::CheckContext(TqvBaseSQLContext* ASQLContext) co
 std::unique_ptr<TSQLSubSelectStatement>
 TqvSubSelectStatementProxy::CreateSubSelectStatement(TqvBaseSQLContext* ASQLContext) const {
     CheckContext(ASQLContext);
-    if (qvSubQueriesStandIn())
+    // A sub-query whose fields depend on a source around it gives its own level (its
+    // nested ones standing in), fixed up with the level asking: the fields it announced
+    // may predate that source.
+    if (qvSubQueriesStandIn() && !fRefersOutside)
         return TqvSubQueryFieldsStandIn::Create(ASQLContext, fSubQuery->Fields());
+    if (qvSubQueriesStandIn())
+        return qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultASTForParent());
     // A parent filling its cache takes a tree built for it alone when the sub-query has
     // none cached: each nested level is copied once, not once more for every level in
     // between. Other callers (a copy of an expression, asked at every level) share the
@@ -152,6 +176,7 @@ void TqvSubSelectStatementProxy::SubQueryUpdated(TqvObject*) {
         fOwner->GatherPrepareAndFixupContext(ctes, sources, true);
     qvPrepareAndFixupRecursive(statement.get(), ctes, sources);
     tFieldsRefreshNodes += CountNodes(statement.get());
+    fRefersOutside = RefersOutside(statement.get(), sources);
     std::unique_ptr<TqvMetadataFieldsList> fields =
         TqvMetadataFieldsList::Create(nullptr, fSubQuery->SQLContext());
     if (TSQLSubQuerySelectExpression* first = statement->FirstUnionSubQuery())

@@ -75,6 +75,10 @@ private:
     TqvQueryBuilderControlOwner* fOwner = nullptr;
     TastNode* fRootNode = nullptr;
     int fSubqueryChangedHint = -1;
+    // The sub-query's own level refers to a source around it (bound to it, or a
+    // qualified column its own sources do not bind), as its last refresh found: its
+    // fields depend on that source, so it never stands in with them.
+    bool fRefersOutside = false;
 };
 
 // Replaces every sub-select owned by a node of the subtree (in a declared field or as a
