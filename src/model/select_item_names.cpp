@@ -19,7 +19,6 @@
 #include "model/tree_operations.h"
 #include "platform/runtime/exceptions.h"
 
-#include <cstddef>
 #include <vector>
 
 namespace {
@@ -45,15 +44,18 @@ void AddFieldNames(const TqvMetadataFieldsList* AFields, TastIdentifiersList* AL
 }
 
 // True when a syntax tree kept by AObject or by a model object below it (sub-queries
-// included) refers to a column. Breadth first: the walk stops at the first one, near the
-// top, instead of going down every level of a nesting first.
+// included) refers to a column; the walk stops at the first one. Depth first, first
+// child first: a row's own columns come before the sub-queries of the rows after it, so
+// a level whose first row is a column ends the walk there instead of below every level
+// of a nesting.
 bool AnyObjectReferencesColumns(TqvQueryBuilderControlOwner* AObject) {
     std::vector<TqvQueryBuilderControlOwner*> pending{AObject};
-    for (std::size_t next = 0; next < pending.size(); ++next) {
-        TqvQueryBuilderControlOwner* object = pending[next];
+    while (!pending.empty()) {
+        TqvQueryBuilderControlOwner* object = pending.back();
+        pending.pop_back();
         if (!object->GetReferencedColumns().isEmpty())
             return true;
-        for (int i = 0; i < object->ChildCount(); ++i)
+        for (int i = object->ChildCount() - 1; i >= 0; --i)
             pending.push_back(object->Child(i));
     }
     return false;
