@@ -9,6 +9,7 @@
 #include "model/first_error.h"
 #include "model/query.h"
 #include "model/sub_query_proxy.h"
+#include "model/sub_query_stand_in.h"
 #include "model/tree_operations.h"
 #include "platform/runtime/exceptions.h"
 
@@ -154,8 +155,10 @@ std::unique_ptr<TastNode> TqvQueryBuilderControlOwner::BuildResultAST() {
 }
 
 TastNode* TqvQueryBuilderControlOwner::GetCachedResultAST() {
-    if (!fResultAST)
+    if (!fResultAST) {
+        const TqvSubQueryStandInPause wholeStatements;
         fResultAST = BuildResultAST();
+    }
     return fResultAST.get();
 }
 
@@ -176,7 +179,8 @@ std::unique_ptr<TastNode> TqvQueryBuilderControlOwner::ResultAST() {
 
 std::unique_ptr<TastNode> TqvQueryBuilderControlOwner::ResultASTForParent() {
     CheckIsAlive();
-    return fResultAST ? ResultAST() : BuildResultAST();
+    // Cached trees hold whole nested statements, which a copy with stand-ins leaves out.
+    return fResultAST && !qvSubQueriesStandIn() ? ResultAST() : BuildResultAST();
 }
 
 std::unique_ptr<TastNode>

@@ -145,15 +145,29 @@ void TqvSelectItem::LoadFromAST(TastNode* a, bool /*ADoFixup*/) {
     } else if (auto* selectItem = qvAstCast<TSQLSelectItem>(a)) {
         SetExpressionNode(selectItem->Clone(context));
     } else if (auto* expression = qvAstCast<TSQLExpressionItem>(a)) {
-        std::unique_ptr<TSQLExpressionItem> copy = expression->Clone(context);
-        qvRestoreColumnPrefixRecursive(copy.get(), true);
-        FixupExpression(copy.get());
-        SetExpressionNode(std::move(copy));
+        TakeExpression(expression->Clone(context));
     } else {
         UpdateExpressionSource();
         LoadSubQueriesFromAST(astExpression.get());
     }
     NotifySQLUpdated();
+}
+
+void TqvSelectItem::LoadExpression(std::unique_ptr<TSQLExpressionItem> AExpression) {
+    TqvModelUpdateScope update(this, QStringLiteral("LoadExpression"));
+    TakeExpression(std::move(AExpression));
+    NotifySQLUpdated();
+}
+
+void TqvSelectItem::TakeExpression(std::unique_ptr<TSQLExpressionItem> AExpression) {
+    // The sub-queries go to their model objects first, which fix their statements up
+    // themselves: the fix-up here then walks this level only, not every nested level
+    // once more at each level of a nesting.
+    TSQLExpressionItem* expression = AExpression.get();
+    SetExpressionNode(std::move(AExpression));
+    qvRestoreColumnPrefixRecursive(expression, true);
+    FixupExpression(expression);
+    UpdateExpressionSource();
 }
 
 void TqvSelectItem::SetASTExpression(TSQLSelectItem* AExpression) {
@@ -358,6 +372,40 @@ std::unique_ptr<TSQLExpressionItem> TqvSelectItem::GetExpression(bool AApplyAggr
         aggregate->SetParams(std::move(params));
     }
     return aggregate;
+}
+
+namespace {
+
+thread_local long long tRestoredNodes = 0;
+
+// The condition copies ASource: a sub-query proxy in it has no children and is built
+// for the copy.
+void RestoreFrom(TSQLExpressionItem* ACondition, TSQLExpressionItem* ASource) {
+    TastNodeBaseList descendants;
+    qvGetMyChildrenRecursive(ASource, descendants, true);
+    tRestoredNodes += 1 + qsizetype(descendants.size());
+    ACondition->RestoreLExpression(ASource);
+}
+
+} // namespace
+
+long long TqvSelectItem::RestoredExpressionNodesCount() {
+    return tRestoredNodes;
+}
+
+void TqvSelectItem::RestoreExpressionInto(TSQLExpressionItem* ACondition,
+                                          bool AApplyAggregate) const {
+    QV_ASSERT(ACondition != nullptr);
+    if (astExpression && (!astAggregate || !AApplyAggregate)) {
+        // The condition copies the row's own expression: a sub-query in it is built once
+        // for that copy. Copying a copy made first would copy every nested level again
+        // at each level of a nesting.
+        if (TSQLExpressionItem* item = ExpressionItem())
+            RestoreFrom(ACondition, item);
+        return;
+    }
+    if (const std::unique_ptr<TSQLExpressionItem> expression = GetExpression(AApplyAggregate))
+        RestoreFrom(ACondition, expression.get());
 }
 
 std::unique_ptr<TSQLSelectItem> TqvSelectItem::GetSelectItem() const {

@@ -135,6 +135,8 @@ public:
     // then fixed up. ADoFixup is kept for the callers' sake: expressions are always
     // fixed up, select-list nodes never.
     void LoadFromAST(TastNode* a, bool ADoFixup);
+    // Takes the expression over as the row's expression and fixes it up.
+    void LoadExpression(std::unique_ptr<TSQLExpressionItem> AExpression);
     void SetASTExpression(TSQLSelectItem* AExpression);
     // The field FieldName of the datasource; a null name selects all its fields (t.*).
     void SetFieldExpression(TqvDatasource* ds, const TSQLQualifiedName* FieldName);
@@ -153,6 +155,12 @@ public:
     std::unique_ptr<TSQLSelectItem> GetSelectItem() const;
     // A copy of the expression, with the aggregate applied when asked.
     std::unique_ptr<TSQLExpressionItem> GetExpression(bool AApplyAggregate) const;
+    // Puts the expression, aggregate applied when asked, back where the condition lacks it.
+    void RestoreExpressionInto(TSQLExpressionItem* ACondition, bool AApplyAggregate) const;
+    // How many syntax-tree nodes RestoreExpressionInto handed to conditions to copy on
+    // this thread so far; a nested sub-query counts as one, built for the copy (a copy
+    // made first would count all its levels, at each level of a nesting).
+    static long long RestoredExpressionNodesCount();
     std::unique_ptr<TSQLExpressionItem> GetGroupByItem() const;
     std::unique_ptr<TSQLOrderByItem> GetOrderByItem() const;
 
@@ -254,6 +262,7 @@ private:
     void UpdateExpressionSource();
     void FixupExpression(TastNode* ANode);
     void SetExpressionNode(std::unique_ptr<TastNode> AExpression);
+    void TakeExpression(std::unique_ptr<TSQLExpressionItem> AExpression);
     // The text as expression and alias; False when it does not parse.
     bool ParseExpressionText(const QString& AText, std::unique_ptr<TastNode>& AExpression,
                              std::unique_ptr<TSQLAliasExpression>& AAlias);

@@ -15,8 +15,11 @@
 #include "core/sql/provider/syntax_provider.h"
 #include "model/select_list.h"
 #include "model/select_list_datasources.h"
+#include "model/sub_query_proxy.h"
 #include "model/tree_operations.h"
 #include "platform/runtime/exceptions.h"
+
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,24 @@ void AddFieldNames(const TqvMetadataFieldsList* AFields, TastIdentifiersList* AL
         if (name && name->Count() == 1)
             AList->Add(IdentifierOf(name->GetItems(0)));
     }
+}
+
+// True when a syntax tree kept by AObject or by a model object below it (sub-queries
+// included) refers to a column; the walk stops at the first one. Depth first, first
+// child first: a row's own columns come before the sub-queries of the rows after it, so
+// a level whose first row is a column ends the walk there instead of below every level
+// of a nesting.
+bool AnyObjectReferencesColumns(TqvQueryBuilderControlOwner* AObject) {
+    std::vector<TqvQueryBuilderControlOwner*> pending{AObject};
+    while (!pending.empty()) {
+        TqvQueryBuilderControlOwner* object = pending.back();
+        pending.pop_back();
+        if (!object->GetReferencedColumns().isEmpty())
+            return true;
+        for (int i = object->ChildCount() - 1; i >= 0; --i)
+            pending.push_back(object->Child(i));
+    }
+    return false;
 }
 
 TqvColumnsList ReferencedColumns(TastNode* ANode) {
@@ -115,9 +136,14 @@ bool TqvSelectItem::IsCanGrouping() const {
         return true;
     if (!ReferencedColumns(item).isEmpty())
         return true;
-    // Columns inside sub-queries show only in a copy, where proxies became statements.
-    const std::unique_ptr<TSQLExpressionItem> copy = item->Clone(SQLContext());
-    return !ReferencedColumns(copy.get()).isEmpty();
+    // Columns inside sub-queries stand in the trees of their model objects; a copy of
+    // the expression would copy every nested level again at each level of a nesting.
+    TqvSubQueryProxiesList proxies;
+    CollectSubQueryProxies(proxies, item);
+    for (const TqvSubSelectStatementProxy* proxy : std::as_const(proxies))
+        if (proxy->SubQuery() && AnyObjectReferencesColumns(proxy->SubQuery()))
+            return true;
+    return false;
 }
 
 bool TqvSelectItem::IsAggregatedExpression() const {

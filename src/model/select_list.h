@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class IqvSelectListControl;
@@ -160,7 +161,15 @@ private:
                         std::unique_ptr<TSQLExpressionItem> ACondition, bool AOrMode);
     int FindPackedColumn(TqvConditionsType Group, int AColumn, TSQLExpressionItem* ALeft) const;
     int FindItemByExpression(int AStart, const TastNode* ANode, TqvConditionsTypes ATypes) const;
+    // True when no row can write as ANode, known without writing it.
+    bool CannotMatchAnyRow(const TastNode* ANode) const;
     TqvSelectItem* LoadIntoFreeItem(TastNode* AExpression, TqvConditionsType AType, bool ADoFixup);
+    // LoadIntoFreeItem for an expression the row takes over.
+    TqvSelectItem* MoveIntoFreeItem(std::unique_ptr<TSQLExpressionItem> AExpression,
+                                    TqvConditionsType AType);
+    // A free row (a new one when none is), filled by ALoad, given the conditions type.
+    TqvSelectItem* FillFreeItem(TqvConditionsType AType,
+                                const std::function<void(TqvSelectItem*)>& ALoad);
     TqvSelectItem* FindOrAddItemForExpression(TastNode* AExpression, TqvConditionsTypes ATypes,
                                               TqvConditionsType AType, bool ADoFixup);
     // The first sortable row outputting a column of that name that is not in ORDER BY

@@ -6,6 +6,7 @@
 #include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/expressions/expression_utils.h"
 #include "core/sql/ast/expressions/logical.h"
+#include "core/sql/ast/expressions/predicates.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/select_items.h"
@@ -19,6 +20,8 @@
 #include "platform/runtime/exceptions.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 // ---- SELECT list ----
 
@@ -65,6 +68,37 @@ void TqvSelectList::FinalizeLoading() {
 
 // ---- helpers of the loaders ----
 
+namespace {
+
+bool IsSubQueryExpression(const TastNode* ANode) {
+    return qvAstCast<TSQLExpressionSubQueryOperation>(ANode) ||
+           qvAstCast<TSQLExpressionSelect>(ANode);
+}
+
+// A sub-query expression (EXISTS, a scalar sub-query) on the left of ACondition, taken out
+// of it for a new row that stands for it: the condition drops it anyway once the row has
+// it, and a copy would copy, fix up and write every level of a nesting again at each
+// level. Null (ACondition unchanged) for other expressions and for other places.
+std::unique_ptr<TSQLExpressionItem> TakeSubQueryLeft(TSQLExpressionItem* ACondition,
+                                                     TSQLExpressionItem* ALeft) {
+    if (!IsSubQueryExpression(ALeft))
+        return nullptr;
+    TastNodeBaseList pending{ACondition};
+    while (!pending.empty()) {
+        TastNodeBase* node = pending.back();
+        pending.pop_back();
+        if (auto* owner = qvAstCast<TSQLExpressionExpressionItem>(node);
+            owner && owner->LExpression() == ALeft)
+            return owner->ExtractLExpression();
+        if (node == ALeft)
+            continue;
+        node->GetMyChildren(pending);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 TqvSelectList::TRowIndexScope::TRowIndexScope(TqvSelectList* AList)
     : fList(AList)
     , fOpened(!AList->fRowIndex) {
@@ -77,8 +111,22 @@ TqvSelectList::TRowIndexScope::~TRowIndexScope() {
         fList->fRowIndex.reset();
 }
 
+bool TqvSelectList::CannotMatchAnyRow(const TastNode* ANode) const {
+    // A sub-query expression writes like no node of another class (a row's aggregate
+    // writes as a call): with no row of its class there is no need to write its text,
+    // which holds every level of a nesting.
+    if (!IsSubQueryExpression(ANode))
+        return false;
+    return std::none_of(fItems.begin(), fItems.end(), [&](const TqvSelectItem* AItem) {
+        const TSQLExpressionItem* expression = AItem->ExpressionItem();
+        return !AItem->astAggregate && expression && expression->ClassInfo() == ANode->ClassInfo();
+    });
+}
+
 int TqvSelectList::FindItemByExpression(int AStart, const TastNode* ANode,
                                         TqvConditionsTypes ATypes) const {
+    if (ANode && CannotMatchAnyRow(ANode))
+        return -1;
     if (fRowIndex && ANode) {
         const QList<int> rows = fRowIndex->RowsWithExpression(qvExpressionKey(SQLContext(), ANode));
         for (int i : rows)
@@ -94,6 +142,18 @@ int TqvSelectList::FindItemByExpression(int AStart, const TastNode* ANode,
 
 TqvSelectItem* TqvSelectList::LoadIntoFreeItem(TastNode* AExpression, TqvConditionsType AType,
                                                bool ADoFixup) {
+    return FillFreeItem(AType,
+                        [&](TqvSelectItem* AItem) { AItem->LoadFromAST(AExpression, ADoFixup); });
+}
+
+TqvSelectItem* TqvSelectList::MoveIntoFreeItem(std::unique_ptr<TSQLExpressionItem> AExpression,
+                                               TqvConditionsType AType) {
+    return FillFreeItem(
+        AType, [&](TqvSelectItem* AItem) { AItem->LoadExpression(std::move(AExpression)); });
+}
+
+TqvSelectItem* TqvSelectList::FillFreeItem(TqvConditionsType AType,
+                                           const std::function<void(TqvSelectItem*)>& ALoad) {
     TqvSelectItem* item = nullptr;
     int row = -1;
     if (fRowIndex) {
@@ -111,7 +171,7 @@ TqvSelectItem* TqvSelectList::LoadIntoFreeItem(TastNode* AExpression, TqvConditi
         item = AppendItem();
         row = Count() - 1;
     }
-    item->LoadFromAST(AExpression, ADoFixup);
+    ALoad(item);
     if (fRowIndex) {
         // The row is known; searching the list for it made a long load cost its square.
         if (row < 0 || row >= Count() || fItems[row] != item)
@@ -259,7 +319,13 @@ bool TqvSelectList::PlaceCondition(TqvConditionsType Group, int AColumn, TSQLExp
         }
     }
     const int index = FindItemByExpression(0, ALeft, types);
-    TqvSelectItem* item = index >= 0 ? fItems[index] : LoadIntoFreeItem(ALeft, Group, true);
+    TqvSelectItem* item = nullptr;
+    if (index >= 0)
+        item = fItems[index];
+    else if (std::unique_ptr<TSQLExpressionItem> left = TakeSubQueryLeft(ACondition.get(), ALeft))
+        item = MoveIntoFreeItem(std::move(left), Group);
+    else
+        item = LoadIntoFreeItem(ALeft, Group, true);
     if (item->ConditionsType() == ctNone)
         item->fConditionsType = Group;
     item->AddCondition(column, std::move(ACondition), AOrMode);

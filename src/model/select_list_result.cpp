@@ -91,9 +91,7 @@ TqvSelectList::GetConditionTree(TqvConditionsTypes AConditionTypes) {
                 item->GetASTCondition(column)->Clone(context);
             if (qvAstCast<TSQLExpressionOr>(cell.get()))
                 cell = TSQLExpressionBrackets::Create(context, std::move(cell));
-            if (const std::unique_ptr<TSQLExpressionItem> expression =
-                    item->GetExpression(applyAggregate))
-                cell->RestoreLExpression(expression.get());
+            item->RestoreExpressionInto(cell.get(), applyAggregate);
             if (auto* cellAnd = qvAstCast<TSQLExpressionAnd>(cell.get()))
                 conjunction->TakeItemsFrom(cellAnd, false);
             else

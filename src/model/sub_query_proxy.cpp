@@ -2,16 +2,59 @@
 
 #include "core/foundation/events.h"
 #include "core/metadata/metadata_field.h"
+#include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "model/select_item.h"
 #include "model/sub_query.h"
+#include "model/sub_query_stand_in.h"
 #include "model/tree_operations.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
 
 QV_AST_CLASS_IMPL(TqvSubSelectStatementProxy, TSQLSubSelectStatementProxy)
+
+namespace {
+
+thread_local long long tFieldsRefreshNodes = 0;
+
+// The nodes of the tree; without recursion, since a tree may be deep.
+long long CountNodes(TastNodeBase* ARoot) {
+    long long count = 0;
+    TastNodeBaseList pending{ARoot};
+    while (!pending.empty()) {
+        TastNodeBase* node = pending.back();
+        pending.pop_back();
+        ++count;
+        node->GetMyChildren(pending);
+    }
+    return count;
+}
+
+// True when a column of the fixed-up copy of one level is bound to one of the outer
+// sources, or is a qualified column left unbound (its source may be an outer one that
+// was not loaded yet). Stand-ins have no children: the walk stays on the level.
+bool RefersOutside(TastNodeBase* AStatement, const TqvFromSourcesList& AOuterSources) {
+    TastNodeBaseList pending{AStatement};
+    while (!pending.empty()) {
+        TastNodeBase* node = pending.back();
+        pending.pop_back();
+        if (auto* column = qvAstCast<TSQLObjectColumn>(node)) {
+            TSQLFromSource* source = column->Datasource();
+            if (source ? AOuterSources.contains(source) : column->Count() > 1)
+                return true;
+        }
+        node->GetMyChildren(pending);
+    }
+    return false;
+}
+
+} // namespace
+
+long long TqvSubSelectStatementProxy::FieldsRefreshNodesCount() {
+    return tFieldsRefreshNodes;
+}
 
 std::unique_ptr<TqvSubSelectStatementProxy> TqvSubSelectStatementProxy::Create(
     TqvBaseSQLContext* ASQLContext, const TInternalSubqueriesLoader& AParam,
@@ -73,6 +116,19 @@ void TqvSubSelectStatementProxy::CheckContext(TqvBaseSQLContext* ASQLContext) co
 std::unique_ptr<TSQLSubSelectStatement>
 TqvSubSelectStatementProxy::CreateSubSelectStatement(TqvBaseSQLContext* ASQLContext) const {
     CheckContext(ASQLContext);
+    // A sub-query whose fields depend on a source around it gives its own level (its
+    // nested ones standing in), fixed up with the level asking: the fields it announced
+    // may predate that source.
+    if (qvSubQueriesStandIn() && !fRefersOutside)
+        return TqvSubQueryFieldsStandIn::Create(ASQLContext, fSubQuery->Fields());
+    if (qvSubQueriesStandIn())
+        return qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultASTForParent());
+    // A parent filling its cache takes a tree built for it alone when the sub-query has
+    // none cached: each nested level is copied once, not once more for every level in
+    // between. Other callers (a copy of an expression, asked at every level) share the
+    // sub-query's cache.
+    if (qvFillingResultCache())
+        return qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultASTForParent());
     return qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultAST());
 }
 
@@ -81,7 +137,20 @@ TqvSubSelectStatementProxy::ConditionalClone(TqvBaseSQLContext* ASQLContext,
                                              const TastCloneFilter& AFilter,
                                              const TastCloneMapping& AMapping) const {
     CheckContext(ASQLContext);
+    if (qvSubQueriesStandIn() || (!AFilter && !AMapping))
+        return CreateSubSelectStatement(ASQLContext);
     return fSubQuery->ConditionalCloneResultAST(ASQLContext, AFilter, AMapping);
+}
+
+void TqvSubSelectStatementProxy::BuildSQL(TSQLBuilder* ABuilder,
+                                          const TSQLBuilderSelectFormat* AFormat) {
+    // Also inside a stand-in scope: a text compared must be the whole statement's.
+    if (!fSubQuery) {
+        TSQLSubSelectStatementProxy::BuildSQL(ABuilder, AFormat);
+        return;
+    }
+    if (auto* statement = qvAstCast<TSQLSubSelectStatement>(fSubQuery->GetCachedResultAST()))
+        statement->BuildSQL(ABuilder, AFormat);
 }
 
 TSQLSubQuerySelectExpression* TqvSubSelectStatementProxy::FirstUnionSubQuery() const {
@@ -93,8 +162,11 @@ TSQLSubQuerySelectExpression* TqvSubSelectStatementProxy::FirstUnionSubQuery() c
 void TqvSubSelectStatementProxy::SubQueryUpdated(TqvObject*) {
     if (!fSubQuery)
         return;
+    // Only this level is copied and fixed up: the sub-queries nested in it stand in the
+    // copy with the fields they announced before this one.
+    const TqvSubQueryStandInScope standIns;
     std::unique_ptr<TSQLSubSelectStatement> statement =
-        qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultAST());
+        qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultASTForParent());
     if (!statement)
         return;
     qvRestoreColumnPrefixRecursive(statement.get(), true);
@@ -103,6 +175,8 @@ void TqvSubSelectStatementProxy::SubQueryUpdated(TqvObject*) {
     if (fOwner)
         fOwner->GatherPrepareAndFixupContext(ctes, sources, true);
     qvPrepareAndFixupRecursive(statement.get(), ctes, sources);
+    tFieldsRefreshNodes += CountNodes(statement.get());
+    fRefersOutside = RefersOutside(statement.get(), sources);
     std::unique_ptr<TqvMetadataFieldsList> fields =
         TqvMetadataFieldsList::Create(nullptr, fSubQuery->SQLContext());
     if (TSQLSubQuerySelectExpression* first = statement->FirstUnionSubQuery())

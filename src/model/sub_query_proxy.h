@@ -46,12 +46,21 @@ class TqvSubSelectStatementProxy : public TSQLSubSelectStatementProxy {
     std::unique_ptr<TastNodeBase> ConditionalClone(TqvBaseSQLContext* ASQLContext,
                                                    const TastCloneFilter& AFilter,
                                                    const TastCloneMapping& AMapping) const override;
+    // Writes the sub-query's cached tree, which stays for the next writer: comparing
+    // conditions by their text writes each level once while a nesting loads.
+    void BuildSQL(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
     // The result SELECT of the sub-query's first union part, owned by that part and
     // valid until its next change; null when there is none.
     TSQLSubQuerySelectExpression* FirstUnionSubQuery() const override;
 
     // Called by the loader when it is freed before the proxy.
     void LoaderDestroyed() { fOwner = nullptr; }
+
+    // How many syntax-tree nodes the proxies of this thread copied and fixed up so far
+    // to refresh the fields of their sub-queries: what a load or an edit costs, counted
+    // (a refresh that copied the nested levels again made this grow with the square of
+    // the depth).
+    static long long FieldsRefreshNodesCount();
 
 protected:
     using TSQLSubSelectStatementProxy::TSQLSubSelectStatementProxy;
@@ -66,6 +75,10 @@ private:
     TqvQueryBuilderControlOwner* fOwner = nullptr;
     TastNode* fRootNode = nullptr;
     int fSubqueryChangedHint = -1;
+    // The sub-query's own level refers to a source around it (bound to it, or a
+    // qualified column its own sources do not bind), as its last refresh found: its
+    // fields depend on that source, so it never stands in with them.
+    bool fRefersOutside = false;
 };
 
 // Replaces every sub-select owned by a node of the subtree (in a declared field or as a

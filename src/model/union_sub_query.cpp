@@ -263,11 +263,11 @@ void TqvUnionSubQuery::GatherPrepareAndFixupContext(TqvCteItemsList& ACTEList,
     if (AInclParentQueryFromSources && fFrom) {
         TqvDatasourcesList datasources;
         fFrom->GetDatasources(datasources);
-        TqvFromSourcesList own;
-        for (TqvDatasource* datasource : std::as_const(datasources))
-            if (datasource->FromSource())
-                own.append(datasource->FromSource());
-        AFromSourcesList = own + AFromSourcesList;
+        // Prepended one by one, last first: a list joined anew at each level of a nesting
+        // copied everything gathered so far again.
+        for (qsizetype i = datasources.size() - 1; i >= 0; --i)
+            if (TSQLFromSource* source = datasources[i]->FromSource())
+                AFromSourcesList.prepend(source);
     }
     TqvQueryBase::GatherPrepareAndFixupContext(ACTEList, AFromSourcesList, true);
 }

@@ -9,7 +9,10 @@
 #include "statement_shapes.h"
 
 #include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/context/sql_context.h"
 #include "core/sql/engine/nesting_limit.h"
+#include "model/select_item.h"
+#include "model/sub_query_proxy.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,62 @@ class NestedShapeTest : public ::testing::TestWithParam<TqvStatementShape> {};
 TEST_P(NestedShapeTest, LoadsWritesAndFreesAtTheNestingLimit) {
     const TRoundTrip result = RoundTripOnSmallStack(GetParam().Text(kNestingDepth));
     EXPECT_EQ(result.Actual, result.Expected);
+}
+
+// What a nested shape of some depth costs the model, counted rather than timed: the
+// syntax-tree nodes alive after the load and after the first write of its SQL (a model
+// that cached a copy of every lower level at each level held the square of the depth),
+// the nodes that the sub-queries copied and fixed up to refresh their fields (a model
+// that copied every lower level again at each level did the same), and the nodes that
+// the first write copied to put row expressions back into their conditions (a write that
+// copied a copy of an EXISTS sub-query there copied every lower level at each level).
+struct TNestedCost {
+    long long Loaded = 0;
+    long long Written = 0;
+    long long FixedUp = 0;
+    long long Restored = 0;
+};
+
+TNestedCost NestedCost(const TqvStatementShape& AShape, int ADepth) {
+    TUniversalComponent universal;
+    FakeQueryBuilder& component = universal.Component;
+    TqvBaseSQLContext* context = component.SQLContext();
+    const long long before = context->AstNodesCount();
+    const long long fixedUpBefore = TqvSubSelectStatementProxy::FieldsRefreshNodesCount();
+    component.SetSyncSql(AShape.Text(ADepth));
+    TNestedCost cost;
+    cost.Loaded = context->AstNodesCount() - before;
+    cost.FixedUp = TqvSubSelectStatementProxy::FieldsRefreshNodesCount() - fixedUpBefore;
+    const long long restoredBefore = TqvSelectItem::RestoredExpressionNodesCount();
+    EXPECT_FALSE(component.GetSyncSql().isEmpty());
+    cost.Restored = TqvSelectItem::RestoredExpressionNodesCount() - restoredBefore;
+    cost.Written = context->AstNodesCount() - before;
+    return cost;
+}
+
+// Each count grows by the same amount for every level added: from a quarter of the depth
+// to half of it and from half of it to the whole, the growth at most doubles with the
+// number of levels added (a square would quadruple it). A little slack for the
+// constant parts.
+TEST_P(NestedShapeTest, CostGrowsLinearlyWithTheDepth) {
+    constexpr int kDepth = 64;
+    const TNestedCost quarter = NestedCost(GetParam(), kDepth / 4);
+    const TNestedCost half = NestedCost(GetParam(), kDepth / 2);
+    const TNestedCost whole = NestedCost(GetParam(), kDepth);
+    constexpr double kLinearGrowth = 2.0 * 1.1;
+    auto growsLinearly = [&](long long TNestedCost::*ACount, const char* AName) {
+        const double first = double(half.*ACount - quarter.*ACount);
+        const double second = double(whole.*ACount - half.*ACount);
+        EXPECT_GT(first, 0) << AName;
+        EXPECT_LE(second, first * kLinearGrowth)
+            << AName << ": " << quarter.*ACount << ", " << half.*ACount << ", " << whole.*ACount
+            << " at depths " << kDepth / 4 << ", " << kDepth / 2 << ", " << kDepth;
+    };
+    growsLinearly(&TNestedCost::Loaded, "nodes after the load");
+    growsLinearly(&TNestedCost::Written, "nodes after the write");
+    growsLinearly(&TNestedCost::FixedUp, "nodes fixed up to refresh fields");
+    if (whole.Restored > 0)
+        growsLinearly(&TNestedCost::Restored, "nodes copied into conditions by the write");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, NestedShapeTest, ::testing::ValuesIn(qvNestedShapes()),
