@@ -65,8 +65,9 @@ public:
         (void)QTest::qWaitForWindowExposed(fBuilder.get());
     }
 
-    // The query with its pages, panes and boxes, the pane painted once.
-    void Load() {
+    // The query with its pages, panes and boxes, the pane painted once. Never inlined, so
+    // that a profiler can collect this alone (callgrind --toggle-collect).
+    Q_NEVER_INLINE void Load() {
         fBuilder->SetSyncSql(fQuery);
         fPane = qvDesignPaneOf(fBuilder->Query()->FirstSelect());
         if (fPane)
@@ -102,6 +103,22 @@ void BM_DesignPaneLoad200Tables(benchmark::State& state) {
 }
 BENCHMARK(BM_DesignPaneLoad200Tables)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One edit: a click on a check box of a field list, the SQL text and a repaint of the
+// pane's visible area.
+void ClickCheckAndRepaint(TqvDesignBenchScene& AScene, QWidget* AList, const QPoint& ACheck) {
+    QTest::mouseClick(AList, Qt::LeftButton, Qt::NoModifier, ACheck);
+    QString sql = AScene.Builder().GetSyncSql();
+    benchmark::DoNotOptimize(sql.constData());
+    AScene.Pane()->viewport()->repaint();
+}
+
+// The measured edits, never inlined, so that a profiler can collect them alone
+// (callgrind --toggle-collect='*MeasuredClickCheckAndRepaint*').
+Q_NEVER_INLINE void MeasuredClickCheckAndRepaint(TqvDesignBenchScene& AScene, QWidget* AList,
+                                                 const QPoint& ACheck) {
+    ClickCheckAndRepaint(AScene, AList, ACheck);
+}
+
 // Checking and unchecking a field of the first box by a click on its check box, each
 // click followed by the SQL text and a repaint of the pane's visible area.
 void BM_DesignPaneCheckField200Tables(benchmark::State& state) {
@@ -116,12 +133,15 @@ void BM_DesignPaneCheckField200Tables(benchmark::State& state) {
     TqvQueryBuilderDatasourceFieldsList* list = box->FieldsList();
     const int row = list->count() - 1;
     const QPoint check = list->CheckAreaRect(list->visualItemRect(list->item(row))).center();
-    for (auto _ : state) {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, check);
-        QString sql = scene.Builder().GetSyncSql();
-        benchmark::DoNotOptimize(sql.constData());
-        pane->viewport()->repaint();
-    }
+    // What the load left for the event loop runs before the user's first click does, and
+    // a first check and uncheck move the focus into the list as a user's first click would:
+    // the iterations measure the edits that follow, a profile of one iteration (callgrind)
+    // too.
+    QApplication::processEvents();
+    for (int warmUp = 0; warmUp < 2; ++warmUp)
+        ClickCheckAndRepaint(scene, list->viewport(), check);
+    for (auto _ : state)
+        MeasuredClickCheckAndRepaint(scene, list->viewport(), check);
     scene.Unload();
 }
 BENCHMARK(BM_DesignPaneCheckField200Tables)->Unit(benchmark::kMillisecond);
