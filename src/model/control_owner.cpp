@@ -25,8 +25,10 @@ TqvQueryBuilderControlOwner::TqvQueryBuilderControlOwner(TqvQueryBuilderControlO
     fQueryBuilder = AQueryBuilder;
     fSQLContext = AQueryBuilder->SQLContext();
     fQvOwner = AOwner;
-    if (fQvOwner)
+    if (fQvOwner) {
         fQvOwner->fChildren.push_back(this);
+        fQvOwner->ForgetColumnsBelowUpward();
+    }
     try {
         SetUpdateParent(AUpdateParent);
     } catch (...) {
@@ -96,8 +98,10 @@ void TqvQueryBuilderControlOwner::UnlinkFromTrees() {
         qvEraseOnceFromBack(fUpdateChildren, child);
     }
     fResultAST.reset();
-    if (fQvOwner)
+    if (fQvOwner) {
         qvEraseOnceFromBack(fQvOwner->fChildren, this);
+        fQvOwner->ForgetColumnsBelowUpward();
+    }
     fQvOwner = nullptr;
     for (TqvSubSelectStatementProxy* proxy : std::as_const(fSubQueryProxies))
         proxy->LoaderDestroyed();
@@ -164,6 +168,7 @@ TastNode* TqvQueryBuilderControlOwner::GetCachedResultAST() {
 
 void TqvQueryBuilderControlOwner::ClearResultAST() {
     fResultAST.reset();
+    fColumnsBelow = TqvColumnsBelow::Unknown;
 }
 
 std::unique_ptr<TastNode>
@@ -212,6 +217,53 @@ TqvColumnsList TqvQueryBuilderControlOwner::GetReferencedColumns() const {
     for (TastNodeBase* tree : trees)
         qvGetReferencedColumnsRecursive(tree, columns);
     return columns;
+}
+
+namespace {
+
+thread_local long long tColumnsSearchedObjects = 0;
+
+} // namespace
+
+long long TqvQueryBuilderControlOwner::ColumnsSearchedObjectsCount() {
+    return tColumnsSearchedObjects;
+}
+
+bool TqvQueryBuilderControlOwner::ReferencesColumnsBelow() {
+    const bool keepsAnswer = dynamic_cast<TqvSubQuery*>(this) != nullptr;
+    if (keepsAnswer && fColumnsBelow != TqvColumnsBelow::Unknown)
+        return fColumnsBelow == TqvColumnsBelow::Some;
+    const bool found = SearchColumnsBelow();
+    if (keepsAnswer)
+        fColumnsBelow = found ? TqvColumnsBelow::Some : TqvColumnsBelow::None;
+    return found;
+}
+
+// Depth first, first child first: a row's own columns come before the sub-queries of
+// the rows after it, so a level whose first row is a column ends the search there. A
+// nested sub-query answers for everything below it.
+bool TqvQueryBuilderControlOwner::SearchColumnsBelow() {
+    std::vector<TqvQueryBuilderControlOwner*> pending{this};
+    while (!pending.empty()) {
+        TqvQueryBuilderControlOwner* object = pending.back();
+        pending.pop_back();
+        ++tColumnsSearchedObjects;
+        if (object != this && dynamic_cast<TqvSubQuery*>(object)) {
+            if (object->ReferencesColumnsBelow())
+                return true;
+            continue;
+        }
+        if (!object->GetReferencedColumns().isEmpty())
+            return true;
+        for (int i = object->ChildCount() - 1; i >= 0; --i)
+            pending.push_back(object->Child(i));
+    }
+    return false;
+}
+
+void TqvQueryBuilderControlOwner::ForgetColumnsBelowUpward() {
+    for (TqvQueryBuilderControlOwner* object = this; object; object = object->fQvOwner)
+        object->fColumnsBelow = TqvColumnsBelow::Unknown;
 }
 
 void TqvQueryBuilderControlOwner::GatherPrepareAndFixupContext(TqvCteItemsList& ACTEList,
