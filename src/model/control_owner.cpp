@@ -168,7 +168,8 @@ TastNode* TqvQueryBuilderControlOwner::GetCachedResultAST() {
 
 void TqvQueryBuilderControlOwner::ClearResultAST() {
     fResultAST.reset();
-    fColumnsBelow = TqvColumnsBelow::Unknown;
+    if (fColumnsBelow != TqvColumnsBelow::Unknown)
+        ForgetColumnsBelowUpward();
 }
 
 std::unique_ptr<TastNode>
@@ -239,31 +240,35 @@ bool TqvQueryBuilderControlOwner::ReferencesColumnsBelow() {
     return found;
 }
 
-// Depth first, first child first: a row's own columns come before the sub-queries of
-// the rows after it, so a level whose first row is a column ends the search there. A
-// nested sub-query answers for everything below it.
+// Depth first. Every nested sub-query gives its answer, so that each keeps one: a
+// sub-query without an answer then never stands below one with an answer, and dropping
+// answers up the owner chain may stop at the first sub-query without one.
 bool TqvQueryBuilderControlOwner::SearchColumnsBelow() {
+    bool found = false;
     std::vector<TqvQueryBuilderControlOwner*> pending{this};
     while (!pending.empty()) {
         TqvQueryBuilderControlOwner* object = pending.back();
         pending.pop_back();
         ++tColumnsSearchedObjects;
         if (object != this && dynamic_cast<TqvSubQuery*>(object)) {
-            if (object->ReferencesColumnsBelow())
-                return true;
+            found = object->ReferencesColumnsBelow() || found;
             continue;
         }
-        if (!object->GetReferencedColumns().isEmpty())
-            return true;
+        if (!found && !object->GetReferencedColumns().isEmpty())
+            found = true;
         for (int i = object->ChildCount() - 1; i >= 0; --i)
             pending.push_back(object->Child(i));
     }
-    return false;
+    return found;
 }
 
 void TqvQueryBuilderControlOwner::ForgetColumnsBelowUpward() {
-    for (TqvQueryBuilderControlOwner* object = this; object; object = object->fQvOwner)
-        object->fColumnsBelow = TqvColumnsBelow::Unknown;
+    for (TqvQueryBuilderControlOwner* object = this; object; object = object->fQvOwner) {
+        if (object->fColumnsBelow != TqvColumnsBelow::Unknown)
+            object->fColumnsBelow = TqvColumnsBelow::Unknown;
+        else if (object != this && dynamic_cast<TqvSubQuery*>(object))
+            return;
+    }
 }
 
 void TqvQueryBuilderControlOwner::GatherPrepareAndFixupContext(TqvCteItemsList& ACTEList,
