@@ -25,8 +25,10 @@ TqvQueryBuilderControlOwner::TqvQueryBuilderControlOwner(TqvQueryBuilderControlO
     fQueryBuilder = AQueryBuilder;
     fSQLContext = AQueryBuilder->SQLContext();
     fQvOwner = AOwner;
-    if (fQvOwner)
+    if (fQvOwner) {
         fQvOwner->fChildren.push_back(this);
+        fQvOwner->ForgetColumnsBelowUpward();
+    }
     try {
         SetUpdateParent(AUpdateParent);
     } catch (...) {
@@ -96,8 +98,10 @@ void TqvQueryBuilderControlOwner::UnlinkFromTrees() {
         qvEraseOnceFromBack(fUpdateChildren, child);
     }
     fResultAST.reset();
-    if (fQvOwner)
+    if (fQvOwner) {
         qvEraseOnceFromBack(fQvOwner->fChildren, this);
+        fQvOwner->ForgetColumnsBelowUpward();
+    }
     fQvOwner = nullptr;
     for (TqvSubSelectStatementProxy* proxy : std::as_const(fSubQueryProxies))
         proxy->LoaderDestroyed();
@@ -164,6 +168,8 @@ TastNode* TqvQueryBuilderControlOwner::GetCachedResultAST() {
 
 void TqvQueryBuilderControlOwner::ClearResultAST() {
     fResultAST.reset();
+    if (fColumnsBelow != TqvColumnsBelow::Unknown)
+        ForgetColumnsBelowUpward();
 }
 
 std::unique_ptr<TastNode>
@@ -212,6 +218,57 @@ TqvColumnsList TqvQueryBuilderControlOwner::GetReferencedColumns() const {
     for (TastNodeBase* tree : trees)
         qvGetReferencedColumnsRecursive(tree, columns);
     return columns;
+}
+
+namespace {
+
+thread_local long long tColumnsSearchedObjects = 0;
+
+} // namespace
+
+long long TqvQueryBuilderControlOwner::ColumnsSearchedObjectsCount() {
+    return tColumnsSearchedObjects;
+}
+
+bool TqvQueryBuilderControlOwner::ReferencesColumnsBelow() {
+    const bool keepsAnswer = dynamic_cast<TqvSubQuery*>(this) != nullptr;
+    if (keepsAnswer && fColumnsBelow != TqvColumnsBelow::Unknown)
+        return fColumnsBelow == TqvColumnsBelow::Some;
+    const bool found = SearchColumnsBelow();
+    if (keepsAnswer)
+        fColumnsBelow = found ? TqvColumnsBelow::Some : TqvColumnsBelow::None;
+    return found;
+}
+
+// Depth first. Every nested sub-query gives its answer, so that each keeps one: a
+// sub-query without an answer then never stands below one with an answer, and dropping
+// answers up the owner chain may stop at the first sub-query without one.
+bool TqvQueryBuilderControlOwner::SearchColumnsBelow() {
+    bool found = false;
+    std::vector<TqvQueryBuilderControlOwner*> pending{this};
+    while (!pending.empty()) {
+        TqvQueryBuilderControlOwner* object = pending.back();
+        pending.pop_back();
+        ++tColumnsSearchedObjects;
+        if (object != this && dynamic_cast<TqvSubQuery*>(object)) {
+            found = object->ReferencesColumnsBelow() || found;
+            continue;
+        }
+        if (!found && !object->GetReferencedColumns().isEmpty())
+            found = true;
+        for (int i = object->ChildCount() - 1; i >= 0; --i)
+            pending.push_back(object->Child(i));
+    }
+    return found;
+}
+
+void TqvQueryBuilderControlOwner::ForgetColumnsBelowUpward() {
+    for (TqvQueryBuilderControlOwner* object = this; object; object = object->fQvOwner) {
+        if (object->fColumnsBelow != TqvColumnsBelow::Unknown)
+            object->fColumnsBelow = TqvColumnsBelow::Unknown;
+        else if (object != this && dynamic_cast<TqvSubQuery*>(object))
+            return;
+    }
 }
 
 void TqvQueryBuilderControlOwner::GatherPrepareAndFixupContext(TqvCteItemsList& ACTEList,

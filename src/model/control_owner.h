@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -154,6 +155,13 @@ public:
     virtual void GetASTChildren(TastNodeBaseList& AList) const;
     // The column references found in the object's syntax trees; the caller owns the list.
     TqvColumnsList GetReferencedColumns() const;
+    // True when a syntax tree kept by this object or by a model object below it refers
+    // to a column. A sub-query keeps its answer until its result tree is dropped, which
+    // every change below it causes, or an object joins or leaves below it: otherwise
+    // each level of a nesting would search every level below it again.
+    bool ReferencesColumnsBelow();
+    // How many objects ReferencesColumnsBelow has searched on this thread so far.
+    static long long ColumnsSearchedObjectsCount();
     // The CTE items and FROM sources the fix-up pass needs for a tree placed here.
     virtual void GatherPrepareAndFixupContext(TqvCteItemsList& ACTEList,
                                               TqvFromSourcesList& AFromSourcesList,
@@ -233,6 +241,9 @@ private:
     void AnnounceChanges();
     bool IsUpdateParentAllowed(const TqvQueryBuilderControlOwner* AValue) const;
     bool IsRootQuery() const;
+    bool SearchColumnsBelow();
+    // Drops the kept answer of ReferencesColumnsBelow here and up the owner chain.
+    void ForgetColumnsBelowUpward();
     void MarkControlsDestroying();
     void ReleaseControl(int AIndex);
     void FreeChildren();
@@ -250,6 +261,8 @@ private:
     std::unique_ptr<TqvNotificationEvent> fOnDestroyEvent;
     TqvSubQueryProxiesList fSubQueryProxies;
     std::unique_ptr<TastNode> fResultAST;
+    enum class TqvColumnsBelow : std::uint8_t { Unknown, None, Some };
+    TqvColumnsBelow fColumnsBelow = TqvColumnsBelow::Unknown;
     bool fControlsCreated = false;
     // The component owns the controls; the array only refers to them.
     std::vector<QObject*> fControls;

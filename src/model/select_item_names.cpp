@@ -19,8 +19,6 @@
 #include "model/tree_operations.h"
 #include "platform/runtime/exceptions.h"
 
-#include <vector>
-
 namespace {
 
 // An identifier for a name part: an identifier is copied, another token gives a new
@@ -41,24 +39,6 @@ void AddFieldNames(const TqvMetadataFieldsList* AFields, TastIdentifiersList* AL
         if (name && name->Count() == 1)
             AList->Add(IdentifierOf(name->GetItems(0)));
     }
-}
-
-// True when a syntax tree kept by AObject or by a model object below it (sub-queries
-// included) refers to a column; the walk stops at the first one. Depth first, first
-// child first: a row's own columns come before the sub-queries of the rows after it, so
-// a level whose first row is a column ends the walk there instead of below every level
-// of a nesting.
-bool AnyObjectReferencesColumns(TqvQueryBuilderControlOwner* AObject) {
-    std::vector<TqvQueryBuilderControlOwner*> pending{AObject};
-    while (!pending.empty()) {
-        TqvQueryBuilderControlOwner* object = pending.back();
-        pending.pop_back();
-        if (!object->GetReferencedColumns().isEmpty())
-            return true;
-        for (int i = object->ChildCount() - 1; i >= 0; --i)
-            pending.push_back(object->Child(i));
-    }
-    return false;
 }
 
 TqvColumnsList ReferencedColumns(TastNode* ANode) {
@@ -141,7 +121,7 @@ bool TqvSelectItem::IsCanGrouping() const {
     TqvSubQueryProxiesList proxies;
     CollectSubQueryProxies(proxies, item);
     for (const TqvSubSelectStatementProxy* proxy : std::as_const(proxies))
-        if (proxy->SubQuery() && AnyObjectReferencesColumns(proxy->SubQuery()))
+        if (proxy->SubQuery() && proxy->SubQuery()->ReferencesColumnsBelow())
             return true;
     return false;
 }

@@ -96,12 +96,15 @@ TEST_P(NestedShapeTest, LoadsWritesAndFreesAtTheNestingLimit) {
 // the nodes that the sub-queries copied and fixed up to refresh their fields (a model
 // that copied every lower level again at each level did the same), and the nodes that
 // the first write copied to put row expressions back into their conditions (a write that
-// copied a copy of an EXISTS sub-query there copied every lower level at each level).
+// copied a copy of an EXISTS sub-query there copied every lower level at each level), and
+// the model objects searched for columns to tell whether a row can be grouped (a search
+// that went below every lower level again at each level visited the square of the depth).
 struct TNestedCost {
     long long Loaded = 0;
     long long Written = 0;
     long long FixedUp = 0;
     long long Restored = 0;
+    long long Searched = 0;
 };
 
 TNestedCost NestedCost(const TqvStatementShape& AShape, int ADepth) {
@@ -109,9 +112,11 @@ TNestedCost NestedCost(const TqvStatementShape& AShape, int ADepth) {
     FakeQueryBuilder& component = universal.Component;
     TqvBaseSQLContext* context = component.SQLContext();
     const long long before = context->AstNodesCount();
-    const long long fixedUpBefore = TqvSubSelectStatementProxy::FieldsRefreshNodesCount();
-    component.SetSyncSql(AShape.Text(ADepth));
     TNestedCost cost;
+    const long long fixedUpBefore = TqvSubSelectStatementProxy::FieldsRefreshNodesCount();
+    const long long searchedBefore = TqvQueryBuilderControlOwner::ColumnsSearchedObjectsCount();
+    component.SetSyncSql(AShape.Text(ADepth));
+    cost.Searched = TqvQueryBuilderControlOwner::ColumnsSearchedObjectsCount() - searchedBefore;
     cost.Loaded = context->AstNodesCount() - before;
     cost.FixedUp = TqvSubSelectStatementProxy::FieldsRefreshNodesCount() - fixedUpBefore;
     const long long restoredBefore = TqvSelectItem::RestoredExpressionNodesCount();
@@ -144,6 +149,8 @@ TEST_P(NestedShapeTest, CostGrowsLinearlyWithTheDepth) {
     growsLinearly(&TNestedCost::FixedUp, "nodes fixed up to refresh fields");
     if (whole.Restored > 0)
         growsLinearly(&TNestedCost::Restored, "nodes copied into conditions by the write");
+    if (whole.Searched > 0)
+        growsLinearly(&TNestedCost::Searched, "objects searched for columns by the load");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, NestedShapeTest, ::testing::ValuesIn(qvNestedShapes()),

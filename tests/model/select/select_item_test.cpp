@@ -257,6 +257,23 @@ TEST_F(SelectItemTest, AggregatedAndGroupableExpressions) {
     }
 }
 
+// A sub-query keeps whether a column stands below it; a change at the innermost level
+// changes the answer for the row around the outermost one.
+TEST_F(SelectItemTest, GroupingFollowsAColumnChangedInANestedSubQuery) {
+    LoadSelect("select (select (select b from u) from v) as m from t");
+    TqvSelectItem* m = Item(0);
+    EXPECT_TRUE(m->IsCanGrouping());
+    TqvSelectItem* innermost = nullptr;
+    for (TqvSelectItem* item : m->GetChildrenRecursive<TqvSelectItem>(true))
+        if (item->ExpressionString() == "b")
+            innermost = item;
+    ASSERT_NE(innermost, nullptr);
+    innermost->SetExpressionString("'x'");
+    EXPECT_FALSE(m->IsCanGrouping());
+    innermost->SetExpressionString("c");
+    EXPECT_TRUE(m->IsCanGrouping());
+}
+
 TEST_F(SelectItemTest, SubQueriesOfAnExpressionBelongToTheRowAndTakeItsAlias) {
     LoadSelect("select (select max(b) from u) as m, (select 1) + (select 2) as s from t");
     TqvSelectItem* m = Item(0);
