@@ -13,8 +13,6 @@
 #include "platform/data/field.h"
 #include "platform/runtime/exceptions.h"
 
-#include <mutex>
-
 // ---- TqvMetadataField ----
 
 QV_METADATA_CLASS_IMPL(TqvMetadataField, TqvMetadataFieldsList)
@@ -242,39 +240,6 @@ void TqvMetadataField::Assign(const TqvPersistent* ASource) {
             fExpressionAST = source->fExpressionAST->Clone(SQLContext());
         NotifyUpdated();
     });
-}
-
-namespace {
-
-// Guards every field's kept shared copy.
-std::mutex gSharedCopyLock;
-
-} // namespace
-
-std::shared_ptr<const TqvMetadataField>
-TqvMetadataField::SharedCopy(TqvBaseSQLContext* ASQLContext) const {
-    QV_ASSERT(ASQLContext != nullptr);
-    const TqvMetadataFieldsList* list = FieldsList();
-    if (list) {
-        const std::lock_guard<std::mutex> guard(gSharedCopyLock);
-        if (fSharedCopy && fSharedCopyStamp == list->ChangeStamp() &&
-            fSharedCopy->SQLContext() == ASQLContext)
-            return fSharedCopy;
-    }
-    // Copied outside the lock: cloning the expression may bind its own columns.
-    std::shared_ptr<const TqvMetadataField> copy = [&] {
-        std::shared_ptr<TqvMetadataField> fresh = Create(nullptr, ASQLContext);
-        fresh->Assign(this);
-        return fresh;
-    }();
-    // Without a list no stamp tells a later change, so the copy is not kept.
-    if (list) {
-        std::shared_ptr<const TqvMetadataField> former = copy;
-        const std::lock_guard<std::mutex> guard(gSharedCopyLock);
-        fSharedCopy.swap(former);
-        fSharedCopyStamp = list->ChangeStamp();
-    }
-    return copy;
 }
 
 // A platform column name is one part, compared by the dialect's case rule.

@@ -108,12 +108,6 @@ public:
     void AssignField(const TqvField* ASource);
     void AssignFieldDef(const TqvFieldDef& ASource);
 
-    // A copy of the field as it is now, made in ASQLContext (not null), that no one can
-    // change. While the field sits in a list whose ChangeStamp stays and the context is
-    // the same, every call answers the same copy: binding many columns to one field
-    // costs one copy. The holders own the copy jointly, so it outlives the field.
-    std::shared_ptr<const TqvMetadataField> SharedCopy(TqvBaseSQLContext* ASQLContext) const;
-
     pugi::xml_node SaveToXMLElement(pugi::xml_node AParent, const QString& AElementName) override;
     void LoadFromXMLElement(pugi::xml_node AElement) override;
 
@@ -140,10 +134,6 @@ private:
     bool fPrimaryKey = false;
     bool fNullable = true;
     bool fReadOnly = false;
-    // The last SharedCopy and the list's ChangeStamp it was made at; guarded by one
-    // lock for all fields, since columns bind on any thread.
-    mutable std::shared_ptr<const TqvMetadataField> fSharedCopy;
-    mutable quint64 fSharedCopyStamp = 0;
 };
 
 // The ordered, owned fields of one schema object (or of a FROM source when created

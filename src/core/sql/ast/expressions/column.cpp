@@ -69,7 +69,9 @@ void TSQLObjectColumn::SetMetadataField(const TqvMetadataField* AValue) {
         fMetadataField.reset();
         return;
     }
-    fMetadataField = AValue->SharedCopy(SQLContext());
+    if (!fMetadataField)
+        fMetadataField = TqvMetadataField::Create(nullptr, SQLContext());
+    fMetadataField->Assign(AValue);
 }
 
 bool TSQLObjectColumn::ReplaceReferencesToDatasource(TSQLFromSource* AFromSource,
@@ -143,11 +145,7 @@ void TSQLObjectColumn::ConditionalAssign(const TastNodeBase* ASource,
     if (const auto* source = qvAstCast<TSQLObjectColumn>(ASource)) {
         fDatasource = source->fDatasource;
         fOuterJoin = source->fOuterJoin;
-        // The source's copy is frozen: a column in the same context shares it.
-        if (source->fMetadataField && source->fMetadataField->SQLContext() == SQLContext())
-            fMetadataField = source->fMetadataField;
-        else
-            SetMetadataField(source->fMetadataField.get());
+        SetMetadataField(source->fMetadataField.get());
     }
 }
 

@@ -6,8 +6,6 @@
 
 #include <QString>
 
-#include <memory>
-
 class TSQLSubSelectStatement;
 class TqvMetadataField;
 class TqvMetadataObject;
@@ -70,15 +68,11 @@ class TSQLExpressionParameter : public TSQLExpressionItem {
     void SetComparedField(const QString& AValue) { fComparedField = AValue; }
     const QString& ComparedObject() const { return fComparedObject; }
     void SetComparedObject(const QString& AValue) { fComparedObject = AValue; }
-    // A reference, not owned.
+    // References, not owned.
     TqvMetadataObject* MetadataObject() const { return fMetadataObject; }
     void SetMetadataObject(TqvMetadataObject* AValue) { fMetadataObject = AValue; }
-    // The compared column's field copy, held jointly with the column (and with clones of
-    // this parameter), so it stays valid when the column is rebound or freed.
-    const TqvMetadataField* MetadataField() const { return fMetadataField.get(); }
-    void SetMetadataField(std::shared_ptr<const TqvMetadataField> AValue) {
-        fMetadataField = std::move(AValue);
-    }
+    TqvMetadataField* MetadataField() const { return fMetadataField; }
+    void SetMetadataField(TqvMetadataField* AValue) { fMetadataField = AValue; }
     int Group() const { return fGroup; }
     void SetGroup(int AValue) { fGroup = AValue; }
 
@@ -94,7 +88,7 @@ private:
     QString fComparedField;
     QString fComparedObject;
     TqvMetadataObject* fMetadataObject = nullptr;
-    std::shared_ptr<const TqvMetadataField> fMetadataField;
+    TqvMetadataField* fMetadataField = nullptr;
     int fGroup = 0;
 };
 

@@ -96,7 +96,7 @@ void TqvPrepareAndFixupVisitor::FillParameterInfo(TSQLExpressionParameter* APara
         else
             AParameter->SetComparedObject(QString());
         AParameter->SetMetadataObject(source->MetadataObject());
-        AParameter->SetMetadataField(column->SharedMetadataField());
+        AParameter->SetMetadataField(column->MetadataField());
         const TqvBaseSyntaxProvider* provider = column->SQLContext()->SyntaxProvider();
         const int index =
             provider ? provider->FindFieldInFieldsList(column, source->ReadFieldsList()) : -1;

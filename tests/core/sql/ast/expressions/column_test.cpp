@@ -58,34 +58,6 @@ TEST_F(ColumnTest, AlternativeNameReplacesTheColumnName) {
     EXPECT_EQ(column->MetadataField(), nullptr);
 }
 
-// Columns bound to one listed field share one frozen copy of it: a later change of the
-// field makes a new copy for the next binding and leaves the bound ones as they were,
-// and freeing the metadata leaves every bound copy valid.
-TEST_F(ColumnTest, BoundColumnsShareAFrozenCopyOfTheirField) {
-    auto source = Table("t", "A");
-    auto fields = TqvMetadataFieldsList::Create(nullptr, Context());
-    TqvMetadataField* field = fields->Add();
-    field->SetAltName("Old");
-    auto first = Column({"C"}, source.get());
-    auto second = Column({"C"}, source.get());
-    first->SetMetadataField(field);
-    second->SetMetadataField(field);
-    EXPECT_NE(first->MetadataField(), field);
-    EXPECT_EQ(first->MetadataField(), second->MetadataField());
-
-    field->SetAltName("New");
-    auto later = Column({"C"}, source.get());
-    later->SetMetadataField(field);
-    EXPECT_NE(later->MetadataField(), first->MetadataField());
-    EXPECT_EQ(Sql(later.get()), "A.New");
-
-    auto copy = first->Clone(Context());
-    fields.reset();
-    for (TSQLObjectColumn* bound : {first.get(), second.get(), copy.get()})
-        EXPECT_EQ(Sql(bound), "A.Old");
-    EXPECT_EQ(copy->MetadataField(), first->MetadataField());
-}
-
 TEST_F(ColumnTest, CopiesKeepTheBindingAndRestoredPrefixesStayPut) {
     auto source = Table("t", "A");
     auto column = Column({"C"}, source.get());
