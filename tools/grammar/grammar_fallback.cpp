@@ -4,19 +4,12 @@
 #include "grammar_paths.h"
 
 #include <algorithm>
-#include <iterator>
 #include <map>
 #include <optional>
 
 namespace {
 
 using TqvSequenceAhead = std::vector<TqvKindIndexSet>;
-
-TqvKindIndexSet Both(const TqvKindIndexSet& a, const TqvKindIndexSet& b) {
-    TqvKindIndexSet both;
-    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(both, both.end()));
-    return both;
-}
 
 class TqvFallbackFinder {
 public:
@@ -55,7 +48,7 @@ private:
         std::vector<std::string> pairs;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             for (std::size_t j = i + 1; j < entries.size(); ++j) {
-                const TqvKindIndexSet shared = Both(entries[i], entries[j]);
+                const TqvKindIndexSet shared = qvKindsInBoth(entries[i], entries[j]);
                 if (shared.empty())
                     continue;
                 if (!ahead) {

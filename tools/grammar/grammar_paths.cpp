@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <iterator>
 
+TqvKindIndexSet qvKindsInBoth(const TqvKindIndexSet& a, const TqvKindIndexSet& b) {
+    TqvKindIndexSet both;
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(both, both.end()));
+    return both;
+}
+
 namespace {
 
 TqvKindIndexSet Narrowed(const TqvKindIndexSet& viable, const TqvKindTest& test) {
     if (!test)
         return viable;
-    TqvKindIndexSet both;
-    std::set_intersection(viable.begin(), viable.end(), test->begin(), test->end(),
-                          std::inserter(both, both.end()));
-    return both;
+    return qvKindsInBoth(viable, *test);
 }
 
 } // namespace
@@ -52,16 +55,6 @@ bool qvPredictsAhead(const TqvGrammarItem& group) {
     return qvPathsShareKinds(group);
 }
 
-namespace {
-
-TqvKindIndexSet Both(const TqvKindIndexSet& a, const TqvKindIndexSet& b) {
-    TqvKindIndexSet both;
-    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(both, both.end()));
-    return both;
-}
-
-} // namespace
-
 std::optional<std::vector<int>> qvSharedString(const TqvStringsAhead& a, const TqvStringsAhead& b,
                                                const TqvKindIndexSet& shared) {
     for (const auto& first : a) {
@@ -70,9 +63,9 @@ std::optional<std::vector<int>> qvSharedString(const TqvStringsAhead& a, const T
                 continue;
             std::vector<int> string;
             for (std::size_t position = 0; position < first.size(); ++position) {
-                TqvKindIndexSet both = Both(first[position], second[position]);
+                TqvKindIndexSet both = qvKindsInBoth(first[position], second[position]);
                 if (position == 0)
-                    both = Both(both, shared);
+                    both = qvKindsInBoth(both, shared);
                 if (both.empty())
                     break;
                 string.push_back(*both.begin());
@@ -90,7 +83,7 @@ bool qvPathsMayStayOpen(const TqvGrammarItem& group) {
     const std::vector<TqvKindIndexSet> entries = qvPathEntries(group);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         for (std::size_t j = i + 1; j < entries.size(); ++j) {
-            const TqvKindIndexSet shared = Both(entries[i], entries[j]);
+            const TqvKindIndexSet shared = qvKindsInBoth(entries[i], entries[j]);
             if (!shared.empty() && qvSharedString(group.PathsAhead[i], group.PathsAhead[j], shared))
                 return true;
         }

@@ -9,7 +9,6 @@
 namespace {
 
 const QString kBitmapResourceType = QStringLiteral("BITMAP");
-constexpr int kDesignPixelsPerInch = 96;
 
 } // namespace
 

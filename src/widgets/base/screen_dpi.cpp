@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kDesignPixelsPerInch = 96;
-
 // 0: follow the primary screen.
 int gFixedPixelsPerInch = 0;
 

@@ -7,6 +7,9 @@
 // unless a fixed value was set: tests set 96, 120 or 144 to check the sizes the controls
 // take on such screens. Read and written on the main thread.
 
+// The dots per inch the sizes in the code are given for.
+constexpr int kDesignPixelsPerInch = 96;
+
 // The dots per inch sizes are scaled to.
 int qvScreenPixelsPerInch();
 // Fixes the dots per inch to AValue (above 0); 0 follows the primary screen again.
