@@ -12,7 +12,7 @@ class xml_document;
 class xml_node;
 } // namespace pugi
 
-class TastClassInfo;
+struct TastClassInfo;
 class TSQLExpressionItem;
 class TSQLFromSource;
 class TSQLJoinKind;
