@@ -162,6 +162,8 @@ TastNode* TqvQueryBuilderControlOwner::GetCachedResultAST() {
     if (!fResultAST) {
         const TqvSubQueryStandInPause wholeStatements;
         fResultAST = BuildResultAST();
+        if (fResultAST && fSQLUpdated)
+            ForgetNoticeMarks();
     }
     return fResultAST.get();
 }
@@ -235,8 +237,11 @@ bool TqvQueryBuilderControlOwner::ReferencesColumnsBelow() {
     if (keepsAnswer && fColumnsBelow != TqvColumnsBelow::Unknown)
         return fColumnsBelow == TqvColumnsBelow::Some;
     const bool found = SearchColumnsBelow();
-    if (keepsAnswer)
+    if (keepsAnswer) {
         fColumnsBelow = found ? TqvColumnsBelow::Some : TqvColumnsBelow::None;
+        if (fSQLUpdated)
+            ForgetNoticeMarks();
+    }
     return found;
 }
 

@@ -162,6 +162,10 @@ public:
     bool ReferencesColumnsBelow();
     // How many objects ReferencesColumnsBelow has searched on this thread so far.
     static long long ColumnsSearchedObjectsCount();
+    // How many objects change notices have marked on this thread so far, and how many
+    // steps update brackets have climbed up update chains.
+    static long long NoticeStepsCount();
+    static long long BracketClimbStepsCount();
     // The CTE items and FROM sources the fix-up pass needs for a tree placed here.
     virtual void GatherPrepareAndFixupContext(TqvCteItemsList& ACTEList,
                                               TqvFromSourcesList& AFromSourcesList,
@@ -242,6 +246,9 @@ private:
     bool IsUpdateParentAllowed(const TqvQueryBuilderControlOwner* AValue) const;
     bool IsRootQuery() const;
     bool SearchColumnsBelow();
+    // Starts a new notice stamp: every mark of a pending change is void.
+    static void ForgetNoticeMarks();
+    bool IsNoticedIn(std::uint64_t AStamp) const;
     // Drops the kept answer of ReferencesColumnsBelow here and up the owner chain.
     void ForgetColumnsBelowUpward();
     void MarkControlsDestroying();
@@ -282,6 +289,8 @@ private:
     // bracket opened meanwhile must raise them for real.
     int fLowering = 0;
     bool fSQLUpdated = false;
+    // The notice stamp in which a change notice passed this object on its way to the top.
+    std::uint64_t fNoticedAt = 0;
     std::unique_ptr<TqvNotificationEvent> fOnAfterUpdatedEvent;
     bool fDestroying = false;
     bool fDestroyed = false;

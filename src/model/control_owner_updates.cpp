@@ -2,7 +2,8 @@
 //
 // Every object has a user bracket count (fUserSQLUpdating) and an update level
 // (fSQLUpdating). The first bracket opened on an object climbs its update-parent chain
-// (fParentSQLUpdating counts what it passed up) to the top object, which raises the
+// (fParentSQLUpdating counts the holds passing an object; below the top, an object
+// passes one hold up while it has any) to the top object, which raises the
 // level of its whole update tree from the top down; fChildUpdating is the level an
 // object imposes on its update children. Closing the last bracket climbs again and
 // lowers the whole tree from the top, children before parents. An object whose level
@@ -23,7 +24,39 @@
 
 #include <QScopeGuard>
 
+#include <atomic>
+#include <cstdint>
 #include <exception>
+
+namespace {
+
+// The notice stamp: an object marked in the current stamp (fNoticedAt) has its change
+// pending, and so has every object up its update chain, none of them keeping a result
+// tree or an answer about columns below. Anything that could break that (a tree or an
+// answer kept by an object with a change pending, an object with a pending change or
+// update children moved in the update tree) starts a new stamp. Shared by
+// all threads, so that a mark never matches a stamp of another thread by chance.
+std::atomic<std::uint64_t> tNoticeStamp{1};
+thread_local long long tNoticeSteps = 0;
+thread_local long long tBracketClimbSteps = 0;
+
+} // namespace
+
+void TqvQueryBuilderControlOwner::ForgetNoticeMarks() {
+    tNoticeStamp.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool TqvQueryBuilderControlOwner::IsNoticedIn(std::uint64_t AStamp) const {
+    return fSQLUpdated && fNoticedAt == AStamp;
+}
+
+long long TqvQueryBuilderControlOwner::NoticeStepsCount() {
+    return tNoticeSteps;
+}
+
+long long TqvQueryBuilderControlOwner::BracketClimbStepsCount() {
+    return tBracketClimbSteps;
+}
 
 // ---- brackets ----
 
@@ -47,10 +80,15 @@ void TqvQueryBuilderControlOwner::BeginUpdate(const QString& ATag) {
 }
 
 void TqvQueryBuilderControlOwner::BeginParentUpdate() {
+    ++tBracketClimbSteps;
     ++fParentSQLUpdating;
-    if (fUpdateParent)
-        fUpdateParent->BeginParentUpdate();
-    else if (fSQLUpdating > 0 && fLowering == 0)
+    // Below the top an object holds its update parent once, for however many brackets
+    // pass through it: a bracket deep in a nested statement stops at the first object
+    // held already instead of climbing to the top.
+    if (fUpdateParent) {
+        if (fParentSQLUpdating == 1)
+            fUpdateParent->BeginParentUpdate();
+    } else if (fSQLUpdating > 0 && fLowering == 0)
         ++fTopOnlyLevels;
     else
         BeginSQLUpdate();
@@ -81,11 +119,13 @@ void TqvQueryBuilderControlOwner::EndUpdate(const QString& ATag) {
 }
 
 void TqvQueryBuilderControlOwner::EndParentUpdate() {
+    ++tBracketClimbSteps;
     --fParentSQLUpdating;
     QV_ASSERT(fParentSQLUpdating >= 0);
-    if (fUpdateParent)
-        fUpdateParent->EndParentUpdate();
-    else if (fTopOnlyLevels > 0)
+    if (fUpdateParent) {
+        if (fParentSQLUpdating == 0)
+            fUpdateParent->EndParentUpdate();
+    } else if (fTopOnlyLevels > 0)
         --fTopOnlyLevels;
     else
         EndSQLUpdate();
@@ -157,16 +197,25 @@ void RunInBracketUnlessUpdating(TqvQueryBuilderControlOwner* AObject, const QStr
 void TqvQueryBuilderControlOwner::NotifySQLUpdated() {
     // Up the update chain with a loop while the objects are updating (as they all are
     // inside a bracket): a chain through deeply nested sub-queries is long, and one
-    // call per object would take stack with the depth. The first object that is not
-    // updating opens its bracket and goes on inside it.
+    // call per object would take stack with the depth. The walk stops at an object
+    // noticed in the current notice stamp: the chain above it is marked and without
+    // kept answers already. The first object that is not updating opens its bracket and
+    // goes on inside it.
+    const std::uint64_t stamp = tNoticeStamp.load(std::memory_order_relaxed);
     TqvQueryBuilderControlOwner* object = this;
-    while (object && object->IsUpdating()) {
+    while (object && object->IsUpdating() && !object->IsNoticedIn(stamp)) {
+        ++tNoticeSteps;
         object->fSQLUpdated = true;
         object->ClearResultAST();
         object = object->fUpdateParent;
     }
-    if (!object)
+    if (!object || object->IsUpdating()) {
+        // The whole chain is marked: the objects just passed may end later walks.
+        for (TqvQueryBuilderControlOwner* passed = this; passed != object;
+             passed = passed->fUpdateParent)
+            passed->fNoticedAt = stamp;
         return;
+    }
     TqvModelUpdateScope update(object, QStringLiteral("NotifySQLUpdated"));
     object->fSQLUpdated = true;
     object->ClearResultAST();
@@ -189,10 +238,14 @@ void TqvQueryBuilderControlOwner::NotifySQLUpdatedRecursive() {
 
 bool TqvQueryBuilderControlOwner::IsUpdateParentAllowed(
     const TqvQueryBuilderControlOwner* AValue) const {
-    // An object whose update chain leads back to this one would close a cycle.
-    for (const TqvQueryBuilderControlOwner* p = AValue; p; p = p->fUpdateParent)
-        if (p == this)
-            return false;
+    // An object whose update chain leads back to this one would close a cycle; only an
+    // object with update children can be above another.
+    if (AValue == this)
+        return false;
+    if (!fUpdateChildren.empty())
+        for (const TqvQueryBuilderControlOwner* p = AValue; p; p = p->fUpdateParent)
+            if (p == this)
+                return false;
     for (const TqvQueryBuilderControlOwner* p = AValue; p; p = p->fQvOwner)
         if (p == fQvOwner)
             return true;
@@ -205,6 +258,9 @@ void TqvQueryBuilderControlOwner::SetUpdateParent(TqvQueryBuilderControlOwner* A
     QV_ASSERT_MSG(!AValue || IsUpdateParentAllowed(AValue),
                   "The update parent must be the owner or a model object below it");
     TqvQueryBuilderControlOwner* old = fUpdateParent;
+    // Marks below this object speak of a chain that changes now.
+    if (fSQLUpdated || !fUpdateChildren.empty())
+        ForgetNoticeMarks();
     // A top that joins a tree raises its own for real first: the levels it only counted
     // move with its brackets to the new top.
     if (AValue)
@@ -212,8 +268,8 @@ void TqvQueryBuilderControlOwner::SetUpdateParent(TqvQueryBuilderControlOwner* A
             BeginSQLUpdate();
     if (old)
         qvEraseOnceFromBack(old->fUpdateChildren, this);
-    // Carry the brackets this object passed up over to the new chain.
-    for (int i = 0; i < fParentSQLUpdating; ++i) {
+    // Carry the hold this object passed up over to the new chain.
+    if (fParentSQLUpdating > 0) {
         if (AValue)
             AValue->BeginParentUpdate();
         if (old)

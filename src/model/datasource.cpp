@@ -297,3 +297,8 @@ void TqvDatasource::CollectVisibleDatasources(TqvDatasourcesList& ADatasourcesLi
 void TqvDatasource::GetDatasources(TqvDatasourcesList& AList) {
     AList.append(this);
 }
+
+void TqvDatasource::PrependFromSources(TqvFromSourcesList& AList) {
+    if (TSQLFromSource* source = FromSource())
+        AList.prepend(source);
+}

@@ -130,6 +130,7 @@ public:
     bool LoadFromAST(std::unique_ptr<TSQLFromSource> fs) override;
     void UpdateChecks() override;
     void GetDatasources(TqvDatasourcesList& AList) override;
+    void PrependFromSources(TqvFromSourcesList& AList) override;
     void CollectVisibleDatasources(TqvDatasourcesList& ADatasourcesList) override;
     void SaveLayoutXML(pugi::xml_document& ADocument, pugi::xml_node AParent,
                        TSQLBuilder* ABuilder) override;

@@ -286,6 +286,8 @@ void TqvDatasourceBase::InvalidateLinks() {
 
 void TqvDatasourceBase::GetDatasources(TqvDatasourcesList&) {}
 
+void TqvDatasourceBase::PrependFromSources(TqvFromSourcesList&) {}
+
 void TqvDatasourceBase::GetDatasourceByClass(const TqvDatasourceClassTest& AIsOfClass,
                                              TqvDatasourceItemsList& AList) {
     if (AIsOfClass(this))

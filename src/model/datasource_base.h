@@ -12,7 +12,7 @@ class xml_document;
 class xml_node;
 } // namespace pugi
 
-class TastClassInfo;
+struct TastClassInfo;
 class TSQLExpressionItem;
 class TSQLFromSource;
 class TSQLJoinKind;
@@ -81,6 +81,10 @@ public:
 
     // Appends the datasources of the item (itself, or those of a group).
     virtual void GetDatasources(TqvDatasourcesList& AList);
+    // Puts the FROM sources of GetDatasources in front of AList, in the same order,
+    // without a list of their own: the fix-up context of a deep nesting gathers them
+    // at every level.
+    virtual void PrependFromSources(TqvFromSourcesList& AList);
     // Appends the items of the class, this one and those inside a group.
     virtual void GetDatasourceByClass(const TqvDatasourceClassTest& AIsOfClass,
                                       TqvDatasourceItemsList& AList);

@@ -14,6 +14,8 @@
 #include "model/tree_operations.h"
 #include "model/union_sub_query.h"
 
+#include <optional>
+
 TqvMetadataFieldsList* TqvDatasource::Fields() const {
     return FromSource() ? FromSource()->FieldsList() : nullptr;
 }
@@ -90,7 +92,13 @@ void TqvDatasource::FieldsListUpdated(TqvObject*) {
         fHeight = 0;
     }
     UpdateChecks();
-    TqvModelUpdateScope update(this, QStringLiteral("FieldsListUpdated"));
+    // While the model announces its changes a derived table is still raised when its
+    // sub-query's fields arrive (objects announce before their update parents): what
+    // changes here is announced with it. A bracket of its own would reach the lowering
+    // top and raise the whole model once more for every derived table of a nesting.
+    std::optional<TqvModelUpdateScope> update;
+    if (!IsUpdating())
+        update.emplace(this, QStringLiteral("FieldsListUpdated"));
     if (IsFieldsListDerived())
         DropVanishedFieldReferences();
     NotifySQLUpdated();

@@ -235,6 +235,11 @@ void TqvDatasourceGroup::GetDatasources(TqvDatasourcesList& AList) {
         item->GetDatasources(AList);
 }
 
+void TqvDatasourceGroup::PrependFromSources(TqvFromSourcesList& AList) {
+    for (qsizetype i = fItems.size() - 1; i >= 0; --i)
+        fItems[i]->PrependFromSources(AList);
+}
+
 void TqvDatasourceGroup::GetDatasourceByClass(const TqvDatasourceClassTest& AIsOfClass,
                                               TqvDatasourceItemsList& AList) {
     TqvDatasourceBase::GetDatasourceByClass(AIsOfClass, AList);

@@ -112,6 +112,7 @@ public:
     bool LoadFromAST(std::unique_ptr<TSQLFromSource> fs) override;
     void LoadJoins() override;
     void GetDatasources(TqvDatasourcesList& AList) override;
+    void PrependFromSources(TqvFromSourcesList& AList) override;
     void GetDatasourceByClass(const TqvDatasourceClassTest& AIsOfClass,
                               TqvDatasourceItemsList& AList) override;
     bool ContainsDatasource(const TqvDatasourceBase* ADatasource, bool ARecursive) override;

@@ -7,7 +7,7 @@
 #include <memory>
 
 class IqvLinkControl;
-class TastClassInfo;
+struct TastClassInfo;
 class TSQLExpressionItem;
 class TSQLQualifiedName;
 class TqvDatasource;

@@ -49,7 +49,7 @@ public:
     const QString& ComparedField() const { return fComparedField; }
     const QString& ComparedObject() const { return fComparedObject; }
     TqvMetadataObject* MetadataObject() const { return fMetadataObject; }
-    TqvMetadataField* MetadataField() const { return fMetadataField; }
+    const TqvMetadataField* MetadataField() const { return fMetadataField; }
     int Group() const { return fGroup; }
     int Order() const { return fOrder; }
     // The expression part the parameter belongs to: the condition, select item or
@@ -75,7 +75,7 @@ private:
     QString fComparedField;
     QString fComparedObject;
     TqvMetadataObject* fMetadataObject = nullptr;
-    TqvMetadataField* fMetadataField = nullptr;
+    const TqvMetadataField* fMetadataField = nullptr;
     int fGroup = 0;
     int fOrder = 0;
     TastNode* fParent = nullptr;

@@ -233,7 +233,7 @@ public:
     bool CanAcceptMoveDownEvent() const;
     bool CanAcceptRemoveEvent() const;
     // The component's popup menu filled for this row.
-    QObject* GetPopupMenu(QObject* AForControl);
+    QObject* GetPopupMenu(QObject* AForControl) override;
     void MoveUpHandler(IqvMenuItem* Sender);
     void MoveDownHandler(IqvMenuItem* Sender);
     void InsertEmptyItemHandler(IqvMenuItem* Sender);

@@ -260,15 +260,10 @@ void TqvUnionSubQuery::DatasourceDestroyed(TqvDatasource* ADatasource) {
 void TqvUnionSubQuery::GatherPrepareAndFixupContext(TqvCteItemsList& ACTEList,
                                                     TqvFromSourcesList& AFromSourcesList,
                                                     bool AInclParentQueryFromSources) {
-    if (AInclParentQueryFromSources && fFrom) {
-        TqvDatasourcesList datasources;
-        fFrom->GetDatasources(datasources);
-        // Prepended one by one, last first: a list joined anew at each level of a nesting
-        // copied everything gathered so far again.
-        for (qsizetype i = datasources.size() - 1; i >= 0; --i)
-            if (TSQLFromSource* source = datasources[i]->FromSource())
-                AFromSourcesList.prepend(source);
-    }
+    // Prepended one by one, last first: a list joined anew at each level of a nesting
+    // copied everything gathered so far again.
+    if (AInclParentQueryFromSources && fFrom)
+        fFrom->PrependFromSources(AFromSourcesList);
     TqvQueryBase::GatherPrepareAndFixupContext(ACTEList, AFromSourcesList, true);
 }
 

@@ -98,13 +98,19 @@ TEST_P(NestedShapeTest, LoadsWritesAndFreesAtTheNestingLimit) {
 // the first write copied to put row expressions back into their conditions (a write that
 // copied a copy of an EXISTS sub-query there copied every lower level at each level), and
 // the model objects searched for columns to tell whether a row can be grouped (a search
-// that went below every lower level again at each level visited the square of the depth).
+// that went below every lower level again at each level visited the square of the depth),
+// the model objects that change notices of the load passed on their way up (a notice
+// that went up to the top every time passed every level above it), and the steps that
+// update brackets of the load climbed (a bracket that climbed to the top every time
+// did the same).
 struct TNestedCost {
     long long Loaded = 0;
     long long Written = 0;
     long long FixedUp = 0;
     long long Restored = 0;
     long long Searched = 0;
+    long long Noticed = 0;
+    long long Climbed = 0;
 };
 
 TNestedCost NestedCost(const TqvStatementShape& AShape, int ADepth) {
@@ -115,8 +121,12 @@ TNestedCost NestedCost(const TqvStatementShape& AShape, int ADepth) {
     TNestedCost cost;
     const long long fixedUpBefore = TqvSubSelectStatementProxy::FieldsRefreshNodesCount();
     const long long searchedBefore = TqvQueryBuilderControlOwner::ColumnsSearchedObjectsCount();
+    const long long noticedBefore = TqvQueryBuilderControlOwner::NoticeStepsCount();
+    const long long climbedBefore = TqvQueryBuilderControlOwner::BracketClimbStepsCount();
     component.SetSyncSql(AShape.Text(ADepth));
     cost.Searched = TqvQueryBuilderControlOwner::ColumnsSearchedObjectsCount() - searchedBefore;
+    cost.Noticed = TqvQueryBuilderControlOwner::NoticeStepsCount() - noticedBefore;
+    cost.Climbed = TqvQueryBuilderControlOwner::BracketClimbStepsCount() - climbedBefore;
     cost.Loaded = context->AstNodesCount() - before;
     cost.FixedUp = TqvSubSelectStatementProxy::FieldsRefreshNodesCount() - fixedUpBefore;
     const long long restoredBefore = TqvSelectItem::RestoredExpressionNodesCount();
@@ -151,6 +161,8 @@ TEST_P(NestedShapeTest, CostGrowsLinearlyWithTheDepth) {
         growsLinearly(&TNestedCost::Restored, "nodes copied into conditions by the write");
     if (whole.Searched > 0)
         growsLinearly(&TNestedCost::Searched, "objects searched for columns by the load");
+    growsLinearly(&TNestedCost::Noticed, "objects passed by change notices of the load");
+    growsLinearly(&TNestedCost::Climbed, "steps climbed by update brackets of the load");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, NestedShapeTest, ::testing::ValuesIn(qvNestedShapes()),

@@ -2,6 +2,7 @@
 
 #include "core/foundation/helpers.h"
 #include "core/metadata/metadata_object.h"
+#include "core/metadata/shared_field_copies.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/aliases.h"
@@ -240,6 +241,24 @@ void TqvMetadataField::Assign(const TqvPersistent* ASource) {
             fExpressionAST = source->fExpressionAST->Clone(SQLContext());
         NotifyUpdated();
     });
+}
+
+std::shared_ptr<const TqvMetadataField>
+TqvMetadataField::SharedCopy(TqvBaseSQLContext* ASQLContext) const {
+    QV_ASSERT(ASQLContext != nullptr);
+    if (FieldsList())
+        return ASQLContext->SharedFieldCopies().CopyOf(this);
+    // Without a list no stamp tells a later change, so the copy is not shared.
+    std::shared_ptr<TqvMetadataField> fresh = Create(nullptr, ASQLContext);
+    fresh->Assign(this);
+    return fresh;
+}
+
+std::shared_ptr<const TqvMetadataField> qvFieldCopyIn(std::shared_ptr<const TqvMetadataField> ACopy,
+                                                      TqvBaseSQLContext* AContext) {
+    if (!ACopy || ACopy->SQLContext() == AContext)
+        return ACopy;
+    return ACopy->SharedCopy(AContext);
 }
 
 // A platform column name is one part, compared by the dialect's case rule.

@@ -108,6 +108,13 @@ public:
     void AssignField(const TqvField* ASource);
     void AssignFieldDef(const TqvFieldDef& ASource);
 
+    // A copy of the field as it is now, made in ASQLContext (not null), that no one can
+    // change. While the field sits in a list whose ChangeStamp stays, every call for the
+    // same context answers the same copy, which the context keeps (see
+    // TqvSharedFieldCopies): binding many columns to one field costs one copy. The
+    // holders own the copy jointly, so it outlives the field.
+    std::shared_ptr<const TqvMetadataField> SharedCopy(TqvBaseSQLContext* ASQLContext) const;
+
     pugi::xml_node SaveToXMLElement(pugi::xml_node AParent, const QString& AElementName) override;
     void LoadFromXMLElement(pugi::xml_node AElement) override;
 
@@ -135,6 +142,12 @@ private:
     bool fNullable = true;
     bool fReadOnly = false;
 };
+
+// ACopy itself when it is null or was made in AContext, otherwise a copy of it made
+// there: a node holds only copies whose nodes live in its own context, since a copy's
+// nodes are freed through the context that made them.
+std::shared_ptr<const TqvMetadataField> qvFieldCopyIn(std::shared_ptr<const TqvMetadataField> ACopy,
+                                                      TqvBaseSQLContext* AContext);
 
 // The ordered, owned fields of one schema object (or of a FROM source when created
 // without a parent). Loaded says that the list holds what the server has; adding a

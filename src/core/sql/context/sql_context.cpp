@@ -1,6 +1,7 @@
 #include "core/sql/context/sql_context.h"
 
 #include "core/metadata/metadata_provider.h"
+#include "core/metadata/shared_field_copies.h"
 #include "core/sql/ast/node.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/builder/fast_builder.h"
@@ -38,7 +39,8 @@ void ForServer(TSQLBuilderFast& ABuilder) {
 } // namespace
 
 TqvBaseSQLContext::TqvBaseSQLContext(IqvBatchUpdatable* AParent)
-    : TqvUpdatablePersistent(AParent) {
+    : TqvUpdatablePersistent(AParent)
+    , fSharedFieldCopies(std::make_unique<TqvSharedFieldCopies>(this)) {
     fSQLBuilderExpression = NewSharedBuilder();
     fSQLBuilderExpressionQuoted = NewSharedBuilder();
     fSQLBuilderExpressionQuoted->SetQuoteIdentifiers(icAll);
@@ -60,6 +62,8 @@ TqvBaseSQLContext::TqvBaseSQLContext(IqvBatchUpdatable* AParent)
 }
 
 TqvBaseSQLContext::~TqvBaseSQLContext() {
+    // The kept copies' nodes unregister from this context: they go while it is whole.
+    fSharedFieldCopies->Clear();
     if (tqvNodesFreeing.HeldBack > 0)
         UnregisterHeldBackNodes();
     if (tqvNodesFreeing.HoldsRegistry && tqvHeldNodeRegistry == this)

@@ -42,6 +42,7 @@ class TqvMetadataContainer;
 class TqvMetadataObject;
 class TqvMetadataFieldsList;
 class TqvMetadataFilter;
+class TqvSharedFieldCopies;
 class TqvMetadataProcedure;
 class TqvMetadataSynonym;
 class TqvMetadataTable;
@@ -79,6 +80,10 @@ public:
     TqvMetadataContainer* MetadataContainer() const { return fMetadataContainer; }
     // The context does not watch the container's destruction.
     void SetMetadataContainer(TqvMetadataContainer* Value);
+
+    // The frozen copies of schema fields its columns share; released before any node
+    // of the context goes.
+    TqvSharedFieldCopies& SharedFieldCopies() const { return *fSharedFieldCopies; }
 
     // ---- shared builders (owned for the context's whole life) ----
 
@@ -358,6 +363,7 @@ private:
     std::unique_ptr<TqvNamesLookup> fStarAggregateNames;
     std::unique_ptr<TqvNamesLookup> fMultiparamAggregateNames;
     std::unique_ptr<TqvNamesLookup> fBuiltinFunctionsCache;
+    std::unique_ptr<TqvSharedFieldCopies> fSharedFieldCopies;
     std::uint64_t fNameListsEpoch = 1;
     // Taken twice in each node's life, for a few instructions each time, unless a
     // TqvNodeRegistryHold holds the registry for the thread.

@@ -90,9 +90,9 @@ void TqvBaseScanner::SetWordTextSlow(TqvToken& AToken, int AStart, int ALength) 
     LookupKeyword(AToken);
 }
 
-QString TqvBaseScanner::CopyFrom(int start, int length) const {
-    return length > 0 ? QString(reinterpret_cast<const QChar*>(TextData() + start), length)
-                      : QString();
+QString TqvBaseScanner::CopyFrom(int AStart, int ALength) const {
+    return ALength > 0 ? QString(reinterpret_cast<const QChar*>(TextData() + AStart), ALength)
+                       : QString();
 }
 
 void TqvBaseScanner::LookupNewWord(TqvToken& AToken, int AStart, int ALength) {

@@ -213,11 +213,11 @@ protected:
     }
     // The position of the current character, where a token starting here begins.
     TqvPos CurrentPos() const { return TqvPos{pos, pos - lineStart + 1, line}; }
-    // The text read since the token that began at position start (its TqvPos::pos),
+    // The text read since the token that began at position AStart (its TqvPos::pos),
     // that slice of the input. A text read before on this thread is shared with it
     // (see TqvTokenTexts), and a single ASCII character (a blank, a symbol) is a
     // constant string: neither allocates.
-    QString TextFrom(int start) { return TextOf(start, ReadLengthFrom(start)); }
+    QString TextFrom(int AStart) { return TextOf(AStart, ReadLengthFrom(AStart)); }
     // The same for the ALength code units from AStart, read or not.
     QString TextOf(int AStart, int ALength) {
         if (ALength == 1 && TextData()[AStart] < 128)
@@ -327,9 +327,9 @@ private:
     static bool IsKeptLength(int length) {
         return length > 0 && length <= TqvTokenTexts::kMaxLength;
     }
-    // The number of code units read since position start.
-    int ReadLengthFrom(int start) const { return std::min(pos, Buffer->Length()) - start; }
-    QString CopyFrom(int start, int length) const;
+    // The number of code units read since position AStart.
+    int ReadLengthFrom(int AStart) const { return std::min(pos, Buffer->Length()) - AStart; }
+    QString CopyFrom(int AStart, int ALength) const;
     // SetWordText on the scanner's first word, and for a text that is not kept.
     void SetWordTextSlow(TqvToken& AToken, int AStart, int ALength);
     // SetWordText's LookupKeyword for a text not looked up before (for this key), whose

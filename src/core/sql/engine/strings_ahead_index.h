@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -23,29 +24,23 @@ public:
         std::vector<SetStrings> byPosition[kqvMaxStringAhead];
         for (int s = 0; s < AStrings.Count; ++s)
             AddString(AStrings.Strings[s], qvPath(s), byPosition);
-        // one row of sets, position after position, read in order by Fitting
+        // one row of sets, position after position, read in order by WorkOutAllowed
         for (int i = 0; i < kqvMaxStringAhead; ++i) {
             fFirstSet[i] = int(fSets.size());
             fSets.insert(fSets.end(), byPosition[i].begin(), byPosition[i].end());
         }
         fFirstSet[kqvMaxStringAhead] = int(fSets.size());
+        fKnown = std::make_unique<KnownAllowed[]>(std::size_t(fPositions) * kKnownPerPosition);
     }
 
     // The strings (as bits) whose first tokens hold AKinds[0], AKinds[1] .. AKinds[ACount - 1]
     // as far as each string reaches.
     std::uint64_t Fitting(const int* AKinds, int ACount) const {
         std::uint64_t fitting = fAll;
-        const SetStrings* const sets = fSets.data();
-        for (int i = 0; i < ACount && i < kqvMaxStringAhead; ++i) {
-            const std::uint64_t ended = fEnded[i];
-            if ((fitting & ~ended) == 0)
+        for (int i = 0; i < ACount && i < fPositions; ++i) {
+            if ((fitting & ~fEnded[i]) == 0)
                 break; // every string left ends before this token
-            const int kind = AKinds[i];
-            std::uint64_t allowed = ended;
-            for (int set = fFirstSet[i], end = fFirstSet[i + 1]; set < end; ++set)
-                if ((sets[set].Strings & fitting) != 0 && sets[set].Set->Contains(kind))
-                    allowed |= sets[set].Strings;
-            fitting &= allowed;
+            fitting &= AllowedAt(i, AKinds[i]);
             if (fitting == 0)
                 break;
         }
@@ -66,10 +61,30 @@ private:
         const TqvKindSet* Set;
         std::uint64_t Strings;
     };
+    // The strings that a token of the kind lets through at the position: those whose set
+    // there holds it and those ended before it. A text uses few kinds, so the answers
+    // stay in a small cache by kind and a test mostly costs one lookup per token.
+    std::uint64_t AllowedAt(int APosition, int AKind) const {
+        KnownAllowed& known =
+            fKnown[std::size_t(APosition) * kKnownPerPosition + (unsigned(AKind) & kKnownMask)];
+        if (known.Kind != AKind) {
+            known.Allowed = WorkOutAllowed(APosition, AKind);
+            known.Kind = AKind;
+        }
+        return known.Allowed;
+    }
+    std::uint64_t WorkOutAllowed(int APosition, int AKind) const {
+        std::uint64_t allowed = fEnded[APosition];
+        for (int set = fFirstSet[APosition], end = fFirstSet[APosition + 1]; set < end; ++set)
+            if (fSets[std::size_t(set)].Set->Contains(AKind))
+                allowed |= fSets[std::size_t(set)].Strings;
+        return allowed;
+    }
     void AddString(const TqvStringAhead& AString, std::uint64_t ABit,
                    std::vector<SetStrings> (&AByPosition)[kqvMaxStringAhead]) {
         fAll |= ABit;
         fLengths[std::countr_zero(ABit)] = std::uint8_t(AString.Length);
+        fPositions = std::max(fPositions, std::min(AString.Length, kqvMaxStringAhead));
         if (AString.GoesOn)
             fGoingOn |= ABit;
         for (int i = 0; i < kqvMaxStringAhead; ++i) {
@@ -96,6 +111,17 @@ private:
     // the distinct sets at each position, from fFirstSet[i] to fFirstSet[i + 1]
     std::vector<SetStrings> fSets;
     int fFirstSet[kqvMaxStringAhead + 1] = {};
+    // the longest string's length: no string tests a token beyond it
+    int fPositions = 0;
+    // the cache of AllowedAt, kKnownPerPosition entries for each position
+    static constexpr std::size_t kKnownPerPosition = 64;
+    static constexpr unsigned kKnownMask = kKnownPerPosition - 1;
+    static constexpr int kNoKind = std::numeric_limits<int>::min();
+    struct KnownAllowed {
+        int Kind = kNoKind;
+        std::uint64_t Allowed = 0;
+    };
+    std::unique_ptr<KnownAllowed[]> fKnown;
 };
 
 // The indexes of the lists a thread has tested, by the list's address: the lists are

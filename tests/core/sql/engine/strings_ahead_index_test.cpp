@@ -61,6 +61,12 @@ TEST(StringsAheadIndex, FindsTheStringsThatFitAsComparingOneByOneDoes) {
         {10, 12, 13, 14, 10, 12},
         {13, 13, 13},
         {99, 10},
+        // kinds that share a slot of the index's cache of answers (64 apart), in turn
+        {74, 12},
+        {10, 12},
+        {74, 12, 13},
+        {138, 76, 13},
+        {10, 12, 13},
     };
     const TqvStringsAheadIndex index(kAheadList);
     for (const std::vector<int>& kinds : cases) {

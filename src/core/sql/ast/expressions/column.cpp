@@ -69,9 +69,7 @@ void TSQLObjectColumn::SetMetadataField(const TqvMetadataField* AValue) {
         fMetadataField.reset();
         return;
     }
-    if (!fMetadataField)
-        fMetadataField = TqvMetadataField::Create(nullptr, SQLContext());
-    fMetadataField->Assign(AValue);
+    fMetadataField = AValue->SharedCopy(SQLContext());
 }
 
 bool TSQLObjectColumn::ReplaceReferencesToDatasource(TSQLFromSource* AFromSource,
@@ -145,7 +143,8 @@ void TSQLObjectColumn::ConditionalAssign(const TastNodeBase* ASource,
     if (const auto* source = qvAstCast<TSQLObjectColumn>(ASource)) {
         fDatasource = source->fDatasource;
         fOuterJoin = source->fOuterJoin;
-        SetMetadataField(source->fMetadataField.get());
+        // The source's copy is frozen: a column in the same context shares it.
+        fMetadataField = qvFieldCopyIn(source->fMetadataField, SQLContext());
     }
 }
 

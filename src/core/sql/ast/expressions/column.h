@@ -5,14 +5,17 @@
 
 #include <QString>
 
+#include <memory>
+
 class TSQLFromSource;
 class TqvMetadataField;
 
 // A column name as a statement uses it: a qualified name (own name first, qualifiers
 // after it) that the query fix-up binds to the FROM source it comes from and to a copy
-// of its metadata field. The binding decides how it is written: with the source's
-// alias or object name as prefix, with the field's alternative name, with a dialect
-// suffix, or as the defining expression of a virtual calculated field.
+// of its metadata field, taken at binding and shared with the field's other columns. The binding
+// decides how it is written: with the source's alias or object name as prefix, with the field's
+// alternative name, with a dialect suffix, or as the defining expression of a virtual calculated
+// field.
 class TSQLObjectColumn : public TSQLQualifiedName {
     QV_AST_CLASS(TSQLObjectColumn)
     ~TSQLObjectColumn() override;
@@ -23,9 +26,13 @@ class TSQLObjectColumn : public TSQLQualifiedName {
     // The column carries the outer-join marker "(+)".
     bool OuterJoin() const { return fOuterJoin; }
     void SetOuterJoin(bool AValue) { fOuterJoin = AValue; }
-    // The column's own copy of the bound field; null while unknown.
-    TqvMetadataField* MetadataField() const { return fMetadataField.get(); }
-    // Copies AValue into the column's own field; null frees the copy.
+    // The copy of the bound field, as it was at binding; null while unknown.
+    const TqvMetadataField* MetadataField() const { return fMetadataField.get(); }
+    // The same copy, for a holder that must keep it alive.
+    const std::shared_ptr<const TqvMetadataField>& SharedMetadataField() const {
+        return fMetadataField;
+    }
+    // Holds AValue's shared copy (see TqvMetadataField::SharedCopy); null lets go of it.
     void SetMetadataField(const TqvMetadataField* AValue);
 
     // Re-points a column bound to AFromSource at AToSource (True), renaming a one-part
@@ -60,7 +67,7 @@ private:
 
     TSQLFromSource* fDatasource = nullptr;
     bool fOuterJoin = false;
-    std::unique_ptr<TqvMetadataField> fMetadataField;
+    std::shared_ptr<const TqvMetadataField> fMetadataField;
 };
 
 // An expression that is one column.

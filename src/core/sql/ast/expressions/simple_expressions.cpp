@@ -1,10 +1,13 @@
 #include "core/sql/ast/expressions/simple_expressions.h"
 
+#include "core/metadata/metadata_field.h"
 #include "core/sql/ast/layout_nodes.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/sql_builder.h"
+
+#include <utility>
 
 QV_AST_CLASS_IMPL(TSQLExpressionConstant, TSQLExpressionItemWithList)
 QV_AST_CLASS_IMPL(TSQLExpressionVariable, TSQLExpressionItem)
@@ -132,8 +135,12 @@ void TSQLExpressionParameter::ConditionalAssign(const TastNodeBase* ASource,
     fComparedField = source->fComparedField;
     fComparedObject = source->fComparedObject;
     fMetadataObject = source->fMetadataObject;
-    fMetadataField = source->fMetadataField;
+    SetMetadataField(source->fMetadataField);
     fGroup = source->fGroup;
+}
+
+void TSQLExpressionParameter::SetMetadataField(std::shared_ptr<const TqvMetadataField> AValue) {
+    fMetadataField = qvFieldCopyIn(std::move(AValue), SQLContext());
 }
 
 void TSQLExpressionParameter::BuildSQLDirect(TSQLBuilder* ABuilder,

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class TSQLSubSelectStatement;
 class TqvMetadataField;
 class TqvMetadataObject;
@@ -68,11 +70,14 @@ class TSQLExpressionParameter : public TSQLExpressionItem {
     void SetComparedField(const QString& AValue) { fComparedField = AValue; }
     const QString& ComparedObject() const { return fComparedObject; }
     void SetComparedObject(const QString& AValue) { fComparedObject = AValue; }
-    // References, not owned.
+    // A reference, not owned.
     TqvMetadataObject* MetadataObject() const { return fMetadataObject; }
     void SetMetadataObject(TqvMetadataObject* AValue) { fMetadataObject = AValue; }
-    TqvMetadataField* MetadataField() const { return fMetadataField; }
-    void SetMetadataField(TqvMetadataField* AValue) { fMetadataField = AValue; }
+    // The compared column's field copy, held jointly with the column (and with clones of
+    // this parameter in the same context), so it stays valid when the column is rebound
+    // or freed.
+    const TqvMetadataField* MetadataField() const { return fMetadataField.get(); }
+    void SetMetadataField(std::shared_ptr<const TqvMetadataField> AValue);
     int Group() const { return fGroup; }
     void SetGroup(int AValue) { fGroup = AValue; }
 
@@ -88,7 +93,7 @@ private:
     QString fComparedField;
     QString fComparedObject;
     TqvMetadataObject* fMetadataObject = nullptr;
-    TqvMetadataField* fMetadataField = nullptr;
+    std::shared_ptr<const TqvMetadataField> fMetadataField;
     int fGroup = 0;
 };
 

@@ -96,7 +96,7 @@ void TqvPrepareAndFixupVisitor::FillParameterInfo(TSQLExpressionParameter* APara
         else
             AParameter->SetComparedObject(QString());
         AParameter->SetMetadataObject(source->MetadataObject());
-        AParameter->SetMetadataField(column->MetadataField());
+        AParameter->SetMetadataField(column->SharedMetadataField());
         const TqvBaseSyntaxProvider* provider = column->SQLContext()->SyntaxProvider();
         const int index =
             provider ? provider->FindFieldInFieldsList(column, source->ReadFieldsList()) : -1;

@@ -1,6 +1,7 @@
 #include "expression_test_fixture.h"
 
 #include "core/metadata/metadata_field.h"
+#include "core/metadata/shared_field_copies.h"
 #include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/clauses.h"
@@ -56,6 +57,61 @@ TEST_F(ColumnTest, AlternativeNameReplacesTheColumnName) {
     EXPECT_EQ(Sql(column.get()), "A.C");
     column->SetMetadataField(nullptr);
     EXPECT_EQ(column->MetadataField(), nullptr);
+}
+
+// Columns bound to one listed field share one frozen copy of it: a later change of the
+// field makes a new copy for the next binding and leaves the bound ones as they were,
+// and freeing the metadata leaves every bound copy valid.
+TEST_F(ColumnTest, BoundColumnsShareAFrozenCopyOfTheirField) {
+    auto source = Table("t", "A");
+    auto fields = TqvMetadataFieldsList::Create(nullptr, Context());
+    TqvMetadataField* field = fields->Add();
+    field->SetAltName("Old");
+    auto first = Column({"C"}, source.get());
+    auto second = Column({"C"}, source.get());
+    first->SetMetadataField(field);
+    second->SetMetadataField(field);
+    EXPECT_NE(first->MetadataField(), field);
+    EXPECT_EQ(first->MetadataField(), second->MetadataField());
+
+    field->SetAltName("New");
+    auto later = Column({"C"}, source.get());
+    later->SetMetadataField(field);
+    EXPECT_NE(later->MetadataField(), first->MetadataField());
+    EXPECT_EQ(Sql(later.get()), "A.New");
+
+    auto copy = first->Clone(Context());
+    fields.reset();
+    for (TSQLObjectColumn* bound : {first.get(), second.get(), copy.get()})
+        EXPECT_EQ(Sql(bound), "A.Old");
+    EXPECT_EQ(copy->MetadataField(), first->MetadataField());
+}
+
+// A shared copy belongs to the context that bound the column and goes with it, while the
+// schema field may outlive that context; a node in another context never holds it.
+TEST_F(ColumnTest, SharedFieldCopiesStayInTheContextThatMadeThem) {
+    auto fields = TqvMetadataFieldsList::Create(nullptr, Context());
+    TqvMetadataField* field = fields->Add();
+    field->SetAltName("Alt");
+    auto fleeting = std::make_unique<TqvBaseSQLContext>();
+    fleeting->SetSyntaxProvider(Provider());
+    auto column = TSQLObjectColumn::Create(fleeting.get());
+    column->AddName("C", false);
+    column->SetMetadataField(field);
+    EXPECT_EQ(column->MetadataField()->SQLContext(), fleeting.get());
+    EXPECT_EQ(fleeting->SharedFieldCopies().Count(), 1);
+
+    auto parameter = TSQLExpressionParameter::Create(Context());
+    parameter->SetMetadataField(column->SharedMetadataField());
+    auto copy = column->Clone(Context());
+    for (const TqvMetadataField* held : {parameter->MetadataField(), copy->MetadataField()}) {
+        EXPECT_EQ(held->SQLContext(), Context());
+        EXPECT_EQ(held->AltName(), "Alt");
+    }
+    column.reset();
+    fleeting.reset();
+    EXPECT_EQ(field->AltName(), "Alt");
+    EXPECT_EQ(copy->MetadataField()->AltName(), "Alt");
 }
 
 TEST_F(ColumnTest, CopiesKeepTheBindingAndRestoredPrefixesStayPut) {
