@@ -8,7 +8,7 @@
 # both land in one batch: share the helper (it is usually the same code twice), rename
 # it, or leave one source out with the source property SKIP_UNITY_BUILD_INCLUSION.
 option(QUORVANE_UNITY_BUILD "Compile several sources of a target as one translation unit" ON)
-set(QUORVANE_UNITY_BATCH 8 CACHE STRING "Sources per translation unit of a unity build")
+set(QUORVANE_UNITY_BATCH 16 CACHE STRING "Sources per translation unit of a unity build")
 if(QUORVANE_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${QUORVANE_UNITY_BATCH})
