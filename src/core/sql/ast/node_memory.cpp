@@ -8,8 +8,11 @@ namespace qvNodeMemory {
 
 namespace {
 
-// What one thread keeps at most: the nodes of a few large statements.
-constexpr std::size_t kKeptBytesLimit = std::size_t(2) << 20;
+// What one thread keeps at most: the nodes of a statement of some ten thousand list items.
+// Past the bound every node made and freed goes through the global allocator, whose cost
+// per call grows with the small blocks it holds: a tree of 8,000 terms then cost a third
+// more per term than one of 4,000.
+constexpr std::size_t kKeptBytesLimit = std::size_t(16) << 20;
 
 // Gives the thread's blocks back to the global allocator when the thread ends.
 struct TKeptBlocksGiveBack {
