@@ -112,9 +112,11 @@ TEST_F(UniversalHostileInputTest, NestingAtTheLimitFitsTheStackOfAWorkerThread) 
 }
 
 // Brackets around a query read both as an operand's and as a query's at every level;
-// the inside of each is read once, not once per reading of every level around it. The
-// lookahead's work (way points made) grows about with the square of the depth at
-// worst, never doubling per level.
+// the inside of each is read once, not once per reading of every level around it, and a
+// reading that replays the inside does not copy it either. Past the depths where the
+// group lookahead of a single pass still looks over the whole rest, the lookahead's
+// work (way points made) grows about with the depth: twice as deep, less than twice
+// the points.
 TEST_F(UniversalHostileInputTest, BracketsAroundQueriesAreReadOncePerLevel) {
     const TNestingShape shapes[] = {
         {"", "SELECT ((", 0, "SELECT 1", "))", 2},
@@ -122,6 +124,7 @@ TEST_F(UniversalHostileInputTest, BracketsAroundQueriesAreReadOncePerLevel) {
         {"SELECT a FROM t WHERE a IN ", "((SELECT a FROM t WHERE a IN ", 0, "(1)", "))", 2},
         {"SELECT ", "(((SELECT ", 0, "1", ")))", 3},
     };
+    constexpr int kShallowBrackets = 96; // twice as many stay within the nesting limit
     const auto work = [&](const QString& AText) {
         const long long before = TqvQBWayPointsCache::CreatedPoints();
         EXPECT_NO_THROW(Context()->ParseSelect(AText)) << AText.toStdString();
@@ -129,9 +132,9 @@ TEST_F(UniversalHostileInputTest, BracketsAroundQueriesAreReadOncePerLevel) {
     };
     for (const TNestingShape& shape : shapes) {
         SCOPED_TRACE(shape.Unit);
-        const long long shallow = work(shape.Text(24));
-        const long long deep = work(shape.Text(48));
-        EXPECT_LT(deep, 8 * std::max(shallow, 1LL)) << shallow << " points, then " << deep;
+        const long long shallow = work(shape.Text(kShallowBrackets));
+        const long long deep = work(shape.Text(2 * kShallowBrackets));
+        EXPECT_LT(deep, 2 * std::max(shallow, 1LL)) << shallow << " points, then " << deep;
     }
 }
 

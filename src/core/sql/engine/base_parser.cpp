@@ -3,6 +3,7 @@
 #include "core/foundation/integer_list.h"
 #include "core/sql/engine/sql_error.h"
 #include "core/sql/engine/strings_ahead_index.h"
+#include "core/sql/engine/way_splices.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
 
@@ -545,19 +546,16 @@ void TqvBaseParser::RecordRuleRun(int token, int rule, TqvWayPoint* origin,
 }
 
 // Each result is the origin, moved on to a later token, or a chain of decisions after it:
-// the chain is copied onto the way at hand, oldest decision first.
+// the chain is spliced onto the way at hand, not copied, so that a replay costs the same
+// however many decisions the run took.
 void TqvBaseParser::ReplayRuleRun(TqvWayPointsList& ways, const TqvRuleRun& run) {
     TqvRetainedWayPoint start(ways.Front());
     ways.Clear();
-    std::vector<int> decisions;
     for (std::uint32_t i = run.First; i < run.End; ++i) {
         const TqvRuleResult result = fRuleResults[i];
-        decisions.clear();
-        for (const TqvWayPoint* point = result.Last; point != run.Origin; point = point->Parent)
-            decisions.push_back(point->Data);
-        TqvWayPoint* way = start.Get();
-        for (auto decision = decisions.rbegin(); decision != decisions.rend(); ++decision)
-            way = NewWayPoint(way, *decision);
+        TqvWayPoint* way = result.Last == run.Origin
+                               ? start.Get()
+                               : qvWaySplices::New(start.Get(), result.Last, run.Origin);
         way->TokenNum = result.Token;
         ways.Add(way);
     }
@@ -658,9 +656,10 @@ int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group) {
 }
 
 int TqvBaseParser::PathFrom(const TqvWayPoint* way, const TqvWayPoint* start) {
-    while (way != nullptr && way->Parent != start)
-        way = way->Parent;
-    return way == nullptr ? -1 : way->Data;
+    int first = -1; // the decision visited last is the one taken right after start
+    const bool fromStart =
+        qvVisitDecisions(way, start, [&](const TqvWayPoint* point) { first = point->Data; });
+    return fromStart ? first : -1;
 }
 
 bool TqvBaseParser::FollowsInContext(const TqvWayPoint* way, const TqvStringsAheadList& after,
@@ -719,16 +718,14 @@ void TqvBaseParser::UnrollWay(TqvWayPoint* last) {
     ForgetWay();
     fWinningLast = last;
     std::size_t length = 0;
-    for (const TqvWayPoint* point = last; point != nullptr; point = point->Parent)
-        ++length;
+    qvVisitDecisions(last, nullptr, [&](const TqvWayPoint*) { ++length; });
     if (length > fDecisionCapacity) {
         fDecisionCapacity = std::max(length, 2 * fDecisionCapacity);
         fDecisions = std::make_unique_for_overwrite<int[]>(fDecisionCapacity);
     }
     fDecisionCount = length;
     int* slot = fDecisions.get() + length;
-    for (const TqvWayPoint* point = last; point != nullptr; point = point->Parent)
-        *--slot = point->Data;
+    qvVisitDecisions(last, nullptr, [&](const TqvWayPoint* point) { *--slot = point->Data; });
     wpnum = -1;
     t = nullptr;
     tnum = -1;
@@ -776,10 +773,24 @@ TqvWayPoint* TqvBaseParser::GetWayNode() {
 const TqvWayPointsList& TqvBaseParser::Way() const {
     if (CurrentWay->Empty() && fWinningLast != nullptr) { // listed on first use
         std::vector<TqvWayPoint*> points;
-        for (TqvWayPoint* point = fWinningLast; point != nullptr; point = point->Parent)
+        bool spliced = false;
+        for (TqvWayPoint* point = fWinningLast; point != nullptr; point = point->Parent) {
+            spliced = spliced || qvWaySplices::IsSplice(point);
             points.push_back(point);
-        for (auto point = points.rbegin(); point != points.rend(); ++point)
-            CurrentWay->Add(*point);
+        }
+        if (spliced) { // a copy of the decisions, each point the parent of the next
+            std::vector<int> decisions;
+            qvVisitDecisions(fWinningLast, nullptr,
+                             [&](const TqvWayPoint* point) { decisions.push_back(point->Data); });
+            TqvWayPoint* point = nullptr;
+            for (auto decision = decisions.rbegin(); decision != decisions.rend(); ++decision) {
+                point = NewWayPoint(point, *decision);
+                CurrentWay->Add(point);
+            }
+        } else {
+            for (auto point = points.rbegin(); point != points.rend(); ++point)
+                CurrentWay->Add(*point);
+        }
     }
     return *CurrentWay;
 }
@@ -791,8 +802,8 @@ void TqvBaseParser::CheckAllDecisionsConsumed() const {
 
 QString TqvBaseParser::UnrollWayStr(const TqvWayPoint* last) {
     std::vector<int> decisions;
-    for (const TqvWayPoint* point = last; point != nullptr; point = point->Parent)
-        decisions.push_back(point->Data);
+    qvVisitDecisions(last, nullptr,
+                     [&](const TqvWayPoint* point) { decisions.push_back(point->Data); });
     QString result;
     for (auto it = decisions.rbegin(); it != decisions.rend(); ++it)
         result += QString::number(*it);

@@ -1,7 +1,11 @@
 #include "core/sql/engine/way_points.h"
 
+#include "core/sql/engine/way_splices.h"
+
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
+
+#include <algorithm>
 
 namespace qvWayPointStore {
 thread_local constinit TqvWayPoint* FreeHead = nullptr;
@@ -21,6 +25,37 @@ constexpr std::size_t kSlabPoints = 16384;
 
 thread_local bool tSlabsGone = false;
 
+// The records of the thread's splices, indexed by -1 - Data of their point; the free
+// ones are chained through NextFree. Plain thread-locals like the free list, so that a
+// point released during the thread's teardown still finds its record.
+struct TqvSpliceRecord {
+    TqvWaySplice Splice;
+    int NextFree;
+};
+constexpr int kNoSplice = -1;
+constexpr int kFirstSpliceRecords = 64;
+thread_local constinit TqvSpliceRecord* tSplices = nullptr;
+thread_local constinit int tSpliceCapacity = 0;
+thread_local constinit int tSplicesUsed = 0; // records ever handed out
+thread_local constinit int tFreeSplice = kNoSplice;
+
+int TakeSpliceRecord() {
+    if (tFreeSplice != kNoSplice) {
+        const int index = tFreeSplice;
+        tFreeSplice = tSplices[index].NextFree;
+        return index;
+    }
+    if (tSplicesUsed == tSpliceCapacity) {
+        const int capacity = std::max(kFirstSpliceRecords, 2 * tSpliceCapacity);
+        auto grown = std::make_unique<TqvSpliceRecord[]>(std::size_t(capacity));
+        std::copy(tSplices, tSplices + tSplicesUsed, grown.get());
+        delete[] tSplices;
+        tSplices = grown.release();
+        tSpliceCapacity = capacity;
+    }
+    return tSplicesUsed++;
+}
+
 struct TqvWayPointSlabs {
     std::vector<std::unique_ptr<TqvWayPoint[]>> Slabs;
 
@@ -32,6 +67,10 @@ struct TqvWayPointSlabs {
             return;
         }
         FreeHead = nullptr;
+        delete[] tSplices; // no point alive: no splice either
+        tSplices = nullptr;
+        tSpliceCapacity = tSplicesUsed = 0;
+        tFreeSplice = kNoSplice;
     }
 };
 thread_local TqvWayPointSlabs tSlabs;
@@ -76,6 +115,27 @@ TqvWayPoint* NewWayPoint(TqvWayPoint* parent, int data) {
     return point;
 }
 
+TqvWayPoint* qvWaySplices::New(TqvWayPoint* start, TqvWayPoint* last, const TqvWayPoint* origin) {
+    QV_ASSERT(last != origin);
+    const int index = TakeSpliceRecord();
+    tSplices[index].Splice = {last, origin};
+    RetainWayPoint(last);
+    return NewWayPoint(start, -1 - index);
+}
+
+const TqvWaySplice& qvWaySplices::Of(const TqvWayPoint* splice) {
+    return tSplices[-1 - splice->Data].Splice;
+}
+
+TqvWayPoint* qvWaySplices::Detach(TqvWayPoint* splice) {
+    const int index = -1 - splice->Data;
+    TqvWayPoint* last = tSplices[index].Splice.Last;
+    tSplices[index].NextFree = tFreeSplice;
+    tFreeSplice = index;
+    splice->Data = 0;
+    return last;
+}
+
 int ReleaseWayPoint(TqvWayPoint* point) {
     // The free list's head and the count stay local while a chain goes: a store
     // through a point's Parent could otherwise be the list's head for the compiler.
@@ -83,9 +143,18 @@ int ReleaseWayPoint(TqvWayPoint* point) {
     int freed = 0;
     while (point != nullptr && point->RefCount == 1) {
         TqvWayPoint* parent = point->Parent;
+        TqvWayPoint* spliced =
+            qvWaySplices::IsSplice(point) ? qvWaySplices::Detach(point) : nullptr;
         point->Parent = head;
         head = point;
         ++freed;
+        if (Q_UNLIKELY(spliced != nullptr)) { // the spliced run goes too, unless shared
+            FreeHead = head;
+            LivePoints -= freed;
+            freed = 0;
+            ReleaseWayPoint(spliced);
+            head = FreeHead;
+        }
         point = parent;
     }
     FreeHead = head;
@@ -97,6 +166,8 @@ int ReleaseWayPoint(TqvWayPoint* point) {
 }
 
 void TqvQBWayPointsCache::Put(TqvWayPoint* point) {
+    if (qvWaySplices::IsSplice(point))
+        ReleaseWayPoint(qvWaySplices::Detach(point));
     if (TqvWayPoint* parent = point->Parent) {
         point->Parent = nullptr;
         ReleaseWayPoint(parent);

@@ -1,5 +1,7 @@
 #include "core/sql/engine/way_points.h"
 
+#include "core/sql/engine/way_splices.h"
+
 #include "platform/runtime/exceptions.h"
 
 #include <gtest/gtest.h>
@@ -279,4 +281,103 @@ TEST_F(WayPointsTest, ThreadsShareTheListPool) {
     t3.join();
     EXPECT_LE(pool.PooledCount(), 6);
     EXPECT_GE(pool.PooledCount(), 2);
+}
+
+namespace {
+
+// Splices on top of the point store; the base fixture checks that every point goes.
+class WaySplicesTest : public WayPointsTest {
+protected:
+    // Decisions recorded on from point (retained once, as a way list holds it); the
+    // newest point comes back retained once, point's reference handed over to it.
+    static TqvWayPoint* Extend(TqvWayPoint* point, std::initializer_list<int> decisions) {
+        for (int data : decisions)
+            point = AdvanceWayPoint(point, data);
+        return point;
+    }
+    static TqvWayPoint* Way(std::initializer_list<int> decisions) {
+        TqvWayPoint* root = NewWayPoint(nullptr, 0);
+        RetainWayPoint(root);
+        return Extend(root, decisions);
+    }
+    // A splice on start (whose reference it takes over) of the run from origin to last.
+    static TqvWayPoint* Splice(TqvWayPoint* start, TqvWayPoint* last, const TqvWayPoint* origin) {
+        TqvWayPoint* splice = qvWaySplices::New(start, last, origin);
+        RetainWayPoint(splice);
+        ReleaseWayPoint(start);
+        return splice;
+    }
+    static std::vector<int> Decisions(const TqvWayPoint* last, const TqvWayPoint* stop = nullptr) {
+        std::vector<int> decisions;
+        qvVisitDecisions(last, stop,
+                         [&](const TqvWayPoint* point) { decisions.push_back(point->Data); });
+        return decisions;
+    }
+};
+
+} // namespace
+
+// A replayed run reads as the way it was replayed on followed by the run's decisions,
+// also when the run itself holds a replay (a bracket inside a bracket).
+TEST_F(WaySplicesTest, SplicesReadAsTheRecordedDecisionsInPlace) {
+    TqvWayPoint* origin = Way({5});
+    RetainWayPoint(origin); // the memo's hold on where the run started
+    TqvWayPoint* last = Extend(origin, {6, 7});
+
+    TqvWayPoint* way = Extend(Splice(Way({9}), last, origin), {8});
+    EXPECT_EQ(Decisions(way), (std::vector<int>{8, 7, 6, 9, 0}));
+
+    // a second run, from another origin, that replays the first inside it
+    TqvWayPoint* outerOrigin = Way({1});
+    RetainWayPoint(outerOrigin);
+    TqvWayPoint* outerLast = Extend(Splice(outerOrigin, last, origin), {4});
+    TqvWayPoint* outer = Splice(Way({2}), outerLast, outerOrigin);
+    EXPECT_EQ(Decisions(outer), (std::vector<int>{4, 7, 6, 2, 0}));
+
+    for (TqvWayPoint* held : {origin, last, way, outerOrigin, outerLast, outer})
+        ReleaseWayPoint(held);
+    EXPECT_EQ(Live(), 0);
+}
+
+// A walk may stop at a point of the way: past a splice, inside none; a stop the way
+// does not pass through is never met.
+TEST_F(WaySplicesTest, WalksStopAtAPointOfTheWay) {
+    TqvWayPoint* origin = Way({5});
+    RetainWayPoint(origin);
+    TqvWayPoint* last = Extend(origin, {6, 7});
+    TqvWayPoint* start = Way({9});
+    RetainWayPoint(start);
+    TqvWayPoint* way = Extend(Splice(start, last, origin), {8});
+
+    EXPECT_EQ(Decisions(way, start), (std::vector<int>{8, 7, 6}));
+    EXPECT_TRUE(qvVisitDecisions(way, start, [](const TqvWayPoint*) {}));
+    EXPECT_TRUE(qvVisitDecisions(start, start, [](const TqvWayPoint*) {}));
+    EXPECT_FALSE(qvVisitDecisions(way, origin, [](const TqvWayPoint*) {}))
+        << "the recorded origin is not on the replayed way";
+
+    for (TqvWayPoint* held : {origin, last, start, way})
+        ReleaseWayPoint(held);
+}
+
+// The spliced run lives as long as a splice reads it, after the memo forgot it, and
+// goes with the last splice; a run shared with a live way stays.
+TEST_F(WaySplicesTest, ASpliceHoldsItsRunUntilItGoes) {
+    TqvWayPoint* origin = Way({5});
+    RetainWayPoint(origin);
+    TqvWayPoint* last = Extend(origin, {6, 7});
+    TqvWayPoint* way = Splice(Way({9}), last, origin);
+    RetainWayPoint(way);
+    TqvWayPoint* other = Splice(Way({3}), last, origin);
+
+    const int runAndWays = Live();
+    ReleaseWayPoint(origin); // the memo forgets the run; the splices still read it
+    ReleaseWayPoint(last);
+    EXPECT_EQ(Live(), runAndWays);
+    EXPECT_EQ(Decisions(way), (std::vector<int>{7, 6, 9, 0}));
+
+    ReleaseWayPoint(other); // the run stays for the other splice
+    EXPECT_EQ(Decisions(way), (std::vector<int>{7, 6, 9, 0}));
+    EXPECT_EQ(ReleaseWayPoint(way), 1);
+    EXPECT_EQ(ReleaseWayPoint(way), 0);
+    EXPECT_EQ(Live(), 0);
 }
