@@ -666,7 +666,8 @@ bool TqvBaseParser::FollowsInContext(const TqvWayPoint* way, const TqvStringsAhe
                                      int depth) {
     const TqvTokensAhead ahead = ReadTokensAhead(way->TokenNum, depth);
     BeginContextTest();
-    return FitsInContext(after, ahead, 0, int(fCallContexts.size()) - 1);
+    return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, 0,
+                         int(fCallContexts.size()) - 1);
 }
 
 TqvBaseParser::TqvTokensAhead TqvBaseParser::ReadTokensAhead(int tokenNum, int depth) {
@@ -684,7 +685,7 @@ TqvBaseParser::TqvTokensAhead TqvBaseParser::ReadTokensAhead(int tokenNum, int d
 
 void TqvBaseParser::BeginOnePass() {
     fGroupLookaheadTokens = 0;
-    fCallContexts.clear();
+    ForgetCalls();
     fTestedContexts.clear(); // a new text: no answer kept for the last one counts
     ForgetWay();
     BeginLookahead();
@@ -846,7 +847,8 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int /*ki
     for (std::uint64_t open = paths; open != 0;) {
         const int path = std::countr_zero(open);
         open &= open - 1;
-        if (!FitsInContext(*pathStrings[path], ahead, 0, innermost))
+        const TqvStringsAheadList& strings = *pathStrings[path];
+        if (!FitsInContext(strings, StringsAheadIndexes().Of(strings), ahead, 0, innermost))
             paths &= ~qvPath(path);
     }
     return paths;
@@ -855,14 +857,18 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int /*ki
 void TqvBaseParser::BeginContextTest() {
     const std::size_t frames = fCallContexts.size();
     const std::size_t kept = std::min(frames, fTestedContexts.size());
-    std::size_t same = 0; // the calls at the bottom that stayed since the last test
+    // the calls at the bottom that stayed since the last test
+    std::size_t same = std::min(fUnchangedCalls, kept);
+    fUnchangedCalls = frames;
     while (same < kept && fTestedContexts[same] == fCallContexts[same])
         ++same;
     if (same == frames && fTestedContexts.size() == frames)
         return;
     fTestedContexts.assign(fCallContexts.begin(), fCallContexts.end());
-    if (fFrameStamps.size() < frames)
+    if (fFrameStamps.size() < frames) {
         fFrameStamps.resize(frames);
+        fFrameIndexes.resize(frames);
+    }
     const std::size_t fits = frames * kFitsPerFrame;
     if (fContextFits.size() < fits)
         fContextFits.resize(std::max(fits, 2 * fContextFits.size()));
@@ -872,8 +878,11 @@ void TqvBaseParser::BeginContextTest() {
         fContextFitStamp = 0;
         same = 0;
     }
-    for (std::size_t frame = same; frame < frames; ++frame)
+    TqvStringsAheadIndexes& indexes = StringsAheadIndexes();
+    for (std::size_t frame = same; frame < frames; ++frame) {
         fFrameStamps[frame] = ++fContextFitStamp;
+        fFrameIndexes[frame] = indexes.Of(*fCallContexts[frame]);
+    }
 }
 
 // Whether the tokens from position at on fit one of the strings, and where a string ends its
@@ -881,10 +890,11 @@ void TqvBaseParser::BeginContextTest() {
 // The strings that fit are found through the list's index, a few set lookups per token;
 // those that end their rule are then tried once for each length, since what follows the
 // call depends on where the string ends and not on the string.
-bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings, const TqvTokensAhead& ahead,
+bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings,
+                                  const TqvStringsAheadIndex* index, const TqvTokensAhead& ahead,
                                   int at, int frame) {
     const int depth = ahead.Depth;
-    if (const TqvStringsAheadIndex* index = StringsAheadIndexes().Of(strings)) {
+    if (index != nullptr) {
         const std::uint64_t fitting = index->Fitting(ahead.Kinds + at, depth - at);
         if ((fitting & index->GoingOn()) != 0)
             return true;
@@ -927,9 +937,27 @@ bool TqvBaseParser::FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame
     const std::uint32_t stamp = fFrameStamps[std::size_t(frame)];
     const int token = ahead.Indices[at];
     if (known.Stamp != stamp || known.Token != token) {
-        known.Fits = FitsInContext(*fCallContexts[std::size_t(frame)], ahead, at, frame - 1);
+        // the memo is not resized while a test runs: known stays valid
+        known.Fits = WorkOutFitAfterCall(ahead, at, frame);
         known.Stamp = stamp;
         known.Token = token;
     }
     return known.Fits;
+}
+
+bool TqvBaseParser::WorkOutFitAfterCall(const TqvTokensAhead& ahead, int at, int frame) {
+    const int kind = ahead.Kinds[at];
+    int taking = frame; // the call whose list the token does not pass over
+    while (taking >= 0) {
+        const TqvStringsAheadIndex* index = fFrameIndexes[std::size_t(taking)];
+        if (index == nullptr || !index->PassesOver(kind))
+            break;
+        --taking;
+    }
+    if (taking < 0) // every call passed it over: the end of input follows
+        return kind == qvTokenEof;
+    if (taking != frame) // its own answer may be known, and serves later tests
+        return FitsAfterCall(ahead, at, taking);
+    return FitsInContext(*fCallContexts[std::size_t(frame)], fFrameIndexes[std::size_t(frame)],
+                         ahead, at, frame - 1);
 }

@@ -10,6 +10,7 @@
 #include <QScopedValueRollback>
 #include <QStringList>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,7 @@ class TSQLSelectItem;
 class TSQLFromSource;
 class TastTokenIdentifier;
 class TSQLExpressionsList;
+class TqvStringsAheadIndex;
 
 // What BeginRule hands to EndRule.
 struct TqvRuleStart {
@@ -298,7 +300,10 @@ protected:
     Q_ALWAYS_INLINE void EnterCall(const TqvStringsAheadList& after) {
         fCallContexts.push_back(&after);
     }
-    Q_ALWAYS_INLINE void LeaveCall() { fCallContexts.pop_back(); }
+    Q_ALWAYS_INLINE void LeaveCall() {
+        fCallContexts.pop_back();
+        fUnchangedCalls = std::min(fUnchangedCalls, fCallContexts.size());
+    }
 
     // A significant token as the view tells: for the grammar's own tests that look
     // further ahead than its prediction, which then read no token records.
@@ -337,14 +342,13 @@ protected:
     }
     // Success memo of the single-way forms. A rule's single-way form that ran from a
     // token once answers a second call there from what the first one left: the same
-    // ways in the same order, each a copy of the first run's decisions after the way it
-    // started from, standing at the same token. Texts where several readings share
-    // their inside (a bracket around a query read both as an operand and as a query,
-    // level after level) would otherwise read the inside once per reading, doubling the
-    // work with every level.
-    // Whether a single-way form goes through the success memo: only while several
-    // readings are followed can a rule run again from the same token. Checked inline
-    // before any memo is made, so that ordinary texts pay one test per rule for it.
+    // ways in the same order, each the first run's decisions after the way it started
+    // from spliced onto the way at hand, standing at the same token. Texts where several readings
+    // share their inside (a bracket around a query read both as an operand and as a query, level
+    // after level) would otherwise read the inside once per reading, doubling the work with every
+    // level. Whether a single-way form goes through the success memo: only while several readings
+    // are followed can a rule run again from the same token. Checked inline before any memo is
+    // made, so that ordinary texts pay one test per rule for it.
     bool RuleMemoActive() const { return fSeveralReadings != 0 && fMemoizeRuleResults; }
     class TqvRuleMemo {
     public:
@@ -673,8 +677,9 @@ private:
     };
     // The depth significant tokens after the one at tokenNum, as the view tells.
     TqvTokensAhead ReadTokensAhead(int tokenNum, int depth);
-    bool FitsInContext(const TqvStringsAheadList& strings, const TqvTokensAhead& ahead, int at,
-                       int frame);
+    // index is the list's own (StringsAheadIndexes), null for a list not indexed.
+    bool FitsInContext(const TqvStringsAheadList& strings, const TqvStringsAheadIndex* index,
+                       const TqvTokensAhead& ahead, int at, int frame);
     // Starts a comparison with the call contexts: the answers FitsAfterCall keeps for a
     // call stop counting once that call or one below it changed since the last test.
     void BeginContextTest();
@@ -689,6 +694,14 @@ private:
     // tokens left, with the token it started at, and serves later tests (groups predicting
     // at one token, each path of one group) while the calls up to the frame stay.
     bool FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame);
+    // FitsAfterCall worked out: the calls that pass the token at the position over
+    // (TqvStringsAheadIndex::PassesOver) are stepped over down to the first that does not.
+    bool WorkOutFitAfterCall(const TqvTokensAhead& ahead, int at, int frame);
+    // Forgets the calls noted, as a pass that raised leaves them.
+    void ForgetCalls() {
+        fCallContexts.clear();
+        fUnchangedCalls = 0;
+    }
     struct TqvContextFit {
         std::uint32_t Stamp = 0; // the frame's stamp it was worked out under
         int Token = -1;          // the index of the first token compared
@@ -700,6 +713,11 @@ private:
     // that changed, or stands above one that did.
     std::vector<const TqvStringsAheadList*> fTestedContexts;
     std::vector<std::uint32_t> fFrameStamps;
+    // The index of each call's list, as the last test saw the calls (null where not indexed).
+    std::vector<const TqvStringsAheadIndex*> fFrameIndexes;
+    // The calls at the bottom that no LeaveCall reached since the last test: the same ones
+    // the test saw, which the next one need not compare.
+    std::size_t fUnchangedCalls = 0;
     std::uint32_t fContextFitStamp = 0; // the last stamp given
     bool fOnePassAllowed = true;
     bool fInOnePass = false;
@@ -816,7 +834,7 @@ auto TqvBaseParser::RunInOnePass(WayCalc&& wayCalc, Build&& build) -> decltype(b
 
 template <class WayCalc, class Build>
 auto TqvBaseParser::Run(WayCalc&& wayCalc, Build&& build) -> decltype(build()) {
-    fCallContexts.clear(); // a pass that raised left its calls noted
+    ForgetCalls(); // a pass that raised left its calls noted
     TqvPooledWayList ways;
     if (!LookaheadFromRoot(*ways, wayCalc))
         return {};
