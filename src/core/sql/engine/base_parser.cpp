@@ -590,8 +590,8 @@ void TqvBaseParser::DropEquivalentFewWays(TqvWayPointsList& ways) {
 
 // --- one pass ---
 
-int TqvBaseParser::DecideByLookahead(const TqvGroupLookahead& group) {
-    if (const int decision = DecideInGroup(group); decision >= 0)
+int TqvBaseParser::DecideByLookahead(const TqvGroupLookahead& group, std::uint64_t paths) {
+    if (const int decision = DecideInGroup(group, paths); decision >= 0)
         return RecordDecision(decision);
     const int taken = wpnum;
     TqvToken* const token = t;
@@ -618,7 +618,7 @@ int TqvBaseParser::DecideByLookahead(const TqvGroupLookahead& group) {
     return NextDecision();
 }
 
-int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group) {
+int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group, std::uint64_t paths) {
     if (fGroupLookaheadTokens > kGroupLookaheadShare * (tnum + kGroupLookaheadAllowance))
         return -1;
     const QScopedValueRollback<bool> lookahead(fInOnePass, false);
@@ -626,9 +626,10 @@ int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group) {
     TqvPooledWayList ways;
     TqvRetainedWayPoint start(GlobalWayPointsCache().Get(nullptr, 0));
     start.Get()->TokenNum = tnum;
-    ways->Add(start.Get());
-    (this->*group.All)(*ways);
+    const int alone = FollowGroup(group, paths, start.Get(), *ways);
     ForgetRuleRuns();
+    if (alone >= 0)
+        return alone;
     int furthest = tnum;
     for (const TqvWayPoint* way : *ways)
         furthest = std::max(furthest, way->TokenNum);
@@ -653,6 +654,40 @@ int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group) {
         }
     }
     return decision;
+}
+
+// The ways of each path are those the group's lookahead over every path leaves for it,
+// so that, merged in the order of the paths with the equivalent ones dropped, they are
+// that lookahead's ways.
+int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t paths,
+                               TqvWayPoint* start, TqvWayPointsList& ways) {
+    if (!qvSeveral(paths) || paths == kEveryPath) {
+        FollowPaths(group, kEveryPath, start, ways);
+        return -1;
+    }
+    TqvPooledWayList merged;
+    TqvPooledWayList followed;
+    for (std::uint64_t left = paths; left != 0;) {
+        const int path = std::bit_width(left) - 1; // the last path left
+        left &= ~qvPath(path);
+        if (left == 0 && merged->Empty())
+            return path; // every other path died
+        FollowPaths(group, qvPath(path), start, *followed);
+        followed->AppendMoved(*merged);
+        merged->MoveFrom(*followed);
+    }
+    DropEquivalentWays(*merged);
+    ways.MoveFrom(*merged);
+    return -1;
+}
+
+void TqvBaseParser::FollowPaths(const TqvGroupLookahead& group, std::uint64_t paths,
+                                TqvWayPoint* start, TqvWayPointsList& ways) {
+    ways.Clear();
+    ways.Add(start);
+    fPathsToFollow = paths;
+    (this->*group.All)(ways);
+    QV_ASSERT_MSG(fPathsToFollow == kEveryPath, "a group's lookahead left paths to follow");
 }
 
 int TqvBaseParser::PathFrom(const TqvWayPoint* way, const TqvWayPoint* start) {

@@ -17,6 +17,7 @@
 #include <span>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TqvBaseSQLContext;
@@ -451,7 +452,7 @@ protected:
     Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths, const TqvGroupLookahead& group) {
         const int choice = qvChoiceOf(paths);
         if (choice < 0) [[unlikely]]
-            return DecideByLookahead(group);
+            return DecideByLookahead(group, paths);
         return RecordDecision(choice);
     }
     // Where the pass cannot decide (several paths or none), the lookahead first runs the
@@ -466,9 +467,21 @@ protected:
     // decisions taken so far are that way's first ones: until a way has a choice, the
     // lookahead of a single way decides as the pass did. When no way gets through, the
     // pass ends with the lookahead's furthest token kept for BadToken.
-    int DecideByLookahead(const TqvGroupLookahead& group);
+    //
+    // An alternatives group passes the paths its prediction left (paths, the ones that can
+    // reach the end): the group's lookahead then follows them one at a time, the last
+    // first, and once every path it followed died and one is left, that one is the
+    // decision without following it (a bracketed term that starts two paths is then read
+    // once, by the pass, instead of once per path). Where that path dies too, so does the
+    // pass, and the text fails as the lookahead over the whole text finds.
+    static constexpr std::uint64_t kEveryPath = ~std::uint64_t(0);
+    int DecideByLookahead(const TqvGroupLookahead& group, std::uint64_t paths = kEveryPath);
     // The one path that the ways through the group took, or -1.
-    int DecideInGroup(const TqvGroupLookahead& group);
+    int DecideInGroup(const TqvGroupLookahead& group, std::uint64_t paths);
+    // The paths that an alternatives group's form following every path takes: its
+    // generated form reads them as it starts, and they go back to every path then, so
+    // that only DecideInGroup's own call of the form follows fewer.
+    std::uint64_t TakePathsToFollow() { return std::exchange(fPathsToFollow, kEveryPath); }
     // The tokens the groups' own lookaheads read in this pass: once they read more than
     // kGroupLookaheadShare times the tokens the pass went through (nested brackets each
     // open to several readings), the whole text's lookahead decides, so that a text
@@ -476,6 +489,7 @@ protected:
     static constexpr int kGroupLookaheadShare = 4;
     static constexpr int kGroupLookaheadAllowance = 256;
     int fGroupLookaheadTokens = 0;
+    std::uint64_t fPathsToFollow = kEveryPath;
     // A terminal of the build operations: in a single pass the next significant token
     // must have the kind and be whole; otherwise the lookahead already saw to that.
     Q_ALWAYS_INLINE void Take(int kind) {
@@ -638,6 +652,15 @@ private:
     bool ExpectSingleKeepingLayout(TqvWayPointsList& ways, int kind);
     void RecordFailure(int token, int rule);
     void GrowFailures();
+
+    // Runs the group's lookahead from start into ways (see DecideByLookahead): the paths
+    // one at a time where several are given. Answers the path left alone untried where
+    // every other one died, else -1.
+    int FollowGroup(const TqvGroupLookahead& group, std::uint64_t paths, TqvWayPoint* start,
+                    TqvWayPointsList& ways);
+    // Runs the group's form that follows every path on start alone, following paths.
+    void FollowPaths(const TqvGroupLookahead& group, std::uint64_t paths, TqvWayPoint* start,
+                     TqvWayPointsList& ways);
 
     // Starts a single pass: a fresh view and an empty list of decisions but the root's.
     void BeginOnePass();
