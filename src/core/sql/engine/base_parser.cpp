@@ -658,7 +658,8 @@ int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group, std::uint64_t p
 
 // The ways of each path are those the group's lookahead over every path leaves for it,
 // so that, merged in the order of the paths with the equivalent ones dropped, they are
-// that lookahead's ways.
+// that lookahead's ways but for the paths the prediction ruled out (they cannot reach
+// the end, nor can a way standing where one of theirs stood).
 int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t paths,
                                TqvWayPoint* start, TqvWayPointsList& ways) {
     if (!qvSeveral(paths) || paths == kEveryPath) {
