@@ -118,6 +118,8 @@ void TqvLookaheadEmitter::WriteGroups(const TqvGrammarRule& rule,
             continue;
         Open("void " + fGrammar.ParserName + "::" + GroupName(rule, item, "All") +
              "(TqvWayPointsList& ways)");
+        if (FollowsChosenPaths(item))
+            fSource.Line("const std::uint64_t follow = TakePathsToFollow();");
         fSource.Line("if (ways.Count() == 0)");
         fSource.Line("    return;");
         fSource.Line("const TqvSeveralReadings severalReadings(*this);");
@@ -176,7 +178,7 @@ void TqvLookaheadEmitter::ItemAll(const TqvGrammarRule& rule, const TqvGrammarIt
 // The alternatives in order; each copies the incoming ways, and the ways that took it
 // are appended to the merged list, so earlier alternatives come first. An alternative
 // tested only by its entry set copies just the ways that pass, each with its decision
-// recorded.
+// recorded. Only the paths in follow are taken (TakePathsToFollow).
 void TqvLookaheadEmitter::AlternativesAll(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
     fSource.Line("TqvScopedWayList source(fWayLists);");
     fSource.Line("TqvScopedWayList merged(fWayLists);");
@@ -184,10 +186,15 @@ void TqvLookaheadEmitter::AlternativesAll(const TqvGrammarRule& rule, const TqvG
     for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
         const TqvGrammarSequence& body = group.Bodies[k];
         const std::string decision = std::to_string(k);
+        std::vector<std::string> tests;
+        if (FollowsChosenPaths(group))
+            tests.push_back("(follow & qvPath(" + decision + ")) != 0");
+        if (!body.Annotations.Predicates.empty())
+            tests.push_back(PredicateTests(body.Annotations));
         fSource.Line("// " + decision);
-        const bool guarded = !body.Annotations.Predicates.empty();
+        const bool guarded = !tests.empty();
         if (guarded)
-            OpenIf(body.Annotations, PredicateTests(body.Annotations));
+            OpenIf(body.Annotations, Join(tests, " && "));
         if (!body.Annotations.Resolvers.empty()) {
             const bool last = k + 1 == group.Bodies.size();
             fSource.Line(last ? "ways.MoveFrom(*source);" : "ways.CopyFrom(*source);");
@@ -209,6 +216,12 @@ void TqvLookaheadEmitter::AlternativesAll(const TqvGrammarRule& rule, const TqvG
             Close();
     }
     fSource.Line("ways.MoveFrom(*merged);");
+}
+
+// An alternatives group that its one-pass decision tells apart by paths (DecidePath) lets
+// DecideInGroup follow some of its paths alone.
+bool TqvLookaheadEmitter::FollowsChosenPaths(const TqvGrammarItem& group) {
+    return group.Kind == TqvGrammarItemKind::Alternatives && group.Bodies.size() <= kMaxGroupPaths;
 }
 
 // Taken ways first, then the ways that skipped.

@@ -79,6 +79,9 @@ private:
     // The predicates of a body, and with them its resolvers on the way way, joined by
     // &&; empty without any.
     static std::string PredicateTests(const TqvGrammarAnnotations& annotations);
+    // Whether the group's form that follows every path takes the paths to follow from
+    // TakePathsToFollow.
+    static bool FollowsChosenPaths(const TqvGrammarItem& group);
     std::string GuardTests(const TqvGrammarAnnotations& annotations);
     std::string KindCall(const std::string& function, const std::string& list,
                          const TqvKindIndexSet& set, const std::string& more = "");

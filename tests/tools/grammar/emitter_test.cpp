@@ -46,6 +46,7 @@ TEST(GrammarEmitter, AlternativesTryEachBodyOnACopyAndMergeInOrder) {
     const std::string source = Compile(kGrammar).Source;
     EXPECT_EQ(Function(source, "void TqvShapesParser::altsWayCalcAll_G1"),
               R"G(void TqvShapesParser::altsWayCalcAll_G1(TqvWayPointsList& ways) {
+    const std::uint64_t follow = TakePathsToFollow();
     if (ways.Count() == 0)
         return;
     const TqvSeveralReadings severalReadings(*this);
@@ -53,7 +54,7 @@ TEST(GrammarEmitter, AlternativesTryEachBodyOnACopyAndMergeInOrder) {
     TqvScopedWayList merged(fWayLists);
     source->MoveFrom(ways);
     // 0
-    if ((ServerVersion > 10)) {
+    if ((follow & qvPath(0)) != 0 && (ServerVersion > 10)) {
         ways.CopyFrom(*source);
         if (ExcludeWaysBySecondKinds(ways, kSet0) && ExcludeWaysByTexts(ways, kTexts0) && FilterWaysByKind(ways, kA)) {
             AdvanceWays(ways, 0);
@@ -62,14 +63,18 @@ TEST(GrammarEmitter, AlternativesTryEachBodyOnACopyAndMergeInOrder) {
         }
     }
     // 1
-    if (CopyAdvancedWays(ways, *source, kB, 1)) {
-        Expect(ways, kB);
-        Expect(ways, kC);
-        merged->AppendMoved(ways);
+    if ((follow & qvPath(1)) != 0) {
+        if (CopyAdvancedWays(ways, *source, kB, 1)) {
+            Expect(ways, kB);
+            Expect(ways, kC);
+            merged->AppendMoved(ways);
+        }
     }
     // 2
-    if (CopyAdvancedWays(ways, *source, kC, 2)) {
-        merged->AppendMoved(ways);
+    if ((follow & qvPath(2)) != 0) {
+        if (CopyAdvancedWays(ways, *source, kC, 2)) {
+            merged->AppendMoved(ways);
+        }
     }
     ways.MoveFrom(*merged);
     DropEquivalentWays(ways);

@@ -590,8 +590,8 @@ void TqvBaseParser::DropEquivalentFewWays(TqvWayPointsList& ways) {
 
 // --- one pass ---
 
-int TqvBaseParser::DecideByLookahead(const TqvGroupLookahead& group) {
-    if (const int decision = DecideInGroup(group); decision >= 0)
+int TqvBaseParser::DecideByLookahead(const TqvGroupLookahead& group, std::uint64_t paths) {
+    if (const int decision = DecideInGroup(group, paths); decision >= 0)
         return RecordDecision(decision);
     const int taken = wpnum;
     TqvToken* const token = t;
@@ -618,7 +618,7 @@ int TqvBaseParser::DecideByLookahead(const TqvGroupLookahead& group) {
     return NextDecision();
 }
 
-int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group) {
+int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group, std::uint64_t paths) {
     if (fGroupLookaheadTokens > kGroupLookaheadShare * (tnum + kGroupLookaheadAllowance))
         return -1;
     const QScopedValueRollback<bool> lookahead(fInOnePass, false);
@@ -626,9 +626,10 @@ int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group) {
     TqvPooledWayList ways;
     TqvRetainedWayPoint start(GlobalWayPointsCache().Get(nullptr, 0));
     start.Get()->TokenNum = tnum;
-    ways->Add(start.Get());
-    (this->*group.All)(*ways);
+    const int alone = FollowGroup(group, paths, start.Get(), *ways);
     ForgetRuleRuns();
+    if (alone >= 0)
+        return alone;
     int furthest = tnum;
     for (const TqvWayPoint* way : *ways)
         furthest = std::max(furthest, way->TokenNum);
@@ -655,6 +656,41 @@ int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group) {
     return decision;
 }
 
+// The ways of each path are those the group's lookahead over every path leaves for it,
+// so that, merged in the order of the paths with the equivalent ones dropped, they are
+// that lookahead's ways but for the paths the prediction ruled out (they cannot reach
+// the end, nor can a way standing where one of theirs stood).
+int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t paths,
+                               TqvWayPoint* start, TqvWayPointsList& ways) {
+    if (!qvSeveral(paths) || paths == kEveryPath) {
+        FollowPaths(group, kEveryPath, start, ways);
+        return -1;
+    }
+    TqvPooledWayList merged;
+    TqvPooledWayList followed;
+    for (std::uint64_t left = paths; left != 0;) {
+        const int path = std::bit_width(left) - 1; // the last path left
+        left &= ~qvPath(path);
+        if (left == 0 && merged->Empty())
+            return path; // every other path died
+        FollowPaths(group, qvPath(path), start, *followed);
+        followed->AppendMoved(*merged);
+        merged->MoveFrom(*followed);
+    }
+    DropEquivalentWays(*merged);
+    ways.MoveFrom(*merged);
+    return -1;
+}
+
+void TqvBaseParser::FollowPaths(const TqvGroupLookahead& group, std::uint64_t paths,
+                                TqvWayPoint* start, TqvWayPointsList& ways) {
+    ways.Clear();
+    ways.Add(start);
+    fPathsToFollow = paths;
+    (this->*group.All)(ways);
+    QV_ASSERT_MSG(fPathsToFollow == kEveryPath, "a group's lookahead left paths to follow");
+}
+
 int TqvBaseParser::PathFrom(const TqvWayPoint* way, const TqvWayPoint* start) {
     int first = -1; // the decision visited last is the one taken right after start
     const bool fromStart =
@@ -666,7 +702,8 @@ bool TqvBaseParser::FollowsInContext(const TqvWayPoint* way, const TqvStringsAhe
                                      int depth) {
     const TqvTokensAhead ahead = ReadTokensAhead(way->TokenNum, depth);
     BeginContextTest();
-    return FitsInContext(after, ahead, 0, int(fCallContexts.size()) - 1);
+    return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, 0,
+                         int(fCallContexts.size()) - 1);
 }
 
 TqvBaseParser::TqvTokensAhead TqvBaseParser::ReadTokensAhead(int tokenNum, int depth) {
@@ -684,7 +721,7 @@ TqvBaseParser::TqvTokensAhead TqvBaseParser::ReadTokensAhead(int tokenNum, int d
 
 void TqvBaseParser::BeginOnePass() {
     fGroupLookaheadTokens = 0;
-    fCallContexts.clear();
+    ForgetCalls();
     fTestedContexts.clear(); // a new text: no answer kept for the last one counts
     ForgetWay();
     BeginLookahead();
@@ -846,7 +883,8 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int /*ki
     for (std::uint64_t open = paths; open != 0;) {
         const int path = std::countr_zero(open);
         open &= open - 1;
-        if (!FitsInContext(*pathStrings[path], ahead, 0, innermost))
+        const TqvStringsAheadList& strings = *pathStrings[path];
+        if (!FitsInContext(strings, StringsAheadIndexes().Of(strings), ahead, 0, innermost))
             paths &= ~qvPath(path);
     }
     return paths;
@@ -855,14 +893,18 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int /*ki
 void TqvBaseParser::BeginContextTest() {
     const std::size_t frames = fCallContexts.size();
     const std::size_t kept = std::min(frames, fTestedContexts.size());
-    std::size_t same = 0; // the calls at the bottom that stayed since the last test
+    // the calls at the bottom that stayed since the last test
+    std::size_t same = std::min(fUnchangedCalls, kept);
+    fUnchangedCalls = frames;
     while (same < kept && fTestedContexts[same] == fCallContexts[same])
         ++same;
     if (same == frames && fTestedContexts.size() == frames)
         return;
     fTestedContexts.assign(fCallContexts.begin(), fCallContexts.end());
-    if (fFrameStamps.size() < frames)
+    if (fFrameStamps.size() < frames) {
         fFrameStamps.resize(frames);
+        fFrameIndexes.resize(frames);
+    }
     const std::size_t fits = frames * kFitsPerFrame;
     if (fContextFits.size() < fits)
         fContextFits.resize(std::max(fits, 2 * fContextFits.size()));
@@ -872,8 +914,11 @@ void TqvBaseParser::BeginContextTest() {
         fContextFitStamp = 0;
         same = 0;
     }
-    for (std::size_t frame = same; frame < frames; ++frame)
+    TqvStringsAheadIndexes& indexes = StringsAheadIndexes();
+    for (std::size_t frame = same; frame < frames; ++frame) {
         fFrameStamps[frame] = ++fContextFitStamp;
+        fFrameIndexes[frame] = indexes.Of(*fCallContexts[frame]);
+    }
 }
 
 // Whether the tokens from position at on fit one of the strings, and where a string ends its
@@ -881,10 +926,11 @@ void TqvBaseParser::BeginContextTest() {
 // The strings that fit are found through the list's index, a few set lookups per token;
 // those that end their rule are then tried once for each length, since what follows the
 // call depends on where the string ends and not on the string.
-bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings, const TqvTokensAhead& ahead,
+bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings,
+                                  const TqvStringsAheadIndex* index, const TqvTokensAhead& ahead,
                                   int at, int frame) {
     const int depth = ahead.Depth;
-    if (const TqvStringsAheadIndex* index = StringsAheadIndexes().Of(strings)) {
+    if (index != nullptr) {
         const std::uint64_t fitting = index->Fitting(ahead.Kinds + at, depth - at);
         if ((fitting & index->GoingOn()) != 0)
             return true;
@@ -927,9 +973,27 @@ bool TqvBaseParser::FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame
     const std::uint32_t stamp = fFrameStamps[std::size_t(frame)];
     const int token = ahead.Indices[at];
     if (known.Stamp != stamp || known.Token != token) {
-        known.Fits = FitsInContext(*fCallContexts[std::size_t(frame)], ahead, at, frame - 1);
+        // the memo is not resized while a test runs: known stays valid
+        known.Fits = WorkOutFitAfterCall(ahead, at, frame);
         known.Stamp = stamp;
         known.Token = token;
     }
     return known.Fits;
+}
+
+bool TqvBaseParser::WorkOutFitAfterCall(const TqvTokensAhead& ahead, int at, int frame) {
+    const int kind = ahead.Kinds[at];
+    int taking = frame; // the call whose list the token does not pass over
+    while (taking >= 0) {
+        const TqvStringsAheadIndex* index = fFrameIndexes[std::size_t(taking)];
+        if (index == nullptr || !index->PassesOver(kind))
+            break;
+        --taking;
+    }
+    if (taking < 0) // every call passed it over: the end of input follows
+        return kind == qvTokenEof;
+    if (taking != frame) // its own answer may be known, and serves later tests
+        return FitsAfterCall(ahead, at, taking);
+    return FitsInContext(*fCallContexts[std::size_t(frame)], fFrameIndexes[std::size_t(frame)],
+                         ahead, at, frame - 1);
 }

@@ -10,12 +10,14 @@
 #include <QScopedValueRollback>
 #include <QStringList>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TqvBaseSQLContext;
@@ -27,6 +29,7 @@ class TSQLSelectItem;
 class TSQLFromSource;
 class TastTokenIdentifier;
 class TSQLExpressionsList;
+class TqvStringsAheadIndex;
 
 // What BeginRule hands to EndRule.
 struct TqvRuleStart {
@@ -298,7 +301,10 @@ protected:
     Q_ALWAYS_INLINE void EnterCall(const TqvStringsAheadList& after) {
         fCallContexts.push_back(&after);
     }
-    Q_ALWAYS_INLINE void LeaveCall() { fCallContexts.pop_back(); }
+    Q_ALWAYS_INLINE void LeaveCall() {
+        fCallContexts.pop_back();
+        fUnchangedCalls = std::min(fUnchangedCalls, fCallContexts.size());
+    }
 
     // A significant token as the view tells: for the grammar's own tests that look
     // further ahead than its prediction, which then read no token records.
@@ -337,14 +343,13 @@ protected:
     }
     // Success memo of the single-way forms. A rule's single-way form that ran from a
     // token once answers a second call there from what the first one left: the same
-    // ways in the same order, each a copy of the first run's decisions after the way it
-    // started from, standing at the same token. Texts where several readings share
-    // their inside (a bracket around a query read both as an operand and as a query,
-    // level after level) would otherwise read the inside once per reading, doubling the
-    // work with every level.
-    // Whether a single-way form goes through the success memo: only while several
-    // readings are followed can a rule run again from the same token. Checked inline
-    // before any memo is made, so that ordinary texts pay one test per rule for it.
+    // ways in the same order, each the first run's decisions after the way it started
+    // from spliced onto the way at hand, standing at the same token. Texts where several readings
+    // share their inside (a bracket around a query read both as an operand and as a query, level
+    // after level) would otherwise read the inside once per reading, doubling the work with every
+    // level. Whether a single-way form goes through the success memo: only while several readings
+    // are followed can a rule run again from the same token. Checked inline before any memo is
+    // made, so that ordinary texts pay one test per rule for it.
     bool RuleMemoActive() const { return fSeveralReadings != 0 && fMemoizeRuleResults; }
     class TqvRuleMemo {
     public:
@@ -447,7 +452,7 @@ protected:
     Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths, const TqvGroupLookahead& group) {
         const int choice = qvChoiceOf(paths);
         if (choice < 0) [[unlikely]]
-            return DecideByLookahead(group);
+            return DecideByLookahead(group, paths);
         return RecordDecision(choice);
     }
     // Where the pass cannot decide (several paths or none), the lookahead first runs the
@@ -462,9 +467,21 @@ protected:
     // decisions taken so far are that way's first ones: until a way has a choice, the
     // lookahead of a single way decides as the pass did. When no way gets through, the
     // pass ends with the lookahead's furthest token kept for BadToken.
-    int DecideByLookahead(const TqvGroupLookahead& group);
+    //
+    // An alternatives group passes the paths its prediction left (paths, the ones that can
+    // reach the end): the group's lookahead then follows them one at a time, the last
+    // first, and once every path it followed died and one is left, that one is the
+    // decision without following it (a bracketed term that starts two paths is then read
+    // once, by the pass, instead of once per path). Where that path dies too, so does the
+    // pass, and the text fails as the lookahead over the whole text finds.
+    static constexpr std::uint64_t kEveryPath = ~std::uint64_t(0);
+    int DecideByLookahead(const TqvGroupLookahead& group, std::uint64_t paths = kEveryPath);
     // The one path that the ways through the group took, or -1.
-    int DecideInGroup(const TqvGroupLookahead& group);
+    int DecideInGroup(const TqvGroupLookahead& group, std::uint64_t paths);
+    // The paths that an alternatives group's form following every path takes: its
+    // generated form reads them as it starts, and they go back to every path then, so
+    // that only DecideInGroup's own call of the form follows fewer.
+    std::uint64_t TakePathsToFollow() { return std::exchange(fPathsToFollow, kEveryPath); }
     // The tokens the groups' own lookaheads read in this pass: once they read more than
     // kGroupLookaheadShare times the tokens the pass went through (nested brackets each
     // open to several readings), the whole text's lookahead decides, so that a text
@@ -472,6 +489,7 @@ protected:
     static constexpr int kGroupLookaheadShare = 4;
     static constexpr int kGroupLookaheadAllowance = 256;
     int fGroupLookaheadTokens = 0;
+    std::uint64_t fPathsToFollow = kEveryPath;
     // A terminal of the build operations: in a single pass the next significant token
     // must have the kind and be whole; otherwise the lookahead already saw to that.
     Q_ALWAYS_INLINE void Take(int kind) {
@@ -635,6 +653,15 @@ private:
     void RecordFailure(int token, int rule);
     void GrowFailures();
 
+    // Runs the group's lookahead from start into ways (see DecideByLookahead): the paths
+    // one at a time where several are given. Answers the path left alone untried where
+    // every other one died, else -1.
+    int FollowGroup(const TqvGroupLookahead& group, std::uint64_t paths, TqvWayPoint* start,
+                    TqvWayPointsList& ways);
+    // Runs the group's form that follows every path on start alone, following paths.
+    void FollowPaths(const TqvGroupLookahead& group, std::uint64_t paths, TqvWayPoint* start,
+                     TqvWayPointsList& ways);
+
     // Starts a single pass: a fresh view and an empty list of decisions but the root's.
     void BeginOnePass();
     // Whether nothing but the end of input is left after the last token taken.
@@ -673,8 +700,9 @@ private:
     };
     // The depth significant tokens after the one at tokenNum, as the view tells.
     TqvTokensAhead ReadTokensAhead(int tokenNum, int depth);
-    bool FitsInContext(const TqvStringsAheadList& strings, const TqvTokensAhead& ahead, int at,
-                       int frame);
+    // index is the list's own (StringsAheadIndexes), null for a list not indexed.
+    bool FitsInContext(const TqvStringsAheadList& strings, const TqvStringsAheadIndex* index,
+                       const TqvTokensAhead& ahead, int at, int frame);
     // Starts a comparison with the call contexts: the answers FitsAfterCall keeps for a
     // call stop counting once that call or one below it changed since the last test.
     void BeginContextTest();
@@ -689,6 +717,14 @@ private:
     // tokens left, with the token it started at, and serves later tests (groups predicting
     // at one token, each path of one group) while the calls up to the frame stay.
     bool FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame);
+    // FitsAfterCall worked out: the calls that pass the token at the position over
+    // (TqvStringsAheadIndex::PassesOver) are stepped over down to the first that does not.
+    bool WorkOutFitAfterCall(const TqvTokensAhead& ahead, int at, int frame);
+    // Forgets the calls noted, as a pass that raised leaves them.
+    void ForgetCalls() {
+        fCallContexts.clear();
+        fUnchangedCalls = 0;
+    }
     struct TqvContextFit {
         std::uint32_t Stamp = 0; // the frame's stamp it was worked out under
         int Token = -1;          // the index of the first token compared
@@ -700,6 +736,11 @@ private:
     // that changed, or stands above one that did.
     std::vector<const TqvStringsAheadList*> fTestedContexts;
     std::vector<std::uint32_t> fFrameStamps;
+    // The index of each call's list, as the last test saw the calls (null where not indexed).
+    std::vector<const TqvStringsAheadIndex*> fFrameIndexes;
+    // The calls at the bottom that no LeaveCall reached since the last test: the same ones
+    // the test saw, which the next one need not compare.
+    std::size_t fUnchangedCalls = 0;
     std::uint32_t fContextFitStamp = 0; // the last stamp given
     bool fOnePassAllowed = true;
     bool fInOnePass = false;
@@ -816,7 +857,7 @@ auto TqvBaseParser::RunInOnePass(WayCalc&& wayCalc, Build&& build) -> decltype(b
 
 template <class WayCalc, class Build>
 auto TqvBaseParser::Run(WayCalc&& wayCalc, Build&& build) -> decltype(build()) {
-    fCallContexts.clear(); // a pass that raised left its calls noted
+    ForgetCalls(); // a pass that raised left its calls noted
     TqvPooledWayList ways;
     if (!LookaheadFromRoot(*ways, wayCalc))
         return {};

@@ -91,6 +91,47 @@ TEST(StringsAheadIndex, TellsTheStringsThatGoOnFromTheLengthsOfThoseEndingTheirR
     EXPECT_EQ(index.EndingLengths(qvPath(1) | qvPath(3)), lengths({1}));
 }
 
+// A token passes a list over when the only strings it fits are empty ones that end the
+// rule: then the fit is what follows the rule's call. An empty string that goes on fits
+// any tokens, and without an empty string the tokens must fit the list itself.
+TEST(StringsAheadIndex, PassesOverATokenThatOnlyAnEmptyEndingStringFits) {
+    static constexpr TqvStringAhead kAheadGoingOnAtOnce[] = {
+        {0, true, {}}, {1, false, {&kAheadNames}}, {1, false, {&kAheadComma}}};
+    static constexpr TqvStringAhead kAheadNoEmpty[] = {{1, false, {&kAheadNames}},
+                                                       {2, false, {&kAheadOpen, &kAheadClose}},
+                                                       {1, true, {&kAheadComma}}};
+    static constexpr TqvStringAhead kAheadOnlyEmpty[] = {
+        {0, false, {}}, {0, false, {}}, {0, false, {}}};
+    const auto list = [](const auto& strings) {
+        return TqvStringsAheadList{strings, int(std::size(strings))};
+    };
+    const struct {
+        TqvStringsAheadList List;
+        int Kind;
+        bool PassesOver;
+    } cases[] = {
+        {kAheadList, 13, true},  // a closing bracket starts no string
+        {kAheadList, 99, true},  // nor does a kind the strings never name
+        {kAheadList, 10, false}, // a name starts several
+        {kAheadList, 12, false}, // an opening bracket one that goes on
+        {kAheadList, 14, false}, // a comma one that ends later
+        {list(kAheadGoingOnAtOnce), 13, false},
+        {list(kAheadNoEmpty), 13, false},
+        {list(kAheadOnlyEmpty), 13, true},
+        {list(kAheadOnlyEmpty), 10, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(::testing::PrintToString(test.Kind));
+        const TqvStringsAheadIndex index(test.List);
+        EXPECT_EQ(index.PassesOver(test.Kind), test.PassesOver);
+        // what the pass over stands for: the tokens fit no string but empty ones that end
+        const std::uint64_t fitting = index.Fitting(&test.Kind, 1);
+        const bool onlyEmpty =
+            fitting != 0 && (fitting & index.GoingOn()) == 0 && index.EndingLengths(fitting) == 1u;
+        EXPECT_EQ(onlyEmpty, test.PassesOver);
+    }
+}
+
 TEST(StringsAheadIndexes, IndexEachListOnceAndLeaveShortAndLongListsUnindexed) {
     static constexpr TqvStringAhead kAheadOther[] = {{1, false, {&kAheadComma}},
                                                      {1, false, {&kAheadOpen}},

@@ -298,6 +298,11 @@ TEST(GeneratedParser, LookaheadShortcutsChangeNoResult) {
         "select ((a)) + ((select b)) where ((a) = (1))",
         "select a from t where (a = 1",
         "select 'abc",
+        // a bracket opens paths that die at once and one that fails only further on
+        "select (a + 1 from t",
+        "select (select a from t",
+        "select a where (a + 1 = 2",
+        "select a where ((a) + (b) * (c)) in (1, (2)) and (a) = (b",
     };
     for (int depth : {1, 2, 5, 9}) {
         texts << "select " + Nested("select 1", depth);
