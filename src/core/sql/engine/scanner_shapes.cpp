@@ -106,4 +106,40 @@ void TqvScannerShapes::FillStarts() {
             fStart.SetItems(c, qint16(action));
     }
     fStart.SetDefaultState(qint16(TqvStartAction::Identifier));
+    FillPlainStarts();
+}
+
+void TqvScannerShapes::FillPlainStarts() {
+    for (int c = 0; c < kAscii; ++c) {
+        const int lower = c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+        const std::span<const TqvShape> shapes = ShapesStartingWith(lower);
+        TqvPlainStart plain = TqvPlainStart::Other;
+        if (c == '\r' || c == '\n') {
+            plain = TqvPlainStart::LineBreak;
+        } else if (!shapes.empty()) {
+            const bool symbols = std::all_of(shapes.begin(), shapes.end(), [](const TqvShape& s) {
+                return s.form == TqvShapeForm::Symbol;
+            });
+            plain = symbols ? TqvPlainStart::Symbols : TqvPlainStart::Other;
+        } else {
+            switch (ActionOf(lower)) {
+            case TqvStartAction::Identifier:
+                plain = TqvPlainStart::Identifier;
+                break;
+            case TqvStartAction::Blank:
+                plain = TqvPlainStart::Blank;
+                break;
+            case TqvStartAction::Number:
+                plain = TqvPlainStart::Number;
+                break;
+            case TqvStartAction::NoSymbol:
+                plain = TqvPlainStart::NoSymbol;
+                break;
+            }
+        }
+        // A point before a digit opens a number: only a symbol's reading tests for that.
+        if (c == '.' && plain != TqvPlainStart::Symbols)
+            plain = TqvPlainStart::Other;
+        fPlainStarts[std::size_t(c)] = plain;
+    }
 }

@@ -137,6 +137,19 @@ public:
 
     // What a token does that starts with a character no shape's opening starts with.
     enum class TqvStartAction : std::uint8_t { Identifier, Blank, Number, NoSymbol };
+    // How a token starting with an ASCII code unit (as read) may be read without the
+    // full reading of shapes: Other when only that reading knows (a shape that is more
+    // than a symbol, or a character whose reading depends on what follows it).
+    enum class TqvPlainStart : std::uint8_t {
+        Other,
+        LineBreak,
+        Identifier,
+        Blank,
+        Number,
+        NoSymbol,
+        // Every shape this character opens is a symbol.
+        Symbols,
+    };
 
     // The shapes whose openings start with the (lower-cased, ASCII) character c, the
     // longest opening first.
@@ -144,6 +157,8 @@ public:
         const TqvAsciiStart& at = fAsciiStarts[std::size_t(c)];
         return {fShapes.data() + at.first, at.count};
     }
+    // The plain start of a token whose first code unit, as read, is c (below 128).
+    TqvPlainStart PlainStartOf(char16_t c) const { return fPlainStarts[c]; }
     // The action of a token starting with the lower-cased character c (at least 0).
     TqvStartAction ActionOf(int c) const {
         if (c < kAscii)
@@ -168,6 +183,12 @@ public:
 
 private:
     static constexpr int kAscii = 128;
+
+public:
+    // Whether PlainStartOf may be asked about c, as read: ASCII.
+    static bool HasPlainStart(char16_t c) { return c < kAscii; }
+
+private:
     static constexpr std::uint8_t kIdentifierClass = 1;
     static constexpr std::uint8_t kParameterClass = 2;
     static constexpr std::uint8_t kBlankClass = 4;
@@ -181,6 +202,7 @@ private:
 
     void FillClasses(const TqvScannerSettings& ASettings);
     void FillStarts();
+    void FillPlainStarts();
     // The action of a character that is no digit and starts no shape.
     TqvStartAction WideActionOf(char16_t c) const {
         if (IsBlank(c))
@@ -196,6 +218,7 @@ private:
     bool fPointNeedsDigits;
     std::vector<TqvShape> fShapes; // by first character, then longest opening first
     std::array<TqvAsciiStart, kAscii> fAsciiStarts{};
+    std::array<TqvPlainStart, kAscii> fPlainStarts{}; // by code unit as read
     TqvStartTable fStart;
     std::unique_ptr<std::uint8_t[]> fClasses; // by code unit as read
 };

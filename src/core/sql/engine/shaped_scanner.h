@@ -76,8 +76,32 @@ protected:
     bool TakeQuotedBody(char16_t AClose, bool ADoubled);
 
 private:
+    // Makes the scanner's current character the one at a position kept apart when it
+    // goes out of scope, also when reading throws: the plain tokens of a stretch move
+    // that position alone.
+    struct TqvCursorSync {
+        TqvShapedScanner* scanner;
+        int at;
+        ~TqvCursorSync() { scanner->SkipTo(at); }
+    };
+
+    // Reads tokens into the records from ANext up to AEnd (see ReadStretchesUpTo).
+    TqvReadStretch ReadStretch(TqvToken* ANext, TqvToken* AEnd, TqvToken*& AKeptOnThrow);
+    // Reads the token at AAt, moving AAt past it, when it is plain: a line break, a run
+    // of blanks, a name, an integer, a symbol or a character that starts no token, each
+    // begun by an ASCII character. Answers false, having read nothing, for any other,
+    // which the full reading then reads; both read a token alike.
+    bool ReadPlainToken(TqvToken& AToken, int& AAt, TqvTokenTexts* ATexts);
+    void ReadPlainLineBreak(TqvToken& AToken, int& AAt);
+    // The symbol row whose opening the text at AAt starts with, the longest; null for none.
+    const TqvShape* MatchingSymbol(int ALowerFirst, int AAt) const;
+    // The ends of the runs of blanks and of digits from AFrom on.
+    int BlankRunEnd(int AFrom) const;
+    int DigitRunEnd(int AFrom) const;
     // Whether the characters after the current one go on as ALower does after its first.
     bool GoesOnAs(std::string_view ALower) const;
+    // The same for the characters after the one at AAt.
+    bool GoesOnAsAt(int AAt, std::string_view ALower) const;
     // The end of the run of identifier characters from AFrom on.
     int IdentifierRunEnd(int AFrom) const;
     void ReadShapedToken(TqvToken& AToken);
