@@ -53,39 +53,30 @@ std::unique_ptr<TqvToken> TqvShapedScanner::NextToken() {
     return token;
 }
 
-TqvToken* TqvShapedScanner::FillTokensUpTo(int index) {
-    return ReadStretchesUpTo(index,
-                             [this](TqvToken* ANext, TqvToken* AEnd, TqvToken*& AKeptOnThrow) {
-                                 return ReadStretch(ANext, AEnd, AKeptOnThrow);
-                             });
+bool TqvShapedScanner::GoesOnAsAt(int AAt, std::string_view ALower) const {
+    const int length = int(ALower.size());
+    if (AAt + length > TextLength())
+        return false;
+    const char16_t* text = TextData() + AAt;
+    for (int i = 1; i < length; ++i)
+        if (LowerUnit(text[i]) != ALower[std::size_t(i)])
+            return false;
+    return true;
 }
 
-TqvBaseScanner::TqvReadStretch TqvShapedScanner::ReadStretch(TqvToken* ANext, TqvToken* AEnd,
-                                                             TqvToken*& AKeptOnThrow) {
-    // Most tokens are plain and read from a position of their own, without the current
-    // character that the full reading (and a dialect's ReadSpecial) goes by: that one
-    // is made right only before the full reading and once the stretch ends.
-    TqvCursorSync cursor{this, pos};
-    TqvTokenTexts* const texts = WordTextsToKeepIn();
-    while (ANext != AEnd) {
-        TqvToken& token = *ANext;
-        if (!ReadPlainToken(token, cursor.at, texts)) {
-            SkipTo(cursor.at);
-            ReadShapedToken(token);
-            cursor.at = pos;
-        }
-        CountBrackets(token);
-        AKeptOnThrow = ++ANext;
-        if (token.kind == qvTokenEof)
-            return {ANext, true};
-    }
-    return {ANext, false};
+const TqvShape* TqvShapedScanner::MatchingSymbol(int ALowerFirst, int AAt) const {
+    for (const TqvShape& shape : fShapes.ShapesStartingWith(ALowerFirst))
+        if (GoesOnAsAt(AAt, shape.opening))
+            return &shape;
+    return nullptr;
 }
 
-bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, int& AAt, TqvTokenTexts* ATexts) {
-    const char16_t* text = TextData();
-    const int first = AAt;
-    if (first >= TextLength() || !TqvScannerShapes::HasPlainStart(text[first]))
+bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACursor,
+                                      TqvTokenTexts* ATexts) {
+    const char16_t* text = ACursor.text;
+    const int length = ACursor.length;
+    const int first = ACursor.at;
+    if (first >= length || !TqvScannerShapes::HasPlainStart(text[first]))
         return false;
     const char16_t c = text[first];
     int end = first + 1;
@@ -95,7 +86,7 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, int& AAt, TqvTokenTexts*
     case TqvScannerShapes::TqvPlainStart::Other:
         return false;
     case TqvScannerShapes::TqvPlainStart::LineBreak:
-        ReadPlainLineBreak(AToken, AAt);
+        ReadPlainLineBreak(AToken, ACursor);
         return true;
     case TqvScannerShapes::TqvPlainStart::Identifier:
         // A word's text and kind come from the texts kept with their keyword lookups.
@@ -103,18 +94,18 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, int& AAt, TqvTokenTexts*
         AToken.isComment = false;
         AToken.partial = false;
         AToken.kind = fShapes.IdentifierKind();
-        AAt = IdentifierRunEnd(end);
-        SetWordText(AToken, first, AAt - first, ATexts);
+        ACursor.at = IdentifierRunEnd(text, length, end);
+        SetWordText(AToken, first, ACursor.at - first, ATexts);
         return true;
     case TqvScannerShapes::TqvPlainStart::Blank:
-        end = BlankRunEnd(end);
+        end = BlankRunEnd(text, length, end);
         kind = qvTokenBlanks;
         break;
     case TqvScannerShapes::TqvPlainStart::Number:
-        end = DigitRunEnd(end);
+        end = DigitRunEnd(text, length, end);
         // A fraction or an exponent may follow: the full reading knows them.
-        if (end < TextLength() && (text[end] == '.' || text[end] == 'e' || text[end] == 'E' ||
-                                   !TqvScannerShapes::HasPlainStart(text[end])))
+        if (end < length && (text[end] == '.' || text[end] == 'e' || text[end] == 'E' ||
+                             !TqvScannerShapes::HasPlainStart(text[end])))
             return false;
         kind = fShapes.IntegerKind();
         break;
@@ -123,7 +114,7 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, int& AAt, TqvTokenTexts*
         break;
     case TqvScannerShapes::TqvPlainStart::Symbols: {
         // A point before a digit opens a number, not a symbol.
-        if (c == '.' && end < TextLength() && IsDigit(text[end]))
+        if (c == '.' && end < length && IsDigit(text[end]))
             return false;
         const TqvShape* shape = MatchingSymbol(LowerUnit(c), first);
         if (shape == nullptr)
@@ -139,46 +130,52 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, int& AAt, TqvTokenTexts*
     AToken.isComment = false;
     AToken.partial = partial;
     AToken.SetText(TextOf(first, end - first));
-    AAt = end;
+    ACursor.at = end;
     return true;
 }
 
-void TqvShapedScanner::ReadPlainLineBreak(TqvToken& AToken, int& AAt) {
-    const char16_t* text = TextData();
-    const int first = AAt;
-    const bool crLf = text[first] == '\r' && first + 1 < TextLength() && text[first + 1] == '\n';
+TqvToken* TqvShapedScanner::FillTokensUpTo(int index) {
+    return ReadStretchesUpTo(index,
+                             [this](TqvToken* ANext, TqvToken* AEnd, TqvToken*& AKeptOnThrow) {
+                                 return ReadStretch(ANext, AEnd, AKeptOnThrow);
+                             });
+}
+
+TqvBaseScanner::TqvReadStretch TqvShapedScanner::ReadStretch(TqvToken* ANext, TqvToken* AEnd,
+                                                             TqvToken*& AKeptOnThrow) {
+    // Most tokens are plain and read from a position of their own, without the current
+    // character that the full reading (and a dialect's ReadSpecial) goes by: that one
+    // is made right only before the full reading and once the stretch ends.
+    TqvStretchCursor cursor{this, TextData(), TextLength(), pos};
+    TqvTokenTexts* const texts = WordTextsToKeepIn();
+    while (ANext != AEnd) {
+        TqvToken& token = *ANext;
+        if (!ReadPlainToken(token, cursor, texts)) {
+            SkipTo(cursor.at);
+            ReadShapedToken(token);
+            cursor.at = pos;
+        }
+        CountBrackets(token);
+        AKeptOnThrow = ++ANext;
+        if (token.kind == qvTokenEof)
+            return {ANext, true};
+    }
+    return {ANext, false};
+}
+
+void TqvShapedScanner::ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& ACursor) {
+    const char16_t* text = ACursor.text;
+    const int first = ACursor.at;
+    const bool crLf = text[first] == '\r' && first + 1 < ACursor.length && text[first + 1] == '\n';
     AToken.pos = TqvPos{first, first - lineStart + 1, line};
     AToken.kind = qvTokenEol;
     AToken.isComment = false;
     AToken.partial = false;
     // As ReadNewLine answers: a lone LF reads as CR too.
     AToken.SetText(crLf ? QStringLiteral("\r\n") : QStringLiteral("\r"));
-    AAt = first + (crLf ? 2 : 1);
+    ACursor.at = first + (crLf ? 2 : 1);
     ++line;
-    lineStart = AAt;
-}
-
-const TqvShape* TqvShapedScanner::MatchingSymbol(int ALowerFirst, int AAt) const {
-    for (const TqvShape& shape : fShapes.ShapesStartingWith(ALowerFirst))
-        if (GoesOnAsAt(AAt, shape.opening))
-            return &shape;
-    return nullptr;
-}
-
-int TqvShapedScanner::BlankRunEnd(int AFrom) const {
-    const char16_t* text = TextData();
-    const int length = TextLength();
-    while (AFrom < length && fShapes.IsBlank(text[AFrom]))
-        ++AFrom;
-    return AFrom;
-}
-
-int TqvShapedScanner::DigitRunEnd(int AFrom) const {
-    const char16_t* text = TextData();
-    const int length = TextLength();
-    while (AFrom < length && IsDigit(text[AFrom]))
-        ++AFrom;
-    return AFrom;
+    lineStart = ACursor.at;
 }
 
 bool TqvShapedScanner::TakeIf(int AChar) {
@@ -194,25 +191,6 @@ bool TqvShapedScanner::OpensAt(std::string_view ALower) const {
 
 bool TqvShapedScanner::GoesOnAs(std::string_view ALower) const {
     return GoesOnAsAt(pos, ALower);
-}
-
-bool TqvShapedScanner::GoesOnAsAt(int AAt, std::string_view ALower) const {
-    const int length = int(ALower.size());
-    if (AAt + length > TextLength())
-        return false;
-    const char16_t* text = TextData() + AAt;
-    for (int i = 1; i < length; ++i)
-        if (LowerUnit(text[i]) != ALower[std::size_t(i)])
-            return false;
-    return true;
-}
-
-int TqvShapedScanner::IdentifierRunEnd(int AFrom) const {
-    const char16_t* text = TextData();
-    const int length = TextLength();
-    while (AFrom < length && fShapes.IsIdentifierChar(text[AFrom]))
-        ++AFrom;
-    return AFrom;
 }
 
 void TqvShapedScanner::TakeIdentifierChars() {
