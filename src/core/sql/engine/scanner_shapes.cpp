@@ -110,36 +110,33 @@ void TqvScannerShapes::FillStarts() {
 }
 
 void TqvScannerShapes::FillPlainStarts() {
-    for (int c = 0; c < kAscii; ++c) {
-        const int lower = c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-        const std::span<const TqvShape> shapes = ShapesStartingWith(lower);
-        TqvPlainStart plain = TqvPlainStart::Other;
-        if (c == '\r' || c == '\n') {
-            plain = TqvPlainStart::LineBreak;
-        } else if (!shapes.empty()) {
-            const bool symbols = std::all_of(shapes.begin(), shapes.end(), [](const TqvShape& s) {
-                return s.form == TqvShapeForm::Symbol;
-            });
-            plain = symbols ? TqvPlainStart::Symbols : TqvPlainStart::Other;
-        } else {
-            switch (ActionOf(lower)) {
-            case TqvStartAction::Identifier:
-                plain = TqvPlainStart::Identifier;
-                break;
-            case TqvStartAction::Blank:
-                plain = TqvPlainStart::Blank;
-                break;
-            case TqvStartAction::Number:
-                plain = TqvPlainStart::Number;
-                break;
-            case TqvStartAction::NoSymbol:
-                plain = TqvPlainStart::NoSymbol;
-                break;
-            }
-        }
+    for (int c = 0; c < kAscii; ++c)
+        fPlainStarts[std::size_t(c)] = PlainStartOfAscii(c);
+}
+
+TqvScannerShapes::TqvPlainStart TqvScannerShapes::PlainStartOfAscii(int c) const {
+    if (c == '\r' || c == '\n')
+        return TqvPlainStart::LineBreak;
+    const int lower = LowerAscii(c);
+    const std::span<const TqvShape> shapes = ShapesStartingWith(lower);
+    if (shapes.empty()) {
         // A point before a digit opens a number: only a symbol's reading tests for that.
-        if (c == '.' && plain != TqvPlainStart::Symbols)
-            plain = TqvPlainStart::Other;
-        fPlainStarts[std::size_t(c)] = plain;
+        if (c == '.')
+            return TqvPlainStart::Other;
+        switch (ActionOf(lower)) {
+        case TqvStartAction::Identifier:
+            return TqvPlainStart::Identifier;
+        case TqvStartAction::Blank:
+            return TqvPlainStart::Blank;
+        case TqvStartAction::Number:
+            return TqvPlainStart::Number;
+        case TqvStartAction::NoSymbol:
+            return TqvPlainStart::NoSymbol;
+        }
     }
+    if (!std::all_of(shapes.begin(), shapes.end(),
+                     [](const TqvShape& s) { return s.form == TqvShapeForm::Symbol; }))
+        return TqvPlainStart::Other;
+    const bool single = shapes.size() == 1 && shapes[0].opening.size() == 1;
+    return single && c != '.' ? TqvPlainStart::Symbol : TqvPlainStart::Symbols;
 }

@@ -147,6 +147,9 @@ public:
         Blank,
         Number,
         NoSymbol,
+        // The one shape this character opens is the symbol of this character alone
+        // (PlainSymbolOf).
+        Symbol,
         // Every shape this character opens is a symbol.
         Symbols,
     };
@@ -159,6 +162,10 @@ public:
     }
     // The plain start of a token whose first code unit, as read, is c (below 128).
     TqvPlainStart PlainStartOf(char16_t c) const { return fPlainStarts[c]; }
+    // The symbol of a code unit whose plain start is Symbol.
+    const TqvShape& PlainSymbolOf(char16_t c) const {
+        return fShapes[fAsciiStarts[std::size_t(LowerAscii(c))].first];
+    }
     // The action of a token starting with the lower-cased character c (at least 0).
     TqvStartAction ActionOf(int c) const {
         if (c < kAscii)
@@ -187,6 +194,7 @@ private:
 public:
     // Whether PlainStartOf may be asked about c, as read: ASCII.
     static bool HasPlainStart(char16_t c) { return c < kAscii; }
+    static int LowerAscii(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
 private:
     static constexpr std::uint8_t kIdentifierClass = 1;
@@ -203,6 +211,7 @@ private:
     void FillClasses(const TqvScannerSettings& ASettings);
     void FillStarts();
     void FillPlainStarts();
+    TqvPlainStart PlainStartOfAscii(int c) const;
     // The action of a character that is no digit and starts no shape.
     TqvStartAction WideActionOf(char16_t c) const {
         if (IsBlank(c))

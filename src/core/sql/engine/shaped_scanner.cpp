@@ -112,6 +112,12 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
     case TqvScannerShapes::TqvPlainStart::NoSymbol:
         kind = fShapes.NoSymbolKind();
         break;
+    case TqvScannerShapes::TqvPlainStart::Symbol: {
+        const TqvShape& shape = fShapes.PlainSymbolOf(c);
+        kind = shape.kind;
+        partial = (shape.flags & sfPartial) != 0;
+        break;
+    }
     case TqvScannerShapes::TqvPlainStart::Symbols: {
         // A point before a digit opens a number, not a symbol.
         if (c == '.' && end < length && IsDigit(text[end]))
