@@ -134,7 +134,7 @@ TqvScannerShapes::TqvPlainStart TqvScannerShapes::PlainStartOfAscii(int c) const
             return TqvPlainStart::NoSymbol;
         }
     }
-    if (!std::all_of(shapes.begin(), shapes.end(),
+    if (std::none_of(shapes.begin(), shapes.end(),
                      [](const TqvShape& s) { return s.form == TqvShapeForm::Symbol; }))
         return TqvPlainStart::Other;
     const bool single = shapes.size() == 1 && shapes[0].opening.size() == 1;

@@ -138,8 +138,8 @@ public:
     // What a token does that starts with a character no shape's opening starts with.
     enum class TqvStartAction : std::uint8_t { Identifier, Blank, Number, NoSymbol };
     // How a token starting with an ASCII code unit (as read) may be read without the
-    // full reading of shapes: Other when only that reading knows (a shape that is more
-    // than a symbol, or a character whose reading depends on what follows it).
+    // full reading of shapes: Other when only that reading knows (shapes that are more
+    // than symbols, or a character whose reading depends on what follows it).
     enum class TqvPlainStart : std::uint8_t {
         Other,
         LineBreak,
@@ -150,7 +150,8 @@ public:
         // The one shape this character opens is the symbol of this character alone
         // (PlainSymbolOf).
         Symbol,
-        // Every shape this character opens is a symbol.
+        // Some shape this character opens is a symbol: read plainly when its opening is
+        // the longest at the token (a comment's "--" is longer than "-").
         Symbols,
     };
 

@@ -64,7 +64,7 @@ bool TqvShapedScanner::GoesOnAsAt(int AAt, std::string_view ALower) const {
     return true;
 }
 
-const TqvShape* TqvShapedScanner::MatchingSymbol(int ALowerFirst, int AAt) const {
+const TqvShape* TqvShapedScanner::MatchingShape(int ALowerFirst, int AAt) const {
     for (const TqvShape& shape : fShapes.ShapesStartingWith(ALowerFirst))
         if (GoesOnAsAt(AAt, shape.opening))
             return &shape;
@@ -122,8 +122,8 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         // A point before a digit opens a number, not a symbol.
         if (c == '.' && end < length && IsDigit(text[end]))
             return false;
-        const TqvShape* shape = MatchingSymbol(LowerUnit(c), first);
-        if (shape == nullptr)
+        const TqvShape* shape = MatchingShape(LowerUnit(c), first);
+        if (shape == nullptr || shape->form != TqvShapeForm::Symbol)
             return false;
         end = first + int(shape->opening.size());
         kind = shape->kind;

@@ -120,8 +120,8 @@ private:
     Q_ALWAYS_INLINE bool ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACursor,
                                         TqvTokenTexts* ATexts);
     void ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& ACursor);
-    // The symbol row whose opening the text at AAt starts with, the longest; null for none.
-    Q_ALWAYS_INLINE const TqvShape* MatchingSymbol(int ALowerFirst, int AAt) const;
+    // The row whose opening the text at AAt starts with, the longest; null for none.
+    Q_ALWAYS_INLINE const TqvShape* MatchingShape(int ALowerFirst, int AAt) const;
     // Whether the characters after the current one go on as ALower does after its first.
     bool GoesOnAs(std::string_view ALower) const;
     // The same for the characters after the one at AAt.
