@@ -135,7 +135,12 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
     AToken.kind = kind;
     AToken.isComment = false;
     AToken.partial = partial;
-    AToken.SetText(TextOf(first, end - first));
+    // A single ASCII character's text is constant (as TextOf gives it), here with no
+    // second look at the character.
+    if (end - first == 1)
+        AToken.SetConstantUnits(&kqvAsciiUnits[c], 1);
+    else
+        AToken.SetText(TextOf(first, end - first));
     ACursor.at = end;
     return true;
 }
