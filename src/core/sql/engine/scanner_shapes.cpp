@@ -106,4 +106,37 @@ void TqvScannerShapes::FillStarts() {
             fStart.SetItems(c, qint16(action));
     }
     fStart.SetDefaultState(qint16(TqvStartAction::Identifier));
+    FillPlainStarts();
+}
+
+void TqvScannerShapes::FillPlainStarts() {
+    for (int c = 0; c < kAscii; ++c)
+        fPlainStarts[std::size_t(c)] = PlainStartOfAscii(c);
+}
+
+TqvScannerShapes::TqvPlainStart TqvScannerShapes::PlainStartOfAscii(int c) const {
+    if (c == '\r' || c == '\n')
+        return TqvPlainStart::LineBreak;
+    const int lower = LowerAscii(c);
+    const std::span<const TqvShape> shapes = ShapesStartingWith(lower);
+    if (shapes.empty()) {
+        // A point before a digit opens a number: only a symbol's reading tests for that.
+        if (c == '.')
+            return TqvPlainStart::Other;
+        switch (ActionOf(lower)) {
+        case TqvStartAction::Identifier:
+            return TqvPlainStart::Identifier;
+        case TqvStartAction::Blank:
+            return TqvPlainStart::Blank;
+        case TqvStartAction::Number:
+            return TqvPlainStart::Number;
+        case TqvStartAction::NoSymbol:
+            return TqvPlainStart::NoSymbol;
+        }
+    }
+    if (std::none_of(shapes.begin(), shapes.end(),
+                     [](const TqvShape& s) { return s.form == TqvShapeForm::Symbol; }))
+        return TqvPlainStart::Other;
+    const bool single = shapes.size() == 1 && shapes[0].opening.size() == 1;
+    return single && c != '.' ? TqvPlainStart::Symbol : TqvPlainStart::Symbols;
 }

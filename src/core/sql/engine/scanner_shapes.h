@@ -137,12 +137,35 @@ public:
 
     // What a token does that starts with a character no shape's opening starts with.
     enum class TqvStartAction : std::uint8_t { Identifier, Blank, Number, NoSymbol };
+    // How a token starting with an ASCII code unit (as read) may be read without the
+    // full reading of shapes: Other when only that reading knows (shapes that are more
+    // than symbols, or a character whose reading depends on what follows it).
+    enum class TqvPlainStart : std::uint8_t {
+        Other,
+        LineBreak,
+        Identifier,
+        Blank,
+        Number,
+        NoSymbol,
+        // The one shape this character opens is the symbol of this character alone
+        // (PlainSymbolOf).
+        Symbol,
+        // Some shape this character opens is a symbol: read plainly when its opening is
+        // the longest at the token (a comment's "--" is longer than "-").
+        Symbols,
+    };
 
     // The shapes whose openings start with the (lower-cased, ASCII) character c, the
     // longest opening first.
     std::span<const TqvShape> ShapesStartingWith(int c) const {
         const TqvAsciiStart& at = fAsciiStarts[std::size_t(c)];
         return {fShapes.data() + at.first, at.count};
+    }
+    // The plain start of a token whose first code unit, as read, is c (below 128).
+    TqvPlainStart PlainStartOf(char16_t c) const { return fPlainStarts[c]; }
+    // The symbol of a code unit whose plain start is Symbol.
+    const TqvShape& PlainSymbolOf(char16_t c) const {
+        return fShapes[fAsciiStarts[std::size_t(LowerAscii(c))].first];
     }
     // The action of a token starting with the lower-cased character c (at least 0).
     TqvStartAction ActionOf(int c) const {
@@ -168,6 +191,13 @@ public:
 
 private:
     static constexpr int kAscii = 128;
+
+public:
+    // Whether PlainStartOf may be asked about c, as read: ASCII.
+    static bool HasPlainStart(char16_t c) { return c < kAscii; }
+    static int LowerAscii(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+private:
     static constexpr std::uint8_t kIdentifierClass = 1;
     static constexpr std::uint8_t kParameterClass = 2;
     static constexpr std::uint8_t kBlankClass = 4;
@@ -181,6 +211,8 @@ private:
 
     void FillClasses(const TqvScannerSettings& ASettings);
     void FillStarts();
+    void FillPlainStarts();
+    TqvPlainStart PlainStartOfAscii(int c) const;
     // The action of a character that is no digit and starts no shape.
     TqvStartAction WideActionOf(char16_t c) const {
         if (IsBlank(c))
@@ -196,6 +228,7 @@ private:
     bool fPointNeedsDigits;
     std::vector<TqvShape> fShapes; // by first character, then longest opening first
     std::array<TqvAsciiStart, kAscii> fAsciiStarts{};
+    std::array<TqvPlainStart, kAscii> fPlainStarts{}; // by code unit as read
     TqvStartTable fStart;
     std::unique_ptr<std::uint8_t[]> fClasses; // by code unit as read
 };

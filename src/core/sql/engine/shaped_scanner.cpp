@@ -53,12 +53,140 @@ std::unique_ptr<TqvToken> TqvShapedScanner::NextToken() {
     return token;
 }
 
+bool TqvShapedScanner::GoesOnAsAt(int AAt, std::string_view ALower) const {
+    const int length = int(ALower.size());
+    if (AAt + length > TextLength())
+        return false;
+    const char16_t* text = TextData() + AAt;
+    for (int i = 1; i < length; ++i)
+        if (LowerUnit(text[i]) != ALower[std::size_t(i)])
+            return false;
+    return true;
+}
+
+const TqvShape* TqvShapedScanner::MatchingShape(int ALowerFirst, int AAt) const {
+    for (const TqvShape& shape : fShapes.ShapesStartingWith(ALowerFirst))
+        if (GoesOnAsAt(AAt, shape.opening))
+            return &shape;
+    return nullptr;
+}
+
+bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACursor,
+                                      TqvTokenTexts* ATexts) {
+    const char16_t* text = ACursor.text;
+    const int length = ACursor.length;
+    const int first = ACursor.at;
+    if (first >= length || !TqvScannerShapes::HasPlainStart(text[first]))
+        return false;
+    const char16_t c = text[first];
+    int end = first + 1;
+    int kind = 0;
+    bool partial = false;
+    switch (fShapes.PlainStartOf(c)) {
+    case TqvScannerShapes::TqvPlainStart::Other:
+        return false;
+    case TqvScannerShapes::TqvPlainStart::LineBreak:
+        ReadPlainLineBreak(AToken, ACursor);
+        return true;
+    case TqvScannerShapes::TqvPlainStart::Identifier:
+        // A word's text and kind come from the texts kept with their keyword lookups.
+        AToken.pos = TqvPos{first, first - lineStart + 1, line};
+        AToken.isComment = false;
+        AToken.partial = false;
+        AToken.kind = fShapes.IdentifierKind();
+        ACursor.at = IdentifierRunEnd(text, length, end);
+        SetWordText(AToken, first, ACursor.at - first, ATexts);
+        return true;
+    case TqvScannerShapes::TqvPlainStart::Blank:
+        end = BlankRunEnd(text, length, end);
+        kind = qvTokenBlanks;
+        break;
+    case TqvScannerShapes::TqvPlainStart::Number:
+        end = DigitRunEnd(text, length, end);
+        // A fraction or an exponent may follow: the full reading knows them.
+        if (end < length && (text[end] == '.' || text[end] == 'e' || text[end] == 'E' ||
+                             !TqvScannerShapes::HasPlainStart(text[end])))
+            return false;
+        kind = fShapes.IntegerKind();
+        break;
+    case TqvScannerShapes::TqvPlainStart::NoSymbol:
+        kind = fShapes.NoSymbolKind();
+        break;
+    case TqvScannerShapes::TqvPlainStart::Symbol: {
+        const TqvShape& shape = fShapes.PlainSymbolOf(c);
+        kind = shape.kind;
+        partial = (shape.flags & sfPartial) != 0;
+        break;
+    }
+    case TqvScannerShapes::TqvPlainStart::Symbols: {
+        // A point before a digit opens a number, not a symbol.
+        if (c == '.' && end < length && IsDigit(text[end]))
+            return false;
+        const TqvShape* shape = MatchingShape(LowerUnit(c), first);
+        if (shape == nullptr || shape->form != TqvShapeForm::Symbol)
+            return false;
+        end = first + int(shape->opening.size());
+        kind = shape->kind;
+        partial = (shape->flags & sfPartial) != 0;
+        break;
+    }
+    }
+    AToken.pos = TqvPos{first, first - lineStart + 1, line};
+    AToken.kind = kind;
+    AToken.isComment = false;
+    AToken.partial = partial;
+    // A single ASCII character's text is constant (as TextOf gives it), here with no
+    // second look at the character.
+    if (end - first == 1)
+        AToken.SetConstantUnits(&kqvAsciiUnits[c], 1);
+    else
+        AToken.SetText(TextOf(first, end - first));
+    ACursor.at = end;
+    return true;
+}
+
 TqvToken* TqvShapedScanner::FillTokensUpTo(int index) {
-    return ReadTokensUpTo(index, [this](TqvToken& AToken) {
-        ReadShapedToken(AToken);
-        CountBrackets(AToken);
-        return AToken.kind == qvTokenEof;
-    });
+    return ReadStretchesUpTo(index,
+                             [this](TqvToken* ANext, TqvToken* AEnd, TqvToken*& AKeptOnThrow) {
+                                 return ReadStretch(ANext, AEnd, AKeptOnThrow);
+                             });
+}
+
+TqvBaseScanner::TqvReadStretch TqvShapedScanner::ReadStretch(TqvToken* ANext, TqvToken* AEnd,
+                                                             TqvToken*& AKeptOnThrow) {
+    // Most tokens are plain and read from a position of their own, without the current
+    // character that the full reading (and a dialect's ReadSpecial) goes by: that one
+    // is made right only before the full reading and once the stretch ends.
+    TqvStretchCursor cursor{this, TextData(), TextLength(), pos};
+    TqvTokenTexts* const texts = WordTextsToKeepIn();
+    while (ANext != AEnd) {
+        TqvToken& token = *ANext;
+        if (!ReadPlainToken(token, cursor, texts)) {
+            SkipTo(cursor.at);
+            ReadShapedToken(token);
+            cursor.at = pos;
+        }
+        CountBrackets(token);
+        AKeptOnThrow = ++ANext;
+        if (token.kind == qvTokenEof)
+            return {ANext, true};
+    }
+    return {ANext, false};
+}
+
+void TqvShapedScanner::ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& ACursor) {
+    const char16_t* text = ACursor.text;
+    const int first = ACursor.at;
+    const bool crLf = text[first] == '\r' && first + 1 < ACursor.length && text[first + 1] == '\n';
+    AToken.pos = TqvPos{first, first - lineStart + 1, line};
+    AToken.kind = qvTokenEol;
+    AToken.isComment = false;
+    AToken.partial = false;
+    // As ReadNewLine answers: a lone LF reads as CR too.
+    AToken.SetText(crLf ? QStringLiteral("\r\n") : QStringLiteral("\r"));
+    ACursor.at = first + (crLf ? 2 : 1);
+    ++line;
+    lineStart = ACursor.at;
 }
 
 bool TqvShapedScanner::TakeIf(int AChar) {
@@ -73,22 +201,7 @@ bool TqvShapedScanner::OpensAt(std::string_view ALower) const {
 }
 
 bool TqvShapedScanner::GoesOnAs(std::string_view ALower) const {
-    const int length = int(ALower.size());
-    if (pos + length > TextLength())
-        return false;
-    const char16_t* text = TextData() + pos;
-    for (int i = 1; i < length; ++i)
-        if (LowerUnit(text[i]) != ALower[std::size_t(i)])
-            return false;
-    return true;
-}
-
-int TqvShapedScanner::IdentifierRunEnd(int AFrom) const {
-    const char16_t* text = TextData();
-    const int length = TextLength();
-    while (AFrom < length && fShapes.IsIdentifierChar(text[AFrom]))
-        ++AFrom;
-    return AFrom;
+    return GoesOnAsAt(pos, ALower);
 }
 
 void TqvShapedScanner::TakeIdentifierChars() {
@@ -98,7 +211,9 @@ void TqvShapedScanner::TakeIdentifierChars() {
 }
 
 void TqvShapedScanner::TakeDigits() {
-    TakeWhile([](char16_t c) { return IsDigit(c); });
+    const int end = DigitRunEnd(pos);
+    if (end != pos)
+        SkipTo(end);
 }
 
 bool TqvShapedScanner::TakeQuotedBody(char16_t AClose, bool ADoubled) {
@@ -202,7 +317,7 @@ bool TqvShapedScanner::ReadShape(const TqvShape& AShape, TqvToken& AToken, int A
 void TqvShapedScanner::ReadUnlistedToken(TqvToken& AToken, int AFirst) {
     switch (fShapes.ActionOf(ch)) {
     case TqvScannerShapes::TqvStartAction::Blank:
-        TakeWhile([this](char16_t c) { return fShapes.IsBlank(c); });
+        SkipTo(BlankRunEnd(pos));
         Finish(AToken, AFirst, qvTokenBlanks);
         return;
     case TqvScannerShapes::TqvStartAction::Number:

@@ -60,11 +60,7 @@ protected:
     // Consumes characters (as read) while AIsMember holds.
     template <class Predicate>
     void TakeWhile(Predicate AIsMember) {
-        const char16_t* text = TextData();
-        const int length = TextLength();
-        int at = pos;
-        while (at < length && AIsMember(text[at]))
-            ++at;
+        const int at = RunEnd(pos, AIsMember);
         if (at != pos)
             SkipTo(at);
     }
@@ -76,10 +72,60 @@ protected:
     bool TakeQuotedBody(char16_t AClose, bool ADoubled);
 
 private:
+    // The text a stretch of tokens is read from, kept at hand, and the position its plain
+    // tokens move alone. When it goes out of scope, also when reading throws, the
+    // scanner's current character is made the one at that position.
+    struct TqvStretchCursor {
+        TqvShapedScanner* scanner;
+        const char16_t* text;
+        int length;
+        int at;
+        ~TqvStretchCursor() { scanner->SkipTo(at); }
+    };
+
+    // The end of the run of the ALength code units at AText from AFrom on for which
+    // AIsMember holds.
+    template <class Predicate>
+    static int RunEnd(const char16_t* AText, int ALength, int AFrom, Predicate AIsMember) {
+        while (AFrom < ALength && AIsMember(AText[AFrom]))
+            ++AFrom;
+        return AFrom;
+    }
+    template <class Predicate>
+    int RunEnd(int AFrom, Predicate AIsMember) const {
+        return RunEnd(TextData(), TextLength(), AFrom, AIsMember);
+    }
+    int IdentifierRunEnd(const char16_t* AText, int ALength, int AFrom) const {
+        return RunEnd(AText, ALength, AFrom,
+                      [this](char16_t c) { return fShapes.IsIdentifierChar(c); });
+    }
+    int BlankRunEnd(const char16_t* AText, int ALength, int AFrom) const {
+        return RunEnd(AText, ALength, AFrom, [this](char16_t c) { return fShapes.IsBlank(c); });
+    }
+    static int DigitRunEnd(const char16_t* AText, int ALength, int AFrom) {
+        return RunEnd(AText, ALength, AFrom, [](char16_t c) { return c >= '0' && c <= '9'; });
+    }
+    int IdentifierRunEnd(int AFrom) const {
+        return IdentifierRunEnd(TextData(), TextLength(), AFrom);
+    }
+    int BlankRunEnd(int AFrom) const { return BlankRunEnd(TextData(), TextLength(), AFrom); }
+    int DigitRunEnd(int AFrom) const { return DigitRunEnd(TextData(), TextLength(), AFrom); }
+
+    // Reads tokens into the records from ANext up to AEnd (see ReadStretchesUpTo).
+    TqvReadStretch ReadStretch(TqvToken* ANext, TqvToken* AEnd, TqvToken*& AKeptOnThrow);
+    // Reads the token at the cursor, moving the cursor past it, when it is plain: a line break, a
+    // run of blanks, a name, an integer, a symbol or a character that starts no token, each begun
+    // by an ASCII character. Answers false, having read nothing, for any other, which the full
+    // reading then reads; both read a token alike.
+    Q_ALWAYS_INLINE bool ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACursor,
+                                        TqvTokenTexts* ATexts);
+    void ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& ACursor);
+    // The row whose opening the text at AAt starts with, the longest; null for none.
+    Q_ALWAYS_INLINE const TqvShape* MatchingShape(int ALowerFirst, int AAt) const;
     // Whether the characters after the current one go on as ALower does after its first.
     bool GoesOnAs(std::string_view ALower) const;
-    // The end of the run of identifier characters from AFrom on.
-    int IdentifierRunEnd(int AFrom) const;
+    // The same for the characters after the one at AAt.
+    Q_ALWAYS_INLINE bool GoesOnAsAt(int AAt, std::string_view ALower) const;
     void ReadShapedToken(TqvToken& AToken);
     // The rows whose openings the text starts with, longest first; answers whether one
     // read the token.

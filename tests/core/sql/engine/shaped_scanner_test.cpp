@@ -402,6 +402,47 @@ TEST(ShapedScannerTest, ReadsTheLongestSymbol) {
         ExpectTokens(test);
 }
 
+// A token's first character may open a shorter token than what follows makes of it: a
+// symbol or a comment, an integer or a real, a name or a prefixed string.
+TEST(ShapedScannerTest, ReadsWhatTheCharactersAfterTheFirstMake) {
+    const ScanCase cases[] = {
+        {u"-1--c\n/2/*d*/",
+         {{tkMinus, u"-", 1, 1},
+          {tkInteger, u"1", 1, 2},
+          {tkLineComment, u"--c", 1, 3},
+          {1, u"\r", 1, 6},
+          {tkSlash, u"/", 2, 1},
+          {tkInteger, u"2", 2, 2},
+          {tkBlockComment, u"/*d*/", 2, 3}}},
+        {u"1.5 .5 1e3 12 0x1F x'0A' xy N'a' n",
+         {{tkReal, u"1.5", 1, 1},
+          {2, u" ", 1, 4},
+          {tkReal, u".5", 1, 5},
+          {2, u" ", 1, 7},
+          {tkReal, u"1e3", 1, 8},
+          {2, u" ", 1, 11},
+          {tkInteger, u"12", 1, 12},
+          {2, u" ", 1, 14},
+          {tkHexNumber, u"0x1F", 1, 15},
+          {2, u" ", 1, 19},
+          {tkHexString, u"x'0A'", 1, 20},
+          {2, u" ", 1, 25},
+          {tkIdentifier, u"xy", 1, 26},
+          {2, u" ", 1, 28},
+          {tkNationalString, u"N'a'", 1, 29},
+          {2, u" ", 1, 33},
+          {tkIdentifier, u"n", 1, 34}}},
+        {u"a.*b.c",
+         {{tkIdentifier, u"a", 1, 1},
+          {tkDotStar, u".*", 1, 2},
+          {tkIdentifier, u"b", 1, 4},
+          {tkDot, u".", 1, 5},
+          {tkIdentifier, u"c", 1, 6}}},
+    };
+    for (const ScanCase& test : cases)
+        ExpectTokens(test);
+}
+
 // Counting the nesting reads a bracket's text without copying it: every one-character
 // symbol keeps sharing the constant string it was read as.
 TEST(ShapedScannerTest, CountingBracketsLeavesTheirTextsShared) {
