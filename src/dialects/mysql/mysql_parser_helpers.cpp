@@ -28,6 +28,13 @@ bool MYSQLParser::IntoClauseAllowed() const {
     return !provider || !provider->DenyIntoClause();
 }
 
+// A query block's ORDER BY followed by the statement's end could as well be the
+// statement's, which keeps it: the block's reading is dropped there.
+bool MYSQLParser::IsNotAtStatementEnd(const TqvWayPoint* AWay) {
+    const int next = NextKind(AWay);
+    return next != mykSemicolon && next != qvTokenEof;
+}
+
 TMYSQLSubQuerySelectExpressionExtender&
 MYSQLParser::SelectExtender(TSQLSubQuerySelectExpression& ANode) {
     return BoundExtender<TMYSQLSubQuerySelectExpressionExtender>(ANode);

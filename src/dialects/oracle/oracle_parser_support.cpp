@@ -22,6 +22,26 @@ ORACLEParser::NodesList(std::unique_ptr<TastNodeWithList> AItems) {
     return std::unique_ptr<TSQLExpressionItem>(OdbcEscape(std::move(AItems)));
 }
 
+// The interval's closing bracket is the one that closes its opening bracket, since the
+// expressions between hold their brackets balanced.
+bool ORACLEParser::IsIntervalAhead(const TqvWayPoint* AWay) {
+    static constexpr TqvKindSet kFields{okKeyword("year"), okKeyword("month"), okKeyword("day"),
+                                        okKeyword("hour"), okKeyword("minute")};
+    TqvViewToken token = SignificantTokenFrom(AWay->TokenNum + 1);
+    if (token.Kind != okLParen || token.Partial)
+        return true; // not this alternative's bracket: its entry test decides
+    for (int depth = 1; depth > 0;) {
+        token = SignificantTokenFrom(token.Index + 1);
+        if (token.Partial)
+            return true; // a token the scan cannot read: keep the way
+        if (token.Kind == qvTokenEof)
+            return false;
+        depth += token.Kind == okLParen ? 1 : token.Kind == okRParen ? -1 : 0;
+    }
+    token = SignificantTokenFrom(token.Index + 1);
+    return token.Partial || kFields.Contains(token.Kind);
+}
+
 TSQLExpressionItem* ORACLEParser::RowValue(std::unique_ptr<TSQLExpressionsList> AItems) {
     std::unique_ptr<TSQLExpressionExpressionsList> row =
         TSQLExpressionExpressionsList::Create(fSQLContext);

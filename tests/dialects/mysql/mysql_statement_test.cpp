@@ -39,10 +39,12 @@ TEST_F(MySqlStatementTest, GivesATrailingOrderByToTheStatement) {
         "0 0 0 3 0 1 2 " + a + " 0 0 0 1 1 " + FromDecisions("t") + " 0 0 0 0 0";
     // The query block's ORDER BY, LIMIT, PROCEDURE and lock options, the union
     // repetition's exit, then the statement's ORDER BY option and trailing semicolons.
+    // A block keeps an ORDER BY only where the statement does not end after it (the
+    // check's one alternative, 0).
     EXPECT_EQ(Decisions("select a from t order by a"),
               selectAFromT + " 0 0 0 0 0 1 " + a + " 0 0 0");
     EXPECT_EQ(Decisions("select a from t order by a limit 1"),
-              selectAFromT + " 1 " + a + " 0 0 1 2 " + one + " 0 0 0 0 0");
+              selectAFromT + " 1 " + a + " 0 0 0 1 2 " + one + " 0 0 0 0 0");
 }
 
 TEST_F(MySqlStatementTest, ReadsTheThreeLimitForms) {

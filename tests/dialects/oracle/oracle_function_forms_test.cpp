@@ -38,6 +38,9 @@ const FormCase kForms[] = {
     {"extract(second from t)", "Extract(Second From t)", ftInteger},
     {"cursor(select a from t)", "Cursor(Select a From t)", ftUnknown},
     {"(d1 - d2) day(9) to second(6)", "(d1 - d2) Day(9) To Second(6)", ftOraInterval},
+    // the last minus outside inner brackets splits the operands
+    {"(d1 - d2 - d3) day to second", "(d1 - d2 - d3) Day To Second", ftOraInterval},
+    {"(d1 - (d2 - d3)) hour to minute", "(d1 - (d2 - d3)) Hour To Minute", ftOraInterval},
     {"interval '1' day", "Interval '1' Day", ftOraInterval},
     {"interval - '1-2' year to month", "Interval -'1-2' Year To Month", ftOraInterval},
     {"interval '10' second(2, 3)", "Interval '10' Second(2,3)", ftOraInterval},
