@@ -67,4 +67,27 @@ TEST_F(UniversalRoundTripTest, TextWithoutAStatementFailsAtItsEnd) {
     }
 }
 
+// A quoted name that starts or ends with a quote mark ("""""" is the name "") must be
+// written quoted again: as it stands it would read as another name, or as none.
+TEST_F(UniversalRoundTripTest, NamesMadeOfQuoteMarksAreWrittenQuoted) {
+    const struct {
+        const char* text;
+        const char* alias; // as written
+    } cases[] = {
+        {"SELECT a FROM t \"\"\"\"\"\"", "[\"\"]"},
+        {"SELECT a FROM t\"\"\"\"\"\"\"\"", "[\"\"\"]"},
+        {"SELECT a FROM t \"a\"\"\"", "[a\"]"},
+        {"SELECT a FROM t [[x]]]", "[[x]]]"},
+        {"SELECT a FROM t `'`", "[']"},
+    };
+    TSQLBuilder* builder = Context()->SQLBuilderExpression();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString first = Print(QString::fromLatin1(c.text), builder);
+        EXPECT_TRUE(first.endsWith(QStringLiteral("t ") + QString::fromLatin1(c.alias)))
+            << first.toStdString();
+        EXPECT_EQ(Print(first, builder), first);
+    }
+}
+
 } // namespace

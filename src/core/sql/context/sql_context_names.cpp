@@ -8,6 +8,7 @@
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/engine/base_parser.h"
 #include "core/sql/engine/base_scanner.h"
+#include "core/sql/engine/identifier_quoting.h"
 #include "core/sql/provider/syntax_provider.h"
 #include "platform/runtime/exceptions.h"
 
@@ -317,6 +318,9 @@ bool TqvBaseSQLContext::IsValidIdent(const QString& AText) {
         fSyntaxProvider ? fSyntaxProvider : RequireSyntaxProvider();
     const QString quoteBegin = provider->QuoteBegin();
     if (AText.isEmpty() || quoteBegin.isEmpty() || StartsWith(AText, quoteBegin))
+        return false;
+    // `""` reads as one (empty) quoted name: written as it stands it would name nothing.
+    if (qvIsQuoteMark(AText.front()) || qvIsQuoteMark(AText.back()))
         return false;
     return ParsesAsIdentifier(AText) && provider->IsValidIdentInternal(AText);
 }

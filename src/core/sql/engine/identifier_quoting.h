@@ -11,3 +11,10 @@ QString UnquoteIdentifier(const QString& text, const QString& beginQuote, const 
 // beginQuote + name with every endQuote doubled + endQuote. name must not be empty.
 QString QuoteIdentifierText(const QString& name, const QString& beginQuote,
                             const QString& endQuote);
+
+// Whether the character opens or closes a quoted name or a string in one of the dialects
+// (", `, [ ], '). No unquoted name starts or ends with one: a text that does, even one the
+// scanner reads as a single quoted name, stands for some other name when written unquoted.
+inline bool qvIsQuoteMark(QChar c) {
+    return c == u'"' || c == u'`' || c == u'[' || c == u']' || c == u'\'';
+}
