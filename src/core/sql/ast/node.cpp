@@ -49,7 +49,7 @@ void TastExtender::EndBuildSQLSubQuery(TSQLBuilder* ABuilder,
 
 inline const TastClassInfo* TastNode::ExtenderClassFor(const TastClassInfo* AClass) const {
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
-    return provider && provider->MayFindExtenders() ? provider->FindExtenderClass(AClass, true)
+    return provider && provider->MayFindExtenders() ? provider->FindExtenderClassFromParent(AClass)
                                                     : nullptr;
 }
 

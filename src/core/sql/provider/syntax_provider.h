@@ -92,6 +92,12 @@ public:
     bool KnownWithoutExtender(const TastClassInfo* AClass) const {
         return fAnswersFromOwnRegistrations && fItems.KeptNoneFor(AClass);
     }
+    // FindExtenderClass(AClass, true), asked of the registrations inline when they are
+    // what it answers from: every node made with a dialect's extenders asks.
+    const TastClassInfo* FindExtenderClassFromParent(const TastClassInfo* AClass) const {
+        return fAnswersFromOwnRegistrations ? fItems.Find(AClass, true)
+                                            : FindExtenderClass(AClass, true);
+    }
     const TqvExtenderRegistry& Extenders() const { return fItems; }
 
     // ---- scanner and parser ----
