@@ -49,8 +49,17 @@ void TastExtender::EndBuildSQLSubQuery(TSQLBuilder* ABuilder,
 
 inline const TastClassInfo* TastNode::ExtenderClassFor(const TastClassInfo* AClass) const {
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
-    return provider && provider->MayFindExtenders() ? provider->FindExtenderClass(AClass, true)
+    return provider && provider->MayFindExtenders() ? provider->FindExtenderClassFromParent(AClass)
                                                     : nullptr;
+}
+
+inline void TastNode::RegisterQuicklyOrSlowly(TqvBaseSQLContext* AContext) {
+    const int index = AContext->RegisterAstNodeQuickly(this);
+    if (index < 0) [[unlikely]] {
+        InitializeSlowly();
+        return;
+    }
+    fNodeRegistrationIndex = index;
 }
 
 // Every node made runs this: the common path (no extender, registered directly in an
@@ -59,13 +68,21 @@ void TastNode::InitializeNode(const TastFieldsLayout* ALayout) {
     TastExtender::InitializeNode(ALayout);
     TqvBaseSQLContext* context = SQLContext();
     const TqvBaseSyntaxProvider* provider = context->SyntaxProvider();
-    int index = -1;
-    if ((provider && provider->MayFindExtenders()) ||
-        (index = context->RegisterAstNodeQuickly(this)) < 0) [[unlikely]] {
+    if (provider && provider->MayFindExtenders()) [[unlikely]] {
+        InitializeWithExtenders(provider);
+        return;
+    }
+    RegisterQuicklyOrSlowly(context);
+}
+
+// Most classes get no extender even where a dialect has some: once the provider has
+// answered so for the class, the node takes the common path without asking again.
+void TastNode::InitializeWithExtenders(const TqvBaseSyntaxProvider* AProvider) {
+    if (!AProvider->KnownWithoutExtender(ClassInfo())) {
         InitializeSlowly();
         return;
     }
-    fNodeRegistrationIndex = index;
+    RegisterQuicklyOrSlowly(SQLContext());
 }
 
 void TastNode::InitializeSlowly() {

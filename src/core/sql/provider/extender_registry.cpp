@@ -7,11 +7,6 @@
 
 namespace {
 
-// A kept answer: the registry state in the high bits, the entry index plus one (0 for
-// "none") in the low ones. States count from 1, so a record's initial 0 never matches.
-constexpr int kIndexBits = 16;
-constexpr std::uint64_t kIndexMask = (std::uint64_t(1) << kIndexBits) - 1;
-
 std::uint64_t NewRegistryState() {
     static std::atomic<std::uint64_t> last = 0;
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -47,14 +42,10 @@ const TastClassInfo* TqvExtenderRegistry::FindInItems(const TastClassInfo* ANode
         const int index = Search(ANodeClass, FromParent);
         return index >= 0 ? fItems[std::size_t(index)].ExtenderClass : nullptr;
     }
-    const std::uint64_t kept = ANodeClass->ExtenderLookup.load(std::memory_order_relaxed);
-    std::uint64_t indexPlusOne = kept & kIndexMask;
-    if ((kept >> kIndexBits) != fState) {
-        indexPlusOne = std::uint64_t(Search(ANodeClass, true) + 1);
-        ANodeClass->ExtenderLookup.store((fState << kIndexBits) | indexPlusOne,
-                                         std::memory_order_relaxed);
-    }
-    return indexPlusOne > 0 ? fItems[std::size_t(indexPlusOne - 1)].ExtenderClass : nullptr;
+    // Find took a kept answer of this state already: this one is stale or missing.
+    const std::uint64_t indexPlusOne = std::uint64_t(Search(ANodeClass, true) + 1);
+    ANodeClass->ExtenderLookup.store(KeptAnswer(indexPlusOne), std::memory_order_relaxed);
+    return ExtenderAt(indexPlusOne);
 }
 
 int TqvExtenderRegistry::Search(const TastClassInfo* ANodeClass, bool FromParent) const {

@@ -87,6 +87,17 @@ public:
     // False while FindExtenderClass answers null for every class, as it does before the
     // first registration: every node made asks, and most dialects register none.
     bool MayFindExtenders() const { return fMayFindExtenders; }
+    // True when FindExtenderClass(AClass, true) is known, without asking it, to answer
+    // null: it answers from this provider's registrations, which kept that answer.
+    bool KnownWithoutExtender(const TastClassInfo* AClass) const {
+        return fAnswersFromOwnRegistrations && fItems.KeptNoneFor(AClass);
+    }
+    // FindExtenderClass(AClass, true), asked of the registrations inline when they are
+    // what it answers from: every node made with a dialect's extenders asks.
+    const TastClassInfo* FindExtenderClassFromParent(const TastClassInfo* AClass) const {
+        return fAnswersFromOwnRegistrations ? fItems.Find(AClass, true)
+                                            : FindExtenderClass(AClass, true);
+    }
     const TqvExtenderRegistry& Extenders() const { return fItems; }
 
     // ---- scanner and parser ----
@@ -439,11 +450,15 @@ protected:
     void SetQueryToLoadFieldsTemplateDefault(const QString& Value);
     // For a FindExtenderClass that answers from elsewhere (such as another provider):
     // MayFindExtenders is True from now on.
-    void AnswerExtendersElsewhere() { fMayFindExtenders = true; }
+    void AnswerExtendersElsewhere() {
+        fMayFindExtenders = true;
+        fAnswersFromOwnRegistrations = false;
+    }
 
 private:
     TqvExtenderRegistry fItems;
     bool fMayFindExtenders = false;
+    bool fAnswersFromOwnRegistrations = true;
     bool fPreventNotifications = false;
     TqvIdentCaseSensitivity fIdentCaseSens = icsSensitiveUpperCase;
     TqvNotificationEvent fOnChangedEvent;

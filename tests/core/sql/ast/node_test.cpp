@@ -95,6 +95,38 @@ TEST_F(NodeTest, ExtenderComesFromTheNearestRegisteredAncestor) {
     EXPECT_EQ(symbol->Extender(), nullptr);
 }
 
+// A provider with extenders keeps, per node class, the answer "none" it gave: it must
+// not outlive a later registration, nor stand for another provider's answer.
+TEST_F(NodeTest, AnAnswerOfNoExtenderHoldsOnlyForTheProviderAndRegistrationsItCameFrom) {
+    Provider()->RegisterExtender(TastTokenKeyword::StaticClassInfo(),
+                                 TKeywordExtender::StaticClassInfo());
+    OtherProvider()->RegisterExtender(TastTokenSymbol::StaticClassInfo(),
+                                      TOtherExtender::StaticClassInfo());
+    // Each provider answers "none" for the class the other registered, twice over (the
+    // second node takes the kept answer).
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(TastTokenSymbol::Create(Context(), ",")->Extender(), nullptr);
+    Context()->SetSyntaxProvider(OtherProvider());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(TastTokenKeyword::Create(Context(), "Select")->Extender(), nullptr);
+        EXPECT_EQ(TastTokenSymbol::Create(Context(), ",")->Extender()->ClassInfo(),
+                  TOtherExtender::StaticClassInfo());
+    }
+    Context()->SetSyntaxProvider(Provider());
+    EXPECT_EQ(TastTokenSymbol::Create(Context(), ",")->Extender(), nullptr);
+    EXPECT_EQ(TastTokenKeyword::Create(Context(), "Select")->Extender()->ClassInfo(),
+              TKeywordExtender::StaticClassInfo());
+
+    // A registration after the answer: the next node of the class gets the extender.
+    Provider()->RegisterExtender(TastToken::StaticClassInfo(), TTokenExtender::StaticClassInfo());
+    EXPECT_EQ(TastTokenSymbol::Create(Context(), ",")->Extender()->ClassInfo(),
+              TTokenExtender::StaticClassInfo());
+    const int before = Context()->AstNodesCount();
+    auto plain = TastNode::Create(Context());
+    EXPECT_EQ(plain->Extender(), nullptr);
+    EXPECT_EQ(Context()->AstNodesCount(), before + 1);
+}
+
 TEST_F(NodeTest, ACastToTheWrongExtenderRaisesInsteadOfCasting) {
     Provider()->RegisterExtender(TastToken::StaticClassInfo(), TTokenExtender::StaticClassInfo());
     auto token = TastToken::Create(Context(), "t");

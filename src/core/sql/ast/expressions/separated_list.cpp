@@ -23,7 +23,7 @@ bool SeparatorNodesHaveExtenders(const TastNodeWithList* AList) {
          {TastNodeWithList::StaticClassInfo(), TastTokenSymbol::StaticClassInfo(),
           TastNodeSpace::StaticClassInfo(), TastNodeNewLine::StaticClassInfo(),
           TastNodeAddIndent::StaticClassInfo(), TastNodeEndIndent::StaticClassInfo()})
-        if (provider->FindExtenderClass(nodeClass, true))
+        if (provider->FindExtenderClassFromParent(nodeClass))
             return true;
     return false;
 }
