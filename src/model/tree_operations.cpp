@@ -1,5 +1,6 @@
 #include "model/tree_operations.h"
 
+#include "core/sql/ast/fixup/query_fixup.h"
 #include "core/sql/ast/node_base.h"
 #include "model/control_owner.h"
 
@@ -55,6 +56,16 @@ void qvGetMyChildrenRecursive(const TastNodeBase* ANode, TastNodeBaseList& AList
 void qvPrepareAndFixupRecursive(TastNodeBase* ANode, const TqvCteItemsList& ACTEList,
                                 const TqvFromSourcesList& AFromSourcesList) {
     ANode->PrepareAndFixupRecursive(ToVector(ACTEList), ToVector(AFromSourcesList), nullptr);
+}
+
+void qvRestorePrefixesForFixup(TastNodeBase* ANode) {
+    qvRestorePrefixesAndClearBindings(ANode);
+}
+
+void qvFixupRestored(TastNodeBase* ANode, const TqvCteItemsList& ACTEList,
+                     const TqvFromSourcesList& AFromSourcesList) {
+    TqvPrepareAndFixupVisitor(nullptr).FixupClearedInContext(ANode, ToVector(ACTEList),
+                                                             ToVector(AFromSourcesList));
 }
 
 void qvPrepareAndFixupAt(TqvQueryBuilderControlOwner* AObject, TastNodeBase* ANode,

@@ -39,6 +39,13 @@ void qvGetMyChildrenRecursive(const TastNodeBase* ANode, TastNodeBaseList& AList
 void qvPrepareAndFixupRecursive(TastNodeBase* ANode, const TqvCteItemsList& ACTEList,
                                 const TqvFromSourcesList& AFromSourcesList);
 
+// What qvRestoreColumnPrefixRecursive(ANode, true) and then qvPrepareAndFixupRecursive do,
+// in two steps with one walk fewer: first the prefixes are restored and the bindings
+// cleared, then (after the context is gathered) the fix-up binds.
+void qvRestorePrefixesForFixup(TastNodeBase* ANode);
+void qvFixupRestored(TastNodeBase* ANode, const TqvCteItemsList& ACTEList,
+                     const TqvFromSourcesList& AFromSourcesList);
+
 // The fix-up pass over ANode with the common table expressions and FROM sources that
 // AObject gathers (GatherPrepareAndFixupContext).
 void qvPrepareAndFixupAt(TqvQueryBuilderControlOwner* AObject, TastNodeBase* ANode,

@@ -4,6 +4,7 @@
 #include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/expressions/logical.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
+#include "core/sql/ast/node_walk.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
@@ -56,16 +57,42 @@ TSQLSubQuerySelectExpression* AliasBlock(TastNodeBase* ANode) {
     return block && block->SelectItems() ? block : nullptr;
 }
 
-// Clears the bindings an earlier pass left on every name of the tree.
-void ClearBindings(TastNodeBase* ANode) {
+// Clears the binding an earlier pass left on a name.
+void ClearBinding(TastNodeBase* ANode) {
     if (auto* column = qvAstCast<TSQLObjectColumn>(ANode))
         column->SetDatasource(nullptr);
     else if (auto* name = qvAstCast<TSQLDatabaseObject>(ANode))
         name->Datasource = nullptr;
-    TastNodeBaseList children;
-    ANode->GetMyChildren(children);
-    for (TastNodeBase* child : children)
-        ClearBindings(child);
+}
+
+// Clears the bindings an earlier pass left on every name of the tree.
+void ClearBindings(TastNodeBase* ANode) {
+    ClearBinding(ANode);
+    qvForEachChild(ANode, [](TastNodeBase* AChild) { ClearBindings(AChild); });
+}
+
+// The child whose prefix RestoreColumnPrefixRecursive leaves as it is: the name of a
+// table or function source.
+const TastNodeBase* NameKeptAsIs(const TastNodeBase* ANode) {
+    if (const auto* object = qvAstCast<TSQLFromObject>(ANode))
+        return object->SourceName();
+    if (const auto* function = qvAstCast<TSQLFromFunction>(ANode))
+        return function->SourceName();
+    return nullptr;
+}
+
+void RestorePrefixesAndClear(TastNodeBase* ANode, bool ARestore, TSQLFromSourcesList* AReferenced) {
+    if (AReferenced) {
+        ANode->SimplifyTree();
+        ANode->GetReferencedDatasources(*AReferenced);
+    }
+    if (ARestore)
+        ANode->RestoreColumnPrefix();
+    ClearBinding(ANode);
+    const TastNodeBase* name = NameKeptAsIs(ANode);
+    qvForEachChild(ANode, [&](TastNodeBase* AChild) {
+        RestorePrefixesAndClear(AChild, AChild != name, AReferenced);
+    });
 }
 
 } // namespace
@@ -146,10 +173,22 @@ void TqvPrepareAndFixupVisitor::FixupInContext(TastNodeBase* ARoot,
                                                const TSQLFromSourcesList& AFromSources) {
     QV_ASSERT(ARoot != nullptr);
     ClearBindings(ARoot);
+    FixupClearedInContext(ARoot, ACTEItems, AFromSources);
+}
+
+void TqvPrepareAndFixupVisitor::FixupClearedInContext(TastNodeBase* ARoot,
+                                                      const TSQLWithClauseItemsList& ACTEItems,
+                                                      const TSQLFromSourcesList& AFromSources) {
+    QV_ASSERT(ARoot != nullptr);
     TqvPrepareAndFixupParam root(nullptr, ARoot);
     root.AddCTEItemsFrom(ACTEItems);
     root.AddFROMItemsFrom(AFromSources);
     Visit(ARoot, &root);
+}
+
+void qvRestorePrefixesAndClearBindings(TastNodeBase* ARoot, TSQLFromSourcesList* AReferenced) {
+    QV_ASSERT(ARoot != nullptr);
+    RestorePrefixesAndClear(ARoot, true, AReferenced);
 }
 
 // ---- order of visiting ----

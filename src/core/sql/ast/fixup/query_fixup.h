@@ -93,6 +93,10 @@ public:
     // fixed up on its own.
     void FixupInContext(TastNodeBase* ARoot, const TSQLWithClauseItemsList& ACTEItems,
                         const TSQLFromSourcesList& AFromSources);
+    // FixupInContext of a tree whose bindings are clear already
+    // (qvRestorePrefixesAndClearBindings): one walk fewer.
+    void FixupClearedInContext(TastNodeBase* ARoot, const TSQLWithClauseItemsList& ACTEItems,
+                               const TSQLFromSourcesList& AFromSources);
 
 protected:
     TastNodeBaseList CreateChildrenList(TastNodeBase* ANode, TqvObject* AParam,
@@ -140,3 +144,12 @@ private:
     std::unordered_set<const TSQLObjectColumn*> fGroupByAlias;
     std::unordered_set<const TSQLObjectColumn*> fOrderByAlias;
 };
+
+// What RestoreColumnPrefixRecursive(true) and then the clearing of bindings that opens a
+// fix-up do, in one walk of ARoot's tree: each node, before its children are taken, has
+// its prefix restored (but the name of a table or function source) and its binding
+// cleared. Given AReferenced, each node is first simplified and the sources it is bound
+// to appended, each once and in tree order, as SimplifyTreeRecursive and then
+// GetReferencedDatasourcesRecursive would: a node's own hooks read only its own fields.
+void qvRestorePrefixesAndClearBindings(TastNodeBase* ARoot,
+                                       TSQLFromSourcesList* AReferenced = nullptr);
