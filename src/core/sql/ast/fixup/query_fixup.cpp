@@ -100,10 +100,30 @@ void RestorePrefixesAndClear(TastNodeBase* ANode, bool ARestore, TSQLFromSources
 // ---- TqvPrepareAndFixupParam ----
 
 TqvPrepareAndFixupParam::TqvPrepareAndFixupParam(TqvPrepareAndFixupParam* AParentParam,
-                                                 TastNodeBase* ANode)
-    : fParentParam(AParentParam)
-    , fNode(ANode) {
+                                                 TastNodeBase* ANode) {
+    Reset(AParentParam, ANode);
+}
+
+TqvPrepareAndFixupParam::~TqvPrepareAndFixupParam() {
+    Finish();
+}
+
+void TqvPrepareAndFixupParam::Finish() {
+    if (fCountersStored)
+        RestoreCounters();
+    fCountersStored = false;
+}
+
+void TqvPrepareAndFixupParam::Reset(TqvPrepareAndFixupParam* AParentParam, TastNodeBase* ANode) {
+    fParentParam = AParentParam;
+    fNode = ANode;
+    fCountersStored = false;
+    fCTEItemsCount = 0;
+    fFROMItemsCount = 0;
+    fAliasedSelectItems.reset();
     if (AParentParam) {
+        fOwnCTEItems.reset();
+        fOwnFROMItems.reset();
         fCTEItems = AParentParam->fCTEItems;
         fFROMItems = AParentParam->fFROMItems;
         fParamGroup = AParentParam->fParamGroup;
@@ -113,11 +133,7 @@ TqvPrepareAndFixupParam::TqvPrepareAndFixupParam(TqvPrepareAndFixupParam* AParen
     fOwnFROMItems = std::make_unique<TSQLFromSourcesList>();
     fCTEItems = fOwnCTEItems.get();
     fFROMItems = fOwnFROMItems.get();
-}
-
-TqvPrepareAndFixupParam::~TqvPrepareAndFixupParam() {
-    if (fCountersStored)
-        RestoreCounters();
+    fParamGroup = 0;
 }
 
 void TqvPrepareAndFixupParam::AddCTEItemsFrom(const TSQLWithClauseItemsList& AItems) {
@@ -283,7 +299,14 @@ std::unique_ptr<TqvObject> TqvPrepareAndFixupVisitor::CreateParam(TastNodeBase* 
                                                                   TastNodeBase* AParentNode,
                                                                   TqvObject* AParentParam) {
     TqvPrepareAndFixupParam* parentParam = AsParam(AParentParam);
-    auto param = std::make_unique<TqvPrepareAndFixupParam>(parentParam, ANode);
+    std::unique_ptr<TqvPrepareAndFixupParam> param;
+    if (fSpareParams.empty()) {
+        param = std::make_unique<TqvPrepareAndFixupParam>(parentParam, ANode);
+    } else {
+        param = std::move(fSpareParams.back());
+        fSpareParams.pop_back();
+        param->Reset(parentParam, ANode);
+    }
     if (qvAstCast<TSQLSubSelectStatement>(ANode) || qvAstCast<TSQLSubQuerySelectExpression>(ANode))
         param->SaveCounters();
     else if (auto* object = qvAstCast<TSQLFromObject>(ANode)) {
@@ -296,6 +319,12 @@ std::unique_ptr<TqvObject> TqvPrepareAndFixupVisitor::CreateParam(TastNodeBase* 
         NoteAliasReferences(ANode, AParentNode, param.get(), parentParam);
     }
     return param;
+}
+
+void TqvPrepareAndFixupVisitor::ReleaseParam(std::unique_ptr<TqvObject> AParam) {
+    std::unique_ptr<TqvPrepareAndFixupParam> param(AsParam(AParam.release()));
+    param->Finish();
+    fSpareParams.push_back(std::move(param));
 }
 
 // GROUP BY and ORDER BY load the select-list aliases of their block; an entry that

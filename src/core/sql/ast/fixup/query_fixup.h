@@ -33,6 +33,11 @@ public:
     ~TqvPrepareAndFixupParam() override;
     TqvPrepareAndFixupParam(const TqvPrepareAndFixupParam&) = delete;
     TqvPrepareAndFixupParam& operator=(const TqvPrepareAndFixupParam&) = delete;
+    // Ends the parameter's node as freeing it would (cutting the lists back), so that
+    // it can serve another node after Reset.
+    void Finish();
+    // Serves ANode as a parameter made for it would.
+    void Reset(TqvPrepareAndFixupParam* AParentParam, TastNodeBase* ANode);
 
     TqvPrepareAndFixupParam* ParentParam() const { return fParentParam; }
     TastNodeBase* Node() const { return fNode; }
@@ -104,6 +109,7 @@ protected:
                                         TqvObject* AParentParam) override;
     std::unique_ptr<TqvObject> CreateParam(TastNodeBase* ANode, TastNodeBase* AParentNode,
                                            TqvObject* AParentParam) override;
+    void ReleaseParam(std::unique_ptr<TqvObject> AParam) override;
     void PreVisit(TastNodeBase* ANode, TqvObject* AParam, TastNodeBase* AParentNode,
                   TqvObject* AParentParam) override;
     void PostVisit(TastNodeBase* ANode, TqvObject* AParam, TastNodeBase* AParentNode,
@@ -143,6 +149,9 @@ private:
     std::unordered_set<const TSQLFromSource*> fFromSourcesList;
     std::unordered_set<const TSQLObjectColumn*> fGroupByAlias;
     std::unordered_set<const TSQLObjectColumn*> fOrderByAlias;
+    // Parameters of finished nodes, handed out again: a pass allocates about as many
+    // as the tree is deep.
+    std::vector<std::unique_ptr<TqvPrepareAndFixupParam>> fSpareParams;
 };
 
 // What RestoreColumnPrefixRecursive(true) and then the clearing of bindings that opens a
