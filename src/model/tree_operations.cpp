@@ -1,5 +1,6 @@
 #include "model/tree_operations.h"
 
+#include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/fixup/query_fixup.h"
 #include "core/sql/ast/node_base.h"
 #include "model/control_owner.h"
@@ -33,6 +34,24 @@ void qvGetReferencedColumnsRecursive(TastNodeBase* ANode, TqvColumnsList& AList)
     ANode->GetReferencedColumnsRecursive(columns);
     for (TSQLObjectColumn* column : columns)
         AList.append(column);
+}
+
+bool qvReferencesAnyColumn(const TastNodeBase* ANode) {
+    // Only column nodes report themselves as referenced columns. Without recursion,
+    // since a tree may be deep; each node's children are taken on their own, as
+    // GetMyChildren fills an empty list.
+    TastNodeBaseList pending{const_cast<TastNodeBase*>(ANode)};
+    TastNodeBaseList children;
+    while (!pending.empty()) {
+        const TastNodeBase* node = pending.back();
+        pending.pop_back();
+        if (qvAstCast<TSQLObjectColumn>(node))
+            return true;
+        children.clear();
+        node->GetMyChildren(children);
+        pending.insert(pending.end(), children.begin(), children.end());
+    }
+    return false;
 }
 
 void qvGetReferencedDatasourcesRecursive(TastNodeBase* ANode, TqvFromSourcesList& AList) {

@@ -20,6 +20,9 @@ void qvRestoreColumnPrefixRecursive(TastNodeBase* ANode, bool ARestore);
 // Appends every column reference of the subtree (ANode included) in tree order.
 void qvGetReferencedColumnsRecursive(TastNodeBase* ANode, TqvColumnsList& AList);
 
+// Whether qvGetReferencedColumnsRecursive would find any column: it stops at the first.
+bool qvReferencesAnyColumn(const TastNodeBase* ANode);
+
 // Appends, in tree order, the FROM sources that the column and object references of the
 // subtree are bound to, each once.
 void qvGetReferencedDatasourcesRecursive(TastNodeBase* ANode, TqvFromSourcesList& AList);
