@@ -127,7 +127,11 @@ void TqvDatasourceGroup::RemoveItemInternal(TqvDatasourceBase* AItem) {
 }
 
 void TqvDatasourceGroup::ExtractItemInternal(TqvDatasourceBase* AItem) {
-    fItems.removeAll(AItem);
+    // An item is in the list once. Searched from the back: freeing a group, which
+    // frees its items last first, then costs no scan of the whole list per item.
+    const qsizetype index = fItems.lastIndexOf(AItem);
+    if (index >= 0)
+        fItems.removeAt(index);
 }
 
 bool TqvDatasourceGroup::IsInPrecedingItem(const TqvDatasourceBase* ADatasource,

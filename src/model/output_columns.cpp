@@ -231,12 +231,12 @@ std::unique_ptr<TqvStatisticsOutputColumnsList> qvLoadOutputColumns(IqvQueryBuil
     auto* statement = qvAstCast<TSQLSubSelectStatement>(tree.get());
     if (!statement)
         return nullptr;
-    qvRestoreColumnPrefixRecursive(statement, true);
+    qvRestorePrefixesForFixup(statement);
     TqvCteItemsList ctes;
     TqvFromSourcesList sources;
     if (TqvQueryBuilderControlOwner* owner = ASubQuery->Owner())
         owner->GatherPrepareAndFixupContext(ctes, sources, true);
-    qvPrepareAndFixupRecursive(statement, ctes, sources);
+    qvFixupRestored(statement, ctes, sources);
     auto columns =
         std::make_unique<TqvStatisticsOutputColumnsList>(AQueryBuilder, ASubQuery->SQLContext());
     columns->LoadFromStatement(statement);

@@ -293,8 +293,8 @@ void TqvQueryStatistics::Refresh() {
     if (!statement)
         return;
     // The statement is bound to the schema where it stands, then counted.
-    qvRestoreColumnPrefixRecursive(statement, true);
-    qvPrepareAndFixupRecursive(statement, TqvCteItemsList(), TqvFromSourcesList());
+    qvRestorePrefixesForFixup(statement);
+    qvFixupRestored(statement, TqvCteItemsList(), TqvFromSourcesList());
     statement->PrepareCalcStatisticsRecursive();
     // Counting repeats until no node learns anything new.
     while (statement->CalcStatisticsRecursive() > 0) {

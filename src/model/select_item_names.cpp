@@ -114,7 +114,7 @@ bool TqvSelectItem::IsCanGrouping() const {
         return false;
     if (IsIntegerConstant(item))
         return true;
-    if (!ReferencedColumns(item).isEmpty())
+    if (qvReferencesAnyColumn(item))
         return true;
     // Columns inside sub-queries stand in the trees of their model objects; a copy of
     // the expression would copy every nested level again at each level of a nesting.

@@ -5,6 +5,7 @@
 #include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
+#include "core/sql/ast/node_walk.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "model/select_item.h"
 #include "model/sub_query.h"
@@ -169,12 +170,12 @@ void TqvSubSelectStatementProxy::SubQueryUpdated(TqvObject*) {
         qvAstDowncast<TSQLSubSelectStatement>(fSubQuery->ResultASTForParent());
     if (!statement)
         return;
-    qvRestoreColumnPrefixRecursive(statement.get(), true);
+    qvRestorePrefixesForFixup(statement.get());
     TqvCteItemsList ctes;
     TqvFromSourcesList sources;
     if (fOwner)
         fOwner->GatherPrepareAndFixupContext(ctes, sources, true);
-    qvPrepareAndFixupRecursive(statement.get(), ctes, sources);
+    qvFixupRestored(statement.get(), ctes, sources);
     tFieldsRefreshNodes += CountNodes(statement.get());
     fRefersOutside = RefersOutside(statement.get(), sources);
     std::unique_ptr<TqvMetadataFieldsList> fields =
@@ -228,8 +229,6 @@ void qvMoveSubQueryInProxyRecursive(TastNodeBase* ANode, const TInternalSubqueri
         ReplaceInList(list, AParam);
     else if (auto* expressionList = qvAstCast<TSQLExpressionItemWithList>(ANode))
         ReplaceInList(expressionList, AParam);
-    TastNodeBaseList children;
-    ANode->GetMyChildren(children);
-    for (TastNodeBase* child : children)
-        qvMoveSubQueryInProxyRecursive(child, AParam);
+    qvForEachChild(ANode,
+                   [&](TastNodeBase* AChild) { qvMoveSubQueryInProxyRecursive(AChild, AParam); });
 }

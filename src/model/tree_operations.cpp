@@ -1,5 +1,7 @@
 #include "model/tree_operations.h"
 
+#include "core/sql/ast/expressions/column.h"
+#include "core/sql/ast/fixup/query_fixup.h"
 #include "core/sql/ast/node_base.h"
 #include "model/control_owner.h"
 
@@ -34,6 +36,24 @@ void qvGetReferencedColumnsRecursive(TastNodeBase* ANode, TqvColumnsList& AList)
         AList.append(column);
 }
 
+bool qvReferencesAnyColumn(const TastNodeBase* ANode) {
+    // Only column nodes report themselves as referenced columns. Without recursion,
+    // since a tree may be deep; each node's children are taken on their own, as
+    // GetMyChildren fills an empty list.
+    TastNodeBaseList pending{const_cast<TastNodeBase*>(ANode)};
+    TastNodeBaseList children;
+    while (!pending.empty()) {
+        const TastNodeBase* node = pending.back();
+        pending.pop_back();
+        if (qvAstCast<TSQLObjectColumn>(node))
+            return true;
+        children.clear();
+        node->GetMyChildren(children);
+        pending.insert(pending.end(), children.begin(), children.end());
+    }
+    return false;
+}
+
 void qvGetReferencedDatasourcesRecursive(TastNodeBase* ANode, TqvFromSourcesList& AList) {
     TSQLFromSourcesList sources;
     ANode->GetReferencedDatasourcesRecursive(sources);
@@ -55,6 +75,16 @@ void qvGetMyChildrenRecursive(const TastNodeBase* ANode, TastNodeBaseList& AList
 void qvPrepareAndFixupRecursive(TastNodeBase* ANode, const TqvCteItemsList& ACTEList,
                                 const TqvFromSourcesList& AFromSourcesList) {
     ANode->PrepareAndFixupRecursive(ToVector(ACTEList), ToVector(AFromSourcesList), nullptr);
+}
+
+void qvRestorePrefixesForFixup(TastNodeBase* ANode) {
+    qvRestorePrefixesAndClearBindings(ANode);
+}
+
+void qvFixupRestored(TastNodeBase* ANode, const TqvCteItemsList& ACTEList,
+                     const TqvFromSourcesList& AFromSourcesList) {
+    TqvPrepareAndFixupVisitor(nullptr).FixupClearedInContext(ANode, ToVector(ACTEList),
+                                                             ToVector(AFromSourcesList));
 }
 
 void qvPrepareAndFixupAt(TqvQueryBuilderControlOwner* AObject, TastNodeBase* ANode,

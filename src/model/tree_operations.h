@@ -20,6 +20,9 @@ void qvRestoreColumnPrefixRecursive(TastNodeBase* ANode, bool ARestore);
 // Appends every column reference of the subtree (ANode included) in tree order.
 void qvGetReferencedColumnsRecursive(TastNodeBase* ANode, TqvColumnsList& AList);
 
+// Whether qvGetReferencedColumnsRecursive would find any column: it stops at the first.
+bool qvReferencesAnyColumn(const TastNodeBase* ANode);
+
 // Appends, in tree order, the FROM sources that the column and object references of the
 // subtree are bound to, each once.
 void qvGetReferencedDatasourcesRecursive(TastNodeBase* ANode, TqvFromSourcesList& AList);
@@ -38,6 +41,13 @@ void qvGetMyChildrenRecursive(const TastNodeBase* ANode, TastNodeBaseList& AList
 // sources visible where the subtree stands.
 void qvPrepareAndFixupRecursive(TastNodeBase* ANode, const TqvCteItemsList& ACTEList,
                                 const TqvFromSourcesList& AFromSourcesList);
+
+// What qvRestoreColumnPrefixRecursive(ANode, true) and then qvPrepareAndFixupRecursive do,
+// in two steps with one walk fewer: first the prefixes are restored and the bindings
+// cleared, then (after the context is gathered) the fix-up binds.
+void qvRestorePrefixesForFixup(TastNodeBase* ANode);
+void qvFixupRestored(TastNodeBase* ANode, const TqvCteItemsList& ACTEList,
+                     const TqvFromSourcesList& AFromSourcesList);
 
 // The fix-up pass over ANode with the common table expressions and FROM sources that
 // AObject gathers (GatherPrepareAndFixupContext).

@@ -3,6 +3,7 @@
 
 #include "widgets/query_builder_core.h"
 
+#include "core/sql/ast/fixup/query_fixup.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
@@ -94,14 +95,14 @@ void TqvQueryBuilderCore::PrepareParsedStatement(TSQLSelectStatement* AStatement
         if (select && !select->OrderBy())
             select->SetOrderBy(AStatement->ExtractOrderBy());
     }
-    AStatement->SimplifyTreeRecursive();
-    // Links to model objects a tree built elsewhere may carry mean nothing here.
+    // One walk simplifies, collects the sources the names are bound to, restores the
+    // prefixes and clears the bindings; the fix-up then binds anew.
     TSQLFromSourcesList sources;
-    AStatement->GetReferencedDatasourcesRecursive(sources);
+    qvRestorePrefixesAndClearBindings(AStatement, &sources);
+    // Links to model objects a tree built elsewhere may carry mean nothing here.
     for (TSQLFromSource* source : sources)
         source->Data = nullptr;
-    AStatement->RestoreColumnPrefixRecursive(true);
-    AStatement->PrepareAndFixupRecursive();
+    TqvPrepareAndFixupVisitor(nullptr).FixupClearedInContext(AStatement, {}, {});
 }
 
 void TqvQueryBuilderCore::CheckUnknownObjects(TSQLSelectStatement* AStatement) {
@@ -228,8 +229,8 @@ void TqvQueryBuilderCore::RebuildResultQueryAST() {
     // is then built once per change.
     std::unique_ptr<TSQLSelectStatement> statement =
         qvAstDowncast<TSQLSelectStatement>(fQuery->ResultAST());
-    statement->RestoreColumnPrefixRecursive(true);
-    statement->PrepareAndFixupRecursive(TSQLWithClauseItemsList(), TSQLFromSourcesList(), nullptr);
+    qvRestorePrefixesAndClearBindings(statement.get());
+    TqvPrepareAndFixupVisitor(nullptr).FixupClearedInContext(statement.get(), {}, {});
     fResultQueryAST = std::move(statement);
 }
 

@@ -3,6 +3,7 @@
 // temporary list before the recursion.
 
 #include "core/sql/ast/node_base.h"
+#include "core/sql/ast/node_walk.h"
 
 #include "core/sql/ast/fixup/query_fixup.h"
 #include "core/sql/ast/statements/from_sources.h"
@@ -77,15 +78,13 @@ void TastNodeBase::RemoveDirectReferencesToDatasource(TSQLFromSource* ASource) {
 
 void TastNodeBase::SimplifyTreeRecursive() {
     SimplifyTree();
-    for (TastNodeBase* child : ChildrenOf(this))
-        child->SimplifyTreeRecursive();
+    qvForEachChild(this, [](TastNodeBase* AChild) { AChild->SimplifyTreeRecursive(); });
 }
 
 void TastNodeBase::RestoreColumnPrefixRecursive(bool ARestore) {
     if (ARestore)
         RestoreColumnPrefix();
-    for (TastNodeBase* child : ChildrenOf(this))
-        child->RestoreColumnPrefixRecursive(true);
+    qvForEachChild(this, [](TastNodeBase* AChild) { AChild->RestoreColumnPrefixRecursive(true); });
 }
 
 void TastNodeBase::PrepareAndFixupRecursive(QObject* AConnection) {
@@ -116,14 +115,14 @@ int TastNodeBase::CalcStatisticsRecursive() {
 
 void TastNodeBase::GetReferencedDatasourcesRecursive(TSQLFromSourcesList& AList) {
     GetReferencedDatasources(AList);
-    for (TastNodeBase* child : ChildrenOf(this))
-        child->GetReferencedDatasourcesRecursive(AList);
+    qvForEachChild(this,
+                   [&](TastNodeBase* AChild) { AChild->GetReferencedDatasourcesRecursive(AList); });
 }
 
 void TastNodeBase::GetReferencedColumnsRecursive(TSQLObjectColumnsList& AList) {
     GetReferencedColumns(AList);
-    for (TastNodeBase* child : ChildrenOf(this))
-        child->GetReferencedColumnsRecursive(AList);
+    qvForEachChild(this,
+                   [&](TastNodeBase* AChild) { AChild->GetReferencedColumnsRecursive(AList); });
 }
 
 bool TastNodeBase::ReplaceReferencesToDatasourceRecursive(TSQLFromSource* AFrom,
@@ -147,8 +146,9 @@ bool TastNodeBase::RemoveReferencesToDatasource(TSQLFromSource* ASource) {
 void TastNodeBase::MoveSubQueryInProxyRecursive(TqvObject* AParam,
                                                 const TastClassInfo* AProxyClass) {
     MoveSubQueryInProxy(AParam, AProxyClass);
-    for (TastNodeBase* child : ChildrenOf(this))
-        child->MoveSubQueryInProxyRecursive(AParam, AProxyClass);
+    qvForEachChild(this, [&](TastNodeBase* AChild) {
+        AChild->MoveSubQueryInProxyRecursive(AParam, AProxyClass);
+    });
 }
 
 void TastNodeBase::GetMyChildrenRecursive(TastNodeBaseList& AList, bool ALookAtSubqueries) {

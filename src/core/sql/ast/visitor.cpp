@@ -9,9 +9,20 @@ void TastNodeVisitor::Visit(TastNodeBase* ARoot, TqvObject* AParam) {
 TastNodeBaseList TastNodeVisitor::CreateChildrenList(TastNodeBase* ANode, TqvObject* /*AParam*/,
                                                      TastNodeBase* /*AParentNode*/,
                                                      TqvObject* /*AParentParam*/) {
-    TastNodeBaseList children;
+    TastNodeBaseList children = TakeSpareList();
     ANode->GetMyChildren(children);
     return children;
+}
+
+void TastNodeVisitor::ReleaseParam(std::unique_ptr<TqvObject>) {}
+
+TastNodeBaseList TastNodeVisitor::TakeSpareList() {
+    if (fSpareLists.empty())
+        return {};
+    TastNodeBaseList list = std::move(fSpareLists.back());
+    fSpareLists.pop_back();
+    list.clear();
+    return list;
 }
 
 void TastNodeVisitor::PreVisit(TastNodeBase*, TqvObject*, TastNodeBase*, TqvObject*) {}
@@ -24,10 +35,12 @@ void TastNodeVisitor::VisitNode(TastNodeBase* ANode, TastNodeBase* AParentNode,
     std::exception_ptr error;
     try {
         PreVisit(ANode, param.get(), AParentNode, AParentParam);
-        const TastNodeBaseList children =
+        TastNodeBaseList children =
             CreateChildrenList(ANode, param.get(), AParentNode, AParentParam);
         for (TastNodeBase* child : children)
             VisitNode(child, ANode, param.get());
+        if (children.capacity() > 0)
+            fSpareLists.push_back(std::move(children));
     } catch (...) {
         error = std::current_exception();
     }
@@ -37,7 +50,7 @@ void TastNodeVisitor::VisitNode(TastNodeBase* ANode, TastNodeBase* AParentNode,
         if (!error)
             error = std::current_exception();
     }
-    param.reset();
+    ReleaseParam(std::move(param));
     if (error)
         std::rethrow_exception(error);
 }

@@ -4,6 +4,7 @@
 #include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/expressions/logical.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
+#include "core/sql/ast/node_walk.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
@@ -56,16 +57,42 @@ TSQLSubQuerySelectExpression* AliasBlock(TastNodeBase* ANode) {
     return block && block->SelectItems() ? block : nullptr;
 }
 
-// Clears the bindings an earlier pass left on every name of the tree.
-void ClearBindings(TastNodeBase* ANode) {
+// Clears the binding an earlier pass left on a name.
+void ClearBinding(TastNodeBase* ANode) {
     if (auto* column = qvAstCast<TSQLObjectColumn>(ANode))
         column->SetDatasource(nullptr);
     else if (auto* name = qvAstCast<TSQLDatabaseObject>(ANode))
         name->Datasource = nullptr;
-    TastNodeBaseList children;
-    ANode->GetMyChildren(children);
-    for (TastNodeBase* child : children)
-        ClearBindings(child);
+}
+
+// Clears the bindings an earlier pass left on every name of the tree.
+void ClearBindings(TastNodeBase* ANode) {
+    ClearBinding(ANode);
+    qvForEachChild(ANode, [](TastNodeBase* AChild) { ClearBindings(AChild); });
+}
+
+// The child whose prefix RestoreColumnPrefixRecursive leaves as it is: the name of a
+// table or function source.
+const TastNodeBase* NameKeptAsIs(const TastNodeBase* ANode) {
+    if (const auto* object = qvAstCast<TSQLFromObject>(ANode))
+        return object->SourceName();
+    if (const auto* function = qvAstCast<TSQLFromFunction>(ANode))
+        return function->SourceName();
+    return nullptr;
+}
+
+void RestorePrefixesAndClear(TastNodeBase* ANode, bool ARestore, TSQLFromSourcesList* AReferenced) {
+    if (AReferenced) {
+        ANode->SimplifyTree();
+        ANode->GetReferencedDatasources(*AReferenced);
+    }
+    if (ARestore)
+        ANode->RestoreColumnPrefix();
+    ClearBinding(ANode);
+    const TastNodeBase* name = NameKeptAsIs(ANode);
+    qvForEachChild(ANode, [&](TastNodeBase* AChild) {
+        RestorePrefixesAndClear(AChild, AChild != name, AReferenced);
+    });
 }
 
 } // namespace
@@ -73,10 +100,30 @@ void ClearBindings(TastNodeBase* ANode) {
 // ---- TqvPrepareAndFixupParam ----
 
 TqvPrepareAndFixupParam::TqvPrepareAndFixupParam(TqvPrepareAndFixupParam* AParentParam,
-                                                 TastNodeBase* ANode)
-    : fParentParam(AParentParam)
-    , fNode(ANode) {
+                                                 TastNodeBase* ANode) {
+    Reset(AParentParam, ANode);
+}
+
+TqvPrepareAndFixupParam::~TqvPrepareAndFixupParam() {
+    Finish();
+}
+
+void TqvPrepareAndFixupParam::Finish() {
+    if (fCountersStored)
+        RestoreCounters();
+    fCountersStored = false;
+}
+
+void TqvPrepareAndFixupParam::Reset(TqvPrepareAndFixupParam* AParentParam, TastNodeBase* ANode) {
+    fParentParam = AParentParam;
+    fNode = ANode;
+    fCountersStored = false;
+    fCTEItemsCount = 0;
+    fFROMItemsCount = 0;
+    fAliasedSelectItems.reset();
     if (AParentParam) {
+        fOwnCTEItems.reset();
+        fOwnFROMItems.reset();
         fCTEItems = AParentParam->fCTEItems;
         fFROMItems = AParentParam->fFROMItems;
         fParamGroup = AParentParam->fParamGroup;
@@ -86,11 +133,7 @@ TqvPrepareAndFixupParam::TqvPrepareAndFixupParam(TqvPrepareAndFixupParam* AParen
     fOwnFROMItems = std::make_unique<TSQLFromSourcesList>();
     fCTEItems = fOwnCTEItems.get();
     fFROMItems = fOwnFROMItems.get();
-}
-
-TqvPrepareAndFixupParam::~TqvPrepareAndFixupParam() {
-    if (fCountersStored)
-        RestoreCounters();
+    fParamGroup = 0;
 }
 
 void TqvPrepareAndFixupParam::AddCTEItemsFrom(const TSQLWithClauseItemsList& AItems) {
@@ -146,10 +189,22 @@ void TqvPrepareAndFixupVisitor::FixupInContext(TastNodeBase* ARoot,
                                                const TSQLFromSourcesList& AFromSources) {
     QV_ASSERT(ARoot != nullptr);
     ClearBindings(ARoot);
+    FixupClearedInContext(ARoot, ACTEItems, AFromSources);
+}
+
+void TqvPrepareAndFixupVisitor::FixupClearedInContext(TastNodeBase* ARoot,
+                                                      const TSQLWithClauseItemsList& ACTEItems,
+                                                      const TSQLFromSourcesList& AFromSources) {
+    QV_ASSERT(ARoot != nullptr);
     TqvPrepareAndFixupParam root(nullptr, ARoot);
     root.AddCTEItemsFrom(ACTEItems);
     root.AddFROMItemsFrom(AFromSources);
     Visit(ARoot, &root);
+}
+
+void qvRestorePrefixesAndClearBindings(TastNodeBase* ARoot, TSQLFromSourcesList* AReferenced) {
+    QV_ASSERT(ARoot != nullptr);
+    RestorePrefixesAndClear(ARoot, true, AReferenced);
 }
 
 // ---- order of visiting ----
@@ -244,7 +299,14 @@ std::unique_ptr<TqvObject> TqvPrepareAndFixupVisitor::CreateParam(TastNodeBase* 
                                                                   TastNodeBase* AParentNode,
                                                                   TqvObject* AParentParam) {
     TqvPrepareAndFixupParam* parentParam = AsParam(AParentParam);
-    auto param = std::make_unique<TqvPrepareAndFixupParam>(parentParam, ANode);
+    std::unique_ptr<TqvPrepareAndFixupParam> param;
+    if (fSpareParams.empty()) {
+        param = std::make_unique<TqvPrepareAndFixupParam>(parentParam, ANode);
+    } else {
+        param = std::move(fSpareParams.back());
+        fSpareParams.pop_back();
+        param->Reset(parentParam, ANode);
+    }
     if (qvAstCast<TSQLSubSelectStatement>(ANode) || qvAstCast<TSQLSubQuerySelectExpression>(ANode))
         param->SaveCounters();
     else if (auto* object = qvAstCast<TSQLFromObject>(ANode)) {
@@ -257,6 +319,12 @@ std::unique_ptr<TqvObject> TqvPrepareAndFixupVisitor::CreateParam(TastNodeBase* 
         NoteAliasReferences(ANode, AParentNode, param.get(), parentParam);
     }
     return param;
+}
+
+void TqvPrepareAndFixupVisitor::ReleaseParam(std::unique_ptr<TqvObject> AParam) {
+    std::unique_ptr<TqvPrepareAndFixupParam> param(AsParam(AParam.release()));
+    param->Finish();
+    fSpareParams.push_back(std::move(param));
 }
 
 // GROUP BY and ORDER BY load the select-list aliases of their block; an entry that

@@ -33,6 +33,11 @@ public:
     ~TqvPrepareAndFixupParam() override;
     TqvPrepareAndFixupParam(const TqvPrepareAndFixupParam&) = delete;
     TqvPrepareAndFixupParam& operator=(const TqvPrepareAndFixupParam&) = delete;
+    // Ends the parameter's node as freeing it would (cutting the lists back), so that
+    // it can serve another node after Reset.
+    void Finish();
+    // Serves ANode as a parameter made for it would.
+    void Reset(TqvPrepareAndFixupParam* AParentParam, TastNodeBase* ANode);
 
     TqvPrepareAndFixupParam* ParentParam() const { return fParentParam; }
     TastNodeBase* Node() const { return fNode; }
@@ -93,6 +98,10 @@ public:
     // fixed up on its own.
     void FixupInContext(TastNodeBase* ARoot, const TSQLWithClauseItemsList& ACTEItems,
                         const TSQLFromSourcesList& AFromSources);
+    // FixupInContext of a tree whose bindings are clear already
+    // (qvRestorePrefixesAndClearBindings): one walk fewer.
+    void FixupClearedInContext(TastNodeBase* ARoot, const TSQLWithClauseItemsList& ACTEItems,
+                               const TSQLFromSourcesList& AFromSources);
 
 protected:
     TastNodeBaseList CreateChildrenList(TastNodeBase* ANode, TqvObject* AParam,
@@ -100,6 +109,7 @@ protected:
                                         TqvObject* AParentParam) override;
     std::unique_ptr<TqvObject> CreateParam(TastNodeBase* ANode, TastNodeBase* AParentNode,
                                            TqvObject* AParentParam) override;
+    void ReleaseParam(std::unique_ptr<TqvObject> AParam) override;
     void PreVisit(TastNodeBase* ANode, TqvObject* AParam, TastNodeBase* AParentNode,
                   TqvObject* AParentParam) override;
     void PostVisit(TastNodeBase* ANode, TqvObject* AParam, TastNodeBase* AParentNode,
@@ -139,4 +149,16 @@ private:
     std::unordered_set<const TSQLFromSource*> fFromSourcesList;
     std::unordered_set<const TSQLObjectColumn*> fGroupByAlias;
     std::unordered_set<const TSQLObjectColumn*> fOrderByAlias;
+    // Parameters of finished nodes, handed out again: a pass allocates about as many
+    // as the tree is deep.
+    std::vector<std::unique_ptr<TqvPrepareAndFixupParam>> fSpareParams;
 };
+
+// What RestoreColumnPrefixRecursive(true) and then the clearing of bindings that opens a
+// fix-up do, in one walk of ARoot's tree: each node, before its children are taken, has
+// its prefix restored (but the name of a table or function source) and its binding
+// cleared. Given AReferenced, each node is first simplified and the sources it is bound
+// to appended, each once and in tree order, as SimplifyTreeRecursive and then
+// GetReferencedDatasourcesRecursive would: a node's own hooks read only its own fields.
+void qvRestorePrefixesAndClearBindings(TastNodeBase* ARoot,
+                                       TSQLFromSourcesList* AReferenced = nullptr);

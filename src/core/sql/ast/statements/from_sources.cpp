@@ -6,6 +6,7 @@
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/expressions/logical.h"
 #include "core/sql/ast/node_list.h"
+#include "core/sql/ast/node_walk.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/join_kinds.h"
@@ -178,10 +179,9 @@ void TSQLFromSource::ConditionalAssign(const TastNodeBase* ASource, const TastCl
 void TSQLFromSource::RestoreColumnPrefixesExceptName(bool ARestore) {
     if (ARestore)
         RestoreColumnPrefix();
-    TastNodeBaseList children;
-    GetMyChildren(children);
-    for (TastNodeBase* child : children)
-        child->RestoreColumnPrefixRecursive(child != SourceName());
+    qvForEachChild(this, [this](TastNodeBase* AChild) {
+        AChild->RestoreColumnPrefixRecursive(AChild != SourceName());
+    });
 }
 
 void TSQLFromObject::RestoreColumnPrefixRecursive(bool ARestore) {
