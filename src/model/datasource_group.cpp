@@ -9,6 +9,7 @@
 #include "core/sql/provider/syntax_provider.h"
 #include "model/datasource_object.h"
 #include "model/datasource_query.h"
+#include "model/erase_from_back.h"
 #include "model/first_error.h"
 #include "model/link.h"
 #include "model/union_sub_query.h"
@@ -127,11 +128,7 @@ void TqvDatasourceGroup::RemoveItemInternal(TqvDatasourceBase* AItem) {
 }
 
 void TqvDatasourceGroup::ExtractItemInternal(TqvDatasourceBase* AItem) {
-    // An item is in the list once. Searched from the back: freeing a group, which
-    // frees its items last first, then costs no scan of the whole list per item.
-    const qsizetype index = fItems.lastIndexOf(AItem);
-    if (index >= 0)
-        fItems.removeAt(index);
+    qvEraseOnceFromBack(fItems, AItem);
 }
 
 bool TqvDatasourceGroup::IsInPrecedingItem(const TqvDatasourceBase* ADatasource,
@@ -167,7 +164,7 @@ void TqvDatasourceGroup::AddLinkInternal(TqvLink* ALink) {
 }
 
 void TqvDatasourceGroup::ExtractLinkInternal(TqvLink* ALink) {
-    fLinks.removeAll(ALink);
+    qvEraseOnceFromBack(fLinks, ALink);
 }
 
 TqvLink* TqvDatasourceGroup::NewLink(TqvDatasourceBase* AOwner,

@@ -35,8 +35,12 @@ void qvFreeEachLastFirst(TList& AList) {
     TqvFirstError errors;
     while (!AList.empty()) {
         auto* object = AList.back();
+        const auto countBefore = AList.size();
         errors.Run([object] { object->Free(); });
-        AList.erase(std::remove(AList.begin(), AList.end(), object), AList.end());
+        // Searched only when the object did not take itself out: a scan of the whole
+        // list per object would make freeing a long list cost its square.
+        if (AList.size() >= countBefore)
+            AList.erase(std::remove(AList.begin(), AList.end(), object), AList.end());
     }
     errors.Rethrow();
 }

@@ -5,6 +5,7 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
+#include "model/erase_from_back.h"
 #include "model/first_error.h"
 #include "model/sub_query.h"
 #include "platform/runtime/exceptions.h"
@@ -56,7 +57,7 @@ void TqvQueryBase::SetParentQuery(TqvUnionGroup* AValue) {
         QV_ASSERT_MSG(group != this, "A union group cannot become a part of itself");
     TqvUnionGroup* old = fParentQuery;
     if (old)
-        old->fItems.removeAll(this);
+        qvEraseOnceFromBack(old->fItems, this);
     fParentQuery = AValue;
     SetUpdateParent(AValue);
     if (AValue)

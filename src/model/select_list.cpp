@@ -7,6 +7,7 @@
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/context/sql_context.h"
 #include "model/control_interface_cast.h"
+#include "model/erase_from_back.h"
 #include "model/first_error.h"
 #include "model/select_item.h"
 #include "model/select_list_datasources.h"
@@ -97,9 +98,9 @@ void TqvSelectList::Clear() {
 
 void TqvSelectList::ItemDestroyed(TqvSelectItem* AItem) {
     TqvModelUpdateScope update(this, QStringLiteral("ItemDestroyed"));
-    fItems.removeAll(AItem);
-    fOrderByItems.removeAll(AItem);
-    fWhereItemsOrder.removeAll(AItem);
+    qvEraseOnceFromBack(fItems, AItem);
+    qvEraseOnceFromBack(fOrderByItems, AItem);
+    qvEraseOnceFromBack(fWhereItemsOrder, AItem);
     fHavingItemsOrder.removeAll(AItem);
     NotifySQLUpdated();
 }
