@@ -129,6 +129,14 @@ struct TqvStringAhead {
 struct TqvStringsAheadList {
     const TqvStringAhead* Strings = nullptr;
     int Count = 0;
+    // Where an empty string ending the rule is the list's only way to end at once: the
+    // kinds its other strings start with; nullptr otherwise. A token of any other kind
+    // fits the list exactly where it fits what follows the rule, so that a chain of calls
+    // that may each end at once (an operand inside every level of an expression) is
+    // stepped over with one set test per call.
+    const TqvKindSet* Starts = nullptr;
+
+    bool PassesOver(int kind) const { return Starts != nullptr && !Starts->Contains(kind); }
 };
 
 // Where several paths of a group can start with the same kind, the kinds each of them can
