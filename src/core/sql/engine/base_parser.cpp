@@ -702,7 +702,7 @@ bool TqvBaseParser::FollowsInContext(const TqvWayPoint* way, const TqvStringsAhe
                                      int depth) {
     const TqvTokensAhead ahead = ReadTokensAhead(way->TokenNum, depth);
     return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, 0,
-                         int(fCallContexts.size()) - 1);
+                         int(fCallCount) - 1);
 }
 
 TqvBaseParser::TqvTokensAhead TqvBaseParser::ReadTokensAhead(int tokenNum, int depth) {
@@ -740,6 +740,10 @@ void TqvBaseParser::MissTerminal() {
 int TqvBaseParser::RecordDecisionGrowing(int decision) {
     GrowDecisions(std::size_t(wpnum) + 2);
     return RecordDecision(decision);
+}
+
+void TqvBaseParser::GrowCalls() {
+    GrowKeeping(fCalls, fCallCapacity, fCallCount, fCallCount + 1);
 }
 
 void TqvBaseParser::GrowDecisions(std::size_t count) {
@@ -876,7 +880,7 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int /*ki
                                                 const TqvStringsAheadList* const* pathStrings,
                                                 int depth) {
     const TqvTokensAhead ahead = ReadTokensAhead(way->TokenNum, depth);
-    const int innermost = int(fCallContexts.size()) - 1;
+    const int innermost = int(fCallCount) - 1;
     for (std::uint64_t open = paths; open != 0;) {
         const int path = std::countr_zero(open);
         open &= open - 1;
@@ -935,11 +939,12 @@ bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings,
 
 bool TqvBaseParser::FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame) {
     const int kind = ahead.Kinds[at];
-    const TqvStringsAheadList* const* calls = fCallContexts.data();
-    while (frame >= 0 && calls[frame]->PassesOver(kind))
+    const TqvNotedCall* calls = fCalls.get();
+    // TqvStringsAheadList::PassesOver, with the starting kinds at hand
+    while (frame >= 0 && calls[frame].Starts != nullptr && !calls[frame].Starts->Contains(kind))
         --frame;
     if (frame < 0) // every call passed it over: the end of input follows
         return kind == qvTokenEof;
-    const TqvStringsAheadList& after = *calls[frame];
+    const TqvStringsAheadList& after = *calls[frame].After;
     return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, at, frame - 1);
 }

@@ -299,9 +299,11 @@ protected:
     // A single pass notes what follows a call while the called rule runs (only calls that
     // lead to a group predicting in context do).
     Q_ALWAYS_INLINE void EnterCall(const TqvStringsAheadList& after) {
-        fCallContexts.push_back(&after);
+        if (fCallCount == fCallCapacity) [[unlikely]]
+            GrowCalls();
+        fCalls[fCallCount++] = {after.Starts, &after};
     }
-    Q_ALWAYS_INLINE void LeaveCall() { fCallContexts.pop_back(); }
+    Q_ALWAYS_INLINE void LeaveCall() { --fCallCount; }
 
     // A significant token as the view tells: for the grammar's own tests that look
     // further ahead than its prediction, which then read no token records.
@@ -688,7 +690,16 @@ private:
     bool fPredictDeeply = true;
     bool fSingleWayLookahead = true;
     // What follows the calls that led to the running rule of a single pass, outermost first.
-    std::vector<const TqvStringsAheadList*> fCallContexts;
+    // Each with its list's starting kinds at hand, for the climb of FitsAfterCall. The
+    // stack only grows, so that noting a call mostly costs one store.
+    struct TqvNotedCall {
+        const TqvKindSet* Starts; // TqvStringsAheadList::Starts
+        const TqvStringsAheadList* After;
+    };
+    std::unique_ptr<TqvNotedCall[]> fCalls;
+    std::size_t fCallCount = 0;
+    std::size_t fCallCapacity = 0;
+    void GrowCalls();
     // The tokens a context test compares: the kind and the index of each.
     struct TqvTokensAhead {
         int Depth = 0;
@@ -710,7 +721,7 @@ private:
     // stepped over down to the first that does not, whose list then takes the tokens.
     bool FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame);
     // Forgets the calls noted, as a pass that raised leaves them.
-    void ForgetCalls() { fCallContexts.clear(); }
+    void ForgetCalls() { fCallCount = 0; }
     bool fOnePassAllowed = true;
     bool fInOnePass = false;
     TqvWayPoint fOnePassPoint;
