@@ -500,6 +500,26 @@ join = "j" ( { ID } | ID ID ID ID "on" ) ;
               std::string::npos);
 }
 
+// A call that ends its rule passes every token over to the calls below it: it notes
+// nothing, while the call that more may follow still does.
+TEST(GrammarEmitter, CallsEndingTheirRuleNoteNoContext) {
+    const std::string source = Compile(R"G(parser P;
+tokens { ID = kId; "j" = kJ; "on" = kOn; "x" = kX; }
+top = "x" joins ;
+joins = ID { join } ;
+join = "j" ( { ID } | ID ID ID ID "on" ) ;
+)G")
+                                   .Source;
+    EXPECT_EQ(Function(source, "void P::top()"), "void P::top() {\n"
+                                                 "    Take(kX);\n"
+                                                 "    joins();\n"
+                                                 "}\n");
+    EXPECT_NE(source.find("        EnterCall(kStrings0);\n"
+                          "        join();\n"
+                          "        LeaveCall();\n"),
+              std::string::npos);
+}
+
 // Two paths that start with one kind and differ in what they take second: the strings
 // ahead, merged position by position, cannot tell "N X" from "N Y" apart once more than a
 // few strings share the group; the exact pairs can.
