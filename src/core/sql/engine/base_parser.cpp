@@ -701,8 +701,7 @@ int TqvBaseParser::PathFrom(const TqvWayPoint* way, const TqvWayPoint* start) {
 bool TqvBaseParser::FollowsInContext(const TqvWayPoint* way, const TqvStringsAheadList& after,
                                      int depth) {
     const TqvTokensAhead ahead = ReadTokensAhead(way->TokenNum, depth);
-    return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, 0,
-                         int(fCallCount) - 1);
+    return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, 0, int(fCallCount) - 1);
 }
 
 TqvBaseParser::TqvTokensAhead TqvBaseParser::ReadTokensAhead(int tokenNum, int depth) {
@@ -743,7 +742,9 @@ int TqvBaseParser::RecordDecisionGrowing(int decision) {
 }
 
 void TqvBaseParser::GrowCalls() {
-    GrowKeeping(fCalls, fCallCapacity, fCallCount, fCallCount + 1);
+    const std::size_t used = fCallCapacity == 0 ? 0 : fCallCount + 1;
+    GrowKeeping(fCalls, fCallCapacity, used, fCallCount + 2);
+    fCalls[0] = {&kqvEveryKind, nullptr}; // the end of input
 }
 
 void TqvBaseParser::GrowDecisions(std::size_t count) {
@@ -939,9 +940,8 @@ bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings,
 
 bool TqvBaseParser::FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame) {
     const int kind = ahead.Kinds[at];
-    const TqvNotedCall* calls = fCalls.get();
-    // TqvStringsAheadList::PassesOver, with the starting kinds at hand
-    while (frame >= 0 && calls[frame].Starts != nullptr && !calls[frame].Starts->Contains(kind))
+    const TqvNotedCall* calls = fCalls.get() + 1; // calls[-1] stops every kind
+    while (!calls[frame].Stops->Contains(kind))
         --frame;
     if (frame < 0) // every call passed it over: the end of input follows
         return kind == qvTokenEof;

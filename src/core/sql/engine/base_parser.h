@@ -299,9 +299,9 @@ protected:
     // A single pass notes what follows a call while the called rule runs (only calls that
     // lead to a group predicting in context do).
     Q_ALWAYS_INLINE void EnterCall(const TqvStringsAheadList& after) {
-        if (fCallCount == fCallCapacity) [[unlikely]]
+        if (fCallCount + 1 >= fCallCapacity) [[unlikely]]
             GrowCalls();
-        fCalls[fCallCount++] = {after.Starts, &after};
+        fCalls[++fCallCount] = {&after.Stops(), &after};
     }
     Q_ALWAYS_INLINE void LeaveCall() { --fCallCount; }
 
@@ -690,10 +690,11 @@ private:
     bool fPredictDeeply = true;
     bool fSingleWayLookahead = true;
     // What follows the calls that led to the running rule of a single pass, outermost first.
-    // Each with its list's starting kinds at hand, for the climb of FitsAfterCall. The
-    // stack only grows, so that noting a call mostly costs one store.
+    // Each with the kinds its list does not pass over at hand, for the climb of
+    // FitsAfterCall, above one that passes none over (the end of input), so that the climb
+    // tests one set for each call. The stack only grows: noting a call mostly costs a store.
     struct TqvNotedCall {
-        const TqvKindSet* Starts; // TqvStringsAheadList::Starts
+        const TqvKindSet* Stops; // TqvStringsAheadList::Stops
         const TqvStringsAheadList* After;
     };
     std::unique_ptr<TqvNotedCall[]> fCalls;

@@ -136,8 +136,19 @@ struct TqvStringsAheadList {
     // stepped over with one set test per call.
     const TqvKindSet* Starts = nullptr;
 
-    bool PassesOver(int kind) const { return Starts != nullptr && !Starts->Contains(kind); }
+    // The kinds the list does not pass over.
+    constexpr const TqvKindSet& Stops() const;
+    bool PassesOver(int kind) const { return !Stops().Contains(kind); }
 };
+inline constexpr TqvKindSet kqvEveryKind = [] {
+    TqvKindSet every;
+    for (int kind = 0; kind < TqvKindSet::kMaxKinds; ++kind)
+        every.Add(kind);
+    return every;
+}();
+constexpr const TqvKindSet& TqvStringsAheadList::Stops() const {
+    return Starts != nullptr ? *Starts : kqvEveryKind;
+}
 
 // Where several paths of a group can start with the same kind, the kinds each of them can
 // take second, counting what follows the rule at any of its calls and the end of input:
