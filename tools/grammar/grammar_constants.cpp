@@ -74,8 +74,26 @@ std::string TqvGrammarConstants::StringsName(const TqvStringsAhead& strings) {
     }
     const int number = int(fStrings.size());
     fStrings.emplace(strings, number);
-    fStringsWritten.push_back(Braced(Join(written, ", ")));
+    fStringsWritten.push_back({Braced(Join(written, ", ")), StartsName(strings)});
     return "kStrings" + std::to_string(number);
+}
+
+// A list that ends its rule at once by its empty string alone is passed over by a token
+// that starts none of its other strings: the kinds they start with, or nullptr where the
+// list never passes a token over.
+std::string TqvGrammarConstants::StartsName(const TqvStringsAhead& strings) {
+    bool endsAtOnce = false;
+    TqvKindIndexSet starts;
+    for (const std::vector<TqvKindIndexSet>& string : strings) {
+        const bool goesOn = int(string.size()) >= fGrammar.PredictionDepth;
+        if (!string.empty())
+            starts.insert(string.front().begin(), string.front().end());
+        else if (goesOn)
+            return "nullptr";
+        else
+            endsAtOnce = true;
+    }
+    return endsAtOnce ? SetName(starts).insert(0, 1, '&') : "nullptr";
 }
 
 std::string TqvGrammarConstants::InContextName(const std::string& group,
@@ -179,9 +197,10 @@ void TqvGrammarConstants::WriteSets(TqvCodeWriter& source) const {
 void TqvGrammarConstants::WriteStrings(TqvCodeWriter& source) const {
     for (std::size_t i = 0; i < fStringsWritten.size(); ++i) {
         const std::string name = "kStrings" + std::to_string(i);
-        source.Line("constexpr TqvStringAhead " + name + "List[] = " + fStringsWritten[i] + ";");
+        const auto& [written, starts] = fStringsWritten[i];
+        source.Line("constexpr TqvStringAhead " + name + "List[] = " + written + ";");
         source.Line("constexpr TqvStringsAheadList " + name + "{" + name + "List, int(std::size(" +
-                    name + "List))};");
+                    name + "List)), " + starts + "};");
     }
     for (const auto& [name, lists] : fInContext)
         source.Line("constexpr const TqvStringsAheadList* " + name + "[] = " + lists + ";");

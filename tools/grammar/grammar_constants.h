@@ -56,6 +56,10 @@ public:
     void Write(TqvCodeWriter& source) const;
 
 private:
+    // The address of the set of kinds that start the strings of a list a token may pass
+    // over (TqvStringsAheadList::Starts), or nullptr.
+    std::string StartsName(const TqvStringsAhead& strings);
+
     struct TqvPathsFunction {
         std::string Name;
         std::vector<TqvKindIndexSet> Entries;
@@ -98,7 +102,8 @@ private:
     std::vector<TqvPathsFunction> fPaths;
     std::vector<TqvAheadTable> fAheads;
     std::map<TqvStringsAhead, int> fStrings;
-    std::vector<std::string> fStringsWritten;                    // each list's strings, in C++
+    // each list's strings and the address of the kinds that start them, in C++
+    std::vector<std::pair<std::string, std::string>> fStringsWritten;
     std::vector<std::pair<std::string, std::string>> fInContext; // name, the lists' addresses
     std::vector<std::pair<std::string, std::string>> fPairs;     // name, the pairs in C++
 };

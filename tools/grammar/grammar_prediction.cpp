@@ -268,9 +268,19 @@ private:
         }
         for (TqvGrammarRule& rule : fGrammar.Rules)
             qvForEachItem(rule.Body, [&](TqvGrammarItem& item) {
-                item.NotesContext =
-                    item.Kind == TqvGrammarItemKind::Call && leadsToGroup[std::size_t(item.Rule)];
+                item.NotesContext = item.Kind == TqvGrammarItemKind::Call &&
+                                    leadsToGroup[std::size_t(item.Rule)] &&
+                                    !EndsRuleAtOnce(item.LocalAfter);
             });
+    }
+
+    // Whether nothing but the rule's end follows: a call there passes every token over to
+    // the calls below it, so that noting it would change no test.
+    bool EndsRuleAtOnce(const TqvStringsAhead& strings) const {
+        return !strings.empty() && fGrammar.PredictionDepth > 0 &&
+               std::all_of(
+                   strings.begin(), strings.end(),
+                   [](const std::vector<TqvKindIndexSet>& string) { return string.empty(); });
     }
 
     bool ReachesRuleEnd(const TqvGrammarItem& group) const {

@@ -476,8 +476,18 @@ join = "j" ( { ID } | ID ID ID ID "on" ) ;
               "    return DecidePath(joinPaths_G1(OnePassPoint()), "
               "{static_cast<TqvGroupWayCalc>(&P::joinWayCalcAll_G1), &kStrings3, 4});\n"
               "}\n");
-    // the group ends the rule: nothing follows it there
+    // the group ends the rule: nothing follows it there, and every token passes it over
     EXPECT_NE(source.find("constexpr TqvStringAhead kStrings3List[] = {{0, false, {}}};"),
+              std::string::npos);
+    EXPECT_NE(source.find("constexpr TqvKindSet kSet4{};\n"), std::string::npos);
+    EXPECT_NE(source.find("kStrings3{kStrings3List, int(std::size(kStrings3List)), &kSet4};"),
+              std::string::npos);
+    // a call that may end its rule at once is passed over by a token starting no string of
+    // what follows it; where every string takes tokens, none is
+    EXPECT_NE(source.find("constexpr TqvKindSet kSet0{kJ};\n"), std::string::npos);
+    EXPECT_NE(source.find("kStrings0{kStrings0List, int(std::size(kStrings0List)), &kSet0};"),
+              std::string::npos);
+    EXPECT_NE(source.find("kStrings2{kStrings2List, int(std::size(kStrings2List)), nullptr};"),
               std::string::npos);
     EXPECT_NE(source.find("    while (joinsDecide_G1() == 1) {\n"
                           "        EnterCall(kStrings0);\n"
@@ -487,6 +497,26 @@ join = "j" ( { ID } | ID ID ID ID "on" ) ;
     // a group the next tokens settle gets none
     EXPECT_NE(source.find("    return DecideTakeOrLeave(joinsPaths_G1(OnePassPoint()), "
                           "static_cast<TqvGroupWayCalc>(&P::joinsWayCalcAll_G1));\n"),
+              std::string::npos);
+}
+
+// A call that ends its rule passes every token over to the calls below it: it notes
+// nothing, while the call that more may follow still does.
+TEST(GrammarEmitter, CallsEndingTheirRuleNoteNoContext) {
+    const std::string source = Compile(R"G(parser P;
+tokens { ID = kId; "j" = kJ; "on" = kOn; "x" = kX; }
+top = "x" joins ;
+joins = ID { join } ;
+join = "j" ( { ID } | ID ID ID ID "on" ) ;
+)G")
+                                   .Source;
+    EXPECT_EQ(Function(source, "void P::top()"), "void P::top() {\n"
+                                                 "    Take(kX);\n"
+                                                 "    joins();\n"
+                                                 "}\n");
+    EXPECT_NE(source.find("        EnterCall(kStrings0);\n"
+                          "        join();\n"
+                          "        LeaveCall();\n"),
               std::string::npos);
 }
 

@@ -701,9 +701,7 @@ int TqvBaseParser::PathFrom(const TqvWayPoint* way, const TqvWayPoint* start) {
 bool TqvBaseParser::FollowsInContext(const TqvWayPoint* way, const TqvStringsAheadList& after,
                                      int depth) {
     const TqvTokensAhead ahead = ReadTokensAhead(way->TokenNum, depth);
-    BeginContextTest();
-    return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, 0,
-                         int(fCallContexts.size()) - 1);
+    return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, 0, int(fCallCount) - 1);
 }
 
 TqvBaseParser::TqvTokensAhead TqvBaseParser::ReadTokensAhead(int tokenNum, int depth) {
@@ -722,7 +720,6 @@ TqvBaseParser::TqvTokensAhead TqvBaseParser::ReadTokensAhead(int tokenNum, int d
 void TqvBaseParser::BeginOnePass() {
     fGroupLookaheadTokens = 0;
     ForgetCalls();
-    fTestedContexts.clear(); // a new text: no answer kept for the last one counts
     ForgetWay();
     BeginLookahead();
     wpnum = -1;
@@ -742,6 +739,12 @@ void TqvBaseParser::MissTerminal() {
 int TqvBaseParser::RecordDecisionGrowing(int decision) {
     GrowDecisions(std::size_t(wpnum) + 2);
     return RecordDecision(decision);
+}
+
+void TqvBaseParser::GrowCalls() {
+    const std::size_t used = fCallCapacity == 0 ? 0 : fCallCount + 1;
+    GrowKeeping(fCalls, fCallCapacity, used, fCallCount + 2);
+    fCalls[0] = {&kqvEveryKind, nullptr}; // the end of input
 }
 
 void TqvBaseParser::GrowDecisions(std::size_t count) {
@@ -878,8 +881,7 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int /*ki
                                                 const TqvStringsAheadList* const* pathStrings,
                                                 int depth) {
     const TqvTokensAhead ahead = ReadTokensAhead(way->TokenNum, depth);
-    const int innermost = int(fCallContexts.size()) - 1;
-    BeginContextTest();
+    const int innermost = int(fCallCount) - 1;
     for (std::uint64_t open = paths; open != 0;) {
         const int path = std::countr_zero(open);
         open &= open - 1;
@@ -888,37 +890,6 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int /*ki
             paths &= ~qvPath(path);
     }
     return paths;
-}
-
-void TqvBaseParser::BeginContextTest() {
-    const std::size_t frames = fCallContexts.size();
-    const std::size_t kept = std::min(frames, fTestedContexts.size());
-    // the calls at the bottom that stayed since the last test
-    std::size_t same = std::min(fUnchangedCalls, kept);
-    fUnchangedCalls = frames;
-    while (same < kept && fTestedContexts[same] == fCallContexts[same])
-        ++same;
-    if (same == frames && fTestedContexts.size() == frames)
-        return;
-    fTestedContexts.assign(fCallContexts.begin(), fCallContexts.end());
-    if (fFrameStamps.size() < frames) {
-        fFrameStamps.resize(frames);
-        fFrameIndexes.resize(frames);
-    }
-    const std::size_t fits = frames * kFitsPerFrame;
-    if (fContextFits.size() < fits)
-        fContextFits.resize(std::max(fits, 2 * fContextFits.size()));
-    if (fContextFitStamp > std::numeric_limits<std::uint32_t>::max() - frames) {
-        // the stamps would wrap: old ones could pass for new ones
-        std::fill(fContextFits.begin(), fContextFits.end(), TqvContextFit{});
-        fContextFitStamp = 0;
-        same = 0;
-    }
-    TqvStringsAheadIndexes& indexes = StringsAheadIndexes();
-    for (std::size_t frame = same; frame < frames; ++frame) {
-        fFrameStamps[frame] = ++fContextFitStamp;
-        fFrameIndexes[frame] = indexes.Of(*fCallContexts[frame]);
-    }
 }
 
 // Whether the tokens from position at on fit one of the strings, and where a string ends its
@@ -968,32 +939,12 @@ bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings,
 }
 
 bool TqvBaseParser::FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame) {
-    TqvContextFit& known =
-        fContextFits[std::size_t(frame) * kFitsPerFrame + std::size_t(ahead.Depth - at)];
-    const std::uint32_t stamp = fFrameStamps[std::size_t(frame)];
-    const int token = ahead.Indices[at];
-    if (known.Stamp != stamp || known.Token != token) {
-        // the memo is not resized while a test runs: known stays valid
-        known.Fits = WorkOutFitAfterCall(ahead, at, frame);
-        known.Stamp = stamp;
-        known.Token = token;
-    }
-    return known.Fits;
-}
-
-bool TqvBaseParser::WorkOutFitAfterCall(const TqvTokensAhead& ahead, int at, int frame) {
     const int kind = ahead.Kinds[at];
-    int taking = frame; // the call whose list the token does not pass over
-    while (taking >= 0) {
-        const TqvStringsAheadIndex* index = fFrameIndexes[std::size_t(taking)];
-        if (index == nullptr || !index->PassesOver(kind))
-            break;
-        --taking;
-    }
-    if (taking < 0) // every call passed it over: the end of input follows
+    const TqvNotedCall* calls = fCalls.get() + 1; // calls[-1] stops every kind
+    while (!calls[frame].Stops->Contains(kind))
+        --frame;
+    if (frame < 0) // every call passed it over: the end of input follows
         return kind == qvTokenEof;
-    if (taking != frame) // its own answer may be known, and serves later tests
-        return FitsAfterCall(ahead, at, taking);
-    return FitsInContext(*fCallContexts[std::size_t(frame)], fFrameIndexes[std::size_t(frame)],
-                         ahead, at, frame - 1);
+    const TqvStringsAheadList& after = *calls[frame].After;
+    return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, at, frame - 1);
 }

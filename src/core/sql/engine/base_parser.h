@@ -299,12 +299,11 @@ protected:
     // A single pass notes what follows a call while the called rule runs (only calls that
     // lead to a group predicting in context do).
     Q_ALWAYS_INLINE void EnterCall(const TqvStringsAheadList& after) {
-        fCallContexts.push_back(&after);
+        if (fCallCount + 1 >= fCallCapacity) [[unlikely]]
+            GrowCalls();
+        fCalls[++fCallCount] = {&after.Stops(), &after};
     }
-    Q_ALWAYS_INLINE void LeaveCall() {
-        fCallContexts.pop_back();
-        fUnchangedCalls = std::min(fUnchangedCalls, fCallContexts.size());
-    }
+    Q_ALWAYS_INLINE void LeaveCall() { --fCallCount; }
 
     // A significant token as the view tells: for the grammar's own tests that look
     // further ahead than its prediction, which then read no token records.
@@ -691,7 +690,17 @@ private:
     bool fPredictDeeply = true;
     bool fSingleWayLookahead = true;
     // What follows the calls that led to the running rule of a single pass, outermost first.
-    std::vector<const TqvStringsAheadList*> fCallContexts;
+    // Each with the kinds its list does not pass over at hand, for the climb of
+    // FitsAfterCall, above one that passes none over (the end of input), so that the climb
+    // tests one set for each call. The stack only grows: noting a call mostly costs a store.
+    struct TqvNotedCall {
+        const TqvKindSet* Stops; // TqvStringsAheadList::Stops
+        const TqvStringsAheadList* After;
+    };
+    std::unique_ptr<TqvNotedCall[]> fCalls;
+    std::size_t fCallCount = 0;
+    std::size_t fCallCapacity = 0;
+    void GrowCalls();
     // The tokens a context test compares: the kind and the index of each.
     struct TqvTokensAhead {
         int Depth = 0;
@@ -703,45 +712,17 @@ private:
     // index is the list's own (StringsAheadIndexes), null for a list not indexed.
     bool FitsInContext(const TqvStringsAheadList& strings, const TqvStringsAheadIndex* index,
                        const TqvTokensAhead& ahead, int at, int frame);
-    // Starts a comparison with the call contexts: the answers FitsAfterCall keeps for a
-    // call stop counting once that call or one below it changed since the last test.
-    void BeginContextTest();
     // Whether the depth tokens after the way's token fit what follows the group (after)
     // and, past its rule's end, the calls that led there.
     bool FollowsInContext(const TqvWayPoint* way, const TqvStringsAheadList& after, int depth);
     // The path the way took at the start point, or -1 when it has no decision after it.
     static int PathFrom(const TqvWayPoint* way, const TqvWayPoint* start);
-    // Whether the tokens from position at on fit what follows the call of frame. The
-    // answer depends on nothing but the calls up to that frame and the tokens from the
-    // one at that position to the last compared, so it is kept for each frame and count of
-    // tokens left, with the token it started at, and serves later tests (groups predicting
-    // at one token, each path of one group) while the calls up to the frame stay.
+    // Whether the tokens from position at on fit what follows the call of frame: the calls
+    // that pass the token at the position over (TqvStringsAheadList::PassesOver) are
+    // stepped over down to the first that does not, whose list then takes the tokens.
     bool FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame);
-    // FitsAfterCall worked out: the calls that pass the token at the position over
-    // (TqvStringsAheadIndex::PassesOver) are stepped over down to the first that does not.
-    bool WorkOutFitAfterCall(const TqvTokensAhead& ahead, int at, int frame);
     // Forgets the calls noted, as a pass that raised leaves them.
-    void ForgetCalls() {
-        fCallContexts.clear();
-        fUnchangedCalls = 0;
-    }
-    struct TqvContextFit {
-        std::uint32_t Stamp = 0; // the frame's stamp it was worked out under
-        int Token = -1;          // the index of the first token compared
-        bool Fits = false;
-    };
-    static constexpr std::size_t kFitsPerFrame = kMaxAheadDepth + 1; // by tokens left
-    std::vector<TqvContextFit> fContextFits;
-    // The calls as the last test saw them, and a stamp for each: a new one for every call
-    // that changed, or stands above one that did.
-    std::vector<const TqvStringsAheadList*> fTestedContexts;
-    std::vector<std::uint32_t> fFrameStamps;
-    // The index of each call's list, as the last test saw the calls (null where not indexed).
-    std::vector<const TqvStringsAheadIndex*> fFrameIndexes;
-    // The calls at the bottom that no LeaveCall reached since the last test: the same ones
-    // the test saw, which the next one need not compare.
-    std::size_t fUnchangedCalls = 0;
-    std::uint32_t fContextFitStamp = 0; // the last stamp given
+    void ForgetCalls() { fCallCount = 0; }
     bool fOnePassAllowed = true;
     bool fInOnePass = false;
     TqvWayPoint fOnePassPoint;

@@ -129,7 +129,26 @@ struct TqvStringAhead {
 struct TqvStringsAheadList {
     const TqvStringAhead* Strings = nullptr;
     int Count = 0;
+    // Where an empty string ending the rule is the list's only way to end at once: the
+    // kinds its other strings start with; nullptr otherwise. A token of any other kind
+    // fits the list exactly where it fits what follows the rule, so that a chain of calls
+    // that may each end at once (an operand inside every level of an expression) is
+    // stepped over with one set test per call.
+    const TqvKindSet* Starts = nullptr;
+
+    // The kinds the list does not pass over.
+    constexpr const TqvKindSet& Stops() const;
+    bool PassesOver(int kind) const { return !Stops().Contains(kind); }
 };
+inline constexpr TqvKindSet kqvEveryKind = [] {
+    TqvKindSet every;
+    for (int kind = 0; kind < TqvKindSet::kMaxKinds; ++kind)
+        every.Add(kind);
+    return every;
+}();
+constexpr const TqvKindSet& TqvStringsAheadList::Stops() const {
+    return Starts != nullptr ? *Starts : kqvEveryKind;
+}
 
 // Where several paths of a group can start with the same kind, the kinds each of them can
 // take second, counting what follows the rule at any of its calls and the end of input:

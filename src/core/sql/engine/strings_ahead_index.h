@@ -31,7 +31,6 @@ public:
         }
         fFirstSet[kqvMaxStringAhead] = int(fSets.size());
         fKnown = std::make_unique<KnownAllowed[]>(std::size_t(fPositions) * kKnownPerPosition);
-        fEndsAtOnce = (fEnded[0] & ~fGoingOn) != 0 && (fEnded[0] & fGoingOn) == 0;
     }
 
     // The strings (as bits) whose first tokens hold AKinds[0], AKinds[1] .. AKinds[ACount - 1]
@@ -46,13 +45,6 @@ public:
                 break;
         }
         return fitting;
-    }
-    // Whether a token of the kind fits no string but an empty one that ends the rule: then
-    // the tokens fit the list exactly where they fit what follows the rule. Chains of calls
-    // that may each end at once (an operand inside every level of an expression) are so
-    // stepped over with one lookup per call.
-    bool PassesOver(int AKind) const {
-        return fEndsAtOnce && (fPositions == 0 || (AllowedAt(0, AKind) & ~fEnded[0]) == 0);
     }
     // The strings that go on past the tokens they list.
     std::uint64_t GoingOn() const { return fGoingOn; }
@@ -121,8 +113,6 @@ private:
     int fFirstSet[kqvMaxStringAhead + 1] = {};
     // the longest string's length: no string tests a token beyond it
     int fPositions = 0;
-    // an empty string ends the rule and none goes on at once
-    bool fEndsAtOnce = false;
     // the cache of AllowedAt, kKnownPerPosition entries for each position
     static constexpr std::size_t kKnownPerPosition = 64;
     static constexpr unsigned kKnownMask = kKnownPerPosition - 1;

@@ -92,9 +92,12 @@ TEST(StringsAheadIndex, TellsTheStringsThatGoOnFromTheLengthsOfThoseEndingTheirR
 }
 
 // A token passes a list over when the only strings it fits are empty ones that end the
-// rule: then the fit is what follows the rule's call. An empty string that goes on fits
-// any tokens, and without an empty string the tokens must fit the list itself.
-TEST(StringsAheadIndex, PassesOverATokenThatOnlyAnEmptyEndingStringFits) {
+// rule: then the fit is what follows the rule's call. The grammar compiler gives such a
+// list the kinds its other strings start with (nullptr where no empty string ends the rule
+// at once, as where an empty string goes on, which fits any tokens); the index tells which
+// strings the token fits.
+TEST(StringsAheadList, PassesOverATokenThatOnlyAnEmptyEndingStringFits) {
+    static constexpr TqvKindSet kAheadListStarts{10, 11, 12, 14};
     static constexpr TqvStringAhead kAheadGoingOnAtOnce[] = {
         {0, true, {}}, {1, false, {&kAheadNames}}, {1, false, {&kAheadComma}}};
     static constexpr TqvStringAhead kAheadNoEmpty[] = {{1, false, {&kAheadNames}},
@@ -102,29 +105,31 @@ TEST(StringsAheadIndex, PassesOverATokenThatOnlyAnEmptyEndingStringFits) {
                                                        {1, true, {&kAheadComma}}};
     static constexpr TqvStringAhead kAheadOnlyEmpty[] = {
         {0, false, {}}, {0, false, {}}, {0, false, {}}};
-    const auto list = [](const auto& strings) {
-        return TqvStringsAheadList{strings, int(std::size(strings))};
+    static constexpr TqvKindSet kNoStarts{};
+    const auto list = [](const auto& strings, const TqvKindSet* starts) {
+        return TqvStringsAheadList{strings, int(std::size(strings)), starts};
     };
+    const TqvStringsAheadList startingList = list(kAheadStrings, &kAheadListStarts);
     const struct {
         TqvStringsAheadList List;
         int Kind;
         bool PassesOver;
     } cases[] = {
-        {kAheadList, 13, true},  // a closing bracket starts no string
-        {kAheadList, 99, true},  // nor does a kind the strings never name
-        {kAheadList, 10, false}, // a name starts several
-        {kAheadList, 12, false}, // an opening bracket one that goes on
-        {kAheadList, 14, false}, // a comma one that ends later
-        {list(kAheadGoingOnAtOnce), 13, false},
-        {list(kAheadNoEmpty), 13, false},
-        {list(kAheadOnlyEmpty), 13, true},
-        {list(kAheadOnlyEmpty), 10, true},
+        {startingList, 13, true},  // a closing bracket starts no string
+        {startingList, 99, true},  // nor does a kind the strings never name
+        {startingList, 10, false}, // a name starts several
+        {startingList, 12, false}, // an opening bracket one that goes on
+        {startingList, 14, false}, // a comma one that ends later
+        {list(kAheadGoingOnAtOnce, nullptr), 13, false},
+        {list(kAheadNoEmpty, nullptr), 13, false},
+        {list(kAheadOnlyEmpty, &kNoStarts), 13, true},
+        {list(kAheadOnlyEmpty, &kNoStarts), 10, true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(::testing::PrintToString(test.Kind));
-        const TqvStringsAheadIndex index(test.List);
-        EXPECT_EQ(index.PassesOver(test.Kind), test.PassesOver);
+        EXPECT_EQ(test.List.PassesOver(test.Kind), test.PassesOver);
         // what the pass over stands for: the tokens fit no string but empty ones that end
+        const TqvStringsAheadIndex index(test.List);
         const std::uint64_t fitting = index.Fitting(&test.Kind, 1);
         const bool onlyEmpty =
             fitting != 0 && (fitting & index.GoingOn()) == 0 && index.EndingLengths(fitting) == 1u;
