@@ -90,12 +90,13 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         return true;
     case TqvScannerShapes::TqvPlainStart::Identifier:
         // A word's text and kind come from the texts kept with their keyword lookups.
-        AToken.pos = TqvPos{first, first - lineStart + 1, line};
-        AToken.isComment = false;
-        AToken.partial = false;
-        AToken.kind = fShapes.IdentifierKind();
-        ACursor.at = IdentifierRunEnd(text, length, end);
-        SetWordText(AToken, first, ACursor.at - first, ATexts);
+        ReadPlainWord(AToken, ACursor, fShapes.IdentifierKind(),
+                      IdentifierRunEnd(text, length, end), ATexts);
+        return true;
+    case TqvScannerShapes::TqvPlainStart::OperatorRun:
+        // The same for an operator, which may be a keyword.
+        ReadPlainWord(AToken, ACursor, fShapes.PlainSymbolOf(c).kind,
+                      OperatorRunEnd(text, length, end), ATexts);
         return true;
     case TqvScannerShapes::TqvPlainStart::Blank:
         end = BlankRunEnd(text, length, end);
@@ -123,9 +124,13 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         if (c == '.' && end < length && IsDigit(text[end]))
             return false;
         const TqvShape* shape = MatchingShape(LowerUnit(c), first);
-        if (shape == nullptr || shape->form != TqvShapeForm::Symbol)
+        if (shape == nullptr || !TqvScannerShapes::IsPlainShape(*shape))
             return false;
         end = first + int(shape->opening.size());
+        if (shape->form == TqvShapeForm::OperatorRun) {
+            ReadPlainWord(AToken, ACursor, shape->kind, OperatorRunEnd(text, length, end), ATexts);
+            return true;
+        }
         kind = shape->kind;
         partial = (shape->flags & sfPartial) != 0;
         break;
@@ -172,6 +177,17 @@ TqvBaseScanner::TqvReadStretch TqvShapedScanner::ReadStretch(TqvToken* ANext, Tq
             return {ANext, true};
     }
     return {ANext, false};
+}
+
+void TqvShapedScanner::ReadPlainWord(TqvToken& AToken, TqvStretchCursor& ACursor, int AKind,
+                                     int AEnd, TqvTokenTexts* ATexts) {
+    const int first = ACursor.at;
+    AToken.pos = TqvPos{first, first - lineStart + 1, line};
+    AToken.isComment = false;
+    AToken.partial = false;
+    AToken.kind = AKind;
+    ACursor.at = AEnd;
+    SetWordText(AToken, first, AEnd - first, ATexts);
 }
 
 void TqvShapedScanner::ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& ACursor) {
@@ -307,6 +323,10 @@ bool TqvShapedScanner::ReadShape(const TqvShape& AShape, TqvToken& AToken, int A
         AToken.partial = !(pos < TextLength() && IsHexDigit(TextData()[pos]));
         TakeWhile(IsHexDigit);
         break;
+    case TqvShapeForm::OperatorRun:
+        TakeWhile([this](char16_t c) { return fShapes.IsOperatorChar(c); });
+        FinishWord(AToken, AFirst, AShape.kind);
+        return true;
     case TqvShapeForm::Special:
         break;
     }
