@@ -140,6 +140,7 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
     AToken.kind = kind;
     AToken.isComment = false;
     AToken.partial = partial;
+    AToken.readsAloneAsName = false;
     // A single ASCII character's text is constant (as TextOf gives it), here with no
     // second look at the character.
     if (end - first == 1)
@@ -188,6 +189,9 @@ void TqvShapedScanner::ReadPlainWord(TqvToken& AToken, TqvStretchCursor& ACursor
     AToken.kind = AKind;
     ACursor.at = AEnd;
     SetWordText(AToken, first, AEnd - first, ATexts);
+    // Its first character starts nothing but a name and the rest go on with it, so the
+    // text alone reads the same, to its end.
+    AToken.readsAloneAsName = AToken.kind == fShapes.IdentifierKind();
 }
 
 void TqvShapedScanner::ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& ACursor) {
@@ -198,6 +202,7 @@ void TqvShapedScanner::ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& AC
     AToken.kind = qvTokenEol;
     AToken.isComment = false;
     AToken.partial = false;
+    AToken.readsAloneAsName = false;
     // As ReadNewLine answers: a lone LF reads as CR too.
     AToken.SetText(crLf ? QStringLiteral("\r\n") : QStringLiteral("\r"));
     ACursor.at = first + (crLf ? 2 : 1);
@@ -256,6 +261,7 @@ void TqvShapedScanner::ReadShapedToken(TqvToken& AToken) {
     AToken.pos = CurrentPos();
     AToken.isComment = false;
     AToken.partial = false;
+    AToken.readsAloneAsName = false;
     if (ch == -1) {
         AToken.kind = qvTokenEof;
         AToken.val = QString();
