@@ -1,7 +1,7 @@
 // A name the scanner marks as reading alone as itself (TqvToken::readsAloneAsName) is what
 // the identifier parser accepts: read on its own it is the same one token, and the
 // context's validity without the parser's reading is the full validity. Checked for every
-// dialect whose scanner marks names, over the corpora and a few awkward names.
+// dialect, over the corpora and a few awkward names.
 
 #include "kit/dialect_session.h"
 #include "kit/kit_data.h"
@@ -12,6 +12,7 @@
 #include "dialects/oracle/oracle_syntax_provider.h"
 #include "dialects/postgresql/postgresql_syntax_provider.h"
 #include "dialects/sqlite/sqlite_syntax_provider.h"
+#include "dialects/universal/universal_syntax_provider.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,7 @@ TEST(PlainNamesTest, MarkedNamesReadAloneAsValidIdentifiers) {
         [] { return std::make_unique<TqvSQLiteSyntaxProvider>(); },
         [] { return std::make_unique<TqvMSSQLSyntaxProvider>(); },
         [] { return std::make_unique<TqvOracleSyntaxProvider>(); },
+        [] { return std::make_unique<TqvUniversalSyntaxProvider>(); },
     };
     for (const auto& provider : providers)
         ExpectMarkedNamesAreValidAlone(provider());

@@ -312,8 +312,9 @@ bool TqvBaseSQLContext::FindOrParseAsIdentifier(const QString& AText) {
     return known ? *known : ParseAsIdentifier(AText);
 }
 
-bool TqvBaseSQLContext::PassesPlainNameTests(const TqvBaseSyntaxProvider* AProvider,
-                                             const QString& AText) const {
+// In line in both its callers: it is most of what they do.
+Q_ALWAYS_INLINE bool TqvBaseSQLContext::PassesPlainNameTests(const TqvBaseSyntaxProvider* AProvider,
+                                                             const QString& AText) const {
     const QString quoteBegin = AProvider->QuoteBegin();
     if (AText.isEmpty() || quoteBegin.isEmpty() || StartsWith(AText, quoteBegin))
         return false;
