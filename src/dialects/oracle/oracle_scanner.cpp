@@ -79,3 +79,8 @@ ORACLEScanner::ORACLEScanner()
 void ORACLEScanner::LookupKeyword(TqvToken& AToken) {
     Keywords().Apply(AToken);
 }
+
+std::uint64_t ORACLEScanner::KeywordsKey() const {
+    static const std::uint64_t key = NewKeywordsKey();
+    return key;
+}

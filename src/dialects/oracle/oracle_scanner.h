@@ -11,10 +11,16 @@
 #include "core/sql/engine/shaped_scanner.h"
 #include "dialects/oracle/oracle_tokens.h"
 
+#include <cstdint>
+
 class ORACLEScanner : public TqvShapedScanner {
 public:
     ORACLEScanner();
 
     // Gives a name the kind of the keyword its text is, ignoring letter case.
     void LookupKeyword(TqvToken& AToken) override;
+
+protected:
+    // The keywords are fixed: every Oracle scanner shares the answers kept with the texts.
+    std::uint64_t KeywordsKey() const override;
 };

@@ -6,9 +6,6 @@
 
 namespace {
 
-// A kind that no row gives a token: ReadSpecial sets the real kind.
-constexpr int kRunKind = pgOperator;
-
 inline constexpr TqvShape kShapeRows[] = {
     qvQuotedShape("\"", "\"", pgQuotedIdentifier),
     qvQuotedShape("'", "'", pgString),
@@ -36,26 +33,30 @@ inline constexpr TqvShape kShapeRows[] = {
     qvSymbolShape("}", pgRBrace),
     qvSymbolShape(".", pgDot),
     qvSymbolShape(".*", pgDotStar),
-    qvSpecialShape("!", kRunKind),
-    qvSpecialShape("#", kRunKind),
-    qvSpecialShape("%", kRunKind),
-    qvSpecialShape("&", kRunKind),
-    qvSpecialShape("*", kRunKind),
-    qvSpecialShape("+", kRunKind),
-    qvSpecialShape("-", kRunKind),
-    qvSpecialShape("/", kRunKind),
-    qvSpecialShape("<", kRunKind),
-    qvSpecialShape("=", kRunKind),
-    qvSpecialShape(">", kRunKind),
-    qvSpecialShape("^", kRunKind),
-    qvSpecialShape("~", kRunKind),
-    qvSpecialShape("|", kRunKind),
+    qvOperatorRunShape("!", pgOperator),
+    qvOperatorRunShape("#", pgOperator),
+    qvOperatorRunShape("%", pgOperator),
+    qvOperatorRunShape("&", pgOperator),
+    qvOperatorRunShape("*", pgOperator),
+    qvOperatorRunShape("+", pgOperator),
+    qvOperatorRunShape("-", pgOperator),
+    qvOperatorRunShape("/", pgOperator),
+    qvOperatorRunShape("<", pgOperator),
+    qvOperatorRunShape("=", pgOperator),
+    qvOperatorRunShape(">", pgOperator),
+    qvOperatorRunShape("^", pgOperator),
+    qvOperatorRunShape("~", pgOperator),
+    qvOperatorRunShape("|", pgOperator),
 };
 
 // Word characters; "#" and "@" only go on with the names of parameters and variables.
 inline constexpr TqvCharRange kWordChars[] = {{0, 0},     {'$', '$'}, {'0', '9'},
                                               {'A', 'Z'}, {'_', '_'}, {'a', 'z'},
                                               {127, 144}, {146, 159}, {161, 0xFFFF}};
+// What goes on an operator run ("@" and "?" only go on one).
+inline constexpr TqvCharRange kOperatorChars[] = {{'!', '!'}, {'#', '#'}, {'%', '&'},  {'*', '+'},
+                                                  {'-', '-'}, {'/', '/'}, {'<', '@'},  {'^', '^'},
+                                                  {'|', '|'}, {'~', '~'}, {0x91, 0x91}};
 inline constexpr TqvCharRange kNameChars[] = {{0, 0},     {'#', '$'}, {'0', '9'},
                                               {'@', 'Z'}, {'_', '_'}, {'a', 'z'},
                                               {127, 144}, {146, 159}, {161, 0xFFFF}};
@@ -68,6 +69,7 @@ const TqvScannerShapes& PostgreSQLShapes() {
                                           .shapes = kShapeRows,
                                           .identifierChars = kWordChars,
                                           .parameterChars = kNameChars,
+                                          .operatorChars = kOperatorChars,
                                           .noSymbolStarts = u"\\"});
     return shapes;
 }
@@ -83,31 +85,6 @@ const TqvKeywordTable& Keywords() {
         return keywords;
     }();
     return table;
-}
-
-bool IsOperatorChar(int c) {
-    switch (c) {
-    case '!':
-    case '#':
-    case '%':
-    case '&':
-    case '*':
-    case '+':
-    case '-':
-    case '/':
-    case '<':
-    case '=':
-    case '>':
-    case '?':
-    case '@':
-    case '^':
-    case '|':
-    case '~':
-    case 0x91:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool IsHexDigit(int c) {
@@ -141,11 +118,8 @@ bool PGSQLScanner::ReadSpecial(TqvToken& AToken, const TqvShape& AShape) {
     case '0':
         ReadHexString(AToken);
         return true;
-    case '@':
+    default: // "@"
         ReadAtSign(AToken);
-        return true;
-    default:
-        ReadOperatorRun(AToken, pos);
         return true;
     }
 }
@@ -206,7 +180,7 @@ void PGSQLScanner::ReadHexString(TqvToken& AToken) {
 void PGSQLScanner::ReadAtSign(TqvToken& AToken) {
     const int first = pos;
     Take();
-    if (IsOperatorChar(ch)) {
+    if (ch >= 0 && Shapes().IsOperatorChar(char16_t(valCh.unicode()))) {
         ReadOperatorRun(AToken, first);
         return;
     }
@@ -222,8 +196,7 @@ void PGSQLScanner::ReadAtSign(TqvToken& AToken) {
 }
 
 void PGSQLScanner::ReadOperatorRun(TqvToken& AToken, int AFirst) {
-    while (IsOperatorChar(ch))
-        Take();
+    TakeWhile([this](char16_t c) { return Shapes().IsOperatorChar(c); });
     const int kind = Keywords().Find(QStringView(TextData() + AFirst, pos - AFirst));
     AToken.kind = kind >= 0 ? kind : pgOperator;
 }

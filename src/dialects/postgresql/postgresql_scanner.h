@@ -34,7 +34,8 @@ private:
     void ReadBitString(TqvToken& AToken);
     void ReadHexString(TqvToken& AToken);
     void ReadAtSign(TqvToken& AToken);
-    // The operator characters from the current one on; the kind of the keyword symbol
-    // the run is ("=", "<>", "+" ...), else pgOperator.
+    // The operator characters from the current one on, after an "@" (a run that begins
+    // otherwise is a row of the table); the kind of the keyword symbol the run is ("@>",
+    // "@@" ...), else pgOperator.
     void ReadOperatorRun(TqvToken& AToken, int AFirst);
 };

@@ -355,6 +355,7 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::StartPlainToken(TqvToken& AToken,
     AToken.pos.line = ACursor.line;
     AToken.isComment = false;
     AToken.partial = false;
+    AToken.readsAloneAsName = false;
 }
 
 Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainWord(TqvToken& AToken,
@@ -370,11 +371,14 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadPlainWord(TqvToken& AToken,
         SetWordText(AToken, AFirst, length);
         kind = AToken.kind;
     }
-    // A name that is no keyword only ends a run of prefix operators.
-    if (kind == ukIdentifier)
+    // A name that is no keyword only ends a run of prefix operators. Read on its own, its
+    // text is this name again: the plain reading takes it whole wherever it stands.
+    if (kind == ukIdentifier) {
         fPrefixRun = 0;
-    else
+        AToken.readsAloneAsName = true;
+    } else {
         CountNesting(NestingOf(kind), AToken);
+    }
 }
 
 Q_ALWAYS_INLINE void UNIVERSALScanner::SetPlainText(TqvToken& AToken, const TqvPlainCursor& ACursor,
@@ -528,6 +532,7 @@ Q_ALWAYS_INLINE void UNIVERSALScanner::ReadOtherToken(TqvToken& AToken) {
     AToken.pos = CurrentPos();
     AToken.isComment = false;
     AToken.partial = false;
+    AToken.readsAloneAsName = false;
     if (MayStartLineBreakCommentOrEnd(ch) && ReadLineBreakCommentOrEnd(AToken))
         return;
     const int first = pos;

@@ -130,6 +130,12 @@ class TastTokenIdentifier final : public TastToken {
             UpdateValidIdentifier();
         return fValidIdentifier;
     }
+    // Gives ValidIdentifier the answer that whoever made the identifier knows (a parser
+    // that read its text as one plain name), kept as the context's answer would be.
+    void KnowValidIdentifier(bool AValid) {
+        fValidIdentifier = AValid;
+        fValidIdentifierKnown = true;
+    }
 
     void SetToken(const QString& AValue) override;
     // Reads the identifier as written in the dialect: a quoted one is unquoted and

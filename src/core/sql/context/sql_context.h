@@ -177,6 +177,11 @@ public:
     // Whether the text is one plain (unquoted) identifier of the dialect. Never raises
     // for bad text; safe to call from several threads.
     bool IsValidIdent(const QString& AText);
+    // IsValidIdent of a text the dialect's scanner reads, on its own, as one token of its
+    // identifier kind (TqvToken::readsAloneAsName): every dialect's identifier rule takes
+    // such a token, so the reading by the identifier parser is left out. False without a
+    // syntax provider.
+    bool IsValidIdentReadAlone(const QString& AText);
 
     // Parts of a full name (parts are stored with the object's own name first); each
     // answer is a new object in the name's context, or null.
@@ -291,6 +296,9 @@ private:
     // Whether the identifier parser reads the text as exactly one identifier. Inline in
     // IsValidIdent, its only caller, which every new identifier that is written asks.
     inline bool ParsesAsIdentifier(const QString& AText);
+    // The provider's tests of IsValidIdent besides the identifier parser's: a text that
+    // opens with the quote or with a quote mark (or ends with one) is no plain name.
+    bool PassesPlainNameTests(const TqvBaseSyntaxProvider* AProvider, const QString& AText) const;
     // ParsesAsIdentifier for a text this thread has no answer for: the shared answers,
     // else the parser.
     [[gnu::noinline]] bool FindOrParseAsIdentifier(const QString& AText);

@@ -312,17 +312,26 @@ bool TqvBaseSQLContext::FindOrParseAsIdentifier(const QString& AText) {
     return known ? *known : ParseAsIdentifier(AText);
 }
 
+// In line in both its callers: it is most of what they do.
+Q_ALWAYS_INLINE bool TqvBaseSQLContext::PassesPlainNameTests(const TqvBaseSyntaxProvider* AProvider,
+                                                             const QString& AText) const {
+    const QString quoteBegin = AProvider->QuoteBegin();
+    if (AText.isEmpty() || quoteBegin.isEmpty() || StartsWith(AText, quoteBegin))
+        return false;
+    // `""` reads as one (empty) quoted name: written as it stands it would name nothing.
+    return !qvIsQuoteMark(AText.front()) && !qvIsQuoteMark(AText.back()) &&
+           AProvider->IsValidIdentInternal(AText);
+}
+
 bool TqvBaseSQLContext::IsValidIdent(const QString& AText) {
     // The provider's test and call out of line only when there is none.
     const TqvBaseSyntaxProvider* provider =
         fSyntaxProvider ? fSyntaxProvider : RequireSyntaxProvider();
-    const QString quoteBegin = provider->QuoteBegin();
-    if (AText.isEmpty() || quoteBegin.isEmpty() || StartsWith(AText, quoteBegin))
-        return false;
-    // `""` reads as one (empty) quoted name: written as it stands it would name nothing.
-    if (qvIsQuoteMark(AText.front()) || qvIsQuoteMark(AText.back()))
-        return false;
-    return ParsesAsIdentifier(AText) && provider->IsValidIdentInternal(AText);
+    return PassesPlainNameTests(provider, AText) && ParsesAsIdentifier(AText);
+}
+
+bool TqvBaseSQLContext::IsValidIdentReadAlone(const QString& AText) {
+    return fSyntaxProvider != nullptr && PassesPlainNameTests(fSyntaxProvider, AText);
 }
 
 bool TqvBaseSQLContext::ParseAsIdentifier(const QString& AText) {

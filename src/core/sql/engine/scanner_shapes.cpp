@@ -68,6 +68,7 @@ void TqvScannerShapes::FillClasses(const TqvScannerSettings& ASettings) {
     const std::vector<bool> parameter =
         ASettings.parameterChars.empty() ? identifier : Members(ASettings.parameterChars);
     const std::vector<bool> blank = Members(ASettings.blanks);
+    const std::vector<bool> operatorChar = Members(ASettings.operatorChars);
     std::vector<bool> noSymbol(kCodeUnits);
     for (char16_t c : ASettings.noSymbolStarts)
         noSymbol[c] = true;
@@ -77,7 +78,8 @@ void TqvScannerShapes::FillClasses(const TqvScannerSettings& ASettings) {
         const std::size_t lower = QChar(char16_t(c)).toLower().unicode();
         fClasses[std::size_t(c)] = std::uint8_t(
             (identifier[lower] ? kIdentifierClass : 0) | (parameter[lower] ? kParameterClass : 0) |
-            (blank[lower] ? kBlankClass : 0) | (noSymbol[lower] ? kNoSymbolClass : 0));
+            (blank[lower] ? kBlankClass : 0) | (noSymbol[lower] ? kNoSymbolClass : 0) |
+            (operatorChar[lower] ? kOperatorClass : 0));
     }
     // Line breaks belong to no token but their own.
     for (char16_t c : {u'\r', u'\n'})
@@ -134,9 +136,11 @@ TqvScannerShapes::TqvPlainStart TqvScannerShapes::PlainStartOfAscii(int c) const
             return TqvPlainStart::NoSymbol;
         }
     }
-    if (std::none_of(shapes.begin(), shapes.end(),
-                     [](const TqvShape& s) { return s.form == TqvShapeForm::Symbol; }))
+    if (std::none_of(shapes.begin(), shapes.end(), IsPlainShape))
         return TqvPlainStart::Other;
     const bool single = shapes.size() == 1 && shapes[0].opening.size() == 1;
-    return single && c != '.' ? TqvPlainStart::Symbol : TqvPlainStart::Symbols;
+    if (!single || c == '.')
+        return TqvPlainStart::Symbols;
+    return shapes[0].form == TqvShapeForm::Symbol ? TqvPlainStart::Symbol
+                                                  : TqvPlainStart::OperatorRun;
 }

@@ -39,6 +39,10 @@ enum class TqvShapeForm : std::uint8_t {
     Parameter,
     // The opening, then hexadecimal digits; partial without one.
     HexNumber,
+    // The opening, then a run of the dialect's operator characters: a name of its own whose
+    // text goes through the dialect's LookupKeyword as a word's does (an operator that is a
+    // keyword takes the keyword's kind).
+    OperatorRun,
     // Read by the dialect's TqvShapedScanner::ReadSpecial.
     Special,
 };
@@ -90,6 +94,9 @@ constexpr TqvShape qvParameterShape(std::string_view APrefix, int AKind, std::st
 constexpr TqvShape qvHexNumberShape(std::string_view AOpening, int AKind) {
     return {TqvShapeForm::HexNumber, AOpening, AKind, {}, {}, sfNone};
 }
+constexpr TqvShape qvOperatorRunShape(std::string_view AOpening, int AKind) {
+    return {TqvShapeForm::OperatorRun, AOpening, AKind, {}, {}, sfNone};
+}
 constexpr TqvShape qvSpecialShape(std::string_view AOpening, int AKind) {
     return {TqvShapeForm::Special, AOpening, AKind, {}, {}, sfNone};
 }
@@ -120,6 +127,8 @@ struct TqvScannerSettings {
     // The characters of a parameter's name; none given: the identifier characters.
     std::span<const TqvCharRange> parameterChars = {};
     std::span<const TqvCharRange> blanks = kqvStandardBlanks;
+    // The characters that go on an operator run (TqvShapeForm::OperatorRun).
+    std::span<const TqvCharRange> operatorChars = {};
     // The characters that start no token, lower-cased; each is read alone.
     std::u16string_view noSymbolStarts = {};
     // Digits and a point without digits after it ("1.") are a partial real.
@@ -150,8 +159,11 @@ public:
         // The one shape this character opens is the symbol of this character alone
         // (PlainSymbolOf).
         Symbol,
-        // Some shape this character opens is a symbol: read plainly when its opening is
-        // the longest at the token (a comment's "--" is longer than "-").
+        // The one shape this character opens is the operator run opened by this character
+        // alone (PlainSymbolOf gives it).
+        OperatorRun,
+        // Some shape this character opens is a symbol or an operator run: read plainly when
+        // its opening is the longest at the token (a comment's "--" is longer than "-").
         Symbols,
     };
 
@@ -163,7 +175,7 @@ public:
     }
     // The plain start of a token whose first code unit, as read, is c (below 128).
     TqvPlainStart PlainStartOf(char16_t c) const { return fPlainStarts[c]; }
-    // The symbol of a code unit whose plain start is Symbol.
+    // The symbol or operator run of a code unit whose plain start is Symbol or OperatorRun.
     const TqvShape& PlainSymbolOf(char16_t c) const {
         return fShapes[fAsciiStarts[std::size_t(LowerAscii(c))].first];
     }
@@ -182,6 +194,7 @@ public:
     bool IsParameterChar(char16_t c) const { return (fClasses[c] & kParameterClass) != 0; }
     bool IsBlank(char16_t c) const { return (fClasses[c] & kBlankClass) != 0; }
     bool StartsNoToken(char16_t c) const { return (fClasses[c] & kNoSymbolClass) != 0; }
+    bool IsOperatorChar(char16_t c) const { return (fClasses[c] & kOperatorClass) != 0; }
 
     int IdentifierKind() const { return fIdentifierKind; }
     int IntegerKind() const { return fIntegerKind; }
@@ -196,12 +209,17 @@ public:
     // Whether PlainStartOf may be asked about c, as read: ASCII.
     static bool HasPlainStart(char16_t c) { return c < kAscii; }
     static int LowerAscii(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+    // Whether a token of the shape may be read plainly: a symbol or an operator run.
+    static bool IsPlainShape(const TqvShape& AShape) {
+        return AShape.form == TqvShapeForm::Symbol || AShape.form == TqvShapeForm::OperatorRun;
+    }
 
 private:
     static constexpr std::uint8_t kIdentifierClass = 1;
     static constexpr std::uint8_t kParameterClass = 2;
     static constexpr std::uint8_t kBlankClass = 4;
     static constexpr std::uint8_t kNoSymbolClass = 8;
+    static constexpr std::uint8_t kOperatorClass = 16;
 
     struct TqvAsciiStart {
         std::uint16_t first = 0;

@@ -90,12 +90,13 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         return true;
     case TqvScannerShapes::TqvPlainStart::Identifier:
         // A word's text and kind come from the texts kept with their keyword lookups.
-        AToken.pos = TqvPos{first, first - lineStart + 1, line};
-        AToken.isComment = false;
-        AToken.partial = false;
-        AToken.kind = fShapes.IdentifierKind();
-        ACursor.at = IdentifierRunEnd(text, length, end);
-        SetWordText(AToken, first, ACursor.at - first, ATexts);
+        ReadPlainWord(AToken, ACursor, fShapes.IdentifierKind(),
+                      IdentifierRunEnd(text, length, end), ATexts);
+        return true;
+    case TqvScannerShapes::TqvPlainStart::OperatorRun:
+        // The same for an operator, which may be a keyword.
+        ReadPlainWord(AToken, ACursor, fShapes.PlainSymbolOf(c).kind,
+                      OperatorRunEnd(text, length, end), ATexts);
         return true;
     case TqvScannerShapes::TqvPlainStart::Blank:
         end = BlankRunEnd(text, length, end);
@@ -123,9 +124,13 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         if (c == '.' && end < length && IsDigit(text[end]))
             return false;
         const TqvShape* shape = MatchingShape(LowerUnit(c), first);
-        if (shape == nullptr || shape->form != TqvShapeForm::Symbol)
+        if (shape == nullptr || !TqvScannerShapes::IsPlainShape(*shape))
             return false;
         end = first + int(shape->opening.size());
+        if (shape->form == TqvShapeForm::OperatorRun) {
+            ReadPlainWord(AToken, ACursor, shape->kind, OperatorRunEnd(text, length, end), ATexts);
+            return true;
+        }
         kind = shape->kind;
         partial = (shape->flags & sfPartial) != 0;
         break;
@@ -135,6 +140,7 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
     AToken.kind = kind;
     AToken.isComment = false;
     AToken.partial = partial;
+    AToken.readsAloneAsName = false;
     // A single ASCII character's text is constant (as TextOf gives it), here with no
     // second look at the character.
     if (end - first == 1)
@@ -174,6 +180,20 @@ TqvBaseScanner::TqvReadStretch TqvShapedScanner::ReadStretch(TqvToken* ANext, Tq
     return {ANext, false};
 }
 
+void TqvShapedScanner::ReadPlainWord(TqvToken& AToken, TqvStretchCursor& ACursor, int AKind,
+                                     int AEnd, TqvTokenTexts* ATexts) {
+    const int first = ACursor.at;
+    AToken.pos = TqvPos{first, first - lineStart + 1, line};
+    AToken.isComment = false;
+    AToken.partial = false;
+    AToken.kind = AKind;
+    ACursor.at = AEnd;
+    SetWordText(AToken, first, AEnd - first, ATexts);
+    // Its first character starts nothing but a name and the rest go on with it, so the
+    // text alone reads the same, to its end.
+    AToken.readsAloneAsName = AToken.kind == fShapes.IdentifierKind();
+}
+
 void TqvShapedScanner::ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& ACursor) {
     const char16_t* text = ACursor.text;
     const int first = ACursor.at;
@@ -182,6 +202,7 @@ void TqvShapedScanner::ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& AC
     AToken.kind = qvTokenEol;
     AToken.isComment = false;
     AToken.partial = false;
+    AToken.readsAloneAsName = false;
     // As ReadNewLine answers: a lone LF reads as CR too.
     AToken.SetText(crLf ? QStringLiteral("\r\n") : QStringLiteral("\r"));
     ACursor.at = first + (crLf ? 2 : 1);
@@ -240,6 +261,7 @@ void TqvShapedScanner::ReadShapedToken(TqvToken& AToken) {
     AToken.pos = CurrentPos();
     AToken.isComment = false;
     AToken.partial = false;
+    AToken.readsAloneAsName = false;
     if (ch == -1) {
         AToken.kind = qvTokenEof;
         AToken.val = QString();
@@ -307,6 +329,10 @@ bool TqvShapedScanner::ReadShape(const TqvShape& AShape, TqvToken& AToken, int A
         AToken.partial = !(pos < TextLength() && IsHexDigit(TextData()[pos]));
         TakeWhile(IsHexDigit);
         break;
+    case TqvShapeForm::OperatorRun:
+        TakeWhile([this](char16_t c) { return fShapes.IsOperatorChar(c); });
+        FinishWord(AToken, AFirst, AShape.kind);
+        return true;
     case TqvShapeForm::Special:
         break;
     }

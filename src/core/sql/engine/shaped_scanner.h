@@ -19,9 +19,9 @@
 // line break (kind 1), a point before a digit (a real), the shapes whose openings the
 // text starts with (the longest opening first; a Special row that declines passes to the
 // next), and then by its first character: a run of blanks (kind 2), a number, a
-// character that starts no token, or a name. Names, and parameters whose row says so, go
-// through LookupKeyword. Nothing is raised: an unfinished token keeps its kind and is
-// marked partial.
+// character that starts no token, or a name. Names, operator runs and parameters whose
+// row says so go through LookupKeyword. Nothing is raised: an unfinished token keeps its
+// kind and is marked partial.
 
 #include "core/sql/engine/base_scanner.h"
 #include "core/sql/engine/scanner_shapes.h"
@@ -102,6 +102,10 @@ private:
     int BlankRunEnd(const char16_t* AText, int ALength, int AFrom) const {
         return RunEnd(AText, ALength, AFrom, [this](char16_t c) { return fShapes.IsBlank(c); });
     }
+    int OperatorRunEnd(const char16_t* AText, int ALength, int AFrom) const {
+        return RunEnd(AText, ALength, AFrom,
+                      [this](char16_t c) { return fShapes.IsOperatorChar(c); });
+    }
     static int DigitRunEnd(const char16_t* AText, int ALength, int AFrom) {
         return RunEnd(AText, ALength, AFrom, [](char16_t c) { return c >= '0' && c <= '9'; });
     }
@@ -114,11 +118,15 @@ private:
     // Reads tokens into the records from ANext up to AEnd (see ReadStretchesUpTo).
     TqvReadStretch ReadStretch(TqvToken* ANext, TqvToken* AEnd, TqvToken*& AKeptOnThrow);
     // Reads the token at the cursor, moving the cursor past it, when it is plain: a line break, a
-    // run of blanks, a name, an integer, a symbol or a character that starts no token, each begun
-    // by an ASCII character. Answers false, having read nothing, for any other, which the full
-    // reading then reads; both read a token alike.
+    // run of blanks, a name, an integer, a symbol, an operator run or a character that starts no
+    // token, each begun by an ASCII character. Answers false, having read nothing, for any other,
+    // which the full reading then reads; both read a token alike.
     Q_ALWAYS_INLINE bool ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACursor,
                                         TqvTokenTexts* ATexts);
+    // A plain token read as a word (a name, an operator run) of the kind AKind before the
+    // keyword lookup, from the cursor up to AEnd.
+    Q_ALWAYS_INLINE void ReadPlainWord(TqvToken& AToken, TqvStretchCursor& ACursor, int AKind,
+                                       int AEnd, TqvTokenTexts* ATexts);
     void ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& ACursor);
     // The row whose opening the text at AAt starts with, the longest; null for none.
     Q_ALWAYS_INLINE const TqvShape* MatchingShape(int ALowerFirst, int AAt) const;

@@ -27,6 +27,11 @@ public:
     // The scanner stopped inside a longer operator and produced this shorter token;
     // a partial token never satisfies an expected terminal.
     bool partial = false;
+    // A name of the scanner's identifier kind (no keyword) whose text, read on its own
+    // by the same dialect's scanner, is this one token: the identifier that a parser
+    // makes of it needs no second reading to tell whether it is a valid plain name.
+    // False when the scanner does not know.
+    bool readsAloneAsName = false;
 
     // Replaces the text: for a record that is reused from text to text, less work than
     // QString's assignment, which keeps the old text's fields about until it is freed.

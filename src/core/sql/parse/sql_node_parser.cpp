@@ -30,7 +30,13 @@ TastTokenIdentifier* TqvSQLNodeParser::Identifier(const TqvToken& AToken, char16
     // The token's own text when it needs no unquoting: no copy of the string.
     if (AQuoteBegin != 0)
         return QuotedIdentifier(fSQLContext, AToken, AQuoteBegin, AQuoteEnd).release();
-    return TastTokenIdentifier::Create(fSQLContext, AToken.val, false, AToken.pos).release();
+    TastTokenIdentifier* identifier =
+        TastTokenIdentifier::Create(fSQLContext, AToken.val, false, AToken.pos).release();
+    // A name that reads alone as itself is what the identifier parser would accept: its
+    // validity is known now, without that reading when it is written.
+    if (AToken.readsAloneAsName)
+        identifier->KnowValidIdentifier(fSQLContext->IsValidIdentReadAlone(AToken.val));
+    return identifier;
 }
 
 // The prefix is the symbol; whatever follows it, quotes included, is the name.

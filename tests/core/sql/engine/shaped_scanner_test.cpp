@@ -48,10 +48,12 @@ enum TestShapeKind {
     tkSlash = 52,
     tkEqual = 53,
     tkDollarString = 60,
+    tkOperator = 61,
     tkNoSymbol = 99,
     tkSelect = 100,
     tkFrom = 101,
     tkColon = 102,
+    tkPlus = 103,
 };
 
 constexpr TqvShape kTestRows[] = {
@@ -134,6 +136,43 @@ protected:
     }
 };
 
+// A dialect whose operators are runs of operator characters, some of which are keywords;
+// "--" and "/*" still open comments, and "@" takes a name.
+constexpr TqvShape kRunRows[] = {
+    qvLineCommentShape("--", tkLineComment),  qvBlockCommentShape("/*", "*/", tkBlockComment),
+    qvParameterShape("@", tkAtParameter, ""), qvSymbolShape("(", tkLParen),
+    qvOperatorRunShape("-", tkOperator),      qvOperatorRunShape("/", tkOperator),
+    qvOperatorRunShape("+", tkOperator),      qvOperatorRunShape("*", tkOperator),
+    qvOperatorRunShape("<", tkOperator),      qvOperatorRunShape("=", tkOperator),
+    qvOperatorRunShape("!=", tkOperator),
+};
+
+constexpr TqvCharRange kRunOperatorChars[] = {{'!', '!'}, {'*', '+'}, {'-', '-'},
+                                              {'/', '/'}, {'<', '@'}, {0x91, 0x91}};
+
+const TqvScannerShapes& RunShapes() {
+    static const TqvScannerShapes shapes({.identifierKind = tkIdentifier,
+                                          .integerKind = tkInteger,
+                                          .realKind = tkReal,
+                                          .noSymbolKind = tkNoSymbol,
+                                          .shapes = kRunRows,
+                                          .identifierChars = kTestIdentifierChars,
+                                          .operatorChars = kRunOperatorChars});
+    return shapes;
+}
+
+class TestRunScanner : public TqvShapedScanner {
+public:
+    TestRunScanner()
+        : TqvShapedScanner(RunShapes()) {}
+
+    void LookupKeyword(TqvToken& AToken) override {
+        static const TqvKeywordTable keywords{
+            {"select", tkSelect}, {"<>", tkNotEqual}, {"+", tkPlus}, {"=", tkEqual}};
+        keywords.Apply(AToken);
+    }
+};
+
 bool IsCommentKind(int AKind) {
     return AKind == tkLineComment || AKind == tkHashComment || AKind == tkBlockComment ||
            AKind == tkBraceComment;
@@ -153,10 +192,11 @@ struct ScanCase {
 };
 
 // Every token of the case's text, the end of input checked apart.
+template <class Scanner = TestShapedScanner>
 void ExpectTokens(const ScanCase& ACase) {
     const QString input = QString::fromUtf16(ACase.Input);
     SCOPED_TRACE(input.toStdString());
-    std::unique_ptr<TestShapedScanner> scanner = TqvBaseScanner::Create<TestShapedScanner>();
+    std::unique_ptr<Scanner> scanner = TqvBaseScanner::Create<Scanner>();
     scanner->Init(input);
     ASSERT_EQ(scanner->Count(), int(ACase.Tokens.size()) + 1);
     int offset = 0;
@@ -441,6 +481,43 @@ TEST(ShapedScannerTest, ReadsWhatTheCharactersAfterTheFirstMake) {
     };
     for (const ScanCase& test : cases)
         ExpectTokens(test);
+}
+
+// A run of operator characters is one token, given a keyword's kind when its text is one;
+// a longer opening (a comment's) still wins over the run, but within a run "--" and "/*"
+// are operator characters like the others.
+TEST(ShapedScannerTest, ReadsOperatorRunsAsOneToken) {
+    const std::u16string longRun(40, u'<');
+    const ScanCase cases[] = {
+        {u"a+b", {{tkIdentifier, u"a", 1, 1}, {tkPlus, u"+", 1, 2}, {tkIdentifier, u"b", 1, 3}}},
+        {u"a<>b<=>c",
+         {{tkIdentifier, u"a", 1, 1},
+          {tkNotEqual, u"<>", 1, 2},
+          {tkIdentifier, u"b", 1, 4},
+          {tkOperator, u"<=>", 1, 5},
+          {tkIdentifier, u"c", 1, 8}}},
+        {u"1+--c\n-/*x*/ /*y*/=",
+         {{tkInteger, u"1", 1, 1},
+          {tkOperator, u"+--", 1, 2},
+          {tkIdentifier, u"c", 1, 5},
+          {1, u"\r", 1, 6},
+          {tkOperator, u"-/*", 2, 1},
+          {tkIdentifier, u"x", 2, 4},
+          {tkOperator, u"*/", 2, 5},
+          {2, u" ", 2, 7},
+          {tkBlockComment, u"/*y*/", 2, 8},
+          {tkEqual, u"=", 2, 13}}},
+        {u"--c\n!=@x",
+         {{tkLineComment, u"--c", 1, 1},
+          {1, u"\r", 1, 4},
+          {tkOperator, u"!=@", 2, 1},
+          {tkIdentifier, u"x", 2, 4}}},
+        {u"=\u0091+(=",
+         {{tkOperator, u"=\u0091+", 1, 1}, {tkLParen, u"(", 1, 4}, {tkEqual, u"=", 1, 5}}},
+        {longRun.c_str(), {{tkOperator, longRun.c_str(), 1, 1}}},
+    };
+    for (const ScanCase& test : cases)
+        ExpectTokens<TestRunScanner>(test);
 }
 
 // Counting the nesting reads a bracket's text without copying it: every one-character
