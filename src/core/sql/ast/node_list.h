@@ -22,6 +22,32 @@ void qvAstInsertItemsAsChildren(const TastNodeItems& AItems, int AAt, TastNodeBa
 int qvAstIndexOfItem(const TastNodeItems& AItems, const TastNode* AItem);
 // Frees the items, first to last, in one freeing batch (TqvNodesFreeingBatch).
 void qvAstFreeItems(TastNodeItems& AItems);
+// For the destructor of a node owning AItems: inside the batch of a tree being freed (most
+// nodes are), the array's own destructor frees the items, first to last, just as clearing
+// it would; outside one, they are freed in a batch of their own.
+inline void qvAstFreeItemsOfDyingNode(TastNodeItems& AItems) {
+    if (tqvNodesFreeing.OpenBatches == 0) [[unlikely]]
+        qvAstFreeItems(AItems);
+}
+
+// The operations of an ordered list of owned items, for every node that keeps one (a list
+// node, or a node that holds its items itself). Indexes outside the list raise EqvListError.
+// Grows with null entries, or frees the entries beyond AValue.
+void qvAstSetItemsCount(TastNodeItems& AItems, int AValue);
+// Frees the node replaced.
+void qvAstSetItem(TastNodeItems& AItems, int AIndex, std::unique_ptr<TastNode> AValue);
+// AIndex may be the count: then it appends.
+void qvAstInsertItem(TastNodeItems& AItems, int AIndex, std::unique_ptr<TastNode> AItem);
+// Takes the item out of the list (without freeing it); the items behind it move up.
+std::unique_ptr<TastNode> qvAstExtractItem(TastNodeItems& AItems, int AIndex);
+// The item if the list holds it (taken out), else null.
+std::unique_ptr<TastNode> qvAstExtractItem(TastNodeItems& AItems, const TastNode* AItem);
+// Removes and frees AItem when the list holds it; answers its former index, else -1.
+int qvAstRemoveItem(TastNodeItems& AItems, const TastNode* AItem);
+// Copies of the items of ASource that AFilter accepts, made in ASQLContext (null entries
+// stay null), for ConditionalAssign.
+TastNodeItems qvAstCloneItems(const TastNodeItems& ASource, TqvBaseSQLContext* ASQLContext,
+                              const TastCloneFilter& AFilter, const TastCloneMapping& AMapping);
 
 // An ordered list of owned child nodes (entries may be null after SetCount grows the
 // list). Removing an entry frees it, except through Extract. The small add-token

@@ -99,27 +99,19 @@ TSQLExpressionExpressionItem::FindOwnLExpression(std::unique_ptr<TSQLExpressionI
 
 // ---- TSQLExpressionItemWithList ----
 
-TSQLExpressionItemWithList::TSQLExpressionItemWithList(TqvBaseSQLContext* ASQLContext)
-    : TSQLExpressionItem(ASQLContext)
-    , fList(TastNodeWithList::Create(ASQLContext)) {}
-
 void TSQLExpressionItemWithList::GetMyChildren(TastNodeBaseList& AList) const {
     TSQLExpressionItem::GetMyChildren(AList);
-    TastNodeBaseList items;
-    fList->GetMyChildren(items);
-    // The list's own extender is no child of this node; only its items are.
-    if (TastNodeBase* extender = fList->Extender())
-        std::erase(items, extender);
-    const int at = std::min<int>(GetInheritedChildrenCount(), int(AList.size()));
-    AList.insert(AList.begin() + at, items.begin(), items.end());
+    qvAstInsertItemsAsChildren(fItems, GetInheritedChildrenCount(), AList);
 }
 
 void TSQLExpressionItemWithList::ConditionalAssign(const TastNodeBase* ASource,
                                                    const TastCloneFilter& AFilter,
                                                    const TastCloneMapping& AMapping) {
     TSQLExpressionItem::ConditionalAssign(ASource, AFilter, AMapping);
-    if (const auto* source = qvAstCast<TSQLExpressionItemWithList>(ASource))
-        fList->ConditionalAssign(source->fList.get(), AFilter, AMapping);
+    if (const auto* source = qvAstCast<TSQLExpressionItemWithList>(ASource)) {
+        TastNodeItems items = qvAstCloneItems(source->fItems, SQLContext(), AFilter, AMapping);
+        std::swap(fItems, items);
+    }
 }
 
 void TSQLExpressionItemWithList::BuildSQLDirect(TSQLBuilder* ABuilder,

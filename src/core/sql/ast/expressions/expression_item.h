@@ -92,24 +92,34 @@ protected:
 // fields that descendants declare.
 class TSQLExpressionItemWithList : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionItemWithList)
+    ~TSQLExpressionItemWithList() override { qvAstFreeItemsOfDyingNode(fItems); }
 
-    int Count() const { return fList->Count(); }
-    void SetCount(int AValue) { fList->SetCount(AValue); }
-    TastNode* GetItems(int AIndex) const { return fList->GetItems(AIndex); }
+    int Count() const { return int(fItems.size()); }
+    void SetCount(int AValue) { qvAstSetItemsCount(fItems, AValue); }
+    TastNode* GetItems(int AIndex) const {
+        qvAstCheckListIndex(AIndex, Count());
+        return fItems[std::size_t(AIndex)].get();
+    }
     // Frees the node replaced.
     void SetItems(int AIndex, std::unique_ptr<TastNode> AValue) {
-        fList->SetItems(AIndex, std::move(AValue));
+        qvAstSetItem(fItems, AIndex, std::move(AValue));
     }
-    int Add(std::unique_ptr<TastNode> AItem) { return fList->Add(std::move(AItem)); }
+    // Inline: every literal of a parse is added through it.
+    int Add(std::unique_ptr<TastNode> AItem) {
+        fItems.push_back(std::move(AItem));
+        return Count() - 1;
+    }
     void Insert(int AIndex, std::unique_ptr<TastNode> AItem) {
-        fList->Insert(AIndex, std::move(AItem));
+        qvAstInsertItem(fItems, AIndex, std::move(AItem));
     }
-    void Delete(int AIndex) { fList->Delete(AIndex); }
-    std::unique_ptr<TastNode> Extract(const TastNode* AItem) { return fList->Extract(AItem); }
-    std::unique_ptr<TastNode> Extract(int AIndex) { return fList->Extract(AIndex); }
-    int Remove(const TastNode* AItem) { return fList->Remove(AItem); }
-    int IndexOf(const TastNode* AItem) const { return fList->IndexOf(AItem); }
-    void Clear() { fList->Clear(); }
+    void Delete(int AIndex) { qvAstExtractItem(fItems, AIndex).reset(); }
+    std::unique_ptr<TastNode> Extract(const TastNode* AItem) {
+        return qvAstExtractItem(fItems, AItem);
+    }
+    std::unique_ptr<TastNode> Extract(int AIndex) { return qvAstExtractItem(fItems, AIndex); }
+    int Remove(const TastNode* AItem) { return qvAstRemoveItem(fItems, AItem); }
+    int IndexOf(const TastNode* AItem) const { return qvAstIndexOfItem(fItems, AItem); }
+    void Clear() { SetCount(0); }
 
     void GetMyChildren(TastNodeBaseList& AList) const override;
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
@@ -118,12 +128,12 @@ class TSQLExpressionItemWithList : public TSQLExpressionItem {
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
-    explicit TSQLExpressionItemWithList(TqvBaseSQLContext* ASQLContext);
-    // The list itself, for descendants that write or copy it their own way.
-    TastNodeWithList* List() const { return fList.get(); }
+    using TSQLExpressionItem::TSQLExpressionItem;
 
 private:
-    std::unique_ptr<TastNodeWithList> fList;
+    // Held in the node itself rather than in a list node of its own: a literal, the most
+    // common node of a text, is then one node and its tokens.
+    TastNodeItems fItems;
 };
 
 // The same list holding expressions only.
