@@ -15,6 +15,15 @@ QV_AST_CLASS_IMPL(TSQLExpressionsList, TastNodeWithList)
 
 // ---- TSQLExpressionItem ----
 
+const QString TSQLExpressionItem::kNoTypeName;
+
+void TSQLExpressionItem::SetDataTypeName(const QString& AValue) {
+    if (AValue.isEmpty())
+        fDataTypeName.reset();
+    else
+        fDataTypeName = std::make_unique<const QString>(AValue);
+}
+
 void TSQLExpressionItem::RemoveLExpression(const TSQLExpressionItem* /*E*/) {}
 
 void TSQLExpressionItem::RestoreLExpression(const TSQLExpressionItem* /*E*/) {}
@@ -55,7 +64,7 @@ void TSQLExpressionItem::ConditionalAssign(const TastNodeBase* ASource,
                                            const TastCloneMapping& AMapping) {
     if (const auto* source = qvAstCast<TSQLExpressionItem>(ASource)) {
         fDataType = source->fDataType;
-        fDataTypeName = source->fDataTypeName;
+        SetDataTypeName(source->DataTypeName());
     }
     TastNode::ConditionalAssign(ASource, AFilter, AMapping);
 }

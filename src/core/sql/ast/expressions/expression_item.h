@@ -19,8 +19,9 @@ class TSQLExpressionItem : public TastNode {
     // Computed type of the expression, filled by the dialect's type calculation.
     TFieldType DataType() const { return fDataType; }
     void SetDataType(TFieldType AValue) { fDataType = AValue; }
-    const QString& DataTypeName() const { return fDataTypeName; }
-    void SetDataTypeName(const QString& AValue) { fDataTypeName = AValue; }
+    const QString& DataTypeName() const { return fDataTypeName ? *fDataTypeName : kNoTypeName; }
+    // An empty name frees the stored one.
+    void SetDataTypeName(const QString& AValue);
 
     // Drops the left operand of every comparison inside that writes the same SQL as E.
     virtual void RemoveLExpression(const TSQLExpressionItem* E);
@@ -55,8 +56,12 @@ protected:
     DoFindExpressionItem(std::unique_ptr<TSQLExpressionItem> ASelf, TSQLExpressionItem*& ALeft);
 
 private:
+    static const QString kNoTypeName;
+
     TFieldType fDataType = ftUnknown;
-    QString fDataTypeName;
+    // Null while empty: only the type calculation names types, and a parse makes expressions
+    // by the thousand, each of which would carry an empty string otherwise.
+    std::unique_ptr<const QString> fDataTypeName;
 };
 
 // Base of every expression with a left operand.
