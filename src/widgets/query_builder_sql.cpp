@@ -99,7 +99,7 @@ void TqvQueryBuilderCore::PrepareParsedStatement(TSQLSelectStatement* AStatement
     TSQLFromSourcesList sources;
     AStatement->GetReferencedDatasourcesRecursive(sources);
     for (TSQLFromSource* source : sources)
-        source->Data = nullptr;
+        source->SetData(nullptr);
     AStatement->RestoreColumnPrefixRecursive(true);
     AStatement->PrepareAndFixupRecursive();
 }
