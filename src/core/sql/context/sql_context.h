@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class TastNode;
@@ -177,6 +178,10 @@ public:
     // Whether the text is one plain (unquoted) identifier of the dialect. Never raises
     // for bad text; safe to call from several threads.
     bool IsValidIdent(const QString& AText);
+
+    // The context's own copy of the type name AName (not empty), kept as long as the
+    // context: expressions refer to it rather than each holding a copy of the name.
+    const QString* TypeName(const QString& AName);
 
     // Parts of a full name (parts are stored with the object's own name first); each
     // answer is a new object in the name's context, or null.
@@ -365,6 +370,8 @@ private:
     std::unique_ptr<TqvNamesLookup> fBuiltinFunctionsCache;
     std::unique_ptr<TqvSharedFieldCopies> fSharedFieldCopies;
     std::uint64_t fNameListsEpoch = 1;
+    // TypeName's copies; a set of nodes, so each copy stays where it is.
+    std::unordered_set<QString> fTypeNames;
     // Taken twice in each node's life, for a few instructions each time, unless a
     // TqvNodeRegistryHold holds the registry for the thread.
     mutable TqvSpinLock fAstNodesListLock;

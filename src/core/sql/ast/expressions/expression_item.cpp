@@ -5,6 +5,7 @@
 #include "core/sql/ast/expressions/separated_list.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/builder/sql_builder.h"
+#include "core/sql/context/sql_context.h"
 #include "platform/runtime/exceptions.h"
 
 QV_AST_CLASS_IMPL(TSQLExpressionItem, TastNode)
@@ -19,9 +20,9 @@ const QString TSQLExpressionItem::kNoTypeName;
 
 void TSQLExpressionItem::SetDataTypeName(const QString& AValue) {
     if (AValue.isEmpty())
-        fDataTypeName.reset();
-    else
-        fDataTypeName = std::make_unique<const QString>(AValue);
+        fDataTypeName = nullptr;
+    else if (!fDataTypeName || *fDataTypeName != AValue)
+        fDataTypeName = SQLContext()->TypeName(AValue);
 }
 
 void TSQLExpressionItem::RemoveLExpression(const TSQLExpressionItem* /*E*/) {}

@@ -59,9 +59,9 @@ private:
     static const QString kNoTypeName;
 
     TFieldType fDataType = ftUnknown;
-    // Null while empty: only the type calculation names types, and a parse makes expressions
-    // by the thousand, each of which would carry an empty string otherwise.
-    std::unique_ptr<const QString> fDataTypeName;
+    // The context's copy of the name (TqvBaseSQLContext::TypeName), null while empty: a
+    // parse makes expressions by the thousand, each of which would carry a string otherwise.
+    const QString* fDataTypeName = nullptr;
 };
 
 // Base of every expression with a left operand.
