@@ -407,8 +407,10 @@ int TastTokenList::FindByToken(const TastToken* AToken) const {
 }
 
 TastIdentifiersList::TastIdentifiersList(TqvBaseSQLContext* ASQLContext)
-    : TastTokenList(ASQLContext) {
-    SetMinNodeClass(TastTokenIdentifier::StaticClassInfo());
+    : TastTokenList(ASQLContext) {}
+
+const TastClassInfo* TastIdentifiersList::MinNodeClass() const {
+    return TastTokenIdentifier::StaticClassInfo();
 }
 
 TastTokenIdentifier* TastIdentifiersList::GetItems(int AIndex) const {

@@ -65,8 +65,9 @@ class TastNodeWithList : public TastNode {
     }
     // Frees the node replaced.
     void SetItems(int AIndex, std::unique_ptr<TastNode> AValue);
-    // The class the list is meant to hold; informational only.
-    const TastClassInfo* MinNodeClass() const { return fMinNodeClass; }
+    // The class the list is meant to hold; informational only. A class's own answer
+    // rather than a member: every list node is 8 bytes smaller.
+    virtual const TastClassInfo* MinNodeClass() const { return nullptr; }
 
     // Inline: grammars append most items of a parse through it.
     int Add(std::unique_ptr<TastNode> AItem) {
@@ -176,7 +177,6 @@ class TastNodeWithList : public TastNode {
 protected:
     using TastNode::TastNode;
 
-    void SetMinNodeClass(const TastClassInfo* AValue) { fMinNodeClass = AValue; }
     // Insert(0, AItem) of an item known to be a node, inline: names grow at the front.
     void InsertFirst(std::unique_ptr<TastNode> AItem) {
         fItems.insert(fItems.begin(), std::move(AItem));
@@ -191,7 +191,6 @@ private:
     template <class T>
     T* InsertToken(int AIndex, const QString& AText, bool ASpaceBefore, int ANewLineIndex);
     TastNodeItems fItems;
-    const TastClassInfo* fMinNodeClass = nullptr;
 };
 
 template <class T>
@@ -205,6 +204,7 @@ T* TastNodeWithList::ItemAs(int AIndex) const {
 // A list of tokens.
 class TastTokenList : public TastNodeWithList {
     QV_AST_CLASS(TastTokenList)
+    const TastClassInfo* MinNodeClass() const override { return TastNode::StaticClassInfo(); }
 
     TastToken* GetItems(int AIndex) const;
     // Index of the first token whose text equals AText ignoring case, else -1.
@@ -215,14 +215,13 @@ class TastTokenList : public TastNodeWithList {
 protected:
     // Inline: a name's parts are one of these.
     explicit TastTokenList(TqvBaseSQLContext* ASQLContext)
-        : TastNodeWithList(ASQLContext) {
-        SetMinNodeClass(TastNode::StaticClassInfo());
-    }
+        : TastNodeWithList(ASQLContext) {}
 };
 
 // A list of identifiers.
 class TastIdentifiersList : public TastTokenList {
     QV_AST_CLASS(TastIdentifiersList)
+    const TastClassInfo* MinNodeClass() const override;
 
     TastTokenIdentifier* GetItems(int AIndex) const;
     // Index of the first identifier equal to AToken by the context's CompareIdentifiers.

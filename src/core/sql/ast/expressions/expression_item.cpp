@@ -153,8 +153,10 @@ std::unique_ptr<TSQLExpressionItem> TSQLExpressionItemWithExpressionList::Extrac
 // ---- TSQLExpressionsList ----
 
 TSQLExpressionsList::TSQLExpressionsList(TqvBaseSQLContext* ASQLContext)
-    : TastNodeWithList(ASQLContext) {
-    SetMinNodeClass(TSQLExpressionItem::StaticClassInfo());
+    : TastNodeWithList(ASQLContext) {}
+
+const TastClassInfo* TSQLExpressionsList::MinNodeClass() const {
+    return TSQLExpressionItem::StaticClassInfo();
 }
 
 TSQLExpressionItem* TSQLExpressionsList::GetItems(int AIndex) const {

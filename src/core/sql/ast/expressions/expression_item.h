@@ -166,6 +166,7 @@ protected:
 // kqvBreakInList.
 class TSQLExpressionsList : public TastNodeWithList {
     QV_AST_CLASS(TSQLExpressionsList)
+    const TastClassInfo* MinNodeClass() const override;
 
     TSQLExpressionItem* GetItems(int AIndex) const;
     void SetItems(int AIndex, std::unique_ptr<TSQLExpressionItem> AValue) {
