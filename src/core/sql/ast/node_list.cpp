@@ -19,11 +19,13 @@ QV_AST_CLASS_IMPL(TastIdentifiersList, TastTokenList)
 // ---- TastNodeWithList: items ----
 
 void qvAstInsertItemsAsChildren(const TastNodeItems& AItems, int AAt, TastNodeBaseList& AList) {
-    TastNodeBaseList items;
+    // Room first, then the items in place: no list of their own on the way.
+    const auto present = [](const std::unique_ptr<TastNode>& AItem) { return AItem != nullptr; };
+    const auto count = std::size_t(std::count_if(AItems.begin(), AItems.end(), present));
+    auto place = AList.insert(AList.begin() + AAt, count, nullptr);
     for (const std::unique_ptr<TastNode>& item : AItems)
         if (item)
-            items.push_back(item.get());
-    AList.insert(AList.begin() + AAt, items.begin(), items.end());
+            *place++ = item.get();
 }
 
 int qvAstIndexOfItem(const TastNodeItems& AItems, const TastNode* AItem) {
