@@ -33,9 +33,9 @@ TqvQueryBuilderControlOwner* CheckedOwner(TqvQueryBuilderControlOwner* AOwner,
 } // namespace
 
 TqvDatasourceBase* qvDatasourceOfSource(const TSQLFromSource* ASource) {
-    if (!ASource || !ASource->Data)
+    if (!ASource || !ASource->Data())
         return nullptr;
-    return dynamic_cast<TqvDatasourceBase*>(static_cast<TqvObject*>(ASource->Data));
+    return dynamic_cast<TqvDatasourceBase*>(static_cast<TqvObject*>(ASource->Data()));
 }
 
 // ---- life ----
@@ -123,7 +123,7 @@ bool TqvDatasourceBase::LoadFromAST(std::unique_ptr<TSQLFromSource> fs) {
         astFromSource = std::move(fs);
     else
         (void)fs.release();
-    astFromSource->Data = static_cast<TqvObject*>(this);
+    astFromSource->SetData(static_cast<TqvObject*>(this));
     ftmpJoin = astFromSource->ExtractJoinOn();
     NotifySQLUpdated();
     return astFromSource->JoinKind() != nullptr;
@@ -321,7 +321,7 @@ std::unique_ptr<TastNode> TqvDatasourceBase::BuildResultAST() {
         return nullptr;
     TqvBaseSQLContext* context = SQLContext();
     std::unique_ptr<TSQLFromSource> result = astFromSource->Clone(context);
-    result->Data = static_cast<TqvObject*>(this);
+    result->SetData(static_cast<TqvObject*>(this));
     result->SetJoinOn(nullptr);
     // The ON clause is always written from the links, never kept from the text.
     if (fGroup && fGroup->LinksCount() > 0) {

@@ -214,7 +214,7 @@ bool TqvDatasourceGroup::LoadFromAST(std::unique_ptr<TSQLFromSource> fs) {
     // The child nodes go to the items one by one, in FROM order.
     for (std::unique_ptr<TSQLFromSource>& child : qvTakeAllItems(node)) {
         TqvDatasourceBase* item = NewItemFor(child.get());
-        child->Data = static_cast<TqvObject*>(item);
+        child->SetData(static_cast<TqvObject*>(item));
         joined = item->LoadFromAST(std::move(child)) || joined;
         if (item->Owner()->ControlsCreated() && item->IsOwnerControlsCreated())
             item->CreateControl();

@@ -216,7 +216,7 @@ void TqvLink::LoadDatasourcesList(TqvDatasourceBase* AOwner) {
     for (TSQLFromSource* source : std::as_const(sources)) {
         QV_ASSERT_MSG(source->IsAlive(),
                       "GetReferencedDatasourcesRecursive return not a TSQLFromSource object");
-        if (!source->Data)
+        if (!source->Data())
             continue;
         auto* datasource = dynamic_cast<TqvDatasource*>(qvDatasourceOfSource(source));
         if (!datasource)
@@ -224,7 +224,7 @@ void TqvLink::LoadDatasourcesList(TqvDatasourceBase* AOwner) {
                 QStringLiteral(
                     "TqvLink.LoadDatasourcesList exception EqvConvertError: cannot cast "
                     "TSQLFromSource.Data to TqvDatasource, TSQLFromSource.Data.ClassName: ") +
-                static_cast<TqvObject*>(source->Data)->ClassName());
+                static_cast<TqvObject*>(source->Data())->ClassName());
         fReferencedDatasources.append(datasource);
     }
     FillDatasources(AOwner);

@@ -120,7 +120,7 @@ public:
 
 private:
     void LoadItem(TSQLSelectItem* AItem) {
-        auto* selectItem = static_cast<TqvSelectItem*>(AItem->Data);
+        auto* selectItem = static_cast<TqvSelectItem*>(AItem->Data());
         if (auto* expression = qvAstCast<TSQLSelectItemExpression>(AItem))
             LoadExpression(expression, selectItem);
         else if (auto* table = qvAstCast<TSQLSelectItemAllTableColumns>(AItem)) {

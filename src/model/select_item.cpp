@@ -423,7 +423,7 @@ std::unique_ptr<TSQLSelectItem> TqvSelectItem::GetSelectItem() const {
         result = selectItem->Clone(context);
     }
     if (result)
-        result->Data = const_cast<TqvSelectItem*>(this);
+        result->SetData(const_cast<TqvSelectItem*>(this));
     return result;
 }
 

@@ -108,7 +108,7 @@ TqvDatasource* TqvUnionSubQuery::AddDatasourceHelper(std::unique_ptr<TSQLFromSou
             datasource = new TqvDatasource(fFrom, fFrom, QueryBuilder());
             break;
         }
-        AFromSource->Data = static_cast<TqvObject*>(datasource);
+        AFromSource->SetData(static_cast<TqvObject*>(datasource));
         datasource->LoadFromAST(std::move(AFromSource));
         datasource->SetLeft(APos.x());
         datasource->SetTop(APos.y());

@@ -101,7 +101,7 @@ void TqvQueryBuilderCore::PrepareParsedStatement(TSQLSelectStatement* AStatement
     qvRestorePrefixesAndClearBindings(AStatement, &sources);
     // Links to model objects a tree built elsewhere may carry mean nothing here.
     for (TSQLFromSource* source : sources)
-        source->Data = nullptr;
+        source->SetData(nullptr);
     TqvPrepareAndFixupVisitor(nullptr).FixupClearedInContext(AStatement, {}, {});
 }
 

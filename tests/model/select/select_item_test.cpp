@@ -235,7 +235,7 @@ TEST_F(SelectItemTest, ResultPiecesUseTheAliasWhereTheDialectAllows) {
     EXPECT_EQ(Text(x->GetOrderByItem().get()), "x");
     EXPECT_EQ(Text(x->GetGroupByItem().get()), "a + 1");
     std::unique_ptr<TSQLSelectItem> node = x->GetSelectItem();
-    EXPECT_EQ(node->Data, x);
+    EXPECT_EQ(node->Data(), x);
     EXPECT_EQ(Item(1)->GetSelectItem(), nullptr);
 }
 

@@ -177,8 +177,19 @@ const TastClassInfo* TastNodeBase::ClassInfo() const {
     return StaticClassInfo();
 }
 
-void TastNodeBase::TStatisticsDelete::operator()(TStatistics* AStatistics) const noexcept {
-    delete AStatistics;
+void TastNodeBase::TExtrasDelete::operator()(TExtras* AExtras) const noexcept {
+    delete AExtras;
+}
+
+TastNodeBase::TExtras& TastNodeBase::Extras() {
+    if (!fExtras)
+        fExtras.reset(std::make_unique<TExtras>().release());
+    return *fExtras;
+}
+
+void TastNodeBase::SetData(void* AValue) {
+    if (AValue || fExtras)
+        Extras().Data = AValue;
 }
 
 void TastNodeBase::RaiseNoContext() {
@@ -208,14 +219,15 @@ void TastNodeBase::CheckDeclaredFields(const TastFieldsCensus& ACensus, std::siz
 void TastNodeBase::DeclareASTFields(TastFieldsList& /*AList*/) {}
 
 void TastNodeBase::PrepareStatistics() {
-    if (!fStatistics) {
-        auto statistics = std::make_unique<TStatistics>();
-        statistics->Objects = std::make_unique<TqvStatsObjects>(fSQLContext);
-        statistics->Columns = std::make_unique<TqvStatsColumns>(fSQLContext);
-        fStatistics.reset(statistics.release());
+    TExtras& extras = Extras();
+    if (!extras.Objects) {
+        auto objects = std::make_unique<TqvStatsObjects>(fSQLContext);
+        auto columns = std::make_unique<TqvStatsColumns>(fSQLContext);
+        extras.Objects = std::move(objects);
+        extras.Columns = std::move(columns);
     }
-    fStatistics->Objects->Clear();
-    fStatistics->Columns->Clear();
+    extras.Objects->Clear();
+    extras.Columns->Clear();
 }
 
 void TastNodeBase::FreeField(int AIndex) {
@@ -281,11 +293,11 @@ void TastNodeBase::Assign(const TqvPersistent* ASource) {
 void TastNodeBase::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                                      const TastCloneMapping& AMapping) {
     QV_ASSERT(ASource != nullptr);
-    Data = ASource->Data;
-    if (ASource->fStatistics) {
+    SetData(ASource->Data());
+    if (ASource->UsedDatabaseObjects()) {
         PrepareStatistics();
-        fStatistics->Columns->Assign(ASource->fStatistics->Columns.get());
-        fStatistics->Objects->Assign(ASource->fStatistics->Objects.get());
+        fExtras->Columns->Assign(ASource->UsedDatabaseObjectColumns());
+        fExtras->Objects->Assign(ASource->UsedDatabaseObjects());
     }
     const TastNodeFields own = ASTFieldsList();
     const TastNodeFields source = ASource->ASTFieldsList();

@@ -249,8 +249,9 @@ public:
     bool IsAlive() const { return fFieldsLayout != nullptr; }
     TastNodeFields ASTFieldsList() const { return TastNodeFields(this, fFieldsLayout); }
 
-    // Free for the owner of the tree; copied by assignment, never owned.
-    void* Data = nullptr;
+    // Free for the owner of the tree; copied by assignment, never owned. Null until set.
+    void* Data() const { return fExtras ? fExtras->Data : nullptr; }
+    void SetData(void* AValue);
 
     // From another node: ConditionalAssign without filter and mapping. A node of this
     // very tree (even a descendant of this node) is a valid source. Anything that is
@@ -277,10 +278,10 @@ public:
 
     // Null until the first PrepareStatistics (or assignment from a node that has them).
     TqvStatsObjects* UsedDatabaseObjects() const {
-        return fStatistics ? fStatistics->Objects.get() : nullptr;
+        return fExtras ? fExtras->Objects.get() : nullptr;
     }
     TqvStatsColumns* UsedDatabaseObjectColumns() const {
-        return fStatistics ? fStatistics->Columns.get() : nullptr;
+        return fExtras ? fExtras->Columns.get() : nullptr;
     }
     // Creates the missing collections in the node's context, then clears both.
     void PrepareStatistics();
@@ -381,18 +382,22 @@ private:
 
     const TastFieldsLayout* fFieldsLayout = nullptr; // null until made and once dying
     TqvBaseSQLContext* fSQLContext;
-    // Both collections, made together; one pointer, so that a node without statistics
-    // (every node a parse makes) is made and freed with a single test.
-    struct TStatistics {
+    // What few nodes have: the owner's data, and both statistics collections (made
+    // together, so either both or none). One pointer, so that a node without them (every
+    // node a parse makes) is smaller, and is made and freed with a single test.
+    struct TExtras {
+        void* Data = nullptr;
         std::unique_ptr<TqvStatsObjects> Objects;
         std::unique_ptr<TqvStatsColumns> Columns;
     };
     // Freed out of line, so that the inline constructor and destructor need the
     // collections' names only.
-    struct TStatisticsDelete {
-        void operator()(TStatistics* AStatistics) const noexcept;
+    struct TExtrasDelete {
+        void operator()(TExtras* AExtras) const noexcept;
     };
-    std::unique_ptr<TStatistics, TStatisticsDelete> fStatistics;
+    // Made on first need.
+    TExtras& Extras();
+    std::unique_ptr<TExtras, TExtrasDelete> fExtras;
 };
 
 // The field is null before the subtree goes. Inside the batch of a tree being freed (most

@@ -18,7 +18,7 @@ void TastNodeItems::resize(std::size_t ACount) {
     }
     reserve(ACount);
     std::uninitialized_value_construct(fData + fSize, fData + ACount);
-    fSize = ACount;
+    fSize = std::uint32_t(ACount);
 }
 
 void TastNodeItems::Grow(std::size_t ACapacity) {
@@ -29,11 +29,11 @@ void TastNodeItems::Grow(std::size_t ACapacity) {
         fData[i].~value_type();
         ::new (block + i) value_type(item);
     }
-    const std::size_t count = std::exchange(fSize, 0);
+    const std::uint32_t count = std::exchange(fSize, 0);
     ReleaseBlock();
     fData = block;
     fSize = count;
-    fCapacity = ACapacity;
+    fCapacity = std::uint32_t(ACapacity);
 }
 
 void TastNodeItems::TakeOver(TastNodeItems& AOther) noexcept {

@@ -3,6 +3,7 @@
 #include "core/sql/ast/node_memory.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
@@ -51,7 +52,7 @@ public:
 
     void push_back(value_type&& AItem) {
         if (fSize == fCapacity) [[unlikely]]
-            Grow(fCapacity * 2);
+            Grow(std::size_t(fCapacity) * 2);
         ::new (fData + fSize) value_type(std::move(AItem));
         ++fSize;
     }
@@ -85,7 +86,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kInlineItems = 2;
+    static constexpr std::uint32_t kInlineItems = 2;
 
     bool IsInline() const { return fData == Inline(); }
     value_type* Inline() { return std::launder(reinterpret_cast<value_type*>(fInline)); }
@@ -98,28 +99,29 @@ private:
     void FreeFrom(std::size_t AFirst) {
         for (std::size_t i = AFirst; i < fSize; ++i)
             value_type item = std::move(fData[i]);
-        fSize = AFirst;
+        fSize = std::uint32_t(AFirst);
     }
     // Ends the lives of the (null) owners from AFirst on.
     void DestroyFrom(std::size_t AFirst) noexcept {
         std::destroy(fData + AFirst, fData + fSize);
-        fSize = AFirst;
+        fSize = std::uint32_t(AFirst);
     }
     // Moves the items into a block of room for ACapacity.
     void Grow(std::size_t ACapacity);
     // Gives a block of its own back; the array is empty.
     void ReleaseBlock() noexcept {
         if (!IsInline())
-            qvAstFreeNode(fData, fCapacity * sizeof(value_type));
+            qvAstFreeNode(fData, std::size_t(fCapacity) * sizeof(value_type));
         fData = Inline();
         fCapacity = kInlineItems;
     }
     // Takes AOther's items into this empty inline array; AOther is left empty and inline.
     void TakeOver(TastNodeItems& AOther) noexcept;
 
+    // Counts of 32 bits: the array then fits, with its two inline entries, in 32 bytes.
     value_type* fData = Inline();
-    std::size_t fSize = 0;
-    std::size_t fCapacity = kInlineItems;
+    std::uint32_t fSize = 0;
+    std::uint32_t fCapacity = kInlineItems;
     alignas(value_type) std::byte fInline[kInlineItems * sizeof(value_type)];
 };
 

@@ -19,11 +19,13 @@ QV_AST_CLASS_IMPL(TastIdentifiersList, TastTokenList)
 // ---- TastNodeWithList: items ----
 
 void qvAstInsertItemsAsChildren(const TastNodeItems& AItems, int AAt, TastNodeBaseList& AList) {
-    TastNodeBaseList items;
+    // Room first, then the items in place: no list of their own on the way.
+    const auto present = [](const std::unique_ptr<TastNode>& AItem) { return AItem != nullptr; };
+    const auto count = std::size_t(std::count_if(AItems.begin(), AItems.end(), present));
+    auto place = AList.insert(AList.begin() + AAt, count, nullptr);
     for (const std::unique_ptr<TastNode>& item : AItems)
         if (item)
-            items.push_back(item.get());
-    AList.insert(AList.begin() + AAt, items.begin(), items.end());
+            *place++ = item.get();
 }
 
 int qvAstIndexOfItem(const TastNodeItems& AItems, const TastNode* AItem) {
@@ -45,37 +47,78 @@ void qvAstFreeItems(TastNodeItems& AItems) {
     AItems.clear();
 }
 
-TastNodeWithList::~TastNodeWithList() {
-    // Inside the batch of a tree being freed (most lists are), the array's own destructor
-    // frees the items, first to last, just as clearing it would.
-    if (tqvNodesFreeing.OpenBatches == 0) [[unlikely]]
-        qvAstFreeItems(fItems);
-}
-
-void TastNodeWithList::SetCount(int AValue) {
+void qvAstSetItemsCount(TastNodeItems& AItems, int AValue) {
     QV_ASSERT(AValue >= 0);
-    if (AValue < Count()) {
+    if (std::size_t(AValue) < AItems.size()) {
         // Take the surplus out first, then free it, so the list is consistent meanwhile.
         TastNodeItems surplus;
-        std::move(fItems.begin() + AValue, fItems.end(), std::back_inserter(surplus));
-        fItems.resize(size_t(AValue));
+        std::move(AItems.begin() + AValue, AItems.end(), std::back_inserter(surplus));
+        AItems.resize(size_t(AValue));
         const TqvNodesFreeingBatch batch;
         while (!surplus.empty())
             surplus.pop_back();
     } else {
-        fItems.resize(size_t(AValue));
+        AItems.resize(size_t(AValue));
     }
 }
 
+void qvAstSetItem(TastNodeItems& AItems, int AIndex, std::unique_ptr<TastNode> AValue) {
+    qvAstCheckListIndex(AIndex, int(AItems.size()));
+    std::unique_ptr<TastNode> old = std::exchange(AItems[size_t(AIndex)], std::move(AValue));
+}
+
+void qvAstInsertItem(TastNodeItems& AItems, int AIndex, std::unique_ptr<TastNode> AItem) {
+    QV_ASSERT(AItem != nullptr);
+    qvAstCheckListIndex(AIndex, int(AItems.size()) + 1);
+    AItems.insert(AItems.begin() + AIndex, std::move(AItem));
+}
+
+std::unique_ptr<TastNode> qvAstExtractItem(TastNodeItems& AItems, int AIndex) {
+    qvAstCheckListIndex(AIndex, int(AItems.size()));
+    std::unique_ptr<TastNode> item = std::move(AItems[size_t(AIndex)]);
+    AItems.erase(AItems.begin() + AIndex);
+    return item;
+}
+
+std::unique_ptr<TastNode> qvAstExtractItem(TastNodeItems& AItems, const TastNode* AItem) {
+    const int index = qvAstIndexOfItem(AItems, AItem);
+    return index >= 0 ? qvAstExtractItem(AItems, index) : nullptr;
+}
+
+int qvAstRemoveItem(TastNodeItems& AItems, const TastNode* AItem) {
+    const int index = qvAstIndexOfItem(AItems, AItem);
+    if (index >= 0)
+        qvAstExtractItem(AItems, index).reset();
+    return index;
+}
+
+TastNodeItems qvAstCloneItems(const TastNodeItems& ASource, TqvBaseSQLContext* ASQLContext,
+                              const TastCloneFilter& AFilter, const TastCloneMapping& AMapping) {
+    TastNodeItems items;
+    for (const std::unique_ptr<TastNode>& item : ASource) {
+        if (AFilter && !AFilter(item.get()))
+            continue;
+        items.push_back(
+            item ? qvAstDowncast<TastNode>(item->ConditionalClone(ASQLContext, AFilter, AMapping))
+                 : nullptr);
+    }
+    return items;
+}
+
+TastNodeWithList::~TastNodeWithList() {
+    qvAstFreeItemsOfDyingNode(fItems);
+}
+
+void TastNodeWithList::SetCount(int AValue) {
+    qvAstSetItemsCount(fItems, AValue);
+}
+
 void TastNodeWithList::SetItems(int AIndex, std::unique_ptr<TastNode> AValue) {
-    qvAstCheckListIndex(AIndex, Count());
-    std::unique_ptr<TastNode> old = std::exchange(fItems[size_t(AIndex)], std::move(AValue));
+    qvAstSetItem(fItems, AIndex, std::move(AValue));
 }
 
 void TastNodeWithList::Insert(int AIndex, std::unique_ptr<TastNode> AItem) {
-    QV_ASSERT(AItem != nullptr);
-    qvAstCheckListIndex(AIndex, Count() + 1);
-    fItems.insert(fItems.begin() + AIndex, std::move(AItem));
+    qvAstInsertItem(fItems, AIndex, std::move(AItem));
 }
 
 void TastNodeWithList::Delete(int AIndex) {
@@ -91,22 +134,15 @@ int TastNodeWithList::IndexOf(const TastNode* AItem) const {
 }
 
 int TastNodeWithList::Remove(const TastNode* AItem) {
-    const int index = IndexOf(AItem);
-    if (index >= 0)
-        Delete(index);
-    return index;
+    return qvAstRemoveItem(fItems, AItem);
 }
 
 std::unique_ptr<TastNode> TastNodeWithList::Extract(int AIndex) {
-    qvAstCheckListIndex(AIndex, Count());
-    std::unique_ptr<TastNode> item = std::move(fItems[size_t(AIndex)]);
-    fItems.erase(fItems.begin() + AIndex);
-    return item;
+    return qvAstExtractItem(fItems, AIndex);
 }
 
 std::unique_ptr<TastNode> TastNodeWithList::Extract(const TastNode* AItem) {
-    const int index = IndexOf(AItem);
-    return index >= 0 ? Extract(index) : nullptr;
+    return qvAstExtractItem(fItems, AItem);
 }
 
 // ---- TastNodeWithList: add and insert helpers ----
@@ -339,18 +375,10 @@ void TastNodeWithList::ConditionalAssign(const TastNodeBase* ASource,
                                          const TastCloneFilter& AFilter,
                                          const TastCloneMapping& AMapping) {
     TastNode::ConditionalAssign(ASource, AFilter, AMapping);
-    const auto* source = qvAstCast<TastNodeWithList>(ASource);
-    if (!source)
-        return;
-    TastNodeItems items;
-    for (const std::unique_ptr<TastNode>& item : source->fItems) {
-        if (AFilter && !AFilter(item.get()))
-            continue;
-        items.push_back(
-            item ? qvAstDowncast<TastNode>(item->ConditionalClone(SQLContext(), AFilter, AMapping))
-                 : nullptr);
+    if (const auto* source = qvAstCast<TastNodeWithList>(ASource)) {
+        TastNodeItems items = qvAstCloneItems(source->fItems, SQLContext(), AFilter, AMapping);
+        std::swap(fItems, items);
     }
-    std::swap(fItems, items);
 }
 
 void TastNodeWithList::GetMyChildren(TastNodeBaseList& AList) const {
@@ -381,8 +409,10 @@ int TastTokenList::FindByToken(const TastToken* AToken) const {
 }
 
 TastIdentifiersList::TastIdentifiersList(TqvBaseSQLContext* ASQLContext)
-    : TastTokenList(ASQLContext) {
-    SetMinNodeClass(TastTokenIdentifier::StaticClassInfo());
+    : TastTokenList(ASQLContext) {}
+
+const TastClassInfo* TastIdentifiersList::MinNodeClass() const {
+    return TastTokenIdentifier::StaticClassInfo();
 }
 
 TastTokenIdentifier* TastIdentifiersList::GetItems(int AIndex) const {

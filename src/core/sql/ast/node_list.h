@@ -22,6 +22,32 @@ void qvAstInsertItemsAsChildren(const TastNodeItems& AItems, int AAt, TastNodeBa
 int qvAstIndexOfItem(const TastNodeItems& AItems, const TastNode* AItem);
 // Frees the items, first to last, in one freeing batch (TqvNodesFreeingBatch).
 void qvAstFreeItems(TastNodeItems& AItems);
+// For the destructor of a node owning AItems: inside the batch of a tree being freed (most
+// nodes are), the array's own destructor frees the items, first to last, just as clearing
+// it would; outside one, they are freed in a batch of their own.
+inline void qvAstFreeItemsOfDyingNode(TastNodeItems& AItems) {
+    if (tqvNodesFreeing.OpenBatches == 0) [[unlikely]]
+        qvAstFreeItems(AItems);
+}
+
+// The operations of an ordered list of owned items, for every node that keeps one (a list
+// node, or a node that holds its items itself). Indexes outside the list raise EqvListError.
+// Grows with null entries, or frees the entries beyond AValue.
+void qvAstSetItemsCount(TastNodeItems& AItems, int AValue);
+// Frees the node replaced.
+void qvAstSetItem(TastNodeItems& AItems, int AIndex, std::unique_ptr<TastNode> AValue);
+// AIndex may be the count: then it appends.
+void qvAstInsertItem(TastNodeItems& AItems, int AIndex, std::unique_ptr<TastNode> AItem);
+// Takes the item out of the list (without freeing it); the items behind it move up.
+std::unique_ptr<TastNode> qvAstExtractItem(TastNodeItems& AItems, int AIndex);
+// The item if the list holds it (taken out), else null.
+std::unique_ptr<TastNode> qvAstExtractItem(TastNodeItems& AItems, const TastNode* AItem);
+// Removes and frees AItem when the list holds it; answers its former index, else -1.
+int qvAstRemoveItem(TastNodeItems& AItems, const TastNode* AItem);
+// Copies of the items of ASource that AFilter accepts, made in ASQLContext (null entries
+// stay null), for ConditionalAssign.
+TastNodeItems qvAstCloneItems(const TastNodeItems& ASource, TqvBaseSQLContext* ASQLContext,
+                              const TastCloneFilter& AFilter, const TastCloneMapping& AMapping);
 
 // An ordered list of owned child nodes (entries may be null after SetCount grows the
 // list). Removing an entry frees it, except through Extract. The small add-token
@@ -39,8 +65,9 @@ class TastNodeWithList : public TastNode {
     }
     // Frees the node replaced.
     void SetItems(int AIndex, std::unique_ptr<TastNode> AValue);
-    // The class the list is meant to hold; informational only.
-    const TastClassInfo* MinNodeClass() const { return fMinNodeClass; }
+    // The class the list is meant to hold; informational only. A class's own answer
+    // rather than a member: every list node is 8 bytes smaller.
+    virtual const TastClassInfo* MinNodeClass() const { return nullptr; }
 
     // Inline: grammars append most items of a parse through it.
     int Add(std::unique_ptr<TastNode> AItem) {
@@ -150,7 +177,6 @@ class TastNodeWithList : public TastNode {
 protected:
     using TastNode::TastNode;
 
-    void SetMinNodeClass(const TastClassInfo* AValue) { fMinNodeClass = AValue; }
     // Insert(0, AItem) of an item known to be a node, inline: names grow at the front.
     void InsertFirst(std::unique_ptr<TastNode> AItem) {
         fItems.insert(fItems.begin(), std::move(AItem));
@@ -165,7 +191,6 @@ private:
     template <class T>
     T* InsertToken(int AIndex, const QString& AText, bool ASpaceBefore, int ANewLineIndex);
     TastNodeItems fItems;
-    const TastClassInfo* fMinNodeClass = nullptr;
 };
 
 template <class T>
@@ -179,6 +204,7 @@ T* TastNodeWithList::ItemAs(int AIndex) const {
 // A list of tokens.
 class TastTokenList : public TastNodeWithList {
     QV_AST_CLASS(TastTokenList)
+    const TastClassInfo* MinNodeClass() const override { return TastNode::StaticClassInfo(); }
 
     TastToken* GetItems(int AIndex) const;
     // Index of the first token whose text equals AText ignoring case, else -1.
@@ -189,14 +215,13 @@ class TastTokenList : public TastNodeWithList {
 protected:
     // Inline: a name's parts are one of these.
     explicit TastTokenList(TqvBaseSQLContext* ASQLContext)
-        : TastNodeWithList(ASQLContext) {
-        SetMinNodeClass(TastNode::StaticClassInfo());
-    }
+        : TastNodeWithList(ASQLContext) {}
 };
 
 // A list of identifiers.
 class TastIdentifiersList : public TastTokenList {
     QV_AST_CLASS(TastIdentifiersList)
+    const TastClassInfo* MinNodeClass() const override;
 
     TastTokenIdentifier* GetItems(int AIndex) const;
     // Index of the first identifier equal to AToken by the context's CompareIdentifiers.

@@ -37,12 +37,12 @@ bool RefersTo(TastNodeBase* ANode, TSQLFromSource* ASource) {
 // ---- per-node hooks ----
 
 int TastNodeBase::CalcStatistics() {
-    if (!fStatistics)
+    if (!UsedDatabaseObjects())
         PrepareStatistics();
     int added = 0;
     for (const TastNodeBase* child : ChildrenOf(this)) {
-        added += fStatistics->Objects->AddObjects(child->UsedDatabaseObjects());
-        added += fStatistics->Columns->AddColumns(child->UsedDatabaseObjectColumns());
+        added += fExtras->Objects->AddObjects(child->UsedDatabaseObjects());
+        added += fExtras->Columns->AddColumns(child->UsedDatabaseObjectColumns());
     }
     return added;
 }

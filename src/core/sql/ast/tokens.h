@@ -39,11 +39,12 @@ protected:
     TastToken(TqvBaseSQLContext* ASQLContext, const QString& AToken,
               const TqvPos& APosition = TqvPos())
         : TastNode(ASQLContext)
-        , fToken(AToken)
-        , fPosition(APosition) {}
+        , fPosition(APosition)
+        , fToken(AToken) {}
 
-    QString fToken;
+    // The position first: it fills the room the node leaves after its last 4-byte member.
     TqvPos fPosition;
+    QString fToken;
 };
 
 class TastTokenSymbol : public TastToken {

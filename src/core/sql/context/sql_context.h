@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class TastNode;
@@ -182,6 +183,10 @@ public:
     // such a token, so the reading by the identifier parser is left out. False without a
     // syntax provider.
     bool IsValidIdentReadAlone(const QString& AText);
+
+    // The context's own copy of the type name AName (not empty), kept as long as the
+    // context: expressions refer to it rather than each holding a copy of the name.
+    const QString* TypeName(const QString& AName);
 
     // Parts of a full name (parts are stored with the object's own name first); each
     // answer is a new object in the name's context, or null.
@@ -373,6 +378,8 @@ private:
     std::unique_ptr<TqvNamesLookup> fBuiltinFunctionsCache;
     std::unique_ptr<TqvSharedFieldCopies> fSharedFieldCopies;
     std::uint64_t fNameListsEpoch = 1;
+    // TypeName's copies; a set of nodes, so each copy stays where it is.
+    std::unordered_set<QString> fTypeNames;
     // Taken twice in each node's life, for a few instructions each time, unless a
     // TqvNodeRegistryHold holds the registry for the thread.
     mutable TqvSpinLock fAstNodesListLock;

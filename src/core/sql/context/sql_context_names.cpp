@@ -159,6 +159,11 @@ bool TqvBaseSQLContext::IsQualifiedNamesFullEqual(const TSQLQualifiedName* A,
 
 // ---- aggregate and built-in function names ----
 
+const QString* TqvBaseSQLContext::TypeName(const QString& AName) {
+    QV_ASSERT(!AName.isEmpty());
+    return &*fTypeNames.insert(AName).first;
+}
+
 std::unique_ptr<TSQLQualifiedNamesList> TqvBaseSQLContext::NewNamesList() {
     return std::make_unique<TSQLQualifiedNamesList>(this, true);
 }

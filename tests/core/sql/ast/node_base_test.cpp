@@ -366,13 +366,13 @@ TEST_F(TastNodeBaseTest, FieldsListStartsWithFourAndDoubles) {
 TEST_F(TastNodeBaseTest, CloneIsDeepAndMadeInTheGivenContext) {
     std::unique_ptr<TTestNode> root = Tree();
     int data = 0;
-    root->Data = &data;
+    root->SetData(&data);
     std::unique_ptr<TTestNode> copy = root->Clone(OtherContext());
     EXPECT_EQ(Shape(copy.get()), "root(a(c,-),b)");
     EXPECT_EQ(copy->SQLContext(), OtherContext());
     EXPECT_EQ(copy->Left()->SQLContext(), OtherContext());
     EXPECT_NE(copy->Left(), root->Left());
-    EXPECT_EQ(copy->Data, &data);
+    EXPECT_EQ(copy->Data(), &data);
     root.reset();
     EXPECT_EQ(Shape(copy.get()), "root(a(c,-),b)");
 }

@@ -1,5 +1,6 @@
 #include "ast_test_fixture.h"
 
+#include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/layout_nodes.h"
 #include "core/sql/ast/node_list.h"
 #include "core/sql/ast/tokens.h"
@@ -142,6 +143,16 @@ TEST_F(NodeListTest, ItemsComeBetweenInheritedAndOwnFields) {
     EXPECT_EQ(children[0], list->Extender());
     EXPECT_EQ(children[1], list->GetItems(0));
     EXPECT_EQ(children[2], list->GetItems(1));
+}
+
+TEST_F(NodeListTest, ListsNameTheClassTheyAreMeantToHold) {
+    // Each class's own answer, inherited by classes that give none.
+    EXPECT_EQ(TastNodeWithList::Create(Context())->MinNodeClass(), nullptr);
+    EXPECT_EQ(TastTokenList::Create(Context())->MinNodeClass(), TastNode::StaticClassInfo());
+    EXPECT_EQ(TastIdentifiersList::Create(Context())->MinNodeClass(),
+              TastTokenIdentifier::StaticClassInfo());
+    EXPECT_EQ(TSQLExpressionsList::Create(Context())->MinNodeClass(),
+              TSQLExpressionItem::StaticClassInfo());
 }
 
 TEST_F(NodeListTest, SeparatorsFollowTheListFormat) {

@@ -5,6 +5,7 @@
 #include "core/sql/ast/expressions/separated_list.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/builder/sql_builder.h"
+#include "core/sql/context/sql_context.h"
 #include "platform/runtime/exceptions.h"
 
 QV_AST_CLASS_IMPL(TSQLExpressionItem, TastNode)
@@ -14,6 +15,15 @@ QV_AST_CLASS_IMPL(TSQLExpressionItemWithExpressionList, TSQLExpressionItemWithLi
 QV_AST_CLASS_IMPL(TSQLExpressionsList, TastNodeWithList)
 
 // ---- TSQLExpressionItem ----
+
+const QString TSQLExpressionItem::kNoTypeName;
+
+void TSQLExpressionItem::SetDataTypeName(const QString& AValue) {
+    if (AValue.isEmpty())
+        fDataTypeName = nullptr;
+    else if (!fDataTypeName || *fDataTypeName != AValue)
+        fDataTypeName = SQLContext()->TypeName(AValue);
+}
 
 void TSQLExpressionItem::RemoveLExpression(const TSQLExpressionItem* /*E*/) {}
 
@@ -55,7 +65,7 @@ void TSQLExpressionItem::ConditionalAssign(const TastNodeBase* ASource,
                                            const TastCloneMapping& AMapping) {
     if (const auto* source = qvAstCast<TSQLExpressionItem>(ASource)) {
         fDataType = source->fDataType;
-        fDataTypeName = source->fDataTypeName;
+        SetDataTypeName(source->DataTypeName());
     }
     TastNode::ConditionalAssign(ASource, AFilter, AMapping);
 }
@@ -99,27 +109,19 @@ TSQLExpressionExpressionItem::FindOwnLExpression(std::unique_ptr<TSQLExpressionI
 
 // ---- TSQLExpressionItemWithList ----
 
-TSQLExpressionItemWithList::TSQLExpressionItemWithList(TqvBaseSQLContext* ASQLContext)
-    : TSQLExpressionItem(ASQLContext)
-    , fList(TastNodeWithList::Create(ASQLContext)) {}
-
 void TSQLExpressionItemWithList::GetMyChildren(TastNodeBaseList& AList) const {
     TSQLExpressionItem::GetMyChildren(AList);
-    TastNodeBaseList items;
-    fList->GetMyChildren(items);
-    // The list's own extender is no child of this node; only its items are.
-    if (TastNodeBase* extender = fList->Extender())
-        std::erase(items, extender);
-    const int at = std::min<int>(GetInheritedChildrenCount(), int(AList.size()));
-    AList.insert(AList.begin() + at, items.begin(), items.end());
+    qvAstInsertItemsAsChildren(fItems, GetInheritedChildrenCount(), AList);
 }
 
 void TSQLExpressionItemWithList::ConditionalAssign(const TastNodeBase* ASource,
                                                    const TastCloneFilter& AFilter,
                                                    const TastCloneMapping& AMapping) {
     TSQLExpressionItem::ConditionalAssign(ASource, AFilter, AMapping);
-    if (const auto* source = qvAstCast<TSQLExpressionItemWithList>(ASource))
-        fList->ConditionalAssign(source->fList.get(), AFilter, AMapping);
+    if (const auto* source = qvAstCast<TSQLExpressionItemWithList>(ASource)) {
+        TastNodeItems items = qvAstCloneItems(source->fItems, SQLContext(), AFilter, AMapping);
+        std::swap(fItems, items);
+    }
 }
 
 void TSQLExpressionItemWithList::BuildSQLDirect(TSQLBuilder* ABuilder,
@@ -151,8 +153,10 @@ std::unique_ptr<TSQLExpressionItem> TSQLExpressionItemWithExpressionList::Extrac
 // ---- TSQLExpressionsList ----
 
 TSQLExpressionsList::TSQLExpressionsList(TqvBaseSQLContext* ASQLContext)
-    : TastNodeWithList(ASQLContext) {
-    SetMinNodeClass(TSQLExpressionItem::StaticClassInfo());
+    : TastNodeWithList(ASQLContext) {}
+
+const TastClassInfo* TSQLExpressionsList::MinNodeClass() const {
+    return TSQLExpressionItem::StaticClassInfo();
 }
 
 TSQLExpressionItem* TSQLExpressionsList::GetItems(int AIndex) const {

@@ -19,8 +19,9 @@ class TSQLExpressionItem : public TastNode {
     // Computed type of the expression, filled by the dialect's type calculation.
     TFieldType DataType() const { return fDataType; }
     void SetDataType(TFieldType AValue) { fDataType = AValue; }
-    const QString& DataTypeName() const { return fDataTypeName; }
-    void SetDataTypeName(const QString& AValue) { fDataTypeName = AValue; }
+    const QString& DataTypeName() const { return fDataTypeName ? *fDataTypeName : kNoTypeName; }
+    // An empty name frees the stored one.
+    void SetDataTypeName(const QString& AValue);
 
     // Drops the left operand of every comparison inside that writes the same SQL as E.
     virtual void RemoveLExpression(const TSQLExpressionItem* E);
@@ -55,8 +56,12 @@ protected:
     DoFindExpressionItem(std::unique_ptr<TSQLExpressionItem> ASelf, TSQLExpressionItem*& ALeft);
 
 private:
+    static const QString kNoTypeName;
+
     TFieldType fDataType = ftUnknown;
-    QString fDataTypeName;
+    // The context's copy of the name (TqvBaseSQLContext::TypeName), null while empty: a
+    // parse makes expressions by the thousand, each of which would carry a string otherwise.
+    const QString* fDataTypeName = nullptr;
 };
 
 // Base of every expression with a left operand.
@@ -92,24 +97,34 @@ protected:
 // fields that descendants declare.
 class TSQLExpressionItemWithList : public TSQLExpressionItem {
     QV_AST_CLASS(TSQLExpressionItemWithList)
+    ~TSQLExpressionItemWithList() override { qvAstFreeItemsOfDyingNode(fItems); }
 
-    int Count() const { return fList->Count(); }
-    void SetCount(int AValue) { fList->SetCount(AValue); }
-    TastNode* GetItems(int AIndex) const { return fList->GetItems(AIndex); }
+    int Count() const { return int(fItems.size()); }
+    void SetCount(int AValue) { qvAstSetItemsCount(fItems, AValue); }
+    TastNode* GetItems(int AIndex) const {
+        qvAstCheckListIndex(AIndex, Count());
+        return fItems[std::size_t(AIndex)].get();
+    }
     // Frees the node replaced.
     void SetItems(int AIndex, std::unique_ptr<TastNode> AValue) {
-        fList->SetItems(AIndex, std::move(AValue));
+        qvAstSetItem(fItems, AIndex, std::move(AValue));
     }
-    int Add(std::unique_ptr<TastNode> AItem) { return fList->Add(std::move(AItem)); }
+    // Inline: every literal of a parse is added through it.
+    int Add(std::unique_ptr<TastNode> AItem) {
+        fItems.push_back(std::move(AItem));
+        return Count() - 1;
+    }
     void Insert(int AIndex, std::unique_ptr<TastNode> AItem) {
-        fList->Insert(AIndex, std::move(AItem));
+        qvAstInsertItem(fItems, AIndex, std::move(AItem));
     }
-    void Delete(int AIndex) { fList->Delete(AIndex); }
-    std::unique_ptr<TastNode> Extract(const TastNode* AItem) { return fList->Extract(AItem); }
-    std::unique_ptr<TastNode> Extract(int AIndex) { return fList->Extract(AIndex); }
-    int Remove(const TastNode* AItem) { return fList->Remove(AItem); }
-    int IndexOf(const TastNode* AItem) const { return fList->IndexOf(AItem); }
-    void Clear() { fList->Clear(); }
+    void Delete(int AIndex) { qvAstExtractItem(fItems, AIndex).reset(); }
+    std::unique_ptr<TastNode> Extract(const TastNode* AItem) {
+        return qvAstExtractItem(fItems, AItem);
+    }
+    std::unique_ptr<TastNode> Extract(int AIndex) { return qvAstExtractItem(fItems, AIndex); }
+    int Remove(const TastNode* AItem) { return qvAstRemoveItem(fItems, AItem); }
+    int IndexOf(const TastNode* AItem) const { return qvAstIndexOfItem(fItems, AItem); }
+    void Clear() { SetCount(0); }
 
     void GetMyChildren(TastNodeBaseList& AList) const override;
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
@@ -118,12 +133,12 @@ class TSQLExpressionItemWithList : public TSQLExpressionItem {
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
-    explicit TSQLExpressionItemWithList(TqvBaseSQLContext* ASQLContext);
-    // The list itself, for descendants that write or copy it their own way.
-    TastNodeWithList* List() const { return fList.get(); }
+    using TSQLExpressionItem::TSQLExpressionItem;
 
 private:
-    std::unique_ptr<TastNodeWithList> fList;
+    // Held in the node itself rather than in a list node of its own: a literal, the most
+    // common node of a text, is then one node and its tokens.
+    TastNodeItems fItems;
 };
 
 // The same list holding expressions only.
@@ -151,6 +166,7 @@ protected:
 // kqvBreakInList.
 class TSQLExpressionsList : public TastNodeWithList {
     QV_AST_CLASS(TSQLExpressionsList)
+    const TastClassInfo* MinNodeClass() const override;
 
     TSQLExpressionItem* GetItems(int AIndex) const;
     void SetItems(int AIndex, std::unique_ptr<TSQLExpressionItem> AValue) {

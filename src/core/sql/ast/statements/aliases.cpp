@@ -65,8 +65,10 @@ void TSQLAliasExpressionAlias::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 TastAliasExpressionsList::TastAliasExpressionsList(TqvBaseSQLContext* ASQLContext)
-    : TastNodeWithList(ASQLContext) {
-    SetMinNodeClass(TSQLAliasExpression::StaticClassInfo());
+    : TastNodeWithList(ASQLContext) {}
+
+const TastClassInfo* TastAliasExpressionsList::MinNodeClass() const {
+    return TSQLAliasExpression::StaticClassInfo();
 }
 
 void TastAliasExpressionsList::BuildSQLDirect(TSQLBuilder* ABuilder,

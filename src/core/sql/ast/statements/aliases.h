@@ -59,6 +59,7 @@ protected:
 // A list of expression aliases, such as the column names after a FROM source's alias.
 class TastAliasExpressionsList : public TastNodeWithList {
     QV_AST_CLASS(TastAliasExpressionsList)
+    const TastClassInfo* MinNodeClass() const override;
 
     TSQLAliasExpression* GetItems(int AIndex) const { return ItemAs<TSQLAliasExpression>(AIndex); }
     int Add(std::unique_ptr<TSQLAliasExpression> AItem) {

@@ -43,8 +43,10 @@ void TSQLWithClauseItem::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 TSQLWithClause::TSQLWithClause(TqvBaseSQLContext* ASQLContext)
-    : TastNodeWithList(ASQLContext) {
-    SetMinNodeClass(TSQLWithClauseItem::StaticClassInfo());
+    : TastNodeWithList(ASQLContext) {}
+
+const TastClassInfo* TSQLWithClause::MinNodeClass() const {
+    return TSQLWithClauseItem::StaticClassInfo();
 }
 
 void TSQLWithClause::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
@@ -137,8 +139,10 @@ void TSQLOrderByItem::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 TSQLOrderByClause::TSQLOrderByClause(TqvBaseSQLContext* ASQLContext)
-    : TastNodeWithList(ASQLContext) {
-    SetMinNodeClass(TSQLOrderByItem::StaticClassInfo());
+    : TastNodeWithList(ASQLContext) {}
+
+const TastClassInfo* TSQLOrderByClause::MinNodeClass() const {
+    return TSQLOrderByItem::StaticClassInfo();
 }
 
 void TSQLOrderByClause::ConditionalAssign(const TastNodeBase* ASource,
@@ -183,8 +187,10 @@ void TSQLWindowItem::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSele
 }
 
 TSQLWindowClause::TSQLWindowClause(TqvBaseSQLContext* ASQLContext)
-    : TastNodeWithList(ASQLContext) {
-    SetMinNodeClass(TSQLWindowItem::StaticClassInfo());
+    : TastNodeWithList(ASQLContext) {}
+
+const TastClassInfo* TSQLWindowClause::MinNodeClass() const {
+    return TSQLWindowItem::StaticClassInfo();
 }
 
 void TSQLWindowClause::BuildWindowKeyword(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat*) {

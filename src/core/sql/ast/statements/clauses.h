@@ -41,6 +41,7 @@ private:
 // With [Recursive] item, item ... ; a line break follows every comma.
 class TSQLWithClause : public TastNodeWithList {
     QV_AST_CLASS(TSQLWithClause)
+    const TastClassInfo* MinNodeClass() const override;
     // The RECURSIVE word as written; null when absent.
     QV_AST_CHILDREN(TastNodeWithList, (TastTokenKeyword, Recursive))
 
@@ -92,6 +93,7 @@ protected:
 // The items of ORDER BY; the statement writes the keywords around them.
 class TSQLOrderByClause : public TastNodeWithList {
     QV_AST_CLASS(TSQLOrderByClause)
+    const TastClassInfo* MinNodeClass() const override;
 
     // ORDER SIBLINGS BY.
     bool Siblings = false;
@@ -129,6 +131,7 @@ protected:
 // The named windows of WINDOW; the query block writes the keyword.
 class TSQLWindowClause : public TastNodeWithList {
     QV_AST_CLASS(TSQLWindowClause)
+    const TastClassInfo* MinNodeClass() const override;
 
     TSQLWindowItem* GetItems(int AIndex) const { return ItemAs<TSQLWindowItem>(AIndex); }
     void SetItems(int AIndex, std::unique_ptr<TSQLWindowItem> AValue) {

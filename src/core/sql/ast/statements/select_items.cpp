@@ -81,8 +81,10 @@ void TSQLSelectItemExpression::BuildVirtualFieldAlias(TSQLBuilder* ABuilder,
 }
 
 TSQLSelectItems::TSQLSelectItems(TqvBaseSQLContext* ASQLContext)
-    : TastNodeWithList(ASQLContext) {
-    SetMinNodeClass(TSQLSelectItem::StaticClassInfo());
+    : TastNodeWithList(ASQLContext) {}
+
+const TastClassInfo* TSQLSelectItems::MinNodeClass() const {
+    return TSQLSelectItem::StaticClassInfo();
 }
 
 int TSQLSelectItems::Add(std::unique_ptr<TSQLSelectItem> AItem) {

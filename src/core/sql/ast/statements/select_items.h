@@ -58,6 +58,7 @@ private:
 // The select list of a query block. All items belong to the list's SQL context.
 class TSQLSelectItems : public TastNodeWithList {
     QV_AST_CLASS(TSQLSelectItems)
+    const TastClassInfo* MinNodeClass() const override;
 
     // Asserts that the item exists and was made in the list's context.
     int Add(std::unique_ptr<TSQLSelectItem> AItem);

@@ -364,7 +364,16 @@ TEST_F(ExpressionWritingTest, DataTypeAndFlagsSurviveCopies) {
     EXPECT_TRUE(copy->IsLogical());
     EXPECT_EQ(copy->DataType(), ftInteger);
     EXPECT_EQ(copy->DataTypeName(), "int");
-    EXPECT_EQ(TSQLExpressionNodesList::Create(Context())->DataType(), ftUnknown);
+    auto unnamed = TSQLExpressionNodesList::Create(Context());
+    EXPECT_EQ(unnamed->DataType(), ftUnknown);
+    EXPECT_TRUE(unnamed->DataTypeName().isEmpty());
+    // A copy of an expression without a type name loses the name it had.
+    copy->Assign(unnamed.get());
+    EXPECT_TRUE(copy->DataTypeName().isEmpty());
+    list->SetDataTypeName(list->DataTypeName() + "eger");
+    EXPECT_EQ(list->DataTypeName(), "integer");
+    list->SetDataTypeName(QString());
+    EXPECT_TRUE(list->DataTypeName().isEmpty());
 }
 
 TEST_F(ExpressionWritingTest, LogicalClassification) {
