@@ -526,13 +526,32 @@ bool TqvBaseParser::TqvRuleMemo::Remember(bool one) {
 }
 
 bool TqvBaseParser::FindRuleRun(int token, int rule, TqvRuleRun& run) const {
-    if (fRuleRuns.empty())
+    if (fUsedRuleRuns.empty())
         return false;
-    const auto found = fRuleRuns.find(FailureKey(token, rule));
-    if (found == fRuleRuns.end())
-        return false;
-    run = found->second;
-    return true;
+    const std::uint64_t key = FailureKey(token, rule);
+    const std::size_t mask = fRuleRuns.size() - 1;
+    for (std::size_t i = FailureHash(key) & mask; fRuleRuns[i].Key != 0; i = (i + 1) & mask) {
+        if (fRuleRuns[i].Key == key) {
+            run = fRuleRuns[i].Run;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TqvBaseParser::GrowRuleRuns() {
+    std::vector<TqvRuleRunSlot> old(std::max<std::size_t>(64, fRuleRuns.size() * 2),
+                                    TqvRuleRunSlot{0, {}});
+    old.swap(fRuleRuns);
+    const std::size_t mask = fRuleRuns.size() - 1;
+    for (std::uint32_t& used : fUsedRuleRuns) {
+        const TqvRuleRunSlot& slot = old[used];
+        std::size_t i = FailureHash(slot.Key) & mask;
+        while (fRuleRuns[i].Key != 0)
+            i = (i + 1) & mask;
+        fRuleRuns[i] = slot;
+        used = std::uint32_t(i);
+    }
 }
 
 void TqvBaseParser::RecordRuleRun(int token, int rule, TqvWayPoint* origin,
@@ -542,7 +561,16 @@ void TqvBaseParser::RecordRuleRun(int token, int rule, TqvWayPoint* origin,
         RetainWayPoint(way);
         fRuleResults.push_back({way, way->TokenNum});
     }
-    fRuleRuns[FailureKey(token, rule)] = {origin, first, std::uint32_t(fRuleResults.size())};
+    if ((fUsedRuleRuns.size() + 1) * 2 > fRuleRuns.size())
+        GrowRuleRuns();
+    const std::uint64_t key = FailureKey(token, rule);
+    const std::size_t mask = fRuleRuns.size() - 1;
+    std::size_t i = FailureHash(key) & mask;
+    while (fRuleRuns[i].Key != 0 && fRuleRuns[i].Key != key)
+        i = (i + 1) & mask;
+    if (fRuleRuns[i].Key == 0)
+        fUsedRuleRuns.push_back(std::uint32_t(i));
+    fRuleRuns[i] = {key, {origin, first, std::uint32_t(fRuleResults.size())}};
 }
 
 // Each result is the origin, moved on to a later token, or a chain of decisions after it:
@@ -562,13 +590,15 @@ void TqvBaseParser::ReplayRuleRun(TqvWayPointsList& ways, const TqvRuleRun& run)
 }
 
 void TqvBaseParser::ForgetRuleRuns() {
-    if (fRuleRuns.empty())
+    if (fUsedRuleRuns.empty())
         return;
-    for (const auto& [key, run] : fRuleRuns)
-        ReleaseWayPoint(run.Origin);
+    for (const std::uint32_t used : fUsedRuleRuns) {
+        ReleaseWayPoint(fRuleRuns[used].Run.Origin);
+        fRuleRuns[used].Key = 0;
+    }
+    fUsedRuleRuns.clear();
     for (const TqvRuleResult& result : fRuleResults)
         ReleaseWayPoint(result.Last);
-    fRuleRuns.clear();
     fRuleResults.clear();
 }
 

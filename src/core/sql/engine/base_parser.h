@@ -16,7 +16,6 @@
 #include <memory>
 #include <span>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -766,7 +765,16 @@ private:
     void ForgetRuleRuns();
     bool fMemoizeRuleResults = true;
     int fSeveralReadings = 0;
-    std::unordered_map<std::uint64_t, TqvRuleRun> fRuleRuns;
+    // The runs by token and rule (FailureKey), in an open-addressing table reused from
+    // pass to pass (key 0 for an empty slot), and the slots in use, so that forgetting
+    // touches only those: a group's lookahead in a single pass fills and empties it often.
+    struct TqvRuleRunSlot {
+        std::uint64_t Key;
+        TqvRuleRun Run;
+    };
+    void GrowRuleRuns();
+    std::vector<TqvRuleRunSlot> fRuleRuns;
+    std::vector<std::uint32_t> fUsedRuleRuns;
     std::vector<TqvRuleResult> fRuleResults;
     // Per-token marks of DropEquivalentWays, reused so that pruning never allocates
     // once the marks cover the text.
