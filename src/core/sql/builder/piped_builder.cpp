@@ -3,6 +3,7 @@
 #include "core/sql/builder/update_helpers.h"
 #include "platform/runtime/exceptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
@@ -71,6 +72,8 @@ void TSQLBuilderPiped::BufferElement(TSQLBuilder* ABuilder, const QString& AText
     // GetTextWidth is the base's: a code unit is one unit wide, and a length is whole.
     self->AddWidth(self->PushTextElement(qvetString, 0, AText.constData(), length), double(length),
                    true);
+    if (self->fBuf.size() >= self->fSettledLinesAt) [[unlikely]]
+        self->FlushSettledLines();
 }
 
 void TSQLBuilderPiped::DoWriteKeyword(const QString& AText) {
@@ -167,13 +170,45 @@ inline void TSQLBuilderPiped::WriteText(const TSQLBuilderElement& AElement, TFlu
 }
 
 void TSQLBuilderPiped::FlushElements() {
+    double doneWidth = 0.0;
+    WriteLines(true, doneWidth);
+    ClearBuffer();
+}
+
+void TSQLBuilderPiped::FlushSettledLines() {
+    try {
+        double doneWidth = 0.0;
+        DropWritten(WriteLines(false, doneWidth), doneWidth);
+    } catch (...) {
+        ClearBuffer(); // nothing written is written twice
+        throw;
+    }
+    // A rest that offers no settled break waits until the buffer has doubled.
+    fSettledLinesAt = std::max(kSettledLinesElements, 2 * fBuf.size());
+}
+
+// A break is found where the line first reaches beyond the margin: elements added later
+// do not change it, nor what is written before it, but for an add-indent's look-ahead
+// over layout elements.
+bool TSQLBuilderPiped::IsSettledBreak(qsizetype ABreak) const {
+    for (auto i = std::size_t(ABreak) + 1; i < fBuf.size(); ++i)
+        if (!IsLayoutOnly(fBuf[i].ElementType))
+            return true;
+    return false;
+}
+
+qsizetype TSQLBuilderPiped::WriteLines(bool AAll, double& ADoneWidth) {
     TFlushState state;
+    state.IndentDue = fIndentDue;
     qsizetype first = 0;
     std::size_t layout = 0; // the first of fLayoutElements not yet written
     const auto count = qsizetype(fBuf.size());
-    double doneWidth = 0.0; // of the elements before first
     while (first < count) {
+        double doneWidth = ADoneWidth; // of the elements before first
         const qsizetype best = FindBreak(first, doneWidth);
+        if (!AAll && (best < 0 || !IsSettledBreak(best)))
+            break;
+        ADoneWidth = doneWidth;
         const qsizetype end = best >= 0 ? best : count;
         state.Pos = CurrentIndent();
         if (fWidthsAreLengths)
@@ -188,7 +223,25 @@ void TSQLBuilderPiped::FlushElements() {
             state.IndentDue = true;
         }
     }
-    ClearBuffer();
+    fIndentDue = state.IndentDue;
+    return first;
+}
+
+void TSQLBuilderPiped::DropWritten(qsizetype AFirst, double AWidth) {
+    if (AFirst == 0)
+        return;
+    // A settled break has elements after it: AFirst stands in the buffer.
+    const qsizetype textStart = fBuf[std::size_t(AFirst)].TextStart;
+    fBuf.erase(fBuf.begin(), fBuf.begin() + AFirst);
+    for (TSQLBuilderElement& element : fBuf)
+        element.TextStart -= textStart;
+    const auto written = std::lower_bound(fLayoutElements.begin(), fLayoutElements.end(), AFirst);
+    fLayoutElements.erase(fLayoutElements.begin(), written);
+    for (qsizetype& index : fLayoutElements)
+        index -= AFirst;
+    fLineText.DropFront(textStart);
+    // Exact where it is used: only while every width is whole.
+    fBufWidth -= AWidth;
 }
 
 void TSQLBuilderPiped::WriteElements(qsizetype AFirst, qsizetype AEnd, TFlushState& AState) {
@@ -246,6 +299,8 @@ void TSQLBuilderPiped::ClearBuffer() {
     fLineText.Clear();
     fBufWidth = 0.0;
     fWholeWidths = true;
+    fIndentDue = false;
+    fSettledLinesAt = kSettledLinesElements;
 }
 
 qsizetype TSQLBuilderPiped::FindBreak(qsizetype AFirst, double& ADoneWidth) const {

@@ -76,6 +76,9 @@ protected:
 
     // Writes the buffered elements, breaking lines at the right margin.
     void FlushElements();
+    // Writes the lines at the front of the buffer whose breaks are settled and drops
+    // them, so that a long line (a long WHERE clause) is not buffered whole.
+    void FlushSettledLines();
     // Empties the element buffer and the line text.
     void ClearBuffer();
 
@@ -135,6 +138,14 @@ private:
     // when the rest fits or offers no place to break. ADoneWidth is the width of the
     // elements before AFirst; a break adds the width up to and with its element.
     qsizetype FindBreak(qsizetype AFirst, double& ADoneWidth) const;
+    // Writes the buffer's lines from its start, all of them with AAll, else only those
+    // that more elements cannot change; the index of the first element not written.
+    qsizetype WriteLines(bool AAll, double& ADoneWidth);
+    // Whether the line that breaks at ABreak is settled: elements after the break stand
+    // in the buffer, up to one that an indentation's look-ahead stops at.
+    bool IsSettledBreak(qsizetype ABreak) const;
+    // Drops the written elements before AFirst, of width AWidth, and their text.
+    void DropWritten(qsizetype AFirst, double AWidth);
     void WriteElement(qsizetype AIndex, TFlushState& AState);
     // Writes the elements [AFirst, AEnd) of a line element by element.
     void WriteElements(qsizetype AFirst, qsizetype AEnd, TFlushState& AState);
@@ -173,6 +184,12 @@ private:
     // before the margin needs no search for a break.
     double fBufWidth = 0.0;
     bool fWholeWidths = true;
+    // The lines written out of the buffer so far ended with a break: the next text
+    // of the line is indented.
+    bool fIndentDue = false;
+    // The buffer's size at which the settled lines are written next (own class only).
+    std::size_t fSettledLinesAt = kSettledLinesElements;
+    static constexpr std::size_t kSettledLinesElements = 1024;
     bool fDynamicIndents = false;
     bool fDynamicRightMargin = false;
     std::vector<int> fSavedPositions;

@@ -44,6 +44,12 @@ public:
     void AppendInRoom(QChar AChar) { fData[fSize++] = AChar; }
     void AppendRepeated(QChar AChar, qsizetype ACount);
     void Clear() { fSize = 0; }
+    // Drops the first ACount characters; the rest moves to the start.
+    void DropFront(qsizetype ACount) {
+        Reserve(0); // the text handed out stays as it is
+        std::memmove(fData, fData + ACount, std::size_t(fSize - ACount) * sizeof(QChar));
+        fSize -= ACount;
+    }
 
     qsizetype Size() const { return fSize; }
     const QChar* Data() const { return fData; }

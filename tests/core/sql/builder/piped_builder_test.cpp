@@ -136,6 +136,49 @@ const LayoutCase kLayoutCases[] = {
 INSTANTIATE_TEST_SUITE_P(Layouts, PipedLayoutTest, ::testing::ValuesIn(kLayoutCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A line far longer than the buffer the piped builder keeps: it writes the lines whose
+// breaks are settled as it goes. The descendant, whose elements go through the slots,
+// buffers each line whole; both must write the same text, in every mode.
+TEST(PipedBuilderTest, LongLinesWrittenAsTheyGoMatchWholeLines) {
+    constexpr int kTerms = 3000;
+    const QString term = QStringLiteral("I:aaa _3 S:<> _2 I:b%1 _2 K:And _1 ");
+    const QString bracket =
+        QStringLiteral("SAVE +@ S:( I:ccc _3 S:= P1 I:d%1 _2 K:Or _1 I:eeeeeeee S:) - _2 ");
+    QString chain;
+    QString nested;
+    QString unbreakable = QStringLiteral("I:averyveryverylongnameindeed ");
+    for (int i = 0; i < kTerms; ++i) {
+        chain += term.arg(i);
+        nested += (i % 3 == 0 ? bracket : term).arg(i);
+        unbreakable += QStringLiteral("_-1 I:x%1 ").arg(i);
+    }
+    const QString scripts[] = {
+        QStringLiteral("K:Select _3 I:a NL K:Where +2 _3 ") + chain + QStringLiteral("I:z -"),
+        QStringLiteral("K:Where +4 NL ") + nested + QStringLiteral("I:z - NL K:From _3 I:t"),
+        unbreakable + QStringLiteral("_3 ") + chain + QStringLiteral("NL ") + chain,
+    };
+    for (const QString& script : scripts)
+        for (const bool dynamicIndents : {false, true})
+            for (const bool dynamicRightMargin : {false, true}) {
+                QString texts[2];
+                TSQLBuilderPiped piped;
+                TSlotPipedBuilder slots;
+                TSQLBuilderPiped* builders[] = {&piped, &slots};
+                for (int b = 0; b < 2; ++b) {
+                    builders[b]->SetRightMargin(60);
+                    builders[b]->SetDynamicIndents(dynamicIndents);
+                    builders[b]->SetDynamicRightMargin(dynamicRightMargin);
+                    texts[b] = BuildText(*builders[b], [&] { Play(*builders[b], script); });
+                }
+                // Broken into lines (a bracket's dynamic indent near the margin leaves the
+                // rest of its line unbroken).
+                EXPECT_GT(texts[0].count(QLatin1String("\r\n")), 5);
+                EXPECT_EQ(texts[0].toStdString(), texts[1].toStdString())
+                    << "dynamic indents " << dynamicIndents << ", dynamic margin "
+                    << dynamicRightMargin;
+            }
+}
+
 TEST(PipedBuilderTest, SavedPositionIndexesKeepCountingAcrossBuilds) {
     TSQLBuilderPiped builder;
     int first = -2;

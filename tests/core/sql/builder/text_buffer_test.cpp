@@ -103,6 +103,24 @@ TEST(TextBufferTest, AShortTextIsCopiedIntoTheLastCopyOnlyOnceThatIsDropped) {
     EXPECT_EQ(kept, Repeated(QChar(u'a'), 20));
 }
 
+// Dropping the front moves the rest to the start, within the buffer's own block: a text
+// handed out before keeps its characters.
+TEST(TextBufferTest, DroppingTheFrontKeepsTheRestAndATextHandedOut) {
+    for (const qsizetype length : {qsizetype(3), qsizetype(600)}) {
+        SCOPED_TRACE(length);
+        TqvTextBuffer buffer;
+        const QString text = Repeated(QChar(u'a'), length) + QStringLiteral("bcd");
+        buffer.Append(text);
+        const QString handed = buffer.ToString();
+        buffer.DropFront(length);
+        EXPECT_EQ(QString(buffer.Data(), buffer.Size()), QStringLiteral("bcd"));
+        EXPECT_EQ(handed, text);
+        buffer.Append(QChar(u'e'));
+        buffer.DropFront(0);
+        EXPECT_EQ(buffer.ToString(), QStringLiteral("bcde"));
+    }
+}
+
 TEST(TextBufferTest, AnEmptyBufferGivesANullText) {
     TqvTextBuffer buffer;
     EXPECT_TRUE(buffer.ToString().isNull());
