@@ -499,18 +499,20 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
     const std::string choice = ChoiceFunction(rule, group);
     // where the paths may stay open, what follows the group tells its ways apart
     if (group.ChecksWhatFollows && choice.empty())
-        all = "{" + all + ", &" + fConstants.StringsName(group.LocalAfter) + ", " +
-              std::to_string(fGrammar.PredictionDepth) + "}";
+        all += ", &" + fConstants.StringsName(group.LocalAfter) + ", " +
+               std::to_string(fGrammar.PredictionDepth) +
+               (group.FollowFirst != 0 ? ", " + std::to_string(group.FollowFirst) + "u" : "");
+    // the group's description is a constant: a decision the paths settle stores nothing
+    fSource.Line("static constexpr TqvGroupLookahead kGroup{" + all + "};");
     if (!choice.empty())
-        fSource.Line("return DecideChoice(" + choice + "(NextKindInPass()), " + all + ");");
+        fSource.Line("return DecideChoice(" + choice + "(NextKindInPass()), kGroup);");
     else if (group.Bodies.size() > kMaxGroupPaths)
-        fSource.Line("return DecideByLookahead(" + all + ");");
+        fSource.Line("return DecideByLookahead(kGroup);");
     else if (group.Kind == TqvGrammarItemKind::Alternatives)
-        fSource.Line("return DecidePath(" + PathsName(rule, group) + "(OnePassPoint()), " + all +
-                     ");");
+        fSource.Line("return DecidePath(" + PathsName(rule, group) + "(OnePassPoint()), kGroup);");
     else
-        fSource.Line("return DecideTakeOrLeave(" + PathsName(rule, group) + "(OnePassPoint()), " +
-                     all + ");");
+        fSource.Line("return DecideTakeOrLeave(" + PathsName(rule, group) +
+                     "(OnePassPoint()), kGroup);");
     Close();
 }
 
