@@ -429,8 +429,8 @@ void TqvLookaheadEmitter::RepetitionOne(const TqvGrammarRule& rule, const TqvGra
 
 // The paths a single way standing at way can take, as qvPath bits: the alternatives, or
 // for an option or repetition the body (0) and the way out (1). The next token's kind
-// allows some; where it allows several, the tokens after it can narrow them down, and
-// predicates and resolvers are tested on those left. The single-way lookahead and the
+// allows some; predicates and resolvers are tested on those, and where several are left,
+// the tokens after the next one can narrow them down. The single-way lookahead and the
 // single pass both decide from this.
 void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
     // The guarded bodies: each alternative, or the body of an option or repetition.
@@ -457,6 +457,15 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
                                               entries) +
                      "(kind);");
     }
+    // predicates and resolvers first: what they drop, the tokens ahead need not rule out
+    for (std::size_t k = 0; k < guardedCount; ++k) {
+        if (guards[k].empty())
+            continue;
+        const std::string path = "qvPath(" + std::to_string(k) + ")";
+        OpenIf(group.Bodies[k].Annotations, "(paths & " + path + ") != 0 && !(" + guards[k] + ")");
+        fSource.Line("paths &= ~" + path + ";");
+        Close();
+    }
     if (overlap) {
         fSource.Line("if (qvSeveral(paths) && PredictsDeeply())");
         fSource.Line("    paths = KeepPathsAhead(way, kind, paths, " + AheadTable(rule, group) +
@@ -475,14 +484,6 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
         fSource.Line("if (qvSeveral(paths) && InOnePass())");
         fSource.Line("    paths = KeepPathsInContext(way, kind, paths, " + inContext + ", " +
                      std::to_string(fGrammar.PredictionDepth) + ");");
-    }
-    for (std::size_t k = 0; k < guardedCount; ++k) {
-        if (guards[k].empty())
-            continue;
-        const std::string path = "qvPath(" + std::to_string(k) + ")";
-        OpenIf(group.Bodies[k].Annotations, "(paths & " + path + ") != 0 && !(" + guards[k] + ")");
-        fSource.Line("paths &= ~" + path + ";");
-        Close();
     }
     fSource.Line("return paths;");
     Close();
