@@ -429,8 +429,8 @@ void TqvLookaheadEmitter::RepetitionOne(const TqvGrammarRule& rule, const TqvGra
 
 // The paths a single way standing at way can take, as qvPath bits: the alternatives, or
 // for an option or repetition the body (0) and the way out (1). The next token's kind
-// allows some; where it allows several, the tokens after it can narrow them down, and
-// predicates and resolvers are tested on those left. The single-way lookahead and the
+// allows some; predicates and resolvers are tested on those, and where several are left,
+// the tokens after the next one can narrow them down. The single-way lookahead and the
 // single pass both decide from this.
 void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
     // The guarded bodies: each alternative, or the body of an option or repetition.
@@ -457,6 +457,15 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
                                               entries) +
                      "(kind);");
     }
+    // predicates and resolvers first: what they drop, the tokens ahead need not rule out
+    for (std::size_t k = 0; k < guardedCount; ++k) {
+        if (guards[k].empty())
+            continue;
+        const std::string path = "qvPath(" + std::to_string(k) + ")";
+        OpenIf(group.Bodies[k].Annotations, "(paths & " + path + ") != 0 && !(" + guards[k] + ")");
+        fSource.Line("paths &= ~" + path + ";");
+        Close();
+    }
     if (overlap) {
         fSource.Line("if (qvSeveral(paths) && PredictsDeeply())");
         fSource.Line("    paths = KeepPathsAhead(way, kind, paths, " + AheadTable(rule, group) +
@@ -476,14 +485,6 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
         fSource.Line("    paths = KeepPathsInContext(way, kind, paths, " + inContext + ", " +
                      std::to_string(fGrammar.PredictionDepth) + ");");
     }
-    for (std::size_t k = 0; k < guardedCount; ++k) {
-        if (guards[k].empty())
-            continue;
-        const std::string path = "qvPath(" + std::to_string(k) + ")";
-        OpenIf(group.Bodies[k].Annotations, "(paths & " + path + ") != 0 && !(" + guards[k] + ")");
-        fSource.Line("paths &= ~" + path + ";");
-        Close();
-    }
     fSource.Line("return paths;");
     Close();
 }
@@ -499,18 +500,20 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
     const std::string choice = ChoiceFunction(rule, group);
     // where the paths may stay open, what follows the group tells its ways apart
     if (group.ChecksWhatFollows && choice.empty())
-        all = "{" + all + ", &" + fConstants.StringsName(group.LocalAfter) + ", " +
-              std::to_string(fGrammar.PredictionDepth) + "}";
+        all += ", &" + fConstants.StringsName(group.LocalAfter) + ", " +
+               std::to_string(fGrammar.PredictionDepth) +
+               (group.FollowFirst != 0 ? ", " + std::to_string(group.FollowFirst) + "u" : "");
+    // the group's description is a constant: a decision the paths settle stores nothing
+    fSource.Line("static constexpr TqvGroupLookahead kGroup{" + all + "};");
     if (!choice.empty())
-        fSource.Line("return DecideChoice(" + choice + "(NextKindInPass()), " + all + ");");
+        fSource.Line("return DecideChoice(" + choice + "(NextKindInPass()), kGroup);");
     else if (group.Bodies.size() > kMaxGroupPaths)
-        fSource.Line("return DecideByLookahead(" + all + ");");
+        fSource.Line("return DecideByLookahead(kGroup);");
     else if (group.Kind == TqvGrammarItemKind::Alternatives)
-        fSource.Line("return DecidePath(" + PathsName(rule, group) + "(OnePassPoint()), " + all +
-                     ");");
+        fSource.Line("return DecidePath(" + PathsName(rule, group) + "(OnePassPoint()), kGroup);");
     else
-        fSource.Line("return DecideTakeOrLeave(" + PathsName(rule, group) + "(OnePassPoint()), " +
-                     all + ");");
+        fSource.Line("return DecideTakeOrLeave(" + PathsName(rule, group) +
+                     "(OnePassPoint()), kGroup);");
     Close();
 }
 

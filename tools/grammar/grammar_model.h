@@ -117,6 +117,9 @@ struct TqvGrammarItem {
     // leaves ways of several paths, those whose next tokens fit neither what follows the
     // group (LocalAfter) nor, past the rule's end, what follows its calls are dropped.
     bool ChecksWhatFollows = false;
+    // Of those, the alternatives that may end the rule where another one goes on with the
+    // same tokens: their lookahead stops soon after, so it is run first (one bit a path).
+    std::uint64_t FollowFirst = 0;
     // Groups: where several paths can start with one kind, what each can take second
     // (TqvGrammarPairs), for the paths whose seconds leave out some another one takes.
     std::vector<TqvPathPair> PairsAhead;

@@ -252,6 +252,9 @@ private:
                 item.PredictsInContext =
                     item.Bodies.size() <= kMaxGroupPaths && ReachesRuleEnd(item) && mayStayOpen;
                 item.ChecksWhatFollows = mayStayOpen;
+                if (mayStayOpen && item.Kind == TqvGrammarItemKind::Alternatives &&
+                    item.Bodies.size() <= kMaxGroupPaths)
+                    item.FollowFirst = PathsEndingWhereOthersGoOn(item);
                 if (item.PredictsInContext || (mayStayOpen && EndsRule(item.LocalAfter)))
                     leadsToGroup[r] = true;
             });
@@ -272,6 +275,67 @@ private:
                                     leadsToGroup[std::size_t(item.Rule)] &&
                                     !EndsRuleAtOnce(item.LocalAfter);
             });
+    }
+
+    // The paths that end the rule with a call another path makes and goes on after, and
+    // whose every string another path may go on with: such a path cannot be told apart
+    // from the others before it ends, and where what follows rules it out, it dies right
+    // after that call (one bit a path).
+    std::uint64_t PathsEndingWhereOthersGoOn(const TqvGrammarItem& group) const {
+        const std::vector<TqvStringsAhead>& paths = group.LocalPathsAhead;
+        std::uint64_t found = 0;
+        for (std::size_t a = 0; a < paths.size(); ++a) {
+            const int last = LastCall(group.Bodies[a]);
+            const bool sharesCall =
+                last >= 0 && std::any_of(group.Bodies.begin(), group.Bodies.end(),
+                                         [&](const TqvGrammarSequence& body) {
+                                             return &body != &group.Bodies[a] &&
+                                                    CallsAndGoesOn(body, last);
+                                         });
+            if (sharesCall && EndsRule(paths[a]) &&
+                std::all_of(paths[a].begin(), paths[a].end(),
+                            [&](const auto& string) { return GoesOnInAnother(paths, a, string); }))
+                found |= std::uint64_t(1) << a;
+        }
+        return found;
+    }
+
+    // The rule a body calls last, actions aside; -1 where it ends otherwise.
+    static int LastCall(const TqvGrammarSequence& body) {
+        for (auto item = body.Items.rbegin(); item != body.Items.rend(); ++item)
+            if (item->Kind != TqvGrammarItemKind::Action)
+                return item->Kind == TqvGrammarItemKind::Call ? item->Rule : -1;
+        return -1;
+    }
+
+    // Whether the body calls the rule and has more than actions after the call.
+    static bool CallsAndGoesOn(const TqvGrammarSequence& body, int rule) {
+        bool called = false;
+        for (const TqvGrammarItem& item : body.Items) {
+            if (called && item.Kind != TqvGrammarItemKind::Action)
+                return true;
+            called = called || (item.Kind == TqvGrammarItemKind::Call && item.Rule == rule);
+        }
+        return false;
+    }
+
+    // Whether a path other than the one at skip has a string that the given one begins
+    // (longer where the given one ends the rule): sets that share a kind at every position.
+    bool GoesOnInAnother(const std::vector<TqvStringsAhead>& paths, std::size_t skip,
+                         const std::vector<TqvKindIndexSet>& given) const {
+        auto shareAKind = [](const TqvKindIndexSet& a, const TqvKindIndexSet& b) {
+            return std::any_of(a.begin(), a.end(), [&](int kind) { return b.count(kind) != 0; });
+        };
+        const std::size_t least = int(given.size()) < fDepth ? given.size() + 1 : given.size();
+        for (std::size_t b = 0; b < paths.size(); ++b) {
+            if (b == skip)
+                continue;
+            for (const auto& string : paths[b])
+                if (string.size() >= least &&
+                    std::equal(given.begin(), given.end(), string.begin(), shareAKind))
+                    return true;
+        }
+        return false;
     }
 
     // Whether nothing but the rule's end follows: a call there passes every token over to

@@ -285,7 +285,8 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
               R"G(int TqvShapesParser::altsDecide_G1() {
     if (!InOnePass()) [[unlikely]]
         return NextDecision();
-    return DecidePath(altsPaths_G1(OnePassPoint()), static_cast<TqvGroupWayCalc>(&TqvShapesParser::altsWayCalcAll_G1));
+    static constexpr TqvGroupLookahead kGroup{static_cast<TqvGroupWayCalc>(&TqvShapesParser::altsWayCalcAll_G1)};
+    return DecidePath(altsPaths_G1(OnePassPoint()), kGroup);
 }
 )G");
     EXPECT_EQ(Function(source, "std::uint64_t TqvShapesParser::repPaths_G2"),
@@ -302,7 +303,8 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
               R"G(int TqvShapesParser::repDecide_G2() {
     if (!InOnePass()) [[unlikely]]
         return NextDecision();
-    return DecideTakeOrLeave(repPaths_G2(OnePassPoint()), static_cast<TqvGroupWayCalc>(&TqvShapesParser::repWayCalcAll_G2));
+    static constexpr TqvGroupLookahead kGroup{static_cast<TqvGroupWayCalc>(&TqvShapesParser::repWayCalcAll_G2)};
+    return DecideTakeOrLeave(repPaths_G2(OnePassPoint()), kGroup);
 }
 )G");
 }
@@ -358,11 +360,12 @@ pick = ( ID | "(" ")" | "." ) ;
                                                 "() {\n"
                                                 "    if (!InOnePass()) [[unlikely]]\n"
                                                 "        return NextDecision();\n"
+                                                "    static constexpr TqvGroupLookahead "
+                                                "kGroup{static_cast<TqvGroupWayCalc>(&P::" +
+                                                name.substr(0, 4) +
+                                                "WayCalcAll_G1)};\n"
                                                 "    return DecideChoice(ChoiceOf_" +
-                                                name +
-                                                "(NextKindInPass()), "
-                                                "static_cast<TqvGroupWayCalc>(&P::" +
-                                                name.substr(0, 4) + "WayCalcAll_G1));\n}\n")
+                                                name + "(NextKindInPass()), kGroup);\n}\n")
             << group;
     }
     // classes: none of the sets, ID, ".", "(", ")"
@@ -438,9 +441,11 @@ TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldDecideByTheirTable
     // more choices than a byte holds
     EXPECT_NE(settled.find("static constexpr std::int16_t kChoices[] = {-1, 0, 1, 2"),
               std::string::npos);
-    EXPECT_NE(settled.find("    return DecideChoice(ChoiceOf_wide_G1(NextKindInPass()), "
-                           "static_cast<TqvGroupWayCalc>(&P::wideWayCalcAll_G1));\n"),
-              std::string::npos);
+    EXPECT_NE(
+        settled.find("    static constexpr TqvGroupLookahead "
+                     "kGroup{static_cast<TqvGroupWayCalc>(&P::wideWayCalcAll_G1)};\n"
+                     "    return DecideChoice(ChoiceOf_wide_G1(NextKindInPass()), kGroup);\n"),
+        std::string::npos);
     EXPECT_EQ(settled.find("qvPath(64)"), std::string::npos);
 
     // T0 opens two alternatives: the next token does not settle the group
@@ -453,8 +458,8 @@ TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldDecideByTheirTable
               "    return ways.Count() == 1;\n"
               "}\n");
     EXPECT_EQ(open.find("qvPath(64)"), std::string::npos);
-    EXPECT_NE(open.find("    return DecideByLookahead({static_cast<TqvGroupWayCalc>(&P::"
-                        "wideWayCalcAll_G1), &kStrings"),
+    EXPECT_NE(open.find("    static constexpr TqvGroupLookahead "
+                        "kGroup{static_cast<TqvGroupWayCalc>(&P::wideWayCalcAll_G1), &kStrings"),
               std::string::npos);
 }
 
@@ -473,8 +478,9 @@ join = "j" ( { ID } | ID ID ID ID "on" ) ;
               "int P::joinDecide_G1() {\n"
               "    if (!InOnePass()) [[unlikely]]\n"
               "        return NextDecision();\n"
-              "    return DecidePath(joinPaths_G1(OnePassPoint()), "
-              "{static_cast<TqvGroupWayCalc>(&P::joinWayCalcAll_G1), &kStrings3, 4});\n"
+              "    static constexpr TqvGroupLookahead "
+              "kGroup{static_cast<TqvGroupWayCalc>(&P::joinWayCalcAll_G1), &kStrings3, 4};\n"
+              "    return DecidePath(joinPaths_G1(OnePassPoint()), kGroup);\n"
               "}\n");
     // the group ends the rule: nothing follows it there, and every token passes it over
     EXPECT_NE(source.find("constexpr TqvStringAhead kStrings3List[] = {{0, false, {}}};"),
@@ -495,9 +501,30 @@ join = "j" ( { ID } | ID ID ID ID "on" ) ;
                           "        LeaveCall();\n"),
               std::string::npos);
     // a group the next tokens settle gets none
-    EXPECT_NE(source.find("    return DecideTakeOrLeave(joinsPaths_G1(OnePassPoint()), "
-                          "static_cast<TqvGroupWayCalc>(&P::joinsWayCalcAll_G1));\n"),
+    EXPECT_NE(source.find("    static constexpr TqvGroupLookahead "
+                          "kGroup{static_cast<TqvGroupWayCalc>(&P::joinsWayCalcAll_G1)};\n"
+                          "    return DecideTakeOrLeave(joinsPaths_G1(OnePassPoint()), kGroup);\n"),
               std::string::npos);
+}
+
+// A path that ends its rule with a call another path goes on after, with strings the other
+// path may go on with, is followed first by a single pass's group lookahead: where what
+// follows rules it out, it dies right after that call and the other path is left untried.
+// A path ending on a token gets no such order.
+TEST(GrammarEmitter, PathsEndingWhereAnotherGoesOnAreFollowedFirst) {
+    const std::string source = Compile(R"G(parser P;
+tokens { ID = kId; "j" = kJ; "on" = kOn; "(" = kOpen; ")" = kClose; }
+joins = ID { ( join | pick ) } ;
+join = "j" ( table | table "on" ID ) ;
+table = ID [ ID ID ID ] ;
+pick = "(" ( ID ID ID ID ")" | ID ID ID ID ")" "on" ) ;
+)G")
+                                   .Source;
+    EXPECT_NE(Function(source, "int P::joinDecide_G1")
+                  .find("kGroup{static_cast<TqvGroupWayCalc>(&P::joinWayCalcAll_G1), &kStrings"),
+              std::string::npos);
+    EXPECT_NE(Function(source, "int P::joinDecide_G1").find(", 4, 1u};\n"), std::string::npos);
+    EXPECT_NE(Function(source, "int P::pickDecide_G1").find(", 4};\n"), std::string::npos);
 }
 
 // A call that ends its rule passes every token over to the calls below it: it notes

@@ -689,13 +689,20 @@ int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group, std::uint64_t p
 // The ways of each path are those the group's lookahead over every path leaves for it,
 // so that, merged in the order of the paths with the equivalent ones dropped, they are
 // that lookahead's ways but for the paths the prediction ruled out (they cannot reach
-// the end, nor can a way standing where one of theirs stood).
+// the end, nor can a way standing where one of theirs stood). The paths are followed the
+// last first, those the group follows first (TqvGroupLookahead::FollowFirst) before the
+// others; once every path followed died and one is left, that one is the decision. A
+// path dies where none of its ways gets through the group, and a path followed first
+// also where none of them goes on as what follows the group allows.
 int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t paths,
                                TqvWayPoint* start, TqvWayPointsList& ways) {
     if (!qvSeveral(paths) || paths == kEveryPath) {
         FollowPaths(group, kEveryPath, start, ways);
         return -1;
     }
+    const std::uint64_t first = paths & group.FollowFirst;
+    if (first != 0 && first != paths)
+        return FollowGroupFirst(group, paths, first, start, ways);
     TqvPooledWayList merged;
     TqvPooledWayList followed;
     for (std::uint64_t left = paths; left != 0;) {
@@ -710,6 +717,40 @@ int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t pat
     DropEquivalentWays(*merged);
     ways.MoveFrom(*merged);
     return -1;
+}
+
+int TqvBaseParser::FollowGroupFirst(const TqvGroupLookahead& group, std::uint64_t paths,
+                                    std::uint64_t first, TqvWayPoint* start,
+                                    TqvWayPointsList& ways) {
+    std::uint64_t untried = paths;
+    std::uint64_t live = 0;
+    std::vector<TqvPooledWayList> followed(std::size_t(std::bit_width(paths)));
+    for (std::uint64_t round = first; untried != 0; round = round != 0 ? round : untried) {
+        const int path = std::bit_width(round) - 1; // the last path left in the round
+        round &= ~qvPath(path);
+        untried &= ~qvPath(path);
+        if (untried == 0 && live == 0)
+            return path; // every other path died
+        TqvWayPointsList& list = *followed[std::size_t(path)];
+        FollowPaths(group, qvPath(path), start, list);
+        const bool goesOn = (first & qvPath(path)) != 0 ? AnyWayGoesOn(group, list) : !list.Empty();
+        if (goesOn)
+            live |= qvPath(path);
+    }
+    TqvPooledWayList merged;
+    for (TqvPooledWayList& list : followed)
+        merged->AppendMoved(*list);
+    DropEquivalentWays(*merged);
+    ways.MoveFrom(*merged);
+    return -1;
+}
+
+bool TqvBaseParser::AnyWayGoesOn(const TqvGroupLookahead& group, const TqvWayPointsList& ways) {
+    if (group.After == nullptr)
+        return !ways.Empty();
+    return std::any_of(ways.begin(), ways.end(), [&](const TqvWayPoint* way) {
+        return FollowsInContext(way, *group.After, group.Depth);
+    });
 }
 
 void TqvBaseParser::FollowPaths(const TqvGroupLookahead& group, std::uint64_t paths,

@@ -409,15 +409,20 @@ protected:
     // to the end of its rule (to the prediction's depth; see DecideInGroup).
     struct TqvGroupLookahead {
         // a group told apart by its own lookahead alone
-        TqvGroupLookahead(TqvGroupWayCalc all) // NOLINT(google-explicit-constructor)
+        constexpr TqvGroupLookahead(TqvGroupWayCalc all) // NOLINT(google-explicit-constructor)
             : All(all) {}
-        TqvGroupLookahead(TqvGroupWayCalc all, const TqvStringsAheadList* after, int depth)
+        constexpr TqvGroupLookahead(TqvGroupWayCalc all, const TqvStringsAheadList* after,
+                                    int depth, std::uint64_t followFirst = 0)
             : All(all)
             , After(after)
-            , Depth(depth) {}
+            , Depth(depth)
+            , FollowFirst(followFirst) {}
         TqvGroupWayCalc All;
         const TqvStringsAheadList* After = nullptr;
         int Depth = 0;
+        // The paths that may end the rule where another one goes on: where what follows
+        // rules them out, they die as soon as they end, so they are followed first.
+        std::uint64_t FollowFirst = 0;
     };
 
     struct TqvOnePassMiss {
@@ -656,6 +661,12 @@ private:
     // every other one died, else -1.
     int FollowGroup(const TqvGroupLookahead& group, std::uint64_t paths, TqvWayPoint* start,
                     TqvWayPointsList& ways);
+    // FollowGroup where the group follows some of the paths first.
+    int FollowGroupFirst(const TqvGroupLookahead& group, std::uint64_t paths, std::uint64_t first,
+                         TqvWayPoint* start, TqvWayPointsList& ways);
+    // Whether a path's ways after the group can reach the end: any of them, and where the
+    // group knows what follows it, any whose next tokens fit that in context.
+    bool AnyWayGoesOn(const TqvGroupLookahead& group, const TqvWayPointsList& ways);
     // Runs the group's form that follows every path on start alone, following paths.
     void FollowPaths(const TqvGroupLookahead& group, std::uint64_t paths, TqvWayPoint* start,
                      TqvWayPointsList& ways);
