@@ -8,10 +8,12 @@ namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 constexpr std::uint8_t kApart = std::numeric_limits<std::uint8_t>::max();
+constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15;
+constexpr int kHashShift = 29;
 
-// The merge works on slots: a merged-away sequence only dies, so that the order of the
-// living ones is that of their slots. The sets are packed into one buffer, a sequence's
-// positions side by side. Once the simple merges are done and the language is still too
+// The merge works on slots: a merged-away sequence only leaves the list of living ones, so that the
+// order of the living ones is that of their slots. The sets are packed into one buffer, a
+// sequence's positions side by side. Once the simple merges are done and the language is still too
 // large, the distances of all pairs are kept, with each slot's closest later one, and
 // only those involving a changed sequence are computed again.
 class TqvSequenceMerger {
@@ -20,9 +22,13 @@ public:
         : fSequences(sequences)
         , fSlots(sequences.size())
         , fLength(fSlots)
-        , fAlive(fSlots, true)
+        , fNext(fSlots)
+        , fPrevious(fSlots)
         , fLiving(fSlots) {
+        fFirst = fSlots > 0 ? 0 : kNone;
         for (std::size_t s = 0; s < fSlots; ++s) {
+            fNext[s] = s + 1 < fSlots ? s + 1 : kNone;
+            fPrevious[s] = s > 0 ? s - 1 : kNone;
             fLength[s] = sequences[s].size();
             fDepth = std::max(fDepth, fLength[s]);
             if (!sequences[s].empty())
@@ -30,10 +36,14 @@ public:
         }
         fStride = fDepth * fWords;
         fBits.assign(fSlots * fStride, 0);
-        for (std::size_t s = 0; s < fSlots; ++s)
+        fHash.assign(fSlots * fDepth, 0);
+        fFold.assign(fSlots * fDepth, 0);
+        for (std::size_t s = 0; s < fSlots; ++s) {
             for (std::size_t p = 0; p < fLength[s]; ++p)
                 for (std::size_t w = 0; w < fWords; ++w)
                     fBits[s * fStride + p * fWords + w] = sequences[s][p].Word(w);
+            Summarize(s);
+        }
     }
 
     void Run(std::size_t maxSequences) {
@@ -54,47 +64,70 @@ private:
     bool Mergeable(std::size_t a, std::size_t b) const {
         if (fLength[a] != fLength[b])
             return false;
+        const std::uint8_t distance = fDistances.empty()
+                                          ? Distance(a, b)
+                                          : fDistances[std::min(a, b) * fSlots + std::max(a, b)];
+        return distance <= 1 || Covers(a, b);
+    }
+
+    // Whether every set of b is within a's at its position (of sequences of one length).
+    bool Covers(std::size_t a, std::size_t b) const {
+        const std::uint64_t* foldA = fFold.data() + a * fDepth;
+        const std::uint64_t* foldB = fFold.data() + b * fDepth;
+        for (std::size_t p = 0; p < fLength[a]; ++p)
+            if ((foldB[p] & ~foldA[p]) != 0)
+                return false;
         const std::uint64_t* x = fBits.data() + a * fStride;
         const std::uint64_t* y = fBits.data() + b * fStride;
-        int differences = 0;
-        bool covers = true;
-        for (std::size_t p = 0; p < fLength[a]; ++p) {
-            bool differs = false;
-            for (std::size_t w = 0; w < fWords; ++w) {
-                const std::uint64_t u = x[p * fWords + w];
-                const std::uint64_t v = y[p * fWords + w];
-                differs |= u != v;
-                covers &= (v & ~u) == 0;
-            }
-            differences += differs;
-            if (differences > 1 && !covers)
+        for (std::size_t i = 0; i < fLength[a] * fWords; ++i)
+            if ((y[i] & ~x[i]) != 0)
                 return false;
-        }
         return true;
     }
 
+    // The positions at which sequences of one length differ; kApart for two lengths.
     std::uint8_t Distance(std::size_t a, std::size_t b) const {
         if (fLength[a] != fLength[b])
             return kApart;
-        const std::uint64_t* x = fBits.data() + a * fStride;
-        const std::uint64_t* y = fBits.data() + b * fStride;
+        const std::uint64_t* hashA = fHash.data() + a * fDepth;
+        const std::uint64_t* hashB = fHash.data() + b * fDepth;
         std::uint8_t differences = 0;
-        for (std::size_t p = 0; p < fLength[a]; ++p) {
-            bool differs = false;
-            for (std::size_t w = 0; w < fWords; ++w)
-                differs |= x[p * fWords + w] != y[p * fWords + w];
-            differences += differs;
-        }
+        for (std::size_t p = 0; p < fLength[a]; ++p)
+            differences += hashA[p] != hashB[p] || !SamePosition(a, b, p);
         return differences;
+    }
+
+    bool SamePosition(std::size_t a, std::size_t b, std::size_t p) const {
+        const std::uint64_t* x = fBits.data() + a * fStride + p * fWords;
+        const std::uint64_t* y = fBits.data() + b * fStride + p * fWords;
+        for (std::size_t w = 0; w < fWords; ++w)
+            if (x[w] != y[w])
+                return false;
+        return true;
+    }
+
+    // The summaries of a sequence's sets that let most comparisons skip the sets: a hash
+    // (equal sets hash alike) and the words folded by or (a subset folds into a subset).
+    void Summarize(std::size_t slot) {
+        for (std::size_t p = 0; p < fLength[slot]; ++p) {
+            const std::uint64_t* set = fBits.data() + slot * fStride + p * fWords;
+            std::uint64_t hash = 0;
+            std::uint64_t fold = 0;
+            for (std::size_t w = 0; w < fWords; ++w) {
+                hash = (hash ^ set[w]) * kHashFactor;
+                hash ^= hash >> kHashShift;
+                fold |= set[w];
+            }
+            fHash[slot * fDepth + p] = hash;
+            fFold[slot * fDepth + p] = fold;
+        }
     }
 
     // The first mergeable pair in order. Slots before verified other than dirty are known
     // to merge with none but dirty (the one changed last); all others are searched fully.
     bool FindMergeable(std::size_t verified, std::size_t dirty, std::size_t& into,
                        std::size_t& from) const {
-        for (std::size_t a = 0; a < fSlots; ++a) {
-            if (!fAlive[a])
-                continue;
+        for (std::size_t a = fFirst; a != kNone; a = fNext[a]) {
             if (a < verified && a != dirty) {
                 if (dirty != kNone && Mergeable(a, dirty)) {
                     into = a;
@@ -103,8 +136,8 @@ private:
                 }
                 continue;
             }
-            for (std::size_t b = 0; b < fSlots; ++b) {
-                if (b != a && fAlive[b] && Mergeable(a, b)) {
+            for (std::size_t b = fFirst; b != kNone; b = fNext[b]) {
+                if (b != a && Mergeable(a, b)) {
                     into = a;
                     from = b;
                     return true;
@@ -130,17 +163,14 @@ private:
     // Merges the first of the closest pairs and returns the slot that holds the result.
     std::size_t MergeClosestPair() {
         std::size_t bestRow = kNone;
-        for (std::size_t a = 0; a < fSlots; ++a)
-            if (fAlive[a] && fClosest[a] != kNone &&
+        for (std::size_t a = fFirst; a != kNone; a = fNext[a])
+            if (fClosest[a] != kNone &&
                 (bestRow == kNone || fClosestDistance[a] < fClosestDistance[bestRow]))
                 bestRow = a;
         if (bestRow == kNone) {
             // No two sequences share a length: the first one goes.
-            for (std::size_t a = 0; a < fSlots; ++a)
-                if (fAlive[a]) {
-                    Kill(a);
-                    return kNone;
-                }
+            Kill(fFirst);
+            return kNone;
         }
         Absorb(bestRow, fClosest[bestRow]);
         return bestRow;
@@ -151,18 +181,24 @@ private:
         const std::uint64_t* y = fBits.data() + from * fStride;
         for (std::size_t i = 0; i < fLength[into] * fWords; ++i)
             x[i] |= y[i];
+        Summarize(into);
         Kill(from);
         if (!fDistances.empty())
             UpdateDistances(into);
     }
 
     void Kill(std::size_t slot) {
-        fAlive[slot] = false;
+        if (fPrevious[slot] == kNone)
+            fFirst = fNext[slot];
+        else
+            fNext[fPrevious[slot]] = fNext[slot];
+        if (fNext[slot] != kNone)
+            fPrevious[fNext[slot]] = fPrevious[slot];
         --fLiving;
         if (fDistances.empty())
             return;
-        for (std::size_t a = 0; a < slot; ++a)
-            if (fAlive[a] && fClosest[a] == slot)
+        for (std::size_t a = fFirst; a != kNone && a < slot; a = fNext[a])
+            if (fClosest[a] == slot)
                 FindClosest(a);
     }
 
@@ -170,14 +206,11 @@ private:
         fDistances.assign(fSlots * fSlots, kApart);
         fClosest.assign(fSlots, kNone);
         fClosestDistance.assign(fSlots, kApart);
-        for (std::size_t a = 0; a < fSlots; ++a)
-            if (fAlive[a])
-                for (std::size_t b = a + 1; b < fSlots; ++b)
-                    if (fAlive[b])
-                        fDistances[a * fSlots + b] = Distance(a, b);
-        for (std::size_t a = 0; a < fSlots; ++a)
-            if (fAlive[a])
-                FindClosest(a);
+        for (std::size_t a = fFirst; a != kNone; a = fNext[a])
+            for (std::size_t b = fNext[a]; b != kNone; b = fNext[b])
+                fDistances[a * fSlots + b] = Distance(a, b);
+        for (std::size_t a = fFirst; a != kNone; a = fNext[a])
+            FindClosest(a);
     }
 
     // The first living later slot of the fewest differences from a.
@@ -185,17 +218,15 @@ private:
         fClosest[a] = kNone;
         fClosestDistance[a] = kApart;
         const std::uint8_t* row = fDistances.data() + a * fSlots;
-        for (std::size_t b = a + 1; b < fSlots; ++b)
-            if (fAlive[b] && row[b] < fClosestDistance[a]) {
+        for (std::size_t b = fNext[a]; b != kNone; b = fNext[b])
+            if (row[b] < fClosestDistance[a]) {
                 fClosestDistance[a] = row[b];
                 fClosest[a] = b;
             }
     }
 
     void UpdateDistances(std::size_t changed) {
-        for (std::size_t a = 0; a < changed; ++a) {
-            if (!fAlive[a])
-                continue;
+        for (std::size_t a = fFirst; a != changed; a = fNext[a]) {
             const std::uint8_t distance = Distance(a, changed);
             fDistances[a * fSlots + changed] = distance;
             if (fClosest[a] == changed) {
@@ -210,18 +241,15 @@ private:
                 fClosest[a] = changed;
             }
         }
-        for (std::size_t b = changed + 1; b < fSlots; ++b)
-            if (fAlive[b])
-                fDistances[changed * fSlots + b] = Distance(changed, b);
+        for (std::size_t b = fNext[changed]; b != kNone; b = fNext[b])
+            fDistances[changed * fSlots + b] = Distance(changed, b);
         FindClosest(changed);
     }
 
     void WriteBack() {
         std::vector<TqvKindSequence> living;
         living.reserve(fLiving);
-        for (std::size_t s = 0; s < fSlots; ++s) {
-            if (!fAlive[s])
-                continue;
+        for (std::size_t s = fFirst; s != kNone; s = fNext[s]) {
             TqvKindSequence& sequence = fSequences[s];
             for (std::size_t p = 0; p < fLength[s]; ++p)
                 for (std::size_t w = 0; w < fWords; ++w)
@@ -234,12 +262,17 @@ private:
     std::vector<TqvKindSequence>& fSequences;
     std::size_t fSlots;
     std::vector<std::size_t> fLength;
-    std::vector<bool> fAlive;
+    // The living slots in order, linked both ways.
+    std::size_t fFirst = 0;
+    std::vector<std::size_t> fNext;
+    std::vector<std::size_t> fPrevious;
     std::size_t fLiving;
     std::size_t fDepth = 0;
     std::size_t fWords = 0;
     std::size_t fStride = 0;
     std::vector<std::uint64_t> fBits;
+    std::vector<std::uint64_t> fHash;
+    std::vector<std::uint64_t> fFold;
     std::vector<std::uint8_t> fDistances;
     std::vector<std::size_t> fClosest;
     std::vector<std::uint8_t> fClosestDistance;
