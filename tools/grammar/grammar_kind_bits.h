@@ -27,6 +27,11 @@ public:
     }
     auto operator<=>(const TqvKindBits& other) const = default;
 
+    // The raw words, for code that packs many sets into one buffer.
+    std::size_t WordCount() const { return fWords.size(); }
+    std::uint64_t Word(std::size_t i) const { return fWords[i]; }
+    void SetWord(std::size_t i, std::uint64_t word) { fWords[i] = word; }
+
     TqvKindIndexSet Indexes() const {
         TqvKindIndexSet set;
         for (std::size_t i = 0; i < fWords.size() * 64; ++i)

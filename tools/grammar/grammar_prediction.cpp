@@ -2,6 +2,7 @@
 
 #include "grammar_kind_bits.h"
 #include "grammar_paths.h"
+#include "grammar_sequence_merge.h"
 #include "grammar_walk.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace {
 // column name keep apart what they allow after their second token.
 class TqvAhead {
 public:
-    using TqvSequence = std::vector<TqvKindBits>;
+    using TqvSequence = TqvKindSequence;
 
     static constexpr std::size_t kMaxSequences = 12;
 
@@ -105,66 +106,11 @@ private:
         return true;
     }
 
-    static int Differences(const TqvSequence& a, const TqvSequence& b) {
-        int count = 0;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            count += a[i] != b[i];
-        return count;
-    }
-
-    static void Merge(TqvSequence& into, const TqvSequence& other) {
-        for (std::size_t i = 0; i < into.size(); ++i)
-            into[i].Unite(other[i]);
-    }
-
     // Drops sequences another one covers and merges those of one length that differ in
     // one position, then merges the closest pairs while there are too many.
     void Normalize() {
-        for (;;) {
-            Simplify();
-            if (fSequences.size() <= kMaxSequences)
-                break;
-            MergeClosestPair();
-        }
+        qvMergeSequences(fSequences, kMaxSequences);
         std::sort(fSequences.begin(), fSequences.end());
-    }
-
-    void Simplify() {
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (std::size_t i = 0; i < fSequences.size() && !changed; ++i) {
-                for (std::size_t j = 0; j < fSequences.size() && !changed; ++j) {
-                    if (i == j || fSequences[i].size() != fSequences[j].size())
-                        continue;
-                    if (Covers(fSequences[i], fSequences[j]) ||
-                        Differences(fSequences[i], fSequences[j]) <= 1) {
-                        Merge(fSequences[i], fSequences[j]);
-                        fSequences.erase(fSequences.begin() + std::ptrdiff_t(j));
-                        changed = true;
-                    }
-                }
-            }
-        }
-    }
-
-    void MergeClosestPair() {
-        std::size_t bestI = 0;
-        std::size_t bestJ = 0;
-        int best = -1;
-        for (std::size_t i = 0; i < fSequences.size(); ++i) {
-            for (std::size_t j = i + 1; j < fSequences.size(); ++j) {
-                if (fSequences[i].size() != fSequences[j].size())
-                    continue;
-                const int differences = Differences(fSequences[i], fSequences[j]);
-                if (best < 0 || differences < best) {
-                    best = differences;
-                    bestI = i;
-                    bestJ = j;
-                }
-            }
-        }
-        Merge(fSequences[bestI], fSequences[bestJ]);
-        fSequences.erase(fSequences.begin() + std::ptrdiff_t(bestJ));
     }
 
     int fDepth;
