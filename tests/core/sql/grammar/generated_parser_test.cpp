@@ -363,7 +363,20 @@ TEST(GeneratedParser, PathsToldApartPastTheirBracketAnswerAsThePlainLookahead) {
             EXPECT_EQ(Parse(test.Text, TqvTestEntry::RowPair, TqvParseSettings::Shortcuts(bits)),
                       plain)
                 << bits;
+        // a text that parses needs no lookahead over the whole text
+        EXPECT_EQ(SettledInOnePass(test.Text, TqvTestEntry::RowPair), plain.Parsed);
     }
+    // the pair is ruled out at the token after the close, whatever the bracket holds: the
+    // single pass makes no more way points for a long inside than for a short one
+    const auto pointsFor = [](int terms) {
+        QString inside = QStringLiteral("1");
+        for (int i = 0; i < terms; ++i)
+            inside += QStringLiteral(" + 1");
+        const long long before = TqvQBWayPointsCache::CreatedPoints();
+        EXPECT_TRUE(SettledInOnePass("(" + inside + ") * 3", TqvTestEntry::RowPair));
+        return TqvQBWayPointsCache::CreatedPoints() - before;
+    };
+    EXPECT_EQ(pointsFor(200), pointsFor(1));
 }
 
 // The same on texts drawn at random from the grammar's words, most of which fail
