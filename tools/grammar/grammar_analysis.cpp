@@ -1,5 +1,6 @@
 #include "grammar_analysis.h"
 
+#include "grammar_brackets.h"
 #include "grammar_hand_over.h"
 #include "grammar_pairs.h"
 #include "grammar_prediction.h"
@@ -50,6 +51,7 @@ public:
         }
         TqvGrammarPrediction::Compute(fGrammar);
         TqvGrammarPairs::Compute(fGrammar);
+        TqvGrammarBrackets::Compute(fGrammar);
     }
 
     // What follows a place within its rule, as the walk sees languages: a language is

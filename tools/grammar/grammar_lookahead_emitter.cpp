@@ -485,8 +485,30 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
         fSource.Line("    paths = KeepPathsInContext(way, kind, paths, " + inContext + ", " +
                      std::to_string(fGrammar.PredictionDepth) + ");");
     }
+    WritePastBracket(group);
     fSource.Line("return paths;");
     Close();
+}
+
+// Where paths open with a bracket that only what follows its close tells apart, a single
+// pass looks past the close (see KeepPathsPastBracket) before the group's lookahead would
+// read the inside.
+void TqvLookaheadEmitter::WritePastBracket(const TqvGrammarItem& group) {
+    if (!qvPathsShareKinds(group))
+        return;
+    std::vector<std::string> described;
+    for (std::size_t k = 0; k < group.PastBracket.size(); ++k)
+        if (!group.PastBracket[k].empty())
+            described.push_back("{" + std::to_string(k) + ", &" +
+                                fConstants.SetName(group.PastBracket[k]) + "}");
+    if (described.empty())
+        return;
+    fSource.Line("static constexpr TqvPathPastBracket kPastBracket[] = {" + Join(described, ", ") +
+                 "};");
+    fSource.Line("if (qvSeveral(paths) && InOnePass())");
+    fSource.Line("    paths = KeepPathsPastBracket(way, paths, " +
+                 fGrammar.Kinds[std::size_t(fGrammar.OpenBracketKind)] + ", " +
+                 fGrammar.Kinds[std::size_t(fGrammar.CloseBracketKind)] + ", kPastBracket);");
 }
 
 // The group's next decision for the build operations: the winning way's, or in a single

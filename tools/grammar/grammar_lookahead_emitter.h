@@ -50,6 +50,7 @@ private:
 
     void WritePaths(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     void WriteDecide(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    void WritePastBracket(const TqvGrammarItem& group);
     static bool PathsByCompares(const TqvGrammarItem& group,
                                 const std::vector<TqvKindIndexSet>& entries);
     std::string ChoiceFunction(const TqvGrammarRule& rule, const TqvGrammarItem& group);

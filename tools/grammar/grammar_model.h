@@ -123,6 +123,11 @@ struct TqvGrammarItem {
     // Groups: where several paths can start with one kind, what each can take second
     // (TqvGrammarPairs), for the paths whose seconds leave out some another one takes.
     std::vector<TqvPathPair> PairsAhead;
+    // Groups: for each path that opens with a round bracket and must go on past its
+    // matching close with one of a few kinds, those kinds; empty for any other path
+    // (TqvGrammarBrackets). The paths are the alternatives, or an option's or
+    // repetition's body.
+    std::vector<TqvKindIndexSet> PastBracket;
 
     bool IsGroup() const {
         return Kind == TqvGrammarItemKind::Alternatives || Kind == TqvGrammarItemKind::Option ||
@@ -194,6 +199,9 @@ struct TqvGrammar {
     std::vector<std::string> Kinds;
     // The index in Kinds of the end of input (qvTokenEof), added by the analysis.
     int EofKind = -1;
+    // The indexes in Kinds of the round brackets, -1 for a grammar without them.
+    int OpenBracketKind = -1;
+    int CloseBracketKind = -1;
     // Where the actions hand a node over while a single-pass build may still stop (see
     // qvCheckNodeHandOver), found by the analysis; a grammar with any builds in two
     // passes only.

@@ -790,6 +790,10 @@ TqvBaseParser::TqvTokensAhead TqvBaseParser::ReadTokensAhead(int tokenNum, int d
 
 void TqvBaseParser::BeginOnePass() {
     fGroupLookaheadTokens = 0;
+    if (++fBracketStamp == 0) { // the stamp wrapped: forget every old match
+        std::fill(fBracketStamps.begin(), fBracketStamps.end(), 0u);
+        fBracketStamp = 1;
+    }
     ForgetCalls();
     ForgetWay();
     BeginLookahead();
@@ -1018,4 +1022,66 @@ bool TqvBaseParser::FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame
         return kind == qvTokenEof;
     const TqvStringsAheadList& after = *calls[frame].After;
     return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, at, frame - 1);
+}
+
+std::uint64_t TqvBaseParser::KeepPathsPastBracket(const TqvWayPoint* way, std::uint64_t paths,
+                                                  int open, int close,
+                                                  std::span<const TqvPathPastBracket> described) {
+    const TqvViewEntry first = ViewEntry(way->TokenNum + 1);
+    if (first.Kind != open) // a partial bracket's kind never equals it
+        return paths;
+    const int closing = MatchingBracket(first.Next, open, close);
+    if (closing < 0)
+        return paths;
+    const TqvViewEntry after = ViewEntry(closing + 1);
+    if ((after.Kind & kPartialView) != 0)
+        return paths;
+    for (const TqvPathPastBracket& path : described) {
+        const std::uint64_t bit = qvPath(path.Path);
+        if ((paths & bit) != 0 && paths != bit && !path.After->Contains(after.Kind))
+            paths &= ~bit;
+    }
+    return paths;
+}
+
+void TqvBaseParser::NoteBracketMatch(int openIndex, int closeIndex) {
+    const std::size_t slot = std::size_t(openIndex);
+    if (slot >= fBracketStamps.size()) {
+        fBracketStamps.resize(std::max(slot + 1, 2 * fBracketStamps.size()), 0u);
+        fBracketMatches.resize(fBracketStamps.size(), -1);
+    }
+    fBracketStamps[slot] = fBracketStamp;
+    fBracketMatches[slot] = closeIndex;
+}
+
+int TqvBaseParser::MatchingBracket(int openIndex, int open, int close) {
+    const auto known = [this](int index) {
+        return std::size_t(index) < fBracketStamps.size() &&
+               fBracketStamps[std::size_t(index)] == fBracketStamp;
+    };
+    if (known(openIndex))
+        return fBracketMatches[std::size_t(openIndex)];
+    fOpenBrackets.clear();
+    fOpenBrackets.push_back(openIndex);
+    for (int index = openIndex;;) {
+        const TqvViewEntry entry = ViewEntry(index + 1);
+        index = entry.Next;
+        if (entry.Kind == open && known(index) && fBracketMatches[std::size_t(index)] >= 0) {
+            index = fBracketMatches[std::size_t(index)];
+        } else if (entry.Kind == open && !known(index)) {
+            fOpenBrackets.push_back(index);
+        } else if (entry.Kind == close) {
+            NoteBracketMatch(fOpenBrackets.back(), index);
+            fOpenBrackets.pop_back();
+            if (fOpenBrackets.empty())
+                return index;
+        } else if (entry.Kind == open || entry.Kind == qvTokenEof ||
+                   (entry.Kind & kPartialView) != 0) {
+            // no close for any bracket still open (a known unclosed one, the end, or a
+            // token no way can take): none of them will find one
+            for (const int opened : fOpenBrackets)
+                NoteBracketMatch(opened, -1);
+            return -1;
+        }
+    }
 }

@@ -295,6 +295,18 @@ protected:
     // them cannot reach the end and is dropped.
     std::uint64_t KeepPathsInContext(const TqvWayPoint* way, int kind, std::uint64_t paths,
                                      const TqvStringsAheadList* const* pathStrings, int depth);
+    // Where a path opens with a bracket and must go on past its matching close with one
+    // of a few kinds (After), and nothing inside that path can leave the brackets
+    // unbalanced (the grammar compiler proves both), the path dies unless the token after
+    // the close that matches the next token is one of them: a single pass drops it
+    // without reading the inside (the last path left stays; a text whose brackets do not
+    // close, or with a partial token on the way, keeps every path).
+    struct TqvPathPastBracket {
+        int Path;
+        const TqvKindSet* After;
+    };
+    std::uint64_t KeepPathsPastBracket(const TqvWayPoint* way, std::uint64_t paths, int open,
+                                       int close, std::span<const TqvPathPastBracket> described);
     // A single pass notes what follows a call while the called rule runs (only calls that
     // lead to a group predicting in context do).
     Q_ALWAYS_INLINE void EnterCall(const TqvStringsAheadList& after) {
@@ -691,6 +703,18 @@ private:
     int RecordDecisionGrowing(int decision);
     // Room for at least count decisions, keeping those recorded.
     void GrowDecisions(std::size_t count);
+
+    // The index of the bracket that closes the one at openIndex, -1 where none does
+    // before the end of input or a partial token. A pass looks at brackets from the
+    // outside in, so the walk notes every pair it passes (fBracketMatches, valid for the
+    // tokens stamped with this pass's fBracketStamp) and later walks jump over them: the
+    // brackets of a text are walked once in all.
+    int MatchingBracket(int openIndex, int open, int close);
+    void NoteBracketMatch(int openIndex, int closeIndex);
+    std::vector<int> fBracketMatches;
+    std::vector<unsigned> fBracketStamps;
+    std::vector<int> fOpenBrackets;
+    unsigned fBracketStamp = 0;
 
     static constexpr int kFewWays = 8;
     void DropEquivalentFewWays(TqvWayPointsList& ways);

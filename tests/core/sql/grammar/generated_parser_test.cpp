@@ -16,7 +16,8 @@ enum class TqvTestEntry {
     Option,
     EmptyFirst,
     EmptyLast,
-    Pair
+    Pair,
+    RowPair
 };
 
 struct TqvParseOutcome {
@@ -78,6 +79,8 @@ std::pair<TqvWayCalcOperation, TqvBuildOperation> Operations(TqvTestEntry entry)
         return {&P::ParseEmptyLastFormWayCalc, &P::ParseEmptyLastForm};
     case TqvTestEntry::Pair:
         return {&P::ParsePairFormWayCalc, &P::ParsePairForm};
+    case TqvTestEntry::RowPair:
+        return {&P::ParseRowPairFormWayCalc, &P::ParseRowPairForm};
     }
     return {};
 }
@@ -323,6 +326,57 @@ TEST(GeneratedParser, LookaheadShortcutsChangeNoResult) {
                 EXPECT_EQ(Parse(text, entry, TqvParseSettings::Shortcuts(bits)), plain) << bits;
         }
     }
+}
+
+// A path told apart only past its close bracket is dropped by a single pass from the token
+// after the matching close: brackets inside, texts whose brackets never close or hold a
+// token no way can take, and texts that fail after the close all answer as the plain
+// lookahead does.
+TEST(GeneratedParser, PathsToldApartPastTheirBracketAnswerAsThePlainLookahead) {
+    const struct {
+        const char* Text;
+        const char* Tree; // empty where the text does not parse
+    } cases[] = {
+        {"(1 + 2) * 3", "(* (brackets (+ (constant '1') (constant '2'))) (constant '3'))"},
+        {"((1)) - (2)", "(- (brackets (brackets (constant '1'))) (brackets (constant '2')))"},
+        {"(1, 2) like (3)", "(like (pair (constant '1') (constant '2')) (constant '3'))"},
+        {"((1), (2 * (3))) like ((4))",
+         "(like (pair (brackets (constant '1')) (brackets (* (constant '2') (brackets (constant "
+         "'3'))))) (brackets (constant '4')))"},
+        {"(1) like (2)", ""},
+        {"(1, 2)", ""},
+        {"(1, 2) like", ""},
+        {"(1, 2) like (3", ""},
+        {"(1 + (2, 3)) like (4)", ""},
+        {"(1, 'abc) like (2)", ""},
+        {"(1, 2", ""},
+        {"((1, 2) like (3))", ""},
+        {"(1 + 2) like (3)", ""},
+        {"(1 + 2) 3", ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Text);
+        const TqvParseOutcome plain =
+            Parse(test.Text, TqvTestEntry::RowPair, TqvParseSettings::Plain());
+        EXPECT_EQ(plain.Tree.toStdString(), test.Tree);
+        for (int bits = 1; bits < 32; ++bits)
+            EXPECT_EQ(Parse(test.Text, TqvTestEntry::RowPair, TqvParseSettings::Shortcuts(bits)),
+                      plain)
+                << bits;
+        // a text that parses needs no lookahead over the whole text
+        EXPECT_EQ(SettledInOnePass(test.Text, TqvTestEntry::RowPair), plain.Parsed);
+    }
+    // the pair is ruled out at the token after the close, whatever the bracket holds: the
+    // single pass makes no more way points for a long inside than for a short one
+    const auto pointsFor = [](int terms) {
+        QString inside = QStringLiteral("1");
+        for (int i = 0; i < terms; ++i)
+            inside += QStringLiteral(" + 1");
+        const long long before = TqvQBWayPointsCache::CreatedPoints();
+        EXPECT_TRUE(SettledInOnePass("(" + inside + ") * 3", TqvTestEntry::RowPair));
+        return TqvQBWayPointsCache::CreatedPoints() - before;
+    };
+    EXPECT_EQ(pointsFor(200), pointsFor(1));
 }
 
 // The same on texts drawn at random from the grammar's words, most of which fail

@@ -1,0 +1,77 @@
+#include "grammar_compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A grammar whose first rule chooses between a bracketed value and another path written
+// below, which opens with a bracket too.
+std::string Grammar(const std::string& other) {
+    return R"G(parser TqvBracketsParser;
+header "brackets/tokens.h";
+tokens { A = kA; "(" = kOpen; ")" = kClose; "," = kComma; "overlaps" = kOverlaps; "x" = kX; "y" = kY; }
+entry ParseSelect = logical -> int;
+logical = ( value | other ) ;
+value = ( A | "(" value ")" ) ;
+half = "(" A ;
+pairs = ( "x" | "y" ) ;
+)G" + other;
+}
+
+// The line of the group's paths that lists the paths told apart past their bracket, or
+// empty without one.
+std::string PastBracketLine(const std::string& other) {
+    TqvGrammarEmitOptions options;
+    options.HeaderInclude = "brackets/brackets_parser.h";
+    const std::string source =
+        CompileGrammarText(Grammar(other), "brackets.grammar", options).Source;
+    const std::size_t paths = source.find("TqvBracketsParser::logicalPaths_G1(");
+    if (paths == std::string::npos)
+        return "no paths function";
+    const std::size_t end = source.find("\n}\n", paths);
+    const std::size_t line = source.find("kPastBracket[] = ", paths);
+    if (line == std::string::npos || line > end)
+        return {};
+    const std::size_t test =
+        source.find("KeepPathsPastBracket(way, paths, kOpen, kClose, kPastBracket)", line);
+    if (test == std::string::npos || test > end)
+        return "no test";
+    return source.substr(line, source.find('\n', line) - line);
+}
+
+TEST(GrammarBrackets, PathsToldApartPastTheirBracketAreDescribedOnlyWhenTheInsideStaysBalanced) {
+    struct Case {
+        const char* Other;
+        bool Described;
+    };
+    const Case cases[] = {
+        // the row pair: balanced inside, a keyword past the close
+        {R"G(other = "(" value "," value ")" "overlaps" "(" value ")" ;)G", true},
+        // a rule called first opens the bracket and its caller closes it
+        {R"G(other = open value ")" "overlaps" ; open = "(" ;)G", true},
+        // past the close comes a call: its first kinds
+        {R"G(other = "(" value ")" pairs ;)G", true},
+        // a rule inside that opens more than it closes
+        {R"G(other = "(" half ")" ")" "x" ;)G", false},
+        // a group inside that may close the bracket early
+        {R"G(other = "(" A [ ")" ] ")" "x" ;)G", false},
+        // the path ends at the close: what follows is the group's
+        {R"G(other = "(" value "," value ")" ;)G", false},
+        // past the close an option: not a few kinds the path must take
+        {R"G(other = "(" value "," value ")" [ "x" ] "y" ;)G", false},
+        // the path does not open with a bracket
+        {R"G(other = "x" "(" value ")" "y" ;)G", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Other);
+        const std::string line = PastBracketLine(c.Other);
+        if (c.Described)
+            EXPECT_EQ(line.rfind("kPastBracket[] = {{1, &kSet", 0), 0u) << line;
+        else
+            EXPECT_EQ(line, "");
+    }
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "grammar_brackets.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class TqvBracketAnalyzer {
+public:
+    explicit TqvBracketAnalyzer(TqvGrammar& grammar)
+        : fGrammar(grammar) {}
+
+    void Run() {
+        FindBracketKinds();
+        if (fGrammar.OpenBracketKind < 0 || fGrammar.CloseBracketKind < 0)
+            return;
+        ComputeBalancedRules();
+        for (TqvGrammarRule& rule : fGrammar.Rules)
+            DescribeGroups(rule.Body);
+    }
+
+private:
+    // A place in a sequence; a stack of them is where a path goes on, innermost last.
+    struct TqvPlace {
+        const TqvGrammarSequence* Sequence;
+        std::size_t Index;
+    };
+    using TqvPlaces = std::vector<TqvPlace>;
+
+    void FindBracketKinds() {
+        for (const TqvGrammarRule& rule : fGrammar.Rules)
+            FindBracketKindsIn(rule.Body);
+    }
+    void FindBracketKindsIn(const TqvGrammarSequence& sequence) {
+        for (const TqvGrammarItem& item : sequence.Items) {
+            if (item.Kind == TqvGrammarItemKind::Terminal && item.Symbol.Quoted) {
+                if (item.Symbol.Name == "(")
+                    fGrammar.OpenBracketKind = item.Symbol.Kind;
+                else if (item.Symbol.Name == ")")
+                    fGrammar.CloseBracketKind = item.Symbol.Kind;
+            }
+            for (const TqvGrammarSequence& body : item.Bodies)
+                FindBracketKindsIn(body);
+        }
+    }
+
+    // How a terminal moves the bracket depth.
+    int DepthStep(const TqvGrammarItem& item) const {
+        if (item.Kind != TqvGrammarItemKind::Terminal)
+            return 0;
+        if (item.Symbol.Kind == fGrammar.OpenBracketKind)
+            return 1;
+        return item.Symbol.Kind == fGrammar.CloseBracketKind ? -1 : 0;
+    }
+
+    // How every string an item matches moves the bracket depth: by Net in all, never
+    // further down than Lowest on the way (both relative to where it starts); unknown
+    // where its strings differ in that, or where a rule called is not known balanced.
+    struct TqvDepth {
+        bool Known = true;
+        int Net = 0;
+        int Lowest = 0;
+    };
+    static constexpr TqvDepth kUnknown{false, 0, 0};
+
+    TqvDepth DepthOf(const TqvGrammarItem& item) const {
+        switch (item.Kind) {
+        case TqvGrammarItemKind::Action:
+            return {};
+        case TqvGrammarItemKind::Terminal: {
+            const int step = DepthStep(item);
+            return {true, step, std::min(step, 0)};
+        }
+        case TqvGrammarItemKind::Call:
+            return fBalanced[std::size_t(item.Rule)] ? TqvDepth{} : kUnknown;
+        case TqvGrammarItemKind::Alternatives: {
+            TqvDepth depth = DepthOf(item.Bodies.front());
+            for (const TqvGrammarSequence& body : item.Bodies) {
+                const TqvDepth other = DepthOf(body);
+                if (!other.Known || other.Net != depth.Net)
+                    return kUnknown;
+                depth.Lowest = std::min(depth.Lowest, other.Lowest);
+            }
+            return depth;
+        }
+        default: { // an option or repetition: taken any number of times, so it must not move
+            const TqvDepth body = DepthOf(item.Bodies.front());
+            if (!body.Known || body.Net != 0)
+                return kUnknown;
+            return body;
+        }
+        }
+    }
+    TqvDepth DepthOf(const TqvGrammarSequence& sequence) const {
+        TqvDepth depth;
+        for (const TqvGrammarItem& item : sequence.Items) {
+            const TqvDepth next = DepthOf(item);
+            if (!next.Known)
+                return kUnknown;
+            depth.Lowest = std::min(depth.Lowest, depth.Net + next.Lowest);
+            depth.Net += next.Net;
+        }
+        return depth;
+    }
+    bool IsBalanced(const TqvGrammarSequence& sequence) const {
+        const TqvDepth depth = DepthOf(sequence);
+        return depth.Known && depth.Net == 0 && depth.Lowest >= 0;
+    }
+
+    // The greatest solution: every rule balanced at first, then those whose body is not
+    // given the others struck out until none changes (a derivation of a rule left is
+    // balanced by induction on its height).
+    void ComputeBalancedRules() {
+        fBalanced.assign(fGrammar.Rules.size(), true);
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r) {
+                if (fBalanced[r] && !IsBalanced(fGrammar.Rules[r].Body)) {
+                    fBalanced[r] = false;
+                    changed = true;
+                }
+            }
+        }
+    }
+
+    // The next item of the path at places, leaving finished sequences outwards; null at
+    // the end of the path.
+    static const TqvGrammarItem* NextItem(TqvPlaces& places) {
+        while (!places.empty()) {
+            TqvPlace& place = places.back();
+            if (place.Index < place.Sequence->Items.size())
+                return &place.Sequence->Items[place.Index++];
+            places.pop_back();
+        }
+        return nullptr;
+    }
+    static const TqvGrammarItem* NextNonAction(TqvPlaces& places) {
+        const TqvGrammarItem* item = NextItem(places);
+        while (item != nullptr && item->Kind == TqvGrammarItemKind::Action)
+            item = NextItem(places);
+        return item;
+    }
+
+    // The kinds the path can go on with past the bracket that its first token opens;
+    // none when it does not open with one, when something inside may not keep the
+    // brackets balanced, or when what follows the close is not known within the path.
+    TqvKindIndexSet PastBracket(const TqvGrammarSequence& path) const {
+        TqvPlaces places{{&path, 0}};
+        const TqvGrammarItem* item = NextNonAction(places);
+        // a rule called first is entered: its first item is the path's too
+        while (item != nullptr && item->Kind == TqvGrammarItemKind::Call) {
+            places.push_back({&fGrammar.Rules[std::size_t(item->Rule)].Body, 0});
+            item = NextNonAction(places);
+        }
+        if (item == nullptr || DepthStep(*item) != 1)
+            return {};
+        for (int depth = 1; depth > 0;) {
+            item = NextItem(places);
+            if (item == nullptr)
+                return {};
+            // the close that matches must be one of the path's own terminals
+            const TqvDepth moved = DepthOf(*item);
+            if (!moved.Known ||
+                (item->Kind != TqvGrammarItemKind::Terminal && depth + moved.Lowest < 1))
+                return {};
+            depth += moved.Net;
+        }
+        item = NextNonAction(places);
+        if (item == nullptr)
+            return {};
+        if (item->Kind == TqvGrammarItemKind::Terminal)
+            return {item->Symbol.Kind};
+        if (item->Kind == TqvGrammarItemKind::Call) {
+            const TqvGrammarRule& rule = fGrammar.Rules[std::size_t(item->Rule)];
+            if (!rule.Nullable)
+                return rule.First;
+        }
+        return {};
+    }
+
+    void DescribeGroups(TqvGrammarSequence& sequence) {
+        for (TqvGrammarItem& item : sequence.Items) {
+            if (!item.IsGroup())
+                continue;
+            const std::size_t described =
+                item.Kind == TqvGrammarItemKind::Alternatives ? item.Bodies.size() : 1;
+            item.PastBracket.assign(described, {});
+            for (std::size_t k = 0; k < described; ++k)
+                item.PastBracket[k] = PastBracket(item.Bodies[k]);
+            for (TqvGrammarSequence& body : item.Bodies)
+                DescribeGroups(body);
+        }
+    }
+
+    TqvGrammar& fGrammar;
+    std::vector<bool> fBalanced;
+};
+
+} // namespace
+
+void TqvGrammarBrackets::Compute(TqvGrammar& grammar) {
+    TqvBracketAnalyzer(grammar).Run();
+}
