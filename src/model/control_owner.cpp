@@ -191,6 +191,15 @@ std::unique_ptr<TastNode> TqvQueryBuilderControlOwner::ResultASTForParent() {
     return fResultAST && !qvSubQueriesStandIn() ? ResultAST() : BuildResultAST();
 }
 
+std::unique_ptr<TastNode> TqvQueryBuilderControlOwner::TakeResultAST() {
+    CheckIsAlive();
+    if (fResultAST)
+        return ResultAST();
+    // No answer is kept, so no notice mark needs forgetting.
+    const TqvSubQueryStandInPause wholeStatements;
+    return BuildResultAST();
+}
+
 std::unique_ptr<TastNode>
 TqvQueryBuilderControlOwner::ConditionalCloneResultAST(TqvBaseSQLContext* ASQLContext,
                                                        const TastCloneFilter& ACallback,

@@ -125,6 +125,11 @@ public:
     // an edit, a parent rebuilding its tree then copies the unchanged parts once rather
     // than once more for every level in between.
     std::unique_ptr<TastNode> ResultASTForParent();
+    // The tree the cache would hold, for a caller that changes it and keeps it: a copy
+    // of the cached tree when there is one, else the tree built as the cache builds it
+    // (whole nested statements), which the object does not keep. A long tree is then
+    // built once and never copied right after.
+    std::unique_ptr<TastNode> TakeResultAST();
     std::unique_ptr<TastNode> ConditionalCloneResultAST(TqvBaseSQLContext* ASQLContext,
                                                         const TastCloneFilter& ACallback,
                                                         const TastCloneMapping& AMappingCallback);

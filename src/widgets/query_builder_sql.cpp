@@ -225,10 +225,10 @@ TSQLSelectStatement* TqvQueryBuilderCore::GetResultQueryAST() {
 
 void TqvQueryBuilderCore::RebuildResultQueryAST() {
     fResultQueryAST.reset();
-    // A copy of the query's cached tree: the SQL text is written from that tree, which
-    // is then built once per change.
+    // The query's tree, built for this copy alone unless the query keeps one: the SQL
+    // text is written from this copy, which is then built once per change.
     std::unique_ptr<TSQLSelectStatement> statement =
-        qvAstDowncast<TSQLSelectStatement>(fQuery->ResultAST());
+        qvAstDowncast<TSQLSelectStatement>(fQuery->TakeResultAST());
     qvRestorePrefixesAndClearBindings(statement.get());
     TqvPrepareAndFixupVisitor(nullptr).FixupClearedInContext(statement.get(), {}, {});
     fResultQueryAST = std::move(statement);

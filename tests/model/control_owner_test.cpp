@@ -215,6 +215,21 @@ TEST_F(ControlOwnerTest, ResultTreeIsCachedUntilANoticeDropsIt) {
     EXPECT_EQ(sibling->Builds, 1);
 }
 
+// A caller that keeps the tree gets a build of its own when nothing is cached, and the
+// object keeps none; when a tree is cached, it gets a copy and the cache stays.
+TEST_F(ControlOwnerTest, TakenResultTreeIsBuiltForTheCallerUnlessOneIsCached) {
+    std::unique_ptr<TastNode> built = top->TakeResultAST();
+    EXPECT_EQ(Component().TextOf(built.get()), "top");
+    EXPECT_EQ(top->Builds, 1);
+    EXPECT_EQ(Component().TextOf(top->GetCachedResultAST()), "top");
+    EXPECT_EQ(top->Builds, 2);
+
+    std::unique_ptr<TastNode> copy = top->TakeResultAST();
+    EXPECT_EQ(Component().TextOf(copy.get()), "top");
+    EXPECT_NE(copy.get(), top->GetCachedResultAST());
+    EXPECT_EQ(top->Builds, 2);
+}
+
 TEST_F(ControlOwnerTest, ControlsAreCreatedOnceAndHandedBackToTheComponent) {
     EXPECT_EQ(top->Controls(0), nullptr);
     top->DestroyControl();

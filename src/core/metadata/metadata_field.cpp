@@ -22,7 +22,6 @@ TqvMetadataField::TqvMetadataField(TqvMetadataBase* AParent, TqvBaseSQLContext* 
     : TqvMetadataCollectionItemBase(AParent, ASQLContext) {
     QV_ASSERT(AParent == nullptr || dynamic_cast<TqvMetadataFieldsList*>(AParent) != nullptr);
     fName = TSQLQualifiedName::Create(ASQLContext);
-    fAltNameId = TastTokenIdentifier::Create(ASQLContext, QString(), false);
 }
 
 TqvMetadataField::~TqvMetadataField() = default;
@@ -197,21 +196,27 @@ QString TqvMetadataField::NameStrNotQuoted() const {
     return fName->QualifiedNameWithoutQuotes();
 }
 
+TastTokenIdentifier* TqvMetadataField::OwnAltNameId() {
+    if (!fAltNameId)
+        fAltNameId = TastTokenIdentifier::Create(SQLContext(), QString(), false);
+    return fAltNameId.get();
+}
+
 QString TqvMetadataField::AltName() const {
-    return fAltNameId->Token();
+    return fAltNameId ? fAltNameId->Token() : QString();
 }
 
 void TqvMetadataField::SetAltName(const QString& AValue) {
-    fAltNameId->SetToken(AValue);
+    OwnAltNameId()->SetToken(AValue);
     MarkChanged();
 }
 
 bool TqvMetadataField::AltNameCaseSensitive() const {
-    return fAltNameId->CaseSensitive();
+    return fAltNameId && fAltNameId->CaseSensitive();
 }
 
 void TqvMetadataField::SetAltNameCaseSensitive(bool AValue) {
-    fAltNameId->SetCaseSensitive(AValue);
+    OwnAltNameId()->SetCaseSensitive(AValue);
     MarkChanged();
 }
 
@@ -234,7 +239,10 @@ void TqvMetadataField::Assign(const TqvPersistent* ASource) {
         fReadOnly = source->fReadOnly;
         fShortDescription = source->fShortDescription;
         fLongDescription = source->fLongDescription;
-        fAltNameId->Assign(source->fAltNameId.get());
+        if (source->fAltNameId)
+            OwnAltNameId()->Assign(source->fAltNameId.get());
+        else
+            fAltNameId.reset();
         fExpression = source->fExpression;
         fExpressionAST.reset();
         if (source->fExpressionAST)

@@ -47,6 +47,8 @@ public:
     QString NameStr() const;
     QString NameStrNotQuoted() const;
 
+    // Null until an alternative name or its case rule is set: the fix-up makes a field
+    // for every select item, and most never have one.
     TastTokenIdentifier* AltNameId() const { return fAltNameId.get(); }
     QString AltName() const;
     void SetAltName(const QString& AValue);
@@ -124,6 +126,7 @@ protected:
 
 private:
     void SetNameFromPlatform(const QString& AName);
+    TastTokenIdentifier* OwnAltNameId();
 
     std::unique_ptr<TqvStatsObjects> fUsedDatabaseObjects;
     std::unique_ptr<TqvStatsColumns> fUsedDatabaseObjectColumns;

@@ -162,8 +162,8 @@ pugi::xml_node TqvMetadataField::SaveToXMLElement(pugi::xml_node AParent,
     qvXMLAddValue(element, "type", int(fFieldType))
         .append_attribute("platform")
         .set_value(kqvXMLOwnPlatform);
-    const TSharedValues shared{
-        fSize, fPrecision, fScale, fAltNameId.get(), fShortDescription, fLongDescription};
+    const TSharedValues shared{fSize,          fPrecision,        fScale,
+                               OwnAltNameId(), fShortDescription, fLongDescription};
     shared.AddSizes(element);
     if (fPrimaryKey)
         qvXMLAddValue(element, "primary_key", 1);
@@ -178,8 +178,8 @@ pugi::xml_node TqvMetadataField::SaveToXMLElement(pugi::xml_node AParent,
 
 void TqvMetadataField::LoadFromXMLElement(pugi::xml_node AElement) {
     qvInUpdateBracket(*this, [&] {
-        TSharedValues shared{
-            fSize, fPrecision, fScale, fAltNameId.get(), fShortDescription, fLongDescription};
+        TSharedValues shared{fSize,          fPrecision,        fScale,
+                             OwnAltNameId(), fShortDescription, fLongDescription};
         shared.Reset();
         fName->Clear();
         SetExpression(QString());

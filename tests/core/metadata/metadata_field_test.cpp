@@ -178,6 +178,29 @@ TEST_F(MetadataFieldTest, AssignCopiesFieldsAndLoaded) {
     List()->Assign(List());
 }
 
+// The alternative-name token exists only once a field has an alternative name or case
+// rule; a copy from a field without one has none, and reads as the defaults.
+TEST_F(MetadataFieldTest, AltNameTokenIsMadeOnlyWhenSet) {
+    TqvMetadataField* plain = List()->Add();
+    EXPECT_EQ(plain->AltNameId(), nullptr);
+    EXPECT_TRUE(plain->AltName().isEmpty());
+    EXPECT_FALSE(plain->AltNameCaseSensitive());
+
+    TqvMetadataField* caseOnly = List()->Add();
+    caseOnly->SetAltNameCaseSensitive(true);
+    ASSERT_NE(caseOnly->AltNameId(), nullptr);
+    EXPECT_TRUE(caseOnly->AltName().isEmpty());
+
+    TqvMetadataField* named = List()->Add();
+    named->SetAltName("Total");
+    named->Assign(caseOnly);
+    EXPECT_TRUE(named->AltName().isEmpty());
+    EXPECT_TRUE(named->AltNameCaseSensitive());
+    named->Assign(plain);
+    EXPECT_EQ(named->AltNameId(), nullptr);
+    EXPECT_FALSE(named->AltNameCaseSensitive());
+}
+
 TEST_F(MetadataFieldTest, ListOperations) {
     AddNamed({"a", "b", "c"});
     TqvMetadataField* b = List()->GetItems(1);
