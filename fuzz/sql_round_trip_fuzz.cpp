@@ -29,13 +29,10 @@ std::vector<TFuzzDialect>& Dialects() {
     static std::vector<TFuzzDialect> dialects = [] {
         qvDialectsStartup();
         std::vector<TFuzzDialect> made;
-        TqvSyntaxProvidersList* classes = GlobalSyntaxProvidersList();
-        for (int i = 0; i < classes->Count(); ++i) {
+        for (std::unique_ptr<TqvBaseSyntaxProvider>& provider :
+             GlobalSyntaxProvidersList()->NewProviders()) {
             TFuzzDialect dialect;
-            dialect.Provider.reset(qobject_cast<TqvBaseSyntaxProvider*>(
-                classes->GetItems(i)->newInstance(Q_ARG(QObject*, nullptr))));
-            if (!dialect.Provider)
-                continue;
+            dialect.Provider = std::move(provider);
             dialect.Context = std::make_unique<TqvBaseSQLContext>();
             dialect.Context->SetSyntaxProvider(dialect.Provider.get());
             made.push_back(std::move(dialect));

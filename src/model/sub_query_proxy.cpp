@@ -223,12 +223,12 @@ void ReplaceInList(TList* AList, const TInternalSubqueriesLoader& AParam) {
 
 } // namespace
 
-void qvMoveSubQueryInProxyRecursive(TastNodeBase* ANode, const TInternalSubqueriesLoader& AParam) {
-    ReplaceInFields(ANode, AParam);
-    if (auto* list = qvAstCast<TastNodeWithList>(ANode))
-        ReplaceInList(list, AParam);
-    else if (auto* expressionList = qvAstCast<TSQLExpressionItemWithList>(ANode))
-        ReplaceInList(expressionList, AParam);
-    qvForEachChild(ANode,
-                   [&](TastNodeBase* AChild) { qvMoveSubQueryInProxyRecursive(AChild, AParam); });
+void qvMoveSubQueryInProxyRecursive(TastNodeBase* ARoot, const TInternalSubqueriesLoader& AParam) {
+    qvWalkTree(ARoot, [&](TastNodeBase* ANode) {
+        ReplaceInFields(ANode, AParam);
+        if (auto* list = qvAstCast<TastNodeWithList>(ANode))
+            ReplaceInList(list, AParam);
+        else if (auto* expressionList = qvAstCast<TSQLExpressionItemWithList>(ANode))
+            ReplaceInList(expressionList, AParam);
+    });
 }

@@ -2,7 +2,8 @@
 
 // Statements of a chosen size in the shapes that stress the query model: long lists
 // (select items, FROM lists, OR and AND chains, GROUP BY and ORDER BY lists, UNION chains,
-// parameters, CASE branches) and deep nesting (IN, EXISTS and scalar sub-queries, nested
+// parameters, CASE branches, chains of arithmetic and string operators, which nest once
+// per operator) and deep nesting (IN, EXISTS and scalar sub-queries, nested
 // derived tables, joins of derived tables). The tests load them at the nesting limit; the
 // benchmarks measure how the costs grow with the size.
 
@@ -46,6 +47,8 @@ inline const std::vector<TqvStatementShape>& qvListShapes() {
         {"UnionChain", "", "SELECT a FROM t%1", " UNION ", ""},
         {"Parameters", "SELECT a FROM t WHERE a IN (", ":p%1", ", ", ")"},
         {"CaseBranches", "SELECT CASE ", "WHEN a = %1 THEN %1", " ", " END FROM t"},
+        {"AddChain", "SELECT ", "c%1", " + ", " AS s FROM t"},
+        {"ConcatChain", "SELECT a FROM t WHERE b = ", "'x%1'", " || ", ""},
     };
     return shapes;
 }

@@ -4,6 +4,7 @@
 #include "grammar_hand_over.h"
 #include "grammar_pairs.h"
 #include "grammar_prediction.h"
+#include "grammar_recursion.h"
 #include "grammar_walk.h"
 
 #include <functional>
@@ -52,6 +53,7 @@ public:
         TqvGrammarPrediction::Compute(fGrammar);
         TqvGrammarPairs::Compute(fGrammar);
         TqvGrammarBrackets::Compute(fGrammar);
+        TqvGrammarRecursion::Compute(fGrammar);
     }
 
     // What follows a place within its rule, as the walk sees languages: a language is

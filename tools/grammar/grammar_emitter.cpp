@@ -243,6 +243,8 @@ private:
             source.Line();
             source.UserLine(rule.Pos, "void " + Qualified(rule.Name) + "(" + rule.Params + ") {");
             source.Indent();
+            if (rule.GuardsNesting)
+                source.Line("const TqvRuleNesting nesting(*this, tnum);");
             BuildSequence(source, constants, rule, rule.Body);
             CloseBlock(source);
         }

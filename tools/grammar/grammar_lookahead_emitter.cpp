@@ -76,6 +76,8 @@ void TqvLookaheadEmitter::WriteRuleAll(std::size_t ruleIndex) {
     fSource.Line("    " + rule.Name + "WayCalcOne(ways);");
     fSource.Line("    return;");
     fSource.Line("}");
+    if (rule.GuardsNesting)
+        fSource.Line("const TqvRuleNesting nesting(*this, ways.Front()->TokenNum);");
     fSource.Line("const TqvRuleStart start = BeginRule(ways, " + number + ");");
     fSource.Line("if (start.Skipped)");
     fSource.Line("    return;");
@@ -99,6 +101,8 @@ void TqvLookaheadEmitter::WriteRuleOne(std::size_t ruleIndex) {
     Open("bool " + fGrammar.ParserName + "::" + rule.Name +
          "WayCalcOneBody(TqvWayPointsList& ways)");
     fSource.Line("const int start = ways.Front()->TokenNum;");
+    if (rule.GuardsNesting)
+        fSource.Line("const TqvRuleNesting nesting(*this, start);");
     fSource.Line("if (IsKnownFailedRule(start, " + number + ")) {");
     fSource.Line("    ways.Clear();");
     fSource.Line("    return false;");

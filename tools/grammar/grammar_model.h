@@ -156,6 +156,9 @@ struct TqvGrammarRule {
     // What can follow the rule at any of its calls, and the end of input (every rule's
     // lookahead can be run on its own).
     TqvKindIndexSet Follow;
+    // Whether the rule's operations count their nesting (TqvGrammarRecursion): at least
+    // one rule on every cycle of calls does.
+    bool GuardsNesting = false;
 };
 
 // A token name or text declared in a tokens block, with its C++ kind constant.

@@ -11,12 +11,11 @@
 
 namespace {
 
-// An instance of a registered class, made by its invokable constructor without owner.
+// An instance of a registered class.
 std::unique_ptr<TqvBaseSyntaxProvider> NewProvider(const QMetaObject* AClass) {
-    std::unique_ptr<QObject> object(AClass->newInstance(Q_ARG(QObject*, nullptr)));
-    QV_ASSERT(qobject_cast<TqvBaseSyntaxProvider*>(object.get()) != nullptr);
-    return std::unique_ptr<TqvBaseSyntaxProvider>(
-        static_cast<TqvBaseSyntaxProvider*>(object.release()));
+    std::unique_ptr<TqvBaseSyntaxProvider> provider = qvNewSyntaxProvider(AClass);
+    QV_ASSERT(provider != nullptr);
+    return provider;
 }
 
 } // namespace

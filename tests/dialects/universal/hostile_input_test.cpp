@@ -1,7 +1,7 @@
 // Texts a tool may generate and a user paste: nesting at and past the limit, brackets
-// around queries that every level can read two ways, and chains of a hundred thousand
-// operators or list items. Each gets a tree or a clear error, on the main thread and on
-// a worker thread alike.
+// around queries that every level can read two ways, lists of a hundred thousand items,
+// and chains of operators up to the tree's depth limit and past it. Each gets a tree or a
+// clear error, on the main thread and on a worker thread alike.
 
 #include "universal_test_fixture.h"
 
@@ -138,23 +138,24 @@ TEST_F(UniversalHostileInputTest, BracketsAroundQueriesAreReadOncePerLevel) {
     }
 }
 
-// Long flat chains of operators and lists: a hundred thousand elements parse, copy and
-// free without recursing once per element (copying and freeing keep a bounded number of
-// levels on the stack); ten thousand also print and read back the same.
-TEST_F(UniversalHostileInputTest, LongChainsAndListsParseCopyAndFree) {
+// Texts of AElements elements joined by ASeparator.
+QString Joined(const char* AHead, const char* AItem, const char* ASeparator, int AElements,
+               const char* ATail = "") {
+    return QString::fromLatin1(AHead) + QString::fromLatin1(AItem) +
+           (QString::fromLatin1(ASeparator) + QString::fromLatin1(AItem)).repeated(AElements - 1) +
+           QString::fromLatin1(ATail);
+}
+
+// Long flat lists: a hundred thousand elements parse, copy and free without recursing
+// once per element (copying and freeing keep a bounded number of levels on the stack);
+// ten thousand also print and read back the same.
+TEST_F(UniversalHostileInputTest, LongListsParseCopyAndFree) {
     const auto texts = [](int AElements) {
-        const auto items = [AElements](const char* AItem, const char* ASeparator) {
-            return QString::fromLatin1(AItem) +
-                   (QString::fromLatin1(ASeparator) + QString::fromLatin1(AItem))
-                       .repeated(AElements - 1);
-        };
         return QStringList{
-            "SELECT " + items("1", " + "),
-            "SELECT " + items("'x'", " || "),
-            "SELECT a FROM t WHERE " + items("a = 1", " AND "),
-            "SELECT a FROM t WHERE " + items("a = 1", " OR "),
-            "SELECT a FROM t WHERE a IN (" + items("1", ", ") + ")",
-            "SELECT " + items("a", ", ") + " FROM t",
+            Joined("SELECT a FROM t WHERE ", "a = 1", " AND ", AElements),
+            Joined("SELECT a FROM t WHERE ", "a = 1", " OR ", AElements),
+            Joined("SELECT a FROM t WHERE a IN (", "1", ", ", AElements, ")"),
+            Joined("SELECT ", "a", ", ", AElements, " FROM t"),
             "SELECT a" + QString(AElements, QLatin1Char('\n')) + "FROM t",
         };
     };
@@ -168,6 +169,37 @@ TEST_F(UniversalHostileInputTest, LongChainsAndListsParseCopyAndFree) {
     for (const QString& text : texts(10000)) {
         SCOPED_TRACE(text.left(40).toStdString());
         EXPECT_FALSE(RoundTrip(text).isEmpty());
+    }
+}
+
+// A chain of operators nests once per operator. Within the tree's depth limit it
+// parses, prints, copies and reads back, on a worker thread as well; a hundred thousand
+// operators are refused as nesting too deep, at an operand of the chain where the
+// operands are names (literals keep no place: the first token then).
+TEST_F(UniversalHostileInputTest, OperatorChainsNestUpToTheTreeLimit) {
+    constexpr int kWithinLimit = kqvMaxTreeDepth - 100;
+    const char* const chains[][3] = {
+        {"1", " + ", "SELECT"}, {"'x'", " || ", "SELECT"}, {"a", " * ", "a"}};
+    for (const auto& chain : chains) {
+        SCOPED_TRACE(chain[1]);
+        const QString text = Joined("SELECT ", chain[0], chain[1], kWithinLimit, " FROM t");
+        const QString printed = RoundTrip(text);
+        QString printedOnWorker;
+        std::thread worker([&] {
+            TqvBaseSQLContext context;
+            context.SetSyntaxProvider(Provider());
+            printedOnWorker = context.ParseSelect(text)->SimpleSQL(context.SQLBuilderExpression());
+        });
+        worker.join();
+        EXPECT_EQ(printedOnWorker,
+                  Context()->ParseSelect(text)->SimpleSQL(Context()->SQLBuilderExpression()));
+        const QString tooLong = Joined("SELECT ", chain[0], chain[1], 100000, " FROM t");
+        const std::optional<EqvSQLError> error = ErrorOf(tooLong);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->ErrorMessage(), QStringLiteral("nesting too deep"));
+        EXPECT_EQ(error->ErrorKind(), ekInvalidSelectStatement);
+        EXPECT_EQ(tooLong.mid(error->ErrorPos().pos, error->ErrorTokenValue().size()),
+                  QString::fromLatin1(chain[2]));
     }
 }
 

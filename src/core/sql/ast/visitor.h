@@ -2,6 +2,7 @@
 
 #include "core/sql/ast/node_base.h"
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -27,8 +28,11 @@ protected:
     virtual void PostVisit(TastNodeBase* ANode, TqvObject* AParam, TastNodeBase* AParentNode,
                            TqvObject* AParentParam);
 
-    // One step: parameter, pre-visit, children, post-visit. The post-visit runs and the
-    // parameter is freed also when an earlier step raises; the error then propagates.
+    // The walk below ANode: for each node its parameter, pre-visit, children and
+    // post-visit. The post-visit runs and the parameter is freed also when an earlier step
+    // raises (a child's error included); the node's remaining children are then skipped
+    // and the error propagates. The nodes being visited are kept on a stack of frames, not
+    // by recursion, so the walk fits the stack however deeply the tree nests.
     void VisitNode(TastNodeBase* ANode, TastNodeBase* AParentNode, TqvObject* AParentParam);
 
     // An empty list, with room from an earlier node when there is one: a walk allocates
@@ -36,5 +40,15 @@ protected:
     TastNodeBaseList TakeSpareList();
 
 private:
+    struct TFrame;
+    // Makes the node's frame and runs its parameter, pre-visit and children list; answers
+    // false, with the error handed to the parent frame or to AEscaping, when making the
+    // parameter raises.
+    bool Enter(std::vector<TFrame>& AFrames, TastNodeBase* ANode, TastNodeBase* AParentNode,
+               TqvObject* AParentParam, std::exception_ptr& AEscaping);
+    // Post-visits the top frame's node, frees its parameter and pops it; its error goes
+    // to the parent frame, or to AEscaping at the bottom.
+    void Leave(std::vector<TFrame>& AFrames, std::exception_ptr& AEscaping);
+
     std::vector<TastNodeBaseList> fSpareLists;
 };

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/sql/context/node_registry_hold.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/context/tree_depth.h"
 #include "core/sql/engine/base_parser.h"
 #include "core/sql/engine/base_scanner.h"
+#include "core/sql/engine/nesting_limit.h"
 #include "core/sql/provider/syntax_provider.h"
 
 #include <QString>
@@ -41,15 +44,23 @@ public:
 
     // Drives one entry pair of the parser, in one pass where the text allows it; null
     // when the text does not parse, EqvSQLError when it nests too deeply. The context's node
-    // registry is held meanwhile: a parse makes nodes by the thousand.
+    // registry is held meanwhile: a parse makes nodes by the thousand. A tree of more
+    // nodes than kqvMaxTreeDepth is measured: a chain of operators nests once per
+    // operator without the parser recursing.
     template <class T>
     std::unique_ptr<T> Run(void (TqvBaseParser::*AWayCalc)(TqvWayPointsList&),
                            std::unique_ptr<T> (TqvBaseParser::*ABuild)()) {
         TqvBaseParser* parser = fParser;
         parser->CheckNesting();
-        const TqvNodeRegistryHold registryHold(parser->SQLContext());
-        return parser->RunInOnePass([&](TqvWayPointsList& ways) { (parser->*AWayCalc)(ways); },
-                                    [&] { return (parser->*ABuild)(); });
+        TqvBaseSQLContext* context = parser->SQLContext();
+        const TqvNodeRegistryHold registryHold(context);
+        const int nodesBefore = context ? context->AstNodesCount() : 0;
+        std::unique_ptr<T> result =
+            parser->RunInOnePass([&](TqvWayPointsList& ways) { (parser->*AWayCalc)(ways); },
+                                 [&] { return (parser->*ABuild)(); });
+        if (result && context && context->AstNodesCount() - nodesBefore > kqvMaxTreeDepth)
+            qvRefuseTooDeepTree(result.get(), *fScanner->GetToken(parser->FirstSignificantToken()));
+        return result;
     }
 
     // After a failed Run: the first significant token after the furthest one matched.

@@ -97,6 +97,14 @@ void TqvBaseParser::CheckNesting() {
     }
 }
 
+void TqvBaseParser::RefuseRuleNesting(int lastToken) {
+    --fRuleNesting; // the level refused is not entered: its counter is not destroyed
+    const TqvToken* token = Scanner->GetToken(SignificantFrom(lastToken + 1));
+    EqvSQLError error(qvNestingTooDeepMessage(), token->val, token->pos);
+    error.SetErrorKind(ekInvalidSelectStatement);
+    throw error;
+}
+
 // --- lookahead pass ---
 
 void TqvBaseParser::Expect(TqvWayPointsList& ways, int kind) {
@@ -926,7 +934,14 @@ QString TqvBaseParser::UnrollWayStr(const TqvWayPoint* last) {
 }
 
 int TqvBaseParser::BadToken() const {
-    int index = fLastGoodToken + 1;
+    return SignificantFrom(fLastGoodToken + 1);
+}
+
+int TqvBaseParser::FirstSignificantToken() const {
+    return SignificantFrom(0);
+}
+
+int TqvBaseParser::SignificantFrom(int index) const {
     while (IsSkippable(Scanner->GetToken(index)))
         ++index;
     return index;

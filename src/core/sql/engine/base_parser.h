@@ -3,6 +3,7 @@
 #include "core/sql/engine/base_scanner.h"
 #include "core/sql/engine/kind_set.h"
 #include "core/sql/engine/lookahead_tables.h"
+#include "core/sql/engine/nesting_limit.h"
 #include "core/sql/engine/tokens.h"
 #include "core/sql/engine/way_points.h"
 #include "platform/runtime/object.h"
@@ -83,6 +84,8 @@ public:
     // The index of the first significant token after the furthest token any way
     // matched: where a failed parse is reported.
     int BadToken() const;
+    // The index of the text's first token that is not a line break, blanks or a comment.
+    int FirstSignificantToken() const;
 
     // The entry points, each a lookahead operation and its build operation. A dialect
     // parser overrides all of them; here they raise an abstract-call error. A build
@@ -504,6 +507,8 @@ protected:
     static constexpr int kGroupLookaheadShare = 4;
     static constexpr int kGroupLookaheadAllowance = 256;
     int fGroupLookaheadTokens = 0;
+    int fRuleNesting = 0; // the TqvRuleNesting levels open now
+    [[noreturn]] void RefuseRuleNesting(int lastToken);
     std::uint64_t fPathsToFollow = kEveryPath;
     // A terminal of the build operations: in a single pass the next significant token
     // must have the kind and be whole; otherwise the lookahead already saw to that.
@@ -518,6 +523,26 @@ protected:
         tnum = next.Next;
         t = Scanner->GetToken(next.Next);
     }
+
+    // The count of one rule that can call itself again, directly or through others, for
+    // as long as its operation runs: past kqvMaxRuleNesting levels the text is refused
+    // with EqvSQLError ("nesting too deep") at the first significant token after
+    // lastToken, the one the operation was about to read, before the recursion can
+    // outgrow the stack.
+    class TqvRuleNesting {
+    public:
+        TqvRuleNesting(TqvBaseParser& parser, int lastToken)
+            : fParser(parser) {
+            if (++parser.fRuleNesting > kqvMaxRuleNesting) [[unlikely]]
+                parser.RefuseRuleNesting(lastToken);
+        }
+        ~TqvRuleNesting() { --fParser.fRuleNesting; }
+        TqvRuleNesting(const TqvRuleNesting&) = delete;
+        TqvRuleNesting& operator=(const TqvRuleNesting&) = delete;
+
+    private:
+        TqvBaseParser& fParser;
+    };
 
     // --- build pass ---
 
@@ -553,6 +578,8 @@ protected:
     TqvWayListStack fWayLists;
 
 private:
+    // The first token from index on that is not a line break, blanks or a comment.
+    int SignificantFrom(int index) const;
     static bool IsSkippable(const TqvToken* token) {
         return token->kind == qvTokenEol || token->kind == qvTokenBlanks || token->isComment;
     }

@@ -17,6 +17,22 @@ void TqvSyntaxProvidersList::UnregisterSyntaxProvider(const QMetaObject* AClass)
     RemoveLast(AClass);
 }
 
+std::vector<std::unique_ptr<TqvBaseSyntaxProvider>> TqvSyntaxProvidersList::NewProviders() const {
+    std::vector<std::unique_ptr<TqvBaseSyntaxProvider>> providers;
+    for (int i = 0; i < Count(); ++i)
+        if (std::unique_ptr<TqvBaseSyntaxProvider> provider = qvNewSyntaxProvider(GetItems(i)))
+            providers.push_back(std::move(provider));
+    return providers;
+}
+
+std::unique_ptr<TqvBaseSyntaxProvider> qvNewSyntaxProvider(const QMetaObject* AClass) {
+    std::unique_ptr<QObject> object(AClass->newInstance(Q_ARG(QObject*, nullptr)));
+    if (qobject_cast<TqvBaseSyntaxProvider*>(object.get()) == nullptr)
+        return nullptr;
+    return std::unique_ptr<TqvBaseSyntaxProvider>(
+        static_cast<TqvBaseSyntaxProvider*>(object.release()));
+}
+
 const QMetaObject*
 TqvSyntaxProvidersList::DetectSyntaxProviderClass(TqvBaseMetadataProvider* AMetadataProvider,
                                                   QObject* AConnection) const {

@@ -2,8 +2,12 @@
 
 #include "core/sql/provider/class_list.h"
 
+#include <memory>
+#include <vector>
+
 class QObject;
 class TqvBaseMetadataProvider;
+class TqvBaseSyntaxProvider;
 
 // The registry of the syntax-provider classes linked into the program (descendants of
 // TqvBaseSyntaxProvider, by meta-object). Dialects register at start-up in a fixed
@@ -20,7 +24,13 @@ public:
     // asking when the metadata provider cannot execute SQL.
     const QMetaObject* DetectSyntaxProviderClass(TqvBaseMetadataProvider* AMetadataProvider,
                                                  QObject* AConnection) const;
+    // A new provider of each registered class, in registration order, owned by the caller.
+    std::vector<std::unique_ptr<TqvBaseSyntaxProvider>> NewProviders() const;
 };
+
+// A new provider of the class, made by its invokable constructor without owner; null when
+// the class makes no syntax provider.
+std::unique_ptr<TqvBaseSyntaxProvider> qvNewSyntaxProvider(const QMetaObject* AClass);
 
 // The process-wide registry; an assertion failure (naming qvAST) before start-up.
 TqvSyntaxProvidersList* GlobalSyntaxProvidersList();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/sql/ast/expressions/expression_item.h"
 
 #include <QString>
@@ -139,6 +141,16 @@ class TSQLExpressionOperatorBinary : public TSQLExpressionOperator {
 
 protected:
     using TSQLExpressionOperator::TSQLExpressionOperator;
+
+private:
+    // The left operand when it is an operation of this class written by this writer
+    // (no extender): the next link of a chain such as 1 + 2 + 3, which nests to the left.
+    TSQLExpressionOperatorBinary* LeftLink() const;
+    // The operator and the right operand, after the left operand.
+    void BuildSQLOperatorAndRight(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+    // Writes a chain of two links or more, links[0] (this) outermost.
+    void BuildSQLChain(const std::vector<TSQLExpressionOperatorBinary*>& ALinks,
+                       TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 };
 
 // Postgres-style "x IsNull".

@@ -66,9 +66,8 @@ void ClearBinding(TastNodeBase* ANode) {
 }
 
 // Clears the bindings an earlier pass left on every name of the tree.
-void ClearBindings(TastNodeBase* ANode) {
-    ClearBinding(ANode);
-    qvForEachChild(ANode, [](TastNodeBase* AChild) { ClearBindings(AChild); });
+void ClearBindings(TastNodeBase* ARoot) {
+    qvWalkTree(ARoot, [](TastNodeBase* ANode) { ClearBinding(ANode); });
 }
 
 // The child whose prefix RestoreColumnPrefixRecursive leaves as it is: the name of a
@@ -81,17 +80,16 @@ const TastNodeBase* NameKeptAsIs(const TastNodeBase* ANode) {
     return nullptr;
 }
 
-void RestorePrefixesAndClear(TastNodeBase* ANode, bool ARestore, TSQLFromSourcesList* AReferenced) {
-    if (AReferenced) {
-        ANode->SimplifyTree();
-        ANode->GetReferencedDatasources(*AReferenced);
-    }
-    if (ARestore)
-        ANode->RestoreColumnPrefix();
-    ClearBinding(ANode);
-    const TastNodeBase* name = NameKeptAsIs(ANode);
-    qvForEachChild(ANode, [&](TastNodeBase* AChild) {
-        RestorePrefixesAndClear(AChild, AChild != name, AReferenced);
+void RestorePrefixesAndClear(TastNodeBase* ARoot, TSQLFromSourcesList* AReferenced) {
+    // A node's prefix is restored unless its parent keeps it as it is.
+    qvWalkTree(ARoot, [&](TastNodeBase* ANode, const TastNodeBase* AParent) {
+        if (AReferenced) {
+            ANode->SimplifyTree();
+            ANode->GetReferencedDatasources(*AReferenced);
+        }
+        if (AParent == nullptr || ANode != NameKeptAsIs(AParent))
+            ANode->RestoreColumnPrefix();
+        ClearBinding(ANode);
     });
 }
 
@@ -204,7 +202,7 @@ void TqvPrepareAndFixupVisitor::FixupClearedInContext(TastNodeBase* ARoot,
 
 void qvRestorePrefixesAndClearBindings(TastNodeBase* ARoot, TSQLFromSourcesList* AReferenced) {
     QV_ASSERT(ARoot != nullptr);
-    RestorePrefixesAndClear(ARoot, true, AReferenced);
+    RestorePrefixesAndClear(ARoot, AReferenced);
 }
 
 // ---- order of visiting ----

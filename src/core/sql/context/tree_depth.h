@@ -1,0 +1,11 @@
+#pragma once
+
+class TastNodeBase;
+struct TqvToken;
+
+// Raises EqvSQLError ("nesting too deep") when the tree nests deeper than
+// kqvMaxTreeDepth, at the last token with a place in the text of the first node found
+// past the limit (for a long chain of operators over names, the operand after the
+// operator that went past it), or at AFallback where that node holds no such token (a
+// chain of literals). Walks without recursion.
+void qvRefuseTooDeepTree(TastNodeBase* ARoot, const TqvToken& AFallback);

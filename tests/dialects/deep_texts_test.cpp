@@ -1,0 +1,174 @@
+// Texts that nest far deeper than anyone writes them, as a tool may generate them, read by
+// every registered dialect: nested CASE expressions, runs of NOT and of signs, chains of
+// casts, brackets. Each gets a tree or the clear error "nesting too deep" at a token of
+// the text, on a worker thread with a quarter of the usual stack, never a crash; and
+// nesting up to the bracket limit is never refused as too deep.
+
+#include "model/stack_probe.h"
+
+#include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/builder/fast_builder.h"
+#include "core/sql/context/sql_context.h"
+#include "core/sql/engine/nesting_limit.h"
+#include "core/sql/engine/sql_error.h"
+#include "core/sql/provider/syntax_provider.h"
+#include "core/sql/provider/syntax_providers_list.h"
+#include "dialects/dialects_startup.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitized build checks memory, not the limits: its frames are several times larger.
+constexpr std::size_t kSmallStack = std::size_t(8) << 20;
+#else
+// A quarter of the usual 8 MB stack of a thread.
+constexpr std::size_t kSmallStack = std::size_t(2) << 20;
+#endif
+
+// Far past every limit: a parser that recursed once per level without counting would
+// overflow any stack it has here.
+constexpr int kFarTooDeep = 20000;
+
+// Lead, Unit once per level, Core, Tail once per level, then End.
+struct TDeepShape {
+    const char* Lead;
+    const char* Unit;
+    const char* Core;
+    const char* Tail;
+    const char* End;
+
+    QString Text(int ALevels) const {
+        return QString::fromLatin1(Lead) + QString::fromLatin1(Unit).repeated(ALevels) +
+               QString::fromLatin1(Core) + QString::fromLatin1(Tail).repeated(ALevels) +
+               QString::fromLatin1(End);
+    }
+};
+
+// Every dialect reads these at any depth within the limits.
+const TDeepShape kEveryDialectShapes[] = {
+    {"SELECT ", "(", "1", ")", " FROM t"},
+    {"SELECT ", "CASE WHEN a = 1 THEN ", "1", " END", " FROM t"},
+    {"SELECT ", "CASE WHEN a = 1 THEN 1 ELSE ", "2", " END", " FROM t"},
+    {"SELECT a FROM t WHERE ", "NOT ", "a = 1", "", ""},
+    {"SELECT a FROM t WHERE ", "(", "a = 1", ")", ""},
+    {"SELECT ", "- ", "1", "", " FROM t"},
+    {"SELECT a FROM t WHERE ", "a IN (SELECT a FROM t WHERE ", "a = 1", ")", ""},
+};
+
+// Casts and method calls that some dialects read as a chain, others not at all.
+const TDeepShape kSomeDialectShapes[] = {
+    {"SELECT ", "", "a", "::int", " FROM t"},
+    {"SELECT ", "", "a", "::b()", " FROM t"},
+    {"SELECT ", "", "a", "[1]", " FROM t"},
+};
+
+struct TDialect {
+    std::unique_ptr<TqvBaseSyntaxProvider> Provider;
+    QString Name;
+};
+
+std::vector<TDialect> RegisteredDialects() {
+    qvDialectsStartup();
+    std::vector<TDialect> dialects;
+    for (std::unique_ptr<TqvBaseSyntaxProvider>& provider :
+         GlobalSyntaxProvidersList()->NewProviders()) {
+        const QString name = QString::fromLatin1(provider->metaObject()->className());
+        dialects.push_back({std::move(provider), name});
+    }
+    return dialects;
+}
+
+// What reading a text on a small stack gave: its print, or the error.
+struct TReading {
+    std::optional<QString> Printed;
+    std::optional<EqvSQLError> Error;
+};
+
+// Parses, prints, copies and frees on a thread with kSmallStack, then reads a plain
+// statement with the same context.
+TReading ReadOnSmallStack(TqvBaseSyntaxProvider* AProvider, const QString& AText) {
+    TReading reading;
+    (void)TqvStackProbe::Run(kSmallStack, [&] {
+        TqvBaseSQLContext context;
+        context.SetSyntaxProvider(AProvider);
+        TSQLBuilderFast builder;
+        try {
+            std::unique_ptr<TSQLSelectStatement> statement = context.ParseSelect(AText);
+            reading.Printed = statement->SimpleSQL(&builder);
+            const std::unique_ptr<TastNodeBase> copy = statement->Clone(&context);
+            EXPECT_EQ(static_cast<TastNode*>(copy.get())->SimpleSQL(&builder), *reading.Printed);
+        } catch (const EqvSQLError& E) {
+            reading.Error = E;
+        }
+        // a refusal leaves the context's parsing as it was
+        EXPECT_TRUE(context.ParseSelect(QStringLiteral("SELECT a FROM t")));
+    });
+    return reading;
+}
+
+bool IsTooDeep(const TReading& AReading) {
+    return AReading.Error && AReading.Error->ErrorMessage() == qvNestingTooDeepMessage();
+}
+
+class DeepTextsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { fDialects = new std::vector<TDialect>(RegisteredDialects()); }
+    static void TearDownTestSuite() {
+        delete fDialects;
+        fDialects = nullptr;
+    }
+    static const std::vector<TDialect>& Dialects() { return *fDialects; }
+
+private:
+    static std::vector<TDialect>* fDialects;
+};
+
+std::vector<TDialect>* DeepTextsTest::fDialects = nullptr;
+
+// Far past the limits each dialect refuses the text as nesting too deep, at a token of
+// the text; a dialect that does not read a shape at all fails with another error.
+TEST_F(DeepTextsTest, FarTooDeepIsRefusedAtATokenOfTheText) {
+    ASSERT_FALSE(Dialects().empty());
+    for (const TDialect& dialect : Dialects()) {
+        for (const TDeepShape& shape : kEveryDialectShapes) {
+            const QString text = shape.Text(kFarTooDeep);
+            SCOPED_TRACE((dialect.Name + QStringLiteral(": ") + text.left(60)).toStdString());
+            const TReading reading = ReadOnSmallStack(dialect.Provider.get(), text);
+            ASSERT_TRUE(IsTooDeep(reading));
+            EXPECT_EQ(reading.Error->ErrorKind(), ekInvalidSelectStatement);
+            EXPECT_GT(reading.Error->ErrorPos().pos, 0);
+            EXPECT_LT(reading.Error->ErrorPos().pos, text.size());
+        }
+        for (const TDeepShape& shape : kSomeDialectShapes) {
+            const QString text = shape.Text(kFarTooDeep);
+            SCOPED_TRACE((dialect.Name + QStringLiteral(": ") + text.left(60)).toStdString());
+            const TReading reading = ReadOnSmallStack(dialect.Provider.get(), text);
+            EXPECT_TRUE(reading.Printed || reading.Error);
+        }
+    }
+}
+
+// Up to the bracket limit, every level of every shape is read: the count of the parser's
+// own recursion leaves room for it in every dialect.
+TEST_F(DeepTextsTest, NestingUpToTheBracketLimitIsRead) {
+    for (const TDialect& dialect : Dialects()) {
+        for (const TDeepShape& shape : kEveryDialectShapes) {
+            const QString text = shape.Text(kqvMaxNestingDepth);
+            SCOPED_TRACE((dialect.Name + QStringLiteral(": ") + text.left(60)).toStdString());
+            const TReading reading = ReadOnSmallStack(dialect.Provider.get(), text);
+            ASSERT_TRUE(reading.Printed) << reading.Error->ErrorMessage().toStdString();
+            EXPECT_FALSE(reading.Printed->isEmpty());
+        }
+    }
+}
+
+} // namespace

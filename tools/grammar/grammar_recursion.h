@@ -1,0 +1,15 @@
+#pragma once
+
+#include "grammar_model.h"
+
+// Marks the rules whose generated operations count how deeply they nest
+// (TqvGrammarRule::GuardsNesting): at least one rule on every cycle of calls, so that a
+// text can make the parser recurse only as deeply as the count allows, however the
+// grammar recurses (brackets, CASE, prefix operators, a rule that calls itself last).
+// The marked rules are those a depth-first walk of the calls reaches again while they
+// run: every cycle holds such a call.
+class TqvGrammarRecursion {
+public:
+    // Runs on a grammar whose calls are resolved.
+    static void Compute(TqvGrammar& grammar);
+};
