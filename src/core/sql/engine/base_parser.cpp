@@ -954,8 +954,10 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int /*ki
     const TqvTokensAhead ahead = ReadTokensAhead(way->TokenNum, depth);
     const int innermost = int(fCallCount) - 1;
     for (std::uint64_t open = paths; open != 0;) {
-        const int path = std::countr_zero(open);
-        open &= open - 1;
+        const int path = std::bit_width(open) - 1; // the last path open
+        open &= ~qvPath(path);
+        if (open == 0 && paths == qvPath(path))
+            break; // left alone
         const TqvStringsAheadList& strings = *pathStrings[path];
         if (!FitsInContext(strings, StringsAheadIndexes().Of(strings), ahead, 0, innermost))
             paths &= ~qvPath(path);

@@ -292,7 +292,10 @@ protected:
     // open in a single pass, each path's strings up to the end of its rule (pathStrings)
     // go on with what follows each call that led there, innermost first (EnterCall), and
     // then the end of input; a path whose strings the next depth tokens fit in none of
-    // them cannot reach the end and is dropped.
+    // them cannot reach the end and is dropped. As in the deep prediction, a path left
+    // alone is not tested: it goes on and dies on its own if it must. The paths are
+    // tested the last first, so that an option's way out (mostly the costlier test, since
+    // it climbs the calls) is the one tested and the body the one left.
     std::uint64_t KeepPathsInContext(const TqvWayPoint* way, int kind, std::uint64_t paths,
                                      const TqvStringsAheadList* const* pathStrings, int depth);
     // A single pass notes what follows a call while the called rule runs (only calls that
