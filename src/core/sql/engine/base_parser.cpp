@@ -49,17 +49,32 @@ void GrowKeeping(std::unique_ptr<T[]>& items, std::size_t& capacity, std::size_t
     capacity = grown;
 }
 
+// The room for decisions that the last parser to go on this thread had. A parser mostly
+// serves one statement, whose decisions run into the thousands: the next one starts with
+// that room instead of growing to it again.
+struct TqvSpareDecisions {
+    std::unique_ptr<int[]> Items;
+    std::size_t Capacity = 0;
+};
+thread_local TqvSpareDecisions tSpareDecisions;
+
 } // namespace
 
 TqvBaseParser::TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context)
     : fSQLContext(context)
     , Scanner(scanner)
-    , CurrentWay(GlobalWayPointListsCache().Get()) {}
+    , CurrentWay(GlobalWayPointListsCache().Get())
+    , fDecisions(std::move(tSpareDecisions.Items))
+    , fDecisionCapacity(std::exchange(tSpareDecisions.Capacity, 0)) {}
 
 TqvBaseParser::~TqvBaseParser() {
     ForgetRuleRuns();
     ForgetWay();
     GlobalWayPointListsCache().Put(std::move(CurrentWay));
+    if (fDecisionCapacity > tSpareDecisions.Capacity) {
+        tSpareDecisions.Items = std::move(fDecisions);
+        tSpareDecisions.Capacity = fDecisionCapacity;
+    }
 }
 
 // --- entry points of the base: every dialect overrides them ---
