@@ -974,7 +974,8 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int /*ki
         if (open == 0 && paths == qvPath(path))
             break; // left alone
         const TqvStringsAheadList& strings = *pathStrings[path];
-        if (!FitsInContext(strings, StringsAheadIndexes().Of(strings), ahead, 0, innermost))
+        if (strings.StartsWithout(ahead.Kinds[0]) ||
+            !FitsInContext(strings, StringsAheadIndexes().Of(strings), ahead, 0, innermost))
             paths &= ~qvPath(path);
     }
     return paths;
@@ -1034,5 +1035,7 @@ bool TqvBaseParser::FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame
     if (frame < 0) // every call passed it over: the end of input follows
         return kind == qvTokenEof;
     const TqvStringsAheadList& after = *calls[frame].After;
+    if (after.StartsWithout(kind)) // a list that cannot end at once, none of whose strings fit
+        return false;
     return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, at, frame - 1);
 }
