@@ -797,9 +797,22 @@ TqvBaseParser::TqvTokensAhead TqvBaseParser::ReadTokensAhead(int tokenNum, int d
     for (int i = 0, last = tokenNum; i < depth; ++i) {
         const TqvViewEntry entry = ViewEntry(last + 1);
         ahead.Kinds[i] = entry.Kind & ~kPartialView;
-        ahead.Indices[i] = entry.Next;
         last = entry.Next;
     }
+    return ahead;
+}
+
+TqvBaseParser::TqvTokensAhead TqvBaseParser::TokensAheadOf(const TqvWayPoint* way, int kind,
+                                                           int depth) {
+    QV_ASSERT(depth <= kMaxAheadDepth && depth <= kqvMaxStringAhead);
+    TqvTokensAhead ahead;
+    ahead.Depth = depth;
+    if (depth > 0)
+        ahead.Kinds[0] = kind;
+    if (fKindsAhead.At != way->TokenNum)
+        StartKindsAhead(way->TokenNum);
+    for (int i = 1; i < depth; ++i)
+        ahead.Kinds[i] = KindAhead(i);
     return ahead;
 }
 
@@ -961,12 +974,11 @@ std::uint64_t TqvBaseParser::KeepPathsByPairs(const TqvWayPoint* way, int kind, 
     return paths;
 }
 
-// The next token's kind (the generated tests pass it on) is read again with its index.
-std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int /*kind*/,
+std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int kind,
                                                 std::uint64_t paths,
                                                 const TqvStringsAheadList* const* pathStrings,
                                                 int depth) {
-    const TqvTokensAhead ahead = ReadTokensAhead(way->TokenNum, depth);
+    const TqvTokensAhead ahead = TokensAheadOf(way, kind, depth);
     const int innermost = int(fCallCount) - 1;
     for (std::uint64_t open = paths; open != 0;) {
         const int path = std::bit_width(open) - 1; // the last path open

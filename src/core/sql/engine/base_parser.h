@@ -714,14 +714,16 @@ private:
     std::size_t fCallCount = 0;
     std::size_t fCallCapacity = 0;
     void GrowCalls();
-    // The tokens a context test compares: the kind and the index of each.
+    // The kinds of the tokens a context test compares.
     struct TqvTokensAhead {
         int Depth = 0;
         int Kinds[kMaxAheadDepth];
-        int Indices[kMaxAheadDepth];
     };
     // The depth significant tokens after the one at tokenNum, as the view tells.
     TqvTokensAhead ReadTokensAhead(int tokenNum, int depth);
+    // The same after a way whose next token has the kind, through the kinds the deep
+    // predictions read (fKindsAhead): a group predicting in context mostly read them first.
+    TqvTokensAhead TokensAheadOf(const TqvWayPoint* way, int kind, int depth);
     // index is the list's own (StringsAheadIndexes), null for a list not indexed.
     bool FitsInContext(const TqvStringsAheadList& strings, const TqvStringsAheadIndex* index,
                        const TqvTokensAhead& ahead, int at, int frame);
