@@ -74,7 +74,8 @@ std::string TqvGrammarConstants::StringsName(const TqvStringsAhead& strings) {
     }
     const int number = int(fStrings.size());
     fStrings.emplace(strings, number);
-    fStringsWritten.push_back({Braced(Join(written, ", ")), StartsName(strings)});
+    fStringsWritten.push_back(
+        {Braced(Join(written, ", ")), StartsName(strings), FirstsName(strings)});
     return "kStrings" + std::to_string(number);
 }
 
@@ -94,6 +95,18 @@ std::string TqvGrammarConstants::StartsName(const TqvStringsAhead& strings) {
             endsAtOnce = true;
     }
     return endsAtOnce ? SetName(starts).insert(0, 1, '&') : "nullptr";
+}
+
+// A list that cannot end at once fits no token that starts none of its strings: the kinds
+// they start with, or nullptr where a string is empty.
+std::string TqvGrammarConstants::FirstsName(const TqvStringsAhead& strings) {
+    TqvKindIndexSet firsts;
+    for (const std::vector<TqvKindIndexSet>& string : strings) {
+        if (string.empty())
+            return "nullptr";
+        firsts.insert(string.front().begin(), string.front().end());
+    }
+    return SetName(firsts).insert(0, 1, '&');
 }
 
 std::string TqvGrammarConstants::InContextName(const std::string& group,
@@ -197,10 +210,12 @@ void TqvGrammarConstants::WriteSets(TqvCodeWriter& source) const {
 void TqvGrammarConstants::WriteStrings(TqvCodeWriter& source) const {
     for (std::size_t i = 0; i < fStringsWritten.size(); ++i) {
         const std::string name = "kStrings" + std::to_string(i);
-        const auto& [written, starts] = fStringsWritten[i];
-        source.Line("constexpr TqvStringAhead " + name + "List[] = " + written + ";");
+        const TqvStringsWritten& list = fStringsWritten[i];
+        // the kinds that start a list none of whose strings is empty only where it has them
+        const std::string firsts = list.Firsts == "nullptr" ? "" : ", " + list.Firsts;
+        source.Line("constexpr TqvStringAhead " + name + "List[] = " + list.Strings + ";");
         source.Line("constexpr TqvStringsAheadList " + name + "{" + name + "List, int(std::size(" +
-                    name + "List)), " + starts + "};");
+                    name + "List)), " + list.Starts + firsts + "};");
     }
     for (const auto& [name, lists] : fInContext)
         source.Line("constexpr const TqvStringsAheadList* " + name + "[] = " + lists + ";");

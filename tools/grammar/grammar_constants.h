@@ -59,6 +59,9 @@ private:
     // The address of the set of kinds that start the strings of a list a token may pass
     // over (TqvStringsAheadList::Starts), or nullptr.
     std::string StartsName(const TqvStringsAhead& strings);
+    // The address of the set of kinds that start the strings of a list none of whose
+    // strings is empty (TqvStringsAheadList::Firsts), or nullptr.
+    std::string FirstsName(const TqvStringsAhead& strings);
 
     struct TqvPathsFunction {
         std::string Name;
@@ -102,8 +105,13 @@ private:
     std::vector<TqvPathsFunction> fPaths;
     std::vector<TqvAheadTable> fAheads;
     std::map<TqvStringsAhead, int> fStrings;
-    // each list's strings and the address of the kinds that start them, in C++
-    std::vector<std::pair<std::string, std::string>> fStringsWritten;
+    // each list's strings and the addresses of the kinds that start them, in C++
+    struct TqvStringsWritten {
+        std::string Strings;
+        std::string Starts;
+        std::string Firsts;
+    };
+    std::vector<TqvStringsWritten> fStringsWritten;
     std::vector<std::pair<std::string, std::string>> fInContext; // name, the lists' addresses
     std::vector<std::pair<std::string, std::string>> fPairs;     // name, the pairs in C++
 };

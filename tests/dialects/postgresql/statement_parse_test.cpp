@@ -116,6 +116,20 @@ TEST_F(PostgreSQLParseTest, AggregatesKeepDistinctAndOrderByFunctionsDropThem) {
     EXPECT_NE(NodeAs<TSQLExpressionFunction>(FirstItem("row(1, 2)")), nullptr);
 }
 
+// One expression in brackets is a bracket, with field selections after it; a row of
+// expressions has a comma. The bracket comes first, and "(a)" never reads as a row.
+TEST_F(PostgreSQLParseTest, ABracketHoldsOneExpressionAndARowHasAComma) {
+    EXPECT_NE(NodeAs<TSQLExpressionBrackets>(FirstItem("(a)")), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionBrackets>(FirstItem("((a, b))")), nullptr);
+    EXPECT_NE(NodeAs<TSQLExpressionFieldSelection>(FirstItem("(a).f")), nullptr);
+    const char* const rows[] = {"(a, b)", "((a), b)", "(a, (b), c)"};
+    for (const char* row : rows)
+        EXPECT_NE(NodeAs<TSQLExpressionNodesList>(FirstItem(row)), nullptr) << row;
+    EXPECT_EQ(Printed("select ((a), b), (a).f from t"), "Select ((a), b), (a).f From t");
+    EXPECT_TRUE(Fails("select (a,)"));
+    EXPECT_TRUE(Fails("select (a, b).f"));
+}
+
 TEST_F(PostgreSQLParseTest, DialectTermsReadIntoTheirNodes) {
     auto* slice = NodeAs<TPGSQLExpressionArraySelection>(FirstItem("arr[1 : 2]"));
     ASSERT_NE(slice, nullptr);

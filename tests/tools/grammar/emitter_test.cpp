@@ -489,12 +489,14 @@ join = "j" ( { ID } | ID ID ID ID "on" ) ;
     EXPECT_NE(source.find("kStrings3{kStrings3List, int(std::size(kStrings3List)), &kSet4};"),
               std::string::npos);
     // a call that may end its rule at once is passed over by a token starting no string of
-    // what follows it; where every string takes tokens, none is
+    // what follows it; where every string takes tokens, none is, and such a token fits none
     EXPECT_NE(source.find("constexpr TqvKindSet kSet0{kJ};\n"), std::string::npos);
     EXPECT_NE(source.find("kStrings0{kStrings0List, int(std::size(kStrings0List)), &kSet0};"),
               std::string::npos);
-    EXPECT_NE(source.find("kStrings2{kStrings2List, int(std::size(kStrings2List)), nullptr};"),
-              std::string::npos);
+    EXPECT_NE(source.find("constexpr TqvKindSet kSet3{kId};\n"), std::string::npos);
+    EXPECT_NE(
+        source.find("kStrings2{kStrings2List, int(std::size(kStrings2List)), nullptr, &kSet3};"),
+        std::string::npos);
     EXPECT_NE(source.find("    while (joinsDecide_G1() == 1) {\n"
                           "        EnterCall(kStrings0);\n"
                           "        join();\n"

@@ -104,6 +104,39 @@ void TSQLQualifiedName::Clear() {
     fDBLink.reset();
 }
 
+namespace {
+
+// A node whose copy would carry nothing but its fields and values: no data, no statistics.
+bool HoldsNoExtras(const TastNodeBase* ANode) {
+    return ANode->Data() == nullptr && ANode->UsedDatabaseObjects() == nullptr &&
+           ANode->UsedDatabaseObjectColumns() == nullptr;
+}
+
+// A part that a copy of the other may replace in place: both identifiers without extras.
+bool IsPlainIdentifierPart(const TastNode* APart) {
+    return APart != nullptr && APart->ClassInfo() == IdentifierClass() && HoldsNoExtras(APart);
+}
+
+} // namespace
+
+bool TSQLQualifiedName::AssignInPlace(const TSQLQualifiedName* ASource) {
+    QV_ASSERT(ASource != nullptr);
+    const TastClassInfo* nameClass = StaticClassInfo();
+    if (ASource == this || ClassInfo() != nameClass || ASource->ClassInfo() != nameClass ||
+        Count() != ASource->Count() || fDBLink || ASource->fDBLink || !HoldsNoExtras(this) ||
+        !HoldsNoExtras(ASource))
+        return false;
+    for (int i = 0; i < Count(); ++i)
+        if (!IsPlainIdentifierPart(TastNodeWithList::GetItems(i)) ||
+            !IsPlainIdentifierPart(ASource->TastNodeWithList::GetItems(i)))
+            return false;
+    // The name's own fields and values, as Assign copies them, then each part's.
+    TastNode::ConditionalAssign(ASource, nullptr, nullptr);
+    for (int i = 0; i < Count(); ++i)
+        GetItems(i)->ConditionalAssign(ASource->GetItems(i), nullptr, nullptr);
+    return true;
+}
+
 void TSQLQualifiedName::RemoveLastName() {
     QV_ASSERT(Count() > 0);
     Delete(0);

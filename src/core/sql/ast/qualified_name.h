@@ -36,6 +36,12 @@ class TSQLQualifiedName : public TastTokenList {
 
     // Removes all parts and frees the database link.
     void Clear();
+    // Assign(ASource) where it can be done in place: both names of this very class, with
+    // as many parts, all identifiers, and neither a link nor data or statistics. Each part
+    // then takes the source part's values as a copy of it would, and no node is made or
+    // freed (respelling a name the parser just read, for one). False, with nothing
+    // changed, where the names do not qualify.
+    bool AssignInPlace(const TSQLQualifiedName* ASource);
     void RemoveLastName();
     void RemoveFirstPrefix();
     std::unique_ptr<TastToken> ExtractName();

@@ -250,7 +250,9 @@ void TqvBaseSQLContext::AggregateNormalize(TSQLQualifiedName* AName) {
           fStarAggregateNames.get(), fMultiparamAggregateNames.get()}) {
         const int index = lookup->FindByName(probe);
         if (index >= 0) {
-            AName->Assign(lookup->Names()->GetItems(index));
+            const TSQLQualifiedName* spelling = lookup->Names()->GetItems(index);
+            if (!AName->AssignInPlace(spelling))
+                AName->Assign(spelling);
             return;
         }
     }
@@ -269,7 +271,7 @@ const TSQLQualifiedName* TqvBaseSQLContext::FindBuiltinFunction(const TSQLQualif
 void TqvBaseSQLContext::BuiltinFunctionNormalize(TSQLQualifiedName* AName) {
     QV_ASSERT(AName != nullptr);
     const TSQLQualifiedName* builtin = FindBuiltinFunction(AName);
-    if (!builtin)
+    if (!builtin || AName->AssignInPlace(builtin))
         return;
     AName->Clear();
     AName->Assign(builtin);

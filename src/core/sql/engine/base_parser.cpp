@@ -49,17 +49,32 @@ void GrowKeeping(std::unique_ptr<T[]>& items, std::size_t& capacity, std::size_t
     capacity = grown;
 }
 
+// The room for decisions that the last parser to go on this thread had. A parser mostly
+// serves one statement, whose decisions run into the thousands: the next one starts with
+// that room instead of growing to it again.
+struct TqvSpareDecisions {
+    std::unique_ptr<int[]> Items;
+    std::size_t Capacity = 0;
+};
+thread_local TqvSpareDecisions tSpareDecisions;
+
 } // namespace
 
 TqvBaseParser::TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context)
     : fSQLContext(context)
     , Scanner(scanner)
-    , CurrentWay(GlobalWayPointListsCache().Get()) {}
+    , CurrentWay(GlobalWayPointListsCache().Get())
+    , fDecisions(std::move(tSpareDecisions.Items))
+    , fDecisionCapacity(std::exchange(tSpareDecisions.Capacity, 0)) {}
 
 TqvBaseParser::~TqvBaseParser() {
     ForgetRuleRuns();
     ForgetWay();
     GlobalWayPointListsCache().Put(std::move(CurrentWay));
+    if (fDecisionCapacity > tSpareDecisions.Capacity) {
+        tSpareDecisions.Items = std::move(fDecisions);
+        tSpareDecisions.Capacity = fDecisionCapacity;
+    }
 }
 
 // --- entry points of the base: every dialect overrides them ---
@@ -790,9 +805,22 @@ TqvBaseParser::TqvTokensAhead TqvBaseParser::ReadTokensAhead(int tokenNum, int d
     for (int i = 0, last = tokenNum; i < depth; ++i) {
         const TqvViewEntry entry = ViewEntry(last + 1);
         ahead.Kinds[i] = entry.Kind & ~kPartialView;
-        ahead.Indices[i] = entry.Next;
         last = entry.Next;
     }
+    return ahead;
+}
+
+TqvBaseParser::TqvTokensAhead TqvBaseParser::TokensAheadOf(const TqvWayPoint* way, int kind,
+                                                           int depth) {
+    QV_ASSERT(depth <= kMaxAheadDepth && depth <= kqvMaxStringAhead);
+    TqvTokensAhead ahead;
+    ahead.Depth = depth;
+    if (depth > 0)
+        ahead.Kinds[0] = kind;
+    if (fKindsAhead.At != way->TokenNum)
+        StartKindsAhead(way->TokenNum);
+    for (int i = 1; i < depth; ++i)
+        ahead.Kinds[i] = KindAhead(i);
     return ahead;
 }
 
@@ -965,18 +993,20 @@ std::uint64_t TqvBaseParser::KeepPathsByPairs(const TqvWayPoint* way, int kind, 
     return paths;
 }
 
-// The next token's kind (the generated tests pass it on) is read again with its index.
-std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int /*kind*/,
+std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int kind,
                                                 std::uint64_t paths,
                                                 const TqvStringsAheadList* const* pathStrings,
                                                 int depth) {
-    const TqvTokensAhead ahead = ReadTokensAhead(way->TokenNum, depth);
+    const TqvTokensAhead ahead = TokensAheadOf(way, kind, depth);
     const int innermost = int(fCallCount) - 1;
     for (std::uint64_t open = paths; open != 0;) {
-        const int path = std::countr_zero(open);
-        open &= open - 1;
+        const int path = std::bit_width(open) - 1; // the last path open
+        open &= ~qvPath(path);
+        if (open == 0 && paths == qvPath(path))
+            break; // left alone
         const TqvStringsAheadList& strings = *pathStrings[path];
-        if (!FitsInContext(strings, StringsAheadIndexes().Of(strings), ahead, 0, innermost))
+        if (strings.StartsWithout(ahead.Kinds[0]) ||
+            !FitsInContext(strings, StringsAheadIndexes().Of(strings), ahead, 0, innermost))
             paths &= ~qvPath(path);
     }
     return paths;
@@ -1036,6 +1066,8 @@ bool TqvBaseParser::FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame
     if (frame < 0) // every call passed it over: the end of input follows
         return kind == qvTokenEof;
     const TqvStringsAheadList& after = *calls[frame].After;
+    if (after.StartsWithout(kind)) // a list that cannot end at once, none of whose strings fit
+        return false;
     return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, at, frame - 1);
 }
 

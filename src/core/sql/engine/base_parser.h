@@ -295,7 +295,10 @@ protected:
     // open in a single pass, each path's strings up to the end of its rule (pathStrings)
     // go on with what follows each call that led there, innermost first (EnterCall), and
     // then the end of input; a path whose strings the next depth tokens fit in none of
-    // them cannot reach the end and is dropped.
+    // them cannot reach the end and is dropped. As in the deep prediction, a path left
+    // alone is not tested: it goes on and dies on its own if it must. The paths are
+    // tested the last first, so that an option's way out (mostly the costlier test, since
+    // it climbs the calls) is the one tested and the body the one left.
     std::uint64_t KeepPathsInContext(const TqvWayPoint* way, int kind, std::uint64_t paths,
                                      const TqvStringsAheadList* const* pathStrings, int depth);
     // Where a path opens with a bracket and must go on past its matching close with one
@@ -762,14 +765,16 @@ private:
     std::size_t fCallCount = 0;
     std::size_t fCallCapacity = 0;
     void GrowCalls();
-    // The tokens a context test compares: the kind and the index of each.
+    // The kinds of the tokens a context test compares.
     struct TqvTokensAhead {
         int Depth = 0;
         int Kinds[kMaxAheadDepth];
-        int Indices[kMaxAheadDepth];
     };
     // The depth significant tokens after the one at tokenNum, as the view tells.
     TqvTokensAhead ReadTokensAhead(int tokenNum, int depth);
+    // The same after a way whose next token has the kind, through the kinds the deep
+    // predictions read (fKindsAhead): a group predicting in context mostly read them first.
+    TqvTokensAhead TokensAheadOf(const TqvWayPoint* way, int kind, int depth);
     // index is the list's own (StringsAheadIndexes), null for a list not indexed.
     bool FitsInContext(const TqvStringsAheadList& strings, const TqvStringsAheadIndex* index,
                        const TqvTokensAhead& ahead, int at, int frame);

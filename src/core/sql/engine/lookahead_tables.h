@@ -135,10 +135,15 @@ struct TqvStringsAheadList {
     // that may each end at once (an operand inside every level of an expression) is
     // stepped over with one set test per call.
     const TqvKindSet* Starts = nullptr;
+    // Where no string of the list is empty: the kinds its strings start with, so that a
+    // token of any other kind is known at once to fit none of them; nullptr otherwise.
+    const TqvKindSet* Firsts = nullptr;
 
     // The kinds the list does not pass over.
     constexpr const TqvKindSet& Stops() const;
     bool PassesOver(int kind) const { return !Stops().Contains(kind); }
+    // Whether no string of the list can start with a token of the kind, as Firsts tells.
+    bool StartsWithout(int kind) const { return Firsts != nullptr && !Firsts->Contains(kind); }
 };
 inline constexpr TqvKindSet kqvEveryKind = [] {
     TqvKindSet every;

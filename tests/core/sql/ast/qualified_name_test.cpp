@@ -117,6 +117,57 @@ TEST_F(QualifiedNameTest, StartsWithComparesTheLeftmostParts) {
     EXPECT_THROW(full->GetNameWithoutNames(4), EqvAssertionFailed);
 }
 
+// In place, a name takes the spelling, case flag and positions of another as Assign would
+// give them, keeping its own part nodes; a name it cannot take so stays as it was.
+TEST_F(QualifiedNameTest, AssignInPlaceCopiesPlainNamesAndRefusesTheRest) {
+    const auto read = [&] {
+        auto name = Name({"my", "count"});
+        name->GetItems(0)->SetPosition(TqvPos{7, 8, 1});
+        return name;
+    };
+    auto spelling = TSQLQualifiedName::Create(Context());
+    spelling->AddName("Count", true);
+    spelling->AddPrefix("My", false);
+
+    // each part's text, case flag and offset, leftmost first
+    const auto parts = [](const TSQLQualifiedName* AName) {
+        QStringList texts;
+        for (int i = AName->Count() - 1; i >= 0; --i) {
+            const auto* part = qvAstCast<TastTokenIdentifier>(AName->GetItems(i));
+            texts << (part ? part->Token() + (part->CaseSensitive() ? "!" : "") : "?") + "@" +
+                         QString::number(AName->GetItems(i)->Position().pos);
+        }
+        return texts.join(' ');
+    };
+    auto inPlace = read();
+    const TastToken* ownPart = inPlace->GetItems(0);
+    ASSERT_TRUE(inPlace->AssignInPlace(spelling.get()));
+    auto assigned = read();
+    assigned->Assign(spelling.get());
+    EXPECT_EQ(inPlace->GetItems(0), ownPart);
+    EXPECT_EQ(parts(inPlace.get()), "My@0 Count!@0");
+    EXPECT_EQ(parts(assigned.get()), parts(inPlace.get()));
+
+    auto linked = Name({"my", "count"});
+    linked->SetDBLink(Name({"l"}));
+    auto keyword = Name({"my"});
+    keyword->AddName(TastTokenKeyword::Create(Context(), "count"));
+    int data = 0;
+    auto withData = read();
+    withData->SetData(&data);
+    auto object = Name<TSQLDatabaseObject>({"my", "count"});
+    auto shorter = Name({"count"});
+    TSQLQualifiedName* const refused[] = {linked.get(), keyword.get(), withData.get(), object.get(),
+                                          shorter.get()};
+    for (TSQLQualifiedName* name : refused) {
+        const QString before = parts(name) + name->QualifiedName();
+        EXPECT_FALSE(name->AssignInPlace(spelling.get())) << before.toStdString();
+        EXPECT_EQ(parts(name) + name->QualifiedName(), before);
+        EXPECT_FALSE(spelling->AssignInPlace(name)) << before.toStdString();
+    }
+    EXPECT_EQ(parts(spelling.get()), "My@0 Count!@0");
+}
+
 TEST_F(QualifiedNameTest, DatabaseObjectUsesTheDialectsSeparators) {
     TSeparatorsProvider dialect;
     Context()->SetSyntaxProvider(&dialect);
