@@ -26,17 +26,21 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitized build checks memory, not the limits: its frames are several times larger.
-constexpr std::size_t kSmallStack = std::size_t(8) << 20;
-#else
-// A quarter of the usual 8 MB stack of a thread.
-constexpr std::size_t kSmallStack = std::size_t(2) << 20;
-#endif
-
 // Far past every limit: a parser that recursed once per level without counting would
 // overflow any stack it has here.
 constexpr int kFarTooDeep = 20000;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitized build checks memory, not the limits: its frames are several times larger,
+// so it reads chains a dialect accepts (and prints by recursion) at a smaller depth on the
+// whole usual stack. The optimised build proves the limits.
+constexpr std::size_t kSmallStack = std::size_t(8) << 20;
+constexpr int kChainDepth = 3000;
+#else
+// A quarter of the usual 8 MB stack of a thread.
+constexpr std::size_t kSmallStack = std::size_t(2) << 20;
+constexpr int kChainDepth = kFarTooDeep;
+#endif
 
 // Lead, Unit once per level, Core, Tail once per level, then End.
 struct TDeepShape {
@@ -149,7 +153,7 @@ TEST_F(DeepTextsTest, FarTooDeepIsRefusedAtATokenOfTheText) {
             EXPECT_LT(reading.Error->ErrorPos().pos, text.size());
         }
         for (const TDeepShape& shape : kSomeDialectShapes) {
-            const QString text = shape.Text(kFarTooDeep);
+            const QString text = shape.Text(kChainDepth);
             SCOPED_TRACE((dialect.Name + QStringLiteral(": ") + text.left(60)).toStdString());
             const TReading reading = ReadOnSmallStack(dialect.Provider.get(), text);
             EXPECT_TRUE(reading.Printed || reading.Error);
