@@ -80,8 +80,8 @@ struct TDialect {
     QString Name;
 };
 
+// The dialects' start-up must have run.
 std::vector<TDialect> RegisteredDialects() {
-    qvDialectsStartup();
     std::vector<TDialect> dialects;
     for (std::unique_ptr<TqvBaseSyntaxProvider>& provider :
          GlobalSyntaxProvidersList()->NewProviders()) {
@@ -125,10 +125,15 @@ bool IsTooDeep(const TReading& AReading) {
 
 class DeepTextsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { fDialects = new std::vector<TDialect>(RegisteredDialects()); }
+    // The start-up is balanced: other tests of the program count the registrations.
+    static void SetUpTestSuite() {
+        qvDialectsStartup();
+        fDialects = new std::vector<TDialect>(RegisteredDialects());
+    }
     static void TearDownTestSuite() {
         delete fDialects;
         fDialects = nullptr;
+        qvDialectsShutdown();
     }
     static const std::vector<TDialect>& Dialects() { return *fDialects; }
 
