@@ -42,8 +42,10 @@ TqvQueryBase* TqvUnionGroup::GetItems(int i) const {
     return fItems[i];
 }
 
+// A group holds each part once; parts are freed last first, so the search starts at the
+// end (from the front, freeing a long UNION chain cost the square of its length).
 int TqvUnionGroup::IndexOf(const TqvQueryBase* AItem) const {
-    return int(fItems.indexOf(const_cast<TqvQueryBase*>(AItem)));
+    return int(fItems.lastIndexOf(const_cast<TqvQueryBase*>(AItem)));
 }
 
 int TqvUnionGroup::Remove(const TqvQueryBase* AItem) {

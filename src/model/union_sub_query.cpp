@@ -49,7 +49,8 @@ TqvUnionSubQuery* TqvUnionSubQuery::NextActiveAfterRemoval() const {
     const QList<TqvUnionSubQuery*>& parts = RootQuery()->PlainUnionSubQueries();
     if (parts.size() <= 1)
         return nullptr;
-    const int index = int(parts.indexOf(const_cast<TqvUnionSubQuery*>(this)));
+    // Each part is listed once, and parts are mostly freed last first.
+    const int index = int(parts.lastIndexOf(const_cast<TqvUnionSubQuery*>(this)));
     if (index < 0)
         return RootQuery()->ActiveUnionSubquery() == this ? nullptr
                                                           : RootQuery()->ActiveUnionSubquery();
