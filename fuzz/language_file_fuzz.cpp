@@ -33,6 +33,31 @@ QString IniText(const TqvWideStringMemIniFile& AIni) {
     return text;
 }
 
+// Runs one read of a name. A text the language's code page cannot hold, or one numbered
+// past the lines a text may have, raises EqvConvertError: a clear error is an answer.
+template <class TRead>
+void Answered(TRead&& ARead) {
+    try {
+        ARead();
+    } catch (const EqvConvertError&) {
+    }
+}
+
+// Reads the name as a text, in the code page, under its last path components and as a
+// list of lines.
+void ReadAs(TqvQBLanguageSourceString& ALanguage, const QString& ASection, const QString& AName) {
+    Answered([&] { ALanguage.ReadWideString(ASection, AName, QStringLiteral("default")); });
+    Answered([&] { ALanguage.ReadAnsiString(ASection, AName, QByteArrayLiteral("default")); });
+    Answered([&] { ALanguage.ReadWideString(ASection, NormalizeLanguageKey(AName), QString()); });
+    Answered([&] {
+        QStringList items;
+        ALanguage.ReadStrings(ASection, AName, &items, &kDefaultItems);
+        if (items.size() != kDefaultItems.size())
+            qvFuzzFinding("a list read with other than its default's length", AName,
+                          items.join('\n'));
+    });
+}
+
 void AskFirstNames(TqvQBLanguageSourceString& ALanguage) {
     TqvWideStringMemIniFile& ini = ALanguage.Language();
     TqvWideStrings lines;
@@ -46,18 +71,7 @@ void AskFirstNames(TqvQBLanguageSourceString& ALanguage) {
             const QString name = lines.GetStrings(j).section('=', 0, 0);
             if (section.isEmpty() || name.isEmpty() || NormalizeLanguageKey(name).isEmpty())
                 continue; // the readers require names
-            ALanguage.ReadWideString(section, name, QStringLiteral("default"));
-            try {
-                ALanguage.ReadAnsiString(section, name, QByteArrayLiteral("default"));
-            } catch (const EqvConvertError&) {
-                // a text the language's code page cannot hold: a clear error is an answer
-            }
-            ALanguage.ReadWideString(section, NormalizeLanguageKey(name), QString());
-            QStringList items;
-            ALanguage.ReadStrings(section, name, &items, &kDefaultItems);
-            if (items.size() != kDefaultItems.size())
-                qvFuzzFinding("a list read with other than its default's length", name,
-                              items.join('\n'));
+            ReadAs(ALanguage, section, name);
         }
     }
 }
