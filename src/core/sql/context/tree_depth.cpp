@@ -52,8 +52,6 @@ void qvRefuseTooDeepTree(TastNodeBase* ARoot, const TqvToken& AFallback) {
     if (tooDeep == nullptr)
         return;
     const TastToken* token = LastPlacedToken(tooDeep);
-    EqvSQLError error(qvNestingTooDeepMessage(), token ? token->Token() : AFallback.val,
-                      token ? token->Position() : AFallback.pos);
-    error.SetErrorKind(ekInvalidSelectStatement);
-    throw error;
+    qvRaiseNestingTooDeep(token ? token->Token() : AFallback.val,
+                          token ? token->Position() : AFallback.pos);
 }

@@ -106,18 +106,14 @@ QV_ABSTRACT_ENTRY_POINT(ParseExpressionsList, TSQLExpressionsList)
 void TqvBaseParser::CheckNesting() {
     Scanner->Count();
     if (const std::optional<TqvPos>& refused = Scanner->TooDeepPos()) {
-        EqvSQLError error(qvNestingTooDeepMessage(), Scanner->TooDeepText(), *refused);
-        error.SetErrorKind(ekInvalidSelectStatement);
-        throw error;
+        qvRaiseNestingTooDeep(Scanner->TooDeepText(), *refused);
     }
 }
 
 void TqvBaseParser::RefuseRuleNesting(int lastToken) {
     --fRuleNesting; // the level refused is not entered: its counter is not destroyed
     const TqvToken* token = Scanner->GetToken(SignificantFrom(lastToken + 1));
-    EqvSQLError error(qvNestingTooDeepMessage(), token->val, token->pos);
-    error.SetErrorKind(ekInvalidSelectStatement);
-    throw error;
+    qvRaiseNestingTooDeep(token->val, token->pos);
 }
 
 // --- lookahead pass ---

@@ -90,3 +90,9 @@ void EqvSQLError::BuildErrorMessage() {
 QString qvNestingTooDeepMessage() {
     return Localized(kNestingTooDeepKey, kNestingTooDeep);
 }
+
+void qvRaiseNestingTooDeep(const QString& ATokenText, const TqvPos& APos) {
+    EqvSQLError error(qvNestingTooDeepMessage(), ATokenText, APos);
+    error.SetErrorKind(ekInvalidSelectStatement);
+    throw error;
+}

@@ -43,3 +43,5 @@ private:
 // The message of a text whose brackets, sub-queries and derived tables nest deeper
 // than the parser takes, localised: "nesting too deep".
 QString qvNestingTooDeepMessage();
+// Raises EqvSQLError ("nesting too deep", ekInvalidSelectStatement) at the token.
+[[noreturn]] void qvRaiseNestingTooDeep(const QString& ATokenText, const TqvPos& APos);
