@@ -203,4 +203,24 @@ TEST_F(UniversalHostileInputTest, OperatorChainsNestUpToTheTreeLimit) {
     }
 }
 
+// A tree of fewer inner nodes than the depth limit needs no walk; a larger one is walked
+// until the nodes left could no longer nest past the limit. Beside a long flat list, a
+// chain just past the limit is still found, whether the walk meets it first or last,
+// and one within the limit parses.
+TEST_F(UniversalHostileInputTest, ChainsPastTheTreeLimitAreFoundBesideLongLists) {
+    const QString wide = Joined("", "b", ", ", 40000);
+    const auto texts = [&](int AOperators) {
+        const QString chain = Joined("", "a", " * ", AOperators + 1);
+        return QStringList{"SELECT " + chain + ", " + wide + " FROM t",
+                           "SELECT " + wide + ", " + chain + " FROM t"};
+    };
+    for (const QString& text : texts(kqvMaxTreeDepth + 10)) {
+        const std::optional<EqvSQLError> error = ErrorOf(text);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->ErrorMessage(), QStringLiteral("nesting too deep"));
+    }
+    for (const QString& text : texts(kqvMaxTreeDepth - 100))
+        EXPECT_NO_THROW(Context()->ParseSelect(text));
+}
+
 } // namespace

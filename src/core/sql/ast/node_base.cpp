@@ -48,6 +48,8 @@ void TastFieldSlot::DeferFree(TastNodeBase* ANode) {
     tqvNodesFreeing.Deferred->push_back(ANode);
 }
 
+QV_FAST_THREAD_LOCAL constinit thread_local TqvNodesMade tqvNodesMade{};
+
 // ---- TastFieldsCensus ----
 
 #ifndef NDEBUG
@@ -302,12 +304,12 @@ void TastNodeBase::ConditionalAssign(const TastNodeBase* ASource, const TastClon
     const TastNodeFields own = ASTFieldsList();
     const TastNodeFields source = ASource->ASTFieldsList();
     for (int i = 0; i < own.Count(); ++i) {
-        TastFieldSlot* field = own.GetASTFields(i);
-        if (i >= source.Count() || source.GetASTTypes(i) != own.GetASTTypes(i)) {
+        TastFieldSlot* field = own.FieldInRange(i);
+        if (i >= source.Count() || source.TypeInRange(i) != own.TypeInRange(i)) {
             field->ResetNode();
             continue;
         }
-        const TastNodeBase* child = source.GetASTFields(i)->Node();
+        const TastNodeBase* child = source.FieldInRange(i)->Node();
         if (AFilter && !AFilter(child)) {
             field->ResetNode();
             continue;
@@ -376,7 +378,7 @@ TastNodeBase::ConditionalClone(TqvBaseSQLContext* ASQLContext, const TastCloneFi
 void TastNodeBase::GetMyChildren(TastNodeBaseList& AList) const {
     const TastNodeFields fields = ASTFieldsList();
     for (int i = 0; i < fields.Count(); ++i)
-        if (TastNodeBase* child = fields.GetASTFields(i)->Node())
+        if (TastNodeBase* child = fields.FieldInRange(i)->Node())
             AList.push_back(child);
 }
 
@@ -384,8 +386,8 @@ int TastNodeBase::GetInheritedChildrenCount() const {
     const TastNodeFields fields = ASTFieldsList();
     const TastClassInfo* own = ClassInfo();
     int count = 0;
-    for (int i = 0; i < fields.Count() && fields.GetASTTypes(i) != own; ++i)
-        if (fields.GetASTFields(i)->Node())
+    for (int i = 0; i < fields.Count() && fields.TypeInRange(i) != own; ++i)
+        if (fields.FieldInRange(i)->Node())
             ++count;
     return count;
 }

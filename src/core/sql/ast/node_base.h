@@ -4,6 +4,7 @@
 #include "core/sql/ast/class_info.h"
 #include "core/sql/ast/node_children.h"
 #include "core/sql/ast/node_memory.h"
+#include "core/sql/ast/nodes_made.h"
 #include "core/sql/context/nodes_freeing_batch.h"
 #include "platform/runtime/object.h"
 
@@ -213,6 +214,10 @@ public:
         CheckIndex(AIndex);
         return fLayout->Type(AIndex);
     }
+    // For loops over 0 .. Count() - 1, which need no check of the index: every walk of
+    // a tree takes each node's fields this way.
+    TastFieldSlot* FieldInRange(int AIndex) const { return fLayout->Field(fNode, AIndex); }
+    const TastClassInfo* TypeInRange(int AIndex) const { return fLayout->Type(AIndex); }
 
 private:
     void CheckIndex(int AIndex) const;
@@ -341,7 +346,9 @@ protected:
     // The factory has checked the context: no test here, which would make the compiler
     // keep this class's dispatch table in every node made on the way to its own.
     explicit TastNodeBase(TqvBaseSQLContext* ASQLContext)
-        : fSQLContext(ASQLContext) {}
+        : fSQLContext(ASQLContext) {
+        ++tqvNodesMade.Nodes;
+    }
 
     // Each class appends its own fields after calling the inherited declaration. The
     // fields are members of the node, and a class declares the same ones for every

@@ -50,7 +50,7 @@ int TastNodeBase::CalcStatistics() {
 void TastNodeBase::MoveSubQueryInProxy(TqvObject* AParam, const TastClassInfo* AProxyClass) {
     const TastNodeFields fields = ASTFieldsList();
     for (int i = 0; i < fields.Count(); ++i) {
-        TastFieldSlot* field = fields.GetASTFields(i);
+        TastFieldSlot* field = fields.FieldInRange(i);
         if (!TSQLSubSelectStatementProxy::IsReplaceable(field->Node()))
             continue;
         std::unique_ptr<TSQLSubSelectStatement> subQuery =
@@ -68,7 +68,7 @@ bool TastNodeBase::ReplaceReferencesToDatasource(TSQLFromSource*, TSQLFromSource
 void TastNodeBase::RemoveDirectReferencesToDatasource(TSQLFromSource* ASource) {
     const TastNodeFields fields = ASTFieldsList();
     for (int i = 0; i < fields.Count(); ++i) {
-        TastNodeBase* child = fields.GetASTFields(i)->Node();
+        TastNodeBase* child = fields.FieldInRange(i)->Node();
         if (child && RefersTo(child, ASource))
             FreeField(i);
     }

@@ -35,12 +35,16 @@ class TastToken : public TastNode {
 
 protected:
     explicit TastToken(TqvBaseSQLContext* ASQLContext)
-        : TastNode(ASQLContext) {}
+        : TastNode(ASQLContext) {
+        ++tqvNodesMade.Tokens;
+    }
     TastToken(TqvBaseSQLContext* ASQLContext, const QString& AToken,
               const TqvPos& APosition = TqvPos())
         : TastNode(ASQLContext)
         , fPosition(APosition)
-        , fToken(AToken) {}
+        , fToken(AToken) {
+        ++tqvNodesMade.Tokens;
+    }
 
     // The position first: it fills the room the node leaves after its last 4-byte member.
     TqvPos fPosition;

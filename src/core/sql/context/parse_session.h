@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sql/ast/nodes_made.h"
 #include "core/sql/context/node_registry_hold.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/context/tree_depth.h"
@@ -10,6 +11,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 // One parse of one text: the dialect's scanner on the text and its parser on that
@@ -44,8 +46,8 @@ public:
 
     // Drives one entry pair of the parser, in one pass where the text allows it; null
     // when the text does not parse, EqvSQLError when it nests too deeply. The context's node
-    // registry is held meanwhile: a parse makes nodes by the thousand. A tree of more
-    // nodes than kqvMaxTreeDepth is measured: a chain of operators nests once per
+    // registry is held meanwhile: a parse makes nodes by the thousand. A tree of as many
+    // inner nodes as kqvMaxTreeDepth is measured: a chain of operators nests once per
     // operator without the parser recursing.
     template <class T>
     std::unique_ptr<T> Run(void (TqvBaseParser::*AWayCalc)(TqvWayPointsList&),
@@ -54,12 +56,14 @@ public:
         parser->CheckNesting();
         TqvBaseSQLContext* context = parser->SQLContext();
         const TqvNodeRegistryHold registryHold(context);
-        const int nodesBefore = context ? context->AstNodesCount() : 0;
+        const TqvNodesMade madeBefore = tqvNodesMade;
         std::unique_ptr<T> result =
             parser->RunInOnePass([&](TqvWayPointsList& ways) { (parser->*AWayCalc)(ways); },
                                  [&] { return (parser->*ABuild)(); });
-        if (result && context && context->AstNodesCount() - nodesBefore > kqvMaxTreeDepth)
-            qvRefuseTooDeepTree(result.get(), *fScanner->GetToken(parser->FirstSignificantToken()));
+        const std::uint64_t innerNodes = tqvNodesMade.InnerSince(madeBefore);
+        if (result && innerNodes >= std::uint64_t(kqvMaxTreeDepth))
+            qvRefuseTooDeepTree(result.get(), innerNodes,
+                                *fScanner->GetToken(parser->FirstSignificantToken()));
         return result;
     }
 
