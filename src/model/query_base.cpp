@@ -5,7 +5,6 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
-#include "model/erase_from_back.h"
 #include "model/first_error.h"
 #include "model/sub_query.h"
 #include "platform/runtime/exceptions.h"
@@ -57,11 +56,11 @@ void TqvQueryBase::SetParentQuery(TqvUnionGroup* AValue) {
         QV_ASSERT_MSG(group != this, "A union group cannot become a part of itself");
     TqvUnionGroup* old = fParentQuery;
     if (old)
-        qvEraseOnceFromBack(old->fItems, this);
+        old->Unlist(this);
     fParentQuery = AValue;
     SetUpdateParent(AValue);
     if (AValue)
-        AValue->fItems.append(this);
+        AValue->List(this);
 
     TqvFirstError errors;
     if (old && !old->IsDestroying())
@@ -86,6 +85,7 @@ void TqvQueryBase::ParentQueryDestroyed(TqvUnionGroup* AGroup) {
     if (fParentQuery != AGroup)
         return;
     if (IsDestroying()) {
+        AGroup->Unlist(this);
         fParentQuery = nullptr;
         SetUpdateParent(nullptr);
         return;

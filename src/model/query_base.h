@@ -81,6 +81,10 @@ private:
     int MoveWithinParent(TqvQueryBase* AQuery, bool AAfter);
 
     TqvUnionGroup* fParentQuery = nullptr;
+    // Whether fParentQuery's item list holds this part. Remove and Delete take a part out
+    // of the list while it keeps its group; a part that then leaves the group has nothing
+    // to search for there. Only the group's list operations change it.
+    bool fListedInParent = false;
     TqvSubQuery* fRootQuery = nullptr;
     std::unique_ptr<TSQLSubQueryExpression> astQueryBase;
 };

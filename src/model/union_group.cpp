@@ -6,6 +6,7 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
+#include "model/erase_from_back.h"
 #include "model/first_error.h"
 #include "model/model_messages.h"
 #include "model/query.h"
@@ -25,7 +26,9 @@ void TqvUnionGroup::Destroy() {
     while (!fItems.isEmpty()) {
         TqvQueryBase* part = fItems.last();
         errors.Run([this, part] { part->ParentQueryDestroyed(this); });
-        fItems.removeAll(part);
+        // Normally the part left the list on its way; after an error it leaves all the same.
+        if (fItems.removeAll(part) > 0)
+            part->fListedInParent = false;
     }
     errors.Run([this] { TqvQueryBase::Destroy(); });
     errors.Rethrow();
@@ -49,14 +52,43 @@ int TqvUnionGroup::IndexOf(const TqvQueryBase* AItem) const {
 }
 
 int TqvUnionGroup::Remove(const TqvQueryBase* AItem) {
+    // A part of a nested group, removed from its root on its way out, is not searched for.
+    if (!AItem || !Holds(AItem))
+        return -1;
     const int index = IndexOf(AItem);
     if (index >= 0)
-        fItems.removeAt(index);
+        TakeOutAt(index);
     return index;
 }
 
 void TqvUnionGroup::Delete(int AIndex) {
     qvAstCheckListIndex(AIndex, Count());
+    TakeOutAt(AIndex);
+}
+
+// Every change of which parts the list holds goes through List, Unlist and TakeOutAt, so
+// that a part's listed state always tells whether its group's list holds it.
+
+bool TqvUnionGroup::Holds(const TqvQueryBase* APart) const {
+    return APart->fParentQuery == this && APart->fListedInParent;
+}
+
+void TqvUnionGroup::List(TqvQueryBase* APart) {
+    fItems.append(APart);
+    APart->fListedInParent = true;
+}
+
+void TqvUnionGroup::Unlist(TqvQueryBase* APart) {
+    // A part taken out by Remove or Delete is not searched for: that search found nothing
+    // after scanning the whole list, which made freeing a long UNION chain cost its square.
+    if (!Holds(APart))
+        return;
+    APart->fListedInParent = false;
+    qvEraseOnceFromBack(fItems, APart);
+}
+
+void TqvUnionGroup::TakeOutAt(int AIndex) {
+    fItems[AIndex]->fListedInParent = false;
     fItems.removeAt(AIndex);
 }
 

@@ -27,8 +27,8 @@ public:
     TqvQueryBase* GetItems(int i) const;
     TqvQueryBase* Items(int i) const { return GetItems(i); }
     int IndexOf(const TqvQueryBase* AItem) const;
-    // Takes the first occurrence out of the list without freeing it; answers its former
-    // index, or -1.
+    // Takes the live part AItem out of the list without freeing it; answers its former
+    // index, or -1 when the list does not hold it.
     int Remove(const TqvQueryBase* AItem);
     // Takes the entry out of the list without freeing it.
     void Delete(int AIndex);
@@ -109,6 +109,13 @@ private:
     template <class TPart, class TNode>
     TPart* AddPartFromAST(std::unique_ptr<TNode> ANode);
     void PlaceMovedPart(TqvQueryBase* APart, int AIndex);
+    // Whether the list holds APart (a live part).
+    bool Holds(const TqvQueryBase* APart) const;
+    // Appends APart, which stands in no list.
+    void List(TqvQueryBase* APart);
+    // Takes APart out of the list if the list holds it.
+    void Unlist(TqvQueryBase* APart);
+    void TakeOutAt(int AIndex);
     void FinishBracketCommand();
 
     void RemoveBracketsClick(IqvMenuItem* Sender);

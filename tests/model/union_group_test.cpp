@@ -4,6 +4,10 @@
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
 
+#include <QSet>
+
+#include <functional>
+
 namespace {
 
 class UnionGroupTest : public ModelTest {
@@ -23,6 +27,31 @@ protected:
         expected = Component().TextOf(statement.get());
         Component().LoadQueryFromAST(std::move(statement));
     }
+    // Loads the statement of a shape such as "a (b c) d": each name a SELECT of that
+    // column, brackets a nested group.
+    void LoadShape(const QString& AShape) {
+        QString spaced = AShape;
+        const QStringList tokens =
+            spaced.replace("(", " ( ").replace(")", " ) ").split(' ', Qt::SkipEmptyParts);
+        auto statement = TSQLSelectStatement::Create(Context());
+        qsizetype pos = 0;
+        AddOperands(statement.get(), tokens, pos);
+        ASSERT_EQ(pos, tokens.size()) << "unbalanced shape";
+        Component().LoadQueryFromAST(std::move(statement));
+    }
+    void AddOperands(TSQLSubQueryExpressions* AList, const QStringList& ATokens, qsizetype& APos) {
+        while (APos < ATokens.size() && ATokens[APos] != ")") {
+            const QString token = ATokens[APos++];
+            if (token != "(") {
+                AList->Add(Component().Block("select " + token + " from t"));
+                continue;
+            }
+            auto group = TSQLSubQueryExpressions::Create(Context());
+            AddOperands(group.get(), ATokens, APos);
+            ++APos; // past ")"
+            AList->Add(std::move(group));
+        }
+    }
     TqvUnionGroup* Group(int i) { return dynamic_cast<TqvUnionGroup*>(Root()->Items(i)); }
     TqvUnionSubQuery* Part(int i) { return Root()->PlainUnionSubQueries().at(i); }
     // The structure as text: parts by their first column, groups in brackets.
@@ -41,8 +70,43 @@ protected:
     QString FlatShape() {
         QStringList names;
         for (TqvUnionSubQuery* part : Root()->PlainUnionSubQueries())
-            names.append(part->GetResultSQL().section(' ', 1, 1));
+            names.append(NameOf(part));
         return names.join(' ');
+    }
+    static QString NameOf(TqvUnionSubQuery* APart) {
+        return APart->GetResultSQL().section(' ', 1, 1);
+    }
+    TqvUnionSubQuery* PartNamed(const QString& AName) {
+        for (TqvUnionSubQuery* part : Root()->PlainUnionSubQueries())
+            if (NameOf(part) == AName)
+                return part;
+        ADD_FAILURE() << "no part " << AName.toStdString();
+        return nullptr;
+    }
+    // Every item names the group whose list holds it, and no item stands in two lists
+    // or twice in one: a part that stayed in a list after leaving it is found here, or
+    // read after it is freed.
+    void ExpectEachItemListedOnce() {
+        QSet<const TqvQueryBase*> seen;
+        CollectListed(Root(), seen);
+    }
+    void CollectListed(TqvUnionGroup* AGroup, QSet<const TqvQueryBase*>& ASeen) {
+        for (int i = 0; i < AGroup->Count(); ++i) {
+            TqvQueryBase* item = AGroup->Items(i);
+            EXPECT_EQ(item->ParentQuery(), AGroup) << "item " << i;
+            EXPECT_FALSE(ASeen.contains(item)) << "item " << i << " listed twice";
+            ASeen.insert(item);
+            if (auto* group = dynamic_cast<TqvUnionGroup*>(item))
+                CollectListed(group, ASeen);
+        }
+    }
+    // The model is emptied at the end of a case: a list entry left behind by a freed
+    // part would be read here.
+    void ExpectClearedCompletely() {
+        Root()->Clear();
+        EXPECT_EQ(Root()->Count(), 0);
+        EXPECT_TRUE(Root()->PlainUnionSubQueries().isEmpty());
+        EXPECT_EQ(Root()->ActiveUnionSubquery(), nullptr);
     }
 
     QString expected;
@@ -235,4 +299,125 @@ TEST_F(UnionGroupTest, EditedPartsWriteWhatAFreshLoadWrites) {
     Component().SetSyncSql(edited);
     EXPECT_EQ(Root()->SQL(), edited);
     EXPECT_EQ(Component().GetSyncSql(), edited);
+}
+
+// Remove and Delete take a part out of its group's list without freeing it; the part is
+// then in no list until it is placed again, and freeing it touches no other entry.
+TEST_F(UnionGroupTest, RemovedPartsStandInNoListUntilPlacedAgain) {
+    LoadShape("a (b c) d e");
+    ASSERT_EQ(Shape(Root()), "a (b c) d e");
+    TqvUnionGroup* group = Group(1);
+    TqvUnionSubQuery* b = PartNamed("b");
+    TqvUnionSubQuery* d = PartNamed("d");
+    TqvUnionSubQuery* e = PartNamed("e");
+
+    EXPECT_EQ(Root()->Remove(b), -1); // it stands in the nested group
+    EXPECT_EQ(Root()->Remove(nullptr), -1);
+    EXPECT_EQ(Root()->Remove(d), 2);
+    EXPECT_EQ(Root()->Remove(d), -1);
+    EXPECT_EQ(Shape(Root()), "a (b c) e");
+
+    d->SetParentQuery(group);
+    EXPECT_EQ(Shape(Root()), "a (b c d) e");
+    group->Delete(0);
+    EXPECT_EQ(Shape(Root()), "a (c d) e");
+    b->SetParentQuery(Root());
+    EXPECT_EQ(Shape(Root()), "a (c d) e b");
+    ExpectEachItemListedOnce();
+
+    // A removed part that is freed leaves the others where they are.
+    EXPECT_EQ(Root()->Remove(e), 2);
+    e->Free();
+    EXPECT_EQ(Shape(Root()), "a (c d) b");
+    EXPECT_THROW(group->Delete(2), EqvListError);
+    ExpectEachItemListedOnce();
+    ExpectClearedCompletely();
+}
+
+// Moving brackets, removing them and the part commands move parts between the lists of
+// groups; afterwards each part stands in exactly the list of its own group.
+TEST_F(UnionGroupTest, RegroupingKeepsEachPartInItsOwnGroupsListOnly) {
+    struct TCase {
+        const char* Name;
+        const char* Start;
+        std::function<void()> Step;
+        QString Shape;
+    };
+    const char* const bracketed = "a (b c) d";
+    const std::vector<TCase> cases = {
+        {"left bracket before", bracketed,
+         [this] { Group(1)->MoveLeftBracketBefore(Root()->Items(0)); }, "(a b c) d"},
+        {"right bracket after", bracketed,
+         [this] { Group(1)->MoveRightBracketAfter(Root()->Items(2)); }, "a (b c d)"},
+        {"left bracket after", bracketed,
+         [this] { Group(1)->MoveLeftBracketAfter(Group(1)->Items(0)); }, "a b (c) d"},
+        {"right bracket before", bracketed,
+         [this] { Group(1)->MoveRightBracketBefore(Group(1)->Items(1)); }, "a (b) c d"},
+        {"brackets removed", bracketed, [this] { Group(1)->RemoveBrackets(); }, "a b c d"},
+        {"part enclosed in brackets", bracketed,
+         [this] { PartNamed("d")->EncloseInBracketsClick(nullptr); }, "a (b c) (d)"},
+        {"part moved right into a group", bracketed,
+         [this] { PartNamed("a")->MoveRightClick(nullptr); }, "(a b c) d"},
+        {"part moved left out of a group", bracketed,
+         [this] { PartNamed("b")->MoveLeftClick(nullptr); }, "a b (c) d"},
+        {"part of a group freed", bracketed, [this] { PartNamed("c")->Free(); }, "a (b) d"},
+        {"last part of a group removed with it", "a (b) c",
+         [this] { PartNamed("b")->RemoveClick(nullptr); }, "a c"},
+        {"group dropped into a group", "(a) (b c)",
+         [this] {
+             Group(0)->SetParentQuery(Group(1));
+             Group(0)->Move(2, 0);
+         },
+         "((a) b c)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoadShape(c.Start);
+        c.Step();
+        EXPECT_EQ(Shape(Root()), c.Shape);
+        QString flat = c.Shape;
+        EXPECT_EQ(FlatShape(), flat.remove('(').remove(')'));
+        ExpectEachItemListedOnce();
+        ExpectClearedCompletely();
+    }
+}
+
+// Freeing the parts of a long chain one by one, in any order, leaves every other part
+// in its list, and a cleared model holds nothing more.
+TEST_F(UnionGroupTest, FreeingAChainInAnyOrderLeavesTheOthersListed) {
+    constexpr int kParts = 40;
+    constexpr int kGroupStart = 25; // parts 25 to 29 stand in brackets
+    constexpr int kGroupEnd = 30;
+    QStringList names;
+    for (int i = 0; i < kParts; ++i)
+        names.append(QStringLiteral("c%1").arg(i));
+    names[kGroupStart].prepend('(');
+    names[kGroupEnd - 1].append(')');
+    const QString shape = names.join(' ');
+    struct TOrder {
+        const char* Name;
+        std::function<int(int)> Index; // the position, among the parts left, of the next
+    };
+    const std::vector<TOrder> orders = {
+        {"last first", [](int ALeft) { return ALeft - 1; }},
+        {"first first", [](int) { return 0; }},
+        {"from the middle", [](int ALeft) { return ALeft / 2; }},
+        {"one before the last", [](int ALeft) { return ALeft > 1 ? ALeft - 2 : 0; }},
+    };
+    for (const TOrder& order : orders) {
+        SCOPED_TRACE(order.Name);
+        LoadShape(shape);
+        ASSERT_EQ(Shape(Root()), shape);
+        for (int left = kParts; left > 0; --left) {
+            TqvUnionSubQuery* part = Part(order.Index(left));
+            const QString name = NameOf(part);
+            part->Free();
+            ASSERT_EQ(Root()->PlainUnionSubQueries().size(), left - 1);
+            EXPECT_FALSE(FlatShape().split(' ').contains(name));
+            ExpectEachItemListedOnce();
+        }
+        // The bracketed group stays, empty.
+        EXPECT_EQ(Shape(Root()), "()");
+        ExpectClearedCompletely();
+    }
 }
