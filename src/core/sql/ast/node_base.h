@@ -97,6 +97,13 @@ public:
     std::unique_ptr<TastNodeBase> ReleaseNode() {
         return std::unique_ptr<TastNodeBase>(std::exchange(fNode, nullptr));
     }
+    // For a dying node's field: inside the freeing of a tree, the node held is freed after
+    // the dying node rather than inside it (see TSQLExpressionOperation).
+    void FreeAfterOwner() {
+        const TqvNodesFreeingState& freeing = tqvNodesFreeing;
+        if (fNode != nullptr && freeing.OpenBatches > 0 && freeing.FreeDepth > 0)
+            DeferFree(std::exchange(fNode, nullptr));
+    }
 
 protected:
     // Owned. A plain pointer: the destructor frees the node itself, and a smart pointer

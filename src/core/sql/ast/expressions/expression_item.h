@@ -70,6 +70,16 @@ class TSQLExpressionExpressionItem : public TSQLExpressionItem {
     QV_AST_CHILDREN(TSQLExpressionItem, (TSQLExpressionItem, LExpression))
     static std::unique_ptr<TSQLExpressionExpressionItem>
     Create(TqvBaseSQLContext* ASQLContext, std::unique_ptr<TSQLExpressionItem> ALExpression);
+    // A chain of operations such as 1 + 2 + 3 nests to the left, and a parse makes it from
+    // the innermost operation out. A left operand that is itself such a node is freed
+    // after the node, not inside it, so that a chain is freed from the outermost operation
+    // in: the blocks it leaves, taken again last-freed first, come back in the order a
+    // parse makes the operations and keep lying in memory in that order, however often
+    // chains are parsed and freed. Freed inside out, they were reshuffled at every parse.
+    ~TSQLExpressionExpressionItem() override {
+        if (qvAstCast<TSQLExpressionExpressionItem>(fLExpression.get()) != nullptr)
+            fLExpression.FreeAfterOwner();
+    }
 
     // LExpression only.
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
