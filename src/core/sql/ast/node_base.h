@@ -98,7 +98,7 @@ public:
         return std::unique_ptr<TastNodeBase>(std::exchange(fNode, nullptr));
     }
     // For a dying node's field: inside the freeing of a tree, the node held is freed after
-    // the dying node rather than inside it (see TSQLExpressionOperation).
+    // the dying node rather than inside it (see TSQLExpressionExpressionItem).
     void FreeAfterOwner() {
         const TqvNodesFreeingState& freeing = tqvNodesFreeing;
         if (fNode != nullptr && freeing.OpenBatches > 0 && freeing.FreeDepth > 0)
