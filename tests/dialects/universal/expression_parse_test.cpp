@@ -65,6 +65,26 @@ TEST_F(UniversalTest, OperatorsGroupByTheirLevels) {
     EXPECT_NE(NodeAs<TSQLExpressionOperatorPrefix>(negate->LExpression()), nullptr);
 }
 
+// "~x" is a name in this dialect: a "~" operator is written apart from its operand, so
+// the text reads back as the same operation instead of one name.
+TEST_F(UniversalTest, TildeIsWrittenApartFromItsOperand) {
+    const struct {
+        const char* Text;
+        const char* Written;
+    } cases[] = {{"~ c", "~ c"},     {"~ 1", "~ 1"}, {"- ~ c@d", "- ~ c@d"},
+                 {"~ ~ c", "~ ~ c"}, {"-c", "-c"},   {"~c", "~c"}};
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.Text);
+        const auto expression = Context()->ParseExpression(QString::fromLatin1(one.Text));
+        const QString written = Sql(expression.get());
+        EXPECT_EQ(written, QString::fromLatin1(one.Written));
+        EXPECT_EQ(Sql(Context()->ParseExpression(written).get()), written);
+    }
+    const auto tilde = Context()->ParseExpression(QStringLiteral("~ c"));
+    const auto again = Context()->ParseExpression(Sql(tilde.get()));
+    EXPECT_NE(NodeAs<TSQLExpressionOperatorPrefix>(again.get()), nullptr);
+}
+
 TEST_F(UniversalTest, ConditionsNestByOrAndNot) {
     const auto condition = Context()->ParseLogicalExpression(
         QStringLiteral("a = 1 OR NOT NOT b = 2 AND c BETWEEN 1 AND 2 AND d = 3"), true, false);

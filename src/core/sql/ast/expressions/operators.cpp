@@ -96,8 +96,18 @@ void TSQLExpressionOperatorPrefix::BuildSQLDirect(TSQLBuilder* ABuilder,
     if (OperatorObj()) {
         ABuilder->Space(kqvBreakInPart);
         OperatorObj()->BuildSQL(ABuilder, AFormat);
+        if (StartsNames(OperatorObj()->OperatorName()))
+            ABuilder->Space(kqvBreakInPart);
     }
     BuildSQLExpression(ABuilder, AFormat);
+}
+
+// Where the dialect's names may start with the operator ("~x" is a name in the universal
+// dialect), an operand written against it would be read back as part of one name.
+bool TSQLExpressionOperatorPrefix::StartsNames(const QString& AOperator) const {
+    TqvBaseSQLContext* context = SQLContext();
+    return !AOperator.isEmpty() && context && context->SyntaxProvider() &&
+           context->IsValidIdent(AOperator + QLatin1Char('x'));
 }
 
 void TSQLExpressionOperatorPrefixWithSpace::BuildSQLDirect(TSQLBuilder* ABuilder,

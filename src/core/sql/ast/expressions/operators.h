@@ -93,13 +93,17 @@ protected:
     }
 };
 
-// A prefix operator: operator then operand, no space between them ("-x").
+// A prefix operator: operator then operand, no space between them ("-x"), unless the
+// dialect's names may start with the operator ("~ x").
 class TSQLExpressionOperatorPrefix : public TSQLExpressionOperator {
     QV_AST_CLASS(TSQLExpressionOperatorPrefix)
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
 protected:
     using TSQLExpressionOperator::TSQLExpressionOperator;
+
+private:
+    bool StartsNames(const QString& AOperator) const;
 };
 
 // A prefix operator followed by a space (a word operator).
