@@ -7,6 +7,7 @@
 #include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_field.h"
 #include "core/sql/ast/expressions/column.h"
+#include "core/sql/ast/expressions/expression_utils.h"
 #include "core/sql/ast/expressions/functions.h"
 #include "core/sql/ast/expressions/logical.h"
 #include "core/sql/ast/expressions/operators.h"
@@ -58,6 +59,22 @@ TTokens Joined(const TTokens& A, const TTokens& B) {
     return joined;
 }
 
+TSQLSelectItemExpression* FirstSelectItem(TSQLSubQuerySelectExpression* ABlock) {
+    if (!ABlock || !ABlock->SelectItems() || ABlock->SelectItems()->Count() == 0)
+        return nullptr;
+    return qvAstCast<TSQLSelectItemExpression>(ABlock->SelectItems()->GetItems(0));
+}
+
+// True when the fix-up took the item's output field type from CalcExpressionType of
+// its expression, as it does for every item but a plain column. The fix-up computes
+// a block's fields before those of the blocks around it, so such a field already
+// holds the answer, unknown included: asking again would walk a chain of nested
+// sub-queries once per level.
+bool IsTypedFromExpression(TSQLSelectItemExpression* AItem) {
+    return AItem && AItem->Expression() &&
+           !qvAstCast<TSQLExpressionColumn>(StripBrackets(AItem->Expression()));
+}
+
 } // namespace
 
 // ---- expression types ----
@@ -97,12 +114,15 @@ bool TqvBaseSyntaxProvider::CalcExpressionType(TSQLExpressionItem* AExpr) {
         auto* query = qvAstCast<TSQLSubQueryExpressions>(select->SubQuery());
         TSQLSubQuerySelectExpression* first = query ? query->FirstUnionSubQuery() : nullptr;
         const TqvMetadataFieldsList* fields = first ? first->FieldsList() : nullptr;
-        if (fields && fields->Count() == 1 && fields->GetItems(0)->FieldType() != ftUnknown) {
-            SetType(AExpr, fields->GetItems(0)->FieldType(), fields->GetItems(0)->FieldTypeName());
-            known = true;
-        } else if (first && first->SelectItems() && first->SelectItems()->Count() > 0) {
-            auto* item = qvAstCast<TSQLSelectItemExpression>(first->SelectItems()->GetItems(0));
-            known = item && copyFrom(item->Expression());
+        TSQLSelectItemExpression* item = FirstSelectItem(first);
+        if (fields && fields->Count() == 1 &&
+            (fields->GetItems(0)->FieldType() != ftUnknown || IsTypedFromExpression(item))) {
+            known = fields->GetItems(0)->FieldType() != ftUnknown;
+            if (known)
+                SetType(AExpr, fields->GetItems(0)->FieldType(),
+                        fields->GetItems(0)->FieldTypeName());
+        } else if (item) {
+            known = copyFrom(item->Expression());
         }
     }
     if (!known)

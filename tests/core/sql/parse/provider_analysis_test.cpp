@@ -1,6 +1,7 @@
 #include "binding_test_fixture.h"
 
 #include "core/sql/ast/expressions/column.h"
+#include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/select_items.h"
@@ -57,6 +58,8 @@ TEST_F(ProviderAnalysisTest, ExpressionTypesComeFromFieldsOperandsAndAggregates)
         {"select max(x) from a", true, ftBCD, "NUMERIC"},
         {"select sum('t') from a", false, ftUnknown, ""},
         {"select (select x from a) from b", true, ftBCD, "NUMERIC"},
+        {"select (select (select (x + 1) from a) from b) from b", true, ftBCD, "NUMERIC"},
+        {"select (select (select 'text' from a) from b) from b", false, ftUnknown, ""},
         {"select upper(y) from a", false, ftUnknown, ""},
         {"select 'text' from a", false, ftUnknown, ""},
     };
@@ -87,6 +90,38 @@ TEST_F(ProviderAnalysisTest, TheHostHasTheLastWordOnExpressionTypes) {
     const auto statement = Bind("select 'text' from a");
     EXPECT_TRUE(Provider()->CalcExpressionType(FirstExpression(statement.get())));
     EXPECT_EQ(FirstExpression(statement.get())->DataTypeName(), "TEXT");
+    Provider()->SetOnCalcExpressionType(TqvCalcExpressionTypeHandler());
+}
+
+// Each level of nested scalar sub-queries takes its type from the output field of the
+// block inside, so the host is asked once per expression however deep the chain, and
+// a type it gives the innermost item reaches the outermost one.
+TEST_F(ProviderAnalysisTest, NestedSubQueriesTakeTheirTypeFromTheBlockInside) {
+    constexpr int kLevels = 64;
+    struct THost : TqvObject {
+        void Decide(TqvObject*, TSQLExpressionItem* AExpression, bool& AResult) {
+            ++Calls;
+            if (TypeLiterals && !AResult && !dynamic_cast<TSQLExpressionSelect*>(AExpression)) {
+                AExpression->SetDataType(ftString);
+                AExpression->SetDataTypeName("TEXT");
+                AResult = true;
+            }
+        }
+        int Calls = 0;
+        bool TypeLiterals = false;
+    } host;
+    Provider()->SetOnCalcExpressionType(TqvCalcExpressionTypeHandler(&host, &THost::Decide));
+    const QString query = QString("select (").repeated(kLevels) + "select 'text' from a" +
+                          QString(") from a").repeated(kLevels);
+
+    const auto unknown = Bind(query);
+    EXPECT_EQ(FirstExpression(unknown.get())->DataType(), ftUnknown);
+    EXPECT_LE(host.Calls, 2 * (kLevels + 1));
+
+    host.TypeLiterals = true;
+    const auto typed = Bind(query);
+    EXPECT_EQ(FirstExpression(typed.get())->DataTypeName(), "TEXT");
+    EXPECT_EQ(Block(typed.get())->FieldsList()->GetItems(0)->FieldTypeName(), "TEXT");
     Provider()->SetOnCalcExpressionType(TqvCalcExpressionTypeHandler());
 }
 
