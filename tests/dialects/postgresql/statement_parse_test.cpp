@@ -78,6 +78,30 @@ TEST_F(PostgreSQLParseTest, IntoTemporaryTableIsKeptUnlessDenied) {
     EXPECT_FALSE(Fails("select * from t"));
 }
 
+// Operator characters written against each other read back as one longer operator
+// ("- ?" as "-?", "@ @a" as "@@a"): a prefix or postfix operator is written apart from
+// an operand whose text starts or ends with such a character, and against the rest.
+TEST_F(PostgreSQLParseTest, OperatorsAreWrittenApartFromOperandsTheyWouldJoin) {
+    const struct {
+        const char* Text;
+        const char* Written;
+    } cases[] = {
+        {"select # ?", "Select # ?"},
+        {"select - ?", "Select - ?"},
+        {"select @ @ a", "Select @ @a"},
+        {"select - ? !", "Select - ? !"},
+        {"select - ? ! !", "Select - ? ! !"},
+        {"select ty / # ? @@vers !! i", "Select ty / # ? @@ vers !! i"},
+        {"select -a, -1, - -c, -(a), -f(a), -x::int", "Select -a, -1, - -c, -(a), -f(a), -x::Int"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.Text);
+        const QString written = Printed(QString::fromLatin1(one.Text));
+        EXPECT_EQ(written, QString::fromLatin1(one.Written));
+        EXPECT_EQ(Printed(written), written);
+    }
+}
+
 TEST_F(PostgreSQLParseTest, OperatorsNestLeftAndCastsNestOutwards) {
     auto* minus = NodeAs<TSQLExpressionOperatorBinary>(FirstItem("1 - 2 - 3"));
     ASSERT_NE(minus, nullptr);

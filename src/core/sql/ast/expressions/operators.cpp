@@ -1,7 +1,11 @@
 #include "core/sql/ast/expressions/operators.h"
 
+#include "core/sql/ast/node.h"
+#include "core/sql/ast/tokens.h"
 #include "core/sql/builder/sql_builder.h"
 #include "core/sql/context/sql_context.h"
+
+#include <vector>
 
 QV_AST_CLASS_IMPL(TSQLOperator, TastNode)
 QV_AST_CLASS_IMPL(TSQLExpressionOperation, TSQLExpressionExpressionItem)
@@ -91,12 +95,63 @@ QString TSQLExpressionOperator::OperatorName() const {
 
 // ---- prefix and postfix operators ----
 
+namespace {
+
+enum class TOperandEdge { First, Last };
+
+// How far down an operand is searched for the character it starts or ends with.
+constexpr int kMaxOperandEdgeSteps = 16;
+
+// True for a character that a scanner may read as part of an operator written right
+// against it: anything but a letter, digit, blank, quote, bracket, dot or underscore
+// ("- ?" written "-?" reads as one operator in PostgreSQL).
+bool MayJoinOperator(QChar AChar) {
+    static const QString kApart = QStringLiteral("_.'\"`()[]{}");
+    return !AChar.isLetterOrNumber() && !AChar.isSpace() && !kApart.contains(AChar);
+}
+
+// True when the operand may be written starting (or ending) with a character that
+// would join an operator written against it. A nested prefix operator writes a blank
+// before itself; an operand not known within a few steps is taken to join.
+bool OperandMayJoinOperator(TastNodeBase* AOperand, TOperandEdge AEdge) {
+    const bool first = AEdge == TOperandEdge::First;
+    TastNodeBase* node = AOperand;
+    TastNodeBaseList children;
+    for (int step = 0; node && step < kMaxOperandEdgeSteps; ++step) {
+        if (qvAstCast<TSQLExpressionOperatorPrefix>(node) ||
+            qvAstCast<TSQLExpressionOperatorPrefixWithSpace>(node)) {
+            if (first)
+                return false;
+            node = static_cast<TSQLExpressionOperator*>(node)->LExpression();
+            continue;
+        }
+        if (const auto* token = qvAstCast<TastToken>(node)) {
+            const QString& text = token->Token();
+            return !text.isEmpty() && MayJoinOperator(first ? text.front() : text.back());
+        }
+        if (const auto* op = qvAstCast<TSQLOperator>(node)) {
+            const QString& text = op->OperatorName();
+            return !text.isEmpty() && MayJoinOperator(first ? text.front() : text.back());
+        }
+        children.clear();
+        node->GetMyChildren(children);
+        // A dialect's extender holds extra clauses, not the operand's text.
+        const auto* owner = qvAstCast<TastNode>(node);
+        std::erase(children, owner ? owner->Extender() : nullptr);
+        node = children.empty() ? nullptr : (first ? children.front() : children.back());
+    }
+    return true;
+}
+
+} // namespace
+
 void TSQLExpressionOperatorPrefix::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                   const TSQLBuilderSelectFormat* AFormat) {
     if (OperatorObj()) {
         ABuilder->Space(kqvBreakInPart);
         OperatorObj()->BuildSQL(ABuilder, AFormat);
-        if (StartsNames(OperatorObj()->OperatorName()))
+        if (StartsNames(OperatorObj()->OperatorName()) ||
+            OperandMayJoinOperator(LExpression(), TOperandEdge::First))
             ABuilder->Space(kqvBreakInPart);
     }
     BuildSQLExpression(ABuilder, AFormat);
@@ -123,6 +178,8 @@ void TSQLExpressionOperatorPrefixWithSpace::BuildSQLDirect(TSQLBuilder* ABuilder
 void TSQLExpressionOperatorPostfix::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {
     BuildSQLExpression(ABuilder, AFormat);
+    if (OperatorObj() && OperandMayJoinOperator(LExpression(), TOperandEdge::Last))
+        ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(OperatorObj(), ABuilder, AFormat, false);
 }
 
