@@ -80,6 +80,10 @@ const TqvScannerClass& TqvPGSQLSyntaxProvider::GetScannerClass() const {
     return qvScannerClass<PGSQLScanner>();
 }
 
+bool TqvPGSQLSyntaxProvider::ReadsOperatorAndNameAsOne(const QString& AOperator) const {
+    return AOperator == QLatin1String("@");
+}
+
 const TqvParserClass& TqvPGSQLSyntaxProvider::GetParserClass() const {
     return qvParserClass<PGSQLParser>();
 }

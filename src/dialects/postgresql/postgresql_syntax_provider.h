@@ -32,6 +32,8 @@ public:
     const TqvParserClass& GetParserClass() const override;
     void SetParserParams(TqvBaseParser* AParser) override;
     QList<int> GetStringTokenIds() const override;
+    // "@" followed by a name is a variable.
+    bool ReadsOperatorAndNameAsOne(const QString& AOperator) const override;
     void GetStarAggregateNames(TSQLQualifiedNamesList* Names) const override;
     void Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
     void GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;

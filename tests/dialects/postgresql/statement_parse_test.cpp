@@ -88,9 +88,10 @@ TEST_F(PostgreSQLParseTest, OperatorsAreWrittenApartFromOperandsTheyWouldJoin) {
     } cases[] = {
         {"select # ?", "Select # ?"},
         {"select - ?", "Select - ?"},
-        {"select @ @ a", "Select @ @a"},
+        {"select @ @ a", "Select @ @ a"},
         {"select - ? !", "Select - ? !"},
         {"select - ? ! !", "Select - ? ! !"},
+        {"select @ t.a, @ 1, @(a), @@a", "Select @ t.a, @ 1, @ (a), @@a"},
         {"select ty / # ? @@vers !! i", "Select ty / # ? @@ vers !! i"},
         {"select -a, -1, - -c, -(a), -f(a), -x::int", "Select -a, -1, - -c, -(a), -f(a), -x::Int"},
     };

@@ -130,6 +130,10 @@ public:
     QString TokenToString(const TastToken* AToken) const;
     // The dialect's own check of an identifier, after the grammar accepted it.
     virtual bool IsValidIdentInternal(const QString& AIdent) const;
+    // True when the scanner reads the operator followed by a name as one token of
+    // another kind (PostgreSQL's "@name", a variable), so that a prefix operator must be
+    // written apart from a name after it. False here.
+    virtual bool ReadsOperatorAndNameAsOne(const QString& /*AOperator*/) const { return false; }
 
     // ---- vocabulary the SQL context caches ----
 

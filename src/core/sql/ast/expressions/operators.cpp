@@ -4,6 +4,7 @@
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/sql_builder.h"
 #include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
 
 #include <vector>
 
@@ -158,11 +159,13 @@ void TSQLExpressionOperatorPrefix::BuildSQLDirect(TSQLBuilder* ABuilder,
 }
 
 // Where the dialect's names may start with the operator ("~x" is a name in the universal
-// dialect), an operand written against it would be read back as part of one name.
+// dialect, "@x" a variable in PostgreSQL), an operand written against it would be read
+// back as part of one name.
 bool TSQLExpressionOperatorPrefix::StartsNames(const QString& AOperator) const {
     TqvBaseSQLContext* context = SQLContext();
     return !AOperator.isEmpty() && context && context->SyntaxProvider() &&
-           context->IsValidIdent(AOperator + QLatin1Char('x'));
+           (context->SyntaxProvider()->ReadsOperatorAndNameAsOne(AOperator) ||
+            context->IsValidIdent(AOperator + QLatin1Char('x')));
 }
 
 void TSQLExpressionOperatorPrefixWithSpace::BuildSQLDirect(TSQLBuilder* ABuilder,
