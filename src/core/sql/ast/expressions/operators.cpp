@@ -111,6 +111,11 @@ bool MayJoinOperator(QChar AChar) {
     return !AChar.isLetterOrNumber() && !AChar.isSpace() && !kApart.contains(AChar);
 }
 
+// True when the text's first (or last) character may join an operator written against it.
+bool EdgeMayJoinOperator(const QString& AText, bool AFirst) {
+    return !AText.isEmpty() && MayJoinOperator(AFirst ? AText.front() : AText.back());
+}
+
 // True when the operand may be written starting (or ending) with a character that
 // would join an operator written against it. A nested prefix operator writes a blank
 // before itself; an operand not known within a few steps is taken to join.
@@ -126,14 +131,10 @@ bool OperandMayJoinOperator(TastNodeBase* AOperand, TOperandEdge AEdge) {
             node = static_cast<TSQLExpressionOperator*>(node)->LExpression();
             continue;
         }
-        if (const auto* token = qvAstCast<TastToken>(node)) {
-            const QString& text = token->Token();
-            return !text.isEmpty() && MayJoinOperator(first ? text.front() : text.back());
-        }
-        if (const auto* op = qvAstCast<TSQLOperator>(node)) {
-            const QString& text = op->OperatorName();
-            return !text.isEmpty() && MayJoinOperator(first ? text.front() : text.back());
-        }
+        if (const auto* token = qvAstCast<TastToken>(node))
+            return EdgeMayJoinOperator(token->Token(), first);
+        if (const auto* op = qvAstCast<TSQLOperator>(node))
+            return EdgeMayJoinOperator(op->OperatorName(), first);
         children.clear();
         node->GetMyChildren(children);
         // A dialect's extender holds extra clauses, not the operand's text.

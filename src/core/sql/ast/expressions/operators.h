@@ -94,7 +94,8 @@ protected:
 };
 
 // A prefix operator: operator then operand, no space between them ("-x"), unless the
-// dialect's names may start with the operator ("~ x").
+// dialect's names may start with the operator ("~ x") or the operand's text starts with
+// a character that would join the operator ("- ?").
 class TSQLExpressionOperatorPrefix : public TSQLExpressionOperator {
     QV_AST_CLASS(TSQLExpressionOperatorPrefix)
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
@@ -115,7 +116,8 @@ protected:
     using TSQLExpressionOperator::TSQLExpressionOperator;
 };
 
-// A postfix operator: operand then operator, no space between them.
+// A postfix operator: operand then operator, no space between them unless the operand's
+// text ends with a character that would join the operator ("? !").
 class TSQLExpressionOperatorPostfix : public TSQLExpressionOperator {
     QV_AST_CLASS(TSQLExpressionOperatorPostfix)
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
