@@ -7,6 +7,7 @@
 
 #include "core/sql/ast/expressions/casts.h"
 #include "core/sql/ast/expressions/functions.h"
+#include "core/sql/ast/expressions/logical.h"
 #include "core/sql/ast/expressions/predicates.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/qualified_name.h"

@@ -227,7 +227,8 @@ public:
     // Name level: null for text that is not a name of the dialect (so the caller can
     // try again quoted). Without a provider the text is taken as it stands.
     std::unique_ptr<TastTokenIdentifier> ParseIdentifier(const QString& AText);
-    // The text as it stands, else in quotes, else quoted with the end quote doubled.
+    // The text as it stands, else in quotes where they read back as the text, else quoted
+    // with the end quote doubled.
     std::unique_ptr<TastTokenIdentifier> ParseIdentifierQuoteIfNeed(const QString& AText);
     std::unique_ptr<TSQLQualifiedName> ParseQualifiedName(const QString& AText);
     std::unique_ptr<TSQLQualifiedName> ParseQualifiedNameQuoteIfNeed(const QString& AText);

@@ -9,6 +9,7 @@
 #include "core/sql/context/parse_session.h"
 #include "core/sql/engine/base_scanner.h"
 #include "core/sql/engine/identifier_quoting.h"
+#include "core/sql/engine/sql_error.h"
 #include "platform/runtime/exceptions.h"
 
 namespace {
@@ -47,6 +48,19 @@ QString InQuotes(const TqvBaseSyntaxProvider* AProvider, const QString& AText) {
     return AProvider->QuoteBegin() + AText + AProvider->QuoteEnd();
 }
 
+// A name that cannot be read (empty quotes, brackets nested too deeply) is none, as a
+// name that does not parse is: callers offer names typed or loaded and test the result.
+template <class T>
+std::unique_ptr<T> RunNameParse(TqvParseSession& ASession,
+                                void (TqvBaseParser::*AWayCalc)(TqvWayPointsList&),
+                                std::unique_ptr<T> (TqvBaseParser::*ABuild)()) {
+    try {
+        return ASession.Run(AWayCalc, ABuild);
+    } catch (const EqvSQLError&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 // ---- name level ----
@@ -57,7 +71,8 @@ std::unique_ptr<TastTokenIdentifier> TqvBaseSQLContext::ParseIdentifier(const QS
     if (AText.isEmpty())
         return nullptr;
     TqvParseSession session(SyntaxProvider(), this, AText, false);
-    return session.Run(&TqvBaseParser::ParseIdentifierWayCalc, &TqvBaseParser::ParseIdentifier);
+    return RunNameParse(session, &TqvBaseParser::ParseIdentifierWayCalc,
+                        &TqvBaseParser::ParseIdentifier);
 }
 
 std::unique_ptr<TastTokenIdentifier>
@@ -66,7 +81,9 @@ TqvBaseSQLContext::ParseIdentifierQuoteIfNeed(const QString& AText) {
     if (auto identifier = ParseIdentifier(AText))
         return identifier;
     const TqvBaseSyntaxProvider* provider = RequireSyntaxProvider();
-    if (auto identifier = ParseIdentifier(InQuotes(provider, AText)))
+    // Quotes put around a text that holds them read as another name ("" as ")
+    if (auto identifier = ParseIdentifier(InQuotes(provider, AText));
+        identifier && identifier->Token() == AText)
         return identifier;
     if (provider->QuoteBegin().isEmpty() || provider->QuoteEnd().isEmpty())
         return nullptr;
@@ -101,7 +118,8 @@ std::unique_ptr<TSQLDatabaseObject> TqvBaseSQLContext::ParseObjectName(const QSt
         return name;
     }
     TqvParseSession session(SyntaxProvider(), this, AText);
-    return session.Run(&TqvBaseParser::ParseObjectNameWayCalc, &TqvBaseParser::ParseObjectName);
+    return RunNameParse(session, &TqvBaseParser::ParseObjectNameWayCalc,
+                        &TqvBaseParser::ParseObjectName);
 }
 
 std::unique_ptr<TSQLDatabaseObject>

@@ -12,6 +12,8 @@ const QString kUnexpectedTokenKey = QStringLiteral("qvQBUnexpectedToken");
 const QString kUnexpectedToken = QStringLiteral(" Unexpected token \"%s\"");
 const QString kNestingTooDeepKey = QStringLiteral("qvQBNestingTooDeep");
 const QString kNestingTooDeep = QStringLiteral("nesting too deep");
+const QString kZeroLengthIdentifierKey = QStringLiteral("qvQBZeroLengthIdentifier");
+const QString kZeroLengthIdentifier = QStringLiteral("zero-length quoted identifier");
 
 QString Localized(const QString& key, const QString& defaultText) {
     const TqvQBLocalizerStandalone* localizer = GlobalLocalizer();
@@ -91,8 +93,22 @@ QString qvNestingTooDeepMessage() {
     return Localized(kNestingTooDeepKey, kNestingTooDeep);
 }
 
-void qvRaiseNestingTooDeep(const QString& ATokenText, const TqvPos& APos) {
-    EqvSQLError error(qvNestingTooDeepMessage(), ATokenText, APos);
+namespace {
+
+[[noreturn]] void RaiseInvalidStatement(const QString& AMessage, const QString& ATokenText,
+                                        const TqvPos& APos) {
+    EqvSQLError error(AMessage, ATokenText, APos);
     error.SetErrorKind(ekInvalidSelectStatement);
     throw error;
+}
+
+} // namespace
+
+void qvRaiseNestingTooDeep(const QString& ATokenText, const TqvPos& APos) {
+    RaiseInvalidStatement(qvNestingTooDeepMessage(), ATokenText, APos);
+}
+
+void qvRaiseZeroLengthIdentifier(const QString& ATokenText, const TqvPos& APos) {
+    RaiseInvalidStatement(Localized(kZeroLengthIdentifierKey, kZeroLengthIdentifier), ATokenText,
+                          APos);
 }

@@ -45,3 +45,6 @@ private:
 QString qvNestingTooDeepMessage();
 // Raises EqvSQLError ("nesting too deep", ekInvalidSelectStatement) at the token.
 [[noreturn]] void qvRaiseNestingTooDeep(const QString& ATokenText, const TqvPos& APos);
+// Raises EqvSQLError ("zero-length quoted identifier", ekInvalidSelectStatement) at the
+// token: a name between quotes with nothing in them has no text to write back.
+[[noreturn]] void qvRaiseZeroLengthIdentifier(const QString& ATokenText, const TqvPos& APos);

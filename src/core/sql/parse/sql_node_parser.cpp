@@ -8,6 +8,7 @@
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/engine/identifier_quoting.h"
+#include "core/sql/engine/sql_error.h"
 
 namespace {
 
@@ -28,8 +29,13 @@ namespace {
 TastTokenIdentifier* TqvSQLNodeParser::Identifier(const TqvToken& AToken, char16_t AQuoteBegin,
                                                   char16_t AQuoteEnd) {
     // The token's own text when it needs no unquoting: no copy of the string.
-    if (AQuoteBegin != 0)
-        return QuotedIdentifier(fSQLContext, AToken, AQuoteBegin, AQuoteEnd).release();
+    if (AQuoteBegin != 0) {
+        std::unique_ptr<TastTokenIdentifier> quoted =
+            QuotedIdentifier(fSQLContext, AToken, AQuoteBegin, AQuoteEnd);
+        if (quoted->Token().isEmpty()) [[unlikely]]
+            RefuseZeroLengthIdentifier(AToken);
+        return quoted.release();
+    }
     TastTokenIdentifier* identifier =
         TastTokenIdentifier::Create(fSQLContext, AToken.val, false, AToken.pos).release();
     // A name that reads alone as itself is what the identifier parser would accept: its
@@ -37,6 +43,16 @@ TastTokenIdentifier* TqvSQLNodeParser::Identifier(const TqvToken& AToken, char16
     if (AToken.readsAloneAsName)
         identifier->KnowValidIdentifier(fSQLContext->IsValidIdentReadAlone(AToken.val));
     return identifier;
+}
+
+// An empty identifier is what a name left out is written as (the schema of db..t), so
+// quotes with nothing between them could not be written back: the text is refused. The
+// single pass may stand on a way the two passes would not take, so it hands over to
+// them, and they refuse the text only on the way it is read by.
+void TqvSQLNodeParser::RefuseZeroLengthIdentifier(const TqvToken& AToken) {
+    if (InOnePass())
+        throw TqvOnePassMiss{};
+    qvRaiseZeroLengthIdentifier(AToken.val, AToken.pos);
 }
 
 // The prefix is the symbol; whatever follows it, quotes included, is the name.

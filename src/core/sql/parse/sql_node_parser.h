@@ -38,6 +38,7 @@ protected:
     // An identifier node from the token; AQuoteBegin is 0 for a name without quotes.
     TastTokenIdentifier* Identifier(const TqvToken& AToken, char16_t AQuoteBegin,
                                     char16_t AQuoteEnd);
+    [[noreturn]] void RefuseZeroLengthIdentifier(const TqvToken& AToken);
     TSQLExpressionItem* Parameter(const TqvToken& AToken);
     TSQLExpressionItem* Brackets(std::unique_ptr<TSQLExpressionItem> AInner);
     TSQLExpressionItem* Prefix(const QString& ASign, std::unique_ptr<TSQLExpressionItem> AOperand);
