@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class TastNodeBase;
-struct TqvToken;
+class TqvToken;
 
 // Raises EqvSQLError ("nesting too deep") when the tree nests deeper than
 // kqvMaxTreeDepth, at the last token with a place in the text of the first node found
