@@ -94,6 +94,8 @@ TEST_F(PostgreSQLParseTest, OperatorsAreWrittenApartFromOperandsTheyWouldJoin) {
         {"select @ t.a, @ 1, @(a), @@a", "Select @ t.a, @ 1, @ (a), @@a"},
         {"select ty / # ? @@vers !! i", "Select ty / # ? @@ vers !! i"},
         {"select -a, -1, - -c, -(a), -f(a), -x::int", "Select -a, -1, - -c, -(a), -f(a), -x::Int"},
+        // a dot against a digit or dot reads as part of a number
+        {"select . 3, . . 3, ..3, .a, -.3", "Select . 3, . . 3, . .3, .a, -.3"},
     };
     for (const auto& one : cases) {
         SCOPED_TRACE(one.Text);

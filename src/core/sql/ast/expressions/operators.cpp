@@ -111,15 +111,24 @@ bool MayJoinOperator(QChar AChar) {
     return !AChar.isLetterOrNumber() && !AChar.isSpace() && !kApart.contains(AChar);
 }
 
-// True when the text's first (or last) character may join an operator written against it.
-bool EdgeMayJoinOperator(const QString& AText, bool AFirst) {
-    return !AText.isEmpty() && MayJoinOperator(AFirst ? AText.front() : AText.back());
+// True when an operand's character written right against an operator's character may be
+// read with it as one token: a character that continues operators, or a digit or dot
+// beside a dot (PostgreSQL's prefix ". 3" written ".3" reads as the number .3).
+bool MayJoin(QChar AOperatorChar, QChar AOperandChar) {
+    return MayJoinOperator(AOperandChar) ||
+           (AOperatorChar == u'.' && (AOperandChar.isDigit() || AOperandChar == u'.'));
+}
+
+// True when the text's first (or last) character may join the operator's character
+// written against it.
+bool EdgeMayJoin(const QString& AText, bool AFirst, QChar AOperatorChar) {
+    return !AText.isEmpty() && MayJoin(AOperatorChar, AFirst ? AText.front() : AText.back());
 }
 
 // True when the operand may be written starting (or ending) with a character that
-// would join an operator written against it. A nested prefix operator writes a blank
-// before itself; an operand not known within a few steps is taken to join.
-bool OperandMayJoinOperator(TastNodeBase* AOperand, TOperandEdge AEdge) {
+// would join the operator's character written against it. A nested prefix operator
+// writes a blank before itself; an operand not known within a few steps is taken to join.
+bool OperandMayJoinOperator(TastNodeBase* AOperand, TOperandEdge AEdge, QChar AOperatorChar) {
     const bool first = AEdge == TOperandEdge::First;
     TastNodeBase* node = AOperand;
     TastNodeBaseList children;
@@ -132,9 +141,9 @@ bool OperandMayJoinOperator(TastNodeBase* AOperand, TOperandEdge AEdge) {
             continue;
         }
         if (const auto* token = qvAstCast<TastToken>(node))
-            return EdgeMayJoinOperator(token->Token(), first);
+            return EdgeMayJoin(token->Token(), first, AOperatorChar);
         if (const auto* op = qvAstCast<TSQLOperator>(node))
-            return EdgeMayJoinOperator(op->OperatorName(), first);
+            return EdgeMayJoin(op->OperatorName(), first, AOperatorChar);
         children.clear();
         node->GetMyChildren(children);
         // A dialect's extender holds extra clauses, not the operand's text.
@@ -152,8 +161,10 @@ void TSQLExpressionOperatorPrefix::BuildSQLDirect(TSQLBuilder* ABuilder,
     if (OperatorObj()) {
         ABuilder->Space(kqvBreakInPart);
         OperatorObj()->BuildSQL(ABuilder, AFormat);
-        if (StartsNames(OperatorObj()->OperatorName()) ||
-            OperandMayJoinOperator(LExpression(), TOperandEdge::First))
+        const QString& name = OperatorObj()->OperatorName();
+        if (StartsNames(name) ||
+            (!name.isEmpty() &&
+             OperandMayJoinOperator(LExpression(), TOperandEdge::First, name.back())))
             ABuilder->Space(kqvBreakInPart);
     }
     BuildSQLExpression(ABuilder, AFormat);
@@ -182,7 +193,8 @@ void TSQLExpressionOperatorPrefixWithSpace::BuildSQLDirect(TSQLBuilder* ABuilder
 void TSQLExpressionOperatorPostfix::BuildSQLDirect(TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {
     BuildSQLExpression(ABuilder, AFormat);
-    if (OperatorObj() && OperandMayJoinOperator(LExpression(), TOperandEdge::Last))
+    const QString name = OperatorObj() ? OperatorObj()->OperatorName() : QString();
+    if (!name.isEmpty() && OperandMayJoinOperator(LExpression(), TOperandEdge::Last, name.front()))
         ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(OperatorObj(), ABuilder, AFormat, false);
 }
