@@ -218,6 +218,8 @@ TEST_F(SelectListGridTest, EditorsShowTheirWholeText) {
     const auto textStart = [this] {
         QLineEdit* edit = Editor()->LineEdit();
         edit->setCursorPosition(int(edit->text().size()));
+        // The edit scrolls its text when it paints.
+        edit->grab();
         return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() -
                edit->fontMetrics().horizontalAdvance(edit->text());
     };
