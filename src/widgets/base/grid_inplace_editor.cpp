@@ -19,6 +19,9 @@ constexpr int kLineEditTextRoom = 8;
 TqvGridInplaceEditor::TqvGridInplaceEditor(TqvEditStyle AStyle, QWidget* AParent)
     : QWidget(AParent)
     , fStyle(AStyle) {
+    // Opaque: the editor may reach over the next cells.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
