@@ -359,8 +359,8 @@ TEST(DesignPaneTest, DeleteLeavesTheFocusOnThePane) {
     EXPECT_EQ(scene.DatasourceCount(), 1) << "nothing is selected";
 }
 
-// A right click on a box's caption opens the box's own menu, not the pane's beneath it;
-// the menu's separators carry no text of their own.
+// A right click on a box's caption opens the box's own menu, and one elsewhere on the box
+// does not open the pane's beneath it; the menu's separators carry no text of their own.
 TEST(DesignPaneTest, ARightClickOnTheCaptionOpensTheBoxMenu) {
     TDesignScene scene(kThreeTableJoin);
     TqvQueryBuilderDataSourceControl* orders = scene.Box(QStringLiteral("o"));
@@ -394,6 +394,13 @@ TEST(DesignPaneTest, ARightClickOnTheCaptionOpensTheBoxMenu) {
     qvSaveScreenshot(*menu, QStringLiteral("design_box_menu"));
     menu->close();
     QApplication::processEvents();
+
+    // On the box's frame below its fields neither menu opens.
+    const QPoint frame(orders->width() / 2, orders->height() - 1);
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      orders->mapTo(window, frame));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // A box that keeps the size it was given follows the table font: with a larger font it

@@ -136,7 +136,8 @@ protected:
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
-    // A right click anywhere on the box opens the box's menu, never the pane's beneath it.
+    // A right click on the caption opens the box's menu; nowhere on the box does it open
+    // the pane's beneath it.
     void contextMenuEvent(QContextMenuEvent* AEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;

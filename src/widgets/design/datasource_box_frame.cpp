@@ -203,8 +203,10 @@ void TqvQueryBuilderDataSourceControl::mouseReleaseEvent(QMouseEvent* AEvent) {
 }
 
 void TqvQueryBuilderDataSourceControl::contextMenuEvent(QContextMenuEvent* AEvent) {
+    // Taken wherever it lands on the box, so that the pane's menu never opens over it.
     AEvent->accept();
-    ShowPopupMenu(AEvent->globalPos());
+    if (HitTest(AEvent->pos()) == htCaption)
+        ShowPopupMenu(AEvent->globalPos());
 }
 
 // ---- drags forwarded to the pane ----
