@@ -74,16 +74,24 @@ TEST(DesignLayoutTest, NoBoxLiesBeneathTheUnionBar) {
     ASSERT_TRUE(bar && bar->isVisible());
     TqvQueryBuilderWorkArea* pane = scene.Pane();
     ASSERT_EQ(pane->Boxes().size(), 7);
+    const auto expectBarClear = [&] {
+        const QRect barBounds = BoundsIn(bar, sheet);
+        EXPECT_TRUE(BoundsIn(pane, sheet).contains(barBounds)) << "the bar stays on the pane";
+        for (TqvQueryBuilderDataSourceControl* box : pane->Boxes()) {
+            SCOPED_TRACE(box->DataSource()->NameInQuery().toStdString());
+            EXPECT_FALSE(BoundsIn(box, sheet).intersects(barBounds));
+        }
+    };
+    SCOPED_TRACE("as placed");
+    expectBarClear();
+    scene.SaveScreenshot(QStringLiteral("design_seven_tables_as_placed"));
+
+    SCOPED_TRACE("moved to the top-right corner");
     TqvQueryBuilderDataSourceControl* last = pane->Boxes().last();
     last->SetBounds(
         QRect(pane->viewport()->width() - last->width(), 0, last->width(), last->height()));
     QApplication::processEvents();
-    const QRect barBounds = BoundsIn(bar, sheet);
-    for (TqvQueryBuilderDataSourceControl* box : pane->Boxes()) {
-        SCOPED_TRACE(box->DataSource()->NameInQuery().toStdString());
-        EXPECT_FALSE(BoundsIn(box, sheet).intersects(barBounds));
-    }
-    EXPECT_TRUE(BoundsIn(pane, sheet).contains(barBounds)) << "the bar stays on the pane";
+    expectBarClear();
     scene.SaveScreenshot(QStringLiteral("design_seven_tables_bar"));
 }
 
