@@ -127,8 +127,6 @@ void TqvQueryBuilderWorkArea::UpdateSelectionMarks() {
         box->update();
 }
 
-// ---- painting ----
-
 // ---- the union bar's strip ----
 
 void TqvQueryBuilderWorkArea::ReserveBarStrip(int AHeight) {
@@ -153,6 +151,8 @@ bool TqvQueryBuilderWorkArea::event(QEvent* AEvent) {
     }
     return TqvDesignAreaBase::event(AEvent);
 }
+
+// ---- painting ----
 
 QColor TqvQueryBuilderWorkArea::BackgroundColor() const {
     QColor color = fQueryBuilder ? fQueryBuilder->Look().DesignPane.BkColor : QColor();
