@@ -15,8 +15,10 @@
 #include "widgets/builder/page_control.h"
 #include "widgets/builder/query_tab_sheet.h"
 #include "widgets/builder/union_sub_query_tab_sheet.h"
+#include "widgets/design/builder_focus.h"
 #include "widgets/query_builder.h"
 #include "widgets/trees/query_structure_tree.h"
+#include "widgets/unions/union_nav_bar.h"
 
 #include <QMenu>
 #include <QMetaObject>
@@ -152,8 +154,18 @@ void TqvQueryBuilderCore::SetUnionNavBarVisible(bool AValue) {
     if (!fControls)
         return;
     for (TqvQueryTabSheet* sheet : fControls->Pages()->Sheets())
-        if (QWidget* bar = sheet->UnionNavBar())
+        if (QWidget* bar = sheet->UnionNavBar()) {
             bar->setVisible(AValue);
+            sheet->PlaceUnionNavBar();
+        }
+}
+
+void TqvQueryBuilderCore::UpdateUnionAddButtons(TqvObject*) {
+    if (!fControls || fDestroying)
+        return;
+    for (TqvQueryTabSheet* sheet : fControls->Pages()->Sheets())
+        if (auto* bar = qobject_cast<TqvUnionNavBar*>(sheet->UnionNavBar()))
+            bar->DecideAddButton();
 }
 
 TqvUnionSubQueryTabSheet* TqvQueryBuilderCore::ActiveUnionPage() const {
@@ -232,6 +244,7 @@ void TqvQueryBuilderCore::DetachControl(QObject* AControl) {
         return;
     // Taking a sheet out of the page control switches tabs; that is no user's choice.
     TqvQueryBuilderPageControl::TSilentScope silent(fControls ? fControls->Pages() : nullptr);
+    qvKeepFocusInside(widget, &fComponent);
     widget->hide();
     widget->setParent(&fComponent);
 }

@@ -44,6 +44,8 @@ TqvQueryBuilderCore::TqvQueryBuilderCore(TqvQueryBuilder& AComponent)
         qvFormat(QStringLiteral("TqvQueryBuilder(%p)."), {static_cast<void*>(&fComponent)}));
     fSQLContext->OnSyntaxProviderChangedEvent().AddHandler(
         TNotifyEvent(this, &TqvQueryBuilderCore::HandleSyntaxProviderChanged));
+    fSQLContext->OnSyntaxProviderChangedEvent().AddHandler(
+        TNotifyEvent(this, &TqvQueryBuilderCore::UpdateUnionAddButtons));
     fMetadataContainer = std::make_unique<TqvMetadataContainer>(fSQLContext.get());
     fMetadataContainer->SetGetMetadataObjectVisible(
         TqvMetadataObjectVisibleEvent(this, &TqvQueryBuilderCore::FilterMetadataObject));
@@ -108,6 +110,8 @@ void TqvQueryBuilderCore::BeginDestruction() {
     RegisterLanguageHandler(false);
     fSQLContext->OnSyntaxProviderChangedEvent().RemoveHandler(
         TNotifyEvent(this, &TqvQueryBuilderCore::HandleSyntaxProviderChanged));
+    fSQLContext->OnSyntaxProviderChangedEvent().RemoveHandler(
+        TNotifyEvent(this, &TqvQueryBuilderCore::UpdateUnionAddButtons));
     for (TqvUpdatablePersistent* options : WatchedOptions())
         options->OnUpdated().RemoveHandler(
             TNotifyEvent(this, &TqvQueryBuilderCore::HandleOptionsUpdated));

@@ -307,6 +307,9 @@ private:
     void DropResultQueryAST();
     void DoSQLUpdated();
     void HandleSyntaxProviderChanged(TqvObject* Sender);
+    // Lets the union bars decide their add buttons once a syntax provider is set: a host
+    // may set it after the pages were made.
+    void UpdateUnionAddButtons(TqvObject* Sender);
     // Frees the queued controls once the current event has returned; nothing is posted
     // while the widget has no window.
     void PostDestroyQueuedControls();

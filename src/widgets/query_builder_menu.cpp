@@ -2,10 +2,14 @@
 
 TqvMenuItem::TqvMenuItem(const QString& ACaption, const TqvMenuClickEvent& AOnClick,
                          TqvObject* AData, QObject* AParent)
-    : QAction(ACaption, AParent)
+    : QAction(AParent)
     , fOnClick(AOnClick)
     , fData(AData) {
-    setSeparator(ACaption == kqvMenuSeparatorCaption);
+    // A separator carries no text: the style would draw it beside the line.
+    if (ACaption == kqvMenuSeparatorCaption)
+        setSeparator(true);
+    else
+        setText(ACaption);
     connect(this, &QAction::triggered, this, &TqvMenuItem::Clicked);
 }
 

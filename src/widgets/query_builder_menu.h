@@ -17,7 +17,7 @@ public:
     TqvMenuItem(const QString& ACaption, const TqvMenuClickEvent& AOnClick, TqvObject* AData,
                 QObject* AParent);
 
-    QString Caption() const override { return text(); }
+    QString Caption() const override { return isSeparator() ? kqvMenuSeparatorCaption : text(); }
     TqvObject* Data() const override { return fData; }
 
 private:

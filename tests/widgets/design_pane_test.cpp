@@ -8,7 +8,9 @@
 #include "widgets/options/design_pane_options.h"
 #include "widgets/support/screen_dpi_scope.h"
 
+#include <QAction>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -325,6 +327,80 @@ TEST(DesignPaneTest, DeleteKeyAndCloseButtonRemoveTheBox) {
     EXPECT_EQ(scene.DatasourceCount(), 1);
     EXPECT_EQ(scene.Sql(), QStringLiteral("Select c.city From customers c"));
     scene.Builder().OnBeforeDeleteDatasource = TqvBeforeDeleteDatasourceEvent();
+}
+
+// Removing a box by the Delete key leaves the keyboard focus on its design pane, whether the
+// box was removed alone or as the selection: the next key goes to the pane, which has
+// nothing selected then, and not to whatever control of the window comes next.
+TEST(DesignPaneTest, DeleteLeavesTheFocusOnThePane) {
+    TDesignScene scene(kThreeTableJoin);
+    TqvQueryBuilderWorkArea* pane = scene.Pane();
+    TqvQueryBuilderDataSourceControl* items = scene.Box(QStringLiteral("i"));
+    ASSERT_NE(items, nullptr);
+    scene.Part()->ClearDataSourcesSelection();
+    items->FieldsList()->setFocus();
+    QTest::keyClick(items->FieldsList(), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(scene.DatasourceCount(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), pane) << "an unselected box";
+
+    TqvQueryBuilderDataSourceControl* orders = scene.Box(QStringLiteral("o"));
+    ASSERT_NE(orders, nullptr);
+    ClickCaption(orders, Qt::NoModifier);
+    ASSERT_TRUE(orders->IsSelected());
+    ASSERT_EQ(QApplication::focusWidget(), orders->FieldsList());
+    QTest::keyClick(orders->FieldsList(), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(scene.DatasourceCount(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), pane) << "the selection";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(scene.DatasourceCount(), 1) << "nothing is selected";
+}
+
+// A right click on a box's caption opens the box's own menu, and one elsewhere on the box
+// does not open the pane's beneath it; the menu's separators carry no text of their own.
+TEST(DesignPaneTest, ARightClickOnTheCaptionOpensTheBoxMenu) {
+    TDesignScene scene(kThreeTableJoin);
+    TqvQueryBuilderDataSourceControl* orders = scene.Box(QStringLiteral("o"));
+    ASSERT_NE(orders, nullptr);
+    const auto captions = [](QObject* AMenu) {
+        QStringList texts;
+        for (QAction* action : qobject_cast<QMenu*>(AMenu)->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    };
+    const QStringList paneMenu = captions(scene.Part()->GetPopupMenuWA(scene.Pane()));
+    const QStringList boxMenu =
+        captions(scene.Datasource(QStringLiteral("o"))->GetPopupMenu(orders));
+    ASSERT_NE(boxMenu, paneMenu);
+    ASSERT_TRUE(boxMenu.contains(QStringLiteral("-")));
+
+    // Through the window, as the platform sends it: the press also brings the context menu
+    // event, which goes to the pane unless the box takes it.
+    QWidget* window = orders->window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      orders->mapTo(window, TDesignScene::CaptionPoint(orders)));
+    QApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(captions(menu), boxMenu);
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            EXPECT_TRUE(action->text().isEmpty()) << "the style would draw it beside the line";
+        }
+    }
+    qvSaveScreenshot(*menu, QStringLiteral("design_box_menu"));
+    menu->close();
+    QApplication::processEvents();
+
+    // On the box's frame below its fields neither menu opens.
+    const QPoint frame(orders->width() / 2, orders->height() - 1);
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      orders->mapTo(window, frame));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // A box that keeps the size it was given follows the table font: with a larger font it

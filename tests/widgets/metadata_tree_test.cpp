@@ -116,6 +116,35 @@ TEST_F(MetadataTreeTest, TheHostsEventsGiveCaptionsAndHints) {
     QToolTip::hideText();
 }
 
+// A name too long for the tree's width is cut short on screen; its hint gives it whole,
+// above the description. A name that fits keeps the description alone.
+TEST(MetadataTreeHintTest, ANameCutShortIsShownWholeInTheHint) {
+    const QString longName = QStringLiteral("customer_delivery_addresses_by_region");
+    TTreesScene scene(QStringLiteral("<metadata><table><name name=\"%1\"/><long_descr>Where "
+                                     "goods go</long_descr></table><table><name name=\"tiny\"/>"
+                                     "<long_descr>Small</long_descr></table></metadata>")
+                          .arg(longName),
+                      QString());
+    TqvTreeViewMetadata* tree = scene.MetadataTree();
+    ASSERT_NE(tree, nullptr);
+    const auto hintOf = [tree](QTreeWidgetItem* ANode) {
+        const QPoint onText = TTreesScene::OnCaption(tree, ANode);
+        QHelpEvent help(QEvent::ToolTip, onText, tree->viewport()->mapToGlobal(onText));
+        QApplication::sendEvent(tree->viewport(), &help);
+        const QString text = QToolTip::text();
+        QToolTip::hideText();
+        return text;
+    };
+    QTreeWidgetItem* cut = TTreesScene::Node(tree, longName);
+    QTreeWidgetItem* whole = TTreesScene::Node(tree, QStringLiteral("tiny"));
+    ASSERT_TRUE(cut && whole);
+    ASSERT_TRUE(tree->IsNodeTextCut(cut)) << "the tree is narrower than the name";
+    EXPECT_FALSE(tree->IsNodeTextCut(whole));
+    EXPECT_EQ(hintOf(cut), longName + QStringLiteral("\nWhere goods go"));
+    EXPECT_EQ(hintOf(whole), QStringLiteral("Small"));
+    scene.SaveScreenshot(*tree, QStringLiteral("metadata_tree_long_name"));
+}
+
 TEST_F(MetadataTreeTest, AlternativeNamesAreShownWhileTheComponentUsesThem) {
     EXPECT_NE(TTreesScene::Node(Tree(), QStringLiteral("Bills")), nullptr);
     fScene.Builder().SetUseAltNames(false);

@@ -294,6 +294,29 @@ TEST(UnionNavBarTest, AddButtonFollowsTheDialect) {
     dialogs.Reset();
 }
 
+// A host may show the component before it sets a syntax provider, as Vestrel does until it
+// connects: the main query's add button is disabled until then and decided by the first
+// provider set, not left disabled for good.
+TEST(UnionNavBarTest, AddButtonWaitsForTheFirstProvider) {
+    TqvUniversalSyntaxProvider provider;
+    TqvQueryBuilder builder;
+    builder.resize(800, 500);
+    builder.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&builder));
+    QApplication::setActiveWindow(&builder);
+    auto* sheet = qobject_cast<TqvQueryTabSheet*>(builder.Query()->QueryPage());
+    ASSERT_NE(sheet, nullptr);
+    auto* bar = qobject_cast<TqvUnionNavBar*>(sheet->UnionNavBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->AddUnionButton()->isEnabled()) << "no provider yet";
+    builder.SetSyntaxProvider(&provider);
+    ASSERT_TRUE(bar->AddUnionButton()->isEnabled());
+    QTest::mouseClick(bar->AddUnionButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(builder.Query()->Count(), 2);
+    builder.hide();
+}
+
 // The union buttons' font shrinks above 96 dots per inch: 8 points at 120.
 TEST(UnionNavBarTest, ButtonFontFollowsTheScreen) {
     const struct {

@@ -1,6 +1,7 @@
 #include "widgets/base/check_list_box.h"
 
 #include "widgets/base/screen_dpi.h"
+#include "widgets/base/scroll_bar_style.h"
 
 #include <QFontInfo>
 #include <QMouseEvent>
@@ -63,6 +64,7 @@ private:
 TqvCheckListBox::TqvCheckListBox(QWidget* AParent)
     : QListWidget(AParent) {
     setFrameShape(QFrame::NoFrame);
+    qvUseScrollBarStyle(this);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setUniformItemSizes(true);

@@ -1,5 +1,7 @@
 #include "widgets/base/design_area_base.h"
 
+#include "widgets/base/scroll_bar_style.h"
+
 #include <QPainter>
 #include <QScrollBar>
 
@@ -14,6 +16,7 @@ constexpr int kScrollLineStep = 8;
 
 TqvDesignAreaBase::TqvDesignAreaBase(QWidget* AParent)
     : QAbstractScrollArea(AParent) {
+    qvUseScrollBarStyle(this);
     horizontalScrollBar()->setSingleStep(kScrollLineStep);
     verticalScrollBar()->setSingleStep(kScrollLineStep);
     UpdateScrollBars();

@@ -1,9 +1,11 @@
 #include "widgets/base/draw_grid_base.h"
 
+#include "widgets/base/scroll_bar_style.h"
 #include "widgets/base/standard_colors.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -72,6 +74,7 @@ TqvDrawGridBase::TqvDrawGridBase(QWidget* AParent)
     , fDefaultColWidth(kInitialColWidth)
     , fDefaultRowHeight(kInitialRowHeight) {
     setFocusPolicy(Qt::StrongFocus);
+    qvUseScrollBarStyle(this);
     horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(1);
     UpdateScrollBars();
@@ -324,6 +327,8 @@ void TqvDrawGridBase::ShowEditor() {
     fEditorStartText = GetCellText(fCol, fRow);
     fEditor->SetText(fEditorStartText);
     fEditor->FocusWidget()->installEventFilter(this);
+    if (auto* edit = fEditor->findChild<QLineEdit*>())
+        connect(edit, &QLineEdit::textChanged, this, [this] { PlaceEditor(); });
     PlaceEditor();
     fEditor->show();
     fEditor->setFocus();
@@ -356,7 +361,13 @@ void TqvDrawGridBase::PlaceEditor() {
         fEditor->hide();
         return;
     }
-    fEditor->setGeometry(cell);
+    // A narrow column's editor grows to the right, as far as the view goes, so that its
+    // text does not scroll out of sight.
+    QRect bounds = cell;
+    const int room = std::max(cell.width(), viewport()->width() - cell.left());
+    bounds.setWidth(std::clamp(fEditor->WidthToFit(), cell.width(), room));
+    fEditor->setGeometry(bounds);
+    fEditor->raise();
     fEditor->show();
 }
 

@@ -3,11 +3,25 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+// The room a line edit keeps around its text and for the caret.
+constexpr int kLineEditTextRoom = 8;
+
+} // namespace
 
 TqvGridInplaceEditor::TqvGridInplaceEditor(TqvEditStyle AStyle, QWidget* AParent)
     : QWidget(AParent)
     , fStyle(AStyle) {
+    // Opaque: the editor may reach over the next cells.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -62,4 +76,31 @@ QStringList TqvGridInplaceEditor::PickList() const {
 
 QWidget* TqvGridInplaceEditor::FocusWidget() const {
     return fCombo ? static_cast<QWidget*>(fCombo) : fEdit;
+}
+
+QStringList TqvGridInplaceEditor::TextsToFit() const {
+    return QStringList(Text()) + PickList();
+}
+
+int TqvGridInplaceEditor::WidthToFit() const {
+    QWidget* text = FocusWidget();
+    int widest = 0;
+    for (const QString& item : TextsToFit())
+        widest = std::max(widest, text->fontMetrics().horizontalAdvance(item));
+    int width = widest + kLineEditTextRoom;
+    if (fCombo) {
+        QStyleOptionComboBox option;
+        option.initFrom(fCombo);
+        option.editable = true;
+        option.frame = false;
+        width = fCombo->style()
+                    ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width, fCombo->height()),
+                                       fCombo)
+                    .width();
+    }
+    for (const QToolButton* button :
+         findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!button->isHidden())
+            width += button->sizeHint().width();
+    return width;
 }

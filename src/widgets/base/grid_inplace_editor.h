@@ -26,6 +26,13 @@ public:
     QStringList PickList() const;
     // The widget that takes the keyboard focus and the keys.
     QWidget* FocusWidget() const;
+    // How wide the editor must be to show its text, or its widest choice, whole beside
+    // its buttons.
+    int WidthToFit() const;
+
+protected:
+    // The texts the editor must show whole: its text and its choices.
+    virtual QStringList TextsToFit() const;
 
 Q_SIGNALS:
     // The ellipsis button was clicked.

@@ -1,5 +1,7 @@
 #include "widgets/base/tree_view_base.h"
 
+#include "widgets/base/scroll_bar_style.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
@@ -21,6 +23,7 @@ void AppendDescendants(const QTreeWidgetItem* ANode, QList<QTreeWidgetItem*>& AL
 TqvTreeViewBase::TqvTreeViewBase(QWidget* AParent)
     : QTreeWidget(AParent) {
     setColumnCount(1);
+    qvUseScrollBarStyle(this);
     setHeaderHidden(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -99,4 +102,12 @@ void TqvTreeViewBase::mousePressEvent(QMouseEvent* AEvent) {
         if (QTreeWidgetItem* node = itemAt(AEvent->position().toPoint()))
             setCurrentItem(node);
     QTreeWidget::mousePressEvent(AEvent);
+}
+
+bool TqvTreeViewBase::IsNodeTextCut(QTreeWidgetItem* ANode) const {
+    if (!ANode)
+        return false;
+    const QModelIndex index = indexFromItem(ANode);
+    const QRect shown = visualRect(index).intersected(viewport()->rect());
+    return shown.width() < sizeHintForIndex(index).width();
 }

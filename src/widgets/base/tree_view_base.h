@@ -36,6 +36,9 @@ public:
     // True when the point (viewport coordinates) lies on a node's icon or caption, not
     // on the indentation or the empty space after the caption.
     bool IsHitOnTreeNode(int AX, int AY) const;
+    // True when ANode's icon and caption do not fit in the width the tree shows, so that
+    // the caption is cut short.
+    bool IsNodeTextCut(QTreeWidgetItem* ANode) const;
 
 protected:
     void mousePressEvent(QMouseEvent* AEvent) override;

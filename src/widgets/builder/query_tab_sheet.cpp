@@ -7,6 +7,7 @@
 #include "widgets/builder/control_state.h"
 #include "widgets/builder/page_control.h"
 #include "widgets/builder/union_sub_query_tab_sheet.h"
+#include "widgets/design/design_pane.h"
 #include "widgets/query_builder_site.h"
 #include "widgets/unions/union_nav_bar.h"
 
@@ -41,22 +42,45 @@ void TqvQueryTabSheet::PlaceUnionNavBar() {
         return;
     fLayout->Realign();
     const QSize size = fUnionNavBar->sizeHint();
-    QRect area = rect();
-    TqvUnionSubQuery* part = fQuery->ActiveUnionSubquery();
-    auto* page = part ? qobject_cast<TqvUnionSubQueryTabSheet*>(part->UnionPage()) : nullptr;
-    if (page && !qvIsControlDestroying(page))
-        area = page->GetVisibleDesignRect().translated(page->pos());
     const TqvUnionNavBarPosition corner = fQueryBuilder.Look().Tabs.UnionNavBarPosition;
     const bool right = corner == unbTopRight || corner == unbBottomRight;
     const bool top = corner == unbTopRight || corner == unbTopLeft;
+    // At the top the bar gets a strip of its own above the boxes; at the bottom it keeps
+    // to the room a horizontal scroll bar would take.
+    ReserveBarStrips(top && !fUnionNavBar->isHidden() ? size.height() : 0);
+    QRect area = rect();
+    TqvUnionSubQuery* part = fQuery->ActiveUnionSubquery();
+    auto* page = part ? qobject_cast<TqvUnionSubQueryTabSheet*>(part->UnionPage()) : nullptr;
+    const bool onPage = page && !qvIsControlDestroying(page);
+    if (onPage)
+        area = page->GetVisibleDesignRect().translated(page->pos());
     const int x = right ? area.left() + area.width() - size.width() : area.left();
-    const int y = top ? area.top() : area.top() + area.height() - size.height();
+    int y = top ? area.top() : area.top() + area.height() - size.height();
+    // The bar sits in the strip its pane keeps free, so that it covers no box.
+    const QRect strip = onPage ? BarStripOf(page) : QRect();
+    if (!strip.isEmpty())
+        y = strip.top();
     fUnionNavBar->setGeometry(x, y, size.width(), size.height());
     // The row may change without the bar's size changing.
     if (auto* bar = qobject_cast<TqvUnionNavBar*>(fUnionNavBar.data()))
         bar->AlignRow();
     if (!fUnionNavBar->isHidden())
         fUnionNavBar->raise();
+}
+
+void TqvQueryTabSheet::ReserveBarStrips(int AHeight) {
+    for (auto* page :
+         findChildren<TqvUnionSubQueryTabSheet*>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto* pane = qobject_cast<TqvQueryBuilderWorkArea*>(page->WorkArea()))
+            pane->ReserveBarStrip(AHeight);
+}
+
+QRect TqvQueryTabSheet::BarStripOf(TqvUnionSubQueryTabSheet* APage) const {
+    auto* pane = qobject_cast<TqvQueryBuilderWorkArea*>(APage->WorkArea());
+    if (!pane)
+        return QRect();
+    const QRect strip = pane->BarStrip();
+    return strip.isEmpty() ? strip : strip.translated(pane->mapTo(this, QPoint(0, 0)));
 }
 
 void TqvQueryTabSheet::UpdateFromOwner(TqvQueryBuilderControlOwner* AOwner) {

@@ -9,6 +9,7 @@ class IqvQueryBuilderSite;
 class TqvAlignLayout;
 class TqvQueryBuilderPageControl;
 class TqvSubQuery;
+class TqvUnionSubQueryTabSheet;
 
 // The page of a sub-query in the component's page control. Its union parts' pages fill
 // it on top of each other; the union navigation bar floats over a corner of the visible
@@ -49,6 +50,11 @@ protected:
     void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
+    // Every union page's pane keeps a strip of AHeight pixels at its top free for the bar.
+    void ReserveBarStrips(int AHeight);
+    // APage's free strip in sheet coordinates; empty when it keeps none.
+    QRect BarStripOf(TqvUnionSubQueryTabSheet* APage) const;
+
     TqvSubQuery* fQuery;
     IqvQueryBuilderSite& fQueryBuilder;
     TqvAlignLayout* fLayout;

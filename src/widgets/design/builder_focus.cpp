@@ -14,3 +14,23 @@ bool qvTakeFocusForPress(IqvQueryBuilderSite* ASite, QWidget* ATarget) {
     QWidget* focus = QApplication::focusWidget();
     return !focus || focus == component || component->isAncestorOf(focus);
 }
+
+namespace {
+
+bool TakesFocusNow(const QWidget* AWidget) {
+    return AWidget->focusPolicy() != Qt::NoFocus && AWidget->isVisible() && AWidget->isEnabled();
+}
+
+} // namespace
+
+void qvKeepFocusInside(QWidget* AControl, QWidget* AComponent) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!AControl || !AComponent || !focus || (focus != AControl && !AControl->isAncestorOf(focus)))
+        return;
+    QWidget* heir = AControl->parentWidget();
+    while (heir && heir != AComponent && !TakesFocusNow(heir))
+        heir = heir->parentWidget();
+    if (!heir || !AComponent->isAncestorOf(heir))
+        heir = AComponent;
+    heir->setFocus(Qt::OtherFocusReason);
+}

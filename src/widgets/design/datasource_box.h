@@ -136,6 +136,9 @@ protected:
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
+    // A right click on the caption opens the box's menu; nowhere on the box does it open
+    // the pane's beneath it.
+    void contextMenuEvent(QContextMenuEvent* AEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     void enterEvent(QEnterEvent* AEvent) override;

@@ -8,6 +8,7 @@
 #include "widgets/design/design_pane.h"
 #include "widgets/design/fields_list.h"
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -191,11 +192,6 @@ void TqvQueryBuilderDataSourceControl::mouseMoveEvent(QMouseEvent* AEvent) {
 void TqvQueryBuilderDataSourceControl::mouseReleaseEvent(QMouseEvent* AEvent) {
     const THitTest hit = fDragHit;
     fDragHit = htClient;
-    if (AEvent->button() == Qt::RightButton) {
-        if (HitTest(AEvent->position().toPoint()) == htCaption)
-            ShowPopupMenu(AEvent->globalPosition().toPoint());
-        return;
-    }
     if (AEvent->button() != Qt::LeftButton)
         return;
     if (hit == htClose) {
@@ -204,6 +200,13 @@ void TqvQueryBuilderDataSourceControl::mouseReleaseEvent(QMouseEvent* AEvent) {
         return;
     }
     FinishCaptionDrag();
+}
+
+void TqvQueryBuilderDataSourceControl::contextMenuEvent(QContextMenuEvent* AEvent) {
+    // Taken wherever it lands on the box, so that the pane's menu never opens over it.
+    AEvent->accept();
+    if (HitTest(AEvent->pos()) == htCaption)
+        ShowPopupMenu(AEvent->globalPos());
 }
 
 // ---- drags forwarded to the pane ----

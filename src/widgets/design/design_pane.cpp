@@ -7,6 +7,7 @@
 #include "widgets/base/standard_colors.h"
 #include "widgets/design/builder_focus.h"
 #include "widgets/design/datasource_box.h"
+#include "widgets/design/link_traces.h"
 #include "widgets/design/selection_band.h"
 #include "widgets/links/link_control.h"
 #include "widgets/options/design_pane_options.h"
@@ -45,6 +46,7 @@ TqvQueryBuilderWorkArea::TqvQueryBuilderWorkArea(TqvUnionSubQuery* AUnionSubQuer
     setFocusPolicy(Qt::ClickFocus);
     setFrameShape(QFrame::NoFrame);
     viewport()->setAcceptDrops(true);
+    fLinkTraces = new TqvLinkTraces(this);
     if (fUnionSubQuery)
         fUnionSubQuery->OnDestroyEvent().AddHandler(
             TNotifyEvent(this, &TqvQueryBuilderWorkArea::UnionSubQueryDestroying));
@@ -123,6 +125,31 @@ void TqvQueryBuilderWorkArea::UpdateSelectionMarks() {
     fUnionSubQuery->UpdateDataSourcesSelectionUI();
     for (TqvQueryBuilderDataSourceControl* box : Boxes())
         box->update();
+}
+
+// ---- the union bar's strip ----
+
+void TqvQueryBuilderWorkArea::ReserveBarStrip(int AHeight) {
+    AHeight = std::max(0, AHeight);
+    if (fBarStripHeight == AHeight)
+        return;
+    fBarStripHeight = AHeight;
+    setViewportMargins(0, AHeight, 0, 0);
+    update();
+}
+
+QRect TqvQueryBuilderWorkArea::BarStrip() const {
+    if (fBarStripHeight == 0)
+        return QRect();
+    return QRect(0, viewport()->geometry().top() - fBarStripHeight, width(), fBarStripHeight);
+}
+
+bool TqvQueryBuilderWorkArea::event(QEvent* AEvent) {
+    if (AEvent->type() == QEvent::Paint && fBarStripHeight > 0) {
+        QPainter painter(this);
+        painter.fillRect(BarStrip(), BackgroundColor());
+    }
+    return TqvDesignAreaBase::event(AEvent);
 }
 
 // ---- painting ----

@@ -9,6 +9,7 @@ class QMimeData;
 class TqvObject;
 class TqvQueryBuilderDataSourceControl;
 class TqvQueryBuilderLinkControl;
+class TqvLinkTraces;
 class TqvSelectionControl;
 class TqvUnionSubQuery;
 
@@ -38,6 +39,14 @@ public:
     // The topmost line that a point of the viewport hits; null when none. The lines are
     // transparent to the mouse: the pane hands what hits one on to it.
     TqvQueryBuilderLinkControl* LinkAt(const QPoint& APoint) const;
+    // Keeps a strip of AHeight pixels along the top of the pane out of the scrolled view,
+    // for the union navigation bar: no box can lie beneath the bar. A height of 0 gives
+    // the view the whole pane again.
+    void ReserveBarStrip(int AHeight);
+    // That strip in pane coordinates; empty when none is kept.
+    QRect BarStrip() const;
+    // The layer that shows where lines run beneath boxes they do not join.
+    TqvLinkTraces* LinkTraces() const { return fLinkTraces; }
     // The rubber band while one is drawn; null otherwise.
     TqvSelectionControl* SelectionControl() const { return fSelectionControl; }
 
@@ -55,6 +64,8 @@ public:
     void DropAt(const QMimeData* AData, const QPoint& APoint);
 
 protected:
+    // Paints the bar strip in the pane's background colour.
+    bool event(QEvent* AEvent) override;
     void PaintArea(QPainter& APainter) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
@@ -77,6 +88,9 @@ private:
 
     TqvUnionSubQuery* fUnionSubQuery = nullptr;
     IqvQueryBuilderSite* fQueryBuilder = nullptr;
+    // Owned by the viewport.
+    TqvLinkTraces* fLinkTraces = nullptr;
+    int fBarStripHeight = 0;
     bool fCapturing = false;
     TqvSelectionControl* fSelectionControl = nullptr;
     int fGroupMoveDepth = 0;

@@ -63,6 +63,10 @@ void TqvQueryBuilderSelectListInplaceEdit::ReloadContents() {
     fEllipsisButton->setVisible(fDisplayButton);
 }
 
+QStringList TqvQueryBuilderSelectListInplaceEdit::TextsToFit() const {
+    return QStringList(Text()) + fPickList;
+}
+
 void TqvQueryBuilderSelectListInplaceEdit::CommitEdit() {
     fGrid->CommitCellText(fGrid->Col(), fGrid->Row(), fEdit->text());
     CancelEdit();

@@ -36,6 +36,7 @@ public:
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    QStringList TextsToFit() const override;
 
 private:
     bool HandleKey(QKeyEvent* AEvent);

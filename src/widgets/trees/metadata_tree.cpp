@@ -393,6 +393,9 @@ bool TqvTreeViewMetadata::viewportEvent(QEvent* AEvent) {
     }
     TqvMetadataObject* object = NodeMetadataObject(node);
     QString hint = object ? object->LongDescription() : QString();
+    // A caption cut short is shown whole above the description.
+    if (IsNodeTextCut(node))
+        hint = hint.isEmpty() ? GetNodeText(node) : GetNodeText(node) + QLatin1Char('\n') + hint;
     QueryBuilder().DoMetadataTreeNodeGetHintText(this, object, hint);
     QToolTip::showText(help->globalPos(), hint, viewport(), visualItemRect(node));
     return true;

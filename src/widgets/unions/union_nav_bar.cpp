@@ -65,8 +65,8 @@ TqvUnionNavBar::TqvUnionNavBar(TqvQueryTabSheet* AQueryTabSheet)
     FitBitmapToBox(glyph, glyphSide, glyphSide, Qt::transparent);
     fAddUnionButton->setIcon(QIcon(glyph));
     fAddUnionButton->setIconSize(QSize(glyphSide, glyphSide));
-    // Decided once: the dialect in use when the page is made.
-    fAddUnionButton->setEnabled(CanAddUnions());
+    // Decided once: by the dialect in use when the page is made, or by the first one set.
+    DecideAddButton();
     connect(fAddUnionButton, &QToolButton::clicked, this, [this] {
         // A dialect that refuses the part must not escape into the event loop.
         try {
@@ -77,14 +77,16 @@ TqvUnionNavBar::TqvUnionNavBar(TqvQueryTabSheet* AQueryTabSheet)
     });
 }
 
-bool TqvUnionNavBar::CanAddUnions() const {
+void TqvUnionNavBar::DecideAddButton() {
+    if (fAddButtonDecided)
+        return;
     TqvSubQuery* subQuery = fQueryTabSheet ? fQueryTabSheet->Query() : nullptr;
     const TqvBaseSyntaxProvider* provider =
         subQuery ? subQuery->SQLContext()->SyntaxProvider() : nullptr;
-    if (!provider)
-        return false;
-    return subQuery->IsMainQuery() ? provider->IsSupportUnions()
-                                   : provider->IsSupportSubQueryUnions();
+    fAddButtonDecided = provider != nullptr;
+    fAddUnionButton->setEnabled(provider &&
+                                (subQuery->IsMainQuery() ? provider->IsSupportUnions()
+                                                         : provider->IsSupportSubQueryUnions()));
 }
 
 void TqvUnionNavBar::AddNewUnion() {

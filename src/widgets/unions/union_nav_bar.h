@@ -27,6 +27,10 @@ public:
     QList<QWidget*> RowControls() const;
     // Appends an empty union part to the active part's group and activates it.
     void AddNewUnion();
+    // Enables the add button when the sub-query's syntax provider supports unions there.
+    // That is decided once, by the first provider the bar sees: a host may show the
+    // component before it sets a provider, and the button is disabled until then.
+    void DecideAddButton();
 
     // Lays the row out within the bar's current size.
     void AlignRow();
@@ -48,10 +52,10 @@ private:
     void UpdateOperatorControls();
     // The row's visible controls, the add button last when it shows.
     QList<QWidget*> VisibleControls() const;
-    bool CanAddUnions() const;
 
     TqvQueryTabSheet* fQueryTabSheet;
     QToolButton* fAddUnionButton;
+    bool fAddButtonDecided = false;
     int fAlignDisabled = 0;
     bool fAligning = false;
 };

@@ -208,6 +208,42 @@ TEST_F(SelectListGridTest, SortOrderGroupingAndGroupByEditsReachTheSql) {
     Options().SetUseMSStyleGrouping(false);
 }
 
+// The editor over a narrow column grows to the right so that its text shows whole beside
+// its buttons: the sort type reads "Descending", not "cending", and a long expression
+// keeps its start in view while it is typed.
+TEST_F(SelectListGridTest, EditorsShowTheirWholeText) {
+    fBuilder.SetSyncSql(QStringLiteral("select a.x, a.y from a order by a.x desc"));
+    // Where the start of the text shows, with the caret at its end: 0 or more when the
+    // whole text is in view.
+    const auto textStart = [this] {
+        QLineEdit* edit = Editor()->LineEdit();
+        edit->setCursorPosition(int(edit->text().size()));
+        // The edit scrolls its text when it paints.
+        edit->grab();
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() -
+               edit->fontMetrics().horizontalAdvance(edit->text());
+    };
+    ClickCell(Column(slcSortType), 1);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    ASSERT_EQ(Editor()->LineEdit()->text(), QStringLiteral("Descending"));
+    EXPECT_TRUE(Editor()->DropDownButton()->isVisible());
+    EXPECT_GE(textStart(), 0);
+    EXPECT_GE(Editor()->width(), Grid()->CellRect(Column(slcSortType), 1).width());
+    qvSaveScreenshot(*Grid(), QStringLiteral("select_list_grid_sort_type_editor"));
+    QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+
+    ClickCell(Column(slcExpression), 2);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    Editor()->LineEdit()->selectAll();
+    Type(QStringLiteral("a.y + a.x * 2 + a.y * 3"));
+    EXPECT_GE(textStart(), 0);
+    EXPECT_LE(Editor()->geometry().right(), Grid()->viewport()->width())
+        << "no further than the view";
+    QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+}
+
 TEST_F(SelectListGridTest, ACommitOfTheSameTextChangesNothing) {
     fBuilder.SetSyncSql(QStringLiteral("select a.x from a"));
     TGridCellEvents events;
