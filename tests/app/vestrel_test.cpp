@@ -487,6 +487,14 @@ TEST_F(VestrelTest, ShowsTheSleepingBuilderAndAsksBeforeTheDesignReplacesItsText
         << fWindow->SqlTextState()->text().toStdString();
     Screenshot(QStringLiteral("sql_asleep"));
 
+    // Connecting again is no change of the design: nothing asks, the builder sleeps on.
+    ClickLoad();
+    WaitForLoad();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ConfirmsShown(), 0);
+    EXPECT_TRUE(builder->SleepMode());
+    EXPECT_EQ(fWindow->SqlText()->toPlainText(), update);
+
     AddFromSchemaTree(QStringLiteral("orders"));
     EXPECT_EQ(ConfirmsShown(), 1);
     EXPECT_TRUE(builder->SleepMode());
