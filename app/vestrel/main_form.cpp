@@ -13,6 +13,7 @@
 #include "platform/runtime/component_stream.h"
 #include "platform/runtime/exceptions.h"
 #include "vestrel/server_connections.h"
+#include "vestrel/sql_text_guard.h"
 #include "widgets/application.h"
 #include "widgets/query_builder.h"
 
@@ -22,7 +23,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,21 +43,26 @@ constexpr int kHintLines = 3;
 
 const char* const kMSSQLProviderClass = "TqvMSSQLSyntaxProvider";
 
-// The hint box at the top: three numbered steps on the tooltip colour.
+// Gives ALabel the look of a hint: framed, on the tooltip colour, its text wrapped.
+void ApplyHintLook(QLabel* ALabel) {
+    ALabel->setWordWrap(true);
+    ALabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ALabel->setFrameShape(QFrame::Box);
+    ALabel->setMargin(kHintBorderWidth);
+    ALabel->setAutoFillBackground(true);
+    QPalette palette = ALabel->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::ToolTipText));
+    ALabel->setPalette(palette);
+}
+
+// The hint box at the top: three numbered steps.
 QLabel* CreateHint(QWidget* AParent) {
     auto* hint = new QLabel(QStringLiteral("1. Paste or Edit connection string\n"
                                            "2. Select Server\n"
                                            "3. Connect and Load Database Schema"),
                             AParent);
-    hint->setWordWrap(true);
-    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    hint->setFrameShape(QFrame::Box);
-    hint->setMargin(kHintBorderWidth);
-    hint->setAutoFillBackground(true);
-    QPalette palette = hint->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::ToolTipText));
-    hint->setPalette(palette);
+    ApplyHintLook(hint);
     // All three steps stay readable when the connection-type row takes its place too.
     const int frameAndMargins = 2 * (hint->frameWidth() + kHintBorderWidth);
     hint->setMinimumHeight(kHintLines * hint->fontMetrics().lineSpacing() + frameAndMargins);
@@ -77,9 +86,10 @@ void RunHandler(THandler AHandler) {
 TForm1::TForm1(QWidget* AParent)
     : QWidget(AParent)
     , fAdoConnection(std::make_unique<TqvADOConnection>())
-    , fQvADOMetadataProvider1(std::make_unique<TqvADOMetadataProvider>()) {
+    , fQvADOMetadataProvider1(std::make_unique<TqvADOMetadataProvider>())
+    , fOfferedConnectionString(qvDefaultConnectionString()) {
     setWindowTitle(QStringLiteral("Quorvane + Vestrel"));
-    resize(kClientWidth, kClientHeight);
+    resize(OpeningClientSize());
     fAdoConnection->SetConnectionString(qvDefaultConnectionString());
     fAdoConnection->SetLoginPrompt(false);
     fQvADOMetadataProvider1->SetConnection(fAdoConnection.get());
@@ -90,7 +100,20 @@ TForm1::TForm1(QWidget* AParent)
 TForm1::~TForm1() {
     // The builder goes first: its background load and its bindings use the components.
     fQvSQLBuilderPlainText1->SetQueryBuilder(nullptr);
+    fQueryBuilder->OnSleep = {};
+    fQueryBuilder->OnWake = {};
+    fQueryBuilder->OnWakeQuery = {};
     delete fQueryBuilder;
+}
+
+QSize TForm1::OpeningClientSize() const {
+    // The designed size, within the room the screen leaves for the window and its frame:
+    // a window taller or wider than the screen hides its edges and the controls there.
+    const QStyle* look = style();
+    const int frame = look->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const QSize decoration(2 * frame, look->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * frame);
+    const QSize room = screen()->availableGeometry().size() - decoration;
+    return QSize(kClientWidth, kClientHeight).boundedTo(room);
 }
 
 void TForm1::CreateControls() {
@@ -100,12 +123,8 @@ void TForm1::CreateControls() {
     auto* splitter = new QSplitter(Qt::Vertical, this);
     fQueryBuilder = new TqvQueryBuilder(splitter);
     fQueryBuilder->SetMetadataProvider(fQvADOMetadataProvider1.get());
-    fMemo1 = new QPlainTextEdit(QStringLiteral("Memo1"), splitter);
-    fMemo1->setObjectName(QStringLiteral("Memo1"));
-    fMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    fMemo1->installEventFilter(this);
     splitter->addWidget(fQueryBuilder);
-    splitter->addWidget(fMemo1);
+    splitter->addWidget(CreateSqlTextPanel(splitter));
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({kClientHeight - kConnectionPanelHeight - kSqlTextHeight, kSqlTextHeight});
     layout->addWidget(splitter, 1);
@@ -117,6 +136,28 @@ void TForm1::CreateControls() {
     fQvSQLBuilderPlainText1->SetOnSQLUpdated(
         TNotifyEvent(this, &TForm1::qvSQLBuilderPlainText1SQLUpdated));
     fQvSQLBuilderPlainText1->SetQueryBuilder(fQueryBuilder);
+
+    fQueryBuilder->OnSleep = TNotifyEvent(this, &TForm1::queryBuilderSleepChanged);
+    fQueryBuilder->OnWake = TNotifyEvent(this, &TForm1::queryBuilderSleepChanged);
+    fQueryBuilder->OnWakeQuery = TqvWakeQueryEvent(this, &TForm1::queryBuilderWakeQuery);
+}
+
+QWidget* TForm1::CreateSqlTextPanel(QWidget* AParent) {
+    auto* panel = new QWidget(AParent);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    fMemo1 = new QPlainTextEdit(QStringLiteral("Memo1"), panel);
+    fMemo1->setObjectName(QStringLiteral("Memo1"));
+    fMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    fMemo1->installEventFilter(this);
+    fSqlTextState = new QLabel(panel);
+    fSqlTextState->setObjectName(QStringLiteral("sqlTextState"));
+    ApplyHintLook(fSqlTextState);
+    layout->addWidget(fSqlTextState);
+    layout->addWidget(fMemo1, 1);
+    fSqlTextGuard = std::make_unique<TVestrelSqlTextGuard>(fMemo1, fSqlTextState, fQueryBuilder);
+    return panel;
 }
 
 QWidget* TForm1::CreateConnectionPanel() {
@@ -132,7 +173,7 @@ QWidget* TForm1::CreateConnectionPanel() {
     grid->addWidget(CreateHint(panel), 0, 0, 1, 3);
 
     grid->addWidget(new QLabel(QStringLiteral("Connection string:"), panel), 1, 0, Qt::AlignTop);
-    fMemoConnectionString = new QPlainTextEdit(qvDefaultConnectionString(), panel);
+    fMemoConnectionString = new QPlainTextEdit(fOfferedConnectionString, panel);
     fMemoConnectionString->setObjectName(QStringLiteral("memoConnectionString"));
     fMemoConnectionString->setFixedHeight(kConnectionStringHeight);
     grid->addWidget(fMemoConnectionString, 1, 1);
@@ -219,9 +260,15 @@ bool TForm1::CurrentProvaiderIsMSSQL() const {
 }
 
 void TForm1::UpdateMemoConnectionString() {
-    fMemoConnectionString->setPlainText(
+    // A string the user typed, pasted or edited stays: choosing the server is the step
+    // after it. An untouched or emptied box takes the string of the server chosen.
+    const QString current = fMemoConnectionString->toPlainText();
+    if (current != fOfferedConnectionString && !current.trimmed().isEmpty())
+        return;
+    fOfferedConnectionString =
         qvServerConnectionString(fComboSyntaxes->currentText(), CurrentProvaiderIsMSSQL(),
-                                 fComboConnectionType->currentIndex()));
+                                 fComboConnectionType->currentIndex());
+    fMemoConnectionString->setPlainText(fOfferedConnectionString);
 }
 
 void TForm1::comboSyntaxesClick() {
@@ -260,6 +307,7 @@ void TForm1::ConnectAndApplyServer() {
         fAdoConnection->SetConnectionString(previous);
         throw;
     }
+    const QScopedValueRollback applyingServer(fApplyingServer, true);
     fQueryBuilder->SetSyntaxProvider(provider);
 }
 
@@ -277,9 +325,18 @@ bool TForm1::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TForm1::Memo1Exit() {
-    fQueryBuilder->SetSyncSql(fMemo1->toPlainText());
+    fSqlTextGuard->HandOver();
 }
 
 void TForm1::qvSQLBuilderPlainText1SQLUpdated(TqvObject*) {
-    fMemo1->setPlainText(fQvSQLBuilderPlainText1->Sql());
+    fSqlTextGuard->ShowBuilderSql(fQvSQLBuilderPlainText1->Sql());
+}
+
+void TForm1::queryBuilderSleepChanged(TqvObject*) {
+    fSqlTextGuard->UpdateState();
+}
+
+void TForm1::queryBuilderWakeQuery(TqvQueryBuilder*, bool& AAllow) {
+    // A new server is no change the user made to the design: the kept text stays.
+    AAllow = !fApplyingServer && fSqlTextGuard->ConfirmWake();
 }

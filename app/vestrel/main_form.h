@@ -16,6 +16,7 @@ class TqvADOMetadataProvider;
 class TqvBaseSyntaxProvider;
 class TqvQueryBuilder;
 class TqvSQLBuilderPlainText;
+class TVestrelSqlTextGuard;
 
 // Vestrel's main window: a connection string, the server list (one instance of every
 // registered syntax provider, in registration order), the SQL Server connection type, the
@@ -36,6 +37,9 @@ public:
     // The window's parts, for the program's entry and for tests.
     TqvQueryBuilder* QueryBuilder() const { return fQueryBuilder; }
     QPlainTextEdit* SqlText() const { return fMemo1; }
+    // The mark under the SQL text box, shown while the box holds text the builder did not
+    // take.
+    QLabel* SqlTextState() const { return fSqlTextState; }
     QPlainTextEdit* ConnectionStringText() const { return fMemoConnectionString; }
     QComboBox* ServerList() const { return fComboSyntaxes; }
     QComboBox* ConnectionTypeList() const { return fComboConnectionType; }
@@ -53,8 +57,10 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    QSize OpeningClientSize() const;
     void CreateControls();
     QWidget* CreateConnectionPanel();
+    QWidget* CreateSqlTextPanel(QWidget* AParent);
     void FormCreate();
     void FillServerList();
     TqvBaseSyntaxProvider* SelectedProvider() const;
@@ -67,6 +73,8 @@ private:
     void ConnectAndApplyServer();
     void Memo1Exit();
     void qvSQLBuilderPlainText1SQLUpdated(TqvObject* ASender);
+    void queryBuilderSleepChanged(TqvObject* ASender);
+    void queryBuilderWakeQuery(TqvQueryBuilder* ASender, bool& AAllow);
 
     // Components the window owns; the widgets belong to the window as their parent.
     std::unique_ptr<TqvADOConnection> fAdoConnection;
@@ -75,7 +83,13 @@ private:
     TqvQueryBuilder* fQueryBuilder = nullptr;
     std::unique_ptr<TqvSQLBuilderPlainText> fQvSQLBuilderPlainText1;
     QPlainTextEdit* fMemo1 = nullptr;
+    QLabel* fSqlTextState = nullptr;
+    std::unique_ptr<TVestrelSqlTextGuard> fSqlTextGuard;
+    // Set while a new server is handed to the builder.
+    bool fApplyingServer = false;
     QPlainTextEdit* fMemoConnectionString = nullptr;
+    // The string the window last wrote into the connection-string box.
+    QString fOfferedConnectionString;
     QPushButton* fButtonEditConnectionString = nullptr;
     QComboBox* fComboSyntaxes = nullptr;
     QLabel* fLabel4 = nullptr;

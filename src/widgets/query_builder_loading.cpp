@@ -11,10 +11,12 @@
 #include "core/sql/ast/expressions/expression_utils.h"
 #include "core/sql/ast/node_list.h"
 #include "core/sql/ast/qualified_name.h"
+#include "core/sql/ast/tokens.h"
 #include "core/sql/builder/update_helpers.h"
 #include "core/sql/context/context_messages.h"
 #include "core/sql/context/sql_context.h"
 #include "model/datasource.h"
+#include "model/datasource_object.h"
 #include "model/sub_query.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
@@ -63,6 +65,23 @@ void RemoveReplacedObjects(TqvMetadataContainer* ATarget, const TqvMetadataConta
     const std::unique_ptr<TSQLQualifiedName> name =
         qvParseMetadataName(ATarget->SQLContext(), database);
     ATarget->ClearMetadataByFilter(AFilter, name.get());
+}
+
+// Runs AVisit on every datasource of the builder's sub-queries, inside one update of the
+// builder.
+template <class TVisit>
+void VisitDatasources(TqvQueryBuilder& ABuilder, TVisit AVisit) {
+    ABuilder.BeginUpdate();
+    try {
+        for (TqvSubQuery* subQuery : ABuilder.GetSubQueriesList())
+            for (TqvUnionSubQuery* part : subQuery->PlainUnionSubQueries())
+                for (TqvDatasource* datasource : part->GetChildrenRecursive<TqvDatasource>(false))
+                    AVisit(datasource);
+    } catch (...) {
+        ABuilder.EndUpdate();
+        throw;
+    }
+    ABuilder.EndUpdate();
 }
 
 } // namespace
@@ -115,7 +134,47 @@ void TqvBuilderMetadataLoading::LoadingComplete(TqvMetadataContainer* ALoaded,
     qvInUpdateBracket(*container, [&] { Merge(ALoaded, ADatabase, AFilter, AAborted); });
     if (fBuilder.OnMetadataLoaded)
         fBuilder.OnMetadataLoaded(&fBuilder);
-    fBuilder.RefreshDatasourcesMetadata();
+    RefreshDatasources();
+}
+
+void TqvBuilderMetadataLoading::ClearForReplacement() {
+    TqvMetadataContainer* container = fBuilder.MetadataContainer();
+    TqvBaseSQLContext* context = fBuilder.SQLContext();
+    fReplacedDatabase = container->DefaultDatabaseName()->Clone(context);
+    fReplacedSchemas = container->DefaultSchemaNames()->Clone(context);
+    container->Clear();
+}
+
+void TqvBuilderMetadataLoading::RefreshDatasources() {
+    VisitDatasources(fBuilder, [this](TqvDatasource* ADatasource) {
+        ADatasource->RefreshMetadata();
+        // A name the replaced schema completed with its defaults (main.customers of
+        // SQLite, shown as customers) binds as the name the user read.
+        auto* object = dynamic_cast<TqvDataSourceObject*>(ADatasource);
+        if (object && !object->MetadataObject() && object->DatabaseObject() &&
+            DropReplacedDefaults(object->DatabaseObject()))
+            object->RefreshMetadata();
+    });
+    fReplacedDatabase.reset();
+    fReplacedSchemas.reset();
+}
+
+bool TqvBuilderMetadataLoading::DropReplacedDefaults(TSQLDatabaseObject* AName) const {
+    bool dropped = false;
+    if (fReplacedDatabase && !qvIsQualifiedNameEmpty(fReplacedDatabase.get()) &&
+        AName->Count() > fReplacedDatabase->Count() && AName->StartsWith(fReplacedDatabase.get())) {
+        for (int i = 0; i < fReplacedDatabase->Count(); ++i)
+            AName->RemoveFirstPrefix();
+        dropped = true;
+    }
+    const auto* schema = AName->Count() > 1
+                             ? qvAstCast<TastTokenIdentifier>(AName->PartAt(AName->Count() - 1))
+                             : nullptr;
+    if (schema && fReplacedSchemas && fReplacedSchemas->ContainsSameId(schema)) {
+        AName->RemoveFirstPrefix();
+        dropped = true;
+    }
+    return dropped;
 }
 
 void TqvBuilderMetadataLoading::Merge(TqvMetadataContainer* ALoaded,
@@ -160,7 +219,7 @@ void TqvQueryBuilder::LoadMetadataAsync(const TSQLQualifiedName* ADatabase) {
 void TqvQueryBuilder::RefreshMetadataAsync() {
     CheckLoadingProviders(*this);
     MetadataLoading().Cancel();
-    MetadataContainer()->Clear();
+    MetadataLoading().ClearForReplacement();
     LoadMetadataAsync(nullptr);
 }
 
@@ -173,15 +232,5 @@ bool TqvQueryBuilder::IsAsyncMetadataLoading() const {
 }
 
 void TqvQueryBuilder::RefreshDatasourcesMetadata() {
-    BeginUpdate();
-    try {
-        for (TqvSubQuery* subQuery : GetSubQueriesList())
-            for (TqvUnionSubQuery* part : subQuery->PlainUnionSubQueries())
-                for (TqvDatasource* datasource : part->GetChildrenRecursive<TqvDatasource>(false))
-                    datasource->RefreshMetadata();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    VisitDatasources(*this, [](TqvDatasource* ADatasource) { ADatasource->RefreshMetadata(); });
 }

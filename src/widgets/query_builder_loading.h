@@ -4,6 +4,9 @@
 
 #include <memory>
 
+class TSQLDatabaseObject;
+class TSQLIdentifiersCollection;
+class TSQLQualifiedName;
 class TqvQueryBuilder;
 
 // The query builder's background schema loading: at most one loading thread, kept from
@@ -28,6 +31,10 @@ public:
     void Start(const TSQLQualifiedName* ADatabase);
     // Aborts a held load, waits for it (its reports run meanwhile) and frees it.
     void Cancel();
+    // Empties the builder's container for a load that replaces its schema, keeping the
+    // schema's default database and schemas: the query's names were written without
+    // them, and are read again without them where the new schema does not know them.
+    void ClearForReplacement();
     // True from the start of a load until its worker has stopped loading.
     bool IsLoading() const { return fLoading; }
 
@@ -40,8 +47,17 @@ public:
 private:
     void Merge(TqvMetadataContainer* ALoaded, const TSQLQualifiedName* ADatabase,
                const TqvMetadataFilter* AFilter, bool AAborted);
+    // Binds every datasource of the query to the container again, as loading the query
+    // afresh would.
+    void RefreshDatasources();
+    // Drops from AName the leftmost parts that named the replaced schema's defaults;
+    // True when it dropped any.
+    bool DropReplacedDefaults(TSQLDatabaseObject* AName) const;
 
     TqvQueryBuilder& fBuilder;
     std::unique_ptr<TqvMetadataLoadingThread> fThread;
     bool fLoading = false;
+    // The defaults of the schema the running load replaces; null when it replaces none.
+    std::unique_ptr<TSQLQualifiedName> fReplacedDatabase;
+    std::unique_ptr<TSQLIdentifiersCollection> fReplacedSchemas;
 };

@@ -16,10 +16,9 @@
 #include "model/sub_query.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
+#include "widgets/dialogs/dialog_service.h"
 #include "widgets/query_builder_core.h"
 #include "widgets/query_builder_messages.h"
-
-#include <QMessageBox>
 
 namespace {
 
@@ -188,5 +187,5 @@ void TqvQueryBuilderCore::DoUserMessage(TqvUserMessageId AMessageId) {
         fComponent.OnUserMessage(&fComponent, &params);
         return;
     }
-    QMessageBox::warning(nullptr, QString(), text, QMessageBox::Ok);
+    qvDialogService().ShowMessage(nullptr, mbkWarning, QString(), text);
 }

@@ -3,6 +3,7 @@
 // connection strings that do not connect. Each step saves a screenshot.
 
 #include "core/metadata/metadata_container.h"
+#include "core/metadata/metadata_field.h"
 #include "core/metadata/metadata_object.h"
 #include "core/sql/provider/syntax_provider.h"
 #include "core/sql/provider/syntax_providers_list.h"
@@ -14,25 +15,32 @@
 #include "platform/runtime/component_stream.h"
 #include "vestrel/main_form.h"
 #include "vestrel/server_connections.h"
+#include "widgets/design/datasource_box.h"
+#include "widgets/design/fields_list.h"
 #include "widgets/grid/select_list_grid.h"
 #include "widgets/grid/select_list_inplace_edit.h"
 #include "widgets/query_builder.h"
 #include "widgets/support/modal_dialog.h"
 #include "widgets/support/screenshots.h"
 #include "widgets/support/scripted_dialog_service.h"
+#include "widgets/trees/metadata_tree.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -56,6 +64,11 @@ class VestrelTest : public testing::Test {
 protected:
     void SetUp() override {
         qvSetDialogService(&fDialogs);
+        OpenWindow();
+    }
+    // A new window in place of the one the test had.
+    void OpenWindow() {
+        fWindow.reset();
         fWindow = std::make_unique<TForm1>();
         fWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
@@ -143,6 +156,54 @@ protected:
             ->GetUnionSubQueriesList()
             .first()
             ->GetChildrenRecursive<TqvDatasource>(false);
+    }
+
+    // Adds the object listed under AName in the schema tree with a double click on its
+    // name, as a user would.
+    void AddFromSchemaTree(const QString& AName) {
+        TqvTreeViewMetadata* tree = fWindow->QueryBuilder()->MetadataTree();
+        ASSERT_NE(tree, nullptr);
+        QTreeWidgetItem* node = nullptr;
+        for (QTreeWidgetItem* candidate : tree->GetAllItems())
+            if (candidate->text(0) == AName && node == nullptr)
+                node = candidate;
+        ASSERT_NE(node, nullptr) << AName.toStdString();
+        tree->scrollToItem(node);
+        const QRect row = tree->visualItemRect(node);
+        const int iconRoom = node->icon(0).isNull() ? 0 : tree->iconSize().width() + 4;
+        const QPoint onName(row.left() + iconRoom + 8, row.center().y());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onName);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, onName);
+        // A refused wake is undone by a posted event.
+        QCoreApplication::processEvents();
+    }
+    int ConfirmsShown() const {
+        int count = 0;
+        for (const TScriptedDialogService::TShown& shown : fDialogs.Shown)
+            count += shown.Dialog == TScriptedDialogService::dlgConfirm ? 1 : 0;
+        return count;
+    }
+    int LinkCount() const {
+        return int(fWindow->QueryBuilder()
+                       ->GetUnionSubQueriesList()
+                       .first()
+                       ->GetChildrenRecursive<TqvLink>(false)
+                       .size());
+    }
+    // What the box of ADatasource shows: its caption, then each field's name, type and
+    // whether it carries the key mark.
+    static QStringList BoxContents(TqvDatasource* ADatasource) {
+        auto* box = qobject_cast<TqvQueryBuilderDataSourceControl*>(ADatasource->DSControl());
+        if (box == nullptr)
+            return {QStringLiteral("(no box)")};
+        QStringList contents{box->GetCaption()};
+        TqvQueryBuilderDatasourceFieldsList* fields = box->FieldsList();
+        for (int row = 0; row < fields->count(); ++row)
+            if (TqvMetadataField* field = fields->FieldAt(row))
+                contents.append(field->NameStr() + QLatin1Char(' ') +
+                                field->GetFieldTypeNameAndSize() +
+                                (field->PrimaryKey() ? QStringLiteral(" key") : QString()));
+        return contents;
     }
 
     TScriptedDialogService fDialogs;
@@ -264,6 +325,13 @@ TEST_F(VestrelTest, ABadConnectionStringShowsAnErrorAndLeavesTheBuilder) {
     const TCase cases[] = {
         {QStringLiteral("Driver=NoSuchDriver;Database=nowhere"), QString()},
         {qvDefaultConnectionString(), QStringLiteral("ODBC Driver 18 for SQL Server")},
+        // The SQLite driver's own words name no file.
+        {QStringLiteral("Driver=SQLite3;Database=/no/such/dir/shop.db"),
+         QStringLiteral("\"/no/such/dir/shop.db\"")},
+        // The PostgreSQL driver breaks its message into an indented second line.
+        {QStringLiteral("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;Database=shop;"
+                        "UID=nobody;PWD=;"),
+         QStringLiteral("Connection refused. Is the server running")},
     };
     for (const TCase& c : cases) {
         fDialogs.Reset();
@@ -275,6 +343,10 @@ TEST_F(VestrelTest, ABadConnectionStringShowsAnErrorAndLeavesTheBuilder) {
         if (!c.Named.isEmpty()) {
             EXPECT_TRUE(message.contains(c.Named)) << message.toStdString();
         }
+        // Every line starts with a word: no tab, no indented line.
+        EXPECT_FALSE(message.contains(QLatin1Char('\t'))) << message.toStdString();
+        for (const QString& line : message.split(QLatin1Char('\n')))
+            EXPECT_EQ(line, line.trimmed()) << message.toStdString();
         EXPECT_FALSE(builder->IsAsyncMetadataLoading());
         EXPECT_EQ(builder->MetadataContainer()->Count(), objects);
         EXPECT_EQ(builder->GetSyncSql(), sql);
@@ -352,6 +424,209 @@ TEST_F(VestrelTest, LoadsTheSampleWithTheSQLiteDialectAndKeepsSQLiteSyntax) {
     // What the box shows, typed on one line, goes back into the builder unchanged.
     EnterSql(shown);
     EXPECT_EQ(fWindow->SqlText()->toPlainText().simplified(), shown);
+}
+
+// The window opens at its designed size where the screen has room for it, and never
+// larger than the room the screen leaves.
+TEST_F(VestrelTest, OpensAtItsDesignedSizeWithinTheScreen) {
+    const QRect room = fWindow->screen()->availableGeometry();
+    const QRect frame = fWindow->frameGeometry();
+    EXPECT_LE(frame.width(), room.width());
+    EXPECT_LE(frame.height(), room.height());
+    const QSize designed(717, 645);
+    const QSize decoration = frame.size() - fWindow->size();
+    if (room.width() >= designed.width() + decoration.width() + 100 &&
+        room.height() >= designed.height() + decoration.height() + 100) {
+        EXPECT_EQ(fWindow->size(), designed);
+    }
+    std::cout << "screen " << room.width() << "x" << room.height() << ", window "
+              << fWindow->width() << "x" << fWindow->height() << "\n";
+    Screenshot(QStringLiteral("opening_size"));
+}
+
+// A string the user typed stays when the server or the connection type changes; an
+// untouched or emptied box takes the string of the server chosen.
+TEST_F(VestrelTest, KeepsAConnectionStringTheUserEditedWhenTheServerChanges) {
+    QPlainTextEdit* text = fWindow->ConnectionStringText();
+    ChooseServer(QString::fromLatin1(kGenericServer));
+    EXPECT_EQ(text->toPlainText(), qvDefaultConnectionString()) << "untouched: replaced";
+
+    const QString typed = qvSampleConnectionString();
+    TypeInto(text, typed);
+    for (const char* server : {"PostgreSQL", "MS SQL Server", "MySQL"}) {
+        ChooseServer(QString::fromLatin1(server));
+        EXPECT_EQ(text->toPlainText(), typed) << server;
+    }
+    ChooseServer(QStringLiteral("MS SQL Server"));
+    fWindow->ConnectionTypeList()->setFocus();
+    QTest::keyClick(fWindow->ConnectionTypeList(), Qt::Key_Up);
+    EXPECT_EQ(fWindow->ConnectionTypeList()->currentIndex(), ctSqlServer);
+    EXPECT_EQ(text->toPlainText(), typed) << "a new connection type keeps it too";
+
+    TypeInto(text, QString());
+    ChooseServer(QStringLiteral("SQLite"));
+    EXPECT_EQ(text->toPlainText(), qvSampleConnectionString()) << "emptied: replaced";
+    ChooseServer(QStringLiteral("PostgreSQL"));
+    EXPECT_EQ(text->toPlainText(),
+              qvServerConnectionString(QStringLiteral("PostgreSQL"), false, ctSqlServer));
+    Screenshot(QStringLiteral("connection_string_kept"));
+}
+
+// A statement that is no SELECT puts the builder to sleep: the mark under the text box
+// says so, and a change of the design asks before it replaces the text. Refused, the
+// change is undone and the text stays; agreed, the design's SQL replaces it.
+TEST_F(VestrelTest, ShowsTheSleepingBuilderAndAsksBeforeTheDesignReplacesItsText) {
+    LoadSample();
+    const QString update = QStringLiteral("UPDATE customers SET city = 'Oslo'");
+    EnterSql(update);
+    TqvQueryBuilder* builder = fWindow->QueryBuilder();
+    ASSERT_TRUE(builder->SleepMode());
+    EXPECT_TRUE(fWindow->SqlTextState()->isVisible());
+    EXPECT_TRUE(fWindow->SqlTextState()->text().contains(QStringLiteral("not a SELECT"),
+                                                         Qt::CaseInsensitive))
+        << fWindow->SqlTextState()->text().toStdString();
+    Screenshot(QStringLiteral("sql_asleep"));
+
+    // Connecting again is no change of the design: nothing asks, the builder sleeps on.
+    ClickLoad();
+    WaitForLoad();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ConfirmsShown(), 0);
+    EXPECT_TRUE(builder->SleepMode());
+    EXPECT_EQ(fWindow->SqlText()->toPlainText(), update);
+
+    AddFromSchemaTree(QStringLiteral("orders"));
+    EXPECT_EQ(ConfirmsShown(), 1);
+    EXPECT_TRUE(builder->SleepMode());
+    EXPECT_EQ(fWindow->SqlText()->toPlainText(), update);
+    EXPECT_EQ(builder->GetSyncSql(), update);
+    EXPECT_TRUE(Datasources().isEmpty()) << "the refused change is undone";
+    EXPECT_TRUE(fWindow->SqlTextState()->isVisible());
+
+    fDialogs.ConfirmAnswers.push_back(true);
+    AddFromSchemaTree(QStringLiteral("orders"));
+    EXPECT_EQ(ConfirmsShown(), 2);
+    EXPECT_FALSE(builder->SleepMode());
+    EXPECT_EQ(Datasources().size(), 1);
+    EXPECT_TRUE(fWindow->SqlText()->toPlainText().contains(QStringLiteral("orders")))
+        << fWindow->SqlText()->toPlainText().toStdString();
+    EXPECT_FALSE(fWindow->SqlTextState()->isVisible());
+}
+
+// Text that does not parse shows its error and stays in the box beside the design it did
+// not replace, marked; a change of the design asks before it overwrites the text.
+TEST_F(VestrelTest, KeepsTextThatDidNotParseUntilTheUserAgreesToReplaceIt) {
+    LoadSample();
+    EnterSql(QStringLiteral("SELECT * FROM customers"));
+    const QString broken = QStringLiteral("SELECT customer_id, FROM customers WHERE");
+    EnterSql(broken);
+    ASSERT_EQ(fDialogs.Shown.size(), 1u);
+    EXPECT_EQ(fDialogs.Shown.front().Dialog, TScriptedDialogService::dlgMessage);
+    EXPECT_EQ(fWindow->SqlText()->toPlainText(), broken);
+    EXPECT_TRUE(fWindow->SqlTextState()->isVisible());
+    EXPECT_TRUE(fWindow->SqlTextState()->text().contains(fDialogs.Shown.front().Text.simplified()))
+        << fWindow->SqlTextState()->text().toStdString();
+    Screenshot(QStringLiteral("sql_unparsed"));
+
+    AddFromSchemaTree(QStringLiteral("orders"));
+    EXPECT_EQ(ConfirmsShown(), 1);
+    EXPECT_EQ(Datasources().size(), 2) << "the design change stands";
+    EXPECT_EQ(fWindow->SqlText()->toPlainText(), broken);
+    EXPECT_TRUE(fWindow->SqlTextState()->isVisible());
+
+    fDialogs.ConfirmAnswers.push_back(true);
+    AddFromSchemaTree(QStringLiteral("products"));
+    EXPECT_EQ(ConfirmsShown(), 2);
+    const QString shown = fWindow->SqlText()->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("products")) &&
+                shown.contains(QStringLiteral("orders")))
+        << shown.toStdString();
+    EXPECT_FALSE(fWindow->SqlTextState()->isVisible());
+    // The box and the builder agree again: the next change asks nothing.
+    AddFromSchemaTree(QStringLiteral("shippers"));
+    EXPECT_EQ(ConfirmsShown(), 2);
+}
+
+// Connected again with another server, the boxes of the design are bound to the new
+// schema as a fresh load binds them: the same caption, key marks and types, and a
+// related table added afterwards is joined to them.
+TEST_F(VestrelTest, BindsTheDesignAgainAfterConnectingWithAnotherServer) {
+    struct TCase {
+        const char* First;
+        const char* Then;
+    };
+    for (const TCase& c : {TCase{kGenericServer, "SQLite"}, TCase{"SQLite", kGenericServer}}) {
+        SCOPED_TRACE(std::string(c.First) + " then " + c.Then);
+        OpenWindow();
+        ChooseServer(QString::fromLatin1(c.First));
+        TypeInto(fWindow->ConnectionStringText(), qvSampleConnectionString());
+        ClickLoad();
+        WaitForLoad();
+        AddFromSchemaTree(QStringLiteral("customers"));
+        ChooseServer(QString::fromLatin1(c.Then));
+        TypeInto(fWindow->ConnectionStringText(), qvSampleConnectionString());
+        ClickLoad();
+        WaitForLoad();
+        ASSERT_TRUE(fDialogs.Shown.empty()) << Messages().join('\n').toStdString();
+        TqvQueryBuilder* builder = fWindow->QueryBuilder();
+        ASSERT_EQ(builder->GetSyntaxProvider()->ServerName(), QString::fromLatin1(c.Then));
+        ASSERT_EQ(Datasources().size(), 1);
+        TqvDatasource* customers = Datasources().first();
+        EXPECT_EQ(customers->MetadataObject(),
+                  builder->MetadataContainer()->FindObjectByFullName(QStringLiteral("customers")));
+        const QStringList rebound = BoxContents(customers);
+        Screenshot(QStringLiteral("rebound_after_reconnect"));
+
+        AddFromSchemaTree(QStringLiteral("orders"));
+        EXPECT_EQ(Datasources().size(), 2);
+        EXPECT_EQ(LinkCount(), 1) << fWindow->SqlText()->toPlainText().toStdString();
+
+        // The same query loaded afresh on this connection.
+        EnterSql(QStringLiteral("SELECT * FROM orders"));
+        EnterSql(QStringLiteral("SELECT * FROM customers"));
+        ASSERT_EQ(Datasources().size(), 1);
+        const QString reboundText = rebound.join(QStringLiteral(" | "));
+        EXPECT_EQ(reboundText.toStdString(),
+                  BoxContents(Datasources().first()).join(QStringLiteral(" | ")).toStdString());
+        EXPECT_TRUE(reboundText.contains(QStringLiteral(" key"))) << reboundText.toStdString();
+    }
+}
+
+// An error box shows the message as it reads, each line starting with its words (a
+// parse error breaks its message into two lines), and its OK button carries no icon.
+TEST_F(VestrelTest, AnErrorBoxShowsItsMessagePlainly) {
+    LoadSample();
+    qvSetDialogService(nullptr);
+    const auto restore = qScopeGuard([this] { qvSetDialogService(&fDialogs); });
+    struct TCase {
+        const char* Name;
+        std::function<void()> Fail;
+    };
+    const TCase cases[] = {
+        {"parse", [this] { EnterSql(QStringLiteral("SELECT customer_id, FROM customers")); }},
+        {"connection",
+         [this] {
+             TypeInto(fWindow->ConnectionStringText(),
+                      QStringLiteral("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=1;"
+                                     "Database=shop;UID=nobody;PWD=;"));
+             ClickLoad();
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        qvWithModalDialog(c.Fail, [&](QDialog& ADialog) {
+            auto* box = qobject_cast<QMessageBox*>(&ADialog);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Error"));
+            EXPECT_FALSE(box->text().contains(QLatin1Char('\t'))) << box->text().toStdString();
+            for (const QString& line : box->text().split(QLatin1Char('\n')))
+                EXPECT_EQ(line, line.trimmed()) << box->text().toStdString();
+            for (QAbstractButton* button : box->buttons())
+                EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+            qvSaveScreenshot(ADialog, QStringLiteral("vestrel_error_box_") + c.Name +
+                                          qEnvironmentVariable("QV_SCREENSHOT_SUFFIX"));
+        });
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/ado/ado_connection.h"
 
 #include "platform/ado/ado_query.h"
+#include "platform/ado/connection_string.h"
 #include "platform/ado/oledb_providers.h"
 #include "platform/ado/schema_rowsets.h"
 #include "platform/data/database_error.h"
@@ -38,6 +39,25 @@ private:
     locale_t fLocale;
     locale_t fPrevious = locale_t(nullptr);
 };
+
+// What a failed connect says before the driver's words: the database the string names
+// (a file for SQLite, whose driver names none) and its server, so that the user sees
+// which of them could not be reached.
+QString ConnectFailureContext(const QString& AODBCString) {
+    const TqvConnectionString pairs = TqvConnectionString::Parse(AODBCString);
+    QString context = QStringLiteral("Cannot connect to the database");
+    for (const char* key : {"Database", "DBQ", "DSN"}) {
+        const QString database = pairs.Value(QLatin1String(key));
+        if (!database.isEmpty()) {
+            context += qvFormat(" \"%s\"", {database});
+            break;
+        }
+    }
+    const QString server = pairs.Value(QStringLiteral("Server"));
+    if (!server.isEmpty())
+        context += qvFormat(" on \"%s\"", {server});
+    return context;
+}
 
 } // namespace
 
@@ -125,8 +145,7 @@ void TqvADOConnection::DoConnect() {
         SQLDriverConnectW(handle->Get(), nullptr, qvSQLW(odbc), SQLSMALLINT(odbc.size()), completed,
                           SQLSMALLINT(std::size(completed)), &completedLength, SQL_DRIVER_NOPROMPT);
     if (!qvODBCSucceeded(rc))
-        qvRaiseODBCError(QStringLiteral("Cannot connect to the database"), SQL_HANDLE_DBC,
-                         handle->Get());
+        qvRaiseODBCError(ConnectFailureContext(odbc), SQL_HANDLE_DBC, handle->Get());
     fHandle = std::move(handle);
     fLinkLost = false;
     fCloseRequested = false;

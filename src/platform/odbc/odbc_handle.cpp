@@ -3,6 +3,25 @@
 #include "platform/data/database_error.h"
 #include "platform/odbc/odbc_text.h"
 
+QString qvODBCMessageText(const QString& message) {
+    // Drivers break their messages into indented lines for a terminal; a message box
+    // would show the breaks and the tabs as they stand. The lines become sentences of
+    // one line.
+    QString text;
+    for (const QString& part : message.split(QLatin1Char('\n'))) {
+        const QString line = part.simplified();
+        if (line.isEmpty())
+            continue;
+        if (!text.isEmpty()) {
+            if (text.back().isLetterOrNumber())
+                text += QLatin1Char('.');
+            text += QLatin1Char(' ');
+        }
+        text += line;
+    }
+    return text;
+}
+
 QList<TqvODBCDiagnostic> qvODBCDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
     QList<TqvODBCDiagnostic> records;
     for (SQLSMALLINT record = 1;; ++record) {
@@ -15,7 +34,8 @@ QList<TqvODBCDiagnostic> qvODBCDiagnostics(SQLSMALLINT handleType, SQLHANDLE han
         if (!qvODBCSucceeded(rc))
             break;
         const int chars = std::min<int>(length, int(std::size(message)) - 1);
-        records.append({qvFromSQLW(state, 5), int(native), qvFromSQLW(message, chars).trimmed()});
+        records.append(
+            {qvFromSQLW(state, 5), int(native), qvODBCMessageText(qvFromSQLW(message, chars))});
     }
     return records;
 }

@@ -13,7 +13,12 @@ struct TqvODBCDiagnostic {
     QString Message;
 };
 
+// The handle's diagnostic records, each message on one line (qvODBCMessageText).
 QList<TqvODBCDiagnostic> qvODBCDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
+
+// A driver's message on one line: its lines trimmed and joined as sentences, every run of
+// blanks, tabs and line breaks one blank.
+QString qvODBCMessageText(const QString& message);
 
 // "[SQLSTATE] message" for every diagnostic record, one a line.
 QString qvODBCDiagnosticText(const QList<TqvODBCDiagnostic>& records);

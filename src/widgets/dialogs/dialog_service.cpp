@@ -2,6 +2,7 @@
 
 #include "platform/runtime/exceptions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -25,19 +26,38 @@ QMessageBox::Icon MessageIcon(TqvMessageBoxKind AKind) {
     return QMessageBox::NoIcon;
 }
 
+// The text as a message box shows it: every line starts and ends with its words. Error
+// messages join their parts with a line break and a blank ("Invalid SELECT statement.",
+// then " Unexpected token ..."), which a box would show as an indented line.
+QString BoxText(const QString& AText) {
+    QStringList lines = AText.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = line.trimmed();
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A message box of the pack: its buttons carry their words only. Some platform themes
+// put an icon on every standard button (a green tick on OK), which reads as an outcome
+// on a box that reports an error.
+int ExecMessageBox(QMessageBox::Icon AIcon, const QString& ACaption, const QString& AText,
+                   QMessageBox::StandardButtons AButtons, QWidget* AParent) {
+    QMessageBox box(AIcon, ACaption, BoxText(AText), AButtons, Owner(AParent));
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
+    return box.exec();
+}
+
 // The standard Qt dialogs.
 class TqvStandardDialogService : public IqvDialogService {
 public:
     void ShowMessage(QWidget* AParent, TqvMessageBoxKind AKind, const QString& ACaption,
                      const QString& AText) override {
-        QMessageBox box(MessageIcon(AKind), ACaption, AText, QMessageBox::Ok, Owner(AParent));
-        box.exec();
+        ExecMessageBox(MessageIcon(AKind), ACaption, AText, QMessageBox::Ok, AParent);
     }
 
     bool Confirm(QWidget* AParent, const QString& ACaption, const QString& AText) override {
-        QMessageBox box(QMessageBox::Question, ACaption, AText,
-                        QMessageBox::Yes | QMessageBox::Cancel, Owner(AParent));
-        return box.exec() == QMessageBox::Yes;
+        return ExecMessageBox(QMessageBox::Question, ACaption, AText,
+                              QMessageBox::Yes | QMessageBox::Cancel, AParent) == QMessageBox::Yes;
     }
 
     bool InputQuery(QWidget* AParent, const QString& ACaption, const QString& APrompt,

@@ -3,6 +3,7 @@
 #include "platform/ado/ado_query.h"
 #include "platform/ado/oledb_providers.h"
 #include "platform/data/database_error.h"
+#include "platform/odbc/odbc_handle.h"
 #include "platform/runtime/component_stream.h"
 
 #include <QTemporaryDir>
@@ -27,7 +28,9 @@ TEST(ADOConnectionTest, FailedConnectNamesTheDiagnosticAndStaysClosed) {
         QString expected;
     } cases[] = {
         {"Driver={No Such Driver};Database=x", "No Such Driver"},
-        {"Driver=SQLite3;Database=/no/such/dir/shop.db", "Cannot connect to the database: ["},
+        // The SQLite driver's words name no file: the message names it.
+        {"Driver=SQLite3;Database=/no/such/dir/shop.db",
+         "Cannot connect to the database \"/no/such/dir/shop.db\": ["},
         {"Provider=SQLOLEDB.1;Data Source=server",
          "\"SQLOLEDB.1\" needs one of the ODBC drivers ODBC Driver 18 for SQL Server"},
         {"Driver={SQLite3", "not closed"},
@@ -40,6 +43,25 @@ TEST(ADOConnectionTest, FailedConnectNamesTheDiagnosticAndStaysClosed) {
         EXPECT_FALSE(connection.Connected()) << c.connectionString.toStdString();
         EXPECT_THROW(connection.OpenSchema(siTables), EqvDatabaseError);
     }
+}
+
+// Drivers write their messages for a terminal, with line breaks and indented lines; the
+// message a user reads is one line of sentences.
+TEST(ADOConnectionTest, DriverMessagesAreReadAsOneLine) {
+    const struct {
+        QString raw;
+        QString read;
+    } cases[] = {
+        {"connection to server at \"h\", port 1 failed: Connection refused\n\tIs the server "
+         "running on that host and accepting TCP/IP connections?\n",
+         "connection to server at \"h\", port 1 failed: Connection refused. Is the server "
+         "running on that host and accepting TCP/IP connections?"},
+        {"  first line.\r\n\n   second\tline  ", "first line. second line"},
+        {"[SQLite]connect failed", "[SQLite]connect failed"},
+        {"\n\t\n", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qvODBCMessageText(c.raw).toStdString(), c.read.toStdString());
 }
 
 TEST(ADOConnectionTest, OLEDBProvidersMapToInstalledDrivers) {
