@@ -7,17 +7,11 @@
 #include "core/sql/context/sql_context.h"
 #include "dialects/postgresql/postgresql_nodes.h"
 #include "dialects/postgresql/postgresql_parser.h"
+#include "dialects/postgresql/postgresql_profile.h"
 #include "dialects/postgresql/postgresql_scanner.h"
 #include "platform/runtime/exceptions.h"
 
-#include <initializer_list>
-
 namespace {
-
-void AddIdentifiers(TSQLQualifiedNamesList* ANames, std::initializer_list<const char*> ATexts) {
-    for (const char* text : ATexts)
-        ANames->AddIdentifier(QString::fromLatin1(text), false);
-}
 
 // The statement's LIMIT and OFFSET; null for a statement made without this provider.
 TPgSQLSubSelectStatementExtender* LimitsOf(const TSQLSubSelectStatement* AQuery) {
@@ -47,7 +41,7 @@ std::unique_ptr<TSQLExpressionItem> LimitExpression(TqvBaseSQLContext* AContext,
 
 TqvPGSQLSyntaxProvider::TqvPGSQLSyntaxProvider(QObject* AOwner)
     : TqvBaseSyntaxProvider(AOwner) {
-    SetIdentCaseSens(icsSensitiveLowerCase);
+    SetServerProfile(qvPostgreSQLProfile());
     RegisterExtender(TSQLSubSelectStatement::StaticClassInfo(),
                      TPgSQLSubSelectStatementExtender::StaticClassInfo());
     RegisterExtender(TSQLSelectStatement::StaticClassInfo(),
@@ -98,40 +92,11 @@ QList<int> TqvPGSQLSyntaxProvider::GetStringTokenIds() const {
     return {pgHexString, pgBitString, pgEscapeString, pgUnicodeString, pgString};
 }
 
-void TqvPGSQLSyntaxProvider::GetStarAggregateNames(TSQLQualifiedNamesList* Names) const {
-    Names->Clear();
-    AddIdentifiers(Names, {"Count"});
-}
-
-void TqvPGSQLSyntaxProvider::Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const {
-    Names->Clear();
-}
-
-void TqvPGSQLSyntaxProvider::GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const {
-    Names->Clear();
-    AddIdentifiers(Names, {"Avg", "Bit_And", "Bit_Or", "Bool_And", "Bool_Or", "Count", "Every",
-                           "Max", "Min", "StdDev", "Sum", "Variance"});
-}
-
-void TqvPGSQLSyntaxProvider::GetMultiParamAggregateNames(TSQLQualifiedNamesList* Names) const {
-    TqvBaseSyntaxProvider::GetMultiParamAggregateNames(Names);
-    AddIdentifiers(Names, {"Corr", "Covar_Pop", "Covar_Samp", "Regr_AvgX", "Regr_AvgY",
-                           "Regr_Count", "Regr_Intercept", "Regr_R2", "Regr_Slope", "Regr_SXX",
-                           "Regr_SXY", "Regr_SYY", "String_Agg"});
-}
-
 void TqvPGSQLSyntaxProvider::GetComparisonOperators(QStringList* sl) const {
-    *sl = QStringLiteral("=,>,<,>=,<=,<>,!=,~~,~~*,!~~,!~~*,~,~*,!~,!~*").split(QLatin1Char(','));
+    TqvBaseSyntaxProvider::GetComparisonOperators(sl);
     for (const QString& op : fComparisonOperators)
         if (!sl->contains(op))
             sl->append(op);
-}
-
-void TqvPGSQLSyntaxProvider::GetUnionOperatorsList(QStringList* sl) const {
-    sl->clear();
-    for (const char* op :
-         {"Union", "Union All", "Except", "Except All", "Intersect", "Intersect All"})
-        sl->append(QString::fromLatin1(op));
 }
 
 bool TqvPGSQLSyntaxProvider::IsFixedSizeType(const QString& ATypeName) const {

@@ -7,6 +7,7 @@
 #include "core/sql/context/sql_context.h"
 #include "dialects/sqlite/sqlite_extenders.h"
 #include "dialects/sqlite/sqlite_parser.h"
+#include "dialects/sqlite/sqlite_profile.h"
 #include "dialects/sqlite/sqlite_scanner.h"
 #include "dialects/sqlite/sqlite_tokens.h"
 #include "platform/runtime/exceptions.h"
@@ -50,7 +51,7 @@ QString FunctionLiteral(const char* AFunction, const QDateTime& AValue, const QS
 
 TqvSQLiteSyntaxProvider::TqvSQLiteSyntaxProvider(QObject* AOwner)
     : TqvBaseSyntaxProvider(AOwner) {
-    SetIdentCaseSens(icsNonSensitive);
+    SetServerProfile(qvSQLiteProfile());
     RegisterExtender(TSQLSubSelectStatement::StaticClassInfo(),
                      TSQLtSubSelectStatementExtender::StaticClassInfo());
     RegisterExtender(TSQLSelectStatement::StaticClassInfo(),
@@ -71,68 +72,6 @@ const TqvParserClass& TqvSQLiteSyntaxProvider::GetParserClass() const {
 
 QList<int> TqvSQLiteSyntaxProvider::GetStringTokenIds() const {
     return {skString};
-}
-
-void TqvSQLiteSyntaxProvider::GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const {
-    // The base's Avg, Count, Max, Min and Sum, and SQLite's own two.
-    TqvBaseSyntaxProvider::GetPrefixed1ParamAggregateNames(Names);
-    Names->AddIdentifier(QStringLiteral("Group_Concat"), false);
-    Names->AddIdentifier(QStringLiteral("Total"), false);
-}
-
-void TqvSQLiteSyntaxProvider::GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const {
-    TqvBaseSyntaxProvider::GetBuiltinFunctionNames(Names);
-    // "Load_Eextension" is spelt as the dialect has always listed it.
-    for (const char* name : {"Date",
-                             "Time",
-                             "DateTime",
-                             "JulianDay",
-                             "StrfTime",
-                             "Abs",
-                             "Changes",
-                             "Coalesce",
-                             "Glob",
-                             "IfNull",
-                             "Hex",
-                             "Last_Insert_Rowid",
-                             "Length",
-                             "Like",
-                             "Load_Eextension",
-                             "Lower",
-                             "LTrim",
-                             "Max",
-                             "Min",
-                             "NullIf",
-                             "Quote",
-                             "Random",
-                             "RandomBlob",
-                             "Replace",
-                             "Round",
-                             "RTrim",
-                             "SoundEx",
-                             "SQLite_CompileOption_Get",
-                             "SQLite_CompileOption_Used",
-                             "SQLite_Source_Id",
-                             "SQLite_Version",
-                             "SubStr",
-                             "Total_Changes",
-                             "Trim",
-                             "TypeOf",
-                             "Upper",
-                             "ZeroBlob"})
-        Names->AddBuiltin(QString::fromLatin1(name));
-}
-
-void TqvSQLiteSyntaxProvider::GetComparisonOperators(QStringList* sl) const {
-    QV_ASSERT(sl != nullptr);
-    *sl = {QStringLiteral("="), QStringLiteral("=="), QStringLiteral("<>"), QStringLiteral("!="),
-           QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<"),  QStringLiteral("<=")};
-}
-
-void TqvSQLiteSyntaxProvider::GetUnionOperatorsList(QStringList* sl) const {
-    TqvBaseSyntaxProvider::GetUnionOperatorsList(sl);
-    sl->append(QStringLiteral("Except"));
-    sl->append(QStringLiteral("Intersect"));
 }
 
 // ---- row limits ----
