@@ -9,7 +9,7 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/sql_builder.h"
-#include "dialects/oracle/oracle_extenders.h"
+#include "dialects/oracle/oracle_nodes_extenders.h"
 #include "dialects/oracle/oracle_parser.h"
 #include "dialects/oracle/oracle_profile.h"
 #include "dialects/oracle/oracle_scanner.h"

@@ -5,7 +5,7 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
-#include "dialects/sqlite/sqlite_extenders.h"
+#include "dialects/sqlite/sqlite_nodes.h"
 #include "dialects/sqlite/sqlite_parser.h"
 #include "dialects/sqlite/sqlite_profile.h"
 #include "dialects/sqlite/sqlite_scanner.h"
