@@ -50,7 +50,7 @@ public:
     // False for the character and binary types whose length varies.
     bool IsFixedSizeType(const QString& ATypeName) const override;
 
-    // ---- row limits and INTO ----
+    // ---- row limits and INTO (mysql_syntax_provider_limits.cpp) ----
 
     bool GetQueryLimits(TSQLSubSelectStatement* AQuery, QString& ALimitOffset,
                         QString& ALimitCount) const override;
@@ -60,7 +60,7 @@ public:
     bool IsQueryWithIntoClause(TSQLSelectStatement* AQuery) const override;
     static bool IsUnionSubQueryWithInto(const TSQLSubQuerySelectExpression* ASelect);
 
-    // ---- date and time literals ----
+    // ---- date and time literals (mysql_syntax_provider_literals.cpp) ----
 
     QString GetDateString(const QDateTime& ADate) const override;
     QString GetTimeString(const QDateTime& ATime) const override;

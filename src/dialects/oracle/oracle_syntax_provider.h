@@ -65,7 +65,8 @@ public:
     std::unique_ptr<TastTokenIdentifier>
     GetEmptySchemaName(TqvBaseSQLContext* ASQLContext) override;
 
-    // ---- date and time literals (always "-" in dates and ":" in times) ----
+    // ---- date and time literals (oracle_syntax_provider_literals.cpp; always "-" in dates
+    // and ":" in times) ----
 
     QString GetDateString(const QDateTime& ADate) const override;
     QString GetTimeString(const QDateTime& ATime) const override;

@@ -40,7 +40,7 @@ public:
     // False for the character and bit types whose length varies.
     bool IsFixedSizeType(const QString& ATypeName) const override;
 
-    // ---- row limits and INTO ----
+    // ---- row limits and INTO (postgresql_syntax_provider_limits.cpp) ----
 
     // True for any statement (also without limits), the texts of its OFFSET and LIMIT;
     // false for none.

@@ -28,7 +28,8 @@ public:
     // (sqlite_profile.cpp).
     bool IsFixedSizeType(const QString& /*ATypeName*/) const override { return true; }
 
-    // ---- row limits: LIMIT count [OFFSET offset], or LIMIT offset, count ----
+    // ---- row limits (sqlite_syntax_provider_limits.cpp): LIMIT count [OFFSET offset], or
+    // LIMIT offset, count ----
 
     // The count and offset of the statement's LIMIT as SQL texts; True for any
     // statement, with empty texts where there is no LIMIT or no offset.
@@ -41,7 +42,8 @@ public:
     TransformQueryLimits(TSQLSubSelectStatement* AQuery, const QString& ALimitOffset,
                          const QString& ALimitCount) override;
 
-    // ---- date and time literals: date('...'), time('...'), datetime('...') ----
+    // ---- date and time literals (sqlite_syntax_provider_literals.cpp): date('...'),
+    // time('...'), datetime('...') ----
 
     QString GetDateString(const QDateTime& ADate) const override;
     QString GetTimeString(const QDateTime& ATime) const override;
