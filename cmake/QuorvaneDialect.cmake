@@ -1,9 +1,10 @@
 # quorvane_dialect(<tag> [GRAMMARS <grammar>...] [LIBS <library>...])
 #
 # Makes the library of one SQL dialect, dialect_<tag>: every .cpp below
-# src/dialects/<tag>/ and the parsers of GRAMMARS (grammar files in that folder, compiled
-# by qvgrammar through quorvane_grammar), linked with core and LIBS (a dialect that
-# extends another names that one's library). One of the dialect's sources names its syntax
+# src/dialects/<tag>/ but its server profile (<tag>_profile.cpp, which goes to
+# dialect_profiles, see quorvane_dialect_profiles) and the parsers of GRAMMARS (grammar
+# files in that folder, compiled by qvgrammar through quorvane_grammar), linked with core,
+# dialect_profiles and LIBS (a dialect that extends another names that one's library). One of the dialect's sources names its syntax
 # providers and their places in the registry with QV_DIALECT_PROVIDERS(<tag>, ...)
 # (dialects/dialect_registration.h). Each dialect being a target of its own, a change to
 # one grammar rebuilds that dialect only.
@@ -25,8 +26,9 @@ function(quorvane_dialect tag)
     message(FATAL_ERROR "quorvane_dialect: no folder ${folder}")
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "_profile\\.cpp$")
   set(target dialect_${tag})
-  quorvane_library(${target} SOURCES ${sources} PUBLIC_LIBS core ${ARG_LIBS})
+  quorvane_library(${target} SOURCES ${sources} PUBLIC_LIBS core dialect_profiles ${ARG_LIBS})
   quorvane_profile_guided(${target})
   # The parsers check their keyword kinds at compile time by searching the dialect's
   # keyword table; for the larger dialects that takes more evaluation steps than clang
@@ -38,6 +40,21 @@ function(quorvane_dialect tag)
     quorvane_grammar(${target} ${folder}/${grammar} PARTS ${QUORVANE_DIALECT_PARSER_PARTS})
   endforeach()
   set_property(GLOBAL APPEND PROPERTY quorvane_dialects ${tag})
+endfunction()
+
+# quorvane_dialect_profiles()
+#
+# Makes dialect_profiles, the library of the servers' profiles: every <tag>_profile.cpp of
+# a folder below src/dialects/, those of the dialects and those in profiles/ of servers
+# that have no dialect yet. It links core only, so that the universal dialect reads every
+# server's facts without linking any other dialect's library.
+function(quorvane_dialect_profiles)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*_profile.cpp)
+  quorvane_library(dialect_profiles SOURCES ${sources} PUBLIC_LIBS core)
+  # Every profile names its tables alike (kProfile, kBuiltinFunctions, ...), so that one
+  # reads as another: they are compiled one by one.
+  set_target_properties(dialect_profiles PROPERTIES UNITY_BUILD OFF)
+  quorvane_profile_guided(dialect_profiles)
 endfunction()
 
 # quorvane_write_dialect_table(<file> TAGS <tag>... INCLUDE <header> DECLARE <macro>

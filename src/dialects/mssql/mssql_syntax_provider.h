@@ -71,24 +71,11 @@ public:
     const TqvScannerClass& GetScannerClass() const override;
     const TqvParserClass& GetParserClass() const override;
     void SetParserParams(TqvBaseParser* AParser) override;
-    QString GetQuoteBegin() const override { return QStringLiteral("["); }
-    QString GetQuoteEnd() const override { return QStringLiteral("]"); }
     QList<int> GetStringTokenIds() const override;
-    void GetStarAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const override;
-    void GetComparisonOperators(QStringList* sl) const override;
-    void GetUnionOperatorsList(QStringList* sl) const override;
-    QString ServerName() const override { return QStringLiteral("MS SQL Server"); }
     bool IsFixedSizeType(const QString& ATypeName) const override;
-
-    // ---- capabilities ----
-
-    bool IsSupportTransactSQLJoins() const override;
-    bool IsSupportProcedures() const override { return true; }
-    bool IsSupportCTE() const override { return true; }
-    bool IsInnerKeywordInLinksMandatory() const override { return false; }
+    // Quoting, names, operators and capabilities come from the server profile
+    // (mssql_profile.cpp), for this version setting.
+    int ServerProfileVersion() const override { return fServerVersion; }
 
     // ---- date and time literals (mssql_syntax_provider_literals.cpp) ----
 
@@ -101,8 +88,6 @@ public:
 
     // ---- row limits (mssql_syntax_provider_limits.cpp) ----
 
-    bool IsSupportLimitOffset() const override;
-    bool IsSupportLimitCount() const override { return true; }
     bool GetQueryLimits(TSQLSubSelectStatement* AQuery, QString& ALimitOffset,
                         QString& ALimitCount) const override;
     std::unique_ptr<TSQLSubSelectStatement>

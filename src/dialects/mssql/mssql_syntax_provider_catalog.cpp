@@ -17,7 +17,8 @@ void TqvMSSQLSyntaxProvider::DetectIfAsked(TqvBaseSQLContext* ASQLContext, QObje
 TqvSyntaxSupportConectedServer
 TqvMSSQLSyntaxProvider::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
                                                  QObject* AConnection) {
-    const TqvSyntaxSupportConectedServer answer = ProbeMSSQLServer(AMetadataProvider, AConnection);
+    const TqvSyntaxSupportConectedServer answer =
+        ServerProfile().Catalog.Probe(AMetadataProvider, AConnection);
     if (answer == scsDontKnow)
         return TqvBaseSyntaxProvider::IsSupportConnectedServer(AMetadataProvider, AConnection);
     return answer;
@@ -42,7 +43,7 @@ void TqvMSSQLSyntaxProvider::GetSchemasList(TqvBaseSQLContext* ASQLContext, QObj
                                             TSQLIdentifiersCollection* ASchemasList,
                                             const TSQLQualifiedName* AFromDatabase) {
     DetectIfAsked(ASQLContext, AConnection);
-    if (!ListMSSQLSchemas(ASQLContext, AConnection, ASchemasList, AFromDatabase))
+    if (!ServerProfile().Catalog.ListSchemas(ASQLContext, AConnection, ASchemasList, AFromDatabase))
         TqvBaseSyntaxProvider::GetSchemasList(ASQLContext, AConnection, ASchemasList,
                                               AFromDatabase);
 }
@@ -53,7 +54,8 @@ void TqvMSSQLSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
                                                  TqvMetadataFilter* AMetadataFilter,
                                                  const TSQLQualifiedName* ADatabase) {
     DetectIfAsked(ASQLContext, AConnection);
-    if (!LoadMSSQLObjects(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter, ADatabase))
+    if (!ServerProfile().Catalog.LoadObjects(ASQLContext, AConnection, AMetadataContainer,
+                                             AMetadataFilter, ADatabase))
         TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
                                                    AMetadataFilter, ADatabase);
 }
@@ -64,8 +66,8 @@ void TqvMSSQLSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContex
                                                    TqvMetadataFilter* AMetadataFilter,
                                                    const TSQLQualifiedName* ADatabase) {
     DetectIfAsked(ASQLContext, AConnection);
-    if (!LoadMSSQLRelations(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
-                            ADatabase))
+    if (!ServerProfile().Catalog.LoadRelations(ASQLContext, AConnection, AMetadataContainer,
+                                               AMetadataFilter, ADatabase))
         TqvBaseSyntaxProvider::LoadMetadataRelations(ASQLContext, AConnection, AMetadataContainer,
                                                      AMetadataFilter, ADatabase);
 }
@@ -74,7 +76,8 @@ std::unique_ptr<TSQLQualifiedName>
 TqvMSSQLSyntaxProvider::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
                                                QObject* AConnection) {
     DetectIfAsked(ASQLContext, AConnection);
-    std::unique_ptr<TSQLQualifiedName> name = GetMSSQLDefaultDatabase(ASQLContext, AConnection);
+    std::unique_ptr<TSQLQualifiedName> name =
+        ServerProfile().Catalog.DefaultDatabase(ASQLContext, AConnection);
     if (name == nullptr)
         name = TqvBaseSyntaxProvider::GetDefaultDatabaseName(ASQLContext, AConnection);
     return name;
@@ -84,7 +87,7 @@ void TqvMSSQLSyntaxProvider::GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContex
                                                    QObject* AConnection,
                                                    TSQLIdentifiersCollection* ADefaultSchemaNames) {
     DetectIfAsked(ASQLContext, AConnection);
-    if (!GetMSSQLDefaultSchemas(ASQLContext, AConnection, ADefaultSchemaNames))
+    if (!ServerProfile().Catalog.DefaultSchemas(ASQLContext, AConnection, ADefaultSchemaNames))
         TqvBaseSyntaxProvider::GetDefaultSchemaNames(ASQLContext, AConnection, ADefaultSchemaNames);
     if (!ADefaultSchemaNames->ContainsSameIdStr(QStringLiteral("dbo")))
         ADefaultSchemaNames->AddIdentifier(QStringLiteral("dbo"));

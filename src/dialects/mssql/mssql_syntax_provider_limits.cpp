@@ -63,10 +63,6 @@ void RemoveLimits(TSQLSubSelectStatement* AStatement, TSQLSubQuerySelectExpressi
 
 } // namespace
 
-bool TqvMSSQLSyntaxProvider::IsSupportLimitOffset() const {
-    return fServerVersion >= V::svMSSQL2005;
-}
-
 // A TOP PERCENT limits no number of rows: it is not reported as a count.
 bool TqvMSSQLSyntaxProvider::GetQueryLimits(TSQLSubSelectStatement* AQuery, QString& ALimitOffset,
                                             QString& ALimitCount) const {

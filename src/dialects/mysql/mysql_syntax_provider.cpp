@@ -11,42 +11,17 @@
 #include "core/sql/engine/base_parser.h"
 #include "dialects/mysql/mysql_nodes.h"
 #include "dialects/mysql/mysql_parser.h"
+#include "dialects/mysql/mysql_profile.h"
 #include "dialects/mysql/mysql_scanner.h"
 #include "dialects/mysql/mysql_tokens.h"
 #include "dialects/mysql/mysql_version.h"
 
 #include <QDateTime>
 
-namespace {
-
-// The versions from which the server offers what the capability answers name.
-constexpr int kUnionsVersion = 40000;
-constexpr int kSubQueryDerivedTablesVersion = 40100;
-constexpr int kViewsVersion = 50010;
-constexpr int kCTEVersion = 80000;
-
-// Literal formats: fixed separators, whatever the locale.
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-const QString kTimeFormat = QStringLiteral("HH:mm:ss");
-const QString kServerDateFormat = QStringLiteral("%Y-%m-%d");
-const QString kServerTimeFormat = QStringLiteral("%H:%i:%s");
-
-QString StrToDate(const QString& AValue, const QString& AServerFormat) {
-    return QStringLiteral("str_to_date('%1', '%2')").arg(AValue, AServerFormat);
-}
-
-void AddIdentifiers(TSQLQualifiedNamesList* ANames, std::initializer_list<const char*> AWords) {
-    ANames->Clear();
-    for (const char* word : AWords)
-        ANames->AddIdentifier(QString::fromLatin1(word), false);
-}
-
-} // namespace
-
 TqvMYSQLSyntaxProvider::TqvMYSQLSyntaxProvider(QObject* AOwner)
     : TqvBaseSyntaxProvider(AOwner)
     , fServerVersionInt(kqvMySqlDefaultVersion) {
-    SetIdentCaseSens(icsNonSensitive);
+    SetServerProfile(qvMySQLProfile());
     RegisterExtender(TSQLSubQuerySelectExpression::StaticClassInfo(),
                      TMYSQLSubQuerySelectExpressionExtender::StaticClassInfo());
     RegisterExtender(TSQLGroupByList::StaticClassInfo(),
@@ -102,191 +77,9 @@ QList<int> TqvMYSQLSyntaxProvider::GetStringTokenIds() const {
     return {mykStringLiteral};
 }
 
-void TqvMYSQLSyntaxProvider::GetStarAggregateNames(TSQLQualifiedNamesList* Names) const {
-    AddIdentifiers(Names, {"Count"});
-}
-
-void TqvMYSQLSyntaxProvider::Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const {
-    AddIdentifiers(Names, {"Bit_And", "Bit_Or", "Bit_XOr", "Std", "StdDev", "StdDev_Pop",
-                           "StdDev_Samp", "Var_Pop", "Var_Samp", "Variance"});
-}
-
-void TqvMYSQLSyntaxProvider::GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const {
-    AddIdentifiers(Names, {"Avg", "Count", "Max", "Min", "Sum", "Group_Concat"});
-}
-
-void TqvMYSQLSyntaxProvider::GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const {
-    TqvBaseSyntaxProvider::GetBuiltinFunctionNames(Names);
-    // In the order and letter case in which they are offered. The MySQL manual writes
-    // the substring function's short name SUBSTR.
-    static const QStringList kNames =
-        QStringLiteral(
-            "If IfNull NullIf ASCII Bin Bit_Length Char_Length Char Character_Length "
-            "Concat_Ws Concat Conv ELT Export_Set Field Find_In_Set Format Hex Insert Instr "
-            "LCase Left Length Load_File Locate Lower LPad LTrim Make_Set Mid Oct "
-            "Octet_Length Ord Position Quote Repeat Replace Reverse Right RPad RTrim SoundEx "
-            "Space StrCmp SubString_Index SubString SubStr Trim UCase UnHex Upper AddDate "
-            "AddTime Convert_TZ CurDate Current_Date Current_Time Current_TimeStamp CurTime "
-            "Date_Add Date_Format Date_Sub Date DateDiff Day DayName DayOfMonth DayOfWeek "
-            "DayOfYear Extract From_Days From_UnixTime Get_Format Hour Last_Day LocalTime "
-            "LocalTimestamp MakeDate MakeTime Microsecond Minute Month MonthName Now "
-            "Period_Add Period_Diff Quarter Sec_To_Time Second Str_To_Date SubDate SubTime "
-            "SysDate Time_Format Time_To_Sec Time TimeDiff Timestamp TimestampAdd "
-            "TimestampDiff To_Days Unix_Timestamp UTC_Date UTC_Time UTC_Timestamp Week "
-            "WeekDay WeekOfYear Year YearWeek Cast ExtractValue UpdateXML AES_Decrypt "
-            "AES_Encrypt Benchmark Bit_Count Charset Coercibility Collation Compress "
-            "Connection_Id Current_User Database Decode Default DES_Decrypt DES_Encrypt "
-            "Encode Encrypt Found_Rows Get_Lock INet_AToN INet_NToA Is_Free_Lock "
-            "Is_Used_Lock Last_Insert_Id Master_Pos_Wait MD5 Name_Const Old_Password "
-            "Password Release_Lock Row_Count Schema Session_User SHA1 SHA Sleep System_User "
-            "Uncompress Uncompressed_Length User UUID Values Version Coalesce Greatest "
-            "Interval Least")
-            .split(QLatin1Char(' '));
-    for (const QString& name : kNames)
-        Names->AddBuiltin(name);
-}
-
-void TqvMYSQLSyntaxProvider::GetComparisonOperators(QStringList* sl) const {
-    *sl = {QStringLiteral("="), QStringLiteral("<=>"), QStringLiteral("<"),  QStringLiteral("<="),
-           QStringLiteral(">"), QStringLiteral(">="),  QStringLiteral("<>"), QStringLiteral("!=")};
-}
-
 bool TqvMYSQLSyntaxProvider::IsFixedSizeType(const QString& ATypeName) const {
     for (const char* name : {"char", "varchar", "binary", "varbinary"})
         if (ATypeName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return false;
     return true;
-}
-
-// ---- capabilities ----
-
-bool TqvMYSQLSyntaxProvider::IsSupportViews() const {
-    return fServerVersionInt >= kViewsVersion;
-}
-
-bool TqvMYSQLSyntaxProvider::IsSupportUnions() const {
-    return fServerVersionInt >= kUnionsVersion;
-}
-
-bool TqvMYSQLSyntaxProvider::IsSupportDerivedTables() const {
-    return fServerVersionInt > kSubQueryDerivedTablesVersion;
-}
-
-bool TqvMYSQLSyntaxProvider::IsSupportCTE() const {
-    return fServerVersionInt >= kCTEVersion;
-}
-
-bool TqvMYSQLSyntaxProvider::IsSupportSubQueryUnions() const {
-    return IsSupportUnions();
-}
-
-bool TqvMYSQLSyntaxProvider::IsSupportSubQueryDerivedTables() const {
-    return fServerVersionInt >= kSubQueryDerivedTablesVersion;
-}
-
-bool TqvMYSQLSyntaxProvider::IsSupportSubQueryCTE() const {
-    return IsSupportCTE();
-}
-
-// ---- row limits and INTO ----
-
-TSQLSubQuerySelectExpression*
-TqvMYSQLSyntaxProvider::SingleQueryBlock(const TSQLSubSelectStatement* AQuery) {
-    if (!AQuery || AQuery->Count() != 1)
-        return nullptr;
-    return qvAstCast<TSQLSubQuerySelectExpression>(AQuery->GetItems(0));
-}
-
-bool TqvMYSQLSyntaxProvider::GetQueryLimits(TSQLSubSelectStatement* AQuery, QString& ALimitOffset,
-                                            QString& ALimitCount) const {
-    ALimitOffset.clear();
-    ALimitCount.clear();
-    TSQLSubQuerySelectExpression* select = SingleQueryBlock(AQuery);
-    const auto* mysql =
-        select ? select->ExtenderAs<TMYSQLSubQuerySelectExpressionExtender>() : nullptr;
-    if (!mysql || !mysql->Limit())
-        return false;
-    TSQLBuilder* builder = AQuery->SQLContext()->SQLBuilderExpression();
-    if (mysql->Limit()->Limit())
-        ALimitCount = mysql->Limit()->Limit()->SimpleSQL(builder);
-    if (const auto* offsetLimit = qvAstCast<TSQLOffsetLimit>(mysql->Limit()))
-        if (offsetLimit->Offset())
-            ALimitOffset = offsetLimit->Offset()->SimpleSQL(builder);
-    return true;
-}
-
-std::unique_ptr<TSQLSubSelectStatement> TqvMYSQLSyntaxProvider::TransformQueryLimits(
-    TSQLSubSelectStatement* AQuery, const QString& ALimitOffset, const QString& ALimitCount) {
-    if (!SingleQueryBlock(AQuery))
-        return nullptr;
-    TqvBaseSQLContext* context = AQuery->SQLContext();
-    std::unique_ptr<TSQLSubSelectStatement> clone(
-        static_cast<TSQLSubSelectStatement*>(AQuery->Clone(context).release()));
-    clone->RestoreColumnPrefixRecursive(true);
-    auto& mysql =
-        *SingleQueryBlock(clone.get())->ExtenderAs<TMYSQLSubQuerySelectExpressionExtender>();
-    mysql.SetLimit(nullptr);
-    if (!ALimitCount.isEmpty()) {
-        std::unique_ptr<TSQLLimit> limit;
-        if (ALimitOffset.isEmpty()) {
-            limit = TSQLLimit::Create(context);
-        } else {
-            std::unique_ptr<TSQLLimitOffset> limitOffset = TSQLLimitOffset::Create(context);
-            limitOffset->SetOffset(context->ParseExpression(ALimitOffset));
-            limit = std::move(limitOffset);
-        }
-        limit->SetLimit(context->ParseExpression(ALimitCount));
-        mysql.SetLimit(std::move(limit));
-    }
-    clone->PrepareAndFixupRecursive();
-    return clone;
-}
-
-bool TqvMYSQLSyntaxProvider::IsUnionSubQueryWithInto(const TSQLSubQuerySelectExpression* ASelect) {
-    const auto* mysql =
-        ASelect ? ASelect->ExtenderAs<TMYSQLSubQuerySelectExpressionExtender>() : nullptr;
-    return mysql && mysql->IntoFile();
-}
-
-bool TqvMYSQLSyntaxProvider::IsQueryWithIntoClause(TSQLSelectStatement* AQuery) const {
-    if (!AQuery)
-        return false;
-    return TqvBaseSyntaxProvider::IsQueryWithIntoClause(AQuery) ||
-           IsUnionSubQueryWithInto(AQuery->FirstUnionSubQuery());
-}
-
-// ---- date and time literals ----
-
-QString TqvMYSQLSyntaxProvider::GetDateString(const QDateTime& ADate) const {
-    return StrToDate(ADate.toString(kDateFormat), kServerDateFormat);
-}
-
-QString TqvMYSQLSyntaxProvider::GetTimeString(const QDateTime& ATime) const {
-    return StrToDate(ATime.toString(kTimeFormat), kServerTimeFormat);
-}
-
-QString TqvMYSQLSyntaxProvider::GetDateTimeString(const QDateTime& ADateTime) const {
-    if (ADateTime.time() == QTime(0, 0))
-        return GetDateString(ADateTime);
-    return StrToDate(ADateTime.toString(kDateFormat + QLatin1Char(' ') + kTimeFormat),
-                     kServerDateFormat + QLatin1Char(' ') + kServerTimeFormat);
-}
-
-QString TqvMYSQLSyntaxProvider::StrToDateText(TSQLExpressionItem* AParsedExpression) const {
-    return GetFunctionStringLiteral(AParsedExpression, QStringLiteral("str_to_date"));
-}
-
-QString TqvMYSQLSyntaxProvider::GetDate(TSQLExpressionItem* AParsedExpression) const {
-    const QString text = StrToDateText(AParsedExpression);
-    return text.isEmpty() ? TqvBaseSyntaxProvider::GetDate(AParsedExpression) : text;
-}
-
-QString TqvMYSQLSyntaxProvider::GetTime(TSQLExpressionItem* AParsedExpression) const {
-    const QString text = StrToDateText(AParsedExpression);
-    return text.isEmpty() ? TqvBaseSyntaxProvider::GetTime(AParsedExpression) : text;
-}
-
-QString TqvMYSQLSyntaxProvider::GetDateTime(TSQLExpressionItem* AParsedExpression) const {
-    const QString text = StrToDateText(AParsedExpression);
-    return text.isEmpty() ? TqvBaseSyntaxProvider::GetDateTime(AParsedExpression) : text;
 }

@@ -43,36 +43,14 @@ public:
     const TqvScannerClass& GetScannerClass() const override;
     const TqvParserClass& GetParserClass() const override;
     void SetParserParams(TqvBaseParser* AParser) override;
-    QString GetQuoteBegin() const override { return QStringLiteral("`"); }
-    QString GetQuoteEnd() const override { return QStringLiteral("`"); }
     QList<int> GetStringTokenIds() const override;
-    void GetStarAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const override;
-    void GetComparisonOperators(QStringList* sl) const override;
-    QString ServerName() const override { return QStringLiteral("MySQL"); }
+    // Quoting, names, operators and capabilities come from the server profile
+    // (mysql_profile.cpp), for the provider's version number.
+    int ServerProfileVersion() const override { return fServerVersionInt; }
     // False for the character and binary types whose length varies.
     bool IsFixedSizeType(const QString& ATypeName) const override;
 
-    // ---- capabilities ----
-
-    bool IsUniversalExpressions() const override { return true; }
-    bool IsSupportLimitOffset() const override { return true; }
-    bool IsSupportLimitCount() const override { return true; }
-    bool IsSupportViews() const override;
-    bool IsSupportUnions() const override;
-    bool IsSupportBracketsInUnions() const override { return false; }
-    bool IsSupportDerivedTables() const override;
-    bool IsSupportCTE() const override;
-    bool IsSupportSubQueryUnions() const override;
-    bool IsSupportSubQueryBracketsInUnions() const override { return false; }
-    bool IsSupportSubQueryDerivedTables() const override;
-    bool IsSupportSubQueryCTE() const override;
-    bool IsSupportSchemas() const override { return false; }
-    bool IsInnerKeywordInLinksMandatory() const override { return false; }
-
-    // ---- row limits and INTO ----
+    // ---- row limits and INTO (mysql_syntax_provider_limits.cpp) ----
 
     bool GetQueryLimits(TSQLSubSelectStatement* AQuery, QString& ALimitOffset,
                         QString& ALimitCount) const override;
@@ -82,7 +60,7 @@ public:
     bool IsQueryWithIntoClause(TSQLSelectStatement* AQuery) const override;
     static bool IsUnionSubQueryWithInto(const TSQLSubQuerySelectExpression* ASelect);
 
-    // ---- date and time literals ----
+    // ---- date and time literals (mysql_syntax_provider_literals.cpp) ----
 
     QString GetDateString(const QDateTime& ADate) const override;
     QString GetTimeString(const QDateTime& ATime) const override;

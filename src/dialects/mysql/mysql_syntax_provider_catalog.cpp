@@ -92,7 +92,8 @@ TqvMYSQLSyntaxProvider::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetad
     if (!AMetadataProvider)
         throw EqvException(QStringLiteral(
             "TqvMYSQLSyntaxProvider.IsSupportConnectedServer: no metadata provider"));
-    const TqvSyntaxSupportConectedServer answer = ProbeMySQLServer(AMetadataProvider, AConnection);
+    const TqvSyntaxSupportConectedServer answer =
+        ServerProfile().Catalog.Probe(AMetadataProvider, AConnection);
     if (answer == scsDontKnow)
         return TqvBaseSyntaxProvider::IsSupportConnectedServer(AMetadataProvider, AConnection);
     return answer;
@@ -108,7 +109,7 @@ void TqvMYSQLSyntaxProvider::GetDatabasesList(TqvBaseSQLContext* ASQLContext, QO
                                               const TSQLQualifiedName* AServer) {
     DetectIfAsked(ASQLContext, AConnection);
     if (!qvIsQualifiedNameEmpty(AServer) ||
-        !ListMySQLDatabases(ASQLContext, AConnection, ADatabasesList))
+        !ServerProfile().Catalog.ListDatabases(ASQLContext, AConnection, ADatabasesList))
         TqvBaseSyntaxProvider::GetDatabasesList(ASQLContext, AConnection, ADatabasesList, AServer);
 }
 
@@ -118,7 +119,8 @@ void TqvMYSQLSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
                                                  TqvMetadataFilter* AMetadataFilter,
                                                  const TSQLQualifiedName* ADatabase) {
     DetectIfAsked(ASQLContext, AConnection);
-    if (!LoadMySQLObjects(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter, ADatabase))
+    if (!ServerProfile().Catalog.LoadObjects(ASQLContext, AConnection, AMetadataContainer,
+                                             AMetadataFilter, ADatabase))
         TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
                                                    AMetadataFilter, ADatabase);
 }
@@ -129,8 +131,8 @@ void TqvMYSQLSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContex
                                                    TqvMetadataFilter* AMetadataFilter,
                                                    const TSQLQualifiedName* ADatabase) {
     DetectIfAsked(ASQLContext, AConnection);
-    if (!LoadMySQLRelations(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
-                            ADatabase) &&
+    if (!ServerProfile().Catalog.LoadRelations(ASQLContext, AConnection, AMetadataContainer,
+                                               AMetadataFilter, ADatabase) &&
         fTryToSelectLinksViaDriver)
         TqvBaseSyntaxProvider::LoadMetadataRelations(ASQLContext, AConnection, AMetadataContainer,
                                                      AMetadataFilter, ADatabase);
@@ -140,7 +142,8 @@ std::unique_ptr<TSQLQualifiedName>
 TqvMYSQLSyntaxProvider::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
                                                QObject* AConnection) {
     DetectIfAsked(ASQLContext, AConnection);
-    std::unique_ptr<TSQLQualifiedName> name = GetMySQLDefaultDatabase(ASQLContext, AConnection);
+    std::unique_ptr<TSQLQualifiedName> name =
+        ServerProfile().Catalog.DefaultDatabase(ASQLContext, AConnection);
     if (name)
         return name;
     return TqvBaseSyntaxProvider::GetDefaultDatabaseName(ASQLContext, AConnection);

@@ -3,7 +3,7 @@
 // The syntax-tree nodes of Oracle-only clauses: FOR UPDATE, the sub-query restriction
 // (WITH READ ONLY / WITH CHECK OPTION) and the hierarchical clause (START WITH /
 // CONNECT BY). The Oracle parser builds them into the extenders of the generic nodes
-// (oracle_extenders.h), which write them back.
+// (oracle_nodes_extenders.h), which write them back.
 
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/node_list.h"

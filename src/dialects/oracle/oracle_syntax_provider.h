@@ -43,33 +43,14 @@ public:
     static TqvQBServerVersionOracle VersionOfMajor(int AMajorVersion);
 
     // ---- scanner, parser and vocabulary ----
+    // Names, operators and capabilities come from the server profile (oracle_profile.cpp).
 
     const TqvScannerClass& GetScannerClass() const override;
     const TqvParserClass& GetParserClass() const override;
     void SetParserParams(TqvBaseParser* AParser) override;
     QList<int> GetStringTokenIds() const override;
-    void GetStarAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const override;
-    void GetComparisonOperators(QStringList* sl) const override;
-    void GetUnionOperatorsList(QStringList* sl) const override;
     QString GetSimpleEmptyFromSubquery() const override;
-    QString ServerName() const override { return QStringLiteral("Oracle"); }
-
-    // ---- capabilities ----
-
-    bool IsSupportANSIJoins() const override { return IsAtLeast(svOracle9); }
-    bool IsSupportOracleJoins() const override { return true; }
-    bool IsSupportCrossJoin() const override { return IsAtLeast(svOracle9); }
-    bool IsSupportProcedures() const override { return IsAtLeast(svOracle9); }
-    bool IsSupportSynonyms() const override { return true; }
-    bool IsSupportCTE() const override { return IsAtLeast(svOracle9); }
-    bool IsSupportRecursiveCTE() const override { return false; }
-    bool IsSupportNullOrdering() const override { return true; }
-    bool IsSupportDatabases() const override { return false; }
-    bool IsSupportSchemas() const override { return true; }
-    bool IsFromClauseMandatory() const override { return true; }
+    int ServerProfileVersion() const override { return fServerVersion; }
 
     // ---- types, stored procedures, empty schema ----
 
@@ -84,7 +65,8 @@ public:
     std::unique_ptr<TastTokenIdentifier>
     GetEmptySchemaName(TqvBaseSQLContext* ASQLContext) override;
 
-    // ---- date and time literals (always "-" in dates and ":" in times) ----
+    // ---- date and time literals (oracle_syntax_provider_literals.cpp; always "-" in dates
+    // and ":" in times) ----
 
     QString GetDateString(const QDateTime& ADate) const override;
     QString GetTimeString(const QDateTime& ATime) const override;
@@ -96,8 +78,6 @@ public:
 
     // ---- row limits (oracle_syntax_provider_limits.cpp) ----
 
-    bool IsSupportLimitOffset() const override { return true; }
-    bool IsSupportLimitCount() const override { return true; }
     // The provider never reads limits back: both texts empty, false.
     bool GetQueryLimits(TSQLSubSelectStatement* AQuery, QString& ALimitOffset,
                         QString& ALimitCount) const override;

@@ -2,13 +2,13 @@
 
 #include "dialects/oracle/oracle_syntax_provider.h"
 
-#include "core/metadata/catalog/catalog_oracle.h"
 #include "core/sql/context/sql_context.h"
 
 void TqvOracleSyntaxProvider::DoDetectServerVersion(TqvBaseMetadataProvider* AMetadataProvider,
                                                     QObject* AConnection) {
     TqvBaseSyntaxProvider::DoDetectServerVersion(AMetadataProvider, AConnection);
-    SetServerVersion(VersionOfMajor(GetOracleMajorVersion(AMetadataProvider, AConnection)));
+    SetServerVersion(
+        VersionOfMajor(ServerProfile().Versions.ReadMajor(AMetadataProvider, AConnection)));
 }
 
 void TqvOracleSyntaxProvider::DetectBeforeCatalogWork(TqvBaseSQLContext* ASQLContext,
@@ -20,7 +20,8 @@ void TqvOracleSyntaxProvider::DetectBeforeCatalogWork(TqvBaseSQLContext* ASQLCon
 TqvSyntaxSupportConectedServer
 TqvOracleSyntaxProvider::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
                                                   QObject* AConnection) {
-    const TqvSyntaxSupportConectedServer answer = ProbeOracleServer(AMetadataProvider, AConnection);
+    const TqvSyntaxSupportConectedServer answer =
+        ServerProfile().Catalog.Probe(AMetadataProvider, AConnection);
     return answer == scsDontKnow
                ? TqvBaseSyntaxProvider::IsSupportConnectedServer(AMetadataProvider, AConnection)
                : answer;
@@ -30,7 +31,7 @@ void TqvOracleSyntaxProvider::GetSchemasList(TqvBaseSQLContext* ASQLContext, QOb
                                              TSQLIdentifiersCollection* ASchemasList,
                                              const TSQLQualifiedName* AFromDatabase) {
     DetectBeforeCatalogWork(ASQLContext, AConnection);
-    if (!ListOracleSchemas(ASQLContext, AConnection, ASchemasList, AFromDatabase))
+    if (!ServerProfile().Catalog.ListSchemas(ASQLContext, AConnection, ASchemasList, AFromDatabase))
         TqvBaseSyntaxProvider::GetSchemasList(ASQLContext, AConnection, ASchemasList,
                                               AFromDatabase);
 }
@@ -39,7 +40,7 @@ void TqvOracleSyntaxProvider::GetDefaultSchemaNames(
     TqvBaseSQLContext* ASQLContext, QObject* AConnection,
     TSQLIdentifiersCollection* ADefaultSchemaNames) {
     DetectBeforeCatalogWork(ASQLContext, AConnection);
-    if (!GetOracleDefaultSchemas(ASQLContext, AConnection, ADefaultSchemaNames))
+    if (!ServerProfile().Catalog.DefaultSchemas(ASQLContext, AConnection, ADefaultSchemaNames))
         TqvBaseSyntaxProvider::GetDefaultSchemaNames(ASQLContext, AConnection, ADefaultSchemaNames);
 }
 
@@ -49,8 +50,8 @@ void TqvOracleSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext
                                                   TqvMetadataFilter* AMetadataFilter,
                                                   const TSQLQualifiedName* ADatabase) {
     DetectBeforeCatalogWork(ASQLContext, AConnection);
-    if (!LoadOracleObjects(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
-                           ADatabase))
+    if (!ServerProfile().Catalog.LoadObjects(ASQLContext, AConnection, AMetadataContainer,
+                                             AMetadataFilter, ADatabase))
         TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
                                                    AMetadataFilter, ADatabase);
 }
@@ -61,8 +62,8 @@ void TqvOracleSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLConte
                                                     TqvMetadataFilter* AMetadataFilter,
                                                     const TSQLQualifiedName* ADatabase) {
     DetectBeforeCatalogWork(ASQLContext, AConnection);
-    if (!LoadOracleRelations(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
-                             ADatabase))
+    if (!ServerProfile().Catalog.LoadRelations(ASQLContext, AConnection, AMetadataContainer,
+                                               AMetadataFilter, ADatabase))
         TqvBaseSyntaxProvider::LoadMetadataRelations(ASQLContext, AConnection, AMetadataContainer,
                                                      AMetadataFilter, ADatabase);
 }

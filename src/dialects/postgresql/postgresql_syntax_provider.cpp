@@ -7,47 +7,13 @@
 #include "core/sql/context/sql_context.h"
 #include "dialects/postgresql/postgresql_nodes.h"
 #include "dialects/postgresql/postgresql_parser.h"
+#include "dialects/postgresql/postgresql_profile.h"
 #include "dialects/postgresql/postgresql_scanner.h"
 #include "platform/runtime/exceptions.h"
 
-#include <initializer_list>
-
-namespace {
-
-void AddIdentifiers(TSQLQualifiedNamesList* ANames, std::initializer_list<const char*> ATexts) {
-    for (const char* text : ATexts)
-        ANames->AddIdentifier(QString::fromLatin1(text), false);
-}
-
-// The statement's LIMIT and OFFSET; null for a statement made without this provider.
-TPgSQLSubSelectStatementExtender* LimitsOf(const TSQLSubSelectStatement* AQuery) {
-    return qvAstCast<TPgSQLSubSelectStatementExtender>(AQuery->Extender());
-}
-
-QString ExpressionText(TSQLExpressionItem* AExpression) {
-    return AExpression->SimpleSQL(AExpression->SQLContext()->SQLBuilderExpression());
-}
-
-// The text parsed as an expression by the context; an empty text gives none. The
-// context's expression parse raises nothing: a text that does not parse is refused here
-// with the error it reported, never taken as an empty limit.
-std::unique_ptr<TSQLExpressionItem> LimitExpression(TqvBaseSQLContext* AContext,
-                                                    const QString& AText) {
-    if (AText.isEmpty())
-        return nullptr;
-    QStringList errors;
-    std::unique_ptr<TSQLExpressionItem> expression = AContext->ParseExpression(AText, &errors);
-    if (!expression)
-        throw EqvException(errors.isEmpty() ? QStringLiteral("Invalid expression: ") + AText
-                                            : errors.join(QLatin1Char('\n')));
-    return expression;
-}
-
-} // namespace
-
 TqvPGSQLSyntaxProvider::TqvPGSQLSyntaxProvider(QObject* AOwner)
     : TqvBaseSyntaxProvider(AOwner) {
-    SetIdentCaseSens(icsSensitiveLowerCase);
+    SetServerProfile(qvPostgreSQLProfile());
     RegisterExtender(TSQLSubSelectStatement::StaticClassInfo(),
                      TPgSQLSubSelectStatementExtender::StaticClassInfo());
     RegisterExtender(TSQLSelectStatement::StaticClassInfo(),
@@ -98,40 +64,11 @@ QList<int> TqvPGSQLSyntaxProvider::GetStringTokenIds() const {
     return {pgHexString, pgBitString, pgEscapeString, pgUnicodeString, pgString};
 }
 
-void TqvPGSQLSyntaxProvider::GetStarAggregateNames(TSQLQualifiedNamesList* Names) const {
-    Names->Clear();
-    AddIdentifiers(Names, {"Count"});
-}
-
-void TqvPGSQLSyntaxProvider::Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const {
-    Names->Clear();
-}
-
-void TqvPGSQLSyntaxProvider::GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const {
-    Names->Clear();
-    AddIdentifiers(Names, {"Avg", "Bit_And", "Bit_Or", "Bool_And", "Bool_Or", "Count", "Every",
-                           "Max", "Min", "StdDev", "Sum", "Variance"});
-}
-
-void TqvPGSQLSyntaxProvider::GetMultiParamAggregateNames(TSQLQualifiedNamesList* Names) const {
-    TqvBaseSyntaxProvider::GetMultiParamAggregateNames(Names);
-    AddIdentifiers(Names, {"Corr", "Covar_Pop", "Covar_Samp", "Regr_AvgX", "Regr_AvgY",
-                           "Regr_Count", "Regr_Intercept", "Regr_R2", "Regr_Slope", "Regr_SXX",
-                           "Regr_SXY", "Regr_SYY", "String_Agg"});
-}
-
 void TqvPGSQLSyntaxProvider::GetComparisonOperators(QStringList* sl) const {
-    *sl = QStringLiteral("=,>,<,>=,<=,<>,!=,~~,~~*,!~~,!~~*,~,~*,!~,!~*").split(QLatin1Char(','));
+    TqvBaseSyntaxProvider::GetComparisonOperators(sl);
     for (const QString& op : fComparisonOperators)
         if (!sl->contains(op))
             sl->append(op);
-}
-
-void TqvPGSQLSyntaxProvider::GetUnionOperatorsList(QStringList* sl) const {
-    sl->clear();
-    for (const char* op :
-         {"Union", "Union All", "Except", "Except All", "Intersect", "Intersect All"})
-        sl->append(QString::fromLatin1(op));
 }
 
 bool TqvPGSQLSyntaxProvider::IsFixedSizeType(const QString& ATypeName) const {
@@ -141,71 +78,4 @@ bool TqvPGSQLSyntaxProvider::IsFixedSizeType(const QString& ATypeName) const {
         QStringLiteral("bit"),        QStringLiteral("varbit"),
         QStringLiteral("bit varying")};
     return !kVariableSize.contains(ATypeName, Qt::CaseInsensitive);
-}
-
-// ---- row limits and INTO ----
-
-bool TqvPGSQLSyntaxProvider::GetQueryLimits(TSQLSubSelectStatement* AQuery, QString& ALimitOffset,
-                                            QString& ALimitCount) const {
-    ALimitOffset.clear();
-    ALimitCount.clear();
-    if (AQuery == nullptr)
-        return false;
-    const TPgSQLSubSelectStatementExtender* limits = LimitsOf(AQuery);
-    if (limits == nullptr)
-        return true;
-    if (limits->Offset() && limits->Offset()->Offset())
-        ALimitOffset = ExpressionText(limits->Offset()->Offset());
-    if (limits->Limit() && limits->Limit()->Limit())
-        ALimitCount = ExpressionText(limits->Limit()->Limit());
-    if (const auto* offsetLimit = qvAstCast<TSQLOffsetLimit>(limits->Limit());
-        offsetLimit != nullptr && offsetLimit->Offset())
-        ALimitOffset = ExpressionText(offsetLimit->Offset());
-    return true;
-}
-
-std::unique_ptr<TSQLSubSelectStatement> TqvPGSQLSyntaxProvider::TransformQueryLimits(
-    TSQLSubSelectStatement* AQuery, const QString& ALimitOffset, const QString& ALimitCount) {
-    if (AQuery == nullptr)
-        return nullptr;
-    TqvBaseSQLContext* context = AQuery->SQLContext();
-    // Both texts are parsed before the copy is made: a text that does not parse
-    // raises and leaves nothing half made.
-    std::unique_ptr<TSQLExpressionItem> count = LimitExpression(context, ALimitCount);
-    std::unique_ptr<TSQLExpressionItem> offset = LimitExpression(context, ALimitOffset);
-    std::unique_ptr<TSQLSubSelectStatement> copy = AQuery->Clone(context);
-    copy->RestoreColumnPrefixRecursive(true);
-    TPgSQLSubSelectStatementExtender* limits = LimitsOf(copy.get());
-    if (limits != nullptr) {
-        limits->SetLimit(nullptr);
-        if (count) {
-            std::unique_ptr<TSQLLimit> limit = TSQLLimit::Create(context);
-            limit->SetLimit(std::move(count));
-            limits->SetLimit(std::move(limit));
-        }
-        limits->SetOffset(nullptr);
-        if (offset) {
-            std::unique_ptr<TSQLOffset> node = TSQLOffset::Create(context);
-            node->SetOffset(std::move(offset));
-            limits->SetOffset(std::move(node));
-        }
-    }
-    copy->PrepareAndFixupRecursive();
-    return copy;
-}
-
-bool TqvPGSQLSyntaxProvider::IsQueryWithIntoClause(TSQLSelectStatement* AQuery) const {
-    if (AQuery == nullptr)
-        return false;
-    return TqvBaseSyntaxProvider::IsQueryWithIntoClause(AQuery) ||
-           IsUnionSubQueryWithInto(AQuery->FirstUnionSubQuery());
-}
-
-bool TqvPGSQLSyntaxProvider::IsUnionSubQueryWithInto(
-    const TSQLSubQuerySelectExpression* AUnionSubQuery) {
-    if (AUnionSubQuery == nullptr)
-        return false;
-    const auto* into =
-        qvAstCast<TPgSQLSubQuerySelectExpressionExtender>(AUnionSubQuery->Extender());
-    return into != nullptr && into->IntoClause() != nullptr;
 }

@@ -34,30 +34,13 @@ public:
     QList<int> GetStringTokenIds() const override;
     // "@" followed by a name is a variable.
     bool ReadsOperatorAndNameAsOne(const QString& AOperator) const override;
-    void GetStarAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void GetMultiParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const override;
-    // The fifteen operators of the dialect, then the extra ones not among them.
+    // The fifteen operators of the profile, then the extra ones not among them. Names,
+    // operators and capabilities come from the server profile (postgresql_profile.cpp).
     void GetComparisonOperators(QStringList* sl) const override;
-    void GetUnionOperatorsList(QStringList* sl) const override;
-    QString ServerName() const override { return QStringLiteral("PostgreSQL"); }
     // False for the character and bit types whose length varies.
     bool IsFixedSizeType(const QString& ATypeName) const override;
 
-    // ---- capabilities ----
-
-    bool IsUniversalExpressions() const override { return true; }
-    bool IsSupportCTE() const override { return true; }
-    bool IsSupportNullOrdering() const override { return true; }
-    bool IsSupportSubQueryCTE() const override { return true; }
-    bool IsSupportCrossDatabaseQueries() const override { return false; }
-    bool IsAsKeywordInExpressionAliasMandatory() const override { return true; }
-    bool IsSupportLimitOffset() const override { return true; }
-    bool IsSupportLimitCount() const override { return true; }
-
-    // ---- row limits and INTO ----
+    // ---- row limits and INTO (postgresql_syntax_provider_limits.cpp) ----
 
     // True for any statement (also without limits), the texts of its OFFSET and LIMIT;
     // false for none.

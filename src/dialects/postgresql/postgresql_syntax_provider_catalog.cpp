@@ -67,14 +67,14 @@ TqvPGSQLSyntaxProvider::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetad
                                                  QObject* AConnection) {
     if (!AMetadataProvider->CanExecSQL())
         return TqvBaseSyntaxProvider::IsSupportConnectedServer(AMetadataProvider, AConnection);
-    return ProbePostgreSQLServer(AMetadataProvider, AConnection);
+    return ServerProfile().Catalog.Probe(AMetadataProvider, AConnection);
 }
 
 void TqvPGSQLSyntaxProvider::GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                                               TSQLQualifiedNamesList* ADatabasesList,
                                               const TSQLQualifiedName* AServer) {
     if (qvIsQualifiedNameEmpty(AServer) &&
-        ListPostgreSQLDatabases(ASQLContext, AConnection, ADatabasesList))
+        ServerProfile().Catalog.ListDatabases(ASQLContext, AConnection, ADatabasesList))
         return;
     TqvBaseSyntaxProvider::GetDatabasesList(ASQLContext, AConnection, ADatabasesList, AServer);
 }
@@ -82,7 +82,7 @@ void TqvPGSQLSyntaxProvider::GetDatabasesList(TqvBaseSQLContext* ASQLContext, QO
 void TqvPGSQLSyntaxProvider::GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                                             TSQLIdentifiersCollection* ASchemasList,
                                             const TSQLQualifiedName* AFromDatabase) {
-    if (!ListPostgreSQLSchemas(ASQLContext, AConnection, ASchemasList, AFromDatabase))
+    if (!ServerProfile().Catalog.ListSchemas(ASQLContext, AConnection, ASchemasList, AFromDatabase))
         TqvBaseSyntaxProvider::GetSchemasList(ASQLContext, AConnection, ASchemasList,
                                               AFromDatabase);
 }
@@ -92,8 +92,8 @@ void TqvPGSQLSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
                                                  TqvMetadataContainer* AMetadataContainer,
                                                  TqvMetadataFilter* AMetadataFilter,
                                                  const TSQLQualifiedName* ADatabase) {
-    if (!LoadPostgreSQLObjects(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
-                               ADatabase))
+    if (!ServerProfile().Catalog.LoadObjects(ASQLContext, AConnection, AMetadataContainer,
+                                             AMetadataFilter, ADatabase))
         TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
                                                    AMetadataFilter, ADatabase);
 }
@@ -103,8 +103,8 @@ void TqvPGSQLSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContex
                                                    TqvMetadataContainer* AMetadataContainer,
                                                    TqvMetadataFilter* AMetadataFilter,
                                                    const TSQLQualifiedName* ADatabase) {
-    if (!LoadPostgreSQLRelations(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
-                                 ADatabase))
+    if (!ServerProfile().Catalog.LoadRelations(ASQLContext, AConnection, AMetadataContainer,
+                                               AMetadataFilter, ADatabase))
         TqvBaseSyntaxProvider::LoadMetadataRelations(ASQLContext, AConnection, AMetadataContainer,
                                                      AMetadataFilter, ADatabase);
 }
@@ -113,7 +113,7 @@ std::unique_ptr<TSQLQualifiedName>
 TqvPGSQLSyntaxProvider::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
                                                QObject* AConnection) {
     if (std::unique_ptr<TSQLQualifiedName> name =
-            GetPostgreSQLDefaultDatabase(ASQLContext, AConnection))
+            ServerProfile().Catalog.DefaultDatabase(ASQLContext, AConnection))
         return name;
     return TqvBaseSyntaxProvider::GetDefaultDatabaseName(ASQLContext, AConnection);
 }
@@ -121,7 +121,7 @@ TqvPGSQLSyntaxProvider::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
 void TqvPGSQLSyntaxProvider::GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext,
                                                    QObject* AConnection,
                                                    TSQLIdentifiersCollection* ADefaultSchemaNames) {
-    if (!GetPostgreSQLDefaultSchemas(ASQLContext, AConnection, ADefaultSchemaNames))
+    if (!ServerProfile().Catalog.DefaultSchemas(ASQLContext, AConnection, ADefaultSchemaNames))
         TqvBaseSyntaxProvider::GetDefaultSchemaNames(ASQLContext, AConnection, ADefaultSchemaNames);
 }
 

@@ -24,36 +24,13 @@ public:
     const TqvScannerClass& GetScannerClass() const override;
     const TqvParserClass& GetParserClass() const override;
     QList<int> GetStringTokenIds() const override;
-    // The star and one-argument aggregates are the base's (Count; none).
-    void GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override;
-    void GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const override;
-    void GetComparisonOperators(QStringList* sl) const override;
-    void GetUnionOperatorsList(QStringList* sl) const override;
-    QString ServerName() const override { return QStringLiteral("SQLite"); }
-    // Names are quoted in brackets, which SQLite always reads as a name: a lone name in
-    // double quotes in an expression reads as a string constant, so a column written so
-    // would come back as a constant.
-    QString GetQuoteBegin() const override { return QStringLiteral("["); }
-    QString GetQuoteEnd() const override { return QStringLiteral("]"); }
+    // Quoting, names, operators and capabilities come from the server profile
+    // (sqlite_profile.cpp).
     bool IsFixedSizeType(const QString& /*ATypeName*/) const override { return true; }
 
-    // ---- capabilities that differ from the base ----
+    // ---- row limits (sqlite_syntax_provider_limits.cpp): LIMIT count [OFFSET offset], or
+    // LIMIT offset, count ----
 
-    bool IsSupportRightANSIJoin() const override { return false; }
-    bool IsSupportFullANSIJoin() const override { return false; }
-    bool IsUniversalExpressions() const override { return true; }
-    bool IsSupportBracketsInUnions() const override { return false; }
-    bool IsSupportCTE() const override { return true; }
-    bool IsSupportRecursiveCTE() const override { return true; }
-    bool IsSupportSubQueryBracketsInUnions() const override { return false; }
-    bool IsSupportSubQueryCTE() const override { return true; }
-    bool IsSupportDatabases() const override { return true; }
-    bool IsSupportSchemas() const override { return false; }
-
-    // ---- row limits: LIMIT count [OFFSET offset], or LIMIT offset, count ----
-
-    bool IsSupportLimitOffset() const override { return true; }
-    bool IsSupportLimitCount() const override { return true; }
     // The count and offset of the statement's LIMIT as SQL texts; True for any
     // statement, with empty texts where there is no LIMIT or no offset.
     bool GetQueryLimits(TSQLSubSelectStatement* AQuery, QString& ALimitOffset,
@@ -65,7 +42,8 @@ public:
     TransformQueryLimits(TSQLSubSelectStatement* AQuery, const QString& ALimitOffset,
                          const QString& ALimitCount) override;
 
-    // ---- date and time literals: date('...'), time('...'), datetime('...') ----
+    // ---- date and time literals (sqlite_syntax_provider_literals.cpp): date('...'),
+    // time('...'), datetime('...') ----
 
     QString GetDateString(const QDateTime& ADate) const override;
     QString GetTimeString(const QDateTime& ATime) const override;

@@ -79,7 +79,8 @@ void LoadTableRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
 TqvSyntaxSupportConectedServer
 TqvSQLiteSyntaxProvider::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
                                                   QObject* AConnection) {
-    const TqvSyntaxSupportConectedServer answer = ProbeSQLiteServer(AMetadataProvider, AConnection);
+    const TqvSyntaxSupportConectedServer answer =
+        ServerProfile().Catalog.Probe(AMetadataProvider, AConnection);
     if (answer != scsDontKnow)
         return answer;
     return TqvBaseSyntaxProvider::IsSupportConnectedServer(AMetadataProvider, AConnection);
@@ -89,7 +90,7 @@ void TqvSQLiteSyntaxProvider::GetDatabasesList(TqvBaseSQLContext* ASQLContext, Q
                                                TSQLQualifiedNamesList* ADatabasesList,
                                                const TSQLQualifiedName* AServer) {
     if (qvIsQualifiedNameEmpty(AServer) &&
-        ListSQLiteDatabases(ASQLContext, AConnection, ADatabasesList))
+        ServerProfile().Catalog.ListDatabases(ASQLContext, AConnection, ADatabasesList))
         return;
     TqvBaseSyntaxProvider::GetDatabasesList(ASQLContext, AConnection, ADatabasesList, AServer);
 }
@@ -97,7 +98,7 @@ void TqvSQLiteSyntaxProvider::GetDatabasesList(TqvBaseSQLContext* ASQLContext, Q
 std::unique_ptr<TSQLQualifiedName>
 TqvSQLiteSyntaxProvider::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
                                                 QObject* AConnection) {
-    return GetSQLiteDefaultDatabase(ASQLContext, AConnection);
+    return ServerProfile().Catalog.DefaultDatabase(ASQLContext, AConnection);
 }
 
 void TqvSQLiteSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
@@ -105,8 +106,8 @@ void TqvSQLiteSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext
                                                   TqvMetadataContainer* AMetadataContainer,
                                                   TqvMetadataFilter* AMetadataFilter,
                                                   const TSQLQualifiedName* ADatabase) {
-    if (!LoadSQLiteObjects(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
-                           ADatabase))
+    if (!ServerProfile().Catalog.LoadObjects(ASQLContext, AConnection, AMetadataContainer,
+                                             AMetadataFilter, ADatabase))
         TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
                                                    AMetadataFilter, ADatabase);
 }

@@ -1,12 +1,9 @@
 // The catalog work of the server descriptors: each hands it to its server's catalog
-// routines and returns their answer unchanged.
+// routine, where the descriptor uses it, and returns the answer unchanged.
 
 #include "dialects/universal/universal_server_descriptors.h"
 
 #include "core/foundation/log_helper.h"
-#include "core/metadata/catalog/catalog_access_sqlite.h"
-#include "core/metadata/catalog/catalog_mysql.h"
-#include "core/metadata/catalog/catalog_postgresql.h"
 #include "core/metadata/metadata_container.h"
 #include "core/metadata/metadata_object.h"
 #include "core/sql/ast/qualified_name.h"
@@ -14,38 +11,41 @@
 
 #include <functional>
 
-// ---- the base: nothing handled, nothing asked ----
+// ---- the profile's routines that the descriptor uses ----
 
 TqvSyntaxSupportConectedServer
-TqvServerDescriptor::IsSupportConnectedServer(TqvBaseMetadataProvider* /*AMetadataProvider*/,
-                                              QObject* /*AConnection*/) {
-    return scsDontKnow;
+TqvServerDescriptor::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
+                                              QObject* AConnection) {
+    const auto probe = Use(drProbe, fProfile->Catalog.Probe);
+    return probe ? probe(AMetadataProvider, AConnection) : scsDontKnow;
 }
 
 std::unique_ptr<TSQLQualifiedName>
-TqvServerDescriptor::GetDefaultDatabaseName(TqvBaseSQLContext* /*ASQLContext*/,
-                                            QObject* /*AConnection*/) {
-    return nullptr;
+TqvServerDescriptor::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext, QObject* AConnection) {
+    const auto routine = Use(drDefaultDatabase, fProfile->Catalog.DefaultDatabase);
+    return routine ? routine(ASQLContext, AConnection) : nullptr;
 }
 
-bool TqvServerDescriptor::GetDefaultSchemaNames(TqvBaseSQLContext* /*ASQLContext*/,
-                                                QObject* /*AConnection*/,
-                                                TSQLIdentifiersCollection* /*ASchemas*/) {
-    return false;
+bool TqvServerDescriptor::GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext,
+                                                QObject* AConnection,
+                                                TSQLIdentifiersCollection* ASchemas) {
+    const auto routine = Use(drDefaultSchemas, fProfile->Catalog.DefaultSchemas);
+    return routine && routine(ASQLContext, AConnection, ASchemas);
 }
 
-bool TqvServerDescriptor::GetDatabasesList(TqvBaseSQLContext* /*ASQLContext*/,
-                                           QObject* /*AConnection*/,
-                                           TSQLQualifiedNamesList* /*ANames*/) {
-    return false;
+bool TqvServerDescriptor::GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                           TSQLQualifiedNamesList* ANames) {
+    const auto routine = Use(drListDatabases, fProfile->Catalog.ListDatabases);
+    return routine && routine(ASQLContext, AConnection, ANames);
 }
 
-bool TqvServerDescriptor::LoadMetadataObjects(TqvBaseSQLContext* /*ASQLContext*/,
-                                              QObject* /*AConnection*/,
-                                              TqvMetadataContainer* /*AMetadataContainer*/,
-                                              TqvMetadataFilter* /*AMetadataFilter*/,
-                                              const TSQLQualifiedName* /*ADatabase*/) {
-    return false;
+bool TqvServerDescriptor::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                              TqvMetadataContainer* AMetadataContainer,
+                                              TqvMetadataFilter* AMetadataFilter,
+                                              const TSQLQualifiedName* ADatabase) {
+    const auto routine = Use(drLoadObjects, fProfile->Catalog.LoadObjects);
+    return routine &&
+           routine(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter, ADatabase);
 }
 
 void TqvServerDescriptor::NotifyMetadataObjectsLoaded(QObject* /*AConnection*/,
@@ -54,12 +54,14 @@ void TqvServerDescriptor::NotifyMetadataObjectsLoaded(QObject* /*AConnection*/,
                                                       const TSQLQualifiedName* /*ADatabase*/,
                                                       TqvLogHelper& /*ALog*/) {}
 
-bool TqvServerDescriptor::LoadMetadataRelations(TqvBaseSQLContext* /*ASQLContext*/,
-                                                QObject* /*AConnection*/,
-                                                TqvMetadataContainer* /*AMetadataContainer*/,
-                                                TqvMetadataFilter* /*AMetadataFilter*/,
-                                                const TSQLQualifiedName* /*ADatabase*/) {
-    return false;
+bool TqvServerDescriptor::LoadMetadataRelations(TqvBaseSQLContext* ASQLContext,
+                                                QObject* AConnection,
+                                                TqvMetadataContainer* AMetadataContainer,
+                                                TqvMetadataFilter* AMetadataFilter,
+                                                const TSQLQualifiedName* ADatabase) {
+    const auto routine = Use(drLoadRelations, fProfile->Catalog.LoadRelations);
+    return routine &&
+           routine(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter, ADatabase);
 }
 
 // ---- unknown server ----
@@ -95,100 +97,4 @@ void TqvUnknownServerDescriptor::NotifyMetadataObjectsLoaded(
                    [](const TqvMetadataObject* AObject) {
                        return AObject->Schema() != nullptr && !AObject->Schema()->IsEmpty();
                    });
-}
-
-// ---- MS Access ----
-
-TqvSyntaxSupportConectedServer
-TqvMSAccessDescriptor::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                                                QObject* AConnection) {
-    return ProbeMSAccessServer(AMetadataProvider, AConnection);
-}
-
-// ---- MySQL ----
-
-TqvSyntaxSupportConectedServer
-TqvMySQLDescriptor::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                                             QObject* AConnection) {
-    return ProbeMySQLServer(AMetadataProvider, AConnection);
-}
-
-std::unique_ptr<TSQLQualifiedName>
-TqvMySQLDescriptor::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext, QObject* AConnection) {
-    return GetMySQLDefaultDatabase(ASQLContext, AConnection);
-}
-
-bool TqvMySQLDescriptor::GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                          TSQLQualifiedNamesList* ANames) {
-    return ListMySQLDatabases(ASQLContext, AConnection, ANames);
-}
-
-bool TqvMySQLDescriptor::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                             TqvMetadataContainer* AMetadataContainer,
-                                             TqvMetadataFilter* AMetadataFilter,
-                                             const TSQLQualifiedName* ADatabase) {
-    return LoadMySQLObjects(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
-                            ADatabase);
-}
-
-bool TqvMySQLDescriptor::LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                               TqvMetadataContainer* AMetadataContainer,
-                                               TqvMetadataFilter* AMetadataFilter,
-                                               const TSQLQualifiedName* ADatabase) {
-    return LoadMySQLRelations(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
-                              ADatabase);
-}
-
-// ---- PostgreSQL ----
-
-TqvSyntaxSupportConectedServer
-TqvPostgreSQLDescriptor::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                                                  QObject* AConnection) {
-    return ProbePostgreSQLServer(AMetadataProvider, AConnection);
-}
-
-std::unique_ptr<TSQLQualifiedName>
-TqvPostgreSQLDescriptor::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
-                                                QObject* AConnection) {
-    return GetPostgreSQLDefaultDatabase(ASQLContext, AConnection);
-}
-
-bool TqvPostgreSQLDescriptor::GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext,
-                                                    QObject* AConnection,
-                                                    TSQLIdentifiersCollection* ASchemas) {
-    return GetPostgreSQLDefaultSchemas(ASQLContext, AConnection, ASchemas);
-}
-
-bool TqvPostgreSQLDescriptor::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
-                                                  QObject* AConnection,
-                                                  TqvMetadataContainer* AMetadataContainer,
-                                                  TqvMetadataFilter* AMetadataFilter,
-                                                  const TSQLQualifiedName* ADatabase) {
-    return LoadPostgreSQLObjects(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
-                                 ADatabase);
-}
-
-bool TqvPostgreSQLDescriptor::LoadMetadataRelations(TqvBaseSQLContext* ASQLContext,
-                                                    QObject* AConnection,
-                                                    TqvMetadataContainer* AMetadataContainer,
-                                                    TqvMetadataFilter* AMetadataFilter,
-                                                    const TSQLQualifiedName* ADatabase) {
-    return LoadPostgreSQLRelations(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
-                                   ADatabase);
-}
-
-// ---- SQLite ----
-
-TqvSyntaxSupportConectedServer
-TqvSQLiteDescriptor::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                                              QObject* AConnection) {
-    return ProbeSQLiteServer(AMetadataProvider, AConnection);
-}
-
-bool TqvSQLiteDescriptor::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                              TqvMetadataContainer* AMetadataContainer,
-                                              TqvMetadataFilter* AMetadataFilter,
-                                              const TSQLQualifiedName* ADatabase) {
-    return LoadSQLiteObjects(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
-                             ADatabase);
 }

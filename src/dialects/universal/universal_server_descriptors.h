@@ -1,16 +1,23 @@
 #pragma once
 
 // What the universal dialect needs to know of the server behind a connection:
-// identifier quoting and letter case, a few join capabilities, and whether the server
-// has databases and schemas. One descriptor class per server, plus one for an
-// unknown server; the universal syntax provider owns one instance of each.
+// identifier quoting and letter case, a few join capabilities, whether the server has
+// databases and schemas, and which of its catalog routines to use. Every descriptor
+// reads the server's profile (core/sql/provider/server_profile.h), defined in the
+// server's dialect folder or, for a server without a dialect yet, in profiles/; the
+// profiles live in their own library, dialect_profiles, so that the universal dialect
+// links no other dialect. The universal syntax provider owns one descriptor per server
+// and one for an unknown server.
 
 #include "core/sql/provider/provider_types.h"
+#include "core/sql/provider/server_profile.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TqvBaseMetadataProvider;
 class TqvLogHelper;
@@ -49,193 +56,109 @@ using enum TqvUniversalServerTypes::TqvUniversalSyntaxServerType;
 // The value name of a server type ("ustOracle").
 QString qvUniversalServerTypeName(TqvUniversalSyntaxServerType AType);
 
-// The answers of one server. Both support fields start true; the provider's
-// SupportDatabases and SupportSchemas properties read and write them directly.
-// The catalog operations hand the work to the server's catalog routines. The base
-// answers them with "not handled" (and its probe with scsDontKnow) without touching
-// the server: the caller then takes the metadata provider's generic route.
+// Which of a profile's catalog routines the universal dialect hands its work to; for the
+// others it takes the metadata provider's generic route.
+enum TqvDescriptorRoutine : unsigned {
+    drNone = 0,
+    drProbe = 1U << 0,
+    drDefaultDatabase = 1U << 1,
+    drDefaultSchemas = 1U << 2,
+    drListDatabases = 1U << 3,
+    drLoadObjects = 1U << 4,
+    drLoadRelations = 1U << 5
+};
+
+// Where the universal dialect answers otherwise than the server's profile; unset answers
+// are the profile's.
+struct TqvGenericAnswers {
+    std::optional<TqvIdentCaseSensitivity> IdentCase;
+    std::optional<std::u16string_view> QuoteBegin;
+    std::optional<std::u16string_view> QuoteEnd;
+    std::optional<bool> UniversalExpressions;
+    std::optional<bool> Databases;
+};
+
+// The answers of one server, read from its profile (the newest version's). Both support
+// fields start true; the provider's SupportDatabases and SupportSchemas properties read
+// and write them directly, and they count where the profile offers databases and schemas.
+// The catalog operations hand the work to the profile's routines that ARoutines names;
+// otherwise they answer "not handled" (and the probe scsDontKnow) without touching the
+// server, and the caller takes the metadata provider's generic route.
 class TqvServerDescriptor {
 public:
-    TqvServerDescriptor() = default;
+    // AProfile is static data and outlives the descriptor.
+    TqvServerDescriptor(TqvUniversalSyntaxServerType AType, const TqvServerProfile& AProfile,
+                        unsigned ARoutines = drNone, TqvGenericAnswers AAnswers = {});
     virtual ~TqvServerDescriptor() = default;
     TqvServerDescriptor(const TqvServerDescriptor&) = delete;
     TqvServerDescriptor& operator=(const TqvServerDescriptor&) = delete;
 
-    virtual TqvIdentCaseSensitivity GetIdentCaseSens() const { return icsNonSensitive; }
-    virtual bool IsForceBinaryANSIJoins() const { return false; }
-    virtual bool IsSupportCrossJoin() const { return true; }
-    virtual bool IsUniversalExpressions() const { return false; }
-    virtual bool IsSupportDatabases() const { return fSupportDatabases; }
-    virtual bool IsSupportSchemas() const { return fSupportSchemas; }
-    virtual QString GetQuoteBegin() const { return QStringLiteral("\""); }
-    virtual QString GetQuoteEnd() const { return QStringLiteral("\""); }
-    virtual TqvUniversalSyntaxServerType ServerType() const = 0;
+    TqvIdentCaseSensitivity GetIdentCaseSens() const;
+    bool IsForceBinaryANSIJoins() const;
+    bool IsSupportCrossJoin() const;
+    bool IsUniversalExpressions() const;
+    bool IsSupportDatabases() const;
+    bool IsSupportSchemas() const;
+    QString GetQuoteBegin() const;
+    QString GetQuoteEnd() const;
+    TqvUniversalSyntaxServerType ServerType() const { return fType; }
+    const TqvServerProfile& Profile() const { return *fProfile; }
 
     // ---- catalog work (universal_server_catalog.cpp) ----
 
-    virtual TqvSyntaxSupportConectedServer
+    TqvSyntaxSupportConectedServer
     IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider, QObject* AConnection);
     // A new name owned by the caller, or null.
-    virtual std::unique_ptr<TSQLQualifiedName>
-    GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
-    virtual bool GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                       TSQLIdentifiersCollection* ASchemas);
-    virtual bool GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                  TSQLQualifiedNamesList* ANames);
-    virtual bool LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                     TqvMetadataContainer* AMetadataContainer,
-                                     TqvMetadataFilter* AMetadataFilter,
-                                     const TSQLQualifiedName* ADatabase);
-    // Called after objects were loaded; nothing in the base.
+    std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
+                                                              QObject* AConnection);
+    bool GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                               TSQLIdentifiersCollection* ASchemas);
+    bool GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                          TSQLQualifiedNamesList* ANames);
+    bool LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                             TqvMetadataContainer* AMetadataContainer,
+                             TqvMetadataFilter* AMetadataFilter,
+                             const TSQLQualifiedName* ADatabase);
+    // Called after objects were loaded; nothing here.
     virtual void NotifyMetadataObjectsLoaded(QObject* AConnection,
                                              TqvMetadataContainer* AMetadataContainer,
                                              TqvMetadataFilter* AMetadataFilter,
                                              const TSQLQualifiedName* ADatabase,
                                              TqvLogHelper& ALog);
-    virtual bool LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                       TqvMetadataContainer* AMetadataContainer,
-                                       TqvMetadataFilter* AMetadataFilter,
-                                       const TSQLQualifiedName* ADatabase);
+    bool LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                               TqvMetadataContainer* AMetadataContainer,
+                               TqvMetadataFilter* AMetadataFilter,
+                               const TSQLQualifiedName* ADatabase);
 
     bool fSupportDatabases = true;
     bool fSupportSchemas = true;
+
+private:
+    bool Has(TqvServerFeature AFeature) const;
+    // The profile's routine when ARoutine is handed to it, else null.
+    template <typename Routine>
+    Routine Use(TqvDescriptorRoutine ARoutine, Routine AProfileRoutine) const {
+        return (fRoutines & ARoutine) != 0 ? AProfileRoutine : nullptr;
+    }
+
+    TqvUniversalSyntaxServerType fType;
+    const TqvServerProfile* fProfile;
+    unsigned fRoutines;
+    TqvGenericAnswers fAnswers;
 };
 
-// Learns after every object load whether the server has databases and schemas: it
-// has them when a loaded object carries such a name.
+// A server that none of the profiles is: letter case does not count, names are quoted
+// in double quotes, and after every object load it learns whether the server has
+// databases and schemas: it has them when a loaded object carries such a name.
 class TqvUnknownServerDescriptor : public TqvServerDescriptor {
 public:
-    TqvUniversalSyntaxServerType ServerType() const override { return ustUnknown; }
+    TqvUnknownServerDescriptor();
     void NotifyMetadataObjectsLoaded(QObject* AConnection, TqvMetadataContainer* AMetadataContainer,
                                      TqvMetadataFilter* AMetadataFilter,
                                      const TSQLQualifiedName* ADatabase,
                                      TqvLogHelper& ALog) override;
 };
 
-class TqvMSSQLDescriptor : public TqvServerDescriptor {
-public:
-    TqvUniversalSyntaxServerType ServerType() const override { return ustMSSQL; }
-    QString GetQuoteBegin() const override { return QStringLiteral("["); }
-    QString GetQuoteEnd() const override { return QStringLiteral("]"); }
-};
-
-class TqvMSAccessDescriptor : public TqvServerDescriptor {
-public:
-    TqvUniversalSyntaxServerType ServerType() const override { return ustMSAccess; }
-    bool IsSupportCrossJoin() const override { return false; }
-    bool IsForceBinaryANSIJoins() const override { return true; }
-    bool IsUniversalExpressions() const override { return true; }
-    bool IsSupportDatabases() const override { return false; }
-    bool IsSupportSchemas() const override { return false; }
-    QString GetQuoteBegin() const override { return QStringLiteral("["); }
-    QString GetQuoteEnd() const override { return QStringLiteral("]"); }
-    TqvSyntaxSupportConectedServer
-    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                             QObject* AConnection) override;
-};
-
-class TqvMySQLDescriptor : public TqvServerDescriptor {
-public:
-    TqvUniversalSyntaxServerType ServerType() const override { return ustMySQL; }
-    TqvIdentCaseSensitivity GetIdentCaseSens() const override { return icsSensitiveUpperCase; }
-    bool IsUniversalExpressions() const override { return true; }
-    bool IsSupportSchemas() const override { return false; }
-    QString GetQuoteBegin() const override { return QStringLiteral("`"); }
-    QString GetQuoteEnd() const override { return QStringLiteral("`"); }
-    TqvSyntaxSupportConectedServer
-    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                             QObject* AConnection) override;
-    bool LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                             TqvMetadataContainer* AMetadataContainer,
-                             TqvMetadataFilter* AMetadataFilter,
-                             const TSQLQualifiedName* ADatabase) override;
-    bool LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                               TqvMetadataContainer* AMetadataContainer,
-                               TqvMetadataFilter* AMetadataFilter,
-                               const TSQLQualifiedName* ADatabase) override;
-    std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
-                                                              QObject* AConnection) override;
-    bool GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                          TSQLQualifiedNamesList* ANames) override;
-};
-
-class TqvOracleDescriptor : public TqvServerDescriptor {
-public:
-    TqvUniversalSyntaxServerType ServerType() const override { return ustOracle; }
-    TqvIdentCaseSensitivity GetIdentCaseSens() const override { return icsSensitiveUpperCase; }
-    bool IsSupportDatabases() const override { return false; }
-};
-
-class TqvPostgreSQLDescriptor : public TqvServerDescriptor {
-public:
-    TqvUniversalSyntaxServerType ServerType() const override { return ustPostgreSQL; }
-    TqvIdentCaseSensitivity GetIdentCaseSens() const override { return icsSensitiveLowerCase; }
-    bool IsUniversalExpressions() const override { return true; }
-    TqvSyntaxSupportConectedServer
-    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                             QObject* AConnection) override;
-    bool LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                             TqvMetadataContainer* AMetadataContainer,
-                             TqvMetadataFilter* AMetadataFilter,
-                             const TSQLQualifiedName* ADatabase) override;
-    bool LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                               TqvMetadataContainer* AMetadataContainer,
-                               TqvMetadataFilter* AMetadataFilter,
-                               const TSQLQualifiedName* ADatabase) override;
-    std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
-                                                              QObject* AConnection) override;
-    bool GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                               TSQLIdentifiersCollection* ASchemas) override;
-};
-
-// InterBase and Firebird answer alike; their catalog work differs.
-template <TqvUniversalSyntaxServerType AType>
-class TqvInterbaseLikeDescriptor : public TqvServerDescriptor {
-public:
-    TqvUniversalSyntaxServerType ServerType() const override { return AType; }
-    TqvIdentCaseSensitivity GetIdentCaseSens() const override { return icsSensitiveUpperCase; }
-    bool IsSupportCrossJoin() const override { return false; }
-    bool IsSupportDatabases() const override { return false; }
-    bool IsSupportSchemas() const override { return false; }
-};
-
-// Named with their class: clang 14 does not find a `using enum` value as a template
-// argument.
-class TqvInterbaseDescriptor
-    : public TqvInterbaseLikeDescriptor<TqvUniversalServerTypes::ustInterbase> {};
-class TqvFirebirdDescriptor
-    : public TqvInterbaseLikeDescriptor<TqvUniversalServerTypes::ustFirebird> {};
-
-class TqvDB2Descriptor : public TqvServerDescriptor {
-public:
-    TqvUniversalSyntaxServerType ServerType() const override { return ustDB2; }
-    TqvIdentCaseSensitivity GetIdentCaseSens() const override { return icsSensitiveUpperCase; }
-};
-
-class TqvSybaseDescriptor : public TqvServerDescriptor {
-public:
-    TqvUniversalSyntaxServerType ServerType() const override { return ustSybase; }
-    QString GetQuoteBegin() const override { return QStringLiteral("["); }
-    QString GetQuoteEnd() const override { return QStringLiteral("]"); }
-};
-
-class TqvInformixDescriptor : public TqvServerDescriptor {
-public:
-    TqvUniversalSyntaxServerType ServerType() const override { return ustInformix; }
-    TqvIdentCaseSensitivity GetIdentCaseSens() const override { return icsSensitiveUpperCase; }
-};
-
-class TqvSQLiteDescriptor : public TqvServerDescriptor {
-public:
-    TqvUniversalSyntaxServerType ServerType() const override { return ustSQLite; }
-    TqvIdentCaseSensitivity GetIdentCaseSens() const override { return icsSensitiveUpperCase; }
-    bool IsSupportDatabases() const override { return false; }
-    bool IsSupportSchemas() const override { return false; }
-    TqvSyntaxSupportConectedServer
-    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                             QObject* AConnection) override;
-    bool LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                             TqvMetadataContainer* AMetadataContainer,
-                             TqvMetadataFilter* AMetadataFilter,
-                             const TSQLQualifiedName* ADatabase) override;
-};
+// The descriptors of every server type but ustUnknown, in detection order (SQL Server
+// first).
+std::vector<std::unique_ptr<TqvServerDescriptor>> qvMakeServerDescriptors();

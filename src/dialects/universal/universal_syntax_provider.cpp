@@ -2,39 +2,16 @@
 
 #include "core/sql/ast/qualified_name.h"
 #include "dialects/universal/universal_parser.h"
+#include "dialects/universal/universal_profile.h"
 #include "dialects/universal/universal_scanner.h"
 #include "platform/runtime/exceptions.h"
 
 TqvUniversalSyntaxProvider::TqvUniversalSyntaxProvider(QObject* AOwner)
     : TqvBaseSyntaxProvider(AOwner)
-    , fBuiltinFunctionNames{QStringLiteral("Abs"),
-                            QStringLiteral("Position"),
-                            QStringLiteral("Char_Length"),
-                            QStringLiteral("Character_Length"),
-                            QStringLiteral("Octet_Length"),
-                            QStringLiteral("Bit_Length"),
-                            QStringLiteral("Extract"),
-                            QStringLiteral("SubString"),
-                            QStringLiteral("Upper"),
-                            QStringLiteral("Lower"),
-                            QStringLiteral("Convert"),
-                            QStringLiteral("Translate"),
-                            QStringLiteral("Trim"),
-                            QStringLiteral("Current_Time"),
-                            QStringLiteral("Current_Timestamp"),
-                            QStringLiteral("NullIf"),
-                            QStringLiteral("Coalesce")} {
-    fServerDescriptors.push_back(std::make_unique<TqvMSSQLDescriptor>());
-    fServerDescriptors.push_back(std::make_unique<TqvMSAccessDescriptor>());
-    fServerDescriptors.push_back(std::make_unique<TqvMySQLDescriptor>());
-    fServerDescriptors.push_back(std::make_unique<TqvOracleDescriptor>());
-    fServerDescriptors.push_back(std::make_unique<TqvPostgreSQLDescriptor>());
-    fServerDescriptors.push_back(std::make_unique<TqvFirebirdDescriptor>());
-    fServerDescriptors.push_back(std::make_unique<TqvInterbaseDescriptor>());
-    fServerDescriptors.push_back(std::make_unique<TqvDB2Descriptor>());
-    fServerDescriptors.push_back(std::make_unique<TqvSybaseDescriptor>());
-    fServerDescriptors.push_back(std::make_unique<TqvInformixDescriptor>());
-    fServerDescriptors.push_back(std::make_unique<TqvSQLiteDescriptor>());
+    , fBuiltinFunctionNames(
+          qvNamesOf(qvUniversalProfile().Names.BuiltinFunctions, kqvNewestVersion))
+    , fServerDescriptors(qvMakeServerDescriptors()) {
+    SetServerProfile(qvUniversalProfile());
     fPreferredDescriptor = fServerDescriptors.front().get();
     fDefaultDescriptor = std::make_unique<TqvUnknownServerDescriptor>();
     MakeCurrent(fPreferredDescriptor);
@@ -110,15 +87,9 @@ QList<int> TqvUniversalSyntaxProvider::GetStringTokenIds() const {
 }
 
 void TqvUniversalSyntaxProvider::GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const {
-    TqvBaseSyntaxProvider::GetBuiltinFunctionNames(Names);
+    Names->Clear();
     for (const QString& name : fBuiltinFunctionNames)
         Names->AddBuiltin(name);
-}
-
-void TqvUniversalSyntaxProvider::GetUnionOperatorsList(QStringList* sl) const {
-    TqvBaseSyntaxProvider::GetUnionOperatorsList(sl);
-    sl->append(QStringLiteral("Except"));
-    sl->append(QStringLiteral("Intersect"));
 }
 
 bool TqvUniversalSyntaxProvider::IsFixedSizeType(const QString& ATypeName) const {

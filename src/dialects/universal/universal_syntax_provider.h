@@ -55,10 +55,11 @@ public:
     const TqvScannerClass& GetScannerClass() const override;
     const TqvParserClass& GetParserClass() const override;
     QList<int> GetStringTokenIds() const override;
+    // The BuiltinFunctionNames setting; it starts with the profile's list. The union
+    // operators, the other names and the answers that do not depend on the server come
+    // from the dialect's profile (universal_profile.cpp).
     void GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const override;
-    void GetUnionOperatorsList(QStringList* sl) const override;
     QString GetUpperCaseFunctionName() const override { return QStringLiteral("upper"); }
-    QString ServerName() const override { return QStringLiteral("Generic Syntax"); }
     // False for the character and binary types whose length varies.
     bool IsFixedSizeType(const QString& ATypeName) const override;
 
@@ -102,13 +103,6 @@ public:
                                                               QObject* AConnection) override;
     void GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                                TSQLIdentifiersCollection* ADefaultSchemaNames) override;
-
-    // ---- answers of the dialect where they differ from the base ----
-
-    bool IsSupportProcedures() const override { return true; }
-    bool IsSupportSynonyms() const override { return true; }
-    bool IsOuterKeywordInLinksMandatory() const override { return true; }
-    bool IsAsKeywordInExpressionAliasMandatory() const override { return true; }
 
 private:
     TqvServerDescriptor* DetectServerInternal(TqvBaseSQLContext* ASQLContext, QObject* AConnection);

@@ -6,7 +6,7 @@
 
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/engine/sql_error.h"
-#include "dialects/oracle/oracle_extenders.h"
+#include "dialects/oracle/oracle_nodes_extenders.h"
 #include "dialects/oracle/oracle_parser.h"
 #include "dialects/universal/universal_syntax_provider.h"
 #include "platform/runtime/exceptions.h"

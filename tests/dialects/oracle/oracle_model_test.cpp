@@ -6,8 +6,8 @@
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/engine/sql_error.h"
-#include "dialects/oracle/oracle_extenders.h"
-#include "dialects/oracle/oracle_model_nodes.h"
+#include "dialects/oracle/oracle_nodes_extenders.h"
+#include "dialects/oracle/oracle_nodes_model.h"
 
 namespace oracle_tests {
 

@@ -14,7 +14,7 @@
 #include "core/sql/ast/statements/limits.h"
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/engine/sql_error.h"
-#include "dialects/oracle/oracle_extenders.h"
+#include "dialects/oracle/oracle_nodes_extenders.h"
 #include "dialects/oracle/oracle_parser.h"
 #include "dialects/universal/universal_syntax_provider.h"
 #include "platform/runtime/exceptions.h"

@@ -2,7 +2,7 @@
 
 #include "kit/dialect_test.h"
 
-#include "dialects/sqlite/sqlite_extenders.h"
+#include "dialects/sqlite/sqlite_nodes.h"
 #include "dialects/sqlite/sqlite_parser.h"
 #include "dialects/sqlite/sqlite_syntax_provider.h"
 #include "qt_print.h"

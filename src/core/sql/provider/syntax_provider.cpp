@@ -110,13 +110,19 @@ bool TqvBaseSyntaxProvider::IsValidIdentInternal(const QString& /*AIdent*/) cons
 
 void TqvBaseSyntaxProvider::GetComparisonOperators(QStringList* sl) const {
     QV_ASSERT(sl != nullptr);
-    *sl = {QStringLiteral("="), QStringLiteral(">"),  QStringLiteral(">="),
-           QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("<>")};
+    *sl = qvNamesOf(fProfile->Names.ComparisonOperators, ServerProfileVersion());
+}
+
+void TqvBaseSyntaxProvider::SetServerProfile(const TqvServerProfile& AProfile) {
+    fProfile = &AProfile;
+    fIdentCaseSens = AProfile.IdentCase;
 }
 
 void TqvBaseSyntaxProvider::ConnectionChanged(TqvBaseMetadataProvider* /*MetadataProvider*/) {}
 
 QString TqvBaseSyntaxProvider::ServerName() const {
+    if (!fProfile->Name.empty())
+        return qvProfileText(fProfile->Name);
     return QString::fromLatin1(metaObject()->className());
 }
 

@@ -5,6 +5,7 @@
 #include "core/sql/provider/extender_registry.h"
 #include "core/sql/provider/provider_types.h"
 #include "core/sql/provider/scanner_parser_classes.h"
+#include "core/sql/provider/server_profile.h"
 #include "platform/runtime/method.h"
 #include "platform/runtime/object.h"
 
@@ -121,8 +122,8 @@ public:
     virtual void SetIdentCaseSens(TqvIdentCaseSensitivity Value);
     QString QuoteBegin() const { return GetQuoteBegin(); }
     QString QuoteEnd() const { return GetQuoteEnd(); }
-    virtual QString GetQuoteBegin() const { return QStringLiteral("\""); }
-    virtual QString GetQuoteEnd() const { return QStringLiteral("\""); }
+    virtual QString GetQuoteBegin() const { return qvProfileText(fProfile->QuoteBegin); }
+    virtual QString GetQuoteEnd() const { return qvProfileText(fProfile->QuoteEnd); }
     bool IsIdentifiersCaseSensitive() const;
     bool IsNonQuotedIdentifiersToUpperCase() const;
     // The text of a token as the dialect sees it: an identifier that is not case
@@ -200,8 +201,8 @@ public:
 
     // ---- row limits and data types ----
 
-    virtual bool IsSupportLimitOffset() const { return false; }
-    virtual bool IsSupportLimitCount() const { return false; }
+    virtual bool IsSupportLimitOffset() const { return Supports(TqvServerFeature::LimitOffset); }
+    virtual bool IsSupportLimitCount() const { return Supports(TqvServerFeature::LimitCount); }
     // The texts of the query's offset and row-count clauses; the base reads none and
     // answers False with both texts empty.
     virtual bool GetQueryLimits(TSQLSubSelectStatement* AQuery, QString& ALimitOffset,
@@ -252,51 +253,99 @@ public:
     // ---- connection ----
 
     virtual void ConnectionChanged(TqvBaseMetadataProvider* MetadataProvider);
-    // The provider's class name.
+    // The profile's server name; the provider's class name when the profile has none.
     virtual QString ServerName() const;
     // Whether the connected server is this dialect's; the base does not know.
     virtual TqvSyntaxSupportConectedServer
     IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider, QObject* AConnection);
 
-    // ---- capability flags ----
+    // ---- server profile and capability flags ----
 
-    virtual bool IsSupportANSIJoins() const { return true; }
-    virtual bool IsForceBinaryANSIJoins() const { return false; }
-    virtual bool IsBracketsInComplexJoinMandatory() const { return false; }
-    virtual bool IsSupportOracleJoins() const { return false; }
-    virtual bool IsSupportTransactSQLJoins() const { return false; }
-    virtual bool IsSupportCrossJoin() const { return true; }
-    virtual bool IsSupportLeftANSIJoin() const { return true; }
-    virtual bool IsSupportRightANSIJoin() const { return true; }
-    virtual bool IsSupportFullANSIJoin() const { return true; }
-    virtual bool IsUniversalExpressions() const { return false; }
-    virtual bool IsSupportAllTableFieldsSelection() const { return true; }
-    virtual bool IsSupportOrderByAlias() const { return true; }
-    virtual bool IsSupportViews() const { return true; }
-    virtual bool IsSupportProcedures() const { return false; }
-    virtual bool IsSupportSynonyms() const { return false; }
-    virtual bool IsSupportUnions() const { return true; }
-    virtual bool IsSupportBracketsInUnions() const { return true; }
-    virtual bool IsSupportDerivedTables() const { return true; }
-    virtual bool IsSupportCTE() const { return false; }
-    virtual bool IsCTEColumnNamesMandatory() const { return false; }
-    virtual bool IsSupportRecursiveCTE() const { return true; }
-    virtual bool IsSupportNullOrdering() const { return false; }
-    virtual bool IsSupportGroupByStar() const { return false; }
-    virtual bool IsSupportGroupByAlias() const { return false; }
-    virtual bool IsSupportSubQueryUnions() const { return true; }
-    virtual bool IsSupportSubQueryBracketsInUnions() const { return true; }
-    virtual bool IsSupportSubQueryDerivedTables() const { return true; }
-    virtual bool IsSupportSubQueryCTE() const { return false; }
-    virtual bool IsSupportDatabases() const { return true; }
-    virtual bool IsSupportCrossDatabaseQueries() const { return true; }
-    virtual bool IsSupportSchemas() const { return true; }
-    virtual bool IsSupportEmptyBracketsInStoredProcs() const { return true; }
-    virtual bool IsOuterKeywordInLinksMandatory() const { return false; }
-    virtual bool IsInnerKeywordInLinksMandatory() const { return true; }
-    virtual bool IsAsKeywordInExpressionAliasMandatory() const { return false; }
-    virtual bool IsAsKeywordInObjectAliasMandatory() const { return false; }
-    virtual bool IsFromClauseMandatory() const { return false; }
+    // The facts of the dialect's server; the generic profile unless the dialect sets one.
+    const TqvServerProfile& ServerProfile() const { return *fProfile; }
+    // The version the profile's version ranges are compared with: the provider's version
+    // setting, or kqvNewestVersion for a dialect without one.
+    virtual int ServerProfileVersion() const { return kqvNewestVersion; }
+    // Whether the profile offers the feature in ServerProfileVersion.
+    bool Supports(TqvServerFeature AFeature) const {
+        return fProfile->Features.Has(AFeature, ServerProfileVersion());
+    }
+
+    virtual bool IsSupportANSIJoins() const { return Supports(TqvServerFeature::ANSIJoins); }
+    virtual bool IsForceBinaryANSIJoins() const {
+        return Supports(TqvServerFeature::ForceBinaryANSIJoins);
+    }
+    virtual bool IsBracketsInComplexJoinMandatory() const {
+        return Supports(TqvServerFeature::BracketsInComplexJoinMandatory);
+    }
+    virtual bool IsSupportOracleJoins() const { return Supports(TqvServerFeature::OracleJoins); }
+    virtual bool IsSupportTransactSQLJoins() const {
+        return Supports(TqvServerFeature::TransactSQLJoins);
+    }
+    virtual bool IsSupportCrossJoin() const { return Supports(TqvServerFeature::CrossJoin); }
+    virtual bool IsSupportLeftANSIJoin() const { return Supports(TqvServerFeature::LeftANSIJoin); }
+    virtual bool IsSupportRightANSIJoin() const {
+        return Supports(TqvServerFeature::RightANSIJoin);
+    }
+    virtual bool IsSupportFullANSIJoin() const { return Supports(TqvServerFeature::FullANSIJoin); }
+    virtual bool IsUniversalExpressions() const {
+        return Supports(TqvServerFeature::UniversalExpressions);
+    }
+    virtual bool IsSupportAllTableFieldsSelection() const {
+        return Supports(TqvServerFeature::AllTableFieldsSelection);
+    }
+    virtual bool IsSupportOrderByAlias() const { return Supports(TqvServerFeature::OrderByAlias); }
+    virtual bool IsSupportViews() const { return Supports(TqvServerFeature::Views); }
+    virtual bool IsSupportProcedures() const { return Supports(TqvServerFeature::Procedures); }
+    virtual bool IsSupportSynonyms() const { return Supports(TqvServerFeature::Synonyms); }
+    virtual bool IsSupportUnions() const { return Supports(TqvServerFeature::Unions); }
+    virtual bool IsSupportBracketsInUnions() const {
+        return Supports(TqvServerFeature::BracketsInUnions);
+    }
+    virtual bool IsSupportDerivedTables() const {
+        return Supports(TqvServerFeature::DerivedTables);
+    }
+    virtual bool IsSupportCTE() const { return Supports(TqvServerFeature::CTE); }
+    virtual bool IsCTEColumnNamesMandatory() const {
+        return Supports(TqvServerFeature::CTEColumnNamesMandatory);
+    }
+    virtual bool IsSupportRecursiveCTE() const { return Supports(TqvServerFeature::RecursiveCTE); }
+    virtual bool IsSupportNullOrdering() const { return Supports(TqvServerFeature::NullOrdering); }
+    virtual bool IsSupportGroupByStar() const { return Supports(TqvServerFeature::GroupByStar); }
+    virtual bool IsSupportGroupByAlias() const { return Supports(TqvServerFeature::GroupByAlias); }
+    virtual bool IsSupportSubQueryUnions() const {
+        return Supports(TqvServerFeature::SubQueryUnions);
+    }
+    virtual bool IsSupportSubQueryBracketsInUnions() const {
+        return Supports(TqvServerFeature::SubQueryBracketsInUnions);
+    }
+    virtual bool IsSupportSubQueryDerivedTables() const {
+        return Supports(TqvServerFeature::SubQueryDerivedTables);
+    }
+    virtual bool IsSupportSubQueryCTE() const { return Supports(TqvServerFeature::SubQueryCTE); }
+    virtual bool IsSupportDatabases() const { return Supports(TqvServerFeature::Databases); }
+    virtual bool IsSupportCrossDatabaseQueries() const {
+        return Supports(TqvServerFeature::CrossDatabaseQueries);
+    }
+    virtual bool IsSupportSchemas() const { return Supports(TqvServerFeature::Schemas); }
+    virtual bool IsSupportEmptyBracketsInStoredProcs() const {
+        return Supports(TqvServerFeature::EmptyBracketsInStoredProcs);
+    }
+    virtual bool IsOuterKeywordInLinksMandatory() const {
+        return Supports(TqvServerFeature::OuterKeywordInLinksMandatory);
+    }
+    virtual bool IsInnerKeywordInLinksMandatory() const {
+        return Supports(TqvServerFeature::InnerKeywordInLinksMandatory);
+    }
+    virtual bool IsAsKeywordInExpressionAliasMandatory() const {
+        return Supports(TqvServerFeature::AsKeywordInExpressionAliasMandatory);
+    }
+    virtual bool IsAsKeywordInObjectAliasMandatory() const {
+        return Supports(TqvServerFeature::AsKeywordInObjectAliasMandatory);
+    }
+    virtual bool IsFromClauseMandatory() const {
+        return Supports(TqvServerFeature::FromClauseMandatory);
+    }
 
     // ---- server version ----
 
@@ -450,6 +499,9 @@ public:
     }
 
 protected:
+    // Dialect constructors set their server's profile here, before anything reads it; the
+    // identifier case setting takes the profile's default.
+    void SetServerProfile(const TqvServerProfile& AProfile);
     // Dialect constructors set their own default fields-query template here.
     void SetQueryToLoadFieldsTemplateDefault(const QString& Value);
     // For a FindExtenderClass that answers from elsewhere (such as another provider):
@@ -460,6 +512,7 @@ protected:
     }
 
 private:
+    const TqvServerProfile* fProfile = &qvGenericServerProfile();
     TqvExtenderRegistry fItems;
     bool fMayFindExtenders = false;
     bool fAnswersFromOwnRegistrations = true;

@@ -6,16 +6,14 @@
 #include "core/sql/ast/tokens.h"
 #include "platform/runtime/exceptions.h"
 
-#include <initializer_list>
-
 namespace {
 
 // Replaces the list's content by one-part, case-insensitive identifiers.
-void FillNames(TSQLQualifiedNamesList* ANames, std::initializer_list<const char*> ATexts) {
+void FillNames(TSQLQualifiedNamesList* ANames, const QStringList& ATexts) {
     QV_ASSERT(ANames != nullptr);
     ANames->Clear();
-    for (const char* text : ATexts)
-        ANames->AddIdentifier(QString::fromLatin1(text), false);
+    for (const QString& text : ATexts)
+        ANames->AddIdentifier(text, false);
 }
 
 } // namespace
@@ -34,21 +32,25 @@ QString TqvBaseSyntaxProvider::TokenToString(const TastToken* AToken) const {
 }
 
 void TqvBaseSyntaxProvider::GetStarAggregateNames(TSQLQualifiedNamesList* Names) const {
-    FillNames(Names, {"Count"});
+    FillNames(Names, qvNamesOf(fProfile->Names.StarAggregates, ServerProfileVersion()));
 }
 
 void TqvBaseSyntaxProvider::Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const {
-    FillNames(Names, {});
+    FillNames(Names, qvNamesOf(fProfile->Names.OneParamAggregates, ServerProfileVersion()));
 }
 
 void TqvBaseSyntaxProvider::GetPrefixed1ParamAggregateNames(TSQLQualifiedNamesList* Names) const {
-    FillNames(Names, {"Avg", "Count", "Max", "Min", "Sum"});
+    FillNames(Names, qvNamesOf(fProfile->Names.PrefixedOneParamAggregates, ServerProfileVersion()));
 }
 
-void TqvBaseSyntaxProvider::GetMultiParamAggregateNames(TSQLQualifiedNamesList* /*Names*/) const {
-    // The base dialect has none, and leaves the list as it is.
+void TqvBaseSyntaxProvider::GetMultiParamAggregateNames(TSQLQualifiedNamesList* Names) const {
+    for (const QString& name :
+         qvNamesOf(fProfile->Names.MultiParamAggregates, ServerProfileVersion()))
+        Names->AddIdentifier(name, false);
 }
 
 void TqvBaseSyntaxProvider::GetBuiltinFunctionNames(TSQLQualifiedNamesList* Names) const {
     FillNames(Names, {});
+    for (const QString& name : qvNamesOf(fProfile->Names.BuiltinFunctions, ServerProfileVersion()))
+        Names->AddBuiltin(name);
 }

@@ -50,7 +50,7 @@ std::unique_ptr<QStringList> TqvBaseSyntaxProvider::GetKeywords() const {
 
 void TqvBaseSyntaxProvider::GetUnionOperatorsList(QStringList* sl) const {
     QV_ASSERT(sl != nullptr);
-    *sl = {QStringLiteral("Union"), QStringLiteral("Union All")};
+    *sl = qvNamesOf(fProfile->Names.UnionOperators, ServerProfileVersion());
 }
 
 QString TqvBaseSyntaxProvider::NormalizeUnionOperator(const QString& AUnionOperator) const {

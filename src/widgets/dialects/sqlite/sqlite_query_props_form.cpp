@@ -4,7 +4,7 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
-#include "dialects/sqlite/sqlite_extenders.h"
+#include "dialects/sqlite/sqlite_nodes.h"
 #include "model/sub_query.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"

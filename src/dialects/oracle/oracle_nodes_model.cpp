@@ -1,4 +1,4 @@
-#include "dialects/oracle/oracle_model_nodes.h"
+#include "dialects/oracle/oracle_nodes_model.h"
 
 #include "core/metadata/metadata_field.h" // completes the column nodes
 #include "core/sql/ast/expressions/column.h"

@@ -2,7 +2,7 @@
 
 // The syntax-tree nodes of Oracle's table sources: ONLY (table), the PARTITION and
 // SUBPARTITION of a table and the SAMPLE clause. The Oracle parser stores the last two
-// in the FROM-source extender (oracle_extenders.h), which writes them after the table.
+// in the FROM-source extender (oracle_nodes_extenders.h), which writes them after the table.
 
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/tokens.h"

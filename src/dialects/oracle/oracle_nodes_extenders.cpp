@@ -1,4 +1,4 @@
-#include "dialects/oracle/oracle_extenders.h"
+#include "dialects/oracle/oracle_nodes_extenders.h"
 
 #include "core/metadata/metadata_field.h" // completes the source nodes
 #include "core/sql/ast/statements/clauses.h"

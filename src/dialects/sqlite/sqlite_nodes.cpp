@@ -1,4 +1,4 @@
-#include "dialects/sqlite/sqlite_extenders.h"
+#include "dialects/sqlite/sqlite_nodes.h"
 
 #include "core/metadata/metadata_field.h"
 #include "core/sql/ast/qualified_name.h"

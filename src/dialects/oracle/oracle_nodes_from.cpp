@@ -1,4 +1,4 @@
-#include "dialects/oracle/oracle_from_nodes.h"
+#include "dialects/oracle/oracle_nodes_from.h"
 
 #include "core/metadata/metadata_field.h" // completes the source nodes
 #include "core/sql/builder/builder_types.h"

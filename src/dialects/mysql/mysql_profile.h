@@ -1,0 +1,8 @@
+#pragma once
+
+// The profile of MySQL and MariaDB: the facts its syntax provider and the universal dialect answer
+// from.
+
+#include "core/sql/provider/server_profile.h"
+
+const TqvServerProfile& qvMySQLProfile();

@@ -1,0 +1,18 @@
+#include "dialects/profiles/db2_profile.h"
+
+namespace {
+
+constexpr TqvServerProfile MakeProfile() {
+    TqvServerProfile profile;
+    profile.Name = u"DB2";
+    profile.IdentCase = icsSensitiveUpperCase;
+    return profile;
+}
+
+constinit const TqvServerProfile kProfile = MakeProfile();
+
+} // namespace
+
+const TqvServerProfile& qvDB2Profile() {
+    return kProfile;
+}
