@@ -92,6 +92,19 @@ void NestingDepths(benchmark::internal::Benchmark* ABenchmark) {
     ABenchmark->Unit(benchmark::kMillisecond);
 }
 
+// Doubling sizes of a JOIN chain: each ON condition's columns are bound against the
+// sources before it, so that a doubling of the chain shows how the load grows.
+void JoinChainLengths(benchmark::internal::Benchmark* ABenchmark) {
+    for (int size : {500, 1000, 2000, 4000})
+        ABenchmark->Arg(size);
+    ABenchmark->Unit(benchmark::kMillisecond);
+}
+
+// A chain of inner joins of tables, each joined on a column of the first table.
+const TqvStatementShape kJoinChain = {"JoinChain", QStringLiteral("SELECT t.a FROM t"),
+                                      QStringLiteral(" JOIN t%1 ON t%1.a = t.a"), QString(),
+                                      QString()};
+
 using TqvShapeBenchmark = void (*)(benchmark::State&, const TqvStatementShape&);
 using TqvShapeSizes = void (*)(benchmark::internal::Benchmark*);
 
@@ -108,6 +121,7 @@ void RegisterShapes() {
     };
     for (const TqvStatementShape& shape : qvListShapes())
         timed(shape, ListSizes);
+    timed(kJoinChain, JoinChainLengths);
     for (const TqvStatementShape& shape : qvNestedShapes()) {
         timed(shape, NestingDepths);
         RegisterShape("ShapeStack", ShapeStack, shape)->Arg(kqvMaxNestingDepth)->Iterations(1);

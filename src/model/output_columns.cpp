@@ -217,6 +217,10 @@ TqvStatisticsOutputColumn* TqvStatisticsOutputColumnsList::GetItems(int AIndex) 
     return fItems[std::size_t(AIndex)].get();
 }
 
+void TqvStatisticsOutputColumnsList::KeepStatement(std::unique_ptr<TastNode> AStatement) {
+    fStatement = std::move(AStatement);
+}
+
 void TqvStatisticsOutputColumnsList::LoadFromStatement(TSQLSubSelectStatement* AStatement) {
     fItems.clear();
     if (TSQLSubQuerySelectExpression* first =
@@ -240,5 +244,6 @@ std::unique_ptr<TqvStatisticsOutputColumnsList> qvLoadOutputColumns(IqvQueryBuil
     auto columns =
         std::make_unique<TqvStatisticsOutputColumnsList>(AQueryBuilder, ASubQuery->SQLContext());
     columns->LoadFromStatement(statement);
+    columns->KeepStatement(std::move(tree));
     return columns;
 }

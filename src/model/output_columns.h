@@ -9,6 +9,7 @@
 #include <vector>
 
 class IqvQueryBuilder;
+class TastNode;
 class TastToken;
 class TSQLExpressionItem;
 class TSQLSubSelectStatement;
@@ -100,9 +101,14 @@ public:
     TqvStatisticsOutputColumn* GetItems(int AIndex) const;
     // Replaces the columns by those of the statement, which has been fixed up.
     void LoadFromStatement(TSQLSubSelectStatement* AStatement);
+    // Owns the statement the columns were loaded from: the fields of its derived tables
+    // and CTEs, and its alias tokens, live as long as the list.
+    void KeepStatement(std::unique_ptr<TastNode> AStatement);
 
 private:
     class TLoader;
+    // Declared first, freed last: the columns point into it.
+    std::unique_ptr<TastNode> fStatement;
     std::vector<std::unique_ptr<TqvStatisticsOutputColumn>> fItems;
 };
 

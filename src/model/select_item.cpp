@@ -119,6 +119,23 @@ void TqvSelectItem::SetExpressionNode(std::unique_ptr<TastNode> AExpression) {
 
 // ---- loading ----
 
+namespace {
+
+// A copy of an expression that a row takes while the original goes: each column of it,
+// down to those of nested sub-selects, is unbound with its source's prefix written into
+// its name. A plain copy keeps the original's bindings, which point into the original
+// tree and into the statements its sub-query proxies build for copies; both are freed
+// once the row holds the copy, and the sub-queries of the copy are loaded from it before
+// this row's level is bound again.
+std::unique_ptr<TSQLExpressionItem> UnboundCopy(const TSQLExpressionItem* AExpression,
+                                                TqvBaseSQLContext* AContext) {
+    std::unique_ptr<TSQLExpressionItem> copy = AExpression->Clone(AContext);
+    qvRestoreColumnPrefixRecursive(copy.get(), true);
+    return copy;
+}
+
+} // namespace
+
 void TqvSelectItem::Clear() {
     TqvModelUpdateScope update(this, QStringLiteral("Clear"));
     fExpressionDatasourceAST = nullptr;
@@ -145,7 +162,7 @@ void TqvSelectItem::LoadFromAST(TastNode* a, bool /*ADoFixup*/) {
     } else if (auto* selectItem = qvAstCast<TSQLSelectItem>(a)) {
         SetExpressionNode(selectItem->Clone(context));
     } else if (auto* expression = qvAstCast<TSQLExpressionItem>(a)) {
-        TakeExpression(expression->Clone(context));
+        TakeExpression(UnboundCopy(expression, context));
     } else {
         UpdateExpressionSource();
         LoadSubQueriesFromAST(astExpression.get());
@@ -521,7 +538,10 @@ void TqvSelectItem::DoSQLUpdated() {
         fSortType = stNone;
         astOrderByItem.reset();
     }
-    if (!IsCanGrouping())
+    // Only a row that is no expression stops grouping: a GROUP BY of a constant is
+    // not offered, but one that the query has changes its result (one group of an
+    // empty table is no row) and stays.
+    if (!ExpressionItem())
         fGrouping = false;
     if (!IsSupportConditions())
         ClearConditions();

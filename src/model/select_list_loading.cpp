@@ -219,6 +219,13 @@ int PositionOf(const TSQLExpressionItem* AExpression) {
     return ok ? value : 0;
 }
 
+// A row that selects * or t.*.
+bool IsStarRow(const TqvSelectItem* AItem) {
+    const TastNode* expression = AItem->Expression();
+    return qvAstCast<TSQLSelectItemAllColumns>(expression) ||
+           qvAstCast<TSQLSelectItemAllTableColumns>(expression);
+}
+
 } // namespace
 
 TqvSelectItem* TqvSelectList::FindRowByColumnName(const TastTokenIdentifier* AName) const {
@@ -370,9 +377,10 @@ TqvSelectItem* TqvSelectList::FindRowByPosition(int APosition) {
     if (!columns || columns->Count() < APosition)
         return nullptr;
     TqvStatisticsOutputColumn* column = columns->GetItems(APosition - 1);
-    if (column->SelectItem())
+    if (column->SelectItem() && !IsStarRow(column->SelectItem()))
         return column->SelectItem();
-    // A column of a * that no row produces gets an unselected row of its own.
+    // A column of a * or t.* gets an unselected row of its own: the star's row cannot
+    // sort by one of its columns.
     if (const TqvMetadataField* field = column->MetadataField(); field && field->Name())
         return AddField(column->Datasource(), field->Name());
     if (column->ColumnName().isEmpty())

@@ -24,9 +24,20 @@ void SetUnionSubQuerySQL(TqvUnionSubQuery*, const QString&) {
 
 // ---- empty queries ----
 
-bool IsEmptySelectExpression(const TSQLSubQuerySelectExpression* AExpression) {
-    if (!AExpression)
-        return true;
+namespace {
+
+QString TextOf(TastNode* ANode) {
+    return ANode->SimpleSQL(ANode->SQLContext()->SQLBuilderExpression());
+}
+
+// A new node of ANode's class, as a parser creates it before filling it.
+template <class T>
+std::unique_ptr<T> NewOfSameClass(const T* ANode) {
+    return qvAstDowncast<T>(ANode->ClassInfo()->NewInstance(ANode->SQLContext()));
+}
+
+// Selects nothing or only "*", from no source.
+bool SelectsAllOfNothing(const TSQLSubQuerySelectExpression* AExpression) {
     const TSQLSelectItems* items = AExpression->SelectItems();
     if (!items)
         return false;
@@ -36,14 +47,53 @@ bool IsEmptySelectExpression(const TSQLSubQuerySelectExpression* AExpression) {
     return noColumns && (!AExpression->From() || AExpression->From()->Count() == 0);
 }
 
+// The block with an empty select list and no FROM clause; anything else it holds (a
+// condition, a sorting, a row limit, a dialect's clause) stays and is written.
+std::unique_ptr<TSQLSubQuerySelectExpression>
+WithoutListAndFrom(const TSQLSubQuerySelectExpression* AExpression) {
+    TqvBaseSQLContext* context = AExpression->SQLContext();
+    std::unique_ptr<TSQLSubQuerySelectExpression> rest = AExpression->Clone(context);
+    rest->SetSelectItems(TSQLSelectItems::Create(context));
+    rest->SetFrom(nullptr);
+    return rest;
+}
+
+// A new block of the same class with an empty select list: what a block with nothing
+// besides its select list and FROM clause writes once those are taken away.
+std::unique_ptr<TSQLSubQuerySelectExpression>
+NewBareBlock(const TSQLSubQuerySelectExpression* AExpression) {
+    std::unique_ptr<TSQLSubQuerySelectExpression> bare = NewOfSameClass(AExpression);
+    bare->SetSelectItems(TSQLSelectItems::Create(AExpression->SQLContext()));
+    return bare;
+}
+
+} // namespace
+
+bool IsEmptySelectExpression(const TSQLSubQuerySelectExpression* AExpression) {
+    if (!AExpression)
+        return true;
+    if (!SelectsAllOfNothing(AExpression))
+        return false;
+    return TextOf(WithoutListAndFrom(AExpression).get()) == TextOf(NewBareBlock(AExpression).get());
+}
+
 bool IsEmptySelectStatement(const TSQLSubSelectStatement* AStatement) {
     if (!AStatement)
         return true;
     if (AStatement->Count() != 1)
         return false;
     auto* select = qvAstCast<TSQLSubQuerySelectExpression>(AStatement->GetItems(0));
-    return select && IsEmptySelectExpression(select) &&
-           (!AStatement->WithClause() || AStatement->WithClause()->Count() == 0);
+    if (!select || !SelectsAllOfNothing(select))
+        return false;
+    // The statement's own clauses (WITH, a sorting or row limit of the whole statement)
+    // count as the block's do.
+    TqvBaseSQLContext* context = AStatement->SQLContext();
+    std::unique_ptr<TSQLSubSelectStatement> rest = AStatement->Clone(context);
+    rest->Clear();
+    rest->Add(WithoutListAndFrom(select));
+    std::unique_ptr<TSQLSubSelectStatement> bare = NewOfSameClass(AStatement);
+    bare->Add(NewBareBlock(select));
+    return TextOf(rest.get()) == TextOf(bare.get());
 }
 
 // ---- life ----

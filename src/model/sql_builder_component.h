@@ -58,11 +58,14 @@ public:
     Q_ENUM(TSQLBuilderConditionFormatNL)
 };
 
-// True for a null SELECT, or one whose select list is empty or only "*" and that has no
-// FROM clause or an empty one. A SELECT without a select list is not empty.
+// True for a null SELECT, or one whose select list is empty or only "*", that has no
+// FROM clause or an empty one and no other clause that writes anything (a condition, a
+// sorting, a row limit): a new component's query. A SELECT without a select list is not
+// empty.
 bool IsEmptySelectExpression(const TSQLSubQuerySelectExpression* AExpression);
 // True for a null statement, or one whose only part is an empty SELECT and that has no
-// common table expressions.
+// clause of its own that writes anything (common table expressions, a sorting or row
+// limit of the whole statement).
 bool IsEmptySelectStatement(const TSQLSubSelectStatement* AStatement);
 
 // Publishes the SQL of a query-builder component as formatted text. It owns one text

@@ -158,6 +158,25 @@ void TqvUnionSubQuery::SetSQL(const QString& AValue) {
 
 // ---- result ----
 
+namespace {
+
+// The empty FROM clause of a dialect that needs one holds the place of the sources of a
+// new SELECT of all columns. A query read without FROM that selects or filters something
+// is written as it was read: a bare "From" reads nowhere.
+void DropFromPlaceholder(TSQLSubQuerySelectExpression* AResult) {
+    const TSQLFromClause* from = AResult->From();
+    if (!from || from->Count() > 0)
+        return;
+    const TSQLSelectItems* items = AResult->SelectItems();
+    const bool allColumnsOnly =
+        items->Count() == 0 ||
+        (items->Count() == 1 && qvAstCast<TSQLSelectItemAllColumns>(items->GetItems(0)));
+    if (!allColumnsOnly || AResult->Where() || AResult->GroupBy() || AResult->Having())
+        AResult->SetFrom(nullptr);
+}
+
+} // namespace
+
 std::unique_ptr<TastNode> TqvUnionSubQuery::BuildResultAST() {
     TSQLSubQuerySelectExpression* node = UnionSubQueryAST();
     if (!node)
@@ -179,6 +198,7 @@ std::unique_ptr<TastNode> TqvUnionSubQuery::BuildResultAST() {
     result->SetWhere(fFrom->AddWhereJoinConditions(fSelectList->GetConditionTree({ctWhere})));
     result->SetGroupBy(fSelectList->GetGroupByTree());
     result->SetHaving(fSelectList->GetConditionTree({ctHaving}));
+    DropFromPlaceholder(result.get());
     return result;
 }
 

@@ -191,7 +191,7 @@ std::unique_ptr<TSQLExpressionItem> PGSQLParser::Call(std::unique_ptr<TSQLQualif
     std::unique_ptr<TSQLExpressionAggregate> call = TSQLExpressionAggregate::Create(fSQLContext);
     call->SetName(std::move(AName));
     call->SetPrefix(ADistinct ? ppDistinct : ppAll);
-    call->SetParams(std::move(AParams));
+    call->SetParams(ArgumentsOfAggregate(std::move(AParams)));
     call->SetOrderBy(std::move(AOrderBy));
     return call;
 }

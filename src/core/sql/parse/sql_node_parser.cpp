@@ -107,13 +107,18 @@ TSQLExpressionItem* TqvSQLNodeParser::FunctionCall(std::unique_ptr<TSQLQualified
             TSQLExpressionAggregate::Create(fSQLContext);
         aggregate->SetName(std::move(AName));
         aggregate->SetPrefix(ADistinct ? ppDistinct : ppAll);
-        aggregate->SetParams(std::move(AParams));
+        aggregate->SetParams(ArgumentsOfAggregate(std::move(AParams)));
         return aggregate.release();
     }
     std::unique_ptr<TSQLExpressionFunction> function = TSQLExpressionFunction::Create(fSQLContext);
     function->SetName(std::move(AName));
     function->SetParams(std::move(AParams));
     return function.release();
+}
+
+std::unique_ptr<TSQLExpressionsList>
+TqvSQLNodeParser::ArgumentsOfAggregate(std::unique_ptr<TSQLExpressionsList> AParams) const {
+    return AParams ? std::move(AParams) : TSQLExpressionsList::Create(fSQLContext);
 }
 
 bool TqvSQLNodeParser::IsAggregateName(const TSQLQualifiedName* AName) {

@@ -62,6 +62,10 @@ protected:
     }
     TSQLExpressionItem* FunctionCall(std::unique_ptr<TSQLQualifiedName> AName, bool ADistinct,
                                      std::unique_ptr<TSQLExpressionsList> AParams);
+    // The argument list of an aggregate call: empty brackets give an empty list, since an
+    // aggregate without one is written with "*" (COUNT() is not COUNT(*)).
+    std::unique_ptr<TSQLExpressionsList>
+    ArgumentsOfAggregate(std::unique_ptr<TSQLExpressionsList> AParams) const;
     bool IsAggregateName(const TSQLQualifiedName* AName);
     // A new WHEN branch of ACase with its test; the case owns it.
     TSQLCaseFunctionItem* NewCaseItem(TSQLExpressionCaseFunction& ACase, TSQLExpressionItem* ATest);

@@ -61,6 +61,15 @@ std::unique_ptr<TSQLAliasExpression> NameOfField(TqvBaseSQLContext* AContext,
     return name;
 }
 
+// True when every field from AFirst on has a name: a field without one (an expression
+// without alias) cannot be given a column name of its own.
+bool AllNamed(const TqvMetadataFieldsList* AFields, int AFirst) {
+    for (int i = AFirst; i < AFields->Count(); ++i)
+        if (AFields->GetItems(i)->NameStrNotQuoted().isEmpty())
+            return false;
+    return true;
+}
+
 } // namespace
 
 void TqvPrepareAndFixupVisitor::CalcSourceFields(TSQLFromSource* ASource,
@@ -76,23 +85,31 @@ void TqvPrepareAndFixupVisitor::CalcCTEFields(TSQLWithClauseItem* AItem) {
     if (TSQLSubQuerySelectExpression* first =
             AItem->SubQuery() ? AItem->SubQuery()->FirstUnionSubQuery() : nullptr)
         fields->Assign(first->FieldsList());
+    // The names written are kept, also beyond the fields known: the body's fields are
+    // not all known where it selects * from a source the schema does not know, and
+    // dropping or cutting the names would change the columns the query outputs.
+    TastAliasExpressionsList* names = AItem->ColumnNamesList();
     if (fields->Count() == 0) {
-        AItem->SetColumnNamesList(nullptr);
+        if (names)
+            RenameFields(fields, names, names->Count());
         return;
     }
     TqvBaseSQLContext* context = AItem->SQLContext();
     const TqvBaseSyntaxProvider* provider = context->SyntaxProvider();
-    if (!AItem->ColumnNamesList() && provider && provider->IsCTEColumnNamesMandatory())
+    if (!names && provider && provider->IsCTEColumnNamesMandatory()) {
         AItem->SetColumnNamesList(TastAliasExpressionsList::Create(context));
-    TastAliasExpressionsList* names = AItem->ColumnNamesList();
+        names = AItem->ColumnNamesList();
+    }
     if (!names)
         return;
-    while (names->Count() > fields->Count())
-        names->Delete(names->Count() - 1);
     const int given = names->Count();
-    for (int i = given; i < fields->Count(); ++i)
-        names->Add(NameOfField(context, fields->GetItems(i)));
-    RenameFields(fields, names, given);
+    if (AllNamed(fields, given))
+        for (int i = given; i < fields->Count(); ++i)
+            names->Add(NameOfField(context, fields->GetItems(i)));
+    if (names->Count() == 0)
+        AItem->SetColumnNamesList(nullptr);
+    else
+        RenameFields(fields, names, given);
 }
 
 void TqvPrepareAndFixupVisitor::CalcBlockFields(TSQLSubQuerySelectExpression* ABlock) {

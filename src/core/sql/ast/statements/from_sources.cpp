@@ -30,6 +30,11 @@ QV_AST_CLASS_IMPL(TSQLFromNodesList, TSQLFromSource)
 
 namespace {
 
+// A name written with an empty part first, as ".t" (the default schema).
+bool StartsWithEmptyPart(const TSQLDatabaseObject* AName) {
+    return AName->Count() > 1 && AName->GetItems(AName->Count() - 1)->Token().isEmpty();
+}
+
 // The alternative name of the bound object when the builder uses such names.
 TastTokenIdentifier* UsedAltName(TqvMetadataObject* AObject, const TSQLBuilder* ABuilder) {
     if (!AObject || !ABuilder->UseAltNames() || AObject->AltName().isEmpty())
@@ -361,10 +366,16 @@ bool TSQLFromObject::BuildColumnPrefix(TSQLBuilder* ABuilder,
         altName->BuildSQL(ABuilder, AFormat);
     } else {
         const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
-        if (provider && provider->GetUseObjectNamesAsDefaultAliases() && fFromObj->Count() > 0)
+        if (provider && provider->GetUseObjectNamesAsDefaultAliases() && fFromObj->Count() > 0) {
             fFromObj->GetItems(0)->BuildSQL(ABuilder, AFormat);
-        else
+        } else if (StartsWithEmptyPart(fFromObj.get())) {
+            // The prefix a restored column gets: without the empty parts written first.
+            std::unique_ptr<TSQLQualifiedName> prefix = TSQLQualifiedName::Create(SQLContext());
+            AddPrefixTo(prefix.get());
+            prefix->BuildQualifiedNameNames(ABuilder, AFormat);
+        } else {
             fFromObj->BuildQualifiedNameNamesFull(ABuilder, AFormat);
+        }
     }
     return true;
 }

@@ -107,7 +107,13 @@ void TSQLFromSource::AddPrefixTo(TSQLQualifiedName* AName) const {
     if (!qvAstCast<TSQLFromObject>(this) || !name)
         return;
     QV_ASSERT(AName->DBLink() == nullptr);
-    for (int i = 0; i < name->Count(); ++i)
+    // Empty parts written first (".t", the default schema) are not written before the
+    // column: ".t.c" reads as another expression in some dialects, and each pass would
+    // add a dot.
+    int parts = name->Count();
+    while (parts > 1 && name->GetItems(parts - 1)->Token().isEmpty())
+        --parts;
+    for (int i = 0; i < parts; ++i)
         AName->AddPrefix(name->GetItems(i)->Clone(context));
     if (name->DBLink())
         AName->SetDBLink(name->DBLink()->Clone(context));
