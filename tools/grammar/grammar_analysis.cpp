@@ -2,6 +2,7 @@
 
 #include "grammar_brackets.h"
 #include "grammar_hand_over.h"
+#include "grammar_imports.h"
 #include "grammar_pairs.h"
 #include "grammar_prediction.h"
 #include "grammar_recursion.h"
@@ -33,6 +34,7 @@ public:
         : fGrammar(grammar) {}
 
     void Run() {
+        qvComposeImports(fGrammar);
         ResolveNames();
         ThrowIfFailed();
         ComputeStartSets();

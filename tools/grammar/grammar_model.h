@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A set of token kinds, as indexes into TqvGrammar::Kinds.
@@ -145,6 +146,9 @@ struct TqvGrammarOutParam {
 
 struct TqvGrammarRule {
     std::string Name;
+    // Declared "alias Name = rule;": another name of the rule its body calls, whose calls
+    // and entries go to that rule (qvComposeImports).
+    bool Alias = false;
     std::string Params; // C++ parameters of the build method
     std::vector<TqvGrammarOutParam> OutParams;
     TqvGrammarPos Pos;
@@ -190,7 +194,9 @@ struct TqvGrammar {
     TqvGrammarPos ParserPos;
     TqvGrammarBase Base;
     std::string MainFile;
-    std::vector<std::string> Files;      // every file read, main file first
+    std::vector<std::string> Files; // every file read, main file first
+    // Each import as written: the importing file and the file it names (qvComposeImports).
+    std::vector<std::pair<std::string, std::string>> Imports;
     std::vector<std::string> Headers;    // included by the generated header
     std::vector<std::string> Sources;    // included by the generated source
     std::vector<TqvGrammarCode> Members; // copied into the class body

@@ -355,6 +355,8 @@ private:
             ReadTwoPass();
         else if (!isRule && word == "base")
             ReadBase(pos);
+        else if (!isRule && word == "alias")
+            ReadAlias(pos);
         else
             ReadRule(word, pos);
     }
@@ -367,9 +369,12 @@ private:
         ExpectChar(';', "after the parser class name");
     }
 
+    // A file named again (by a grammar and a file it imports, say) is included once.
     void ReadInclude(std::vector<std::string>& target, const std::string& what) {
-        target.push_back(ReadQuotedArgument("quoted " + what + " file name"));
+        std::string file = ReadQuotedArgument("quoted " + what + " file name");
         ExpectChar(';', "after the " + what + " file name");
+        if (std::find(target.begin(), target.end(), file) == target.end())
+            target.push_back(std::move(file));
     }
 
     void ReadImport(const TqvGrammarPos& pos) {
@@ -380,6 +385,7 @@ private:
         const std::string file = path.lexically_normal().string();
         if (std::find(fImportStack.begin(), fImportStack.end(), file) != fImportStack.end())
             Fail(pos, "\"" + name + "\" imports itself");
+        fGrammar.Imports.emplace_back(fFile, file);
         if (std::find(fGrammar.Files.begin(), fGrammar.Files.end(), file) != fGrammar.Files.end())
             return; // read once only
         fGrammar.Files.push_back(file);
@@ -451,6 +457,26 @@ private:
     }
 
     // --- rules -----------------------------------------------------------------------------
+
+    // alias name = rule; : a rule of one call, marked, that the composition replaces.
+    void ReadAlias(const TqvGrammarPos& pos) {
+        TqvGrammarRule rule;
+        rule.Alias = true;
+        rule.Pos = pos;
+        rule.Name = ReadIdent("alias name");
+        if (IsAnnotationWord(rule.Name))
+            Fail(pos, "'" + rule.Name + "' is reserved and cannot name a rule");
+        ExpectChar('=', "after the alias name " + rule.Name);
+        SkipBlanks();
+        TqvGrammarItem call;
+        call.Kind = TqvGrammarItemKind::Call;
+        call.Pos = Pos();
+        call.RuleName = ReadIdent("the name of the rule the alias stands for");
+        ExpectChar(';', "after the rule the alias " + rule.Name + " stands for");
+        rule.Body.Pos = call.Pos;
+        rule.Body.Items.push_back(std::move(call));
+        fGrammar.Rules.push_back(std::move(rule));
+    }
 
     void ReadRule(const std::string& name, const TqvGrammarPos& pos) {
         if (IsAnnotationWord(name))

@@ -61,11 +61,6 @@ std::unique_ptr<TastToken> PGSQLParser::EmptyName() {
     return TastTokenIdentifier::Create(fSQLContext, QString());
 }
 
-void PGSQLParser::SpaceIfNotEmpty(TastNodeWithList& AList) {
-    if (AList.Count() > 0)
-        AList.AddSpace(kqvBreakInList);
-}
-
 void PGSQLParser::AddPrecision(TSQLExpressionConstant& AConstant, const QString& ANumber) {
     AConstant.AddSymbol(QStringLiteral("("));
     AConstant.AddNumber(ANumber);

@@ -75,9 +75,3 @@ TSQLExpressionItem* SQLiteParser::NormalizedCall(std::unique_ptr<TSQLQualifiedNa
         fSQLContext->AggregateNormalize(aggregate->Name());
     return call;
 }
-
-void SQLiteParser::SpaceIf(TastNodeWithList& AList, bool& AStarted) {
-    if (AStarted)
-        AList.AddSpace(kqvBreakInList);
-    AStarted = true;
-}

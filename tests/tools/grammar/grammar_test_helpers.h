@@ -13,14 +13,20 @@ inline TqvGrammar AnalyzedGrammar(const std::string& text) {
     return grammar;
 }
 
-// The message of the grammar error raised by reading and analysing text, or "" if none.
-inline std::string GrammarErrorOf(const std::string& text) {
+// The message of the grammar error that run raises, or "" if none.
+template <class Run>
+std::string GrammarErrorRaisedBy(Run&& run) {
     try {
-        AnalyzedGrammar(text);
+        run();
     } catch (const EqvGrammarError& e) {
         return e.what();
     }
     return {};
+}
+
+// The message of the grammar error raised by reading and analysing text, or "" if none.
+inline std::string GrammarErrorOf(const std::string& text) {
+    return GrammarErrorRaisedBy([&] { AnalyzedGrammar(text); });
 }
 
 // A kind test written as its C++ kinds in alphabetical order, or "none".

@@ -145,7 +145,7 @@ TEST(GrammarReader, ImportsFilesRelativeToTheImporter) {
     ASSERT_TRUE(dir.isValid());
     QDir(dir.path()).mkdir("common");
     WriteFile(dir.filePath("main.grammar"),
-              "parser P;\nimport \"common/tokens.grammar\";\nr = \"x\" ;");
+              "parser P;\nimport \"common/tokens.grammar\";\nr = \"x\" s ;");
     WriteFile(dir.filePath("common/tokens.grammar"),
               "import \"more.grammar\";\ntokens { \"x\" = kX; }");
     WriteFile(dir.filePath("common/more.grammar"), "\n\ns = \"y\" ;");

@@ -154,3 +154,8 @@ TSQLExpressionItem* TqvSQLNodeParser::OdbcEscape(std::unique_ptr<TastNodeWithLis
     escape->SetItems(std::move(AItems));
     return escape.release();
 }
+
+void TqvSQLNodeParser::SpaceIfNotEmpty(TastNodeWithList& AList) {
+    if (AList.Count() > 0)
+        AList.AddSpace(kqvBreakInList);
+}

@@ -70,6 +70,8 @@ protected:
     // A new WHEN branch of ACase with its test; the case owns it.
     TSQLCaseFunctionItem* NewCaseItem(TSQLExpressionCaseFunction& ACase, TSQLExpressionItem* ATest);
     TSQLExpressionItem* OdbcEscape(std::unique_ptr<TastNodeWithList> AItems);
+    // A space before the next part of a list when something stands before it.
+    static void SpaceIfNotEmpty(TastNodeWithList& AList);
 
 private:
     // What IsAggregateName answered for names of one part, by their part's text: texts
