@@ -2,7 +2,12 @@
 // text that parses is printed, copied (the copy printed the same), printed text read
 // again and printed the same; a text that does not parse raises EqvSQLError, nothing
 // else. The trees are freed on the way. A dialect registered later is fuzzed as well,
-// without a change here.
+// without a change here. With QUORVANE_FUZZ_PG_ORACLE set in the environment,
+// PostgreSQL's own parser judges the PostgreSQL dialect's print: where it reads the
+// input, it reads the print into the same tree, apart from the rewrites named as
+// intended (tests/oracles/pg_tree). It is off by default while known faults (DISTINCT
+// dropped in calls, COUNT() written Count(*), "c || d" read as a postfix operator and an
+// alias) stop it on the smoke run's seeds.
 
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
@@ -11,7 +16,9 @@
 #include "core/sql/provider/syntax_provider.h"
 #include "core/sql/provider/syntax_providers_list.h"
 #include "dialects/dialects_startup.h"
+#include "dialects/postgresql/postgresql_syntax_provider.h"
 #include "fuzz/fuzz_finding.h"
+#include "pg_tree.h"
 
 #include <QString>
 
@@ -23,6 +30,7 @@ namespace {
 struct TFuzzDialect {
     std::unique_ptr<TqvBaseSyntaxProvider> Provider;
     std::unique_ptr<TqvBaseSQLContext> Context;
+    bool JudgedByPostgreSQL = false;
 };
 
 std::vector<TFuzzDialect>& Dialects() {
@@ -35,6 +43,9 @@ std::vector<TFuzzDialect>& Dialects() {
             dialect.Provider = std::move(provider);
             dialect.Context = std::make_unique<TqvBaseSQLContext>();
             dialect.Context->SetSyntaxProvider(dialect.Provider.get());
+            dialect.JudgedByPostgreSQL =
+                !qEnvironmentVariableIsEmpty("QUORVANE_FUZZ_PG_ORACLE") &&
+                qobject_cast<TqvPGSQLSyntaxProvider*>(dialect.Provider.get()) != nullptr;
             made.push_back(std::move(dialect));
         }
         return made;
@@ -49,6 +60,20 @@ std::vector<TFuzzDialect>& Dialects() {
                   AFirst, ASecond);
 }
 
+void JudgeByPostgreSQL(const TFuzzDialect& ADialect, const QString& AText,
+                       const QString& APrinted) {
+    const TqvPgParse original = qvPgParse(AText);
+    if (!original.Tree)
+        return;
+    const TqvPgComparison comparison = qvPgCompare(*original.Tree, APrinted, kqvPgPrintRewrites);
+    if (comparison.Verdict == TqvPgVerdict::NotParsed)
+        Finding("PostgreSQL does not parse the print", ADialect.Provider.get(), APrinted,
+                comparison.Detail);
+    if (comparison.Verdict == TqvPgVerdict::Different)
+        Finding("PostgreSQL reads the print as another statement", ADialect.Provider.get(),
+                APrinted, comparison.Detail);
+}
+
 void RoundTrip(TFuzzDialect& ADialect, const QString& AText) {
     TqvBaseSQLContext* context = ADialect.Context.get();
     TSQLBuilderFast builder;
@@ -59,6 +84,8 @@ void RoundTrip(TFuzzDialect& ADialect, const QString& AText) {
         return; // a clear error is an answer
     }
     const QString printed = statement->SimpleSQL(&builder);
+    if (ADialect.JudgedByPostgreSQL)
+        JudgeByPostgreSQL(ADialect, AText, printed);
     const std::unique_ptr<TastNodeBase> copy = statement->Clone(context);
     const QString copied = static_cast<TastNode*>(copy.get())->SimpleSQL(&builder);
     if (copied != printed)

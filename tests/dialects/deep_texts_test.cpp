@@ -166,6 +166,51 @@ TEST_F(DeepTextsTest, FarTooDeepIsRefusedAtATokenOfTheText) {
     }
 }
 
+// The stack a chain's print takes does not grow with the chain, in any build: a print
+// that recursed once per link takes at least a frame per link, which a chain ten times as
+// long shows however small the build's frames are (a RelWithDebInfo build once overflowed
+// a 2 MB stack at 18,600 casts, below the tree-depth limit, while the optimised build
+// passed). Texts are parsed on this thread and printed on a probe's thread.
+TEST_F(DeepTextsTest, ChainsArePrintedInAStackThatDoesNotGrowWithTheChain) {
+    constexpr int kShortChain = 200;
+    constexpr int kLongChain = 10 * kShortChain;
+    // Far less than the frames of the links added, a few bytes each at the least.
+    constexpr std::size_t kSlackBytes = 4096;
+    // Chains that nest to the left, read in a loop (SQL Server's "::" calls nest to the
+    // right and are bounded by the parser's count of its own recursion instead).
+    const TDeepShape shapes[] = {
+        {"SELECT ", "", "a", "::int", " FROM t"},
+        {"SELECT ", "", "a", "[1]", " FROM t"},
+        {"SELECT ", "", "a", ".b()", " FROM t"},
+        {"SELECT ", "", "a", " + 1", " FROM t"},
+    };
+    int printed = 0;
+    for (const TDialect& dialect : Dialects()) {
+        TqvBaseSQLContext context;
+        context.SetSyntaxProvider(dialect.Provider.get());
+        for (const TDeepShape& shape : shapes) {
+            SCOPED_TRACE((dialect.Name + QStringLiteral(": ") + shape.Text(2)).toStdString());
+            std::unique_ptr<TSQLSelectStatement> shortChain;
+            std::unique_ptr<TSQLSelectStatement> longChain;
+            try {
+                shortChain = context.ParseSelect(shape.Text(kShortChain));
+                longChain = context.ParseSelect(shape.Text(kLongChain));
+            } catch (const EqvSQLError&) {
+                continue; // a shape the dialect does not read
+            }
+            auto printStack = [&](TSQLSelectStatement* AStatement) {
+                TSQLBuilderFast builder;
+                return TqvStackProbe::Run(kSmallStack,
+                                          [&] { (void)AStatement->SimpleSQL(&builder); });
+            };
+            EXPECT_LE(printStack(longChain.get()), printStack(shortChain.get()) + kSlackBytes);
+            ++printed;
+        }
+    }
+    // Every dialect reads sums; PostgreSQL casts and subscripts, SQL Server method calls.
+    EXPECT_GE(printed, int(Dialects().size()) + 3);
+}
+
 // Up to the bracket limit, every level of every shape is read: the count of the parser's
 // own recursion leaves room for it in every dialect.
 TEST_F(DeepTextsTest, NestingUpToTheBracketLimitIsRead) {

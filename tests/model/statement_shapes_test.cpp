@@ -11,6 +11,7 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/engine/nesting_limit.h"
+#include "dialects/postgresql/postgresql_syntax_provider.h"
 #include "model/select_item.h"
 #include "model/sub_query_proxy.h"
 
@@ -180,6 +181,45 @@ TEST_P(ListShapeTest, LongListLoadsAndWritesOnASmallStack) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ListShapeTest, ::testing::ValuesIn(qvListShapes()),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// PostgreSQL's chains of casts and subscripts and a chain of sums nest once per link, as
+// deeply as a tree may nest. Loading one into the model, writing its SQL and freeing it
+// takes a stack that does not grow with the chain, in any build: a walk that recursed
+// once per link takes at least a frame per link, which a chain ten times as long shows
+// however small the build's frames are (the model once overflowed a 2 MB stack at 11,900
+// casts, below the tree-depth limit).
+TEST(ChainShapes, ModelTakesAStackThatDoesNotGrowWithTheChain) {
+    constexpr int kShortChain = 200;
+    constexpr int kLongChain = 10 * kShortChain;
+    // Far less than the frames of the links added, a few bytes each at the least.
+    constexpr std::size_t kSlackBytes = 4096;
+    struct TLink {
+        const char* Text;
+        const char* Mark; // written once per link
+    };
+    const TLink links[] = {{"::int", "::"}, {"[1]", "["}, {" + 1", "+"}};
+    for (const auto& [link, mark] : links) {
+        SCOPED_TRACE(link);
+        auto loadStack = [&](int ALinks) {
+            const QString text = QStringLiteral("SELECT a") +
+                                 QString::fromLatin1(link).repeated(ALinks) +
+                                 QStringLiteral(" AS x FROM t");
+            QString written;
+            const std::size_t stack = TqvStackProbe::Run(kSmallStack, [&] {
+                TqvPGSQLSyntaxProvider provider;
+                FakeQueryBuilder component;
+                component.SQLContext()->SetSyntaxProvider(&provider);
+                component.SetSyncSql(text);
+                written = component.GetSyncSql();
+            });
+            EXPECT_EQ(written.count(QLatin1String(mark)), ALinks)
+                << written.left(200).toStdString();
+            return stack;
+        };
+        const std::size_t shortStack = loadStack(kShortChain);
+        EXPECT_LE(loadStack(kLongChain), shortStack + kSlackBytes);
+    }
+}
 
 // A condition, a join condition in WHERE or an ORDER BY list loaded into the model, with
 // the marks that its parts show in the written SQL, in the order they were written.

@@ -81,6 +81,9 @@ class TMSSQLExpressionItemExtender : public TastExtender {
 
     void BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABuilder,
                          const TSQLBuilderSelectFormat* AFormat) override;
+    // Every expression of the dialect has one: without a collation, chains of method
+    // calls and operators are written in a loop.
+    bool WritesTheNodeAlone() const override { return Collate() == nullptr; }
 
 protected:
     using TastExtender::TastExtender;

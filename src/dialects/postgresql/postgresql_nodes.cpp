@@ -72,9 +72,8 @@ void TPGSQLPositionalParam::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuil
     ABuilder->WriteNumber(QString::number(ParamNum));
 }
 
-void TPGSQLExpressionArraySelection::BuildSQLDirect(TSQLBuilder* ABuilder,
-                                                    const TSQLBuilderSelectFormat* AFormat) {
-    TSQLExpressionExpressionItem::BuildSQLDirect(ABuilder, AFormat);
+void TPGSQLExpressionArraySelection::BuildSQLAfterOperand(TSQLBuilder* ABuilder,
+                                                          const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteSymbol(QStringLiteral("["));
     BuildSQLChild(BeginIndex(), ABuilder, AFormat, false);
     if (EndIndex()) {

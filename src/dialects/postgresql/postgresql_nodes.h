@@ -62,10 +62,15 @@ class TPGSQLExpressionArraySelection : public TSQLExpressionExpressionItem {
     QV_AST_CHILDREN(TSQLExpressionExpressionItem, (TSQLExpressionItem, BeginIndex),
                     (TSQLExpressionItem, EndIndex))
 
-    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override {
+        BuildSQLChain(ABuilder, AFormat);
+    }
 
 protected:
     using TSQLExpressionExpressionItem::TSQLExpressionExpressionItem;
+    bool WritesAfterOperand() const override { return ClassInfo() == StaticClassInfo(); }
+    void BuildSQLAfterOperand(TSQLBuilder* ABuilder,
+                              const TSQLBuilderSelectFormat* AFormat) override;
 };
 
 // The INTO clause of a query block, written between its select list and FROM.

@@ -23,6 +23,10 @@ class TastExtender : public TastNodeBase {
     // Default: the node's own BuildSQLDirect.
     virtual void BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABuilder,
                                  const TSQLBuilderSelectFormat* AFormat);
+    // True when BuildSQLForNode writes nothing but the node's BuildSQLDirect as it stands
+    // (the clauses the extender keeps are empty): a chain of such nodes is written in a
+    // loop as it is without extenders. False unless an extender class says so.
+    virtual bool WritesTheNodeAlone() const { return false; }
 
     // Opens and closes a bracketed sub-query; unlike the node's BuildSQLSubQuery this
     // always pushes the outer format's indent.

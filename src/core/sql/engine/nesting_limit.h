@@ -19,5 +19,6 @@ inline constexpr int kqvMaxRuleNesting = 2048;
 // How deeply a tree may nest, whatever made it nest: a chain of operators such as
 // 1 + 2 + ... nests once per operator although the parser reads it in a loop. A parse
 // whose tree nests deeper is refused with "nesting too deep"; the walks of the tree that
-// recurse (some of the model's, a dialect's printing of casts) stay within it.
+// recurse (some of the model's) stay within it. Printing writes chains of operators,
+// casts, subscripts and method calls in a loop.
 inline constexpr int kqvMaxTreeDepth = 32768;

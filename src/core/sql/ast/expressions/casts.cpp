@@ -64,9 +64,8 @@ void TSQLExpressionCastWithParams::BuildSQLDirect(TSQLBuilder* ABuilder,
     ABuilder->WriteSymbol(QStringLiteral(")"));
 }
 
-void TSQLExpressionCastOperator::BuildSQLDirect(TSQLBuilder* ABuilder,
-                                                const TSQLBuilderSelectFormat* AFormat) {
-    BuildSQLExpression(ABuilder, AFormat);
+void TSQLExpressionCastOperator::BuildSQLAfterOperand(TSQLBuilder* ABuilder,
+                                                      const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteSymbol(QStringLiteral("::"));
     BuildSQLChild(CastToType(), ABuilder, AFormat, false);
 }

@@ -71,10 +71,15 @@ protected:
 // value::type
 class TSQLExpressionCastOperator : public TSQLExpressionTypeCast {
     QV_AST_CLASS(TSQLExpressionCastOperator)
-    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override {
+        BuildSQLChain(ABuilder, AFormat);
+    }
 
 protected:
     using TSQLExpressionTypeCast::TSQLExpressionTypeCast;
+    bool WritesAfterOperand() const override { return ClassInfo() == StaticClassInfo(); }
+    void BuildSQLAfterOperand(TSQLBuilder* ABuilder,
+                              const TSQLBuilderSelectFormat* AFormat) override;
 };
 
 // Convert(type,value[,style]).

@@ -8,6 +8,9 @@
 #include "core/sql/context/sql_context.h"
 #include "platform/runtime/exceptions.h"
 
+#include <cstddef>
+#include <vector>
+
 QV_AST_CLASS_IMPL(TSQLExpressionItem, TastNode)
 QV_AST_CLASS_IMPL(TSQLExpressionExpressionItem, TSQLExpressionItem)
 QV_AST_CLASS_IMPL(TSQLExpressionItemWithList, TSQLExpressionItem)
@@ -88,6 +91,50 @@ void TSQLExpressionExpressionItem::BuildSQLDirect(TSQLBuilder* ABuilder,
 void TSQLExpressionExpressionItem::BuildSQLExpression(TSQLBuilder* ABuilder,
                                                       const TSQLBuilderSelectFormat* AFormat) {
     BuildSQLChild(fLExpression.get(), ABuilder, AFormat, false);
+}
+
+namespace {
+
+TSQLExpressionExpressionItem* ChainLinkBelow(const TSQLExpressionExpressionItem* ALink) {
+    auto* below = qvAstCast<TSQLExpressionExpressionItem>(ALink->LExpression());
+    return below && below->IsChainLink() ? below : nullptr;
+}
+
+} // namespace
+
+// The builder's per-node calls come as recursion would make them: each inner link's
+// begin before anything is written, its end after its own text. Where writing raises,
+// the links begun are ended, innermost first.
+void TSQLExpressionExpressionItem::BuildSQLChain(TSQLBuilder* ABuilder,
+                                                 const TSQLBuilderSelectFormat* AFormat) {
+    TSQLExpressionExpressionItem* below = ChainLinkBelow(this);
+    if (below == nullptr) [[likely]] {
+        BuildSQLExpression(ABuilder, AFormat);
+        BuildSQLAfterOperand(ABuilder, AFormat);
+        return;
+    }
+    std::vector<TSQLExpressionExpressionItem*> links{this};
+    for (; below != nullptr; below = ChainLinkBelow(below))
+        links.push_back(below);
+    const bool hooks = ABuilder->CallsNodeHooks();
+    std::size_t open = 0; // inner links whose begin was called and whose end was not
+    try {
+        if (hooks)
+            for (; open + 1 < links.size(); ++open)
+                ABuilder->DoBeginBuildSQLForNode(links[open + 1]);
+        links.back()->BuildSQLExpression(ABuilder, AFormat);
+        for (std::size_t i = links.size(); i-- > 0;) {
+            links[i]->BuildSQLAfterOperand(ABuilder, AFormat);
+            if (hooks && i > 0) {
+                --open;
+                ABuilder->DoEndBuildSQLForNode(links[i]);
+            }
+        }
+    } catch (...) {
+        for (; open > 0; --open)
+            ABuilder->DoEndBuildSQLForNode(links[open]);
+        throw;
+    }
 }
 
 void TSQLExpressionExpressionItem::RemoveOwnLExpression(const TSQLExpressionItem* E) {

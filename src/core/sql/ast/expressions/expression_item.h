@@ -85,8 +85,27 @@ class TSQLExpressionExpressionItem : public TSQLExpressionItem {
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
     void BuildSQLExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
+    // True for a link of a chain written in a loop: a node that writes its operand
+    // (LExpression) and then text of its own after it, with no dialect's extender bound
+    // that writes more.
+    bool IsChainLink() const {
+        return (Extender() == nullptr || Extender()->WritesTheNodeAlone()) && WritesAfterOperand();
+    }
+
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
+
+    // True in a class whose BuildSQLDirect is BuildSQLChain: the class itself, not a
+    // descendant that may write otherwise (compare ClassInfo with StaticClassInfo).
+    virtual bool WritesAfterOperand() const { return false; }
+    // What a chain link writes after its operand ("::type", "[i]", ".method()", " + right").
+    virtual void BuildSQLAfterOperand(TSQLBuilder* /*ABuilder*/,
+                                      const TSQLBuilderSelectFormat* /*AFormat*/) {}
+    // Writes LExpression and then BuildSQLAfterOperand. Chains such as a::int::int,
+    // a[1][2], x.m().n() or 1 + 2 + 3 nest to the left once per link, as deeply as a tree
+    // may nest: the links below this one are written in a loop, so that the stack does not
+    // grow with the chain.
+    void BuildSQLChain(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
     // Made with its left operand: the new field is known empty, so taking it over frees
     // nothing. Descendants inherit it.
     TSQLExpressionExpressionItem(TqvBaseSQLContext* ASQLContext,

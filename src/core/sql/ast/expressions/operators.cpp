@@ -6,8 +6,6 @@
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
 
-#include <vector>
-
 QV_AST_CLASS_IMPL(TSQLOperator, TastNode)
 QV_AST_CLASS_IMPL(TSQLExpressionOperation, TSQLExpressionExpressionItem)
 QV_AST_CLASS_IMPL(TSQLExpressionOperationExpression, TSQLExpressionOperation)
@@ -190,9 +188,8 @@ void TSQLExpressionOperatorPrefixWithSpace::BuildSQLDirect(TSQLBuilder* ABuilder
     BuildSQLExpression(ABuilder, AFormat);
 }
 
-void TSQLExpressionOperatorPostfix::BuildSQLDirect(TSQLBuilder* ABuilder,
-                                                   const TSQLBuilderSelectFormat* AFormat) {
-    BuildSQLExpression(ABuilder, AFormat);
+void TSQLExpressionOperatorPostfix::BuildSQLAfterOperand(TSQLBuilder* ABuilder,
+                                                         const TSQLBuilderSelectFormat* AFormat) {
     const QString name = OperatorObj() ? OperatorObj()->OperatorName() : QString();
     if (!name.isEmpty() && OperandMayJoinOperator(LExpression(), TOperandEdge::Last, name.front()))
         ABuilder->Space(kqvBreakInPart);
@@ -235,62 +232,12 @@ void TSQLExpressionOperatorBinary::RestoreLExpression(const TSQLExpressionItem* 
         fRExpression->RestoreLExpression(E);
 }
 
-TSQLExpressionOperatorBinary* TSQLExpressionOperatorBinary::LeftLink() const {
-    TSQLExpressionItem* left = LExpression();
-    if (left == nullptr || left->ClassInfo() != StaticClassInfo() || left->Extender() != nullptr)
-        return nullptr;
-    return static_cast<TSQLExpressionOperatorBinary*>(left);
-}
-
-// A chain of a hundred thousand operators nests as deeply: its links are written in a
-// loop, so that the stack does not grow with the chain.
-void TSQLExpressionOperatorBinary::BuildSQLDirect(TSQLBuilder* ABuilder,
-                                                  const TSQLBuilderSelectFormat* AFormat) {
-    TSQLExpressionOperatorBinary* link = LeftLink();
-    if (link == nullptr) [[likely]] {
-        BuildSQLExpression(ABuilder, AFormat);
-        BuildSQLOperatorAndRight(ABuilder, AFormat);
-        return;
-    }
-    std::vector<TSQLExpressionOperatorBinary*> links{this};
-    for (; link != nullptr; link = link->LeftLink())
-        links.push_back(link);
-    BuildSQLChain(links, ABuilder, AFormat);
-}
-
-void TSQLExpressionOperatorBinary::BuildSQLOperatorAndRight(
-    TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+void TSQLExpressionOperatorBinary::BuildSQLAfterOperand(TSQLBuilder* ABuilder,
+                                                        const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->Space(kqvBreakInPart);
     BuildSQLChild(OperatorObj(), ABuilder, AFormat, false);
     ABuilder->Space(kqvBreakInList);
     BuildSQLChild(fRExpression.get(), ABuilder, AFormat, false);
-}
-
-// The builder's per-node calls come as recursion would make them: each inner link's
-// begin before anything is written, its end after its right operand. Where writing
-// raises, the links begun are ended, innermost first.
-void TSQLExpressionOperatorBinary::BuildSQLChain(
-    const std::vector<TSQLExpressionOperatorBinary*>& ALinks, TSQLBuilder* ABuilder,
-    const TSQLBuilderSelectFormat* AFormat) {
-    const bool hooks = ABuilder->CallsNodeHooks();
-    std::size_t open = 0; // inner links whose begin was called and whose end was not
-    try {
-        if (hooks)
-            for (; open + 1 < ALinks.size(); ++open)
-                ABuilder->DoBeginBuildSQLForNode(ALinks[open + 1]);
-        ALinks.back()->BuildSQLExpression(ABuilder, AFormat);
-        for (std::size_t i = ALinks.size(); i-- > 0;) {
-            ALinks[i]->BuildSQLOperatorAndRight(ABuilder, AFormat);
-            if (hooks && i > 0) {
-                --open;
-                ABuilder->DoEndBuildSQLForNode(ALinks[i]);
-            }
-        }
-    } catch (...) {
-        for (; open > 0; --open)
-            ABuilder->DoEndBuildSQLForNode(ALinks[open]);
-        throw;
-    }
 }
 
 // ---- IsNull / NotNull operators ----

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "core/sql/ast/expressions/expression_item.h"
 
 #include <QString>
@@ -120,10 +118,15 @@ protected:
 // text ends with a character that would join the operator ("? !").
 class TSQLExpressionOperatorPostfix : public TSQLExpressionOperator {
     QV_AST_CLASS(TSQLExpressionOperatorPostfix)
-    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override {
+        BuildSQLChain(ABuilder, AFormat);
+    }
 
 protected:
     using TSQLExpressionOperator::TSQLExpressionOperator;
+    bool WritesAfterOperand() const override { return ClassInfo() == StaticClassInfo(); }
+    void BuildSQLAfterOperand(TSQLBuilder* ABuilder,
+                              const TSQLBuilderSelectFormat* AFormat) override;
 };
 
 // LExpression operator RExpression. Logical when the operator is one of the dialect's
@@ -143,20 +146,17 @@ class TSQLExpressionOperatorBinary : public TSQLExpressionOperator {
 
     bool IsLogical() const override;
     void RestoreLExpression(const TSQLExpressionItem* E) override;
-    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    // A chain such as 1 + 2 + 3 nests to the left once per operator.
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override {
+        BuildSQLChain(ABuilder, AFormat);
+    }
 
 protected:
     using TSQLExpressionOperator::TSQLExpressionOperator;
-
-private:
-    // The left operand when it is an operation of this class written by this writer
-    // (no extender): the next link of a chain such as 1 + 2 + 3, which nests to the left.
-    TSQLExpressionOperatorBinary* LeftLink() const;
-    // The operator and the right operand, after the left operand.
-    void BuildSQLOperatorAndRight(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
-    // Writes a chain of two links or more, links[0] (this) outermost.
-    void BuildSQLChain(const std::vector<TSQLExpressionOperatorBinary*>& ALinks,
-                       TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+    bool WritesAfterOperand() const override { return ClassInfo() == StaticClassInfo(); }
+    // The operator and the right operand.
+    void BuildSQLAfterOperand(TSQLBuilder* ABuilder,
+                              const TSQLBuilderSelectFormat* AFormat) override;
 };
 
 // Postgres-style "x IsNull".

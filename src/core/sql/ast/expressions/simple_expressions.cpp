@@ -170,9 +170,8 @@ void TSQLExpressionTableRow::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 // ---- TSQLExpressionFieldSelection ----
 
-void TSQLExpressionFieldSelection::BuildSQLDirect(TSQLBuilder* ABuilder,
-                                                  const TSQLBuilderSelectFormat* AFormat) {
-    BuildSQLExpression(ABuilder, AFormat);
+void TSQLExpressionFieldSelection::BuildSQLAfterOperand(TSQLBuilder* ABuilder,
+                                                        const TSQLBuilderSelectFormat* AFormat) {
     if (!fFieldName) {
         ABuilder->WriteSymbol(QStringLiteral(".*"));
         return;
@@ -183,9 +182,8 @@ void TSQLExpressionFieldSelection::BuildSQLDirect(TSQLBuilder* ABuilder,
 
 // ---- TSQLExpressionMethodCall ----
 
-void TSQLExpressionMethodCall::BuildSQLDirect(TSQLBuilder* ABuilder,
-                                              const TSQLBuilderSelectFormat* AFormat) {
-    BuildSQLExpression(ABuilder, AFormat);
+void TSQLExpressionMethodCall::BuildSQLAfterOperand(TSQLBuilder* ABuilder,
+                                                    const TSQLBuilderSelectFormat* AFormat) {
     ABuilder->WriteSymbol(QStringLiteral("."));
     BuildSQLChild(fMethodCall.get(), ABuilder, AFormat, false);
 }

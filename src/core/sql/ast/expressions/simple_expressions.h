@@ -125,10 +125,15 @@ class TSQLExpressionFieldSelection : public TSQLExpressionExpressionItem {
     QV_AST_CLASS(TSQLExpressionFieldSelection)
     QV_AST_CHILDREN(TSQLExpressionExpressionItem, (TastToken, FieldName))
 
-    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override {
+        BuildSQLChain(ABuilder, AFormat);
+    }
 
 protected:
     using TSQLExpressionExpressionItem::TSQLExpressionExpressionItem;
+    bool WritesAfterOperand() const override { return ClassInfo() == StaticClassInfo(); }
+    void BuildSQLAfterOperand(TSQLBuilder* ABuilder,
+                              const TSQLBuilderSelectFormat* AFormat) override;
 };
 
 // A method called on a value: LExpression "." MethodCall.
@@ -136,10 +141,15 @@ class TSQLExpressionMethodCall : public TSQLExpressionExpressionItem {
     QV_AST_CLASS(TSQLExpressionMethodCall)
     QV_AST_CHILDREN(TSQLExpressionExpressionItem, (TSQLExpressionItem, MethodCall))
 
-    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override {
+        BuildSQLChain(ABuilder, AFormat);
+    }
 
 protected:
     using TSQLExpressionExpressionItem::TSQLExpressionExpressionItem;
+    bool WritesAfterOperand() const override { return ClassInfo() == StaticClassInfo(); }
+    void BuildSQLAfterOperand(TSQLBuilder* ABuilder,
+                              const TSQLBuilderSelectFormat* AFormat) override;
 };
 
 // A dialect's full-text search predicate: FunctionName "(" Column-or-"*" "," What ")".

@@ -1,0 +1,121 @@
+// PostgreSQL's parser judges the PostgreSQL dialect: every statement of the dialect's
+// corpora that the server's parser reads is written by the dialect and by the query
+// model, and each written text parses into the statement's own tree, apart from the
+// rewrites named as intended and equivalent (pg_tree.h).
+
+#include "oracle_run.h"
+#include "pg_tree.h"
+
+#include "dialects/postgresql/postgresql_syntax_provider.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Written texts known to change the statement, each with the fault that explains it; the
+// rows go as the faults are mended.
+const TqvOracleKnownFailure kPostgreSQLKnownFailures[] = {
+    {TqvOracleWay::Print, "select count(*), count(distinct x), sum(all y), avg(z order by z)",
+     "DISTINCT and ORDER BY of a call the dialect lists as no aggregate are dropped (fault 3)"},
+    {TqvOracleWay::Model, "select count(*), count(distinct x), sum(all y), avg(z order by z)",
+     "DISTINCT and ORDER BY of a call the dialect lists as no aggregate are dropped (fault 3)"},
+    // Found by this test, not listed in issue 53.
+    {TqvOracleWay::Model, "select from t", "the model writes an empty select list as *"},
+    {TqvOracleWay::Model,
+     "select (select min(s1.created_at) from shipments s1 where s1.row_id = o.row_id) c0, "
+     "max(lower(t00.qu",
+     "the model drops a repeated ORDER BY item (order by 6, 6, 7 desc; the same order)"},
+    {TqvOracleWay::Model,
+     "select t04.weight c0, t02.discount, max(t00.quantity) as c2, t01.customer_id, "
+     "avg(coalesce(t04.price",
+     "the model drops a repeated ORDER BY item (order by 3, 3; the same order)"},
+};
+
+TqvOracleVerdict JudgeByPgTree(const QString& AStatement, const QString& AWritten,
+                               TqvOracleWay AWay) {
+    const TqvPgParse original = qvPgParse(AStatement);
+    const TqvPgComparison comparison =
+        qvPgCompare(*original.Tree, AWritten,
+                    AWay == TqvOracleWay::Print ? kqvPgPrintRewrites : kqvPgModelRewrites);
+    TqvOracleVerdict verdict;
+    switch (comparison.Verdict) {
+    case TqvPgVerdict::Equal:
+        verdict.Accepted = true;
+        break;
+    case TqvPgVerdict::EqualAfterRewrite:
+        verdict.Accepted = true;
+        verdict.Difference = QString::fromLatin1(
+            comparison.Rewrite ? qvPgRewriteName(*comparison.Rewrite) : "several rewrites");
+        break;
+    case TqvPgVerdict::Different:
+        verdict.Detail = QStringLiteral("another tree at ") + comparison.Detail;
+        break;
+    case TqvPgVerdict::NotParsed:
+        verdict.Detail = QStringLiteral("does not parse: ") + comparison.Detail;
+        break;
+    }
+    return verdict;
+}
+
+TEST(PostgreSQLOracleTest, PrintAndModelParseIntoTheStatementsTree) {
+    const TqvOracleCounts counts = qvRunOracle({
+        .ServerName = QStringLiteral("PostgreSQL"),
+        .MakeProvider = [] { return std::make_unique<TqvPGSQLSyntaxProvider>(); },
+        .StatementFiles =
+            {qvOracleRepositoryFile(QStringLiteral("tests/dialects/postgresql/corpus.sql")),
+             qvOracleRepositoryFile(
+                 QStringLiteral("tests/dialects/postgresql/print_statements.sql")),
+             qvOracleRepositoryFile(QStringLiteral("tests/fixtures/sql/tpch_postgresql.sql")),
+             qvOracleRepositoryFile(QStringLiteral("bench/dialect/analytic_corpus.sql"))},
+        .ServerReads =
+            [](const QString& AStatement) { return qvPgParse(AStatement).Tree.has_value(); },
+        .Judge = &JudgeByPgTree,
+        .KnownFailures = kPostgreSQLKnownFailures,
+    });
+    EXPECT_GT(counts.Judged, 0);
+}
+
+// The comparison itself: the same statement written otherwise is equal, each named
+// rewrite is accepted only where it is allowed, and another statement is told apart.
+TEST(PostgreSQLOracleTest, ComparisonAcceptsOnlyTheNamedRewrites) {
+    struct TCase {
+        const char* Original;
+        const char* Written;
+        TqvPgRewrites Allowed;
+        TqvPgVerdict Verdict;
+    };
+    const TCase cases[] = {
+        {"select a from t", "SELECT  a\nFROM t", {}, TqvPgVerdict::Equal},
+        {"select substring(a, 1, 2) from t", "select substring(a from 1 for 2) from t",
+         kqvPgPrintRewrites, TqvPgVerdict::EqualAfterRewrite},
+        {"select substring(a, 1, 2) from t",
+         "select substring(a from 1 for 2) from t",
+         {},
+         TqvPgVerdict::Different},
+        {"select a from t order by a asc", "select a from t order by a", kqvPgPrintRewrites,
+         TqvPgVerdict::EqualAfterRewrite},
+        {"select a from t order by a desc", "select a from t order by a", kqvPgModelRewrites,
+         TqvPgVerdict::Different},
+        {"select a from t", "select t.a from t", kqvPgPrintRewrites, TqvPgVerdict::Different},
+        {"select a from t", "select t.a from t", kqvPgModelRewrites,
+         TqvPgVerdict::EqualAfterRewrite},
+        {"select a, b from t order by 2", "select a, b from t order by b", kqvPgModelRewrites,
+         TqvPgVerdict::EqualAfterRewrite},
+        {"select a, b from t order by 2", "select a, b from t order by a", kqvPgModelRewrites,
+         TqvPgVerdict::Different},
+        {"select x'41' from t", "select x '41' from t", kqvPgModelRewrites,
+         TqvPgVerdict::Different},
+        {"select a from t", "select a from", kqvPgModelRewrites, TqvPgVerdict::NotParsed},
+        {"select a from t", "select a fro t", kqvPgModelRewrites, TqvPgVerdict::NotParsed},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(std::string(test.Original) + " / " + test.Written);
+        const TqvPgParse original = qvPgParse(QString::fromLatin1(test.Original));
+        ASSERT_TRUE(original.Tree) << original.Error.toStdString();
+        EXPECT_EQ(
+            qvPgCompare(*original.Tree, QString::fromLatin1(test.Written), test.Allowed).Verdict,
+            test.Verdict);
+    }
+}
+
+} // namespace
