@@ -3,11 +3,12 @@
 # Makes the library of one SQL dialect, dialect_<tag>: every .cpp below
 # src/dialects/<tag>/ but its server profile (<tag>_profile.cpp, which goes to
 # dialect_profiles, see quorvane_dialect_profiles) and the parsers of GRAMMARS (grammar
-# files in that folder, compiled by qvgrammar through quorvane_grammar), linked with core,
-# dialect_profiles and LIBS (a dialect that extends another names that one's library). One of the dialect's sources names its syntax
-# providers and their places in the registry with QV_DIALECT_PROVIDERS(<tag>, ...)
-# (dialects/dialect_registration.h). Each dialect being a target of its own, a change to
-# one grammar rebuilds that dialect only.
+# files in that folder, compiled by qvgrammar through quorvane_grammar, with the token
+# headers their tokens blocks make), linked with core, dialect_profiles and LIBS (a
+# dialect that extends another names that one's library). One of the dialect's sources
+# names its syntax providers and their places in the registry with
+# QV_DIALECT_PROVIDERS(<tag>, ...) (dialects/dialect_registration.h). Each dialect being a
+# target of its own, a change to one grammar rebuilds that dialect only.
 #
 # Call it in src/dialects/CMakeLists.txt before quorvane_dialects_library, which links
 # every dialect into the library that users link; the start-up registers the providers
@@ -30,14 +31,12 @@ function(quorvane_dialect tag)
   set(target dialect_${tag})
   quorvane_library(${target} SOURCES ${sources} PUBLIC_LIBS core dialect_profiles ${ARG_LIBS})
   quorvane_profile_guided(${target})
-  # The parsers check their keyword kinds at compile time by searching the dialect's
-  # keyword table; for the larger dialects that takes more evaluation steps than clang
-  # allows by default (GCC has no such limit).
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_compile_options(${target} PRIVATE -fconstexpr-steps=33554432)
-  endif()
+  # Each grammar's tokens block numbers the dialect's token kinds: its parser, its
+  # enumeration (<name>_tokens.h) and its scanner's tables (<name>_token_tables.h) are
+  # all written from it.
   foreach(grammar ${ARG_GRAMMARS})
-    quorvane_grammar(${target} ${folder}/${grammar} PARTS ${QUORVANE_DIALECT_PARSER_PARTS})
+    quorvane_grammar(${target} ${folder}/${grammar} PARTS ${QUORVANE_DIALECT_PARSER_PARTS}
+                     TOKENS)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY quorvane_dialects ${tag})
 endfunction()

@@ -1,7 +1,9 @@
-# quorvane_grammar(<target> <grammar-file> [PARTS <n>])
+# quorvane_grammar(<target> <grammar-file> [PARTS <n>] [TOKENS])
 #
 # Compiles a grammar file with qvgrammar at build time and adds the generated parser
-# (<name>_parser.h and <name>_parser.cpp) to the target. PARTS spreads the parser's
+# (<name>_parser.h and <name>_parser.cpp) to the target. TOKENS, for a grammar whose
+# tokens block numbers its kinds, also writes <name>_tokens.h (the kinds' enumeration) and
+# <name>_token_tables.h (the scanner's keyword table and symbol rows) beside them. PARTS spreads the parser's
 # operations over n sources (<name>_parser.cpp, <name>_parser_2.cpp, ...) that compile
 # in parallel. The files go to the build tree,
 # never to the sources, under the grammar's path relative to src/ (or to the project
@@ -12,7 +14,7 @@
 # are errors: a grammar whose actions keep its parser from a single-pass build does not
 # compile unless it declares "twopass;".
 function(quorvane_grammar target grammar)
-  cmake_parse_arguments(ARG "" "PARTS" "" ${ARGN})
+  cmake_parse_arguments(ARG "TOKENS" "PARTS" "" ${ARGN})
   if(NOT ARG_PARTS)
     set(ARG_PARTS 1)
   endif()
@@ -45,14 +47,23 @@ function(quorvane_grammar target grammar)
       list(APPEND source_options --source ${more})
     endforeach()
   endif()
+  set(token_headers)
+  set(token_options)
+  if(ARG_TOKENS)
+    set(token_headers ${root}/${relative_dir}/${grammar_name}_tokens.h
+                      ${root}/${relative_dir}/${grammar_name}_token_tables.h)
+    list(GET token_headers 0 tokens_header)
+    list(GET token_headers 1 token_tables)
+    set(token_options --tokens-header ${tokens_header} --token-tables ${token_tables})
+  endif()
   add_custom_command(
-    OUTPUT ${header} ${sources}
+    OUTPUT ${header} ${sources} ${token_headers}
     COMMAND qvgrammar ${grammar_path} --header ${header} ${source_options}
-            --include ${include_name} --depfile ${depfile} --werror
+            --include ${include_name} --depfile ${depfile} ${token_options} --werror
     DEPENDS qvgrammar ${grammar_path}
     DEPFILE ${depfile}
     COMMENT "Compiling grammar ${grammar}"
     VERBATIM)
-  target_sources(${target} PRIVATE ${header} ${sources})
+  target_sources(${target} PRIVATE ${header} ${sources} ${token_headers})
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
 endfunction()

@@ -19,3 +19,14 @@ inline std::string Braced(const std::string& text) {
     braced.push_back('}');
     return braced;
 }
+
+// text as a C++ string literal: in double quotes, " and \ escaped.
+inline std::string CppQuoted(const std::string& text) {
+    std::string literal = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            literal += '\\';
+        literal += c;
+    }
+    return literal + "\"";
+}

@@ -1,18 +1,6 @@
 #include "code_writer.h"
 
-namespace {
-
-std::string QuotedPath(const std::string& path) {
-    std::string text = "\"";
-    for (char c : path) {
-        if (c == '"' || c == '\\')
-            text += '\\';
-        text += c;
-    }
-    return text + "\"";
-}
-
-} // namespace
+#include "code_text.h"
 
 void TqvCodeWriter::Line(const std::string& text) {
     if (!text.empty())
@@ -27,7 +15,7 @@ void TqvCodeWriter::Directive(const std::string& text) {
 }
 
 void TqvCodeWriter::LineDirective(int line, const std::string& file) {
-    fText += "#line " + std::to_string(line) + " " + QuotedPath(file) + "\n";
+    fText += "#line " + std::to_string(line) + " " + CppQuoted(file) + "\n";
     ++fLine;
 }
 

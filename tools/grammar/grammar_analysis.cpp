@@ -6,8 +6,10 @@
 #include "grammar_pairs.h"
 #include "grammar_prediction.h"
 #include "grammar_recursion.h"
+#include "grammar_token_kinds.h"
 #include "grammar_walk.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -15,6 +17,7 @@ namespace {
 
 // The kind constant of the end of input, the same in every dialect.
 const char* const kEofKind = "qvTokenEof";
+constexpr int kEofNumber = 0;
 
 // What a sequence or item can match first, and whether it can match nothing.
 struct TqvStartInfo {
@@ -106,24 +109,42 @@ private:
     }
 
     void DeclareTokens() {
-        std::map<std::string, int> kindIndex;
+        std::vector<std::size_t> declared;
         for (std::size_t i = 0; i < fGrammar.Tokens.size(); ++i) {
-            TqvGrammarToken& token = fGrammar.Tokens[i];
+            const TqvGrammarToken& token = fGrammar.Tokens[i];
             auto [known, inserted] = fTokens.emplace(TokenKey(token.Symbol), int(i));
-            if (!inserted) {
+            if (inserted)
+                declared.push_back(i);
+            else
                 Error(token.Symbol.Pos, "token " + token.Symbol.Spelling() +
                                             " declared twice (first at " +
                                             fGrammar.Tokens[known->second].Symbol.Pos.Text() + ")");
-                continue;
-            }
+        }
+        // The analysis merges token strings by the kinds' places among Kinds, so how far
+        // it predicts depends on their order: numbered kinds go token names first, then
+        // symbols, then keywords, as the grammars listed them before they were numbered.
+        std::stable_sort(declared.begin(), declared.end(), [&](std::size_t a, std::size_t b) {
+            return fGrammar.Tokens[a].Reading < fGrammar.Tokens[b].Reading;
+        });
+        std::map<std::string, int> kindIndex;
+        for (std::size_t i : declared) {
+            TqvGrammarToken& token = fGrammar.Tokens[i];
             auto [kind, added] = kindIndex.emplace(token.CppKind, int(fGrammar.Kinds.size()));
             if (added)
-                fGrammar.Kinds.push_back(token.CppKind);
+                AddKind(token.CppKind, token.Number);
             token.Symbol.Kind = kind->second;
         }
         fGrammar.EofKind = kindIndex.emplace(kEofKind, int(fGrammar.Kinds.size())).first->second;
         if (fGrammar.EofKind == int(fGrammar.Kinds.size()))
-            fGrammar.Kinds.push_back(kEofKind);
+            AddKind(kEofKind, kEofNumber);
+        for (const TqvGrammarDiagnostic& problem : qvCheckTokenKinds(fGrammar))
+            Error(problem.Pos, problem.Message);
+    }
+
+    void AddKind(const std::string& cppKind, int number) {
+        fGrammar.Kinds.push_back(cppKind);
+        if (fGrammar.TokenEnum)
+            fGrammar.KindNumbers.push_back(number);
     }
 
     void DeclareRules() {

@@ -2,6 +2,7 @@
 
 #include "grammar_analysis.h"
 #include "grammar_reader.h"
+#include "grammar_token_kinds.h"
 
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,9 @@ std::string DepFileText(const TqvGrammarCompileRequest& request, const TqvGramma
     std::string text = target(request.HeaderFile) + ' ' + target(request.SourceFile);
     for (const std::string& file : request.MoreSourceFiles)
         text += ' ' + target(file);
+    for (const std::string* file : {&request.TokensHeaderFile, &request.TokenTablesFile})
+        if (!file->empty())
+            text += ' ' + target(*file);
     text += ':';
     for (const std::string& file : grammar.Files)
         text += " \\\n  " + EscapeForMake(fs::absolute(file).lexically_normal().string());
@@ -63,6 +67,32 @@ std::vector<TqvGrammarDiagnostic> HandOverProblems(const TqvGrammar& grammar,
     return problems;
 }
 
+// Raises the error of a request for token files that the grammar cannot give.
+void CheckTokenFilesRequest(const TqvGrammarCompileRequest& request, const TqvGrammar& grammar) {
+    if (request.TokensHeaderFile.empty() && request.TokenTablesFile.empty())
+        return;
+    if (!grammar.TokenEnum)
+        throw EqvGrammarError(TqvGrammarPos{grammar.MainFile},
+                              "the token files are asked for, but the tokens block numbers no "
+                              "kinds (write \"tokens TqvXTokenKind keyword xkKeyword { ... }\")");
+    if (request.TokensHeaderFile.empty())
+        throw EqvGrammarError(TqvGrammarPos{grammar.MainFile},
+                              "the token tables include the tokens header: ask for both");
+}
+
+// The enumeration and the scanner's tables, where the request asks for them.
+void WriteTokenFiles(const TqvGrammarCompileRequest& request, const TqvGrammar& grammar) {
+    if (!request.TokensHeaderFile.empty())
+        WriteIfChanged(request.TokensHeaderFile, qvTokensHeaderText(grammar));
+    if (request.TokenTablesFile.empty())
+        return;
+    namespace fs = std::filesystem;
+    const std::string include = (fs::path(request.HeaderInclude).parent_path() /
+                                 fs::path(request.TokensHeaderFile).filename())
+                                    .generic_string();
+    WriteIfChanged(request.TokenTablesFile, qvTokenTablesText(grammar, include));
+}
+
 } // namespace
 
 TqvGrammarOutput CompileGrammarText(const std::string& text, const std::string& fileName,
@@ -75,6 +105,7 @@ TqvGrammarOutput CompileGrammarText(const std::string& text, const std::string& 
 TqvGrammarCompileResult CompileGrammar(const TqvGrammarCompileRequest& request) {
     TqvGrammar grammar = TqvGrammarReader::ReadFile(request.GrammarFile);
     TqvGrammarAnalysis::Analyze(grammar);
+    CheckTokenFilesRequest(request, grammar);
     TqvGrammarCompileResult result;
     if (grammar.TwoPass)
         result.Notes = HandOverProblems(grammar, TqvGrammarSeverity::Note);
@@ -97,6 +128,7 @@ TqvGrammarCompileResult CompileGrammar(const TqvGrammarCompileRequest& request) 
     WriteIfChanged(request.SourceFile, output.Source);
     for (std::size_t k = 0; k < request.MoreSourceFiles.size(); ++k)
         WriteIfChanged(request.MoreSourceFiles[k], output.MoreSources[k]);
+    WriteTokenFiles(request, grammar);
     if (!request.DepFile.empty())
         WriteIfChanged(request.DepFile, DepFileText(request, grammar));
     return result;

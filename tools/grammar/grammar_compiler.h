@@ -13,6 +13,11 @@ struct TqvGrammarCompileRequest {
     std::vector<std::string> MoreSourceFiles; // the source split over these, too
     std::string HeaderInclude; // how the generated source includes the generated header
     std::string DepFile;       // optional: a make-style list of the grammar files read
+    // Optional, for a grammar that numbers its token kinds: the enumeration's header and
+    // the header of the scanner's keyword table and symbol rows, which includes the first
+    // beside the generated parser's header.
+    std::string TokensHeaderFile;
+    std::string TokenTablesFile;
     bool LineDirectives = true;
     bool WarningsAsErrors = false;
 };

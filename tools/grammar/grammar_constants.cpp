@@ -39,6 +39,13 @@ std::string HexWord(std::uint64_t word) {
     return text;
 }
 
+std::string HexWords(const std::vector<std::uint64_t>& words) {
+    std::vector<std::string> literals;
+    for (std::uint64_t word : words)
+        literals.push_back(HexWord(word));
+    return Join(literals, ", ");
+}
+
 // For each position, what any of the strings holds there.
 std::vector<TqvKindIndexSet> Unions(const std::vector<std::vector<TqvKindIndexSet>>& strings) {
     std::vector<TqvKindIndexSet> unions(strings.front().size());
@@ -182,22 +189,40 @@ void TqvGrammarConstants::Write(TqvCodeWriter& source) const {
     WritePathsFunctions(source);
     if (!fAheads.empty())
         WriteAheads(source, AheadClasses());
-    std::string check = "static_assert(qvHoldNoLayoutKinds(std::array{TqvKindSet{";
-    check += Join(fGrammar.Kinds, ", ");
-    check += "}}), \"the lookahead steps over line breaks and blanks: no token may be one\");";
-    source.Line(check);
-    source.Line();
+    if (fGrammar.KindNumbers.empty()) { // numbered kinds are checked by the compiler
+        std::string check = "static_assert(qvHoldNoLayoutKinds(std::array{TqvKindSet{";
+        check += Join(fGrammar.Kinds, ", ");
+        check += "}}), \"the lookahead steps over line breaks and blanks: no token may be one\");";
+        source.Line(check);
+        source.Line();
+    }
     source.Line("} // namespace");
 }
 
-void TqvGrammarConstants::WriteSets(TqvCodeWriter& source) const {
-    for (std::size_t i = 0; i < fSetOrder.size(); ++i) {
+// A set of numbered kinds is written as its bit words, up to the last that holds a kind,
+// so that the C++ compiler reads constants rather than evaluating a list; a set of kinds
+// spelled as C++ constants, as that list.
+std::string TqvGrammarConstants::SetValue(const TqvKindIndexSet& set) const {
+    if (fGrammar.KindNumbers.empty()) {
         std::vector<std::string> kinds;
-        for (int kind : *fSetOrder[i])
+        for (int kind : set)
             kinds.push_back(fGrammar.Kinds[std::size_t(kind)]);
-        source.Line("constexpr TqvKindSet kSet" + std::to_string(i) + Braced(Join(kinds, ", ")) +
-                    ";");
+        return Braced(Join(kinds, ", "));
     }
+    std::vector<std::uint64_t> words;
+    for (int kind : set) {
+        const auto number = std::size_t(fGrammar.KindNumbers[std::size_t(kind)]);
+        if (words.size() <= number / 64)
+            words.resize(number / 64 + 1);
+        words[number / 64] |= std::uint64_t(1) << (number % 64);
+    }
+    return " = TqvKindSet::FromWords(" + Braced(HexWords(words)) + ")";
+}
+
+void TqvGrammarConstants::WriteSets(TqvCodeWriter& source) const {
+    for (std::size_t i = 0; i < fSetOrder.size(); ++i)
+        source.Line("constexpr TqvKindSet kSet" + std::to_string(i) + SetValue(*fSetOrder[i]) +
+                    ";");
     for (std::size_t i = 0; i < fTextsOrder.size(); ++i) {
         std::vector<std::string> literals;
         for (const std::string& text : *fTextsOrder[i])
@@ -371,13 +396,6 @@ namespace {
 // Whether a set holds the kinds of a class (all of them or none, by how classes are made).
 bool HoldsClass(const TqvKindIndexSet& set, int cls, const std::vector<int>& kindOfClass) {
     return cls != 0 && set.count(kindOfClass[std::size_t(cls)]) != 0;
-}
-
-std::string HexWords(const std::vector<std::uint64_t>& words) {
-    std::vector<std::string> literals;
-    for (std::uint64_t word : words)
-        literals.push_back(HexWord(word));
-    return Join(literals, ", ");
 }
 
 } // namespace

@@ -80,6 +80,7 @@ private:
         std::vector<int> KindOfClass; // a kind of each class, -1 for class 0
     };
 
+    std::string SetValue(const TqvKindIndexSet& set) const;
     void WriteSets(TqvCodeWriter& source) const;
     void WriteStrings(TqvCodeWriter& source) const;
     void WritePathsFunctions(TqvCodeWriter& source) const;

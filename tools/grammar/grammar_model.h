@@ -165,10 +165,35 @@ struct TqvGrammarRule {
     bool GuardsNesting = false;
 };
 
+// How the scanner reads the texts of a kind in a numbered tokens block: with code of its
+// own, by its keyword table (the texts of a "keywords" section) or as symbol rows of the
+// shaped scanner (a "symbols" section).
+enum class TqvTextReading { Scanner, Symbol, Keyword };
+
 // A token name or text declared in a tokens block, with its C++ kind constant.
 struct TqvGrammarToken {
     TqvGrammarSymbol Symbol;
     std::string CppKind;
+    int Number = -1; // a numbered block's kind number; -1 in a block of C++ constants
+    TqvTextReading Reading = TqvTextReading::Scanner;
+};
+
+// A kind of a numbered tokens block: its number and its enumerator (none for a kind that
+// only its texts name, such as most keywords).
+struct TqvGrammarKind {
+    int Number = 0;
+    std::string CppName;
+    TqvGrammarPos Pos;
+};
+
+// A tokens block that numbers its kinds ("tokens TqvXTokenKind keyword xkKeyword { ... }"):
+// qvgrammar writes the enumeration, the keyword table and the symbol rows from it, and the
+// generated parser tests kinds by number.
+struct TqvGrammarTokenEnum {
+    std::string Name;   // the enumeration
+    std::string Lookup; // the compile-time keyword lookup for hand-written code
+    TqvGrammarPos Pos;
+    std::vector<TqvGrammarKind> Kinds; // in written order
 };
 
 // entry ParseSelect = selectStatement -> TSQLSelectStatement*;
@@ -201,11 +226,14 @@ struct TqvGrammar {
     std::vector<std::string> Sources;    // included by the generated source
     std::vector<TqvGrammarCode> Members; // copied into the class body
     std::vector<TqvGrammarToken> Tokens;
+    std::optional<TqvGrammarTokenEnum> TokenEnum; // a numbered tokens block
     std::vector<TqvGrammarEntry> Entries;
     std::vector<TqvGrammarRule> Rules;
 
     // Distinct C++ kind constants; every set refers to them by index (analysis).
     std::vector<std::string> Kinds;
+    // The number of each of Kinds, for a numbered tokens block (empty otherwise).
+    std::vector<int> KindNumbers;
     // The index in Kinds of the end of input (qvTokenEof), added by the analysis.
     int EofKind = -1;
     // The indexes in Kinds of the round brackets, -1 for a grammar without them.

@@ -22,6 +22,9 @@ bool IsAnnotationWord(const std::string& word) {
            std::end(kAnnotationWords);
 }
 
+// The kinds a parser's sets can hold (TqvKindSet::kMaxKinds).
+constexpr long kMaxKindNumbers = 1024;
+
 bool IsIdentStart(char c) {
     return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
 }
@@ -408,6 +411,11 @@ private:
     }
 
     void ReadTokens() {
+        if (AtIdent())
+            return ReadNumberedTokens();
+        if (fGrammar.TokenEnum)
+            Fail("a tokens block of C++ kinds after the numbered one at " +
+                 fGrammar.TokenEnum->Pos.Text());
         ExpectChar('{', "after 'tokens'");
         while (!TryChar('}')) {
             if (AtEnd())
@@ -418,6 +426,121 @@ private:
             token.CppKind = ReadCppUntilSemicolon("the C++ kind of " + token.Symbol.Spelling());
             fGrammar.Tokens.push_back(std::move(token));
         }
+    }
+
+    // tokens TqvXTokenKind keyword xkKeyword { kinds, keywords { ... }, symbols { ... } }
+    void ReadNumberedTokens() {
+        const TqvGrammarPos pos = Pos();
+        if (fGrammar.TokenEnum)
+            Fail(pos, "the token kinds are already numbered at " + fGrammar.TokenEnum->Pos.Text());
+        if (!fGrammar.Tokens.empty())
+            Fail(pos, "a numbered tokens block after one of C++ kinds at " +
+                          fGrammar.Tokens.front().Symbol.Pos.Text());
+        TqvGrammarTokenEnum& kinds = fGrammar.TokenEnum.emplace();
+        kinds.Pos = pos;
+        kinds.Name = ReadIdent("the name of the kinds' enumeration");
+        if (ReadIdent("'keyword' after the enumeration's name") != "keyword")
+            Fail(pos, "'keyword' and the name of the keyword lookup expected after the "
+                      "enumeration's name");
+        kinds.Lookup = ReadIdent("the name of the keyword lookup");
+        ExpectChar('{', "after the name of the keyword lookup");
+        int next = 0;
+        while (!TryChar('}')) {
+            if (AtEnd())
+                Fail("'}' expected to close the tokens block");
+            const std::string section = SectionAhead();
+            if (section.empty()) {
+                ReadKind(TqvTextReading::Scanner, next);
+                continue;
+            }
+            const TqvTextReading reading =
+                section == "keywords" ? TqvTextReading::Keyword : TqvTextReading::Symbol;
+            while (!TryChar('}')) {
+                if (AtEnd())
+                    Fail("'}' expected to close the " + section + " section");
+                ReadKind(reading, next);
+            }
+        }
+    }
+
+    // "keywords" or "symbols" when a section of the tokens block opens here (and is
+    // read up to its '{'), empty otherwise.
+    std::string SectionAhead() {
+        const std::string word = PeekIdent();
+        if (word != "keywords" && word != "symbols")
+            return {};
+        const std::size_t at = fAt;
+        const int line = fLine;
+        const std::size_t lineStart = fLineStart;
+        ReadIdent(word);
+        if (TryChar('{'))
+            return word;
+        fAt = at;
+        fLine = line;
+        fLineStart = lineStart;
+        return {};
+    }
+
+    // One kind: its token names and texts, then "= CppName" and "= number", each where
+    // it has one; "CppName [= number];" alone is a kind nothing spells. Without a number
+    // a kind is one more than the one written before it (the first, 0).
+    void ReadKind(TqvTextReading reading, int& next) {
+        const TqvGrammarPos pos = Pos();
+        std::vector<TqvGrammarSymbol> spellings;
+        while (SkipBlanks(), !AtEnd() && Peek() != '=' && Peek() != ';')
+            spellings.push_back(ReadSymbol("in the tokens block"));
+        TqvGrammarKind kind;
+        kind.Pos = pos;
+        const bool numbered = ReadKindNameAndNumber(kind);
+        if (kind.CppName.empty() && spellings.size() == 1 && !spellings.front().Quoted) {
+            kind.CppName = spellings.front().Name;
+            spellings.clear();
+        }
+        if (spellings.empty() && kind.CppName.empty())
+            Fail(pos, "a kind without a name");
+        if (!numbered)
+            kind.Number = next;
+        next = kind.Number + 1;
+        for (TqvGrammarSymbol& symbol : spellings) {
+            TqvGrammarToken token;
+            token.Symbol = std::move(symbol);
+            token.CppKind = kind.CppName.empty() ? std::to_string(kind.Number) : kind.CppName;
+            token.Number = kind.Number;
+            token.Reading = reading;
+            fGrammar.Tokens.push_back(std::move(token));
+        }
+        fGrammar.TokenEnum->Kinds.push_back(std::move(kind));
+    }
+
+    // "= CppName", "= number", both or none, and the ';'; answers whether a number was.
+    bool ReadKindNameAndNumber(TqvGrammarKind& kind) {
+        bool numbered = false;
+        while (TryChar('=')) {
+            SkipBlanks();
+            if (std::isdigit(static_cast<unsigned char>(Peek()))) {
+                if (numbered)
+                    Fail("a kind has one number");
+                kind.Number = ReadKindNumber();
+                numbered = true;
+            } else if (kind.CppName.empty() && !numbered) {
+                kind.CppName = ReadIdent("the kind's C++ name or number");
+            } else {
+                Fail("a kind is written \"names = CppName = number;\"");
+            }
+        }
+        ExpectChar(';', "after a kind of the tokens block");
+        return numbered;
+    }
+
+    int ReadKindNumber() {
+        const TqvGrammarPos pos = Pos();
+        long number = 0;
+        while (std::isdigit(static_cast<unsigned char>(Peek()))) {
+            number = number * 10 + (Next() - '0');
+            if (number >= kMaxKindNumbers)
+                Fail(pos, "a kind number is below " + std::to_string(kMaxKindNumbers));
+        }
+        return int(number);
     }
 
     void ReadMembers() {

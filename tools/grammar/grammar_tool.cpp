@@ -17,7 +17,8 @@ struct TqvToolOptions {
 
 int Usage(std::ostream& err) {
     err << "usage: qvgrammar GRAMMAR --header OUT.h --source OUT.cpp [--source MORE.cpp ...] "
-           "--include NAME [--depfile OUT.d] [--no-line] [--werror] [--report]\n";
+           "--include NAME [--depfile OUT.d] [--tokens-header OUT.h --token-tables OUT.h] "
+           "[--no-line] [--werror] [--report]\n";
     return kExitUsage;
 }
 
@@ -43,6 +44,10 @@ bool ReadArguments(const std::vector<std::string>& args, TqvToolOptions& options
             ok = value(request.HeaderInclude);
         else if (arg == "--depfile")
             ok = value(request.DepFile);
+        else if (arg == "--tokens-header")
+            ok = value(request.TokensHeaderFile);
+        else if (arg == "--token-tables")
+            ok = value(request.TokenTablesFile);
         else if (arg == "--no-line")
             request.LineDirectives = false;
         else if (arg == "--werror")

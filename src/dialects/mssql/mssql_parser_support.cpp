@@ -4,6 +4,7 @@
 
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
+#include "dialects/mssql/mssql_token_tables.h"
 #include "platform/runtime/exceptions.h"
 
 bool MSSQLParser::IntoAllowed() const {

@@ -1,14 +1,14 @@
 #include "dialects/mssql/mssql_scanner.h"
 
 #include "core/sql/engine/keyword_table.h"
-#include "dialects/mssql/mssql_tokens.h"
+#include "dialects/mssql/mssql_token_tables.h"
 
 namespace {
 
-// Every opening the SQL Server text knows besides names, numbers and blanks. Of the
-// rows an input starts with the longest opening wins, so "?=" and "::" beat the
-// parameters and "*=" beats "*".
-constexpr TqvShape kRows[] = {
+// Every opening the SQL Server text knows besides names, numbers, blanks and the symbols
+// the grammar's tokens block spells. Of the rows an input starts with the longest opening
+// wins, so "?=" and "::" beat the parameters and "*=" beats "*".
+constexpr TqvShape kOwnRows[] = {
     qvQuotedShape("[", "]", mkBracketIdentifier),
     qvQuotedShape("\"", "\"", mkQuotedIdentifier),
     qvQuotedShape("'", "'", mkString),
@@ -19,44 +19,9 @@ constexpr TqvShape kRows[] = {
     qvParameterShape("?", mkQuestionParameter, "[\""),
     qvParameterShape(":", mkColonParameter, "[\""),
     qvParameterShape("@", mkLocalVariable, "[\"", sfLookUp),
-    qvSymbolShape(";", mkSemicolon),
-    qvSymbolShape(",", mkComma),
-    qvSymbolShape("(", mkLParen),
-    qvSymbolShape(")", mkRParen),
-    qvSymbolShape("=", mkEqual),
-    qvSymbolShape("*", mkStar),
-    qvSymbolShape("^", mkCaret),
-    qvSymbolShape("|", mkBar),
-    qvSymbolShape("+", mkPlus),
-    qvSymbolShape("-", mkMinus),
-    qvSymbolShape("&", mkAmpersand),
-    qvSymbolShape("/", mkSlash),
-    qvSymbolShape("%", mkPercent),
-    qvSymbolShape("~", mkTilde),
-    qvSymbolShape(".", mkDot),
-    qvSymbolShape("::", mkDoubleColon),
-    qvSymbolShape("{", mkLBrace),
-    qvSymbolShape("}", mkRBrace),
-    qvSymbolShape("?=", mkQuestionEqual),
-    qvSymbolShape(".*", mkDotStar),
-    qvSymbolShape("+=", mkPlusEqual),
-    qvSymbolShape("-=", mkMinusEqual),
-    qvSymbolShape("*=", mkStarEqual),
-    qvSymbolShape("/=", mkSlashEqual),
-    qvSymbolShape("%=", mkPercentEqual),
-    qvSymbolShape("&=", mkAmpersandEqual),
-    qvSymbolShape("^=", mkCaretEqual),
-    qvSymbolShape("|=", mkBarEqual),
-    qvSymbolShape("<>", mkNotEqual),
-    qvSymbolShape("!=", mkBangEqual),
     qvSymbolShape("!", mkBangEqual, sfPartial),
-    qvSymbolShape("<=", mkLessEqual),
-    qvSymbolShape("!>", mkNotGreater),
-    qvSymbolShape("<", mkLess),
-    qvSymbolShape(">=", mkGreaterEqual),
-    qvSymbolShape("!<", mkNotLess),
-    qvSymbolShape(">", mkGreater),
 };
+constexpr auto kRows = qvShapesWithSymbols(kOwnRows, kqvMSSQLSymbolRows);
 
 // Code 0, "#", "$", digits, "@", letters, "_" and everything above 126 but the no-break
 // space, the pound sign and the a with circumflex (lower-cased, so its capital too).
@@ -78,10 +43,7 @@ const TqvScannerShapes& MSSQLShapes() {
 const TqvKeywordTable& Keywords() {
     static const TqvKeywordTable table = [] {
         TqvKeywordTable keywords;
-        for (std::size_t i = 0; i < kqvMSSQLKeywords.size(); ++i)
-            keywords.Add(QString::fromLatin1(kqvMSSQLKeywords[i].data(),
-                                             qsizetype(kqvMSSQLKeywords[i].size())),
-                         kqvMSSQLKeywordKinds[i]);
+        keywords.AddAll(kqvMSSQLKeywords);
         return keywords;
     }();
     return table;

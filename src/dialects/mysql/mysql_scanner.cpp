@@ -2,7 +2,7 @@
 
 #include "core/sql/engine/keyword_table.h"
 #include "core/sql/engine/tokens.h"
-#include "dialects/mysql/mysql_tokens.h"
+#include "dialects/mysql/mysql_token_tables.h"
 
 #include <QString>
 
@@ -12,30 +12,17 @@ namespace {
 // real text is a quoted name, and the grammar's quoted-name paths stay unused.
 constexpr const char* kQuotedNamePlaceholder = "c4f0e1d2b3a49587f6e5d4c3b2a19080";
 
-// The rows both scanners share; the double quote comes after them.
+// The rows both scanners share besides the symbols, which the grammar's tokens block
+// spells; the double quote comes after them.
 #define QV_MYSQL_COMMON_SHAPES                                                                     \
     qvQuotedShape("`", "`", mykBackquotedIdentifier), qvSpecialShape("'", mykStringLiteral),       \
         qvHexNumberShape("0x", mykHexNumber), qvLineCommentShape("--", mykLineComment),            \
         qvLineCommentShape("#", mykHashComment),                                                   \
         qvBlockCommentShape("/*", "*/", mykBlockComment, sfNested),                                \
-        qvParameterShape("&", mykAmpersandVariable, "", sfLookUp), qvSymbolShape("&&", mykAndAnd), \
-        qvSymbolShape("?=", mykQuestionEqual), qvSymbolShape(":=", mykAssign),                     \
-        qvSymbolShape(";", mykSemicolon), qvSymbolShape(",", mykComma),                            \
-        qvSymbolShape("(", mykLParen), qvSymbolShape(")", mykRParen), qvSymbolShape("*", mykStar), \
-        qvSymbolShape("+", mykPlus), qvSymbolShape("/", mykSlash), qvSymbolShape("%", mykPercent), \
-        qvSymbolShape("=", mykEqual), qvSymbolShape("^", mykCaret), qvSymbolShape("~", mykTilde),  \
-        qvSymbolShape("{", mykLBrace), qvSymbolShape("}", mykRBrace), qvSymbolShape(".", mykDot),  \
-        qvSymbolShape(".*", mykDotStar), qvSymbolShape("!=", mykBangEqual),                        \
-        qvSymbolShape("!>", mykNotGreater), qvSymbolShape("!<", mykNotLess),                       \
-        qvSymbolShape("!", mykBangEqual, sfPartial), qvSymbolShape("<", mykLess),                  \
-        qvSymbolShape("<<", mykShiftLeft), qvSymbolShape("<>", mykNotEqual),                       \
-        qvSymbolShape("<=", mykLessEqual), qvSymbolShape("<=>", mykNullSafeEqual),                 \
-        qvSymbolShape(">", mykGreater), qvSymbolShape(">>", mykShiftRight),                        \
-        qvSymbolShape(">=", mykGreaterEqual), qvSymbolShape("-", mykMinus),                        \
-        qvSymbolShape("->", mykArrow), qvSymbolShape("->>", mykDoubleArrow),                       \
-        qvSymbolShape("|", mykBar), qvSymbolShape("||", mykConcat)
+        qvParameterShape("&", mykAmpersandVariable, "", sfLookUp),                                 \
+        qvSymbolShape("!", mykBangEqual, sfPartial)
 
-constexpr TqvShape kPlainShapes[] = {
+constexpr TqvShape kPlainOwnShapes[] = {
     QV_MYSQL_COMMON_SHAPES,
     qvSpecialShape("\"", mykStringLiteral),
     qvParameterShape("?", mykParameter, "`"),
@@ -43,7 +30,7 @@ constexpr TqvShape kPlainShapes[] = {
     qvParameterShape("@", mykUserVariable, "`"),
 };
 
-constexpr TqvShape kAnsiShapes[] = {
+constexpr TqvShape kAnsiOwnShapes[] = {
     QV_MYSQL_COMMON_SHAPES,
     qvQuotedShape("\"", "\"", mykQuotedIdentifier),
     qvParameterShape("?", mykParameter, "`\""),
@@ -52,6 +39,8 @@ constexpr TqvShape kAnsiShapes[] = {
 };
 
 #undef QV_MYSQL_COMMON_SHAPES
+constexpr auto kPlainShapes = qvShapesWithSymbols(kPlainOwnShapes, kqvMySqlSymbolRows);
+constexpr auto kAnsiShapes = qvShapesWithSymbols(kAnsiOwnShapes, kqvMySqlSymbolRows);
 
 // Letters, digits, "_", "$", code 0, codes 127 to 159 and 161 on.
 constexpr TqvCharRange kNameChars[] = {{0, 0},     {'$', '$'}, {'0', '9'}, {'A', 'Z'},
@@ -78,9 +67,7 @@ const TqvScannerShapes& AnsiShapes() {
 }
 
 void AddKeywords(TqvKeywordTable& ATable) {
-    for (const auto& [word, kind] : kqvMySqlKeywords)
-        ATable.Add(QString::fromLatin1(word.data(), qsizetype(word.size())), kind);
-    ATable.Add(QStringLiteral("&"), mykAmpersand);
+    ATable.AddAll(kqvMySqlKeywords);
 }
 
 const TqvKeywordTable& PlainKeywords() {

@@ -2,6 +2,7 @@
 
 #include "dialects/oracle/oracle_parser.h"
 
+#include "dialects/oracle/oracle_token_tables.h"
 #include "platform/runtime/exceptions.h"
 
 void ORACLEParser::RaiseNoOracleExtender() {

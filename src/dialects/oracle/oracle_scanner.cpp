@@ -1,10 +1,12 @@
 #include "dialects/oracle/oracle_scanner.h"
 
 #include "core/sql/engine/keyword_table.h"
+#include "dialects/oracle/oracle_token_tables.h"
 
 namespace {
 
-constexpr TqvShape kShapeRows[] = {
+// The rows besides the symbols, which the grammar's tokens block spells.
+constexpr TqvShape kOwnRows[] = {
     qvQuotedShape("\"", "\"", okQuotedIdentifier),
     qvQuotedShape("'", "'", okStringLiteral),
     qvQuotedShape("n'", "'", okNationalString),
@@ -14,36 +16,10 @@ constexpr TqvShape kShapeRows[] = {
     qvParameterShape("?", okParameter, "\""),
     qvParameterShape(":", okBindVariable, "\""),
     qvParameterShape("&", okAmpersandVariable, "\""),
-    qvSymbolShape(";", okSemicolon),
-    qvSymbolShape("/", okSlash),
-    qvSymbolShape(",", okComma),
-    qvSymbolShape("(", okLParen),
-    qvSymbolShape(")", okRParen),
-    qvSymbolShape("=", okEqual),
-    qvSymbolShape("[", okLBracket),
-    qvSymbolShape("]", okRBracket),
-    qvSymbolShape("+", okPlus),
-    qvSymbolShape("-", okMinus),
-    qvSymbolShape("||", okConcat),
     qvSymbolShape("|", okConcat, sfPartial),
-    qvSymbolShape("*", okStar),
-    qvSymbolShape(".", okDot),
-    qvSymbolShape("{", okLBrace),
-    qvSymbolShape("}", okRBrace),
-    qvSymbolShape("?=", okQuestionEqual),
-    qvSymbolShape(".*", okDotStar),
-    qvSymbolShape("=>", okArrow),
-    qvSymbolShape("@", okAt),
-    qvSymbolShape("<>", okNotEqual),
-    qvSymbolShape("!=", okBangEqual),
     qvSymbolShape("!", okBangEqual, sfPartial),
-    qvSymbolShape("<=", okLessEqual),
-    qvSymbolShape("!>", okNotGreater),
-    qvSymbolShape("<", okLess),
-    qvSymbolShape(">=", okGreaterEqual),
-    qvSymbolShape("!<", okNotLess),
-    qvSymbolShape(">", okGreater),
 };
+constexpr auto kShapeRows = qvShapesWithSymbols(kOwnRows, kqvOracleSymbolRows);
 
 // Letters, digits, "_", "#", "$", code 0, codes 126 to 159 and 161 on (classes are
 // those of the lower-cased character).
@@ -64,8 +40,7 @@ const TqvScannerShapes& OracleShapes() {
 const TqvKeywordTable& Keywords() {
     static const TqvKeywordTable table = [] {
         TqvKeywordTable keywords;
-        for (const auto& [kind, word] : kqvOracleKeywords)
-            keywords.Add(QString::fromLatin1(word.data(), qsizetype(word.size())), kind);
+        keywords.AddAll(kqvOracleKeywords);
         return keywords;
     }();
     return table;

@@ -1,12 +1,14 @@
 #include "dialects/postgresql/postgresql_scanner.h"
 
 #include "core/sql/engine/keyword_table.h"
+#include "dialects/postgresql/postgresql_token_tables.h"
 
 #include <QStringView>
 
 namespace {
 
-inline constexpr TqvShape kShapeRows[] = {
+// The rows besides the symbols, which the grammar's tokens block spells.
+inline constexpr TqvShape kOwnRows[] = {
     qvQuotedShape("\"", "\"", pgQuotedIdentifier),
     qvQuotedShape("'", "'", pgString),
     qvQuotedShape("e'", "'", pgEscapeString),
@@ -21,18 +23,6 @@ inline constexpr TqvShape kShapeRows[] = {
     qvBlockCommentShape("/*", "*/", pgBlockComment, sfNested),
     qvParameterShape("?", pgQuestionParameter, "\""),
     qvParameterShape(":", pgColonParameter, "\"", sfLookUp),
-    qvSymbolShape("?=", pgQuestionEqual),
-    qvSymbolShape("::", pgDoubleColon),
-    qvSymbolShape(";", pgSemicolon),
-    qvSymbolShape(",", pgComma),
-    qvSymbolShape("(", pgLParen),
-    qvSymbolShape(")", pgRParen),
-    qvSymbolShape("[", pgLBracket),
-    qvSymbolShape("]", pgRBracket),
-    qvSymbolShape("{", pgLBrace),
-    qvSymbolShape("}", pgRBrace),
-    qvSymbolShape(".", pgDot),
-    qvSymbolShape(".*", pgDotStar),
     qvOperatorRunShape("!", pgOperator),
     qvOperatorRunShape("#", pgOperator),
     qvOperatorRunShape("%", pgOperator),
@@ -48,6 +38,7 @@ inline constexpr TqvShape kShapeRows[] = {
     qvOperatorRunShape("~", pgOperator),
     qvOperatorRunShape("|", pgOperator),
 };
+inline constexpr auto kShapeRows = qvShapesWithSymbols(kOwnRows, kqvPostgreSQLSymbolRows);
 
 // Word characters; "#" and "@" only go on with the names of parameters and variables.
 inline constexpr TqvCharRange kWordChars[] = {{0, 0},     {'$', '$'}, {'0', '9'},
@@ -77,11 +68,7 @@ const TqvScannerShapes& PostgreSQLShapes() {
 const TqvKeywordTable& Keywords() {
     static const TqvKeywordTable table = [] {
         TqvKeywordTable keywords;
-        for (int i = 0; i < int(kqvPostgreSQLKeywords.size()); ++i) {
-            const std::string_view word = kqvPostgreSQLKeywords[std::size_t(i)];
-            keywords.Add(QString::fromLatin1(word.data(), qsizetype(word.size())),
-                         qvPostgreSQLKeywordKindAt(i));
-        }
+        keywords.AddAll(kqvPostgreSQLKeywords);
         return keywords;
     }();
     return table;

@@ -1,11 +1,12 @@
 #include "dialects/sqlite/sqlite_scanner.h"
 
 #include "core/sql/engine/keyword_table.h"
-#include "dialects/sqlite/sqlite_tokens.h"
+#include "dialects/sqlite/sqlite_token_tables.h"
 
 namespace {
 
-constexpr TqvShape kShapes[] = {
+// The rows besides the symbols, which the grammar's tokens block spells.
+constexpr TqvShape kOwnShapes[] = {
     qvQuotedShape("[", "]", skBracketIdentifier),
     qvQuotedShape("\"", "\"", skQuotedIdentifier),
     qvQuotedShape("`", "`", skBackquotedIdentifier),
@@ -17,35 +18,8 @@ constexpr TqvShape kShapes[] = {
     qvParameterShape("?", skQuestionParameter, "[\""),
     qvParameterShape(":", skColonParameter, "[\""),
     qvParameterShape("@", skAtParameter, "[\""),
-    qvSymbolShape("?=", skQuestionEqual),
-    qvSymbolShape(";", skSemicolon),
-    qvSymbolShape(",", skComma),
-    qvSymbolShape("(", skLParen),
-    qvSymbolShape(")", skRParen),
-    qvSymbolShape("*", skStar),
-    qvSymbolShape(".*", skDotStar),
-    qvSymbolShape(".", skDot),
-    qvSymbolShape("&", skAmpersand),
-    qvSymbolShape("|", skBar),
-    qvSymbolShape("||", skConcat),
-    qvSymbolShape("<<", skShiftLeft),
-    qvSymbolShape(">>", skShiftRight),
-    qvSymbolShape("+", skPlus),
-    qvSymbolShape("-", skMinus),
-    qvSymbolShape("/", skSlash),
-    qvSymbolShape("%", skPercent),
-    qvSymbolShape("!", skBang),
-    qvSymbolShape("!=", skBangEqual),
-    qvSymbolShape("{", skLBrace),
-    qvSymbolShape("}", skRBrace),
-    qvSymbolShape(">", skGreater),
-    qvSymbolShape(">=", skGreaterEqual),
-    qvSymbolShape("<", skLess),
-    qvSymbolShape("<=", skLessEqual),
-    qvSymbolShape("<>", skNotEqual),
-    qvSymbolShape("=", skEqual),
-    qvSymbolShape("==", skDoubleEqual),
 };
+constexpr auto kShapes = qvShapesWithSymbols(kOwnShapes, kqvSQLiteSymbolRows);
 
 // Letters, digits, "_", "$", code 0, "~" to 159 and everything from 161 up.
 constexpr TqvCharRange kIdentifierChars[] = {{0, 0},     {'$', '$'}, {'0', '9'}, {'A', 'Z'},
@@ -69,17 +43,7 @@ const TqvScannerShapes& SQLiteShapes() {
 const TqvKeywordTable& Keywords() {
     static const TqvKeywordTable table = [] {
         TqvKeywordTable keywords;
-        const auto addAll = [&keywords](const auto& AWords) {
-            for (std::string_view word : AWords)
-                keywords.Add(QString::fromLatin1(word.data(), qsizetype(word.size())),
-                             qvSQLiteKeywordKind(word));
-        };
-        addAll(kqvSQLitePlainKeywords);
-        addAll(kqvSQLiteWindowKeywords);
-        addAll(kqvSQLiteTypeKeywords);
-        for (const char* word : {"window", "d", "t", "ts", "guid", "datetime", "path"})
-            keywords.Add(QString::fromLatin1(word), qvSQLiteKeywordKind(word));
-        keywords.Add(QStringLiteral("~"), skTilde);
+        keywords.AddAll(kqvSQLiteKeywords);
         return keywords;
     }();
     return table;

@@ -3,6 +3,7 @@
 // keeps, so the text's reading and the place of an error stay those of the grammar.
 
 #include "dialects/universal/universal_parser.h"
+#include "dialects/universal/universal_token_tables.h"
 
 namespace {
 

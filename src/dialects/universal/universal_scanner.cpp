@@ -1,6 +1,7 @@
 #include "dialects/universal/universal_scanner.h"
 
 #include "core/sql/engine/keyword_table.h"
+#include "dialects/universal/universal_token_tables.h"
 
 #include <algorithm>
 #include <array>
@@ -190,14 +191,7 @@ constexpr std::array<TqvNesting, 128> kSymbolNesting = [] {
 const TqvKeywordTable& Keywords() {
     static const TqvKeywordTable table = [] {
         TqvKeywordTable keywords;
-        for (int i = 0; i < int(kqvUniversalKeywords.size()); ++i) {
-            const std::string_view word = kqvUniversalKeywords[std::size_t(i)];
-            keywords.Add(QString::fromLatin1(word.data(), qsizetype(word.size())),
-                         qvUniversalKeywordKindAt(i));
-        }
-        keywords.Add(QStringLiteral("~"), ukTilde);
-        keywords.Add(QStringLiteral("t"), ukT);
-        keywords.Add(QStringLiteral("guid"), ukGuid);
+        keywords.AddAll(kqvUniversalKeywords);
         return keywords;
     }();
     return table;

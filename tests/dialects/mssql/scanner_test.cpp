@@ -1,5 +1,5 @@
 #include "dialects/mssql/mssql_scanner.h"
-#include "dialects/mssql/mssql_tokens.h"
+#include "dialects/mssql/mssql_token_tables.h"
 #include "kit/kit_scan.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "dialects/mysql/mysql_scanner.h"
-#include "dialects/mysql/mysql_tokens.h"
+#include "dialects/mysql/mysql_token_tables.h"
 #include "kit/kit_scan.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "dialects/oracle/oracle_scanner.h"
+#include "dialects/oracle/oracle_token_tables.h"
 #include "kit/kit_scan.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,7 @@ TEST(OracleScannerTest, StringsAndCommentsRunOverLinesAndKeepTheLineCount) {
 }
 
 TEST(OracleScannerTest, EveryKeywordIsFoundInAnyCaseAndQuotedNamesAreNot) {
-    for (const auto& [kind, word] : kqvOracleKeywords) {
+    for (const auto& [word, kind] : kqvOracleKeywords) {
         const QString text = QString::fromLatin1(word.data(), qsizetype(word.size()));
         EXPECT_EQ(Scan(text.toUpper()).front().Kind, kind) << word;
         EXPECT_EQ(Scan(QLatin1Char('"') + text + QLatin1Char('"')).front().Kind,

@@ -1,4 +1,5 @@
 #include "dialects/postgresql/postgresql_scanner.h"
+#include "dialects/postgresql/postgresql_token_tables.h"
 #include "kit/kit_scan.h"
 
 #include <gtest/gtest.h>

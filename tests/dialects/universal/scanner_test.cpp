@@ -1,4 +1,5 @@
 #include "dialects/universal/universal_scanner.h"
+#include "dialects/universal/universal_token_tables.h"
 #include "kit/kit_scan.h"
 
 #include <gtest/gtest.h>

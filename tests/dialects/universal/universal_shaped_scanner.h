@@ -8,10 +8,12 @@
 
 #include "core/sql/engine/shaped_scanner.h"
 #include "dialects/universal/universal_scanner.h"
+#include "dialects/universal/universal_token_tables.h"
 
 #include <memory>
 
-inline constexpr TqvShape kqvUniversalShapeRows[] = {
+// The rows besides the symbols, which the grammar's tokens block spells.
+inline constexpr TqvShape kqvUniversalOwnShapeRows[] = {
     qvQuotedShape("[", "]", ukBracketIdentifier),
     qvQuotedShape("\"", "\"", ukQuotedIdentifier),
     qvQuotedShape("`", "`", ukBackquotedIdentifier),
@@ -22,34 +24,12 @@ inline constexpr TqvShape kqvUniversalShapeRows[] = {
     qvParameterShape("?", ukQuestionParameter, "[\"`"),
     qvParameterShape(":", ukColonParameter, "[\"`"),
     qvParameterShape("@", ukAtParameter, "[\"`"),
-    qvSymbolShape(".", ukDot),
-    qvSymbolShape(",", ukComma),
-    qvSymbolShape(";", ukSemicolon),
-    qvSymbolShape("(", ukLParen),
-    qvSymbolShape(")", ukRParen),
-    qvSymbolShape("*", ukStar),
-    qvSymbolShape("=", ukEqual),
-    qvSymbolShape(".*", ukDotStar),
-    qvSymbolShape("+", ukPlus),
-    qvSymbolShape("-", ukMinus),
-    qvSymbolShape("||", ukConcat),
     qvSymbolShape("|", ukConcat, sfPartial),
-    qvSymbolShape("/", ukSlash),
-    qvSymbolShape("%", ukPercent),
-    qvSymbolShape("{", ukLBrace),
-    qvSymbolShape("}", ukRBrace),
-    qvSymbolShape("?=", ukQuestionEqual),
-    qvSymbolShape("<>", ukNotEqual),
-    qvSymbolShape("!=", ukBangEqual),
     qvSymbolShape("!", ukBangEqual, sfPartial),
-    qvSymbolShape("<=", ukLessEqual),
-    qvSymbolShape("!>", ukNotGreater),
-    qvSymbolShape("<", ukLess),
-    qvSymbolShape(">=", ukGreaterEqual),
-    qvSymbolShape("!<", ukNotLess),
-    qvSymbolShape(">", ukGreater),
     qvSpecialShape("end-", ukEndExec),
 };
+inline constexpr auto kqvUniversalShapeRows =
+    qvShapesWithSymbols(kqvUniversalOwnShapeRows, kqvUniversalSymbolRows);
 
 inline constexpr TqvCharRange kqvUniversalIdentifierChars[] = {
     {0, 0}, {'#', '$'}, {'0', '9'}, {'@', 'Z'}, {'_', '_'}, {'a', 'z'}, {'~', 159}, {161, 0xFFFF}};

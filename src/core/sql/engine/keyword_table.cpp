@@ -25,6 +25,11 @@ TqvKeywordTable::TqvKeywordTable(std::initializer_list<std::pair<const char*, in
         Add(QString::fromUtf8(keyword), kind);
 }
 
+void TqvKeywordTable::AddAll(std::span<const TqvKeywordSpelling> keywords) {
+    for (const TqvKeywordSpelling& keyword : keywords)
+        Add(QString::fromLatin1(keyword.word.data(), qsizetype(keyword.word.size())), keyword.kind);
+}
+
 void TqvKeywordTable::Add(const QString& keyword, int kind) {
     QV_ASSERT(kind >= 0);
     const QString lowered = keyword.toLower();

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringView>
 
+#include "core/sql/engine/keyword_spelling.h"
+
 #include <initializer_list>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -26,6 +29,8 @@ public:
     // Adds a keyword; a keyword added twice keeps its first kind, as a linear
     // search over the list in order would find it.
     void Add(const QString& keyword, int kind);
+    // Adds the keywords of a table in its order.
+    void AddAll(std::span<const TqvKeywordSpelling> keywords);
 
     // The kind of the keyword equal to the lower-cased text, or -1.
     int Find(QStringView text) const;

@@ -20,6 +20,16 @@ public:
             Add(kind);
     }
 
+    // The set whose bits are AWords, kind 64 * i + b being bit b of word i; the words
+    // left out hold no kind. How generated parsers write their sets.
+    static constexpr TqvKindSet FromWords(std::initializer_list<std::uint64_t> AWords) {
+        TqvKindSet set;
+        std::size_t i = 0;
+        for (std::uint64_t word : AWords)
+            set.fWords[i++] = word;
+        return set;
+    }
+
     constexpr void Add(int kind) {
         if (kind < 0 || kind >= kMaxKinds)
             qvKindOutOfRange(kind);

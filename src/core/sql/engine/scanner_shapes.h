@@ -101,6 +101,20 @@ constexpr TqvShape qvSpecialShape(std::string_view AOpening, int AKind) {
     return {TqvShapeForm::Special, AOpening, AKind, {}, {}, sfNone};
 }
 
+// A dialect's table: its own rows, then the symbol rows that its grammar's tokens block
+// spells (<dialect>_token_tables.h).
+template <std::size_t Own, std::size_t Symbols>
+constexpr std::array<TqvShape, Own + Symbols>
+qvShapesWithSymbols(const TqvShape (&AOwn)[Own], const std::array<TqvShape, Symbols>& ASymbols) {
+    std::array<TqvShape, Own + Symbols> rows{};
+    std::size_t at = 0;
+    for (const TqvShape& row : AOwn)
+        rows[at++] = row;
+    for (const TqvShape& row : ASymbols)
+        rows[at++] = row;
+    return rows;
+}
+
 // The code units from first to last, both included.
 struct TqvCharRange {
     char16_t first;
