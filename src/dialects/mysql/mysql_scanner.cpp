@@ -16,8 +16,9 @@ constexpr const char* kQuotedNamePlaceholder = "c4f0e1d2b3a49587f6e5d4c3b2a19080
 // spells; the double quote comes after them.
 #define QV_MYSQL_COMMON_SHAPES                                                                     \
     qvQuotedShape("`", "`", mykBackquotedIdentifier), qvSpecialShape("'", mykStringLiteral),       \
-        qvHexNumberShape("0x", mykHexNumber), qvLineCommentShape("--", mykLineComment),            \
-        qvLineCommentShape("#", mykHashComment),                                                   \
+        qvSpecialShape("n'", mykStringLiteral), qvQuotedShape("x'", "'", mykHexNumber),            \
+        qvQuotedShape("b'", "'", mykHexNumber), qvHexNumberShape("0x", mykHexNumber),              \
+        qvLineCommentShape("--", mykLineComment), qvLineCommentShape("#", mykHashComment),         \
         qvBlockCommentShape("/*", "*/", mykBlockComment, sfNested),                                \
         qvParameterShape("&", mykAmpersandVariable, "", sfLookUp),                                 \
         qvSymbolShape("!", mykBangEqual, sfPartial)
@@ -107,8 +108,10 @@ std::uint64_t MYSQLScanner::KeywordsKey() const {
 }
 
 bool MYSQLScanner::ReadSpecial(TqvToken& AToken, const TqvShape& AShape) {
-    const int quote = AShape.opening[0];
-    Take();
+    // A national string's N stands before its quote; the string reads as any other.
+    const int quote = AShape.opening.back();
+    for (std::size_t taken = 0; taken < AShape.opening.size(); ++taken)
+        Take();
     AToken.kind = AShape.kind;
     // Inside; after a backslash, which escapes the character after it whatever it is
     // (so '\\' is one backslash and '\'' one quote); after a quote that may close.

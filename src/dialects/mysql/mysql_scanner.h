@@ -19,8 +19,9 @@ public:
 protected:
     MYSQLScanner(const TqvScannerShapes& AShapes);
     std::uint64_t KeywordsKey() const override;
-    // A string between single (or, here, double) quotes: a backslash keeps the character
-    // after it inside (a quote or another backslash), a doubled quote stands for one.
+    // A string between single (or, here, double) quotes, or a national one after its N:
+    // a backslash keeps the character after it inside (a quote or another backslash), a
+    // doubled quote stands for one.
     bool ReadSpecial(TqvToken& AToken, const TqvShape& AShape) override;
 };
 

@@ -6,9 +6,9 @@
 #include "core/metadata/metadata_names_list.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/context/sql_context.h"
+#include "core/sql/engine/sql_error.h"
 #include "core/sql/provider/syntax_provider.h"
 #include "platform/runtime/exceptions.h"
-#include "platform/runtime/format.h"
 
 namespace {
 
@@ -137,12 +137,16 @@ PGSQLParser::NodesList(std::unique_ptr<TastNodeWithList> AItems) {
     return list;
 }
 
-std::unique_ptr<TSQLExpressionItem> PGSQLParser::PositionalParam(const QString& ANumber) {
+std::unique_ptr<TSQLExpressionItem> PGSQLParser::PositionalParam(const TqvToken& ANumber) {
     bool ok = false;
-    const qint32 number = ANumber.toInt(&ok);
-    if (!ok)
-        throw EqvConvertError(
-            qvFormat(QStringLiteral("'%s' is not a valid integer value"), {ANumber}));
+    const qint32 number = ANumber.val.toInt(&ok);
+    if (!ok) {
+        // The single pass hands the text to the two passes, which refuse it on the way it
+        // is read by.
+        if (InOnePass())
+            throw TqvOnePassMiss{};
+        qvRaiseParameterNumberTooLarge(ANumber.val, ANumber.pos);
+    }
     std::unique_ptr<TPGSQLPositionalParam> param = TPGSQLPositionalParam::Create(fSQLContext);
     param->ParamNum = number;
     return param;
@@ -171,10 +175,12 @@ std::unique_ptr<TSQLExpressionItem> PGSQLParser::Call(std::unique_ptr<TSQLQualif
                                                       bool ADistinct,
                                                       std::unique_ptr<TSQLExpressionsList> AParams,
                                                       std::unique_ptr<TSQLOrderByClause> AOrderBy) {
-    const bool aggregate = fSQLContext->IsNameOfPrefixedAggregate(AName.get()) ||
-                           fSQLContext->IsNameOfAggregate(AName.get()) ||
-                           fSQLContext->IsNameOfMultiparamAggregate(AName.get()) ||
-                           IsCustomAggregate(*AName);
+    // Only an aggregate takes DISTINCT or ORDER BY, so a call that has either is one
+    // whatever its name; as a plain function it would be written without them.
+    const bool aggregate =
+        ADistinct || AOrderBy != nullptr || fSQLContext->IsNameOfPrefixedAggregate(AName.get()) ||
+        fSQLContext->IsNameOfAggregate(AName.get()) ||
+        fSQLContext->IsNameOfMultiparamAggregate(AName.get()) || IsCustomAggregate(*AName);
     if (!aggregate) {
         std::unique_ptr<TSQLExpressionFunction> function =
             TSQLExpressionFunction::Create(fSQLContext);

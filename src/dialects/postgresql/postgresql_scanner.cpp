@@ -13,8 +13,11 @@ inline constexpr TqvShape kOwnRows[] = {
     qvQuotedShape("'", "'", pgString),
     qvQuotedShape("e'", "'", pgEscapeString),
     qvQuotedShape("u&'", "'", pgUnicodeString),
+    // A national string is a string of the national character type, written as read.
+    qvQuotedShape("n'", "'", pgString),
     qvSymbolShape("u&", pgUnicodeString, sfPartial),
     qvSpecialShape("b'", pgBitString),
+    qvSpecialShape("x'", pgBitString),
     qvSpecialShape("0x", pgHexString),
     qvSpecialShape("$", pgString),
     qvSpecialShape("`", pgString),
@@ -74,6 +77,9 @@ const TqvKeywordTable& Keywords() {
     return table;
 }
 
+// Or'ed into an ASCII letter, makes it lower case (digits stay as they are).
+constexpr char16_t kLowerCaseBit = 0x20;
+
 bool IsHexDigit(int c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
@@ -100,7 +106,10 @@ bool PGSQLScanner::ReadSpecial(TqvToken& AToken, const TqvShape& AShape) {
         ReadBackticks(AToken);
         return true;
     case 'b':
-        ReadBitString(AToken);
+        ReadBitString(AToken, [](char16_t c) { return c == '0' || c == '1'; });
+        return true;
+    case 'x':
+        ReadBitString(AToken, [](char16_t c) { return IsHexDigit(c | kLowerCaseBit); });
         return true;
     case '0':
         ReadHexString(AToken);
@@ -143,10 +152,10 @@ void PGSQLScanner::ReadBackticks(TqvToken& AToken) {
     AToken.partial = !(TakeIf('`') && TakeIf('`'));
 }
 
-void PGSQLScanner::ReadBitString(TqvToken& AToken) {
+void PGSQLScanner::ReadBitString(TqvToken& AToken, bool (*AIsDigit)(char16_t)) {
     Take();
     Take();
-    TakeWhile([](char16_t c) { return c == '0' || c == '1'; });
+    TakeWhile(AIsDigit);
     AToken.kind = pgBitString;
     AToken.partial = !TakeIf('\'');
 }

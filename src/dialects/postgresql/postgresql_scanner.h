@@ -31,7 +31,8 @@ private:
     // without its closing delimiter declines.
     bool ReadDollarQuoted(TqvToken& AToken);
     void ReadBackticks(TqvToken& AToken);
-    void ReadBitString(TqvToken& AToken);
+    // B'0101' in binary digits, X'1F' in hexadecimal ones: both are bit strings.
+    void ReadBitString(TqvToken& AToken, bool (*AIsDigit)(char16_t));
     void ReadHexString(TqvToken& AToken);
     void ReadAtSign(TqvToken& AToken);
     // The operator characters from the current one on, after an "@" (a run that begins

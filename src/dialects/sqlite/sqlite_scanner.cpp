@@ -12,6 +12,9 @@ constexpr TqvShape kOwnShapes[] = {
     qvQuotedShape("`", "`", skBackquotedIdentifier),
     qvQuotedShape("'", "'", skString),
     qvHexNumberShape("0x", skHexNumber),
+    // A blob literal, which this dialect does not read: one token that no rule takes, so
+    // that the text is refused at it rather than read as a name and a string after it.
+    qvQuotedShape("x'", "'", skNoSymbol),
     qvLineCommentShape("--", skLineComment),
     qvBlockCommentShape("/*", "*/", skBlockComment, sfNested),
     // A back quote after the prefix opens no parameter name.

@@ -63,6 +63,16 @@ bool IsHexDigit(int c) {
     return IsDigit(c) || (c >= 'a' && c <= 'f');
 }
 
+// Or'ed into an ASCII letter, makes it lower case (digits stay as they are).
+constexpr int kLowerCaseBit = 0x20;
+
+// Whether the character c, right before a quote, makes the quoted text one literal:
+// X'..' (binary), B'..' (bits), N'..' (national).
+bool IsLiteralPrefix(int c) {
+    const int lower = c | kLowerCaseBit;
+    return lower == 'x' || lower == 'b' || lower == 'n';
+}
+
 // Whether a dot before the character c is a token of its own: before a digit it
 // starts a number, and ".*" is one token.
 bool IsPlainDotBefore(char16_t c) {
@@ -453,9 +463,13 @@ Q_ALWAYS_INLINE bool UNIVERSALScanner::ReadPlainTokens(TqvToken*& ANext, TqvToke
             return false;
         end = ReadPlainName(ANext, AEnd, ACursor, first, end);
         break;
-    case sIdentifier:
-        end = ReadPlainName(ANext, AEnd, ACursor, first, NameRunEnd(text, end, length));
+    case sIdentifier: {
+        const int nameEnd = NameRunEnd(text, end, length);
+        if (nameEnd == end && text[end] == '\'' && IsLiteralPrefix(firstChar))
+            return false;
+        end = ReadPlainName(ANext, AEnd, ACursor, first, nameEnd);
         break;
+    }
     case sBlank: {
         // blanks change no nesting; most runs are a single blank
         if ((kCharClasses[text[end]] & ccBlank) != 0)
@@ -647,6 +661,8 @@ void UNIVERSALScanner::ReadBlockComment(TqvToken& AToken) {
 int UNIVERSALScanner::ScanState(State AState, int AFirst, TqvToken& AToken) {
     switch (AState) {
     case sIdentifier:
+        if (ch == '\'' && IsLiteralPrefix(AFirst))
+            return ScanPrefixedLiteral(AFirst, AToken);
         TakeWhileIdentifierChars();
         return ukIdentifier;
     case sNone:
@@ -761,6 +777,12 @@ int UNIVERSALScanner::ScanParameter(int AKind, TqvToken& AToken) {
     if (AKind == ukQuestionParameter && TakeIf('='))
         return ukQuestionEqual;
     return AKind;
+}
+
+int UNIVERSALScanner::ScanPrefixedLiteral(int APrefix, TqvToken& AToken) {
+    Take();
+    AToken.partial = !ScanQuoted('\'');
+    return (APrefix | kLowerCaseBit) == 'n' ? ukString : ukHexNumber;
 }
 
 int UNIVERSALScanner::ScanWordE(TqvToken& AToken) {

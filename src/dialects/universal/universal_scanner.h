@@ -139,6 +139,8 @@ private:
     bool ScanQuoted(int AClose);
     int ScanParameter(int AKind, TqvToken& AToken);
     int ScanWordE(TqvToken& AToken);
+    // After the prefix of X'..' (binary), B'..' (bits) or N'..' (national), at its quote.
+    int ScanPrefixedLiteral(int APrefix, TqvToken& AToken);
     // Marks a token that opens one level too many and notes it for the parser.
     void RefuseNesting(TqvToken& AToken);
     // Counts the nesting that the token opens or closes; marks it partial when it

@@ -125,7 +125,9 @@ TEST_F(PostgreSQLParseTest, OperatorsNestLeftAndCastsNestOutwards) {
     EXPECT_NE(NodeAs<TSQLExpressionOperatorBinary>(power->LExpression()), nullptr);
 }
 
-TEST_F(PostgreSQLParseTest, AggregatesKeepDistinctAndOrderByFunctionsDropThem) {
+// Only an aggregate takes DISTINCT or ORDER BY: a call that has them is one whatever its
+// name, so that they are written back.
+TEST_F(PostgreSQLParseTest, CallsWithDistinctOrOrderByAreAggregatesThatKeepThem) {
     auto* count = NodeAs<TSQLExpressionAggregate>(FirstItem("count(distinct x order by y)"));
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->Prefix(), ppDistinct);
@@ -134,9 +136,11 @@ TEST_F(PostgreSQLParseTest, AggregatesKeepDistinctAndOrderByFunctionsDropThem) {
     ASSERT_NE(count->OrderBy(), nullptr);
     EXPECT_EQ(Sql(count->Name()), "Count");
 
-    auto* function = NodeAs<TSQLExpressionFunction>(FirstItem("f(distinct x order by y)"));
-    ASSERT_NE(function, nullptr);
-    EXPECT_EQ(Sql(function), "f(x)");
+    auto* custom = NodeAs<TSQLExpressionAggregate>(FirstItem("f(distinct x order by y)"));
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(Sql(custom), "f(Distinct x Order By y)");
+    EXPECT_EQ(Sql(FirstItem("f(x order by y)")), "f(x Order By y)");
+    EXPECT_NE(NodeAs<TSQLExpressionFunction>(FirstItem("f(all x)")), nullptr);
     auto* star = NodeAs<TSQLExpressionAggregate>(FirstItem("count(*)"));
     ASSERT_NE(star, nullptr);
     EXPECT_EQ(star->Params(), nullptr);

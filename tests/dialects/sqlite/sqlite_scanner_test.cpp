@@ -108,7 +108,9 @@ struct SplitCase {
 
 TEST(SQLiteScannerTest, SplitsTextsIntoTheirTokens) {
     const SplitCase cases[] = {
-        {"x'41'", {{skIdentifier, "x", false}, {skString, "'41'", false}}},
+        // a blob literal, which the dialect does not read: one token no rule takes
+        {"x'41'", {{skNoSymbol, "x'41'", false}}},
+        {"b'01'", {{skIdentifier, "b", false}, {skString, "'01'", false}}},
         {"a#b", {{skIdentifier, "a", false}, {skNoSymbol, "#", false}, {skIdentifier, "b", false}}},
         {"00x1", {{skInteger, "00", false}, {skIdentifier, "x1", false}}},
         {"a=b", {{skIdentifier, "a", false}, {skEqual, "=", false}, {skIdentifier, "b", false}}},

@@ -43,7 +43,12 @@ TEST_F(UniversalFunctionTest, TheNameDecidesBetweenAggregateAndFunction) {
         EXPECT_EQ(sum->Prefix(), ppAll);
     }
 
-    auto* plain = NodeAs<TSQLExpressionFunction>(Parse("f(DISTINCT a)"));
+    // only an aggregate takes DISTINCT, so a call that has it is one whatever its name
+    auto* custom = NodeAs<TSQLExpressionAggregate>(Parse("f(DISTINCT a)"));
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->Prefix(), ppDistinct);
+    EXPECT_EQ(custom->Params()->Count(), 1);
+    auto* plain = NodeAs<TSQLExpressionFunction>(Parse("f(ALL a)"));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->Params()->Count(), 1);
     auto* empty = NodeAs<TSQLExpressionFunction>(Parse("f()"));

@@ -360,7 +360,9 @@ void TSQLDatabaseObject::BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder,
     const TqvMetadataContainer* container = SQLContext()->MetadataContainer();
     const TqvObjectPrefixSkipping skipping = ABuilder->ObjectPrefixSkipping();
     bool databaseWritten = false;
-    if (Count() > database && !PartAt(database)->Token().isEmpty() &&
+    // A database left out between dots (srv..sch.tbl, .sch.tbl) is written as it was
+    // read: without it the name would lose its server or read back as another.
+    if (Count() > database &&
         !(container && (skipping == opsSkipAll || skipping == opsSkipDatabase) &&
           SQLContext()->IsQualifiedNamesEqual(DatabasePrefix(database).get(),
                                               container->DefaultDatabaseName()))) {

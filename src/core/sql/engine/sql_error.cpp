@@ -14,6 +14,8 @@ const QString kNestingTooDeepKey = QStringLiteral("qvQBNestingTooDeep");
 const QString kNestingTooDeep = QStringLiteral("nesting too deep");
 const QString kZeroLengthIdentifierKey = QStringLiteral("qvQBZeroLengthIdentifier");
 const QString kZeroLengthIdentifier = QStringLiteral("zero-length quoted identifier");
+const QString kParameterNumberTooLargeKey = QStringLiteral("qvQBParameterNumberTooLarge");
+const QString kParameterNumberTooLarge = QStringLiteral("parameter number too large");
 
 QString Localized(const QString& key, const QString& defaultText) {
     const TqvQBLocalizerStandalone* localizer = GlobalLocalizer();
@@ -111,4 +113,9 @@ void qvRaiseNestingTooDeep(const QString& ATokenText, const TqvPos& APos) {
 void qvRaiseZeroLengthIdentifier(const QString& ATokenText, const TqvPos& APos) {
     RaiseInvalidStatement(Localized(kZeroLengthIdentifierKey, kZeroLengthIdentifier), ATokenText,
                           APos);
+}
+
+void qvRaiseParameterNumberTooLarge(const QString& ATokenText, const TqvPos& APos) {
+    RaiseInvalidStatement(Localized(kParameterNumberTooLargeKey, kParameterNumberTooLarge),
+                          ATokenText, APos);
 }

@@ -48,3 +48,6 @@ QString qvNestingTooDeepMessage();
 // Raises EqvSQLError ("zero-length quoted identifier", ekInvalidSelectStatement) at the
 // token: a name between quotes with nothing in them has no text to write back.
 [[noreturn]] void qvRaiseZeroLengthIdentifier(const QString& ATokenText, const TqvPos& APos);
+// Raises EqvSQLError ("parameter number too large", ekInvalidSelectStatement) at the
+// token: a positional parameter's number that no parameter index holds.
+[[noreturn]] void qvRaiseParameterNumberTooLarge(const QString& ATokenText, const TqvPos& APos);

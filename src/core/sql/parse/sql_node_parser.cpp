@@ -102,7 +102,9 @@ void TqvSQLNodeParser::SetRight(TSQLExpressionItem& ABinary, TSQLExpressionItem*
 TSQLExpressionItem* TqvSQLNodeParser::FunctionCall(std::unique_ptr<TSQLQualifiedName> AName,
                                                    bool ADistinct,
                                                    std::unique_ptr<TSQLExpressionsList> AParams) {
-    if (IsAggregateName(AName.get())) {
+    // Only an aggregate takes DISTINCT, so a call that has it is one whatever its name;
+    // as a plain function it would be written without it, another query.
+    if (ADistinct || IsAggregateName(AName.get())) {
         std::unique_ptr<TSQLExpressionAggregate> aggregate =
             TSQLExpressionAggregate::Create(fSQLContext);
         aggregate->SetName(std::move(AName));

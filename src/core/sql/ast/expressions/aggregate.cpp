@@ -21,7 +21,7 @@ void TSQLExpressionAggregate::ConditionalAssign(const TastNodeBase* ASource,
 }
 
 bool TSQLExpressionAggregate::IsKnownAggregateName() const {
-    if (fName->Count() != 1 || fName->DBLink())
+    if (fName->Count() != 1 || fName->DBLink() || qvHasQuotedPart(*fName.get()))
         return false;
     return SQLContext()->IsNameOfOneParamOrStarAggregate(fName.get());
 }

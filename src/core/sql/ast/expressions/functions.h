@@ -3,6 +3,10 @@
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/qualified_name.h"
 
+// Whether a part of the name was written quoted (case sensitive): the name then stands
+// as written, for the function of those very letters, never a built-in one spelt alike.
+bool qvHasQuotedPart(const TSQLQualifiedName& AName);
+
 // A function call: name "(" params ")". A built-in function name is written in the
 // dialect's spelling through the function-name writer.
 class TSQLExpressionFunction : public TSQLExpressionItem {
@@ -14,6 +18,10 @@ class TSQLExpressionFunction : public TSQLExpressionItem {
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
     void BuildName(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+
+private:
+    // The name with every part in the dialect's quotes.
+    void BuildQuotedName(TSQLBuilder* ABuilder);
 };
 
 // A function that yields a truth value.

@@ -182,8 +182,23 @@ void TSQLExpressionFieldSelection::BuildSQLAfterOperand(TSQLBuilder* ABuilder,
 
 // ---- TSQLExpressionMethodCall ----
 
+namespace {
+
+// Whether the operand is written ending with a number, which would take a dot written
+// right after it as its decimal point.
+bool EndsWithNumber(const TSQLExpressionItem* AOperand) {
+    const auto* constant = qvAstCast<TSQLExpressionConstant>(AOperand);
+    return constant && constant->Count() > 0 &&
+           qvAstCast<TastTokenNumber>(constant->GetItems(constant->Count() - 1)) != nullptr;
+}
+
+} // namespace
+
 void TSQLExpressionMethodCall::BuildSQLAfterOperand(TSQLBuilder* ABuilder,
                                                     const TSQLBuilderSelectFormat* AFormat) {
+    // "2 .m()" written "2.m()" would read as the number "2." and a call of m.
+    if (EndsWithNumber(LExpression()))
+        ABuilder->Space(kqvBreakInPart);
     ABuilder->WriteSymbol(QStringLiteral("."));
     BuildSQLChild(fMethodCall.get(), ABuilder, AFormat, false);
 }
