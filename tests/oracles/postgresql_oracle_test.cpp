@@ -15,11 +15,6 @@ namespace {
 // Written texts known to change the statement, each with the fault that explains it; the
 // rows go as the faults are mended.
 const TqvOracleKnownFailure kPostgreSQLKnownFailures[] = {
-    {TqvOracleWay::Print, "select count(*), count(distinct x), sum(all y), avg(z order by z)",
-     "DISTINCT and ORDER BY of a call the dialect lists as no aggregate are dropped (fault 3)"},
-    {TqvOracleWay::Model, "select count(*), count(distinct x), sum(all y), avg(z order by z)",
-     "DISTINCT and ORDER BY of a call the dialect lists as no aggregate are dropped (fault 3)"},
-    // Found by this test, not listed in issue 53.
     {TqvOracleWay::Model, "select from t", "the model writes an empty select list as *"},
     {TqvOracleWay::Model,
      "select (select min(s1.created_at) from shipments s1 where s1.row_id = o.row_id) c0, "

@@ -176,8 +176,8 @@ TEST_F(QualifiedNameTest, DatabaseObjectUsesTheDialectsSeparators) {
               "srv.db:sch/obj");
     EXPECT_EQ(Name<TSQLDatabaseObject>({"sch", "obj"})->QualifiedName(), "sch/obj");
     EXPECT_EQ(Name<TSQLDatabaseObject>({"obj"})->QualifiedName(), "obj");
-    EXPECT_EQ(Name<TSQLDatabaseObject>({"", "sch", "obj"})->QualifiedName(), "sch/obj")
-        << "an empty database part is not written";
+    EXPECT_EQ(Name<TSQLDatabaseObject>({"", "sch", "obj"})->QualifiedName(), ":sch/obj")
+        << "a database left out is written as left out, so the name reads back the same";
     dialect.Schemas = false;
     EXPECT_EQ(Name<TSQLDatabaseObject>({"db", "obj"})->QualifiedName(), "db/obj");
 

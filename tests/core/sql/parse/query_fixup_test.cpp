@@ -114,8 +114,10 @@ TEST_F(QueryFixupTest, RecursiveCommonTableExpressionsSeeThemselvesWithTheAnchor
 TEST_F(QueryFixupTest, ColumnListsOfCommonTableExpressionsFitTheirQuery) {
     const auto longer = Bind("with c(p, q, r) as (select x, y from a) select p from c");
     TSQLWithClauseItem* cte = longer->WithClause()->GetItems(0);
-    EXPECT_EQ(cte->ColumnNamesList()->Count(), 2);
-    EXPECT_EQ(FieldNames(cte->FieldsList()), (QStringList{"p", "q"}));
+    // Kept as written: the server, not the builder, says that the query has too few
+    // columns for them.
+    EXPECT_EQ(cte->ColumnNamesList()->Count(), 3);
+    EXPECT_EQ(FieldNames(cte->FieldsList()), (QStringList{"p", "q", "r"}));
 
     const auto shorter = Bind("with c(p) as (select x, y from a) select p, y from c");
     cte = shorter->WithClause()->GetItems(0);
