@@ -11,6 +11,8 @@
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
 
+#include <span>
+
 namespace {
 
 class PostgreSQLParseTest : public PostgreSQLTest {
@@ -27,6 +29,21 @@ protected:
         auto* item =
             NodeAs<TSQLSelectItemExpression>(Block(fStatement.get())->SelectItems()->GetItems(0));
         return item ? item->Expression() : nullptr;
+    }
+
+    // A text and what the dialect writes of it.
+    struct TWrittenCase {
+        const char* Text;
+        const char* Written;
+    };
+    // Each text is written as expected, and its print reads back into the same print.
+    void ExpectEachWrittenAndReadBack(std::span<const TWrittenCase> ACases) {
+        for (const TWrittenCase& one : ACases) {
+            SCOPED_TRACE(one.Text);
+            const QString written = Printed(QString::fromLatin1(one.Text));
+            EXPECT_EQ(written, QString::fromLatin1(one.Written));
+            EXPECT_EQ(Printed(written), written);
+        }
     }
 
     std::unique_ptr<TSQLSelectStatement> fStatement;
@@ -82,10 +99,7 @@ TEST_F(PostgreSQLParseTest, IntoTemporaryTableIsKeptUnlessDenied) {
 // ("- ?" as "-?", "@ @a" as "@@a"): a prefix or postfix operator is written apart from
 // an operand whose text starts or ends with such a character, and against the rest.
 TEST_F(PostgreSQLParseTest, OperatorsAreWrittenApartFromOperandsTheyWouldJoin) {
-    const struct {
-        const char* Text;
-        const char* Written;
-    } cases[] = {
+    const TWrittenCase cases[] = {
         {"select # ?", "Select # ?"},
         {"select - ?", "Select - ?"},
         {"select @ @ a", "Select @ @ a"},
@@ -97,12 +111,29 @@ TEST_F(PostgreSQLParseTest, OperatorsAreWrittenApartFromOperandsTheyWouldJoin) {
         // a dot against a digit or dot reads as part of a number
         {"select . 3, . . 3, ..3, .a, -.3", "Select . 3, . . 3, . .3, .a, -.3"},
     };
-    for (const auto& one : cases) {
-        SCOPED_TRACE(one.Text);
-        const QString written = Printed(QString::fromLatin1(one.Text));
-        EXPECT_EQ(written, QString::fromLatin1(one.Written));
-        EXPECT_EQ(Printed(written), written);
-    }
+    ExpectEachWrittenAndReadBack(cases);
+}
+
+// An operator followed by what can start an operand is binary, also where the word after
+// it could be an alias (a keyword that stands for a name, such as "d"); it is postfix only
+// where nothing can follow it as an operand.
+TEST_F(PostgreSQLParseTest, AnOperatorBeforeAnOperandIsBinaryAndPostfixOnlyBeforeAnEnd) {
+    const TWrittenCase cases[] = {
+        {"select a + b - c || d from t", "Select a + b - c || d From t"},
+        {"select c || d from t", "Select c || d From t"},
+        {"select c || d", "Select c || d"},
+        {"select c || x from t", "Select c || x From t"},
+        {"select c || t, c ## year from t", "Select c || t, c ## year From t"},
+        {"select c || 1 from t", "Select c || 1 From t"},
+        {"select c || (d) from t", "Select c || (d) From t"},
+        {"select a ! from t", "Select a! From t"},
+        {"select a !, b from t", "Select a!, b From t"},
+        {"select (a !) from t", "Select (a!) From t"},
+        {"select a ! as d from t", "Select a! As d From t"},
+        {"select a ! d from t", "Select a ! d From t"},
+    };
+    ExpectEachWrittenAndReadBack(cases);
+    EXPECT_NE(NodeAs<TSQLExpressionOperatorBinary>(FirstItem("c || d")), nullptr);
 }
 
 TEST_F(PostgreSQLParseTest, OperatorsNestLeftAndCastsNestOutwards) {
