@@ -5,9 +5,9 @@
 // without a change here. With QUORVANE_FUZZ_PG_ORACLE set in the environment,
 // PostgreSQL's own parser judges the PostgreSQL dialect's print: where it reads the
 // input, it reads the print into the same tree, apart from the rewrites named as
-// intended (tests/oracles/pg_tree). It is off by default while known faults (DISTINCT
-// dropped in calls, COUNT() written Count(*), "c || d" read as a postfix operator and an
-// alias) stop it on the smoke run's seeds.
+// intended (tests/oracles/pg_tree). It is off by default while a known fault (an alias
+// after "t.*", which the dialect drops and PostgreSQL reads) stops it within seconds of
+// random edits.
 
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
