@@ -21,11 +21,24 @@
 set(QUORVANE_DIALECT_PARSER_PARTS 1 CACHE STRING "Sources each dialect's parser is spread over")
 
 function(quorvane_dialect tag)
+  quorvane_dialect_library(${tag} ${CMAKE_CURRENT_SOURCE_DIR} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY quorvane_dialects ${tag})
+endfunction()
+
+# quorvane_dialect_library(<tag> <dialects-folder> [GRAMMARS <grammar>...] [LIBS <library>...])
+#
+# The library dialect_<tag> of the folder <dialects-folder>/<tag>/, made as quorvane_dialect
+# makes it, but not listed among the dialects that the start-up registers, the widgets
+# look for dialogs of and dialect_tests tests: quorvane_dialect for a dialect of
+# src/dialects/, a test for a sample dialect in a tree the build writes. The folder that
+# holds <dialects-folder> plays the part of src/ in the names of the generated files.
+function(quorvane_dialect_library tag dialects_folder)
   cmake_parse_arguments(ARG "" "" "GRAMMARS;LIBS" ${ARGN})
-  set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${tag})
+  set(folder ${dialects_folder}/${tag})
   if(NOT IS_DIRECTORY ${folder})
-    message(FATAL_ERROR "quorvane_dialect: no folder ${folder}")
+    message(FATAL_ERROR "quorvane_dialect_library: no folder ${folder}")
   endif()
+  cmake_path(GET dialects_folder PARENT_PATH source_root)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "_profile\\.cpp$")
   set(target dialect_${tag})
@@ -36,9 +49,8 @@ function(quorvane_dialect tag)
   # all written from it.
   foreach(grammar ${ARG_GRAMMARS})
     quorvane_grammar(${target} ${folder}/${grammar} PARTS ${QUORVANE_DIALECT_PARSER_PARTS}
-                     TOKENS)
+                     TOKENS SOURCE_ROOT ${source_root})
   endforeach()
-  set_property(GLOBAL APPEND PROPERTY quorvane_dialects ${tag})
 endfunction()
 
 # quorvane_dialect_profiles()

@@ -1,4 +1,4 @@
-# quorvane_grammar(<target> <grammar-file> [PARTS <n>] [TOKENS])
+# quorvane_grammar(<target> <grammar-file> [PARTS <n>] [TOKENS] [SOURCE_ROOT <folder>])
 #
 # Compiles a grammar file with qvgrammar at build time and adds the generated parser
 # (<name>_parser.h and <name>_parser.cpp) to the target. TOKENS, for a grammar whose
@@ -10,27 +10,37 @@
 # root for grammars outside src/), so that
 #   src/dialects/ansi/sql92.grammar      is included as "dialects/ansi/sql92_parser.h"
 #   tests/core/sql/grammar/test.grammar  is included as "tests/core/sql/grammar/test_parser.h"
+# SOURCE_ROOT names another folder that plays the part of src/ for a grammar below it (a
+# tree the build writes, such as a test's sample dialect).
 # The grammar and every file it imports are dependencies (through a depfile). Warnings
 # are errors: a grammar whose actions keep its parser from a single-pass build does not
 # compile unless it declares "twopass;".
 function(quorvane_grammar target grammar)
-  cmake_parse_arguments(ARG "TOKENS" "PARTS" "" ${ARGN})
+  cmake_parse_arguments(ARG "TOKENS" "PARTS;SOURCE_ROOT" "" ${ARGN})
   if(NOT ARG_PARTS)
     set(ARG_PARTS 1)
   endif()
   get_filename_component(grammar_path ${grammar} ABSOLUTE)
   get_filename_component(grammar_dir ${grammar_path} DIRECTORY)
   get_filename_component(grammar_name ${grammar_path} NAME_WE)
-  cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${grammar_path}" NORMALIZE inside_project)
-  if(NOT inside_project)
-    message(FATAL_ERROR "quorvane_grammar: ${grammar} lies outside the project")
-  endif()
-  set(src_root ${PROJECT_SOURCE_DIR}/src)
-  cmake_path(IS_PREFIX src_root "${grammar_path}" NORMALIZE inside_src)
-  if(inside_src)
-    file(RELATIVE_PATH relative_dir ${PROJECT_SOURCE_DIR}/src ${grammar_dir})
+  if(ARG_SOURCE_ROOT)
+    cmake_path(IS_PREFIX ARG_SOURCE_ROOT "${grammar_path}" NORMALIZE inside_root)
+    if(NOT inside_root)
+      message(FATAL_ERROR "quorvane_grammar: ${grammar} lies outside ${ARG_SOURCE_ROOT}")
+    endif()
+    file(RELATIVE_PATH relative_dir ${ARG_SOURCE_ROOT} ${grammar_dir})
   else()
-    file(RELATIVE_PATH relative_dir ${PROJECT_SOURCE_DIR} ${grammar_dir})
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${grammar_path}" NORMALIZE inside_project)
+    if(NOT inside_project)
+      message(FATAL_ERROR "quorvane_grammar: ${grammar} lies outside the project")
+    endif()
+    set(src_root ${PROJECT_SOURCE_DIR}/src)
+    cmake_path(IS_PREFIX src_root "${grammar_path}" NORMALIZE inside_src)
+    if(inside_src)
+      file(RELATIVE_PATH relative_dir ${PROJECT_SOURCE_DIR}/src ${grammar_dir})
+    else()
+      file(RELATIVE_PATH relative_dir ${PROJECT_SOURCE_DIR} ${grammar_dir})
+    endif()
   endif()
 
   set(root ${CMAKE_CURRENT_BINARY_DIR}/qvgrammar/${target})
