@@ -2,8 +2,8 @@
 // the text the model writes means what was read. Sub-selects in calls and sorting items,
 // sorting by position over derived tables and CTEs, CTE column lists, grouping by
 // constants, selects without FROM, empty select lists and repeated sorting keys once
-// read freed memory or were rewritten into another query. Each text the model writes loads again
-// and is written back unchanged.
+// read freed memory or were rewritten into another query. Each text the model writes
+// loads again and is written back unchanged.
 
 #include "kit/kit_application.h"
 
