@@ -6,10 +6,16 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/ast/tokens.h"
 
+std::unique_ptr<TSQLSelectItems> qvNewAllColumnsList(TqvBaseSQLContext* AContext) {
+    std::unique_ptr<TSQLSelectItems> items = TSQLSelectItems::Create(AContext);
+    items->Add(TSQLSelectItemAllColumns::Create(AContext));
+    return items;
+}
+
 std::unique_ptr<TSQLSubSelectStatement> qvNewEmptySubSelect(TqvBaseSQLContext* AContext) {
     std::unique_ptr<TSQLSubQuerySelectExpression> select =
         TSQLSubQuerySelectExpression::Create(AContext);
-    select->SetSelectItems(TSQLSelectItems::Create(AContext));
+    select->SetSelectItems(qvNewAllColumnsList(AContext));
     select->SetFrom(TSQLFromClause::Create(AContext));
     std::unique_ptr<TSQLSubSelectStatement> statement = TSQLSubSelectStatement::Create(AContext);
     statement->Add(std::move(select));

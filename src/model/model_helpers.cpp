@@ -6,6 +6,7 @@
 #include "core/sql/context/context_messages.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
+#include "model/edit_nodes.h"
 #include "platform/runtime/exceptions.h"
 
 QString qvAbbreviateSQL(const QString& ASQL) {
@@ -24,8 +25,7 @@ std::unique_ptr<TSQLSubQuerySelectExpression> qvNewSelectOfAllColumns(TqvBaseSQL
         throw EqvException(qvNoSyntaxProviderMessage());
     std::unique_ptr<TSQLSubQuerySelectExpression> select =
         TSQLSubQuerySelectExpression::Create(AContext);
-    select->SetSelectItems(TSQLSelectItems::Create(AContext));
-    select->SelectItems()->Add(TSQLSelectItemAllColumns::Create(AContext));
+    select->SetSelectItems(qvNewAllColumnsList(AContext));
     if (provider->IsFromClauseMandatory())
         select->SetFrom(TSQLFromClause::Create(AContext));
     return select;

@@ -15,6 +15,7 @@
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
 
+#include <algorithm>
 #include <climits>
 
 // ---- life ----
@@ -322,6 +323,10 @@ void TqvSelectList::DoAfterUpdated() {
             AppendItem();
         while (Count() > 1 && !fItems[Count() - 2]->Expression())
             DeleteLastItem();
+        if (std::any_of(fItems.cbegin(), fItems.cend(), [](const TqvSelectItem* AItem) {
+                return AItem->Select() && AItem->Expression();
+            }))
+            fReadWithoutItems = false;
         RefreshControl();
         qvUpdateDatasourceChecks(fUnionSubQuery);
     }

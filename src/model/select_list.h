@@ -184,6 +184,9 @@ private:
     TqvSelectItemsList fHavingItemsOrder;
     bool fIsListLoading = false;
     std::unique_ptr<TSQLSelectItems> astSelectList;
+    // The statement read had a select list without items (SELECT FROM t): written so
+    // again, not as *, until a row is selected.
+    bool fReadWithoutItems = false;
     std::unique_ptr<TSQLGroupByList> astGroupBy;
     std::unique_ptr<TSQLOrderByClause> astOrderBy;
     TqvSelectItemsList fOrderByItems;

@@ -28,6 +28,7 @@
 void TqvSelectList::LoadSelectListFromAST(std::unique_ptr<TSQLSelectItems> sl) {
     astSelectList.reset();
     TqvModelUpdateScope update(this, QStringLiteral("LoadSelectListFromAST"));
+    fReadWithoutItems = sl && sl->Count() == 0;
     if (!sl)
         sl = TSQLSelectItems::Create(SQLContext());
     astSelectList = std::move(sl);
@@ -414,10 +415,12 @@ void TqvSelectList::LoadOrderByListFromAST(std::unique_ptr<TSQLOrderByClause> ob
             std::unique_ptr<TSQLOrderByItem> orderByItem =
                 qvAstDowncast<TSQLOrderByItem>(std::move(taken));
             TqvSelectItem* item = FindOrderByRow(orderByItem->Expression(), ADoFixup);
-            if (!sorted.contains(item)) {
-                sorted.insert(item);
-                fOrderByItems.append(item);
-            }
+            // A repeated key gets a row of its own: merged into the row sorted already it
+            // would vanish from the clause and hand its direction to the first key.
+            if (sorted.contains(item))
+                item = LoadIntoFreeItem(orderByItem->Expression(), ctNone, ADoFixup);
+            sorted.insert(item);
+            fOrderByItems.append(item);
             item->LoadOrderByItemFromAST(std::move(orderByItem));
         }
     } else {

@@ -43,8 +43,8 @@ std::unique_ptr<TastNode> TqvSelectList::BuildResultAST() {
         if (item->Select() && item->Expression())
             if (std::unique_ptr<TastNode> node = item->ResultASTForParent())
                 result->Add(qvAstDowncast<TSQLSelectItem>(std::move(node)));
-    // Nothing selected reads as all columns.
-    if (result->Count() == 0)
+    // Nothing selected reads as all columns, but for a list read without items.
+    if (result->Count() == 0 && !fReadWithoutItems)
         result->Add(TSQLSelectItemAllColumns::Create(context));
     return result;
 }

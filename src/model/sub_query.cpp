@@ -2,6 +2,7 @@
 
 #include "model/control_interface_cast.h"
 #include "model/datasource_query.h"
+#include "model/edit_nodes.h"
 
 #include "core/foundation/events.h"
 #include "core/metadata/metadata_field.h"
@@ -215,8 +216,7 @@ QString TqvSubQuery::GetSqlForDataPreview() {
         statement->SetFetchFirst(nullptr);
         std::unique_ptr<TSQLSubQuerySelectExpression> select =
             TSQLSubQuerySelectExpression::Create(context);
-        select->SetSelectItems(TSQLSelectItems::Create(context));
-        select->SelectItems()->Add(TSQLSelectItemAllColumns::Create(context));
+        select->SetSelectItems(qvNewAllColumnsList(context));
         std::unique_ptr<TSQLQualifiedName> name = TSQLQualifiedName::Create(context);
         name->AddName(qvAstDowncast<TastToken>(item->Name()->Clone(context)));
         select->SetFrom(TSQLFromClause::Create(context));

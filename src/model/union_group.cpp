@@ -6,6 +6,7 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
+#include "model/edit_nodes.h"
 #include "model/erase_from_back.h"
 #include "model/first_error.h"
 #include "model/model_messages.h"
@@ -257,7 +258,7 @@ TqvUnionSubQuery* TqvUnionGroup::Add() {
     TqvBaseSQLContext* context = SQLContext();
     std::unique_ptr<TSQLSubQuerySelectExpression> select =
         TSQLSubQuerySelectExpression::Create(context);
-    select->SetSelectItems(TSQLSelectItems::Create(context));
+    select->SetSelectItems(qvNewAllColumnsList(context));
     select->SetFrom(TSQLFromClause::Create(context));
     return AddUnionSubQueryFromAST(std::move(select));
 }

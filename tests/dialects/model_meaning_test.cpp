@@ -1,8 +1,9 @@
 // Statements loaded into the query model of every registered dialect and written back:
 // the text the model writes means what was read. Sub-selects in calls and sorting items,
 // sorting by position over derived tables and CTEs, CTE column lists, grouping by
-// constants and selects without FROM once read freed memory or were rewritten into
-// another query. Each text the model writes loads again and is written back unchanged.
+// constants, selects without FROM, empty select lists and repeated sorting keys once
+// read freed memory or were rewritten into another query. Each text the model writes
+// loads again and is written back unchanged.
 
 #include "kit/kit_application.h"
 
@@ -178,6 +179,23 @@ TEST_F(ModelMeaningTest, RewritesKeepTheQuery) {
         {"with q1(x, y) as (select a, b, 1 from t) select * from q1",
          {"with q1(x, y) as"},
          {", )", ",)"}},
+    });
+}
+
+// A select list read without items stays without them (it is not *), and a sorting key
+// written twice stays twice, each with its own direction.
+TEST_F(ModelMeaningTest, EmptySelectListsAndRepeatedSortingKeysAreKept) {
+    Check({
+        {"SELECT FROM t", {"select from t"}, {"*"}},
+        {"SELECT FROM t WHERE a = 1", {"select from t where a = 1"}, {"*"}},
+        {"SELECT FROM t GROUP BY a", {"select from t group by a"}, {"*"}},
+        {"SELECT WHERE a = 1", {"select where a = 1"}, {"*"}},
+        {"SELECT a FROM t ORDER BY a, a", {"order by a, a"}, {}},
+        {"SELECT a, b FROM t ORDER BY a, b, a DESC", {"order by a, b, a desc"}, {}},
+        {"SELECT a FROM t ORDER BY a DESC, a", {"order by a desc, a"}, {}},
+        {"SELECT t.a FROM t ORDER BY t.a, a", {"order by t.a, a"}, {}},
+        {"SELECT a FROM t ORDER BY a + 1, a + 1 DESC", {"order by a + 1, a + 1 desc"}, {}},
+        {"SELECT * FROM t ORDER BY b, b DESC", {"select *", "order by b, b desc"}, {}},
     });
 }
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace {
+namespace sqlite_scanner_tests {
 
 using Scanned = TqvKitScanned;
 
@@ -150,4 +150,4 @@ TEST(SQLiteScannerTest, GivesPositionsAndKeepsTheLineOfMultiLineTokens) {
     EXPECT_EQ(c->pos.col, 1);
 }
 
-} // namespace
+} // namespace sqlite_scanner_tests

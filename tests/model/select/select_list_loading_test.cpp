@@ -29,6 +29,9 @@ const LoadCase kLoadCases[] = {
     {"select a, b from t", "select a, b", {"a", "b", ""}},
     // All columns: no filled row, written back as *.
     {"select * from t", "select *", {""}},
+    // A list read without items is written without them.
+    {"select from t", "select", {""}},
+    {"select from t where a = 1", "select where a = 1", {"a", ""}},
     // One criteria column: both conditions of a ORed in one cell.
     {"select a, b from t where a = 1 or a = 2",
      "select a, b where (a = 1 or a = 2)",
@@ -65,6 +68,12 @@ const LoadCase kLoadCases[] = {
     {"select a as x, b from t order by x desc, b",
      "select a as x, b order by x desc, b",
      {"a", "b", ""}},
+    // A key sorted twice keeps both places: the second gets an unselected row.
+    {"select a from t order by a, a desc", "select a order by a, a desc", {"a", "a", ""}},
+    {"select a, b from t order by a desc, b, a",
+     "select a, b order by a desc, b, a",
+     {"a", "b", "a", ""}},
+    {"select a from t order by 1, a desc", "select a order by a, a desc", {"a", "a", ""}},
     // A sorted expression that is not selected gets an unselected row.
     {"select a from t order by c", "select a order by c", {"a", "c", ""}},
     {"select * from t order by c", "select * order by c", {"c", ""}},
@@ -131,6 +140,23 @@ TEST_F(SelectTest, ConditionsComeOutInLoadingOrder) {
     Item(1)->SetConditionsType(ctHaving);
     Item(1)->SetConditionsType(ctWhere);
     EXPECT_EQ(Text(List()->GetConditionTree({ctWhere}).get()), "a = 1 And b = 2");
+}
+
+// A list read without items stays so until a row is output; with nothing output
+// again it reads as all columns.
+TEST_F(SelectTest, AListReadWithoutItemsTurnsToAllColumnsOnceEdited) {
+    LoadSelect("select from t");
+    EXPECT_EQ(Written(), Normal("select"));
+    TqvSelectItem* a = List()->AddExpression("a");
+    EXPECT_EQ(Written(), Normal("select"));
+    a->SetSelect(true);
+    EXPECT_EQ(Written(), Normal("select a"));
+    a->SetSelect(false);
+    EXPECT_EQ(Written(), Normal("select *"));
+    LoadSelect("select from t");
+    EXPECT_EQ(Written(), Normal("select"));
+    LoadSelect("select a from t");
+    EXPECT_EQ(Written(), Normal("select a"));
 }
 
 TEST_F(SelectTest, ReloadingReplacesTheRows) {

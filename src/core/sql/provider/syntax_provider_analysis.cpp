@@ -12,6 +12,7 @@
 #include "core/sql/ast/expressions/logical.h"
 #include "core/sql/ast/expressions/operators.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
+#include "core/sql/ast/name_tokens.h"
 #include "core/sql/ast/node_list.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/select_items.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-using TTokens = std::vector<TastToken*>;
+using TTokens = TqvNameTokens;
 
 void SetType(TSQLExpressionItem* AExpr, TFieldType AType, const QString& AName) {
     AExpr->SetDataType(AType);
@@ -36,21 +37,9 @@ QString SimpleName(const TSQLQualifiedName* AName) {
     return AName && AName->Count() == 1 ? AName->GetItems(0)->Token().toLower() : QString();
 }
 
-TTokens AllTokens(const TSQLQualifiedName* AName) {
-    TTokens tokens;
-    if (AName)
-        AName->GetAllTokensToCompare(tokens);
-    return tokens;
-}
-
 // True when APrefix has fewer tokens than AList and equals its first tokens.
 bool IsProperPrefix(TqvBaseSQLContext* AContext, const TTokens& APrefix, const TTokens& AList) {
-    if (APrefix.size() >= AList.size())
-        return false;
-    for (size_t i = 0; i < APrefix.size(); ++i)
-        if (AContext->CompareTokens(APrefix[i], AList[i]) != 0)
-            return false;
-    return true;
+    return APrefix.size() < AList.size() && qvNameTokensLead(AContext, APrefix, AList);
 }
 
 TTokens Joined(const TTokens& A, const TTokens& B) {
@@ -187,13 +176,13 @@ int TqvBaseSyntaxProvider::IsColumnOfDBObject(const TSQLObjectColumn* Column,
     if (Column->Count() < 2)
         return -1;
     TqvBaseSQLContext* context = Column->SQLContext();
-    const TTokens object = AllTokens(DBObject);
-    const TTokens column = AllTokens(Column);
+    const TTokens object = qvNameTokens(DBObject);
+    const TTokens column = qvNameTokens(Column);
     const int objectCount = int(object.size());
     if (IsProperPrefix(context, object, column))
         return objectCount;
     const TqvMetadataContainer* container = context->MetadataContainer();
-    const TTokens database = container ? AllTokens(container->DefaultDatabaseName()) : TTokens();
+    const TTokens database = container ? qvNameTokens(container->DefaultDatabaseName()) : TTokens();
     const int databaseCount = int(database.size());
     if (IsProperPrefix(context, object, Joined(database, column)))
         return objectCount - databaseCount;

@@ -128,7 +128,7 @@ void TqvPrepareAndFixupParam::Reset(TqvPrepareAndFixupParam* AParentParam, TastN
         return;
     }
     fOwnCTEItems = std::make_unique<TSQLWithClauseItemsList>();
-    fOwnFROMItems = std::make_unique<TSQLFromSourcesList>();
+    fOwnFROMItems = std::make_unique<TqvFromSourceScope>();
     fCTEItems = fOwnCTEItems.get();
     fFROMItems = fOwnFROMItems.get();
     fParamGroup = 0;
@@ -139,18 +139,18 @@ void TqvPrepareAndFixupParam::AddCTEItemsFrom(const TSQLWithClauseItemsList& AIt
 }
 
 void TqvPrepareAndFixupParam::AddFROMItemsFrom(const TSQLFromSourcesList& ASources) {
-    fFROMItems->insert(fFROMItems->end(), ASources.begin(), ASources.end());
+    fFROMItems->AddAll(ASources);
 }
 
 void TqvPrepareAndFixupParam::SaveCounters() {
     fCTEItemsCount = fCTEItems->size();
-    fFROMItemsCount = fFROMItems->size();
+    fFROMItemsCount = fFROMItems->Sources().size();
     fCountersStored = true;
 }
 
 void TqvPrepareAndFixupParam::RestoreCounters() {
     fCTEItems->resize(std::min(fCTEItems->size(), fCTEItemsCount));
-    fFROMItems->resize(std::min(fFROMItems->size(), fFROMItemsCount));
+    fFROMItems->Truncate(fFROMItemsCount);
 }
 
 void TqvPrepareAndFixupParam::LoadExpressionAliases(TSQLSubQuerySelectExpression* ABlock) {

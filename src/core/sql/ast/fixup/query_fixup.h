@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sql/ast/fixup/from_source_scope.h"
 #include "core/sql/ast/visitor.h"
 
 #include <QString>
@@ -42,7 +43,9 @@ public:
     TqvPrepareAndFixupParam* ParentParam() const { return fParentParam; }
     TastNodeBase* Node() const { return fNode; }
     const TSQLWithClauseItemsList& CTEItems() const { return *fCTEItems; }
-    const TSQLFromSourcesList& FROMItems() const { return *fFROMItems; }
+    const TSQLFromSourcesList& FROMItems() const { return fFROMItems->Sources(); }
+    // The same sources with their index by name.
+    const TqvFromSourceScope& FROMScope() const { return *fFROMItems; }
     // Null until LoadExpressionAliases.
     const std::vector<TSQLSelectItemExpression*>* AliasedSelectItems() const {
         return fAliasedSelectItems.get();
@@ -50,7 +53,7 @@ public:
     int ParamGroup() const { return fParamGroup; }
 
     void AddCTEItem(TSQLWithClauseItem* AItem) { fCTEItems->push_back(AItem); }
-    void AddFROMItem(TSQLFromSource* ASource) { fFROMItems->push_back(ASource); }
+    void AddFROMItem(TSQLFromSource* ASource) { fFROMItems->Add(ASource); }
     void AddCTEItemsFrom(const TSQLWithClauseItemsList& AItems);
     void AddFROMItemsFrom(const TSQLFromSourcesList& ASources);
     // Remembers the lengths of both lists; the parameter cuts them back when freed.
@@ -68,9 +71,9 @@ private:
     size_t fCTEItemsCount = 0;
     size_t fFROMItemsCount = 0;
     std::unique_ptr<TSQLWithClauseItemsList> fOwnCTEItems;
-    std::unique_ptr<TSQLFromSourcesList> fOwnFROMItems;
+    std::unique_ptr<TqvFromSourceScope> fOwnFROMItems;
     TSQLWithClauseItemsList* fCTEItems;
-    TSQLFromSourcesList* fFROMItems;
+    TqvFromSourceScope* fFROMItems;
     std::unique_ptr<std::vector<TSQLSelectItemExpression*>> fAliasedSelectItems;
     int fParamGroup = 0;
 };

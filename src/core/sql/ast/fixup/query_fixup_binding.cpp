@@ -213,18 +213,18 @@ void TqvPrepareAndFixupVisitor::BindColumn(TSQLObjectColumn* AColumn,
         return;
     TqvBaseSyntaxProvider* provider = AColumn->SQLContext()->SyntaxProvider();
     QV_ASSERT_MSG(provider != nullptr, "Cannot fixup without syntax provider");
-    const TSQLFromSourcesList& sources = AParam->FROMItems();
-    TSQLFromSource* bound = nullptr;
-    for (auto it = sources.rbegin(); it != sources.rend() && !bound; ++it) {
-        const TMatch match = MatchFirstPass(AColumn, *it, provider);
-        if (match == TMatch::Stop)
-            return;
-        if (match == TMatch::Bind)
-            bound = *it;
-    }
-    for (auto it = sources.rbegin(); it != sources.rend() && !bound; ++it)
-        if (MatchSecondPass(AColumn, *it, provider))
-            bound = *it;
+    const TqvFromSourceScope& scope = AParam->FROMScope();
+    TMatch firstPass = TMatch::None;
+    TSQLFromSource* bound = scope.FindLast(AColumn, [&](TSQLFromSource* ASource) {
+        firstPass = MatchFirstPass(AColumn, ASource, provider);
+        return firstPass != TMatch::None;
+    });
+    if (firstPass == TMatch::Stop)
+        return;
+    if (!bound)
+        bound = scope.FindLast(AColumn, [&](TSQLFromSource* ASource) {
+            return MatchSecondPass(AColumn, ASource, provider);
+        });
     if (!bound)
         return;
     AColumn->SetDatasource(bound);
