@@ -8,6 +8,23 @@
 
 namespace {
 
+// Opens the declaration of every lookahead operation. Those operations call nothing but
+// the parser's own members on this, thousands of times, and run no code of the grammar's
+// actions: the dynamic type of this was checked where the parser was entered, and an
+// object freed meanwhile is caught by the address checks. The undefined-behaviour
+// sanitizer's type check of this before every call (some forty instructions each) finds
+// nothing there, yet makes the instrumented parser several times larger and slower to
+// compile; every other check stays.
+const char* const kLookaheadMacro[] = {
+    "#ifndef QV_LOOKAHEAD_OPERATION",
+    "#if defined(__GNUC__) || defined(__clang__)",
+    "#define QV_LOOKAHEAD_OPERATION __attribute__((no_sanitize(\"vptr\")))",
+    "#else",
+    "#define QV_LOOKAHEAD_OPERATION",
+    "#endif",
+    "#endif",
+};
+
 // The parse operations that TqvBaseParser declares virtual; entries of these names
 // override them.
 const char* const kBaseEntries[] = {"ParseSelect",     "ParseSubQuery",   "ParseObjectName",
@@ -258,6 +275,9 @@ private:
         for (const std::string& header : fGrammar.Headers)
             fHeader.Line(IncludeLine(header));
         fHeader.Line();
+        for (const char* line : kLookaheadMacro)
+            fHeader.Directive(line);
+        fHeader.Line();
         const std::string& base = fGrammar.Base.ClassName;
         fHeader.Line("class " + fGrammar.ParserName + " : public " + base + " {");
         fHeader.Line("public:");
@@ -273,7 +293,8 @@ private:
         }
         fHeader.Line();
         for (const TqvGrammarRule& rule : fGrammar.Rules) {
-            fHeader.Line("void " + rule.Name + "WayCalc(TqvWayPointsList& ways);");
+            fHeader.Line(std::string(TqvLookaheadEmitter::kLookahead) + " void " + rule.Name +
+                         "WayCalc(TqvWayPointsList& ways);");
             fHeader.UserLine(rule.Pos, "void " + rule.Name + "(" + rule.Params + ");");
         }
         fHeader.Dedent();

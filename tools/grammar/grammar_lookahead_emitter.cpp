@@ -17,6 +17,11 @@ TqvKindIndexSet SetOf(const std::vector<TqvGrammarSymbol>& symbols) {
 // What a single-way form does when the reading goes on with several ways or none.
 const char* const kBackToOne = "return ways.Count() == 1;";
 
+// A group's form that follows every path runs only while several readings stay open, a
+// few times in a text at most: compiled for size and away from the hot code, it costs
+// the optimiser less, and the branches that lead to it are laid out as unlikely.
+const char* const kRarelyRun = "Q_DECL_COLD_FUNCTION ";
+
 } // namespace
 
 // --- rules -----------------------------------------------------------------------------------
@@ -37,18 +42,22 @@ std::string TqvLookaheadEmitter::DecideName(const TqvGrammarRule& rule,
 }
 
 void TqvLookaheadEmitter::DeclarePrivate(const TqvGrammarRule& rule, TqvCodeWriter& header) {
-    header.Line("bool " + rule.Name + "WayCalcOne(TqvWayPointsList& ways);");
-    header.Line("bool " + rule.Name + "WayCalcOneBody(TqvWayPointsList& ways);");
+    const std::string lookahead = std::string(kLookahead) + " ";
+    header.Line(lookahead + "bool " + rule.Name + "WayCalcOne(TqvWayPointsList& ways);");
+    header.Line(lookahead + "bool " + rule.Name + "WayCalcOneBody(TqvWayPointsList& ways);");
     const auto declareGroups = [&](const TqvGrammarSequence& sequence,
                                    const auto& recurse) -> void {
         for (const TqvGrammarItem& item : sequence.Items) {
             if (!item.IsGroup())
                 continue;
-            header.Line("void " + GroupName(rule, item, "All") + "(TqvWayPointsList& ways);");
-            header.Line("bool " + GroupName(rule, item, "One") + "(TqvWayPointsList& ways);");
+            header.Line(lookahead + kRarelyRun + "void " + GroupName(rule, item, "All") +
+                        "(TqvWayPointsList& ways);");
+            header.Line(lookahead + "bool " + GroupName(rule, item, "One") +
+                        "(TqvWayPointsList& ways);");
             if (item.Bodies.size() <= kMaxGroupPaths)
-                header.Line("std::uint64_t " + PathsName(rule, item) + "(const TqvWayPoint* way);");
-            header.Line("int " + DecideName(rule, item) + "();");
+                header.Line(lookahead + "std::uint64_t " + PathsName(rule, item) +
+                            "(const TqvWayPoint* way);");
+            header.Line(lookahead + "int " + DecideName(rule, item) + "();");
             for (const TqvGrammarSequence& body : item.Bodies)
                 recurse(body, recurse);
         }

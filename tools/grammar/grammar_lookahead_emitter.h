@@ -16,6 +16,10 @@
 // narrowed by what can follow the rule anywhere (see TqvGrammarItem::ViableEntries).
 class TqvLookaheadEmitter {
 public:
+    // What the declarations of the lookahead operations open with (see
+    // QV_LOOKAHEAD_OPERATION).
+    static constexpr const char* kLookahead = "QV_LOOKAHEAD_OPERATION";
+
     TqvLookaheadEmitter(const TqvGrammar& grammar, TqvCodeWriter& source,
                         TqvGrammarConstants& constants)
         : fGrammar(grammar)

@@ -613,12 +613,13 @@ TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {
              "    std::unique_ptr<TSQLSelectStatement> ParseSelect() override;",
              "    void ParseOtherWayCalc(TqvWayPointsList& ways);",
              "    int ParseOther();",
-             "    void altsWayCalc(TqvWayPointsList& ways);",
+             "    QV_LOOKAHEAD_OPERATION void altsWayCalc(TqvWayPointsList& ways);",
              "    void alts(int& n);",
-             "    bool altsWayCalcOne(TqvWayPointsList& ways);",
-             "    bool altsWayCalcOneBody(TqvWayPointsList& ways);",
-             "    void multiWayCalcAll_G2(TqvWayPointsList& ways);",
-             "    bool multiWayCalcOne_G2(TqvWayPointsList& ways);",
+             "    QV_LOOKAHEAD_OPERATION bool altsWayCalcOne(TqvWayPointsList& ways);",
+             "    QV_LOOKAHEAD_OPERATION bool altsWayCalcOneBody(TqvWayPointsList& ways);",
+             "    QV_LOOKAHEAD_OPERATION Q_DECL_COLD_FUNCTION void "
+             "multiWayCalcAll_G2(TqvWayPointsList& ways);",
+             "    QV_LOOKAHEAD_OPERATION bool multiWayCalcOne_G2(TqvWayPointsList& ways);",
              "    int fCount = 0;",
          })
         EXPECT_NE(header.find(std::string(line) + "\n"), std::string::npos) << line;
