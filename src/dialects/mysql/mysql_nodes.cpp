@@ -215,8 +215,14 @@ void TMYSQLGroupByListExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* AB
 
 void TMYSQLastTokenStringExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {
-    if (Charset())
+    if (Charset()) {
         Charset()->BuildSQL(ABuilder, AFormat);
+        // A literal with a prefix of its own (N'a') is written apart from the introducer:
+        // joined to it, the prefix would read as the end of a longer name.
+        const QString& text = static_cast<TastToken*>(ANode)->Token();
+        if (!text.isEmpty() && text.front().isLetter())
+            ABuilder->Space(kqvBreakInPart);
+    }
     ANode->BuildSQLDirect(ABuilder, AFormat);
     if (!Collation())
         return;
