@@ -102,7 +102,9 @@ TEST(PrintMeaningTest, PrefixedLiteralsAreOneLiteralOrRefused) {
         {"sqlite", "select a from t where c = X'41'", "!X'41'"},
         {"oracle", "select x'41' from t", "!'41'"},
         // an introducer before a prefixed literal stays apart from its prefix
-        {"mysql", "select a from t where b < date N 'a'", "Select a From t Where b < Date N'a'"},
+        {"mysql", "select a from t where b < date N 'a'", "Select a From t Where b < Date N 'a'"},
+        {"mysql", "select a as x 'z', b as n 'y', c as _utf8 'w' from t",
+         "Select a As x 'z', b As n 'y', c As _utf8'w' From t"},
     });
 }
 
