@@ -14,6 +14,7 @@
 #include "core/sql/provider/syntax_provider.h"
 #include "core/sql/provider/syntax_providers_list.h"
 #include "dialects/dialects_startup.h"
+#include "dialects/postgresql/postgresql_syntax_provider.h"
 
 #include <QString>
 
@@ -222,6 +223,35 @@ TEST_F(DeepTextsTest, NestingUpToTheBracketLimitIsRead) {
             ASSERT_TRUE(reading.Printed) << reading.Error->ErrorMessage().toStdString();
             EXPECT_FALSE(reading.Printed->isEmpty());
         }
+    }
+}
+
+// A chain of PostgreSQL's user operators nests once per operator. One longer than a tree
+// may nest is refused before it is read, at the operand after the operator past the
+// limit: reading it first took the lookahead seconds and a gigabyte for 300,000 operators.
+// Blanks, line breaks and comments between the links do not hide the chain.
+TEST_F(DeepTextsTest, AUserOperatorChainPastTheTreeLimitIsRefusedAtItsOperand) {
+    constexpr int kPastTheLimit = 100;
+    const struct {
+        const char* Lead;
+        const char* Link; // an operator and the operand it joins, last
+        int OperandLength;
+    } chains[] = {
+        {"SELECT a", " || a", 1},
+        {"SELECT 'x'", "||'x'", 3},
+        {"SELECT 1", " /* c */ ||\n\"b\"", 3},
+    };
+    TqvPGSQLSyntaxProvider provider;
+    for (const auto& chain : chains) {
+        const QString lead = QString::fromLatin1(chain.Lead);
+        const QString link = QString::fromLatin1(chain.Link);
+        const QString text =
+            lead + link.repeated(kqvMaxTreeDepth + kPastTheLimit) + QStringLiteral(" FROM t");
+        SCOPED_TRACE(text.left(40).toStdString());
+        const TReading reading = ReadOnSmallStack(&provider, text);
+        ASSERT_TRUE(IsTooDeep(reading));
+        EXPECT_EQ(reading.Error->ErrorPos().pos,
+                  lead.size() + link.size() * kqvMaxTreeDepth - chain.OperandLength);
     }
 }
 

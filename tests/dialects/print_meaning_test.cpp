@@ -101,6 +101,10 @@ TEST(PrintMeaningTest, PrefixedLiteralsAreOneLiteralOrRefused) {
         {"sqlite", "select x'41' from t", "!x'41'"},
         {"sqlite", "select a from t where c = X'41'", "!X'41'"},
         {"oracle", "select x'41' from t", "!'41'"},
+        // an introducer before a prefixed literal stays apart from its prefix
+        {"mysql", "select a from t where b < date N 'a'", "Select a From t Where b < Date N 'a'"},
+        {"mysql", "select a as x 'z', b as n 'y', c as _utf8 'w' from t",
+         "Select a As x 'z', b As n 'y', c As _utf8'w' From t"},
     });
 }
 
@@ -130,6 +134,28 @@ TEST(PrintMeaningTest, QuotedNamesOfFunctionsKeepTheirQuotes) {
          "Select \"COUNT\"(1), \"CHAR_LENGTH\"('x'), Count(a) From t"},
         {"postgresql", "select \"COUNT\"(*) from t", "Select \"COUNT\"(*) From t"},
         {"mysql", "select `SCHEMA`() from t", "Select `SCHEMA`() From t"},
+        // where letter case does not matter, only the quotes tell a function of the user's
+        // from a built-in one or a keyword, whatever its spelling
+        {"mssql", "select [TRANSLATE](a, 'b', 'c'), [Left](a, 1), [dbo].[f](a) from t",
+         "Select [TRANSLATE](a, 'b', 'c'), [Left](a, 1), [dbo].[f](a) From t"},
+        {"mssql", "select [COUNT](*), [Count](a) from t", "Select [COUNT](*), [Count](a) From t"},
+        {"mysql", "select `Schema`(), `count`(a), `left`(a, 1) from t",
+         "Select `Schema`(), `count`(a), `left`(a, 1) From t"},
+        {"sqlite", "select [TRANSLATE](a), [Left](a, 1) from t",
+         "Select [TRANSLATE](a), [Left](a, 1) From t"},
+        {"mssql mysql", "select translate(a), count(a), left(a, 1) from t",
+         "Select translate(a), count(a), Left(a, 1) From t"},
+        {"mssql", "select dateadd(dd, 1, d), datepart(yy, d) from t",
+         "Select DateAdd(dd, 1, d), DatePart(yy, d) From t"},
+    });
+}
+
+TEST(PrintMeaningTest, AnAliasAfterAllColumnsOfATableIsKeptOrRefused) {
+    ExpectOutcomes({
+        {"postgresql", "select t.* x, s.t.* as y from s.t", "Select t.* As x, s.t.* As y From s.t"},
+        {"postgresql universal mysql sqlite mssql oracle", "select t.* from t",
+         "Select t.* From t"},
+        {"universal mysql sqlite mssql oracle", "select t.* x from t", "!x"},
     });
 }
 

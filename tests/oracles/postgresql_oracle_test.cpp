@@ -113,4 +113,15 @@ TEST(PostgreSQLOracleTest, ComparisonAcceptsOnlyTheNamedRewrites) {
     }
 }
 
+// A text with a NUL character is none the server reads: the library, reading it cut at
+// the NUL, would judge a print by another statement than the one written.
+TEST(PostgreSQLOracleTest, ATextWithANulCharacterIsNotRead) {
+    for (const QString& text : {QStringLiteral("select 1") + QChar(0) + QStringLiteral("x"),
+                                QChar(0) + QStringLiteral("select 1")}) {
+        const TqvPgParse parse = qvPgParse(text);
+        EXPECT_FALSE(parse.Tree);
+        EXPECT_FALSE(parse.Error.isEmpty());
+    }
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/sql_builder.h"
 
+#include <QStringList>
+
 #include <array>
 
 QV_AST_CLASS_IMPL(TMYSQLSelectIntoFile, TastNode)
@@ -213,10 +215,27 @@ void TMYSQLGroupByListExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* AB
     SpacedKeyword(ABuilder, QStringLiteral("Rollup"));
 }
 
+namespace {
+
+// Whether an introducer written joined to its literal would read as something else: a
+// literal with a prefix of its own (N'a') would make the prefix the end of a longer name,
+// and the introducers X, B and N would make a hexadecimal, bit or national literal.
+bool IsReadOtherwiseJoined(const QString& AIntroducer, const QString& ALiteral) {
+    static const QStringList kLiteralPrefixes = {QStringLiteral("x"), QStringLiteral("b"),
+                                                 QStringLiteral("n")};
+    return (!ALiteral.isEmpty() && ALiteral.front().isLetter()) ||
+           kLiteralPrefixes.contains(AIntroducer, Qt::CaseInsensitive);
+}
+
+} // namespace
+
 void TMYSQLastTokenStringExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABuilder,
                                                    const TSQLBuilderSelectFormat* AFormat) {
-    if (Charset())
+    if (Charset()) {
         Charset()->BuildSQL(ABuilder, AFormat);
+        if (IsReadOtherwiseJoined(Charset()->Token(), static_cast<TastToken*>(ANode)->Token()))
+            ABuilder->Space(kqvBreakInPart);
+    }
     ANode->BuildSQLDirect(ABuilder, AFormat);
     if (!Collation())
         return;

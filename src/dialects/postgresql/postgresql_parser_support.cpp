@@ -6,6 +6,8 @@
 #include "core/metadata/metadata_names_list.h"
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/context/sql_context.h"
+#include "core/sql/engine/base_scanner.h"
+#include "core/sql/engine/nesting_limit.h"
 #include "core/sql/engine/sql_error.h"
 #include "core/sql/provider/syntax_provider.h"
 #include "platform/runtime/exceptions.h"
@@ -23,6 +25,52 @@ T& ExtenderOf(TastNode& ANode) {
     return *extender;
 }
 
+// Whether the token is one that a user operator joins as an operand of its own: a name, a
+// number or a string (the postfix reading is ruled out before each of them).
+bool IsLoneOperand(const TqvToken& AToken) {
+    switch (AToken.kind) {
+    case pgIdentifier:
+    case pgQuotedIdentifier:
+    case pgInteger:
+    case pgFloat:
+    case pgString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first significant token from AIndex on.
+const TqvToken* SignificantToken(TqvBaseScanner& AScanner, int& AIndex) {
+    for (;; ++AIndex) {
+        const TqvToken* token = AScanner.GetToken(AIndex);
+        if (token->kind != qvTokenEol && token->kind != qvTokenBlanks && !token->isComment)
+            return token;
+    }
+}
+
+// Refuses a chain of user operators over lone operands (a || a || ...) from the token at
+// AIndex on when it has more operators than a tree may nest: each one nests the chain
+// once more, so the tree would be refused after the parse anyway, but only once the
+// lookahead, which the choice between a binary and a postfix operator calls for, had read
+// the whole chain at great cost. Raises at the operand after the operator past the limit.
+// The dialect's extra comparison operators compare instead of chaining.
+void RefuseOperatorChainTooDeep(TqvBaseScanner& AScanner, int AIndex,
+                                const QStringList& AComparisonOperators) {
+    if (!IsLoneOperand(*SignificantToken(AScanner, AIndex)))
+        return;
+    for (int operators = 0;;) {
+        const TqvToken* op = SignificantToken(AScanner, ++AIndex);
+        if (op->kind != pgOperator || AComparisonOperators.contains(op->val))
+            return;
+        const TqvToken* operand = SignificantToken(AScanner, ++AIndex);
+        if (!IsLoneOperand(*operand))
+            return;
+        if (++operators >= kqvMaxTreeDepth)
+            qvRaiseNestingTooDeep(operand->val, operand->pos);
+    }
+}
+
 } // namespace
 
 bool PGSQLParser::IsCustomAggregate(const TSQLQualifiedName& AName) const {
@@ -35,7 +83,10 @@ bool PGSQLParser::ExcludeComparisonOperators(TqvWayPointsList& AWays) {
     return ExcludeWaysByTexts(AWays, fComparisonOperators);
 }
 
+// Every expression that may be a chain of user operators asks this before it is read, in
+// the single pass and in the lookahead alike.
 bool PGSQLParser::IsNotAtComparisonOperator(const TqvWayPoint* AWay) {
+    RefuseOperatorChainTooDeep(*Scanner, AWay->TokenNum + 1, fComparisonOperators);
     return fComparisonOperators.isEmpty() || !IsExcludedByTexts(AWay, fComparisonOperators);
 }
 
@@ -70,7 +121,9 @@ void PGSQLParser::AddPrecision(TSQLExpressionConstant& AConstant, const QString&
 std::unique_ptr<TSQLSelectItem>
 PGSQLParser::AllTableColumnsIfRow(std::unique_ptr<TSQLSelectItemExpression> AItem) {
     auto* row = qvAstCast<TSQLExpressionTableRow>(AItem->Expression());
-    if (row == nullptr)
+    // PostgreSQL reads a name after "t.*" as its alias: the item keeps the row and the
+    // alias, and is written back with both.
+    if (row == nullptr || AItem->Alias() != nullptr)
         return AItem;
     std::unique_ptr<TSQLSelectItemAllTableColumns> columns =
         TSQLSelectItemAllTableColumns::Create(fSQLContext);

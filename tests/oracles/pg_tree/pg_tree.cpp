@@ -259,9 +259,15 @@ const char* qvPgRewriteName(TqvPgRewrite ARewrite) {
 }
 
 TqvPgParse qvPgParse(const QString& AText) {
+    TqvPgParse parse;
+    // The server never receives a NUL character (its protocol ends the text there), and
+    // the library would read the text cut at it.
+    if (AText.contains(QChar(0))) {
+        parse.Error = QStringLiteral("a NUL character, which PostgreSQL takes in no text");
+        return parse;
+    }
     const QByteArray text = AText.toUtf8();
     PgQueryParseResult result = pg_query_parse(text.constData());
-    TqvPgParse parse;
     if (result.error != nullptr) {
         parse.Error = QString::fromUtf8(result.error->message);
     } else {

@@ -91,6 +91,9 @@ void TastTokenIdentifier::SetTokenStr(const QString& AText) {
     if (!parsed)
         throw EqvException(qvAstMessage(kqvQBBadObjectName));
     Assign(parsed.get());
+    // Read alone, the text stood at the start of a text of its own: the name has no place
+    // in the statement.
+    SetPosition(TqvPos{});
 }
 
 void TastTokenIdentifier::SetCaseSensitive(bool AValue) {

@@ -34,6 +34,10 @@ void TSQLExpressionAggregate::BuildFunctionName(TSQLBuilder* ABuilder,
         ABuilder->WriteBuiltin(fName->GetItems(0)->Token());
         return;
     }
+    if (qvKeepsQuotesOfFunctionName(*fName.get(), *ABuilder)) {
+        qvBuildQuotedFunctionName(*fName.get(), ABuilder);
+        return;
+    }
     TqvBaseSQLContext* context = SQLContext();
     std::unique_ptr<TSQLQualifiedName> database = context->ExtractDatabaseFromFullName(fName.get());
     std::unique_ptr<TastToken> schema = context->ExtractSchemaFromFullName(fName.get());

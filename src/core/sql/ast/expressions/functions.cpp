@@ -4,19 +4,58 @@
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/sql_builder.h"
 #include "core/sql/context/sql_context.h"
+#include "core/sql/provider/syntax_provider.h"
 #include "platform/runtime/exceptions.h"
 
 QV_AST_CLASS_IMPL(TSQLExpressionFunction, TSQLExpressionItem)
 QV_AST_CLASS_IMPL(TSQLExpressionLogicalFunction, TSQLExpressionFunction)
 QV_AST_CLASS_IMPL(TSQLExpressionFunctionSubString, TSQLExpressionFunction)
 
-bool qvHasQuotedPart(const TSQLQualifiedName& AName) {
+namespace {
+
+// Whether a part of the name is an identifier that passes ATest.
+template <class TTest>
+bool AnyIdentifierPart(const TSQLQualifiedName& AName, TTest ATest) {
     for (int i = 0; i < AName.Count(); ++i) {
         const auto* part = qvAstCast<TastTokenIdentifier>(AName.PartAt(i));
-        if (part && part->CaseSensitive())
+        if (part && ATest(*part))
             return true;
     }
     return false;
+}
+
+// Whether a part was read from the text in quotes. A part the parser made itself (the
+// name of a function its grammar knows by a keyword) has no place in the text, and may
+// be case sensitive only because the keyword would need quotes as a name.
+bool HasPartReadQuoted(const TSQLQualifiedName& AName) {
+    return AnyIdentifierPart(AName, [](const TastTokenIdentifier& APart) {
+        return APart.CaseSensitive() && APart.Position().line > 0;
+    });
+}
+
+} // namespace
+
+bool qvHasQuotedPart(const TSQLQualifiedName& AName) {
+    return AnyIdentifierPart(
+        AName, [](const TastTokenIdentifier& APart) { return APart.CaseSensitive(); });
+}
+
+bool qvKeepsQuotesOfFunctionName(const TSQLQualifiedName& AName, const TSQLBuilder& ABuilder) {
+    const TqvBaseSyntaxProvider* provider = AName.SQLContext()->SyntaxProvider();
+    return ABuilder.QuoteIdentifiers() != icNone && provider != nullptr &&
+           !provider->IsIdentifiersCaseSensitive() && HasPartReadQuoted(AName);
+}
+
+void qvBuildQuotedFunctionName(const TSQLQualifiedName& AName, TSQLBuilder* ABuilder) {
+    TqvBaseSQLContext* context = AName.SQLContext();
+    for (int i = AName.Count() - 1; i >= 0; --i) {
+        const TastToken* part = AName.PartAt(i);
+        const auto* identifier = qvAstCast<TastTokenIdentifier>(part);
+        ABuilder->WriteIdentifier(
+            context->QuoteIdentifier(part->Token(), identifier && identifier->CaseSensitive()));
+        if (i > 0)
+            ABuilder->WriteSymbol(QStringLiteral("."));
+    }
 }
 
 // ---- TSQLExpressionFunction ----
@@ -39,6 +78,10 @@ void TSQLExpressionFunction::BuildName(TSQLBuilder* ABuilder,
                                        const TSQLBuilderSelectFormat* AFormat) {
     if (!fName)
         return;
+    if (qvKeepsQuotesOfFunctionName(*fName.get(), *ABuilder)) {
+        qvBuildQuotedFunctionName(*fName.get(), ABuilder);
+        return;
+    }
     TqvBaseSQLContext* context = SQLContext();
     const TSQLQualifiedName* builtin = context->FindBuiltinFunction(fName.get());
     if (!builtin) {
@@ -48,7 +91,7 @@ void TSQLExpressionFunction::BuildName(TSQLBuilder* ABuilder,
     // Quoted in other letters than the built-in one's ("COUNT"), the name is that of a
     // function of its own, which only its quotes tell apart.
     if (qvHasQuotedPart(*fName.get()) && !IsSpeltAs(*fName.get(), *builtin)) {
-        BuildQuotedName(ABuilder);
+        qvBuildQuotedFunctionName(*fName.get(), ABuilder);
         return;
     }
     // The name is written in the dialect's spelling. A name of the entry's own class
@@ -60,18 +103,6 @@ void TSQLExpressionFunction::BuildName(TSQLBuilder* ABuilder,
     std::unique_ptr<TSQLQualifiedName> normalized = fName->Clone(context);
     context->BuiltinFunctionNormalize(normalized.get());
     BuildSQLChild(normalized.get(), ABuilder, AFormat, false);
-}
-
-void TSQLExpressionFunction::BuildQuotedName(TSQLBuilder* ABuilder) {
-    TqvBaseSQLContext* context = SQLContext();
-    for (int i = fName->Count() - 1; i >= 0; --i) {
-        const TastToken* part = fName->PartAt(i);
-        const auto* identifier = qvAstCast<TastTokenIdentifier>(part);
-        ABuilder->WriteIdentifier(
-            context->QuoteIdentifier(part->Token(), identifier && identifier->CaseSensitive()));
-        if (i > 0)
-            ABuilder->WriteSymbol(QStringLiteral("."));
-    }
 }
 
 void TSQLExpressionFunction::BuildSQLDirect(TSQLBuilder* ABuilder,

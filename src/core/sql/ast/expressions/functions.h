@@ -7,6 +7,15 @@
 // as written, for the function of those very letters, never a built-in one spelt alike.
 bool qvHasQuotedPart(const TSQLQualifiedName& AName);
 
+// Whether a function's name read with quotes is written with them whatever it names:
+// where letter case does not matter, the quotes are all that tells a function of the
+// user's from a built-in one or a keyword ([TRANSLATE], `SCHEMA`, `count`). A builder
+// that writes no quotes writes none here either.
+bool qvKeepsQuotesOfFunctionName(const TSQLQualifiedName& AName, const TSQLBuilder& ABuilder);
+
+// The name with every part in the dialect's quotes.
+void qvBuildQuotedFunctionName(const TSQLQualifiedName& AName, TSQLBuilder* ABuilder);
+
 // A function call: name "(" params ")". A built-in function name is written in the
 // dialect's spelling through the function-name writer.
 class TSQLExpressionFunction : public TSQLExpressionItem {
@@ -18,10 +27,6 @@ class TSQLExpressionFunction : public TSQLExpressionItem {
 protected:
     using TSQLExpressionItem::TSQLExpressionItem;
     void BuildName(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
-
-private:
-    // The name with every part in the dialect's quotes.
-    void BuildQuotedName(TSQLBuilder* ABuilder);
 };
 
 // A function that yields a truth value.
