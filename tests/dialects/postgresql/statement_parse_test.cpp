@@ -10,6 +10,7 @@
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
+#include "dialects/universal/universal_syntax_provider.h"
 
 #include <span>
 
@@ -301,6 +302,31 @@ TEST_F(PostgreSQLParseTest, SemicolonsAndCommentsLeaveNoTrace) {
     EXPECT_EQ(Printed("select a from t -- c\r\n/* d */\n"), "Select a From t");
     EXPECT_TRUE(Fails(""));
     EXPECT_TRUE(Fails("/* only */"));
+}
+
+// The clauses that the dialect keeps in its extenders need the PostgreSQL provider: a
+// parser on a context bound to another provider refuses them, and frees the clause it
+// had already built (a leak there shows under LeakSanitizer).
+TEST(PostgreSQLParserOnAForeignContextTest, RefusesTheClausesOfItsExtendersWithoutALeak) {
+    TqvDialectSession foreign(std::make_unique<TqvUniversalSyntaxProvider>());
+    TqvPGSQLSyntaxProvider provider;
+    for (const char* text : {"select a from t limit 1", "select a from t offset 2",
+                             "select a into t2 from t", "select distinct on (a) a from t"}) {
+        std::unique_ptr<TqvBaseScanner> scanner = provider.CreateScanner();
+        scanner->Init(QString::fromLatin1(text));
+        std::unique_ptr<TqvBaseParser> parser =
+            provider.CreateParser(scanner.get(), foreign.Context());
+        TqvBaseParser* p = parser.get();
+        try {
+            p->RunInOnePass([&](TqvWayPointsList& ways) { p->ParseSelectWayCalc(ways); },
+                            [&] { return p->ParseSelect(); });
+            ADD_FAILURE() << text << ": parsed";
+        } catch (const EqvException& E) {
+            EXPECT_NE(std::string(E.what()).find("needs the PostgreSQL syntax provider"),
+                      std::string::npos)
+                << text << ": " << E.what();
+        }
+    }
 }
 
 } // namespace
