@@ -27,7 +27,7 @@ void ORACLEParser::AddQualifiers(TSQLQualifiedName& AName, TQualifiers& AQualifi
 
 std::unique_ptr<TSQLExpressionItem>
 ORACLEParser::NodesList(std::unique_ptr<TastNodeWithList> AItems) {
-    return std::unique_ptr<TSQLExpressionItem>(OdbcEscape(std::move(AItems)));
+    return NewOdbcEscape(std::move(AItems));
 }
 
 // The interval's closing bracket is the one that closes its opening bracket, since the
@@ -50,30 +50,32 @@ bool ORACLEParser::IsIntervalAhead(const TqvWayPoint* AWay) {
     return token.Partial || kFields.Contains(token.Kind);
 }
 
-TSQLExpressionItem* ORACLEParser::RowValue(std::unique_ptr<TSQLExpressionsList> AItems) {
+std::unique_ptr<TSQLExpressionItem>
+ORACLEParser::RowValue(std::unique_ptr<TSQLExpressionsList> AItems) {
     std::unique_ptr<TSQLExpressionExpressionsList> row =
         TSQLExpressionExpressionsList::Create(fSQLContext);
     row->SetItems(std::move(AItems));
-    return row.release();
+    return row;
 }
 
-TSQLExpressionItem* ORACLEParser::PrefixedBuiltin(const QString& AWord,
-                                                  std::unique_ptr<TSQLExpressionItem> AValue) {
+std::unique_ptr<TSQLExpressionItem>
+ORACLEParser::PrefixedBuiltin(const QString& AWord, std::unique_ptr<TSQLExpressionItem> AValue) {
     std::unique_ptr<TastNodeWithList> items = TastNodeWithList::Create(fSQLContext);
     items->AB(AWord);
     items->AddNode(std::move(AValue), true);
-    return NodesList(std::move(items)).release();
+    return NodesList(std::move(items));
 }
 
-TSQLExpressionItem* ORACLEParser::InTail(std::unique_ptr<TSQLExpressionItem> ALeft, bool ANegated,
-                                         std::unique_ptr<TSQLExpressionItem> AValue) {
+std::unique_ptr<TSQLExpressionItem>
+ORACLEParser::InTail(std::unique_ptr<TSQLExpressionItem> ALeft, bool ANegated,
+                     std::unique_ptr<TSQLExpressionItem> AValue) {
     if (auto* select = qvAstCast<TSQLExpressionSelect>(AValue.get())) {
         std::unique_ptr<TSQLExpressionInSubQuery> in =
             TSQLExpressionInSubQuery::Create(fSQLContext);
         in->SetSubQuery(qvAstDowncast<TSQLSubSelectStatement>(select->ExtractSubQuery()));
         in->SetLExpression(std::move(ALeft));
         in->SetHaveNot(ANegated);
-        return in.release();
+        return in;
     }
     std::unique_ptr<TSQLExpressionsList> items;
     if (auto* row = qvAstCast<TSQLExpressionExpressionsList>(AValue.get())) {
@@ -89,17 +91,18 @@ TSQLExpressionItem* ORACLEParser::InTail(std::unique_ptr<TSQLExpressionItem> ALe
     in->SetSetItems(std::move(items));
     in->SetLExpression(std::move(ALeft));
     in->SetHaveNot(ANegated);
-    return in.release();
+    return in;
 }
 
-TSQLExpressionItem* ORACLEParser::RegExpLike(std::unique_ptr<TSQLExpressionsList> AParams) {
+std::unique_ptr<TSQLExpressionItem>
+ORACLEParser::RegExpLike(std::unique_ptr<TSQLExpressionsList> AParams) {
     std::unique_ptr<TSQLExpressionLogicalFunction> call =
         TSQLExpressionLogicalFunction::Create(fSQLContext);
     std::unique_ptr<TSQLQualifiedName> name = TSQLQualifiedName::Create(fSQLContext);
     name->AddBuiltin(QStringLiteral("RegExp_Like"));
     call->SetName(std::move(name));
     call->SetParams(std::move(AParams));
-    return call.release();
+    return call;
 }
 
 std::unique_ptr<TSQLExpressionItem>
@@ -152,11 +155,12 @@ void ORACLEParser::AddPartitionValues(TastNodeWithList& AInto,
     AInto.ASy(QStringLiteral(")"));
 }
 
-TSQLExpressionItem* ORACLEParser::TypedNodesList(std::unique_ptr<TastNodeWithList> AItems,
-                                                 TFieldType AType, const char* ATypeName) {
+std::unique_ptr<TSQLExpressionItem>
+ORACLEParser::TypedNodesList(std::unique_ptr<TastNodeWithList> AItems, TFieldType AType,
+                             const char* ATypeName) {
     std::unique_ptr<TSQLExpressionItem> list = NodesList(std::move(AItems));
     Typed(*list, AType, ATypeName);
-    return list.release();
+    return list;
 }
 
 void ORACLEParser::AddOrderBy(TastNodeWithList& AItems,
