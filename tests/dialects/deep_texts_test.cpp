@@ -31,10 +31,11 @@ namespace {
 // overflow any stack it has here.
 constexpr int kFarTooDeep = 20000;
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitized build checks memory, not the limits: its frames are several times larger,
-// so it reads chains a dialect accepts (and prints by recursion) at a smaller depth on the
-// whole usual stack. The optimised build proves the limits.
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+// The sanitized and unoptimised builds check memory and logic, not the limits: their
+// frames are several times larger, so they read chains a dialect accepts (and prints by
+// recursion) at a smaller depth on the whole usual stack. The optimised builds prove the
+// limits.
 constexpr std::size_t kSmallStack = std::size_t(8) << 20;
 constexpr int kChainDepth = 3000;
 #else
