@@ -17,18 +17,17 @@ void MSSQLParser::RaiseMissingExtender() {
         QStringLiteral("The SQL Server parser runs only with the SQL Server syntax provider"));
 }
 
-void MSSQLParser::SetCollate(TSQLExpressionItem& AExpression, TMSSQLCollate* ACollate) const {
-    std::unique_ptr<TMSSQLCollate> collation(ACollate);
-    ExtenderOf<TMSSQLExpressionItemExtender>(AExpression).SetCollate(std::move(collation));
+void MSSQLParser::SetCollate(TSQLExpressionItem& AExpression,
+                             std::unique_ptr<TMSSQLCollate> ACollate) const {
+    ExtenderOf<TMSSQLExpressionItemExtender>(AExpression).SetCollate(std::move(ACollate));
 }
 
 std::unique_ptr<TastToken> MSSQLParser::EmptyPart() const {
     return TastTokenIdentifier::Create(fSQLContext, QString(), false);
 }
 
-void MSSQLParser::AddBracketed(TastNodeWithList& AItems, TastTokenString* AText) {
-    std::unique_ptr<TastTokenString> text(AText);
-    AItems.Symbol(QStringLiteral("(")).Node(std::move(text)).Symbol(QStringLiteral(")"));
+void MSSQLParser::AddBracketed(TastNodeWithList& AItems, std::unique_ptr<TastTokenString> AText) {
+    AItems.Symbol(QStringLiteral("(")).Node(std::move(AText)).Symbol(QStringLiteral(")"));
 }
 
 void MSSQLParser::AddDirective(TastNodeWithList& AItems, const QString& AKeyword) {
@@ -53,8 +52,8 @@ QString MSSQLParser::KeywordText(int AKind) {
     }
 }
 
-TastNode* MSSQLParser::HintKeyword(const char* AText) const {
-    return TastTokenKeyword::Create(fSQLContext, QString::fromLatin1(AText)).release();
+std::unique_ptr<TastNode> MSSQLParser::HintKeyword(const char* AText) const {
+    return TastTokenKeyword::Create(fSQLContext, QString::fromLatin1(AText));
 }
 
 std::unique_ptr<TSQLExpressionItem>
@@ -64,8 +63,9 @@ MSSQLParser::NodesList(std::unique_ptr<TastNodeWithList> AItems) const {
     return list;
 }
 
-TSQLExpressionItem* MSSQLParser::AtTimeZone(std::unique_ptr<TSQLExpressionItem> AValue,
-                                            std::unique_ptr<TSQLExpressionItem> AZone) const {
+std::unique_ptr<TSQLExpressionItem>
+MSSQLParser::AtTimeZone(std::unique_ptr<TSQLExpressionItem> AValue,
+                        std::unique_ptr<TSQLExpressionItem> AZone) const {
     std::unique_ptr<TastNodeWithList> items = TastNodeWithList::Create(fSQLContext);
     items->Node(std::move(AValue))
         .Space(kqvBreakInList)
@@ -76,5 +76,5 @@ TSQLExpressionItem* MSSQLParser::AtTimeZone(std::unique_ptr<TSQLExpressionItem> 
         .Keyword(QStringLiteral("Zone"))
         .Space(kqvBreakInList)
         .Node(std::move(AZone));
-    return NodesList(std::move(items)).release();
+    return NodesList(std::move(items));
 }
