@@ -67,14 +67,15 @@ void PGSQLParser::AddPrecision(TSQLExpressionConstant& AConstant, const QString&
     AConstant.AddSymbol(QStringLiteral(")"));
 }
 
-TSQLSelectItem* PGSQLParser::AllTableColumnsIfRow(std::unique_ptr<TSQLSelectItemExpression> AItem) {
+std::unique_ptr<TSQLSelectItem>
+PGSQLParser::AllTableColumnsIfRow(std::unique_ptr<TSQLSelectItemExpression> AItem) {
     auto* row = qvAstCast<TSQLExpressionTableRow>(AItem->Expression());
     if (row == nullptr)
-        return AItem.release();
+        return AItem;
     std::unique_ptr<TSQLSelectItemAllTableColumns> columns =
         TSQLSelectItemAllTableColumns::Create(fSQLContext);
     columns->SetDatabaseObject(row->ExtractObjectName());
-    return columns.release();
+    return columns;
 }
 
 std::unique_ptr<TSQLExpressionItem>

@@ -4,24 +4,23 @@
 
 #include "core/sql/context/sql_context.h"
 
-void SQLiteParser::SetLimit(TSQLSubSelectStatement& AStatement, TSQLLimit* ALimit) {
-    std::unique_ptr<TSQLLimit> limit(ALimit);
-    AStatement.ExtenderAs<TSQLtSubSelectStatementExtender>()->SetLimit(std::move(limit));
+void SQLiteParser::SetLimit(TSQLSubSelectStatement& AStatement, std::unique_ptr<TSQLLimit> ALimit) {
+    AStatement.ExtenderAs<TSQLtSubSelectStatementExtender>()->SetLimit(std::move(ALimit));
 }
 
-TSQLLimit* SQLiteParser::LimitOf(std::unique_ptr<TSQLLimit> ALimit,
-                                 std::unique_ptr<TSQLExpressionItem> ACount,
-                                 std::unique_ptr<TSQLExpressionItem> AOffset) {
+std::unique_ptr<TSQLLimit> SQLiteParser::LimitOf(std::unique_ptr<TSQLLimit> ALimit,
+                                                 std::unique_ptr<TSQLExpressionItem> ACount,
+                                                 std::unique_ptr<TSQLExpressionItem> AOffset) {
     ALimit->SetLimit(std::move(ACount));
     if (AOffset)
         static_cast<TSQLOffsetLimit&>(*ALimit).SetOffset(std::move(AOffset));
-    return ALimit.release();
+    return ALimit;
 }
 
-void SQLiteParser::SetCollate(TSQLOrderByItem& AItem, TastTokenIdentifier* ACollation) {
-    std::unique_ptr<TastTokenIdentifier> collation(ACollation);
+void SQLiteParser::SetCollate(TSQLOrderByItem& AItem,
+                              std::unique_ptr<TastTokenIdentifier> ACollation) {
     std::unique_ptr<TSQLiteCollate> collate = TSQLiteCollate::Create(fSQLContext);
-    collate->SetCollation(std::move(collation));
+    collate->SetCollation(std::move(ACollation));
     AItem.ExtenderAs<TSQLOrderByItemExtender>()->SetCollate(std::move(collate));
 }
 
@@ -38,20 +37,20 @@ bool IsNullConstant(const TSQLExpressionItem* AValue) {
 
 } // namespace
 
-TSQLExpressionItem* SQLiteParser::IsComparison(std::unique_ptr<TSQLExpressionItem> ALeft,
-                                               bool ANegated,
-                                               std::unique_ptr<TSQLExpressionItem> ARight) {
+std::unique_ptr<TSQLExpressionItem>
+SQLiteParser::IsComparison(std::unique_ptr<TSQLExpressionItem> ALeft, bool ANegated,
+                           std::unique_ptr<TSQLExpressionItem> ARight) {
     if (IsNullConstant(ARight.get())) {
         std::unique_ptr<TSQLExpressionIsNull> isNull = TSQLExpressionIsNull::Create(fSQLContext);
         isNull->SetLExpression(std::move(ALeft));
         isNull->SetHaveNot(ANegated);
-        return isNull.release();
+        return isNull;
     }
     std::unique_ptr<TSQLExpressionIsValue> isValue = TSQLExpressionIsValue::Create(fSQLContext);
     isValue->SetLExpression(std::move(ALeft));
     isValue->SetHaveNot(ANegated);
     isValue->SetValue(std::move(ARight));
-    return isValue.release();
+    return isValue;
 }
 
 std::unique_ptr<TastNodeWithList>
@@ -64,14 +63,15 @@ SQLiteParser::WrapFirst(std::unique_ptr<TSQLExpressionItem> ANode) {
 
 std::unique_ptr<TSQLExpressionItem>
 SQLiteParser::NodesList(std::unique_ptr<TastNodeWithList> AItems) {
-    return std::unique_ptr<TSQLExpressionItem>(OdbcEscape(std::move(AItems)));
+    return NewOdbcEscape(std::move(AItems));
 }
 
-TSQLExpressionItem* SQLiteParser::NormalizedCall(std::unique_ptr<TSQLQualifiedName> AName,
-                                                 bool ADistinct,
-                                                 std::unique_ptr<TSQLExpressionsList> AParams) {
-    TSQLExpressionItem* call = FunctionCall(std::move(AName), ADistinct, std::move(AParams));
-    if (auto* aggregate = qvAstCast<TSQLExpressionAggregate>(call))
+std::unique_ptr<TSQLExpressionItem>
+SQLiteParser::NormalizedCall(std::unique_ptr<TSQLQualifiedName> AName, bool ADistinct,
+                             std::unique_ptr<TSQLExpressionsList> AParams) {
+    std::unique_ptr<TSQLExpressionItem> call =
+        NewFunctionCall(std::move(AName), ADistinct, std::move(AParams));
+    if (auto* aggregate = qvAstCast<TSQLExpressionAggregate>(call.get()))
         fSQLContext->AggregateNormalize(aggregate->Name());
     return call;
 }

@@ -26,18 +26,18 @@ namespace {
 
 } // namespace
 
-TastTokenIdentifier* TqvSQLNodeParser::Identifier(const TqvToken& AToken, char16_t AQuoteBegin,
-                                                  char16_t AQuoteEnd) {
+std::unique_ptr<TastTokenIdentifier>
+TqvSQLNodeParser::NewIdentifier(const TqvToken& AToken, char16_t AQuoteBegin, char16_t AQuoteEnd) {
     // The token's own text when it needs no unquoting: no copy of the string.
     if (AQuoteBegin != 0) {
         std::unique_ptr<TastTokenIdentifier> quoted =
             QuotedIdentifier(fSQLContext, AToken, AQuoteBegin, AQuoteEnd);
         if (quoted->Token().isEmpty()) [[unlikely]]
             RefuseZeroLengthIdentifier(AToken);
-        return quoted.release();
+        return quoted;
     }
-    TastTokenIdentifier* identifier =
-        TastTokenIdentifier::Create(fSQLContext, AToken.val, false, AToken.pos).release();
+    std::unique_ptr<TastTokenIdentifier> identifier =
+        TastTokenIdentifier::Create(fSQLContext, AToken.val, false, AToken.pos);
     // A name that reads alone as itself is what the identifier parser would accept: its
     // validity is known now, without that reading when it is written.
     if (AToken.readsAloneAsName)
@@ -56,36 +56,37 @@ void TqvSQLNodeParser::RefuseZeroLengthIdentifier(const TqvToken& AToken) {
 }
 
 // The prefix is the symbol; whatever follows it, quotes included, is the name.
-TSQLExpressionItem* TqvSQLNodeParser::Parameter(const TqvToken& AToken) {
+std::unique_ptr<TSQLExpressionItem> TqvSQLNodeParser::NewParameter(const TqvToken& AToken) {
     std::unique_ptr<TSQLExpressionParameter> parameter =
         TSQLExpressionParameter::Create(fSQLContext);
     parameter->SetSymbol(TastTokenSymbol::Create(fSQLContext, AToken.val.left(1)));
     if (AToken.val.size() > 1)
         parameter->SetName(TastToken::Create(fSQLContext, AToken.val.mid(1)));
-    return parameter.release();
+    return parameter;
 }
 
-TSQLExpressionItem* TqvSQLNodeParser::Brackets(std::unique_ptr<TSQLExpressionItem> AInner) {
-    return TSQLExpressionBrackets::Create(fSQLContext, std::move(AInner)).release();
+std::unique_ptr<TSQLExpressionItem>
+TqvSQLNodeParser::NewBrackets(std::unique_ptr<TSQLExpressionItem> AInner) {
+    return TSQLExpressionBrackets::Create(fSQLContext, std::move(AInner));
 }
 
-TSQLExpressionItem* TqvSQLNodeParser::Prefix(const QString& ASign,
-                                             std::unique_ptr<TSQLExpressionItem> AOperand) {
+std::unique_ptr<TSQLExpressionItem>
+TqvSQLNodeParser::NewPrefix(const QString& ASign, std::unique_ptr<TSQLExpressionItem> AOperand) {
     std::unique_ptr<TSQLExpressionOperatorPrefix> prefix =
         TSQLExpressionOperatorPrefix::Create(fSQLContext);
     prefix->SetOperatorObj(TSQLOperator::Create(fSQLContext, ASign));
     prefix->SetLExpression(std::move(AOperand));
-    return prefix.release();
+    return prefix;
 }
 
-TSQLExpressionItem* TqvSQLNodeParser::CompareWithBoolean(std::unique_ptr<TSQLExpressionItem> ALeft,
-                                                         const QString& AValue) {
+std::unique_ptr<TSQLExpressionItem>
+TqvSQLNodeParser::NewCompareWithBoolean(std::unique_ptr<TSQLExpressionItem> ALeft,
+                                        const QString& AValue) {
     std::unique_ptr<TSQLExpressionConstant> constant = TSQLExpressionConstant::Create(fSQLContext);
     constant->AddKeyword(AValue);
     return TSQLExpressionOperatorBinary::Create(
-               fSQLContext, std::move(ALeft),
-               TSQLOperator::Create(fSQLContext, QStringLiteral("=")), std::move(constant))
-        .release();
+        fSQLContext, std::move(ALeft), TSQLOperator::Create(fSQLContext, QStringLiteral("=")),
+        std::move(constant));
 }
 
 std::unique_ptr<TSQLExpressionItem>
@@ -94,14 +95,14 @@ TqvSQLNodeParser::BinaryLeft(std::unique_ptr<TSQLExpressionItem> ALeft, const QS
                                                 TSQLOperator::Create(fSQLContext, AOperator));
 }
 
-void TqvSQLNodeParser::SetRight(TSQLExpressionItem& ABinary, TSQLExpressionItem* ARight) {
-    static_cast<TSQLExpressionOperatorBinary&>(ABinary).SetRExpression(
-        std::unique_ptr<TSQLExpressionItem>(ARight));
+void TqvSQLNodeParser::SetRight(TSQLExpressionItem& ABinary,
+                                std::unique_ptr<TSQLExpressionItem> ARight) {
+    static_cast<TSQLExpressionOperatorBinary&>(ABinary).SetRExpression(std::move(ARight));
 }
 
-TSQLExpressionItem* TqvSQLNodeParser::FunctionCall(std::unique_ptr<TSQLQualifiedName> AName,
-                                                   bool ADistinct,
-                                                   std::unique_ptr<TSQLExpressionsList> AParams) {
+std::unique_ptr<TSQLExpressionItem>
+TqvSQLNodeParser::NewFunctionCall(std::unique_ptr<TSQLQualifiedName> AName, bool ADistinct,
+                                  std::unique_ptr<TSQLExpressionsList> AParams) {
     // Only an aggregate takes DISTINCT, so a call that has it is one whatever its name;
     // as a plain function it would be written without it, another query.
     if (ADistinct || IsAggregateName(AName.get())) {
@@ -110,12 +111,12 @@ TSQLExpressionItem* TqvSQLNodeParser::FunctionCall(std::unique_ptr<TSQLQualified
         aggregate->SetName(std::move(AName));
         aggregate->SetPrefix(ADistinct ? ppDistinct : ppAll);
         aggregate->SetParams(ArgumentsOfAggregate(std::move(AParams)));
-        return aggregate.release();
+        return aggregate;
     }
     std::unique_ptr<TSQLExpressionFunction> function = TSQLExpressionFunction::Create(fSQLContext);
     function->SetName(std::move(AName));
     function->SetParams(std::move(AParams));
-    return function.release();
+    return function;
 }
 
 std::unique_ptr<TSQLExpressionsList>
@@ -142,22 +143,66 @@ bool TqvSQLNodeParser::IsAggregateName(const TSQLQualifiedName* AName) {
 }
 
 TSQLCaseFunctionItem* TqvSQLNodeParser::NewCaseItem(TSQLExpressionCaseFunction& ACase,
-                                                    TSQLExpressionItem* ATest) {
-    std::unique_ptr<TSQLExpressionItem> test(ATest);
+                                                    std::unique_ptr<TSQLExpressionItem> ATest) {
     std::unique_ptr<TSQLCaseFunctionItem> item = TSQLCaseFunctionItem::Create(fSQLContext);
-    item->SetTest(std::move(test));
+    item->SetTest(std::move(ATest));
     TSQLCaseFunctionItem* added = item.get();
     ACase.Add(std::move(item));
     return added;
 }
 
-TSQLExpressionItem* TqvSQLNodeParser::OdbcEscape(std::unique_ptr<TastNodeWithList> AItems) {
+std::unique_ptr<TSQLExpressionItem>
+TqvSQLNodeParser::NewOdbcEscape(std::unique_ptr<TastNodeWithList> AItems) {
     std::unique_ptr<TSQLExpressionNodesList> escape = TSQLExpressionNodesList::Create(fSQLContext);
     escape->SetItems(std::move(AItems));
-    return escape.release();
+    return escape;
 }
 
 void TqvSQLNodeParser::SpaceIfNotEmpty(TastNodeWithList& AList) {
     if (AList.Count() > 0)
         AList.AddSpace(kqvBreakInList);
+}
+
+// --- the old forms, for grammars whose rules still hand out plain pointers ---------------
+
+TastTokenIdentifier* TqvSQLNodeParser::Identifier(const TqvToken& AToken, char16_t AQuoteBegin,
+                                                  char16_t AQuoteEnd) {
+    return NewIdentifier(AToken, AQuoteBegin, AQuoteEnd).release();
+}
+
+TSQLExpressionItem* TqvSQLNodeParser::Parameter(const TqvToken& AToken) {
+    return NewParameter(AToken).release();
+}
+
+TSQLExpressionItem* TqvSQLNodeParser::Brackets(std::unique_ptr<TSQLExpressionItem> AInner) {
+    return NewBrackets(std::move(AInner)).release();
+}
+
+TSQLExpressionItem* TqvSQLNodeParser::Prefix(const QString& ASign,
+                                             std::unique_ptr<TSQLExpressionItem> AOperand) {
+    return NewPrefix(ASign, std::move(AOperand)).release();
+}
+
+TSQLExpressionItem* TqvSQLNodeParser::CompareWithBoolean(std::unique_ptr<TSQLExpressionItem> ALeft,
+                                                         const QString& AValue) {
+    return NewCompareWithBoolean(std::move(ALeft), AValue).release();
+}
+
+void TqvSQLNodeParser::SetRight(TSQLExpressionItem& ABinary, TSQLExpressionItem* ARight) {
+    SetRight(ABinary, std::unique_ptr<TSQLExpressionItem>(ARight));
+}
+
+TSQLExpressionItem* TqvSQLNodeParser::FunctionCall(std::unique_ptr<TSQLQualifiedName> AName,
+                                                   bool ADistinct,
+                                                   std::unique_ptr<TSQLExpressionsList> AParams) {
+    return NewFunctionCall(std::move(AName), ADistinct, std::move(AParams)).release();
+}
+
+TSQLCaseFunctionItem* TqvSQLNodeParser::NewCaseItem(TSQLExpressionCaseFunction& ACase,
+                                                    TSQLExpressionItem* ATest) {
+    return NewCaseItem(ACase, std::unique_ptr<TSQLExpressionItem>(ATest));
+}
+
+TSQLExpressionItem* TqvSQLNodeParser::OdbcEscape(std::unique_ptr<TastNodeWithList> AItems) {
+    return NewOdbcEscape(std::move(AItems)).release();
 }

@@ -19,14 +19,56 @@ class TSQLQualifiedName;
 // Base of the generated parsers that build the SQL syntax tree: the node-making helpers
 // that the build actions of every dialect's grammar call, so that a dialect's grammar
 // holds only its own rules (it names this class with "base"). Rules hand a new node to
-// their caller through an out parameter, and the caller takes it over in the action
-// right after the call (Own).
+// their caller through an owning out parameter (std::unique_ptr<T>&), so a build that
+// stops anywhere frees what it made.
 class TqvSQLNodeParser : public TqvBaseParser {
 public:
     using TqvBaseParser::TqvBaseParser;
 
 protected:
-    // Takes over a node that a rule handed out.
+    // An identifier node from the token; AQuoteBegin is 0 for a name without quotes.
+    std::unique_ptr<TastTokenIdentifier> NewIdentifier(const TqvToken& AToken, char16_t AQuoteBegin,
+                                                       char16_t AQuoteEnd);
+    [[noreturn]] void RefuseZeroLengthIdentifier(const TqvToken& AToken);
+    std::unique_ptr<TSQLExpressionItem> NewParameter(const TqvToken& AToken);
+    std::unique_ptr<TSQLExpressionItem> NewBrackets(std::unique_ptr<TSQLExpressionItem> AInner);
+    std::unique_ptr<TSQLExpressionItem> NewPrefix(const QString& ASign,
+                                                  std::unique_ptr<TSQLExpressionItem> AOperand);
+    std::unique_ptr<TSQLExpressionItem>
+    NewCompareWithBoolean(std::unique_ptr<TSQLExpressionItem> ALeft, const QString& AValue);
+    // A new binary operation with ALeft as its left operand; SetRight completes it.
+    std::unique_ptr<TSQLExpressionItem> BinaryLeft(std::unique_ptr<TSQLExpressionItem> ALeft,
+                                                   const QString& AOperator);
+    static void SetRight(TSQLExpressionItem& ABinary, std::unique_ptr<TSQLExpressionItem> ARight);
+    // Appends AOperand to ACollection, which is made on the second operand and then
+    // takes AFirst first.
+    template <class T>
+    void AddOperand(std::unique_ptr<T>& ACollection, std::unique_ptr<TSQLExpressionItem>& AFirst,
+                    std::unique_ptr<TSQLExpressionItem> AOperand) {
+        if (!ACollection) {
+            ACollection = T::Create(fSQLContext);
+            ACollection->Add(std::move(AFirst));
+        }
+        ACollection->Add(std::move(AOperand));
+    }
+    std::unique_ptr<TSQLExpressionItem>
+    NewFunctionCall(std::unique_ptr<TSQLQualifiedName> AName, bool ADistinct,
+                    std::unique_ptr<TSQLExpressionsList> AParams);
+    // The argument list of an aggregate call: empty brackets give an empty list, since an
+    // aggregate without one is written with "*" (COUNT() is not COUNT(*)).
+    std::unique_ptr<TSQLExpressionsList>
+    ArgumentsOfAggregate(std::unique_ptr<TSQLExpressionsList> AParams) const;
+    bool IsAggregateName(const TSQLQualifiedName* AName);
+    // A new WHEN branch of ACase with its test; the case owns it.
+    TSQLCaseFunctionItem* NewCaseItem(TSQLExpressionCaseFunction& ACase,
+                                      std::unique_ptr<TSQLExpressionItem> ATest);
+    std::unique_ptr<TSQLExpressionItem> NewOdbcEscape(std::unique_ptr<TastNodeWithList> AItems);
+    // A space before the next part of a list when something stands before it.
+    static void SpaceIfNotEmpty(TastNodeWithList& AList);
+
+    // The old forms, for the grammars whose rules still hand out plain pointers (a node
+    // owned by nobody until an action takes it over). Remove them once every grammar
+    // hands over std::unique_ptr.
     template <class T>
     static std::unique_ptr<T> Own(T* ANode) {
         return std::unique_ptr<T>(ANode);
@@ -34,44 +76,23 @@ protected:
     static std::unique_ptr<TastToken> OwnToken(TastTokenIdentifier* APart) {
         return std::unique_ptr<TastToken>(APart);
     }
-
-    // An identifier node from the token; AQuoteBegin is 0 for a name without quotes.
     TastTokenIdentifier* Identifier(const TqvToken& AToken, char16_t AQuoteBegin,
                                     char16_t AQuoteEnd);
-    [[noreturn]] void RefuseZeroLengthIdentifier(const TqvToken& AToken);
     TSQLExpressionItem* Parameter(const TqvToken& AToken);
     TSQLExpressionItem* Brackets(std::unique_ptr<TSQLExpressionItem> AInner);
     TSQLExpressionItem* Prefix(const QString& ASign, std::unique_ptr<TSQLExpressionItem> AOperand);
     TSQLExpressionItem* CompareWithBoolean(std::unique_ptr<TSQLExpressionItem> ALeft,
                                            const QString& AValue);
-    // A new binary operation with ALeft as its left operand; SetRight completes it.
-    std::unique_ptr<TSQLExpressionItem> BinaryLeft(std::unique_ptr<TSQLExpressionItem> ALeft,
-                                                   const QString& AOperator);
     static void SetRight(TSQLExpressionItem& ABinary, TSQLExpressionItem* ARight);
-    // Appends AOperand to ACollection, which is made on the second operand and then
-    // takes AFirst first.
     template <class T>
     void AddOperand(std::unique_ptr<T>& ACollection, std::unique_ptr<TSQLExpressionItem>& AFirst,
                     TSQLExpressionItem* AOperand) {
-        std::unique_ptr<TSQLExpressionItem> operand(AOperand);
-        if (!ACollection) {
-            ACollection = T::Create(fSQLContext);
-            ACollection->Add(std::move(AFirst));
-        }
-        ACollection->Add(std::move(operand));
+        AddOperand(ACollection, AFirst, std::unique_ptr<TSQLExpressionItem>(AOperand));
     }
     TSQLExpressionItem* FunctionCall(std::unique_ptr<TSQLQualifiedName> AName, bool ADistinct,
                                      std::unique_ptr<TSQLExpressionsList> AParams);
-    // The argument list of an aggregate call: empty brackets give an empty list, since an
-    // aggregate without one is written with "*" (COUNT() is not COUNT(*)).
-    std::unique_ptr<TSQLExpressionsList>
-    ArgumentsOfAggregate(std::unique_ptr<TSQLExpressionsList> AParams) const;
-    bool IsAggregateName(const TSQLQualifiedName* AName);
-    // A new WHEN branch of ACase with its test; the case owns it.
     TSQLCaseFunctionItem* NewCaseItem(TSQLExpressionCaseFunction& ACase, TSQLExpressionItem* ATest);
     TSQLExpressionItem* OdbcEscape(std::unique_ptr<TastNodeWithList> AItems);
-    // A space before the next part of a list when something stands before it.
-    static void SpaceIfNotEmpty(TastNodeWithList& AList);
 
 private:
     // What IsAggregateName answered for names of one part, by their part's text: texts
