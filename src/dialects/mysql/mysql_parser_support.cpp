@@ -57,24 +57,25 @@ MYSQLParser::Column(std::unique_ptr<TSQLObjectColumn> AColumn) {
     return TSQLExpressionColumn::Create(fSQLContext, std::move(AColumn));
 }
 
-TSQLExpressionItem* MYSQLParser::SpecialForm(std::unique_ptr<TastNodeWithList> AItems,
-                                             bool ALogical) {
+std::unique_ptr<TSQLExpressionItem>
+MYSQLParser::SpecialForm(std::unique_ptr<TastNodeWithList> AItems, bool ALogical) {
     std::unique_ptr<TSQLExpressionNodesList> form = TSQLExpressionNodesList::Create(fSQLContext);
     form->SetItems(std::move(AItems));
     form->SetLogical(ALogical);
-    return form.release();
+    return form;
 }
 
-TSQLExpressionItem* MYSQLParser::BinaryPrefix(std::unique_ptr<TSQLExpressionItem> AOperand) {
+std::unique_ptr<TSQLExpressionItem>
+MYSQLParser::BinaryPrefix(std::unique_ptr<TSQLExpressionItem> AOperand) {
     std::unique_ptr<TSQLExpressionOperatorPrefixWithSpace> prefix =
         TSQLExpressionOperatorPrefixWithSpace::Create(fSQLContext);
     prefix->SetOperatorObj(TSQLOperator::Create(fSQLContext, QStringLiteral("Binary")));
     prefix->SetLExpression(std::move(AOperand));
-    return prefix.release();
+    return prefix;
 }
 
-TSQLExpressionItem* MYSQLParser::GroupConcatAggregate(bool ADistinct,
-                                                      std::unique_ptr<TSQLExpressionItem> AFirst) {
+std::unique_ptr<TSQLExpressionItem>
+MYSQLParser::GroupConcatAggregate(bool ADistinct, std::unique_ptr<TSQLExpressionItem> AFirst) {
     std::unique_ptr<TSQLQualifiedName> name = TSQLQualifiedName::Create(fSQLContext);
     name->AddName(TastTokenIdentifier::Create(fSQLContext, QStringLiteral("Group_Concat"), false));
     fSQLContext->AggregateNormalize(name.get());
@@ -85,7 +86,7 @@ TSQLExpressionItem* MYSQLParser::GroupConcatAggregate(bool ADistinct,
     aggregate->SetName(std::move(name));
     aggregate->SetPrefix(ADistinct ? ppDistinct : ppAll);
     aggregate->SetParams(std::move(params));
-    return aggregate.release();
+    return aggregate;
 }
 
 void MYSQLParser::StartGroupConcat(TastNodeWithList& AItems, bool ADistinct,
