@@ -66,34 +66,6 @@ protected:
     // A space before the next part of a list when something stands before it.
     static void SpaceIfNotEmpty(TastNodeWithList& AList);
 
-    // The old forms, for the grammars whose rules still hand out plain pointers (a node
-    // owned by nobody until an action takes it over). Remove them once every grammar
-    // hands over std::unique_ptr.
-    template <class T>
-    static std::unique_ptr<T> Own(T* ANode) {
-        return std::unique_ptr<T>(ANode);
-    }
-    static std::unique_ptr<TastToken> OwnToken(TastTokenIdentifier* APart) {
-        return std::unique_ptr<TastToken>(APart);
-    }
-    TastTokenIdentifier* Identifier(const TqvToken& AToken, char16_t AQuoteBegin,
-                                    char16_t AQuoteEnd);
-    TSQLExpressionItem* Parameter(const TqvToken& AToken);
-    TSQLExpressionItem* Brackets(std::unique_ptr<TSQLExpressionItem> AInner);
-    TSQLExpressionItem* Prefix(const QString& ASign, std::unique_ptr<TSQLExpressionItem> AOperand);
-    TSQLExpressionItem* CompareWithBoolean(std::unique_ptr<TSQLExpressionItem> ALeft,
-                                           const QString& AValue);
-    static void SetRight(TSQLExpressionItem& ABinary, TSQLExpressionItem* ARight);
-    template <class T>
-    void AddOperand(std::unique_ptr<T>& ACollection, std::unique_ptr<TSQLExpressionItem>& AFirst,
-                    TSQLExpressionItem* AOperand) {
-        AddOperand(ACollection, AFirst, std::unique_ptr<TSQLExpressionItem>(AOperand));
-    }
-    TSQLExpressionItem* FunctionCall(std::unique_ptr<TSQLQualifiedName> AName, bool ADistinct,
-                                     std::unique_ptr<TSQLExpressionsList> AParams);
-    TSQLCaseFunctionItem* NewCaseItem(TSQLExpressionCaseFunction& ACase, TSQLExpressionItem* ATest);
-    TSQLExpressionItem* OdbcEscape(std::unique_ptr<TastNodeWithList> AItems);
-
 private:
     // What IsAggregateName answered for names of one part, by their part's text: texts
     // call the same few functions again and again. An answer stands while the context's
