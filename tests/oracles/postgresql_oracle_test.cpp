@@ -12,20 +12,6 @@
 
 namespace {
 
-// Written texts known to change the statement, each with the fault that explains it; the
-// rows go as the faults are mended.
-const TqvOracleKnownFailure kPostgreSQLKnownFailures[] = {
-    {TqvOracleWay::Model, "select from t", "the model writes an empty select list as *"},
-    {TqvOracleWay::Model,
-     "select (select min(s1.created_at) from shipments s1 where s1.row_id = o.row_id) c0, "
-     "max(lower(t00.qu",
-     "the model drops a repeated ORDER BY item (order by 6, 6, 7 desc; the same order)"},
-    {TqvOracleWay::Model,
-     "select t04.weight c0, t02.discount, max(t00.quantity) as c2, t01.customer_id, "
-     "avg(coalesce(t04.price",
-     "the model drops a repeated ORDER BY item (order by 3, 3; the same order)"},
-};
-
 TqvOracleVerdict JudgeByPgTree(const QString& AStatement, const QString& AWritten,
                                TqvOracleWay AWay) {
     const TqvPgParse original = qvPgParse(AStatement);
@@ -65,7 +51,7 @@ TEST(PostgreSQLOracleTest, PrintAndModelParseIntoTheStatementsTree) {
         .ServerReads =
             [](const QString& AStatement) { return qvPgParse(AStatement).Tree.has_value(); },
         .Judge = &JudgeByPgTree,
-        .KnownFailures = kPostgreSQLKnownFailures,
+        .KnownFailures = {},
     });
     EXPECT_GT(counts.Judged, 0);
 }
