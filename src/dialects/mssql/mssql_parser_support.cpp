@@ -12,11 +12,6 @@ bool MSSQLParser::IntoAllowed() const {
     return provider == nullptr || !provider->DenyIntoClause();
 }
 
-void MSSQLParser::RaiseMissingExtender() {
-    throw EqvException(
-        QStringLiteral("The SQL Server parser runs only with the SQL Server syntax provider"));
-}
-
 void MSSQLParser::SetCollate(TSQLExpressionItem& AExpression,
                              std::unique_ptr<TMSSQLCollate> ACollate) const {
     ExtenderOf<TMSSQLExpressionItemExtender>(AExpression).SetCollate(std::move(ACollate));

@@ -7,21 +7,6 @@
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/provider/syntax_provider.h"
-#include "platform/runtime/exceptions.h"
-
-namespace {
-
-// The extender of class T bound to ANode; without one the parser runs under another
-// dialect's provider, which cannot hold the MySQL clauses.
-template <class T>
-T& BoundExtender(const TastNode& ANode) {
-    T* extender = ANode.ExtenderAs<T>();
-    if (!extender)
-        throw EqvException(QStringLiteral("The MySQL parser needs the MySQL syntax provider."));
-    return *extender;
-}
-
-} // namespace
 
 bool MYSQLParser::IntoClauseAllowed() const {
     const TqvBaseSyntaxProvider* provider = fSQLContext ? fSQLContext->SyntaxProvider() : nullptr;
@@ -37,15 +22,15 @@ bool MYSQLParser::IsNotAtStatementEnd(const TqvWayPoint* AWay) {
 
 TMYSQLSubQuerySelectExpressionExtender&
 MYSQLParser::SelectExtender(TSQLSubQuerySelectExpression& ANode) {
-    return BoundExtender<TMYSQLSubQuerySelectExpressionExtender>(ANode);
+    return BoundExtender<TMYSQLSubQuerySelectExpressionExtender>(ANode, "MySQL");
 }
 
 TMYSQLGroupByListExtender& MYSQLParser::GroupByExtender(TSQLGroupByList& ANode) {
-    return BoundExtender<TMYSQLGroupByListExtender>(ANode);
+    return BoundExtender<TMYSQLGroupByListExtender>(ANode, "MySQL");
 }
 
 TMYSQLastTokenStringExtender& MYSQLParser::StringExtender(TastTokenString& ANode) {
-    return BoundExtender<TMYSQLastTokenStringExtender>(ANode);
+    return BoundExtender<TMYSQLastTokenStringExtender>(ANode, "MySQL");
 }
 
 std::unique_ptr<TastToken> MYSQLParser::EmptyName() {

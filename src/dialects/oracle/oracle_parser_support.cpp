@@ -5,11 +5,6 @@
 #include "dialects/oracle/oracle_token_tables.h"
 #include "platform/runtime/exceptions.h"
 
-void ORACLEParser::RaiseNoOracleExtender() {
-    throw EqvException(QStringLiteral(
-        "The Oracle parser needs the Oracle syntax provider: a node has no Oracle extender"));
-}
-
 qint32 ORACLEParser::WaitSeconds(const QString& AText) {
     bool fits = false;
     const qint32 seconds = AText.toInt(&fits);

@@ -14,16 +14,8 @@
 
 namespace {
 
-// The extender of class T that the provider bound to ANode.
-template <class T>
-T& ExtenderOf(TastNode& ANode) {
-    T* extender = ANode.ExtenderAs<T>();
-    if (extender == nullptr)
-        throw EqvException(QStringLiteral("The PostgreSQL parser needs the PostgreSQL syntax "
-                                          "provider: no %1 is bound to %2")
-                               .arg(T::StaticClassInfo()->Name(), ANode.ClassInfo()->Name()));
-    return *extender;
-}
+// The dialect an error names when the parser runs under another provider.
+constexpr const char* kPostgreSQL = "PostgreSQL";
 
 // Whether the token is one that a user operator joins as an operand of its own: a name, a
 // number or a string (the postfix reading is ruled out before each of them).
@@ -96,16 +88,16 @@ bool PGSQLParser::IsIntoDenied() const {
 }
 
 TPgSQLSubSelectStatementExtender& PGSQLParser::LimitsOf(TSQLSubSelectStatement& AStatement) {
-    return ExtenderOf<TPgSQLSubSelectStatementExtender>(AStatement);
+    return BoundExtender<TPgSQLSubSelectStatementExtender>(AStatement, kPostgreSQL);
 }
 
 TPgSQLSubQuerySelectExpressionExtender& PGSQLParser::IntoOf(TSQLSubQuerySelectExpression& ASelect) {
-    return ExtenderOf<TPgSQLSubQuerySelectExpressionExtender>(ASelect);
+    return BoundExtender<TPgSQLSubQuerySelectExpressionExtender>(ASelect, kPostgreSQL);
 }
 
 TPostgreSQLSelectModeDistinctExtender&
 PGSQLParser::DistinctOf(TSQLSubQuerySelectModeDistinct& AMode) {
-    return ExtenderOf<TPostgreSQLSelectModeDistinctExtender>(AMode);
+    return BoundExtender<TPostgreSQLSelectModeDistinctExtender>(AMode, kPostgreSQL);
 }
 
 std::unique_ptr<TastToken> PGSQLParser::EmptyName() {

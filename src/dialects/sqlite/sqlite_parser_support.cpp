@@ -4,8 +4,15 @@
 
 #include "core/sql/context/sql_context.h"
 
+namespace {
+
+// The dialect an error names when the parser runs under another provider.
+constexpr const char* kSQLite = "SQLite";
+
+} // namespace
+
 void SQLiteParser::SetLimit(TSQLSubSelectStatement& AStatement, std::unique_ptr<TSQLLimit> ALimit) {
-    AStatement.ExtenderAs<TSQLtSubSelectStatementExtender>()->SetLimit(std::move(ALimit));
+    BoundExtender<TSQLtSubSelectStatementExtender>(AStatement, kSQLite).SetLimit(std::move(ALimit));
 }
 
 std::unique_ptr<TSQLLimit> SQLiteParser::LimitOf(std::unique_ptr<TSQLLimit> ALimit,
@@ -21,7 +28,7 @@ void SQLiteParser::SetCollate(TSQLOrderByItem& AItem,
                               std::unique_ptr<TastTokenIdentifier> ACollation) {
     std::unique_ptr<TSQLiteCollate> collate = TSQLiteCollate::Create(fSQLContext);
     collate->SetCollation(std::move(ACollation));
-    AItem.ExtenderAs<TSQLOrderByItemExtender>()->SetCollate(std::move(collate));
+    BoundExtender<TSQLOrderByItemExtender>(AItem, kSQLite).SetCollate(std::move(collate));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "core/sql/context/sql_context.h"
 #include "core/sql/engine/identifier_quoting.h"
 #include "core/sql/engine/sql_error.h"
+#include "platform/runtime/exceptions.h"
 
 namespace {
 
@@ -161,4 +162,12 @@ TqvSQLNodeParser::NewOdbcEscape(std::unique_ptr<TastNodeWithList> AItems) {
 void TqvSQLNodeParser::SpaceIfNotEmpty(TastNodeWithList& AList) {
     if (AList.Count() > 0)
         AList.AddSpace(kqvBreakInList);
+}
+
+void TqvSQLNodeParser::RefuseForeignProvider(const char* ADialect, const TastClassInfo& AExtender,
+                                             const TastNode& ANode) {
+    const QString dialect = QString::fromLatin1(ADialect);
+    throw EqvException(QStringLiteral("The %1 parser needs the %1 syntax provider: no %2 is "
+                                      "bound to %3")
+                           .arg(dialect, AExtender.Name(), ANode.ClassInfo()->Name()));
 }

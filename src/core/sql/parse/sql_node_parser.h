@@ -65,6 +65,19 @@ protected:
     std::unique_ptr<TSQLExpressionItem> NewOdbcEscape(std::unique_ptr<TastNodeWithList> AItems);
     // A space before the next part of a list when something stands before it.
     static void SpaceIfNotEmpty(TastNodeWithList& AList);
+    // The extender of class T that the provider bound to ANode. A parser that runs under
+    // another dialect's provider finds none, and its dialect's clauses have nowhere to
+    // go: that is refused with an error naming ADialect, never a crash.
+    template <class T>
+    static T& BoundExtender(const TastNode& ANode, const char* ADialect) {
+        T* extender = ANode.ExtenderAs<T>();
+        if (extender == nullptr)
+            RefuseForeignProvider(ADialect, *T::StaticClassInfo(), ANode);
+        return *extender;
+    }
+    [[noreturn]] static void RefuseForeignProvider(const char* ADialect,
+                                                   const TastClassInfo& AExtender,
+                                                   const TastNode& ANode);
 
 private:
     // What IsAggregateName answered for names of one part, by their part's text: texts
