@@ -31,17 +31,20 @@ TqvBenchComponent& ShapesComponent() {
 
 // Only the load is timed: each round the statement is parsed and the previous model
 // emptied outside the clock.
-void ShapeLoad(benchmark::State& state, const TqvStatementShape& AShape) {
+void LoadTimed(benchmark::State& state, const QString& ASql) {
     TqvBenchComponent& component = ShapesComponent();
-    const QString sql = AShape.Text(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<TSQLSelectStatement> statement = component.Parse(sql);
+        std::unique_ptr<TSQLSelectStatement> statement = component.Parse(ASql);
         component.Builder().Clear();
         state.ResumeTiming();
         component.Builder().SetSqlAst(std::move(statement));
     }
     component.Builder().Clear();
+}
+
+void ShapeLoad(benchmark::State& state, const TqvStatementShape& AShape) {
+    LoadTimed(state, AShape.Text(static_cast<int>(state.range(0))));
 }
 
 // The first write after a load: each round the statement is loaded outside the clock.
@@ -104,6 +107,21 @@ void JoinChainLengths(benchmark::internal::Benchmark* ABenchmark) {
 const TqvStatementShape kJoinChain = {"JoinChain", QStringLiteral("SELECT t.a FROM t"),
                                       QStringLiteral(" JOIN t%1 ON t%1.a = t.a"), QString(),
                                       QString()};
+
+// Loading a chain of joins, each joined to the one before it: its FROM group holds one
+// item and one link per join, which the load looks up by position and by owner once per
+// join.
+void LinkedJoinChainLoad(benchmark::State& state) {
+    LoadTimed(state, qvLinkedJoinChain(static_cast<int>(state.range(0))));
+}
+
+BENCHMARK(LinkedJoinChainLoad)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
 
 using TqvShapeBenchmark = void (*)(benchmark::State&, const TqvStatementShape&);
 using TqvShapeSizes = void (*)(benchmark::internal::Benchmark*);

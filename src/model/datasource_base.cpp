@@ -212,9 +212,9 @@ void TqvDatasourceBase::LetLinksFollowJoinKind() {
     const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
     const bool whereOuterJoins =
         provider && (provider->IsSupportOracleJoins() || provider->IsSupportTransactSQLJoins());
-    for (int i = 0; i < fGroup->LinksCount(); ++i) {
-        TqvLink* link = fGroup->GetLink(i);
-        if (link->DatasourceOwner() != this || (link->Place() == lpWhere && !whereOuterJoins))
+    const TqvLinksList owned = fGroup->LinksOwnedBy(this);
+    for (TqvLink* link : owned) {
+        if (link->Place() == lpWhere && !whereOuterJoins)
             continue;
         // A simple link whose right end is not in this item runs the other way round.
         if (link->Simple() && !ContainsDatasource(link->RightDatasource(), true))
@@ -228,10 +228,7 @@ void TqvDatasourceBase::TurnRightJoinAround() {
     // The preserved side goes first, so that the join can be written as a LEFT join.
     TqvLinksList links;
     int target = -1;
-    for (int i = 0; i < fGroup->LinksCount(); ++i) {
-        TqvLink* link = fGroup->GetLink(i);
-        if (link->DatasourceOwner() != this)
-            continue;
+    for (TqvLink* link : fGroup->LinksOwnedBy(this)) {
         links.append(link);
         for (TqvDatasourceBase* item : link->Datasources()) {
             const int index = fGroup->IndexOf(item);
@@ -326,10 +323,8 @@ std::unique_ptr<TastNode> TqvDatasourceBase::BuildResultAST() {
     // The ON clause is always written from the links, never kept from the text.
     if (fGroup && fGroup->LinksCount() > 0) {
         std::unique_ptr<TSQLExpressionAnd> conditions = TSQLExpressionAnd::Create(context);
-        for (int i = 0; i < fGroup->LinksCount(); ++i) {
-            TqvLink* link = fGroup->GetLink(i);
-            if (link->Place() == lpFrom && link->DatasourceOwner() == this &&
-                link->LinkExpression())
+        for (TqvLink* link : fGroup->LinksOwnedBy(this)) {
+            if (link->Place() == lpFrom && link->LinkExpression())
                 conditions->Add(link->LinkExpression()->Clone(context));
         }
         if (conditions->Count() > 0)

@@ -12,6 +12,7 @@
 #include "model/erase_from_back.h"
 #include "model/first_error.h"
 #include "model/link.h"
+#include "model/search_steps.h"
 #include "model/union_sub_query.h"
 #include "platform/runtime/exceptions.h"
 
@@ -51,7 +52,7 @@ TqvDatasourceBase* TqvDatasourceGroup::GetItems(int AIndex) const {
 }
 
 int TqvDatasourceGroup::IndexOf(const TqvDatasourceBase* AItem) const {
-    return int(fItems.indexOf(const_cast<TqvDatasourceBase*>(AItem)));
+    return int(fItems.indexOf(AItem));
 }
 
 int TqvDatasourceGroup::Add(TqvDatasourceBase* AItem) {
@@ -128,13 +129,31 @@ void TqvDatasourceGroup::RemoveItemInternal(TqvDatasourceBase* AItem) {
 }
 
 void TqvDatasourceGroup::ExtractItemInternal(TqvDatasourceBase* AItem) {
-    qvEraseOnceFromBack(fItems, AItem);
+    fItems.EraseOnceFromBack(AItem);
 }
 
 bool TqvDatasourceGroup::IsInPrecedingItem(const TqvDatasourceBase* ADatasource,
                                            const TqvDatasourceBase* AItem) const {
-    const int index = IndexOf(AItem);
-    for (int i = 0; i < index; ++i)
+    const qsizetype index = fItems.indexOf(AItem);
+    if (index < 0)
+        return false;
+    // An item is held by one group only: one of this group stands where it stands, one
+    // nested deeper stands where the item of this group that holds it stands.
+    const qsizetype at = fItems.indexOf(ADatasource);
+    if (at >= 0)
+        return at < index;
+    const TqvDatasourceBase* holder = ADatasource;
+    while (holder && holder->Group() != this)
+        holder = holder->Group();
+    if (holder) {
+        const qsizetype holderAt = fItems.indexOf(holder);
+        if (holderAt >= 0 &&
+            const_cast<TqvDatasourceBase*>(holder)->ContainsDatasource(ADatasource, true))
+            return holderAt < index;
+    }
+    // Lists out of step with the items' groups, for a moment of a regrouping.
+    qvCountSearchSteps(index);
+    for (qsizetype i = 0; i < index; ++i)
         if (fItems[i]->ContainsDatasource(ADatasource, true))
             return true;
     return false;
@@ -148,7 +167,11 @@ TqvLink* TqvDatasourceGroup::GetLink(int AIndex) const {
 }
 
 void TqvDatasourceGroup::GetLinks(TqvLinksList& AList) const {
-    AList.append(fLinks);
+    AList.append(fLinks.Items());
+}
+
+const TqvLinksList& TqvDatasourceGroup::LinksOwnedBy(const TqvDatasourceBase* AOwner) const {
+    return fLinksByOwner.Of(AOwner, fLinks);
 }
 
 void TqvDatasourceGroup::GetLinksRecursive(TqvLinksList& AList) const {
@@ -159,12 +182,22 @@ void TqvDatasourceGroup::GetLinksRecursive(TqvLinksList& AList) const {
 }
 
 void TqvDatasourceGroup::AddLinkInternal(TqvLink* ALink) {
-    if (!fLinks.contains(ALink))
-        fLinks.append(ALink);
+    if (fLinks.contains(ALink))
+        return;
+    fLinks.append(ALink);
+    fLinksByOwner.Appended(ALink);
 }
 
 void TqvDatasourceGroup::ExtractLinkInternal(TqvLink* ALink) {
-    qvEraseOnceFromBack(fLinks, ALink);
+    if (!fLinks.contains(ALink))
+        return;
+    fLinksByOwner.Removed(ALink, fLinks.back() == ALink);
+    fLinks.EraseOnceFromBack(ALink);
+}
+
+void TqvDatasourceGroup::LinkOwnerChangedInternal(TqvLink* ALink, const TqvDatasourceBase* AOld) {
+    if (fLinks.contains(ALink))
+        fLinksByOwner.OwnerChanged(ALink, AOld, fLinks.back() == ALink);
 }
 
 TqvLink* TqvDatasourceGroup::NewLink(TqvDatasourceBase* AOwner,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/datasource_base.h"
+#include "model/indexed_list.h"
 #include "model/link_types.h"
+#include "model/links_by_owner.h"
 
 class TSQLExpressionAnd;
 class TSQLQualifiedName;
@@ -46,6 +48,8 @@ public:
     int LinksCount() const { return int(fLinks.size()); }
     TqvLink* GetLink(int AIndex) const;
     void GetLinks(TqvLinksList& AList) const;
+    // The links that AOwner, an item of this group, owns, in the order of the links.
+    const TqvLinksList& LinksOwnedBy(const TqvDatasourceBase* AOwner) const;
     // This group's links, then those of every nested group, depth first in item order.
     void GetLinksRecursive(TqvLinksList& AList) const;
 
@@ -97,6 +101,8 @@ public:
     void ExtractItemInternal(TqvDatasourceBase* AItem);
     void AddLinkInternal(TqvLink* ALink);
     void ExtractLinkInternal(TqvLink* ALink);
+    // ALink, a link of this group, changed its owner from AOld.
+    void LinkOwnerChangedInternal(TqvLink* ALink, const TqvDatasourceBase* AOld);
     // True when an item standing before AItem in this group contains ADatasource.
     bool IsInPrecedingItem(const TqvDatasourceBase* ADatasource,
                            const TqvDatasourceBase* AItem) const;
@@ -143,6 +149,7 @@ private:
 
     TqvDatasourceGroup* fFromClause = nullptr;
     bool fReorderNeeded = false;
-    TqvDatasourceItemsList fItems;
-    TqvLinksList fLinks;
+    TqvIndexedList<TqvDatasourceBase> fItems;
+    TqvIndexedList<TqvLink> fLinks;
+    TqvLinksByOwner fLinksByOwner;
 };

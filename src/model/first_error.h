@@ -27,6 +27,12 @@ private:
     std::exception_ptr fError;
 };
 
+// Takes every AObject out of AList; a list with a way of its own overloads it.
+template <class TList, class T>
+void qvRemoveEvery(TList& AList, const T* AObject) {
+    AList.erase(std::remove(AList.begin(), AList.end(), AObject), AList.end());
+}
+
 // Frees every model object of AList (a list of pointers), the last first. Each one
 // normally takes itself out of the list as it goes; it is taken out all the same when
 // its destruction raises, and the first error goes on after the list is empty.
@@ -40,7 +46,7 @@ void qvFreeEachLastFirst(TList& AList) {
         // Searched only when the object did not take itself out: a scan of the whole
         // list per object would make freeing a long list cost its square.
         if (AList.size() >= countBefore)
-            AList.erase(std::remove(AList.begin(), AList.end(), object), AList.end());
+            qvRemoveEvery(AList, object);
     }
     errors.Rethrow();
 }

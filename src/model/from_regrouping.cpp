@@ -345,8 +345,8 @@ bool TqvDatasourceGroup::NeedsRegrouping() const {
     for (qsizetype i = 0; i < fItems.size(); ++i) {
         TqvDatasourceBase* item = fItems[i];
         TqvLinksList owned;
-        for (TqvLink* link : fLinks)
-            if (link->Place() == lpFrom && link->DatasourceOwner() == item)
+        for (TqvLink* link : LinksOwnedBy(item))
+            if (link->Place() == lpFrom)
                 owned.append(link);
         TSQLJoinKind* kind = item->JoinKind();
         if (i == 0 && !owned.isEmpty())

@@ -96,7 +96,10 @@ void Resubscribe(T*& AField, T* AValue, const TNotifyEvent& AHandler) {
 } // namespace
 
 void TqvLink::SetDatasourceOwner(TqvDatasourceBase* AValue) {
+    TqvDatasourceBase* old = fDatasourceOwner;
     Resubscribe(fDatasourceOwner, AValue, TNotifyEvent(this, &TqvLink::OwnerDestroyed));
+    if (old != AValue && fDatasourceGroup)
+        fDatasourceGroup->LinkOwnerChangedInternal(this, old);
 }
 
 void TqvLink::OwnerDestroyed(TqvObject*) {

@@ -35,6 +35,15 @@ struct TqvStatementShape {
     }
 };
 
+// A chain of joins, each joined to the one before it: SELECT t0.a FROM t0 JOIN t1 ON
+// t0.a = t1.a JOIN t2 ON t1.a = t2.a ...
+inline QString qvLinkedJoinChain(int AJoins) {
+    QString text = QStringLiteral("SELECT t0.a FROM t0");
+    for (int i = 1; i <= AJoins; ++i)
+        text += QStringLiteral(" JOIN t%1 ON t%2.a = t%1.a").arg(i).arg(i - 1);
+    return text;
+}
+
 // The list shapes: their size is the number of elements.
 inline const std::vector<TqvStatementShape>& qvListShapes() {
     static const std::vector<TqvStatementShape> shapes = {

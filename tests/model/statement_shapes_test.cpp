@@ -12,6 +12,7 @@
 #include "core/sql/context/sql_context.h"
 #include "core/sql/engine/nesting_limit.h"
 #include "dialects/postgresql/postgresql_syntax_provider.h"
+#include "model/search_steps.h"
 #include "model/select_item.h"
 #include "model/sub_query_proxy.h"
 
@@ -219,6 +220,33 @@ TEST(ChainShapes, ModelTakesAStackThatDoesNotGrowWithTheChain) {
         const std::size_t shortStack = loadStack(kShortChain);
         EXPECT_LE(loadStack(kLongChain), shortStack + kSlackBytes);
     }
+}
+
+// The items and links that the FROM groups look at while a join chain loads and its SQL
+// is written, counted rather than timed: a search of the whole chain once per join (the
+// position of an item, the items before it, the links it owns, a link already held)
+// makes the count grow with the square of the chain. From a quarter of the chain to half
+// of it and from half to the whole, the growth at most doubles, with a little slack.
+TEST(ChainShapes, JoinChainSearchesGrowLinearlyWithTheChain) {
+    constexpr int kJoins = 2000;
+    constexpr double kLinearGrowth = 2.0 * 1.1;
+    auto searchSteps = [](int AJoins) {
+        TUniversalComponent universal;
+        FakeQueryBuilder& component = universal.Component;
+        const long long before = qvSearchSteps();
+        component.SetSyncSql(qvLinkedJoinChain(AJoins));
+        const QString written = component.GetSyncSql();
+        EXPECT_EQ(written.count(QLatin1String(" Join ")), AJoins)
+            << written.left(200).toStdString();
+        return qvSearchSteps() - before;
+    };
+    const long long quarter = searchSteps(kJoins / 4);
+    const long long half = searchSteps(kJoins / 2);
+    const long long whole = searchSteps(kJoins);
+    EXPECT_GT(half, quarter);
+    EXPECT_LE(double(whole - half), double(half - quarter) * kLinearGrowth)
+        << quarter << ", " << half << ", " << whole << " at " << kJoins / 4 << ", " << kJoins / 2
+        << ", " << kJoins << " joins";
 }
 
 // A condition, a join condition in WHERE or an ORDER BY list loaded into the model, with
