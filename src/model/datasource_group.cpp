@@ -35,6 +35,8 @@ void TqvDatasourceGroup::Destroy() {
     // Links and items take themselves out of the lists as they go. The links go first:
     // they refer to the items.
     errors.Run([this] { qvFreeEachLastFirst(fLinks); });
+    // A link whose destruction raised was taken out without telling the owners' lists.
+    fLinksByOwner.Forget();
     errors.Run([this] { qvFreeEachLastFirst(fItems); });
     if (fFromClause == this)
         errors.Run([this] {
