@@ -15,6 +15,7 @@
 #include "core/sql/builder/update_helpers.h"
 #include "core/sql/context/context_messages.h"
 #include "core/sql/context/sql_context.h"
+#include "dialects/universal/universal_syntax_provider.h"
 #include "model/datasource.h"
 #include "model/datasource_object.h"
 #include "model/sub_query.h"
@@ -35,6 +36,15 @@ void CheckLoadingProviders(const TqvQueryBuilder& ABuilder) {
         throw EqvException(qvNoSyntaxProviderMessage());
     if (ABuilder.MetadataProvider() == nullptr)
         throw EqvException(qvNoMetadataProviderMessage());
+}
+
+// A load chooses the server on its own copy of the syntax provider; a universal provider
+// takes the chosen server back, so that it writes and compares names as that server does.
+void TakeLoadedServer(TqvBaseSyntaxProvider* ATarget, const TqvBaseSyntaxProvider* ALoader) {
+    auto* target = dynamic_cast<TqvUniversalSyntaxProvider*>(ATarget);
+    const auto* loader = dynamic_cast<const TqvUniversalSyntaxProvider*>(ALoader);
+    if (target != nullptr && loader != nullptr)
+        target->TakeServerOf(*loader);
 }
 
 // Adds to ATarget the default schemas of ASource it does not hold yet, in order.
@@ -100,8 +110,9 @@ void TqvBuilderMetadataLoading::Start(const TSQLQualifiedName* ADatabase) {
     if (!provider->Connected())
         provider->Connect();
     Cancel();
+    fLoadingSyntax = fBuilder.GetSyntaxProvider();
     fThread = std::make_unique<TqvMetadataLoadingThread>(
-        fBuilder.GetSyntaxProvider(), provider, fBuilder.MetadataFilter(), ADatabase, this);
+        fLoadingSyntax, provider, fBuilder.MetadataFilter(), ADatabase, this);
     fLoading = true;
     fThread->Start();
 }
@@ -130,6 +141,9 @@ void TqvBuilderMetadataLoading::LoadingStopped() {
 void TqvBuilderMetadataLoading::LoadingComplete(TqvMetadataContainer* ALoaded,
                                                 const TSQLQualifiedName* ADatabase,
                                                 const TqvMetadataFilter* AFilter, bool AAborted) {
+    // First, so that the merged names and the query's compare by the loaded server's rules.
+    if (!AAborted && fLoadingSyntax && fLoadingSyntax == fBuilder.GetSyntaxProvider())
+        TakeLoadedServer(fLoadingSyntax, ALoaded->SQLContext()->SyntaxProvider());
     TqvMetadataContainer* container = fBuilder.MetadataContainer();
     qvInUpdateBracket(*container, [&] { Merge(ALoaded, ADatabase, AFilter, AAborted); });
     if (fBuilder.OnMetadataLoaded)

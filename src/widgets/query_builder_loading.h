@@ -2,11 +2,14 @@
 
 #include "widgets/metadata_loading_thread.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class TSQLDatabaseObject;
 class TSQLIdentifiersCollection;
 class TSQLQualifiedName;
+class TqvBaseSyntaxProvider;
 class TqvQueryBuilder;
 
 // The query builder's background schema loading: at most one loading thread, kept from
@@ -56,6 +59,9 @@ private:
 
     TqvQueryBuilder& fBuilder;
     std::unique_ptr<TqvMetadataLoadingThread> fThread;
+    // The builder's syntax provider when the held load started; only that one takes the
+    // load's server, and only from a load that ended whole.
+    QPointer<TqvBaseSyntaxProvider> fLoadingSyntax;
     bool fLoading = false;
     // The defaults of the schema the running load replaces; null when it replaces none.
     std::unique_ptr<TSQLQualifiedName> fReplacedDatabase;

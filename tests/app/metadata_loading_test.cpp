@@ -57,6 +57,17 @@ QString WideDatabaseConnectionString(int ATables) {
     return connectionString;
 }
 
+// How a builder writes and binds names once a background load has told its universal
+// provider the server (detected, not preferred): the server's quotes, its letter-case rule
+// for a quoted mixed-case name, and a name that differs from a catalog name in case only.
+struct TLearntServerCase {
+    TqvUniversalSyntaxServerType Server;
+    // SELECT * FROM "MyTable", "My Table" as written, blanks simplified
+    const char* QuotedNamesWritten;
+    // whether "CUSTOMERS", quoted, names the shop's customers
+    bool QuotedUpperCaseBinds;
+};
+
 // A builder on the universal dialect speaking SQLite, the ADO provider and a connection.
 class BackgroundLoadingTest : public testing::Test {
 public:
@@ -108,6 +119,13 @@ protected:
         return names;
     }
     void CountLoaded(TqvObject*) { ++fLoads; }
+    // Whether the first datasource of the query is bound to a schema object.
+    bool FirstDatasourceBound() const {
+        const QList<TqvDatasource*> datasources =
+            fBuilder->GetUnionSubQueriesList().first()->GetChildrenRecursive<TqvDatasource>(false);
+        return !datasources.isEmpty() && datasources.first()->MetadataObject() != nullptr;
+    }
+    void ExpectTheLoadedServerIsSpoken(const TLearntServerCase& ACase);
 
     std::unique_ptr<TqvUniversalSyntaxProvider> fSyntax =
         std::make_unique<TqvUniversalSyntaxProvider>();
@@ -159,6 +177,42 @@ TEST_F(BackgroundLoadingTest, LoadsTheShopAndALoadAgainReplacesIt) {
     WaitForLoad(again);
     EXPECT_EQ(Names(), loaded);
     EXPECT_EQ(fBuilder->MetadataContainer()->Count(), loaded.size());
+}
+
+void BackgroundLoadingTest::ExpectTheLoadedServerIsSpoken(const TLearntServerCase& ACase) {
+    fSyntax->SetAutoDetectServer(true);
+    fSyntax->SetPreferredServer(ustMSSQL);
+    fBuilder->SetSyncSql(QStringLiteral("SELECT * FROM CUSTOMERS c"));
+    const TLoadMark mark = Mark();
+    fBuilder->LoadMetadataAsync();
+    WaitForLoad(mark);
+    ASSERT_TRUE(fErrors.isEmpty()) << fErrors.join('\n').toStdString();
+    EXPECT_EQ(fSyntax->UsedServer(), ACase.Server);
+    EXPECT_TRUE(FirstDatasourceBound()) << "CUSTOMERS does not name customers";
+    fBuilder->SetSyncSql(QStringLiteral("SELECT * FROM \"CUSTOMERS\" c"));
+    EXPECT_EQ(FirstDatasourceBound(), ACase.QuotedUpperCaseBinds);
+    fBuilder->SetSyncSql(QStringLiteral("SELECT * FROM \"MyTable\", \"My Table\""));
+    EXPECT_EQ(fBuilder->GetSyncSql().simplified().toStdString(), ACase.QuotedNamesWritten);
+}
+
+// SQLite keeps a name's letter case but compares names without it, so a mixed-case name
+// needs no quotes there; a name that does is written in SQLite's double quotes.
+TEST_F(BackgroundLoadingTest, TheDetectedServerWritesAndBindsTheNames) {
+    Open(ShopConnectionString(TqvTestServer::SQLite));
+    ExpectTheLoadedServerIsSpoken({ustSQLite, "Select * From MyTable, \"My Table\"", true});
+}
+
+// A load whose builder changed its syntax provider meanwhile hands its server to neither.
+TEST_F(BackgroundLoadingTest, ALoadKeepsItsServerWhenTheProviderWasReplaced) {
+    Open(ShopConnectionString(TqvTestServer::SQLite));
+    fSyntax->SetAutoDetectServer(true);
+    TqvUniversalSyntaxProvider other;
+    const TLoadMark mark = Mark();
+    fBuilder->LoadMetadataAsync();
+    fBuilder->SetSyntaxProvider(&other);
+    WaitForLoad(mark);
+    EXPECT_EQ(fSyntax->UsedServer(), ustMSSQL);
+    EXPECT_EQ(other.UsedServer(), ustMSSQL);
 }
 
 // A cancel right after the start finds the worker waiting for its first report; a cancel
@@ -229,6 +283,7 @@ TEST_F(BackgroundLoadingTest, AFailedLoadIsReportedAndChangesNothing) {
     EXPECT_EQ(fLoads, 0);
     EXPECT_EQ(fBuilder->MetadataContainer()->Count(), 0);
     EXPECT_FALSE(fBuilder->IsAsyncMetadataLoading());
+    EXPECT_EQ(fSyntax->UsedServer(), ustMSSQL);
 }
 
 // The same background load on the throwaway servers: the shop's tables and view arrive
@@ -262,5 +317,21 @@ TEST_P(ServerBackgroundLoadingTest, LoadsTheShopInTheBackground) {
 INSTANTIATE_TEST_SUITE_P(Servers, ServerBackgroundLoadingTest,
                          testing::Values(TqvTestServer::PostgreSQL, TqvTestServer::MariaDB),
                          TestServerName);
+
+// The detection on a throwaway server, where the server's letter-case rule differs from
+// SQLite's.
+class DetectedServerLoadingTest : public BackgroundLoadingTest,
+                                  public testing::WithParamInterface<TqvTestServer> {};
+
+// PostgreSQL folds unquoted names to lower case: "MyTable" keeps its quotes, and the quoted
+// "CUSTOMERS" is another table than customers.
+TEST_P(DetectedServerLoadingTest, TheDetectedServerWritesAndBindsTheNames) {
+    Open(ShopConnectionString(GetParam()));
+    ExpectTheLoadedServerIsSpoken(
+        {ustPostgreSQL, "Select * From \"MyTable\", \"My Table\"", false});
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DetectedServerLoadingTest,
+                         testing::Values(TqvTestServer::PostgreSQL), TestServerName);
 
 } // namespace

@@ -164,9 +164,8 @@ TEST(ServerProfilesTest, TheUniversalDescriptorsAnswerFromTheServersProfiles) {
     const DescriptorCase cases[] = {
         {ustMSSQL, "[", icsNonSensitive, true, false, true, true},
         {ustMSAccess, "[", icsNonSensitive, false, true, false, false},
-        // The universal dialect compares MySQL's and SQLite's names as an upper-case
-        // folding server would and quotes SQLite's in double quotes, unlike their own
-        // dialects.
+        // The universal dialect compares MySQL's names as an upper-case folding server
+        // would and quotes SQLite's in double quotes, unlike their own dialects.
         {ustMySQL, "`", icsSensitiveUpperCase, true, true, true, false},
         {ustOracle, "\"", icsSensitiveUpperCase, true, false, false, true},
         {ustPostgreSQL, "\"", icsSensitiveLowerCase, true, true, true, true},
@@ -175,7 +174,7 @@ TEST(ServerProfilesTest, TheUniversalDescriptorsAnswerFromTheServersProfiles) {
         {ustDB2, "\"", icsSensitiveUpperCase, true, false, true, true},
         {ustSybase, "[", icsNonSensitive, true, false, true, true},
         {ustInformix, "\"", icsSensitiveUpperCase, true, false, true, true},
-        {ustSQLite, "\"", icsSensitiveUpperCase, true, false, false, false},
+        {ustSQLite, "\"", icsNonSensitive, true, false, false, false},
         {ustUnknown, "\"", icsNonSensitive, true, false, true, true},
     };
     TqvUniversalSyntaxProvider provider;

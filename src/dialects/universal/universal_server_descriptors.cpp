@@ -25,16 +25,17 @@ constexpr TqvServerProfile MakeUnknownServer() {
 
 constinit const TqvServerProfile kUnknownServer = MakeUnknownServer();
 
-// The universal dialect has always compared the names of MySQL and SQLite as an
-// upper-case folding server would, where their own dialects do not compare letter case,
-// and has written SQLite's names in double quotes and its expressions and names as a
-// server without attached databases.
+// The universal dialect has always compared the names of MySQL as an upper-case folding
+// server would, where its own dialect does not compare letter case, and has written
+// SQLite's names in double quotes and its expressions and names as a server without
+// attached databases. SQLite's names compare as its profile says: the catalog keeps a
+// name's letter case as created, and the server compares names without it.
 constexpr TqvGenericAnswers kMySQLAnswers{.IdentCase = icsSensitiveUpperCase,
                                           .QuoteBegin = std::nullopt,
                                           .QuoteEnd = std::nullopt,
                                           .UniversalExpressions = std::nullopt,
                                           .Databases = std::nullopt};
-constexpr TqvGenericAnswers kSQLiteAnswers{.IdentCase = icsSensitiveUpperCase,
+constexpr TqvGenericAnswers kSQLiteAnswers{.IdentCase = std::nullopt,
                                            .QuoteBegin = u"\"",
                                            .QuoteEnd = u"\"",
                                            .UniversalExpressions = false,
@@ -114,5 +115,17 @@ bool TqvServerDescriptor::IsSupportSchemas() const {
     return Has(TqvServerFeature::Schemas) && fSupportSchemas;
 }
 
+bool TqvServerDescriptor::TakeLearntSupport(const TqvServerDescriptor& /*ASource*/) {
+    return false;
+}
+
 TqvUnknownServerDescriptor::TqvUnknownServerDescriptor()
     : TqvServerDescriptor(ustUnknown, kUnknownServer) {}
+
+bool TqvUnknownServerDescriptor::TakeLearntSupport(const TqvServerDescriptor& ASource) {
+    const bool changed = fSupportDatabases != ASource.fSupportDatabases ||
+                         fSupportSchemas != ASource.fSupportSchemas;
+    fSupportDatabases = ASource.fSupportDatabases;
+    fSupportSchemas = ASource.fSupportSchemas;
+    return changed;
+}

@@ -130,6 +130,10 @@ public:
                                TqvMetadataFilter* AMetadataFilter,
                                const TSQLQualifiedName* ADatabase);
 
+    // Takes what ASource, a descriptor of the same server in another provider, learnt
+    // of the server in a schema load; true when that changed an answer. Nothing here.
+    virtual bool TakeLearntSupport(const TqvServerDescriptor& ASource);
+
     bool fSupportDatabases = true;
     bool fSupportSchemas = true;
 
@@ -157,6 +161,7 @@ public:
                                      TqvMetadataFilter* AMetadataFilter,
                                      const TSQLQualifiedName* ADatabase,
                                      TqvLogHelper& ALog) override;
+    bool TakeLearntSupport(const TqvServerDescriptor& ASource) override;
 };
 
 // The descriptors of every server type but ustUnknown, in detection order (SQL Server

@@ -71,6 +71,15 @@ void TqvUniversalSyntaxProvider::RedetectServer(TqvBaseSQLContext* ASQLContext,
     MakeCurrent(DetectServerInternal(ASQLContext, AConnection));
 }
 
+void TqvUniversalSyntaxProvider::TakeServerOf(const TqvUniversalSyntaxProvider& ALoader) {
+    TqvServerDescriptor* descriptor = FindServerDescriptorByServerType(ALoader.UsedServer());
+    const bool learnt = descriptor->TakeLearntSupport(*ALoader.fServerDescriptor);
+    if (descriptor == fServerDescriptor && !learnt)
+        return;
+    MakeCurrent(descriptor);
+    SendNotifications();
+}
+
 void TqvUniversalSyntaxProvider::SelectServer(TqvBaseSQLContext* ASQLContext,
                                               QObject* AConnection) {
     if (AutoDetectServer())

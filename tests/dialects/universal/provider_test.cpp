@@ -74,7 +74,7 @@ TEST(UniversalProviderTest, ServerAnswersFollowTheUsedServer) {
         {ustDB2, "\"", icsSensitiveUpperCase, true, false, false, true, true},
         {ustSybase, "[", icsNonSensitive, true, false, false, true, true},
         {ustInformix, "\"", icsSensitiveUpperCase, true, false, false, true, true},
-        {ustSQLite, "\"", icsSensitiveUpperCase, true, false, false, false, false},
+        {ustSQLite, "\"", icsNonSensitive, true, false, false, false, false},
         {ustUnknown, "\"", icsNonSensitive, true, false, false, true, true},
     };
     TqvUniversalSyntaxProvider provider;
