@@ -5,7 +5,8 @@
 // without a change here. PostgreSQL's own parser judges the PostgreSQL dialect's print:
 // where it reads the input, it reads the print into the same tree, apart from the
 // rewrites named as intended (tests/oracles/pg_tree). QUORVANE_FUZZ_PG_ORACLE=0 in the
-// environment turns that judgement off.
+// environment turns that judgement off; QUORVANE_FUZZ_DIALECT=<server name> (as
+// qvsql --list-dialects names it) fuzzes that dialect alone.
 
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/fast_builder.h"
@@ -34,9 +35,12 @@ struct TFuzzDialect {
 std::vector<TFuzzDialect>& Dialects() {
     static std::vector<TFuzzDialect> dialects = [] {
         qvDialectsStartup();
+        const QString only = qEnvironmentVariable("QUORVANE_FUZZ_DIALECT");
         std::vector<TFuzzDialect> made;
         for (std::unique_ptr<TqvBaseSyntaxProvider>& provider :
              GlobalSyntaxProvidersList()->NewProviders()) {
+            if (!only.isEmpty() && provider->ServerName().compare(only, Qt::CaseInsensitive) != 0)
+                continue;
             TFuzzDialect dialect;
             dialect.Provider = std::move(provider);
             dialect.Context = std::make_unique<TqvBaseSQLContext>();

@@ -7,6 +7,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// Weak, so that the driver also links into a build without the sanitizers (to be run
+// under valgrind, say): there is no sanitizer to report a death then.
+#pragma weak __sanitizer_set_death_callback
+
 namespace {
 
 // Read by the handlers below, which may only use what is safe in a signal handler.
@@ -50,7 +54,8 @@ void OnTimeout(int) {
 void qvGuardSmokeRun(const char* AFindingPath, unsigned ATimeoutSeconds) {
     gFindingPath = AFindingPath;
     gTimeoutSeconds = ATimeoutSeconds;
-    __sanitizer_set_death_callback(KeepInput);
+    if (&__sanitizer_set_death_callback != nullptr)
+        __sanitizer_set_death_callback(KeepInput);
     std::signal(SIGABRT, OnAbort);
     std::signal(SIGALRM, OnTimeout);
 }

@@ -4,6 +4,7 @@
 #include "core/sql/ast/expressions/column.h"
 #include "core/sql/ast/expressions/expression_utils.h"
 #include "core/sql/ast/expressions/logical.h"
+#include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/select_items.h"
@@ -235,7 +236,9 @@ void TqvSelectItem::LoadOrderByItemFromAST(std::unique_ptr<TSQLOrderByItem> AOrd
     TqvModelUpdateScope update(this, QStringLiteral("LoadOrderByItemFromAST"));
     fSortType = AOrderByItem->Sort == obDesc ? stDesc : stAsc;
     fSortNullOrdering = AOrderByItem->NullOrdering;
-    AOrderByItem->SetExpression(nullptr);
+    // A row no name can sort by keeps the position it was sorted by.
+    if (!IsTableRow() || !qvAstCast<TSQLExpressionConstant>(AOrderByItem->Expression()))
+        AOrderByItem->SetExpression(nullptr);
     astOrderByItem = std::move(AOrderByItem);
     NotifySQLUpdated();
 }
@@ -467,6 +470,10 @@ std::unique_ptr<TSQLOrderByItem> TqvSelectItem::GetOrderByItem() const {
         std::unique_ptr<TastIdentifiersList> names = GetOccupiedColumnNames();
         if (names->Count() == 1)
             expression = qvColumnOf(names->GetItems(0));
+    } else if (IsTableRow() && result->Expression()) {
+        // The columns of t.* are the table's, whatever its alias: the alias names none of
+        // them, so the position the row was sorted by stays.
+        return SortedAs(std::move(result));
     } else if (provider && provider->IsSupportOrderByAlias() && fSelect && astAlias &&
                astAlias->Alias()) {
         expression = qvColumnOf(astAlias->Alias());
@@ -474,10 +481,19 @@ std::unique_ptr<TSQLOrderByItem> TqvSelectItem::GetOrderByItem() const {
     if (!expression)
         expression = GetExpression(true);
     result->SetExpression(std::move(expression));
+    return SortedAs(std::move(result));
+}
+
+std::unique_ptr<TSQLOrderByItem>
+TqvSelectItem::SortedAs(std::unique_ptr<TSQLOrderByItem> AItem) const {
     if (fSortType == stDesc)
-        result->Sort = obDesc;
-    result->NullOrdering = fSortNullOrdering;
-    return result;
+        AItem->Sort = obDesc;
+    AItem->NullOrdering = fSortNullOrdering;
+    return AItem;
+}
+
+bool TqvSelectItem::IsTableRow() const {
+    return qvAstCast<TSQLExpressionTableRow>(ExpressionItem()) != nullptr;
 }
 
 // ---- model object ----

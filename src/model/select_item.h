@@ -259,6 +259,10 @@ private:
     bool IsLogicalExpression() const;
     bool IsUniversalProvider() const;
     bool IsAggregateCall() const;
+    // Whether the row selects a table's row as t.*, which stands for the table's columns.
+    bool IsTableRow() const;
+    // The item with the row's direction and null ordering.
+    std::unique_ptr<TSQLOrderByItem> SortedAs(std::unique_ptr<TSQLOrderByItem> AItem) const;
     void UpdateExpressionSource();
     void FixupExpression(TastNode* ANode);
     void SetExpressionNode(std::unique_ptr<TastNode> AExpression);

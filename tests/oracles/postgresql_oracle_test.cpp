@@ -47,7 +47,8 @@ TEST(PostgreSQLOracleTest, PrintAndModelParseIntoTheStatementsTree) {
              qvOracleRepositoryFile(
                  QStringLiteral("tests/dialects/postgresql/print_statements.sql")),
              qvOracleRepositoryFile(QStringLiteral("tests/fixtures/sql/tpch_postgresql.sql")),
-             qvOracleRepositoryFile(QStringLiteral("bench/dialect/analytic_corpus.sql"))},
+             qvOracleRepositoryFile(QStringLiteral("bench/dialect/analytic_corpus.sql")),
+             qvOracleRepositoryFile(QStringLiteral("tests/oracles/postgresql_meaning.sql"))},
         .ServerReads =
             [](const QString& AStatement) { return qvPgParse(AStatement).Tree.has_value(); },
         .Judge = &JudgeByPgTree,
@@ -83,6 +84,11 @@ TEST(PostgreSQLOracleTest, ComparisonAcceptsOnlyTheNamedRewrites) {
         {"select a, b from t order by 2", "select a, b from t order by b", kqvPgModelRewrites,
          TqvPgVerdict::EqualAfterRewrite},
         {"select a, b from t order by 2", "select a, b from t order by a", kqvPgModelRewrites,
+         TqvPgVerdict::Different},
+        // t.* stands for the table's columns and loses its alias: neither names a column.
+        {"select t.* as x from t order by 1", "select t.* as x from t order by x",
+         kqvPgModelRewrites, TqvPgVerdict::Different},
+        {"select t.*, a from t order by 2", "select t.*, a from t order by a", kqvPgModelRewrites,
          TqvPgVerdict::Different},
         {"select x'41' from t", "select x '41' from t", kqvPgModelRewrites,
          TqvPgVerdict::Different},

@@ -78,11 +78,31 @@ int SortPosition(const QJsonValue& ANode) {
         .toInt();
 }
 
+// Whether the select item is t.* or *: the server reads it as the table's columns, one
+// output column each, and drops its alias.
+bool IsStarTarget(const QJsonValue& ATarget) {
+    const QJsonArray fields = ATarget.toObject()
+                                  .value(QStringLiteral("ResTarget"))
+                                  .toObject()
+                                  .value(QStringLiteral("val"))
+                                  .toObject()
+                                  .value(QStringLiteral("ColumnRef"))
+                                  .toObject()
+                                  .value(QStringLiteral("fields"))
+                                  .toArray();
+    return !fields.isEmpty() && fields.last().toObject().contains(QStringLiteral("A_Star"));
+}
+
 // The select item that "ORDER BY node" names: by position, or by its alias; -1 for none.
+// Past a star the positions count the columns it stands for, which the tree does not tell.
 qsizetype SortedTarget(const QJsonValue& ANode, const QJsonArray& ATargets) {
     const int position = SortPosition(ANode);
-    if (position >= 1 && position <= ATargets.size())
+    if (position >= 1 && position <= ATargets.size()) {
+        for (qsizetype i = 0; i < position; ++i)
+            if (IsStarTarget(ATargets[i]))
+                return -1;
         return position - 1;
+    }
     const QJsonArray fields = ANode.toObject()
                                   .value(QStringLiteral("ColumnRef"))
                                   .toObject()
@@ -96,11 +116,11 @@ qsizetype SortedTarget(const QJsonValue& ANode, const QJsonArray& ATargets) {
                                 .toObject()
                                 .value(QStringLiteral("sval"));
     for (qsizetype i = 0; i < ATargets.size(); ++i)
-        if (ATargets[i]
-                .toObject()
-                .value(QStringLiteral("ResTarget"))
-                .toObject()
-                .value(QStringLiteral("name")) == name)
+        if (!IsStarTarget(ATargets[i]) && ATargets[i]
+                                                  .toObject()
+                                                  .value(QStringLiteral("ResTarget"))
+                                                  .toObject()
+                                                  .value(QStringLiteral("name")) == name)
             return i;
     return -1;
 }

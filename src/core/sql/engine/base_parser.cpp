@@ -49,32 +49,54 @@ void GrowKeeping(std::unique_ptr<T[]>& items, std::size_t& capacity, std::size_t
     capacity = grown;
 }
 
+// Whether this thread's spare room for decisions is gone: a parser that a static or a
+// thread-local object frees at exit may go after it, and must then free its own room.
+// Trivially destroyed, so it can be read to the thread's very end.
+thread_local bool tSpareDecisionsGone = false;
+
 // The room for decisions that the last parser to go on this thread had. A parser mostly
 // serves one statement, whose decisions run into the thousands: the next one starts with
 // that room instead of growing to it again.
 struct TqvSpareDecisions {
     std::unique_ptr<int[]> Items;
     std::size_t Capacity = 0;
+
+    TqvSpareDecisions() = default;
+    TqvSpareDecisions(const TqvSpareDecisions&) = delete;
+    TqvSpareDecisions& operator=(const TqvSpareDecisions&) = delete;
+    ~TqvSpareDecisions() { tSpareDecisionsGone = true; }
 };
 thread_local TqvSpareDecisions tSpareDecisions;
+
+std::unique_ptr<int[]> TakeSpareDecisions(std::size_t& capacity) {
+    capacity = 0;
+    if (tSpareDecisionsGone)
+        return nullptr;
+    capacity = std::exchange(tSpareDecisions.Capacity, 0);
+    return std::move(tSpareDecisions.Items);
+}
+
+void KeepSpareDecisions(std::unique_ptr<int[]>& items, std::size_t capacity) {
+    if (tSpareDecisionsGone || capacity <= tSpareDecisions.Capacity)
+        return;
+    tSpareDecisions.Items = std::move(items);
+    tSpareDecisions.Capacity = capacity;
+}
 
 } // namespace
 
 TqvBaseParser::TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context)
     : fSQLContext(context)
     , Scanner(scanner)
-    , CurrentWay(GlobalWayPointListsCache().Get())
-    , fDecisions(std::move(tSpareDecisions.Items))
-    , fDecisionCapacity(std::exchange(tSpareDecisions.Capacity, 0)) {}
+    , CurrentWay(GlobalWayPointListsCache().Get()) {
+    fDecisions = TakeSpareDecisions(fDecisionCapacity);
+}
 
 TqvBaseParser::~TqvBaseParser() {
     ForgetRuleRuns();
     ForgetWay();
     GlobalWayPointListsCache().Put(std::move(CurrentWay));
-    if (fDecisionCapacity > tSpareDecisions.Capacity) {
-        tSpareDecisions.Items = std::move(fDecisions);
-        tSpareDecisions.Capacity = fDecisionCapacity;
-    }
+    KeepSpareDecisions(fDecisions, fDecisionCapacity);
 }
 
 // --- entry points of the base: every dialect overrides them ---

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -438,6 +440,34 @@ TEST_F(ParserTest, FailingBuildGivesEverythingBack) {
     EXPECT_THROW(parser->Run([&](TqvWayPointsList& w) { parser->stmtWayCalc(w); },
                              [&] { return std::optional<QString>(parser->item()); }),
                  EqvAssertionFailed);
+}
+
+// A thread keeps the room for decisions of its last parser for the next one. A parser
+// that a thread-local object holds may go after that room at the thread's end (a static
+// one after it at exit): it then frees its own room, and the room kept is freed once.
+TEST(ParserLifetimeTest, AParserThatOutlivesItsThreadsSpareRoomFreesEachRoomOnce) {
+    const auto run = [] {
+        std::thread worker([] {
+            struct THeld {
+                std::unique_ptr<TestScanner> Scanner;
+                std::unique_ptr<TestParser> Parser;
+            };
+            thread_local THeld held; // made before the thread's first parser, so freed after
+            held.Scanner =
+                MakeScanner(QStringLiteral("select a") + QStringLiteral(", a").repeated(500));
+            held.Parser = std::make_unique<TestParser>(held.Scanner.get());
+            {
+                const std::unique_ptr<TestScanner> scanner =
+                    MakeScanner(QStringLiteral("select a"));
+                TestParser first(scanner.get());
+                first.ParseStmt(); // its room is kept for the next parser
+            }
+            held.Parser->ParseStmt(); // more room than the one kept
+        });
+        worker.join();
+        std::_Exit(EXIT_SUCCESS); // the thread's end was the test; no exit handlers
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 TEST_F(ParserTest, BaseEntryPointsAreAbstract) {
