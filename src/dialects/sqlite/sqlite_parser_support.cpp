@@ -74,10 +74,10 @@ SQLiteParser::NodesList(std::unique_ptr<TastNodeWithList> AItems) {
 }
 
 std::unique_ptr<TSQLExpressionItem>
-SQLiteParser::NormalizedCall(std::unique_ptr<TSQLQualifiedName> AName, bool ADistinct,
-                             std::unique_ptr<TSQLExpressionsList> AParams) {
+SQLiteParser::NewFunctionCall(std::unique_ptr<TSQLQualifiedName> AName, bool ADistinct,
+                              std::unique_ptr<TSQLExpressionsList> AParams) {
     std::unique_ptr<TSQLExpressionItem> call =
-        NewFunctionCall(std::move(AName), ADistinct, std::move(AParams));
+        TqvSQLNodeParser::NewFunctionCall(std::move(AName), ADistinct, std::move(AParams));
     if (auto* aggregate = qvAstCast<TSQLExpressionAggregate>(call.get()))
         fSQLContext->AggregateNormalize(aggregate->Name());
     return call;
