@@ -17,7 +17,7 @@ void MSSQLParser::SetCollate(TSQLExpressionItem& AExpression,
     ExtenderOf<TMSSQLExpressionItemExtender>(AExpression).SetCollate(std::move(ACollate));
 }
 
-std::unique_ptr<TastToken> MSSQLParser::EmptyPart() const {
+std::unique_ptr<TastToken> MSSQLParser::EmptyName() const {
     return TastTokenIdentifier::Create(fSQLContext, QString(), false);
 }
 
