@@ -15,15 +15,6 @@ void SQLiteParser::SetLimit(TSQLSubSelectStatement& AStatement, std::unique_ptr<
     BoundExtender<TSQLtSubSelectStatementExtender>(AStatement, kSQLite).SetLimit(std::move(ALimit));
 }
 
-std::unique_ptr<TSQLLimit> SQLiteParser::LimitOf(std::unique_ptr<TSQLLimit> ALimit,
-                                                 std::unique_ptr<TSQLExpressionItem> ACount,
-                                                 std::unique_ptr<TSQLExpressionItem> AOffset) {
-    ALimit->SetLimit(std::move(ACount));
-    if (AOffset)
-        static_cast<TSQLOffsetLimit&>(*ALimit).SetOffset(std::move(AOffset));
-    return ALimit;
-}
-
 void SQLiteParser::SetCollate(TSQLOrderByItem& AItem,
                               std::unique_ptr<TastTokenIdentifier> ACollation) {
     std::unique_ptr<TSQLiteCollate> collate = TSQLiteCollate::Create(fSQLContext);
