@@ -116,3 +116,7 @@ bool TqvServerDescriptor::IsSupportSchemas() const {
 
 TqvUnknownServerDescriptor::TqvUnknownServerDescriptor()
     : TqvServerDescriptor(ustUnknown, kUnknownServer) {}
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_universal_server_descriptors.cpp"
