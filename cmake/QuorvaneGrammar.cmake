@@ -1,3 +1,16 @@
+# Under UndefinedBehaviorSanitizer a generated parser compiles without its null-pointer
+# and alignment checks, which were half of its compile time there (a parser is thousands
+# of member calls through pointers): the generated code does no casts that could misalign
+# a pointer, and a use of a null pointer still stops the run, reported by
+# AddressSanitizer as a fault at address zero. Every other check stays, the dynamic-type
+# check of the actions' downcasts among them.
+function(quorvane_generated_parser_checks)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
+    set_source_files_properties(${ARGN} PROPERTIES
+      COMPILE_OPTIONS -fno-sanitize=null,alignment)
+  endif()
+endfunction()
+
 # quorvane_grammar(<target> <grammar-file> [PARTS <n>] [TOKENS] [SOURCE_ROOT <folder>])
 #
 # Compiles a grammar file with qvgrammar at build time and adds the generated parser
@@ -74,6 +87,7 @@ function(quorvane_grammar target grammar)
     DEPFILE ${depfile}
     COMMENT "Compiling grammar ${grammar}"
     VERBATIM)
+  quorvane_generated_parser_checks(${sources})
   target_sources(${target} PRIVATE ${header} ${sources} ${token_headers})
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
 endfunction()

@@ -340,3 +340,7 @@ void TForm1::queryBuilderWakeQuery(TqvQueryBuilder*, bool& AAllow) {
     // A new server is no change the user made to the design: the kept text stays.
     AAllow = !fApplyingServer && fSqlTextGuard->ConfirmWake();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_main_form.cpp"

@@ -114,3 +114,7 @@ QWidget* TqvADOMetadataProvider::CreateConnectionEditFrame() {
     frame->SetConnection(Connection());
     return frame;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_ado_connection_edit_frame.cpp"

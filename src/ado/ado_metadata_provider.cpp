@@ -136,3 +136,7 @@ void TqvADOMetadataProvider::CreateAndBindInternalConnectionObj() {
     AddInternalConnectionObject(std::move(connection));
     SetConnection(created);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_ado_metadata_provider.cpp"

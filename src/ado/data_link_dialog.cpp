@@ -143,3 +143,7 @@ QString qvPromptDataSource(QWidget* AParent, const QString& AConnectionString) {
     TfqvDataLinkDialog dialog(AParent, AConnectionString);
     return dialog.exec() == QDialog::Accepted ? dialog.ConnectionString() : AConnectionString;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_data_link_dialog.cpp"

@@ -559,3 +559,7 @@ void TqvBaseSQLBuilder::SetPublishedAsKeywordInObjectAlias(
     TqvSQLBuilderOptionTypes::TqvSkipKeywordMode AValue) {
     SetAsKeywordInObjectAlias(EnumCast<TqvSkipKeywordMode>(AValue));
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_sql_builder_component.cpp"

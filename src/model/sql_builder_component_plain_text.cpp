@@ -28,3 +28,7 @@ bool TqvSQLBuilderPlainText::DynamicRightMargin() const {
 void TqvSQLBuilderPlainText::SetDynamicRightMargin(bool AValue) {
     SQLBuilder()->SetDynamicRightMargin(AValue);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_sql_builder_component_plain_text.cpp"

@@ -57,3 +57,7 @@ bool TqvApplication::notify(QObject* AReceiver, QEvent* AEvent) {
         return false;
     }
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_application.cpp"

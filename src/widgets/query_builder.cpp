@@ -381,3 +381,7 @@ void TqvQueryBuilder::About() {
 bool TqvQueryBuilder::EditMetadataContainer() {
     return qvShowMetadataContainerEditor(this, MetadataContainer(), MetadataFilter());
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_query_builder.cpp"

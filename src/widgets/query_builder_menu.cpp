@@ -17,3 +17,7 @@ void TqvMenuItem::Clicked() {
     if (fOnClick)
         fOnClick(this);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_query_builder_menu.cpp"

@@ -167,3 +167,7 @@ void RegisterBuiltinLanguages() {
 void UnregisterBuiltinLanguages() {
     gLanguageManager.reset();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_language_manager.cpp"

@@ -417,3 +417,7 @@ void CreateGlobalLocalizer() {
 void FreeGlobalLocalizer() {
     gLocalizer.reset();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_localizers.cpp"

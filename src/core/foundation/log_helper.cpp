@@ -66,3 +66,7 @@ void TqvLogHelper::Persistent(QObject* Persistent) {
     saver.SetSavedPersistent(Persistent);
     Component(&saver);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_log_helper.cpp"

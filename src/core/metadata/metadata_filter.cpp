@@ -322,3 +322,7 @@ QString TqvMetadataFilter::CreatePrefilterCondition(TqvBaseSQLContext* ASQLConte
         return QLatin1Char('(') + include + QStringLiteral(")and(") + exclude + QLatin1Char(')');
     return include.isEmpty() ? exclude : include;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_metadata_filter.cpp"

@@ -378,3 +378,7 @@ QString TqvBaseMetadataProvider::GetConnectionDescription() const {
 QWidget* TqvBaseMetadataProvider::CreateConnectionEditFrame() {
     return nullptr;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_metadata_provider.cpp"

@@ -615,3 +615,7 @@ bool TqvAutoSyntaxProvider::TryParseDateTime(const QString& ADateTimeString,
 QString TqvAutoSyntaxProvider::QuoteDateLiteral(const QString& ADate) const {
     return SyntaxProviderInternal()->QuoteDateLiteral(ADate);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_auto_syntax_provider.cpp"

@@ -103,3 +103,7 @@ bool TqvMSSQLSyntaxProvider::IsFixedSizeType(const QString& ATypeName) const {
                                            QStringLiteral("binary"), QStringLiteral("varbinary")};
     return !kVariableSize.contains(ATypeName, Qt::CaseInsensitive);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_mssql_syntax_provider.cpp"

@@ -83,3 +83,7 @@ bool TqvMYSQLSyntaxProvider::IsFixedSizeType(const QString& ATypeName) const {
             return false;
     return true;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_mysql_syntax_provider.cpp"

@@ -118,3 +118,7 @@ std::unique_ptr<TastTokenIdentifier>
 TqvOracleSyntaxProvider::GetEmptySchemaName(TqvBaseSQLContext* ASQLContext) {
     return TastTokenIdentifier::Create(ASQLContext, QStringLiteral("PUBLIC"), false);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_oracle_syntax_provider.cpp"

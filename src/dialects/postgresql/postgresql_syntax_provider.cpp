@@ -79,3 +79,7 @@ bool TqvPGSQLSyntaxProvider::IsFixedSizeType(const QString& ATypeName) const {
         QStringLiteral("bit varying")};
     return !kVariableSize.contains(ATypeName, Qt::CaseInsensitive);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_postgresql_syntax_provider.cpp"

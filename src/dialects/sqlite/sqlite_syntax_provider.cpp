@@ -38,3 +38,7 @@ const TqvParserClass& TqvSQLiteSyntaxProvider::GetParserClass() const {
 QList<int> TqvSQLiteSyntaxProvider::GetStringTokenIds() const {
     return {skString};
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_sqlite_syntax_provider.cpp"

@@ -129,3 +129,7 @@ bool TqvUnknownServerDescriptor::TakeLearntSupport(const TqvServerDescriptor& AS
     fSupportSchemas = ASource.fSupportSchemas;
     return changed;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_universal_server_descriptors.cpp"

@@ -144,3 +144,7 @@ bool TqvUniversalSyntaxProvider::IsSupportDatabases() const {
 bool TqvUniversalSyntaxProvider::IsSupportSchemas() const {
     return fServerDescriptor->IsSupportSchemas();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_universal_syntax_provider.cpp"

@@ -221,3 +221,7 @@ void TqvADOConnection::SwitchCatalog(const QString& name) {
         qvRaiseODBCError(qvFormat("Cannot switch to the database \"%s\"", {name}), SQL_HANDLE_DBC,
                          fHandle->Get());
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_ado_connection.cpp"

@@ -244,3 +244,7 @@ void TqvADOQuery::ReleaseStatement() {
     }
     // Freed outside the lock, so that a Cancel from another thread never waits on it.
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_ado_query.cpp"

@@ -18,3 +18,7 @@ void TqvCustomConnection::SetConnected(bool value) {
     else
         Close();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_custom_connection.cpp"

@@ -118,3 +118,7 @@ void TqvDataset::CreateFields() {
     for (int i = 0; i < fFieldDefs.size(); ++i)
         fFields.push_back(std::make_unique<TqvField>(this, i, fFieldDefs[i]));
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_dataset.cpp"

@@ -51,3 +51,7 @@ bool TqvMemoryDataset::InternalNext() {
 QVariant TqvMemoryDataset::InternalFieldValue(int index) const {
     return fRows[fRow].value(index);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_memory_dataset.cpp"

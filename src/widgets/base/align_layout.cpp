@@ -180,3 +180,7 @@ int TqvAlignLayout::IndexOf(const QWidget* AWidget) const {
             return i;
     return -1;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_align_layout.cpp"

@@ -194,3 +194,7 @@ void TqvCheckListBox::wheelEvent(QWheelEvent* AEvent) {
     bar->setValue(bar->value() - notches * kRowsPerWheelNotch);
     AEvent->accept();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_check_list_box.cpp"

@@ -70,3 +70,7 @@ void TqvDesignAreaBase::UpdateScrollBars() {
     vertical->setPageStep(view.height());
     vertical->setRange(0, std::max(0, fScrollRange.height() - view.height()));
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_design_area_base.cpp"

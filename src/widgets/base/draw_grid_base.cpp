@@ -565,3 +565,7 @@ void TqvDrawGridBase::keyPressEvent(QKeyEvent* AEvent) {
     }
     QAbstractScrollArea::keyPressEvent(AEvent);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_draw_grid_base.cpp"

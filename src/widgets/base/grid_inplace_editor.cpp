@@ -104,3 +104,7 @@ int TqvGridInplaceEditor::WidthToFit() const {
             width += button->sizeHint().width();
     return width;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_grid_inplace_editor.cpp"

@@ -14,3 +14,7 @@ bool TqvImageListRef::Set(TqvImageList* AValue) {
         });
     return true;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_image_list.cpp"

@@ -85,3 +85,7 @@ int TqvPageControlBase::IndexOfTabAt(int AX, int AY) const {
             return i;
     return -1;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_page_control_base.cpp"

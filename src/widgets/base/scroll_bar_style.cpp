@@ -54,3 +54,7 @@ void qvUseScrollBarStyle(QAbstractScrollArea* AArea) {
     AArea->verticalScrollBar()->setStyle(style);
     AArea->horizontalScrollBar()->setStyle(style);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_scroll_bar_style.cpp"

@@ -209,3 +209,7 @@ void TqvSplitterBase::ShowDragLine(int ASize) {
     fDragLine->setGeometry(geometry().translated(offset));
     fDragLine->show();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_splitter_base.cpp"

@@ -111,3 +111,7 @@ bool TqvTreeViewBase::IsNodeTextCut(QTreeWidgetItem* ANode) const {
     const QRect shown = visualRect(index).intersected(viewport()->rect());
     return shown.width() < sizeHintForIndex(index).width();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_tree_view_base.cpp"

@@ -105,3 +105,7 @@ void TqvQueryBuilderPageControl::RightButtonUp(const QPoint& APoint) {
     if (sheet->Query()->GetPopupMenu(sheet))
         fQueryBuilder.PopupMenuAt(mapToGlobal(APoint));
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_page_control.cpp"

@@ -91,3 +91,7 @@ void TqvPanel::paintEvent(QPaintEvent* AEvent) {
     drawBevel(rect, fBevelOuter);
     drawBevel(rect - (GapMargins() + BevelWidth(fBevelOuter)), fBevelInner);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_panel.cpp"

@@ -124,3 +124,7 @@ TqvQueryTabSheet* qvCreateQueryTabSheet(IqvQueryBuilderSite& AQueryBuilder, TqvS
     sheet->SetUnionNavBar(new TqvUnionNavBar(sheet));
     return sheet;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_query_tab_sheet.cpp"

@@ -100,3 +100,7 @@ bool TqvSidePanel::eventFilter(QObject* AWatched, QEvent* AEvent) {
     }
     return QObject::eventFilter(AWatched, AEvent);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_side_panel.cpp"

@@ -89,3 +89,7 @@ bool TqvSplitPanel::eventFilter(QObject* AWatched, QEvent* AEvent) {
         ApplyRatio();
     return TqvPanel::eventFilter(AWatched, AEvent);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_split_panel.cpp"

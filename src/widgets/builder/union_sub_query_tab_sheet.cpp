@@ -160,3 +160,7 @@ TqvUnionSubQueryTabSheet* qvCreateUnionSubQueryTabSheet(IqvQueryBuilderSite& AQu
     sheet->AddUnionPage(page);
     return page;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_union_sub_query_tab_sheet.cpp"

@@ -382,3 +382,7 @@ void TqvQueryBuilderDataSourceControl::Expand() {
     fCollapseExpandButton->setIcon(
         QIcon(LoadBitmapResource(QStringLiteral("QVQBDATASOURCE_COLLAPSE"))));
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_datasource_box.cpp"

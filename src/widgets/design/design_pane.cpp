@@ -291,3 +291,7 @@ void TqvQueryBuilderWorkArea::keyPressEvent(QKeyEvent* AEvent) {
     }
     TqvDesignAreaBase::keyPressEvent(AEvent);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_design_pane.cpp"

@@ -273,3 +273,7 @@ int TqvQueryBuilderDatasourceFieldsList::CalcOptimalWidth(bool AWithTypes) const
     }
     return widest + CheckBoxGlyphSize().width() + ScaleByScreenDPI(kOptimalWidthMargin);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_fields_list.cpp"

@@ -136,3 +136,7 @@ void TqvLinkTraces::moveEvent(QMoveEvent* AEvent) {
     if (pos() != QPoint(0, 0))
         move(0, 0);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_link_traces.cpp"

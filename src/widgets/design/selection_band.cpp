@@ -46,3 +46,7 @@ void TqvSelectionControl::paintEvent(QPaintEvent*) {
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
     painter.fillRect(rect(), fColor);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_selection_band.cpp"

@@ -141,3 +141,7 @@ void ShowAboutForm() {
     TfQvQBAboutForm form;
     form.exec();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_about_form.cpp"

@@ -237,3 +237,7 @@ void TqvAddObjectForm::hideEvent(QHideEvent* AEvent) {
     options->SetHeight(height());
     options->EndUpdate();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_add_object_form.cpp"

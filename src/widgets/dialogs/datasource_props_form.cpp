@@ -181,3 +181,7 @@ void TqvDatasourcePropsForm::SaveParams() {
         fromFunction->Params()->Clear();
     ds->NotifySQLUpdated();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_datasource_props_form.cpp"

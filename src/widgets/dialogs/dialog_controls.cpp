@@ -77,3 +77,7 @@ TqvLocalizedFrame::TqvLocalizedFrame(QWidget* AParent)
     , fLocalizer(new TqvQBLocalizerForm(this)) {
     fLocalizer->setObjectName(QStringLiteral("Localizer"));
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_dialog_controls.cpp"

@@ -171,3 +171,7 @@ void TqvLinkPropsForm::SaveProps() {
     if (TqvDatasourceBase* owner = l->DatasourceOwner())
         owner->NotifySQLUpdated();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_link_props_form.cpp"

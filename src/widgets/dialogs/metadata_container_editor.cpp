@@ -461,3 +461,7 @@ bool qvShowMetadataContainerEditor(QWidget* AParent, TqvMetadataContainer* ACont
     editor.SetMetadataFilter(AFilter);
     return editor.exec() == QDialog::Accepted;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_metadata_container_editor.cpp"

@@ -524,3 +524,7 @@ void TfqvQBMetadataContainerLoad::bBrowseClick() {
     if (!fileName.isEmpty())
         eXMLFileName->setText(fileName);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_metadata_container_load.cpp"

@@ -65,3 +65,7 @@ QWidget* TqvQBPropertiesForm::ButtonsPanel() {
     layout->addWidget(bCancel);
     return pButtons;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_properties_form.cpp"

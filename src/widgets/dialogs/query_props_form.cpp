@@ -95,3 +95,7 @@ void qvSaveSelectMode(TSQLSubQuerySelectExpression& ABlock, const QRadioButton* 
     else
         ABlock.SetSelectMode(nullptr);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_query_props_form.cpp"

@@ -546,3 +546,7 @@ TqvQueryBuilderSelectListControl* qvCreateSelectListGrid(IqvQueryBuilderSite& AS
         return nullptr;
     return new TqvQueryBuilderSelectListControl(ASelectList, ASite, page->GetColumnsPanel());
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_select_list_grid.cpp"

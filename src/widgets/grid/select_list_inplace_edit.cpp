@@ -244,3 +244,7 @@ bool TqvQueryBuilderSelectListInplaceEdit::eventFilter(QObject* AWatched, QEvent
     }
     return TqvGridInplaceEditor::eventFilter(AWatched, AEvent);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_select_list_inplace_edit.cpp"

@@ -229,3 +229,7 @@ void TqvSelectListToolbar::Click(int ASlot, TButton AKind) {
         break;
     }
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_select_list_toolbar.cpp"

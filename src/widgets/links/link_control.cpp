@@ -272,3 +272,7 @@ QObject* qvCreateLinkControl(TqvQueryBuilderControlOwner* AOwner) {
         return nullptr;
     return new TqvQueryBuilderLinkControl(link, pane->viewport());
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_link_control.cpp"

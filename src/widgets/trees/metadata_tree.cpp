@@ -405,3 +405,7 @@ void TqvTreeViewMetadata::showEvent(QShowEvent* AEvent) {
     TqvTreeView::showEvent(AEvent);
     ReloadNodes(true);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_metadata_tree.cpp"

@@ -539,3 +539,7 @@ void TqvTreeViewQueryStructure::RenameSubQuery(TqvSubQuery* ASubQuery, const QSt
     }
     derived->SetAlias(AText);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_query_structure_tree.cpp"

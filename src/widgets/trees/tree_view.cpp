@@ -13,3 +13,7 @@ QIcon TqvTreeView::NodeIcon(const TqvImageList* AImages, int AIndex) {
         return QIcon();
     return QIcon(AImages->Image(AIndex));
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_tree_view.cpp"

@@ -348,3 +348,7 @@ QObject* TqvUnionOperator::BuildPopupMenu() {
     site->DoValidatePopupMenu(fQueryBase, this);
     return site->PopupMenu();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_union_bar_controls.cpp"

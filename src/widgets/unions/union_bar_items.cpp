@@ -202,3 +202,7 @@ void qvUnionBarDrop(const TqvUnionBarItem& ATarget, const TqvUnionBarItem& ASour
     }
     root->RealignQueryPage();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_union_bar_items.cpp"

@@ -228,3 +228,7 @@ QObject* qvCreateUnionBarControl(TqvControlKind AKind, TqvQueryBuilderControlOwn
     }
     return control;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_union_nav_bar.cpp"

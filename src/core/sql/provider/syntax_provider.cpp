@@ -163,3 +163,7 @@ void TqvBaseSyntaxProvider::SetQueryToLoadFieldsTemplate(const QString& Value) {
 void TqvBaseSyntaxProvider::SetQueryToLoadFieldsTemplateDefault(const QString& Value) {
     fQueryToLoadFieldsTemplateDefault = Value;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_syntax_provider.cpp"

@@ -248,3 +248,7 @@ void TqvQueryPropsMSForm::SaveInto() {
     if (!pInto->isHidden() && cbInto->isChecked())
         e->SetInto(SQLContext()->ParseQualifiedNameQuoteIfNeed(eInto->text()));
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_query_props_ms_form.cpp"

@@ -308,3 +308,7 @@ void TqvQueryPropsMYForm::SaveLock() {
     else
         e->Lock = mylmNone;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_mysql_query_props_form.cpp"

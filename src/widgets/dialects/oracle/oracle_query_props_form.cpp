@@ -68,3 +68,7 @@ void TqvQueryPropsOracleForm::SaveProps() {
     TqvQBPropertiesForm::SaveProps();
     qvSaveSelectMode(*q, rbDistinct, rbAll, rbUnique);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_oracle_query_props_form.cpp"

@@ -230,3 +230,7 @@ void TqvQueryPropsPgForm::SaveProps() {
         }
     }
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_postgresql_query_props_form.cpp"

@@ -183,3 +183,7 @@ void TqvQueryPropsSQLiteForm::SaveLimit() {
         static_cast<TSQLOffsetLimit*>(e->Limit())
             ->SetOffset(ParseLimitText(SQLContext(), kOffsetClause, eOffset->text()));
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_sqlite_query_props_form.cpp"

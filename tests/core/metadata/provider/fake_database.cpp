@@ -335,3 +335,7 @@ QStringList TRecordingLogger::Lines() const {
 QStringList TRecordingLogger::Matching(const QString& AText) const {
     return Lines().filter(AText);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_fake_database.cpp"

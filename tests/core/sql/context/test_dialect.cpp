@@ -52,3 +52,7 @@ void TqvTestDialect::GetComparisonOperators(QStringList* sl) const {
 bool TqvTestDialect::IsValidIdentInternal(const QString& AIdent) const {
     return !RefusedIdents.contains(AIdent);
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_test_dialect.cpp"

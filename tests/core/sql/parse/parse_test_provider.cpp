@@ -13,3 +13,7 @@ const TqvScannerClass& TqvParseTestProvider::GetScannerClass() const {
 const TqvParserClass& TqvParseTestProvider::GetParserClass() const {
     return qvParserClass<TqvParseTestParser>();
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_parse_test_provider.cpp"

@@ -32,3 +32,7 @@ void TqvTestSyntaxProvider::SetParserParams(TqvBaseParser* AParser) {
     ParserSeen = AParser;
     AParser->ServerVersion = 42;
 }
+
+// The meta-object code compiles here, in a unity batch that already reads its headers,
+// instead of in a translation unit of its own.
+#include "moc_provider_test_classes.cpp"
