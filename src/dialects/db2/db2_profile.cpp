@@ -1,10 +1,10 @@
-#include "dialects/profiles/db2_profile.h"
+#include "dialects/db2/db2_profile.h"
 
 namespace {
 
 constexpr TqvServerProfile MakeProfile() {
     TqvServerProfile profile;
-    profile.Name = u"DB2";
+    profile.Name = u"IBM DB2";
     profile.IdentCase = icsSensitiveUpperCase;
     return profile;
 }
