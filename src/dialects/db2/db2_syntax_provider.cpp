@@ -1,5 +1,6 @@
 #include "dialects/db2/db2_syntax_provider.h"
 
+#include "dialects/db2/db2_nodes_extenders.h"
 #include "dialects/db2/db2_parser.h"
 #include "dialects/db2/db2_profile.h"
 #include "dialects/db2/db2_scanner.h"
@@ -8,6 +9,8 @@
 TqvDB2SyntaxProvider::TqvDB2SyntaxProvider(QObject* AOwner)
     : TqvBaseSyntaxProvider(AOwner) {
     SetServerProfile(qvDB2Profile());
+    for (const auto& [node, extender] : qvDB2Extenders())
+        RegisterExtender(node, extender);
 }
 
 // ---- scanner, parser and vocabulary ----
