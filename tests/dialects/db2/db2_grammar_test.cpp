@@ -119,6 +119,27 @@ TEST_F(DB2GrammarTest, PredicatesWithoutTheirLeftOperandOnlyOutsideStrictMode) {
               nullptr);
 }
 
+// CURRENT followed by a register's word is the register also where the word could be a
+// select item's alias; elsewhere current may still name a column.
+TEST_F(DB2GrammarTest, CurrentBeforeARegisterWordIsTheRegister) {
+    const auto statement = Parse(QStringLiteral(
+        "select current timestamp, current date, current user, current.x, current c from t"));
+    TSQLSelectItems* items = statement->FirstUnionSubQuery()->SelectItems();
+    for (int i = 0; i < 3; ++i) {
+        const auto* item = NodeAs<TSQLSelectItemExpression>(items->GetItems(i));
+        ASSERT_NE(item, nullptr);
+        EXPECT_NE(NodeAs<TSQLExpressionConstant>(item->Expression()), nullptr) << i;
+        EXPECT_EQ(item->Alias(), nullptr) << i;
+    }
+    for (int i = 3; i < 5; ++i) {
+        const auto* item = NodeAs<TSQLSelectItemExpression>(items->GetItems(i));
+        ASSERT_NE(item, nullptr);
+        EXPECT_NE(NodeAs<TSQLExpressionColumn>(item->Expression()), nullptr) << i;
+    }
+    EXPECT_EQ(Sql(statement.get()), "Select Current TimeStamp, Current Date, Current User, "
+                                    "current.x, current c From t");
+}
+
 TEST_F(DB2GrammarTest, SpecialRegistersAreConstantsInExpressions) {
     for (const char* text : {"current timestamp", "current date", "current_date", "user"}) {
         SCOPED_TRACE(text);
