@@ -104,6 +104,21 @@ TEST_F(DB2QueryPropsTest, DistinctOpensChosenAndDefaultRemovesIt) {
         << Sql(scene).toStdString();
 }
 
+// The first rows are those of the query's order: the ORDER BY is written ahead of FETCH
+// FIRST, where the server reads it.
+TEST_F(DB2QueryPropsTest, FetchFirstFollowsTheOrderBy) {
+    TDesignScene scene(QStringLiteral("select c.city from customers c order by c.city"),
+                       QSize(640, 400), &fDB2);
+    EditPart(scene.Part(), [&](QDialog& ADialog) {
+        qvClickButton(ADialog, "cbFirst");
+        qvRetype(ADialog, "eFirst", QStringLiteral("3"));
+        qvClickButton(ADialog, "bOk");
+    });
+    EXPECT_TRUE(Sql(scene).endsWith(QStringLiteral("Order By c.city Fetch First 3 Rows Only"),
+                                    Qt::CaseInsensitive))
+        << Sql(scene).toStdString();
+}
+
 // FETCH FIRST ROW ONLY keeps one row: the box shows 1, so OK without an edit keeps it.
 TEST_F(DB2QueryPropsTest, FetchFirstRowOnlyOpensWithOne) {
     TDesignScene scene(QStringLiteral("select c.city from customers c"), QSize(640, 400), &fDB2);
