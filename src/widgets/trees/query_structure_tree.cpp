@@ -5,6 +5,7 @@
 
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/tokens.h"
+#include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
 #include "model/control_interfaces.h"
 #include "model/datasource.h"
