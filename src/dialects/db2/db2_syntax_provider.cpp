@@ -7,16 +7,6 @@
 #include "dialects/db2/db2_scanner.h"
 #include "dialects/db2/db2_tokens.h"
 
-namespace {
-
-// The kinds of the scanner's four string shapes: X'..', '..', UX'..' and G'..' / N'..'.
-constexpr int kHexStringKind = 7;
-constexpr int kStringKind = 8;
-constexpr int kUnicodeHexStringKind = 9;
-constexpr int kGraphicStringKind = 10;
-
-} // namespace
-
 TqvDB2SyntaxProvider::TqvDB2SyntaxProvider(QObject* AOwner)
     : TqvBaseSyntaxProvider(AOwner) {
     SetServerProfile(qvDB2Profile());
@@ -56,8 +46,9 @@ const TqvParserClass& TqvDB2SyntaxProvider::GetParserClass() const {
     return qvParserClass<DB2Parser>();
 }
 
+// The scanner's four string shapes: X'..', '..', UX'..' and G'..' / N'..' / GX'..'.
 QList<int> TqvDB2SyntaxProvider::GetStringTokenIds() const {
-    return {kHexStringKind, kStringKind, kUnicodeHexStringKind, kGraphicStringKind};
+    return {db2kHexString, db2kString, db2kUnicodeHexString, db2kGraphicString};
 }
 
 QString TqvDB2SyntaxProvider::GetObjectNameSeparator() const {

@@ -7,6 +7,8 @@
 #include "core/sql/ast/node_list.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/tokens.h"
+#include "dialects/db2/db2_scanner.h"
+#include "kit/kit_scan.h"
 
 #include <QDateTime>
 
@@ -61,6 +63,16 @@ TEST_F(DB2ProviderTest, CapabilitiesAndFixedTexts) {
     EXPECT_EQ(unions, (QStringList{QStringLiteral("Union"), QStringLiteral("Union All"),
                                    QStringLiteral("Except"), QStringLiteral("Except All"),
                                    QStringLiteral("Intersect"), QStringLiteral("Intersect All")}));
+}
+
+// Each string shape the scanner reads is one of the kinds the provider names as strings.
+TEST_F(DB2ProviderTest, EveryStringShapeIsAStringKind) {
+    const QList<int> kinds = Provider()->GetStringTokenIds();
+    for (const char* text : {"x'1F'", "'a'", "UX'0041'", "N'a'", "G'a'", "gx'00'"}) {
+        const std::vector<TqvKitScanned> tokens = qvKitScan<DB2Scanner>(QString::fromLatin1(text));
+        ASSERT_FALSE(tokens.empty()) << text;
+        EXPECT_TRUE(kinds.contains(tokens.front().Kind)) << text;
+    }
 }
 
 TEST_F(DB2ProviderTest, AggregateNames) {
