@@ -7,8 +7,6 @@
 #include "core/sql/builder/builder_types.h"
 #include "core/sql/builder/select_format.h"
 #include "core/sql/builder/sql_builder.h"
-#include "core/sql/context/sql_context.h"
-#include "core/sql/provider/syntax_provider.h"
 
 QV_AST_CLASS_IMPL(ToraSQLSelectStatementExtender, TastExtender)
 QV_AST_CLASS_IMPL(ToraSQLSubQueryExtender, TastExtender)
@@ -42,18 +40,6 @@ void WriteInPart(TastNode* AOwner, TastNode* AClause, TSQLBuilder* ABuilder,
         return;
     ABuilder->Space(kqvBreakInPart);
     AOwner->BuildSQLChild(AClause, ABuilder, AFormat, false);
-}
-
-// The source itself; a table function inside the provider's TABLE( ... ).
-void WriteSourceExpression(TSQLFromSource* ASource, TSQLBuilder* ABuilder,
-                           const TSQLBuilderSelectFormat* AFormat) {
-    const TqvBaseSyntaxProvider* provider = ASource->SQLContext()->SyntaxProvider();
-    const bool wrapped = provider && qvAstIsA<TSQLFromFunction>(ASource);
-    if (wrapped)
-        provider->BeginBuildWrapperForStoredProc(ABuilder, AFormat);
-    ASource->BuildExpression(ABuilder, AFormat);
-    if (wrapped)
-        provider->EndBuildWrapperForStoredProc(ABuilder, AFormat);
 }
 
 } // namespace
@@ -100,7 +86,7 @@ void ToraWithClauseItemExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* A
 void ToraSQLFromSourceExtender::BuildSQLForNode(TastNode* ANode, TSQLBuilder* ABuilder,
                                                 const TSQLBuilderSelectFormat* AFormat) {
     auto* source = NodeAs<TSQLFromSource>(ANode);
-    WriteSourceExpression(source, ABuilder, AFormat);
+    source->BuildSourceText(ABuilder, AFormat);
     WriteInPart(source, Partition(), ABuilder, AFormat);
     WriteInPart(source, Sample(), ABuilder, AFormat);
     source->BuildAlias(ABuilder, AFormat);

@@ -34,6 +34,23 @@ TEST_F(DB2ProviderTest, NamingConventionJoinsNamesAndGivesDefaultAliases) {
     EXPECT_TRUE(Provider()->GetUseObjectNamesAsDefaultAliases());
 }
 
+// SQL naming writes every qualified name with ".", system naming with "/"; both read
+// back as the same name.
+TEST_F(DB2ProviderTest, NamesAreWrittenWithTheConventionsSeparator) {
+    const QString text = QStringLiteral("select a from lib/file f, s.t");
+    const struct {
+        Db2::TqvDb2NamingConventions Naming;
+        const char* Written;
+    } cases[] = {{Db2::db2ncSql, "Select a From lib.file f, s.t"},
+                 {Db2::db2ncSystem, "Select a From lib/file f, s/t"}};
+    for (const auto& c : cases) {
+        Provider()->SetNamingConvention(c.Naming);
+        const QString written = Sql(Parse(text).get()).simplified();
+        EXPECT_EQ(written, QString::fromLatin1(c.Written));
+        EXPECT_EQ(Sql(Parse(written).get()).simplified(), written);
+    }
+}
+
 TEST_F(DB2ProviderTest, AssignCopiesTheDriverSwitchButNotTheNaming) {
     Db2 source;
     source.SetNamingConvention(Db2::db2ncSystem);

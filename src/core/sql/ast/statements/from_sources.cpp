@@ -132,6 +132,11 @@ void TSQLFromSource::BuildExpression(TSQLBuilder*, const TSQLBuilderSelectFormat
         QStringLiteral("Abstract error: %1.BuildExpression").arg(ClassInfo()->Name()));
 }
 
+void TSQLFromSource::BuildSourceText(TSQLBuilder* ABuilder,
+                                     const TSQLBuilderSelectFormat* AFormat) {
+    BuildExpression(ABuilder, AFormat);
+}
+
 void TSQLFromSource::BuildAlias(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
     if (!fAlias)
         return;
@@ -198,7 +203,7 @@ void TSQLFromFunction::RestoreColumnPrefixRecursive(bool ARestore) {
 }
 
 void TSQLFromSource::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
-    BuildExpression(ABuilder, AFormat);
+    BuildSourceText(ABuilder, AFormat);
     BuildAlias(ABuilder, AFormat);
     BuildColumnNamesList(ABuilder, AFormat);
 }
@@ -495,6 +500,16 @@ void TSQLFromFunction::BuildExpression(TSQLBuilder* ABuilder,
                                        const TSQLBuilderSelectFormat* AFormat) {
     BuildFunctionName(ABuilder, AFormat);
     BuildParams(ABuilder, AFormat);
+}
+
+void TSQLFromFunction::BuildSourceText(TSQLBuilder* ABuilder,
+                                       const TSQLBuilderSelectFormat* AFormat) {
+    const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
+    if (provider)
+        provider->BeginBuildWrapperForStoredProc(ABuilder, AFormat);
+    BuildExpression(ABuilder, AFormat);
+    if (provider)
+        provider->EndBuildWrapperForStoredProc(ABuilder, AFormat);
 }
 
 QString TSQLFromFunction::GetFunctionNameExpression(TSQLBuilder* ABuilder) {

@@ -55,6 +55,9 @@ class TSQLFromSource : public TastNode {
     virtual void BuildColumnSuffix(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
     // The source itself, without alias.
     virtual void BuildExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+    // The source as it stands in FROM: its expression, which a call wraps in the
+    // provider's stored-procedure wrapper.
+    virtual void BuildSourceText(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
     virtual void BuildAlias(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
     // Fills the fields the source offers (cleared first). ACTEList and AFromSourcesList
@@ -232,6 +235,9 @@ class TSQLFromFunction : public TSQLFromSource {
 
     bool BuildColumnPrefix(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
     void BuildExpression(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
+    // The call between the provider's BeginBuildWrapperForStoredProc and
+    // EndBuildWrapperForStoredProc (DB2 and Oracle write TABLE( ... )).
+    void BuildSourceText(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
     // The bound object's fields, or those a server query for the call gives.
     void CalcFieldsList(const TSQLWithClauseItemsList& ACTEList,
                         const TSQLFromSourcesList& AFromSourcesList, QObject* AConnection) override;
