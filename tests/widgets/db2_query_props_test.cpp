@@ -119,19 +119,31 @@ TEST_F(DB2QueryPropsTest, FetchFirstFollowsTheOrderBy) {
         << Sql(scene).toStdString();
 }
 
-// FETCH FIRST ROW ONLY keeps one row: the box shows 1, so OK without an edit keeps it.
-TEST_F(DB2QueryPropsTest, FetchFirstRowOnlyOpensWithOne) {
-    TDesignScene scene(QStringLiteral("select c.city from customers c"), QSize(640, 400), &fDB2);
-    scene.Part()->UnionSubQueryAST()->SetFetchFirst(
-        TSQLFetchFirstClause::Create(scene.Part()->UnionSubQueryAST()->SQLContext()));
-    EditPart(scene.Part(), [&](QDialog& ADialog) {
-        EXPECT_TRUE(qvIsChecked(ADialog, "cbFirst"));
-        EXPECT_EQ(qvEditText(ADialog, "eFirst"), QStringLiteral("1"));
-        qvClickButton(ADialog, "bOk");
-    });
-    TSQLFetchFirstClause* fetch = scene.Part()->UnionSubQueryAST()->FetchFirst();
-    ASSERT_NE(fetch, nullptr);
-    ASSERT_NE(fetch->Count(), nullptr);
+// A parsed FETCH FIRST opens checked with its count; FETCH FIRST ROW ONLY keeps one row:
+// the box shows 1, so OK without an edit keeps it.
+TEST_F(DB2QueryPropsTest, AParsedFetchFirstOpensWithItsCount) {
+    const struct {
+        const char* Text;
+        const char* Shown;
+    } cases[] = {{"select c.city from customers c fetch first 10 rows only", "10"},
+                 {"select c.city from customers c fetch first row only", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TDesignScene scene(QString::fromLatin1(c.Text), QSize(640, 400), &fDB2);
+        EditPart(scene.Part(), [&](QDialog& ADialog) {
+            EXPECT_TRUE(qvIsChecked(ADialog, "cbFirst"));
+            EXPECT_EQ(qvEditText(ADialog, "eFirst"), QString::fromLatin1(c.Shown));
+            qvClickButton(ADialog, "bOk");
+        });
+        TSQLFetchFirstClause* fetch = scene.Part()->UnionSubQueryAST()->FetchFirst();
+        ASSERT_NE(fetch, nullptr);
+        ASSERT_NE(fetch->Count(), nullptr);
+        EXPECT_TRUE(Sql(scene).endsWith(QStringLiteral("Fetch First ") +
+                                            QString::fromLatin1(c.Shown) +
+                                            QStringLiteral(" Rows Only"),
+                                        Qt::CaseInsensitive))
+            << Sql(scene).toStdString();
+    }
 }
 
 } // namespace db2_dialog_tests

@@ -5,7 +5,6 @@
 
 #include "core/sql/context/sql_context.h"
 #include "dialects/db2/db2_syntax_provider.h"
-#include "dialects/sqlite/sqlite_syntax_provider.h"
 
 #include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/statements/clauses.h"
@@ -16,36 +15,10 @@
 
 namespace db2_limits_tests {
 
-// The DB2 provider reading with the SQLite grammar, a small one that reads the window
-// function the rewrite numbers rows with; until the DB2 grammar reads window functions.
-class TDB2OnWindowGrammar : public TqvDB2SyntaxProvider {
-public:
-    const TqvScannerClass& GetScannerClass() const override {
-        return fWindowGrammar.GetScannerClass();
-    }
-    const TqvParserClass& GetParserClass() const override {
-        return fWindowGrammar.GetParserClass();
-    }
-
-private:
-    TqvSQLiteSyntaxProvider fWindowGrammar;
-};
-
-class DB2LimitsTest : public TqvDialectTest<TDB2OnWindowGrammar> {
+class DB2LimitsTest : public TqvDialectTest<TqvDB2SyntaxProvider> {
 protected:
     std::unique_ptr<TSQLSelectStatement> Parse(const QString& AText) {
         return Context()->ParseSelect(AText);
-    }
-    // The statement with a FETCH FIRST clause on its first SELECT, with ACount as its
-    // count unless empty (FETCH FIRST ROW ONLY).
-    std::unique_ptr<TSQLSelectStatement> WithFetchFirst(const QString& AText,
-                                                        const QString& ACount) {
-        std::unique_ptr<TSQLSelectStatement> statement = Parse(AText);
-        std::unique_ptr<TSQLFetchFirstClause> fetch = TSQLFetchFirstClause::Create(Context());
-        if (!ACount.isEmpty())
-            fetch->SetCount(Context()->ParseExpression(ACount));
-        statement->FirstUnionSubQuery()->SetFetchFirst(std::move(fetch));
-        return statement;
     }
     std::unique_ptr<TSQLSubSelectStatement> Transform(const QString& AText, const QString& AOffset,
                                                       const QString& ACount) {
@@ -59,34 +32,54 @@ TEST_F(DB2LimitsTest, OnlyTheCountOfASingleSelectIsReadBack) {
     const struct {
         const char* Text;
         const char* Count;
-        bool Found;
-    } cases[] = {{"select a from t", "10", true},
-                 {"select a from t", "", false},
-                 {"select a from t union select b from u", "10", false}};
+    } cases[] = {{"select a from t fetch first 10 rows only", "10"},
+                 {"select a from t order by a fetch first 1 row only", "1"},
+                 {"select a from t fetch first row only", nullptr},
+                 {"select a from t", nullptr},
+                 {"select a from t union select b from u fetch first 10 rows only", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
-        const auto statement =
-            WithFetchFirst(QString::fromLatin1(c.Text), QString::fromLatin1(c.Count));
+        const auto statement = Parse(QString::fromLatin1(c.Text));
+        ASSERT_NE(statement, nullptr);
         QString offset = QStringLiteral("old");
         QString count = QStringLiteral("old");
-        EXPECT_EQ(Provider()->GetQueryLimits(statement.get(), offset, count), c.Found);
-        EXPECT_EQ(count, c.Found ? QString::fromLatin1(c.Count) : QString());
+        EXPECT_EQ(Provider()->GetQueryLimits(statement.get(), offset, count), c.Count != nullptr);
+        EXPECT_EQ(count, QString::fromLatin1(c.Count));
         EXPECT_TRUE(offset.isEmpty());
     }
+}
+
+// The clause is read onto the query block, where the limits and the dialog read it.
+TEST_F(DB2LimitsTest, FetchFirstIsReadOntoTheSelect) {
+    const auto statement = Parse(QStringLiteral("select a from t order by a fetch first row only"));
+    ASSERT_NE(statement, nullptr);
+    TSQLSubQuerySelectExpression* select = statement->FirstUnionSubQuery();
+    ASSERT_NE(select->FetchFirst(), nullptr);
+    EXPECT_EQ(select->FetchFirst()->Count(), nullptr);
+    EXPECT_NE(select->OrderBy(), nullptr);
+    EXPECT_EQ(statement->FetchFirst(), nullptr);
+    EXPECT_EQ(statement->OrderBy(), nullptr);
 }
 
 // The first rows in the query's order: the ORDER BY comes ahead of FETCH FIRST in the one
 // SELECT, and a former FETCH FIRST goes.
 TEST_F(DB2LimitsTest, ACountAloneIsFetchFirstAfterTheOrder) {
     const auto statement =
-        WithFetchFirst(QStringLiteral("select a, b from t order by a"), QStringLiteral("3"));
+        Parse(QStringLiteral("select a, b from t order by a fetch first 3 rows only"));
     const auto result =
         Provider()->TransformQueryLimits(statement.get(), QString(), QStringLiteral("10"));
     ASSERT_EQ(result->Count(), 1);
     EXPECT_EQ(result->OrderBy(), nullptr);
-    EXPECT_EQ(Text(result.get()),
-              QStringLiteral("Select a, b From t Order By a Fetch First 10 Rows Only"));
+    const QString written = Text(result.get());
+    EXPECT_EQ(written, QStringLiteral("Select a, b From t Order By a Fetch First 10 Rows Only"));
     EXPECT_NE(statement->FirstUnionSubQuery()->FetchFirst(), nullptr) << "the original stays";
+
+    const auto reread = Parse(written);
+    ASSERT_NE(reread, nullptr) << "the output reads back";
+    QString offset;
+    QString count;
+    EXPECT_TRUE(Provider()->GetQueryLimits(reread.get(), offset, count));
+    EXPECT_EQ(count, QStringLiteral("10"));
 }
 
 // Rows after the offset, numbered in the query's order; the numbering column is not
