@@ -149,6 +149,28 @@ void TqvBaseSyntaxProvider::DoDetectServerVersion(TqvBaseMetadataProvider* /*AMe
     SetDetectServerVersion(false);
 }
 
+bool TqvBaseSyntaxProvider::TakeLoadResultsOf(const TqvBaseSyntaxProvider& ALoader) {
+    const bool detectedOnLoader = ALoader.metaObject() == metaObject() && DetectServerVersion() &&
+                                  !ALoader.DetectServerVersion();
+    if (!detectedOnLoader)
+        return false;
+    const bool prevented = fPreventNotifications;
+    fPreventNotifications = true;
+    try {
+        TakeDetectedServerVersion(ALoader);
+    } catch (...) {
+        fPreventNotifications = prevented;
+        throw;
+    }
+    fPreventNotifications = prevented;
+    SendNotifications();
+    return true;
+}
+
+void TqvBaseSyntaxProvider::TakeDetectedServerVersion(const TqvBaseSyntaxProvider& /*ADetector*/) {
+    SetDetectServerVersion(false);
+}
+
 QString TqvBaseSyntaxProvider::QueryToLoadFieldsTemplate() const {
     return fQueryToLoadFieldsTemplate.isEmpty() ? fQueryToLoadFieldsTemplateDefault
                                                 : fQueryToLoadFieldsTemplate;
