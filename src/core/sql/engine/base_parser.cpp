@@ -1,6 +1,7 @@
 #include "core/sql/engine/base_parser.h"
 
 #include "core/foundation/integer_list.h"
+#include "core/sql/engine/rule_list_memo.h"
 #include "core/sql/engine/sql_error.h"
 #include "core/sql/engine/strings_ahead_index.h"
 #include "core/sql/engine/way_splices.h"
@@ -524,16 +525,35 @@ TqvRuleStart TqvBaseParser::BeginRule(TqvWayPointsList& ways, int rule) {
         if (start.Skipped)
             return start;
     }
+    if (fMemoizeRuleResults && (ways.Count() > 1 || fSeveralReadings != 0)) {
+        TqvRuleListMemo& memo = ListMemo();
+        if (memo.Replay(rule, ways)) {
+            start.Skipped = true;
+            return start;
+        }
+        start.Run = memo.Start(rule, ways);
+    }
     start.Token = ways[0]->TokenNum;
-    for (const TqvWayPoint* way : ways)
-        if (way->TokenNum != start.Token)
-            return TqvRuleStart{};
+    for (const TqvWayPoint* way : ways) {
+        if (way->TokenNum != start.Token) {
+            start.Token = TqvRuleStart::kSeveral;
+            break;
+        }
+    }
     return start;
 }
 
 void TqvBaseParser::EndRule(const TqvWayPointsList& ways, int rule, TqvRuleStart start) {
+    if (start.Run != TqvRuleStart::kNoRun)
+        fListMemo->Finish(start.Run, ways);
     if (ways.Empty() && start.Token != TqvRuleStart::kSeveral && fMemoizeFailedRules)
         RecordFailure(start.Token, rule);
+}
+
+TqvRuleListMemo& TqvBaseParser::ListMemo() {
+    if (!fListMemo)
+        fListMemo = std::make_unique<TqvRuleListMemo>();
+    return *fListMemo;
 }
 
 // --- success memo ---
@@ -631,6 +651,8 @@ void TqvBaseParser::ReplayRuleRun(TqvWayPointsList& ways, const TqvRuleRun& run)
 }
 
 void TqvBaseParser::ForgetRuleRuns() {
+    if (fListMemo)
+        fListMemo->Forget();
     if (fUsedRuleRuns.empty())
         return;
     for (const std::uint32_t used : fUsedRuleRuns) {
