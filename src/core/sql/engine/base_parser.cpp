@@ -84,6 +84,19 @@ void KeepSpareDecisions(std::unique_ptr<int[]>& items, std::size_t capacity) {
     tSpareDecisions.Capacity = capacity;
 }
 
+// The same for the list memo: the storage that earlier parses on this thread grew serves
+// the next parser, which mostly needs none of it, instead of being allocated afresh.
+thread_local bool tSpareListMemoGone = false;
+struct TqvSpareListMemo {
+    std::unique_ptr<TqvRuleListMemo> Memo;
+
+    TqvSpareListMemo() = default;
+    TqvSpareListMemo(const TqvSpareListMemo&) = delete;
+    TqvSpareListMemo& operator=(const TqvSpareListMemo&) = delete;
+    ~TqvSpareListMemo() { tSpareListMemoGone = true; }
+};
+thread_local TqvSpareListMemo tSpareListMemo;
+
 } // namespace
 
 TqvBaseParser::TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context)
@@ -95,6 +108,8 @@ TqvBaseParser::TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context
 
 TqvBaseParser::~TqvBaseParser() {
     ForgetRuleRuns();
+    if (fListMemo && !tSpareListMemoGone && !tSpareListMemo.Memo)
+        tSpareListMemo.Memo = std::move(fListMemo);
     ForgetWay();
     GlobalWayPointListsCache().Put(std::move(CurrentWay));
     KeepSpareDecisions(fDecisions, fDecisionCapacity);
@@ -453,6 +468,11 @@ std::size_t FailureHash(std::uint64_t key) {
     return std::size_t(h ^ (h >> 32)); // low bits from the token as well as the rule
 }
 
+// A rule is run again on ways at the same tokens only where groups followed on several
+// readings nest (a join waiting for its ON inside another one waiting): the list memo
+// records only there, so that a lone ambiguous group costs nothing more.
+constexpr int kNestedReadings = 2;
+
 std::uint64_t RuleBit(int rule) {
     return std::uint64_t(1) << (unsigned(rule) % 64);
 }
@@ -525,7 +545,7 @@ TqvRuleStart TqvBaseParser::BeginRule(TqvWayPointsList& ways, int rule) {
         if (start.Skipped)
             return start;
     }
-    if (fMemoizeRuleResults && (ways.Count() > 1 || fSeveralReadings != 0)) {
+    if (fMemoizeRuleResults && fSeveralReadings >= kNestedReadings) {
         TqvRuleListMemo& memo = ListMemo();
         if (memo.Replay(rule, ways)) {
             start.Skipped = true;
@@ -551,8 +571,12 @@ void TqvBaseParser::EndRule(const TqvWayPointsList& ways, int rule, TqvRuleStart
 }
 
 TqvRuleListMemo& TqvBaseParser::ListMemo() {
-    if (!fListMemo)
-        fListMemo = std::make_unique<TqvRuleListMemo>();
+    if (!fListMemo) {
+        if (!tSpareListMemoGone && tSpareListMemo.Memo)
+            fListMemo = std::move(tSpareListMemo.Memo);
+        else
+            fListMemo = std::make_unique<TqvRuleListMemo>();
+    }
     return *fListMemo;
 }
 

@@ -35,19 +35,19 @@ bool TqvRuleListMemo::Matches(const TqvRun& run, std::uint64_t hash, int rule,
 }
 
 bool TqvRuleListMemo::Replay(int rule, TqvWayPointsList& ways) {
-    if (fFilled == 0)
+    if (fUsedSlots.empty())
         return false;
     const std::uint64_t hash = HashOf(rule, ways);
     const std::size_t mask = fSlots.size() - 1;
-    const TqvRun* found = nullptr;
+    TqvRun* found = nullptr;
     for (std::size_t i = hash & mask; fSlots[i] != kEmptySlot; i = (i + 1) & mask) {
-        const TqvRun& run = fRuns[fSlots[i] - 1];
-        if (Matches(run, hash, rule, ways)) {
+        TqvRun& run = fRuns[fSlots[i] - 1];
+        if (!run.Broken && Matches(run, hash, rule, ways)) {
             found = &run;
             break;
         }
     }
-    if (found == nullptr)
+    if (found == nullptr || !Attribute(*found))
         return false;
     // the ways at hand are held while the list is rebuilt from them
     fStarts.assign(ways.begin(), ways.end());
@@ -92,47 +92,53 @@ int TqvRuleListMemo::OriginOf(const TqvWayPoint* point, std::span<TqvWayPoint* c
 
 void TqvRuleListMemo::Finish(int index, const TqvWayPointsList& ways) {
     TqvRun& run = fRuns[std::size_t(index)];
-    const std::span<TqvWayPoint* const> origins(fOrigins.data() + run.First, run.Count);
-    const std::size_t first = fResults.size();
+    run.ResultsFirst = std::uint32_t(fResults.size());
     for (TqvWayPoint* way : ways) {
-        const int origin = OriginOf(way, origins);
-        if (origin < 0) { // not a way the run made: leave the run unfinished
-            for (std::size_t i = first; i < fResults.size(); ++i)
-                ReleaseWayPoint(fResults[i].Last);
-            fResults.resize(first);
-            return;
-        }
         RetainWayPoint(way);
-        fResults.push_back({std::uint32_t(origin), way, way->TokenNum});
+        fResults.push_back({0, way, way->TokenNum});
     }
-    run.ResultsFirst = std::uint32_t(first);
     run.ResultsEnd = std::uint32_t(fResults.size());
     Insert(std::uint32_t(index));
 }
 
+bool TqvRuleListMemo::Attribute(TqvRun& run) {
+    if (run.Attributed)
+        return true;
+    const std::span<TqvWayPoint* const> origins(fOrigins.data() + run.First, run.Count);
+    for (std::uint32_t i = run.ResultsFirst; i < run.ResultsEnd; ++i) {
+        const int origin = OriginOf(fResults[i].Last, origins);
+        if (origin < 0) { // not a way the run made
+            run.Broken = true;
+            return false;
+        }
+        fResults[i].Origin = std::uint32_t(origin);
+    }
+    run.Attributed = true;
+    return true;
+}
+
 void TqvRuleListMemo::Insert(std::uint32_t index) {
-    if ((fFilled + 1) * 2 > fSlots.size())
+    if ((fUsedSlots.size() + 1) * 2 > fSlots.size())
         GrowSlots();
+    Place(index + 1);
+}
+
+void TqvRuleListMemo::Place(std::uint32_t entry) {
     const std::size_t mask = fSlots.size() - 1;
-    std::size_t i = fRuns[index].Hash & mask;
+    std::size_t i = fRuns[entry - 1].Hash & mask;
     while (fSlots[i] != kEmptySlot)
         i = (i + 1) & mask;
-    fSlots[i] = index + 1;
-    ++fFilled;
+    fSlots[i] = entry;
+    fUsedSlots.push_back(std::uint32_t(i));
 }
 
 void TqvRuleListMemo::GrowSlots() {
     std::vector<std::uint32_t> old(std::max(kFirstSlots, fSlots.size() * 2), kEmptySlot);
     old.swap(fSlots);
-    const std::size_t mask = fSlots.size() - 1;
-    for (const std::uint32_t slot : old) {
-        if (slot == kEmptySlot)
-            continue;
-        std::size_t i = fRuns[slot - 1].Hash & mask;
-        while (fSlots[i] != kEmptySlot)
-            i = (i + 1) & mask;
-        fSlots[i] = slot;
-    }
+    std::vector<std::uint32_t> used;
+    used.swap(fUsedSlots);
+    for (const std::uint32_t slot : used)
+        Place(old[slot]);
 }
 
 void TqvRuleListMemo::Forget() {
@@ -146,8 +152,7 @@ void TqvRuleListMemo::Forget() {
     fOrigins.clear();
     fTokens.clear();
     fRuns.clear();
-    if (fFilled != 0) {
-        std::fill(fSlots.begin(), fSlots.end(), kEmptySlot);
-        fFilled = 0;
-    }
+    for (const std::uint32_t slot : fUsedSlots)
+        fSlots[slot] = kEmptySlot;
+    fUsedSlots.clear();
 }

@@ -45,14 +45,20 @@ private:
         std::uint32_t Count;
         std::uint32_t ResultsFirst = 0; // [ResultsFirst, ResultsEnd) of fResults
         std::uint32_t ResultsEnd = 0;
+        // Whether each result knows its origin: found at the first replay, since most
+        // runs are never replayed and the walk goes over every point a result made.
+        bool Attributed = false;
+        bool Broken = false; // a result whose origin was not found: never replayed
     };
-    // A way the run left: the index of the origin it came from among the run's, its
-    // last point (retained) and the token it stood at.
+    // A way the run left: the index of the origin it came from among the run's (once
+    // attributed), its last point (retained) and the token it stood at.
     struct TqvResult {
         std::uint32_t Origin;
         TqvWayPoint* Last;
         int Token;
     };
+    // Finds the origin of each of the run's results; answers false when one has none.
+    bool Attribute(TqvRun& run);
     static constexpr std::uint32_t kEmptySlot = 0;
 
     static std::uint64_t HashOf(int rule, const TqvWayPointsList& ways);
@@ -62,14 +68,17 @@ private:
     // -1 when none is met.
     static int OriginOf(const TqvWayPoint* point, std::span<TqvWayPoint* const> origins);
     void Insert(std::uint32_t run);
+    // Puts the entry (run index + 1) into the first free slot from its hash's.
+    void Place(std::uint32_t entry);
     void GrowSlots();
 
     std::vector<TqvRun> fRuns;
     std::vector<TqvWayPoint*> fOrigins; // retained
     std::vector<int> fTokens;           // the token each origin stood at
     std::vector<TqvResult> fResults;
-    // Finished runs by hash, open addressing: run index + 1, kEmptySlot when free.
+    // Finished runs by hash, open addressing: run index + 1, kEmptySlot when free; and
+    // the slots in use, so that forgetting touches only those.
     std::vector<std::uint32_t> fSlots;
-    std::size_t fFilled = 0;
+    std::vector<std::uint32_t> fUsedSlots;
     std::vector<TqvWayPoint*> fStarts; // Replay's ways at hand, reused
 };
