@@ -1,6 +1,7 @@
 #include "core/sql/engine/base_parser.h"
 
 #include "core/foundation/integer_list.h"
+#include "core/sql/engine/rule_list_memo.h"
 #include "core/sql/engine/sql_error.h"
 #include "core/sql/engine/strings_ahead_index.h"
 #include "core/sql/engine/way_splices.h"
@@ -83,6 +84,19 @@ void KeepSpareDecisions(std::unique_ptr<int[]>& items, std::size_t capacity) {
     tSpareDecisions.Capacity = capacity;
 }
 
+// The same for the list memo: the storage that earlier parses on this thread grew serves
+// the next parser, which mostly needs none of it, instead of being allocated afresh.
+thread_local bool tSpareListMemoGone = false;
+struct TqvSpareListMemo {
+    std::unique_ptr<TqvRuleListMemo> Memo;
+
+    TqvSpareListMemo() = default;
+    TqvSpareListMemo(const TqvSpareListMemo&) = delete;
+    TqvSpareListMemo& operator=(const TqvSpareListMemo&) = delete;
+    ~TqvSpareListMemo() { tSpareListMemoGone = true; }
+};
+thread_local TqvSpareListMemo tSpareListMemo;
+
 } // namespace
 
 TqvBaseParser::TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context)
@@ -94,6 +108,8 @@ TqvBaseParser::TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context
 
 TqvBaseParser::~TqvBaseParser() {
     ForgetRuleRuns();
+    if (fListMemo && !tSpareListMemoGone && !tSpareListMemo.Memo)
+        tSpareListMemo.Memo = std::move(fListMemo);
     ForgetWay();
     GlobalWayPointListsCache().Put(std::move(CurrentWay));
     KeepSpareDecisions(fDecisions, fDecisionCapacity);
@@ -452,6 +468,11 @@ std::size_t FailureHash(std::uint64_t key) {
     return std::size_t(h ^ (h >> 32)); // low bits from the token as well as the rule
 }
 
+// A rule is run again on ways at the same tokens only where groups followed on several
+// readings nest (a join waiting for its ON inside another one waiting): the list memo
+// records only there, so that a lone ambiguous group costs nothing more.
+constexpr int kNestedReadings = 2;
+
 std::uint64_t RuleBit(int rule) {
     return std::uint64_t(1) << (unsigned(rule) % 64);
 }
@@ -524,16 +545,39 @@ TqvRuleStart TqvBaseParser::BeginRule(TqvWayPointsList& ways, int rule) {
         if (start.Skipped)
             return start;
     }
+    if (fMemoizeRuleResults && fSeveralReadings >= kNestedReadings) {
+        TqvRuleListMemo& memo = ListMemo();
+        if (memo.Replay(rule, ways)) {
+            start.Skipped = true;
+            return start;
+        }
+        start.Run = memo.Start(rule, ways);
+    }
     start.Token = ways[0]->TokenNum;
-    for (const TqvWayPoint* way : ways)
-        if (way->TokenNum != start.Token)
-            return TqvRuleStart{};
+    for (const TqvWayPoint* way : ways) {
+        if (way->TokenNum != start.Token) {
+            start.Token = TqvRuleStart::kSeveral;
+            break;
+        }
+    }
     return start;
 }
 
 void TqvBaseParser::EndRule(const TqvWayPointsList& ways, int rule, TqvRuleStart start) {
+    if (start.Run != TqvRuleStart::kNoRun)
+        fListMemo->Finish(start.Run, ways);
     if (ways.Empty() && start.Token != TqvRuleStart::kSeveral && fMemoizeFailedRules)
         RecordFailure(start.Token, rule);
+}
+
+TqvRuleListMemo& TqvBaseParser::ListMemo() {
+    if (!fListMemo) {
+        if (!tSpareListMemoGone && tSpareListMemo.Memo)
+            fListMemo = std::move(tSpareListMemo.Memo);
+        else
+            fListMemo = std::make_unique<TqvRuleListMemo>();
+    }
+    return *fListMemo;
 }
 
 // --- success memo ---
@@ -631,6 +675,8 @@ void TqvBaseParser::ReplayRuleRun(TqvWayPointsList& ways, const TqvRuleRun& run)
 }
 
 void TqvBaseParser::ForgetRuleRuns() {
+    if (fListMemo)
+        fListMemo->Forget();
     if (fUsedRuleRuns.empty())
         return;
     for (const std::uint32_t used : fUsedRuleRuns) {
