@@ -50,52 +50,53 @@ void GrowKeeping(std::unique_ptr<T[]>& items, std::size_t& capacity, std::size_t
     capacity = grown;
 }
 
-// Whether this thread's spare room for decisions is gone: a parser that a static or a
-// thread-local object frees at exit may go after it, and must then free its own room.
-// Trivially destroyed, so it can be read to the thread's very end.
-thread_local bool tSpareDecisionsGone = false;
+// Whether this thread's spares are gone: a parser that a static or a thread-local object
+// frees at exit may go after them, and must then free its own storage. Trivially
+// destroyed, so it can be read to the thread's very end.
+thread_local bool tSparesGone = false;
 
-// The room for decisions that the last parser to go on this thread had. A parser mostly
-// serves one statement, whose decisions run into the thousands: the next one starts with
-// that room instead of growing to it again.
-struct TqvSpareDecisions {
-    std::unique_ptr<int[]> Items;
-    std::size_t Capacity = 0;
+// What the last parsers to go on this thread leave to the next one. A parser mostly serves
+// one statement, whose decisions run into the thousands: the next one starts with that
+// room instead of growing to it again; and the list memo that earlier parses grew serves
+// the next parser, which mostly needs none of it, instead of being allocated afresh.
+struct TqvThreadSpares {
+    std::unique_ptr<int[]> Decisions;
+    std::size_t DecisionCapacity = 0;
+    std::unique_ptr<TqvRuleListMemo> ListMemo;
 
-    TqvSpareDecisions() = default;
-    TqvSpareDecisions(const TqvSpareDecisions&) = delete;
-    TqvSpareDecisions& operator=(const TqvSpareDecisions&) = delete;
-    ~TqvSpareDecisions() { tSpareDecisionsGone = true; }
+    TqvThreadSpares() = default;
+    TqvThreadSpares(const TqvThreadSpares&) = delete;
+    TqvThreadSpares& operator=(const TqvThreadSpares&) = delete;
+    ~TqvThreadSpares() { tSparesGone = true; }
 };
-thread_local TqvSpareDecisions tSpareDecisions;
+thread_local TqvThreadSpares tSpares;
 
 std::unique_ptr<int[]> TakeSpareDecisions(std::size_t& capacity) {
     capacity = 0;
-    if (tSpareDecisionsGone)
+    if (tSparesGone)
         return nullptr;
-    capacity = std::exchange(tSpareDecisions.Capacity, 0);
-    return std::move(tSpareDecisions.Items);
+    capacity = std::exchange(tSpares.DecisionCapacity, 0);
+    return std::move(tSpares.Decisions);
 }
 
 void KeepSpareDecisions(std::unique_ptr<int[]>& items, std::size_t capacity) {
-    if (tSpareDecisionsGone || capacity <= tSpareDecisions.Capacity)
+    if (tSparesGone || capacity <= tSpares.DecisionCapacity)
         return;
-    tSpareDecisions.Items = std::move(items);
-    tSpareDecisions.Capacity = capacity;
+    tSpares.Decisions = std::move(items);
+    tSpares.DecisionCapacity = capacity;
 }
 
-// The same for the list memo: the storage that earlier parses on this thread grew serves
-// the next parser, which mostly needs none of it, instead of being allocated afresh.
-thread_local bool tSpareListMemoGone = false;
-struct TqvSpareListMemo {
-    std::unique_ptr<TqvRuleListMemo> Memo;
+std::unique_ptr<TqvRuleListMemo> TakeSpareListMemo() {
+    if (tSparesGone || !tSpares.ListMemo)
+        return std::make_unique<TqvRuleListMemo>();
+    return std::move(tSpares.ListMemo);
+}
 
-    TqvSpareListMemo() = default;
-    TqvSpareListMemo(const TqvSpareListMemo&) = delete;
-    TqvSpareListMemo& operator=(const TqvSpareListMemo&) = delete;
-    ~TqvSpareListMemo() { tSpareListMemoGone = true; }
-};
-thread_local TqvSpareListMemo tSpareListMemo;
+// The memo must hold no run any more (the parser forgets its runs first).
+void KeepSpareListMemo(std::unique_ptr<TqvRuleListMemo>& memo) {
+    if (memo && !tSparesGone && !tSpares.ListMemo)
+        tSpares.ListMemo = std::move(memo);
+}
 
 } // namespace
 
@@ -108,8 +109,7 @@ TqvBaseParser::TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context
 
 TqvBaseParser::~TqvBaseParser() {
     ForgetRuleRuns();
-    if (fListMemo && !tSpareListMemoGone && !tSpareListMemo.Memo)
-        tSpareListMemo.Memo = std::move(fListMemo);
+    KeepSpareListMemo(fListMemo);
     ForgetWay();
     GlobalWayPointListsCache().Put(std::move(CurrentWay));
     KeepSpareDecisions(fDecisions, fDecisionCapacity);
@@ -571,12 +571,8 @@ void TqvBaseParser::EndRule(const TqvWayPointsList& ways, int rule, TqvRuleStart
 }
 
 TqvRuleListMemo& TqvBaseParser::ListMemo() {
-    if (!fListMemo) {
-        if (!tSpareListMemoGone && tSpareListMemo.Memo)
-            fListMemo = std::move(tSpareListMemo.Memo);
-        else
-            fListMemo = std::make_unique<TqvRuleListMemo>();
-    }
+    if (!fListMemo)
+        fListMemo = TakeSpareListMemo();
     return *fListMemo;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 const QString kDefaultFieldsQueryTemplate = QStringLiteral("select %0:s from %1:s a where 0<>0");
@@ -154,15 +156,10 @@ bool TqvBaseSyntaxProvider::TakeLoadResultsOf(const TqvBaseSyntaxProvider& ALoad
                                   !ALoader.DetectServerVersion();
     if (!detectedOnLoader)
         return false;
-    const bool prevented = fPreventNotifications;
-    fPreventNotifications = true;
-    try {
+    {
+        const QScopedValueRollback<bool> quiet(fPreventNotifications, true);
         TakeDetectedServerVersion(ALoader);
-    } catch (...) {
-        fPreventNotifications = prevented;
-        throw;
     }
-    fPreventNotifications = prevented;
     SendNotifications();
     return true;
 }
