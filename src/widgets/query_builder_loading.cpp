@@ -15,7 +15,7 @@
 #include "core/sql/builder/update_helpers.h"
 #include "core/sql/context/context_messages.h"
 #include "core/sql/context/sql_context.h"
-#include "dialects/universal/universal_syntax_provider.h"
+#include "core/sql/provider/syntax_provider.h"
 #include "model/datasource.h"
 #include "model/datasource_object.h"
 #include "model/sub_query.h"
@@ -36,15 +36,6 @@ void CheckLoadingProviders(const TqvQueryBuilder& ABuilder) {
         throw EqvException(qvNoSyntaxProviderMessage());
     if (ABuilder.MetadataProvider() == nullptr)
         throw EqvException(qvNoMetadataProviderMessage());
-}
-
-// A load chooses the server on its own copy of the syntax provider; a universal provider
-// takes the chosen server back, so that it writes and compares names as that server does.
-void TakeLoadedServer(TqvBaseSyntaxProvider* ATarget, const TqvBaseSyntaxProvider* ALoader) {
-    auto* target = dynamic_cast<TqvUniversalSyntaxProvider*>(ATarget);
-    const auto* loader = dynamic_cast<const TqvUniversalSyntaxProvider*>(ALoader);
-    if (target != nullptr && loader != nullptr)
-        target->TakeServerOf(*loader);
 }
 
 // Adds to ATarget the default schemas of ASource it does not hold yet, in order.
@@ -141,9 +132,12 @@ void TqvBuilderMetadataLoading::LoadingStopped() {
 void TqvBuilderMetadataLoading::LoadingComplete(TqvMetadataContainer* ALoaded,
                                                 const TSQLQualifiedName* ADatabase,
                                                 const TqvMetadataFilter* AFilter, bool AAborted) {
-    // First, so that the merged names and the query's compare by the loaded server's rules.
-    if (!AAborted && fLoadingSyntax && fLoadingSyntax == fBuilder.GetSyntaxProvider())
-        TakeLoadedServer(fLoadingSyntax, ALoaded->SQLContext()->SyntaxProvider());
+    // The load detected the server (its dialect, version or mode) on its own copy of the
+    // syntax provider; the builder's provider takes that first, so that the merged names
+    // and the query's compare by the loaded server's rules.
+    const TqvBaseSyntaxProvider* loader = ALoaded->SQLContext()->SyntaxProvider();
+    if (!AAborted && loader && fLoadingSyntax && fLoadingSyntax == fBuilder.GetSyntaxProvider())
+        fLoadingSyntax->TakeLoadResultsOf(*loader);
     TqvMetadataContainer* container = fBuilder.MetadataContainer();
     qvInUpdateBracket(*container, [&] { Merge(ALoaded, ADatabase, AFilter, AAborted); });
     if (fBuilder.OnMetadataLoaded)

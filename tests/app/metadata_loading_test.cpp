@@ -8,6 +8,9 @@
 #include "core/metadata/metadata_object.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/context/sql_context.h"
+#include "dialects/automatic/auto_syntax_provider.h"
+#include "dialects/mysql/mysql_syntax_provider.h"
+#include "dialects/mysql/mysql_version.h"
 #include "dialects/universal/universal_syntax_provider.h"
 #include "model/datasource.h"
 #include "model/union_sub_query.h"
@@ -126,6 +129,21 @@ protected:
         return !datasources.isEmpty() && datasources.first()->MetadataObject() != nullptr;
     }
     void ExpectTheLoadedServerIsSpoken(const TLearntServerCase& ACase);
+    // Makes ASyntax the builder's provider and loads in the background to the end.
+    void LoadWith(TqvBaseSyntaxProvider* ASyntax) {
+        fBuilder->SetSyntaxProvider(ASyntax);
+        const TLoadMark mark = Mark();
+        fBuilder->LoadMetadataAsync();
+        WaitForLoad(mark);
+        ASSERT_TRUE(fErrors.isEmpty()) << fErrors.join('\n').toStdString();
+    }
+    // A MySQL provider that detected the server's version and quoting mode here, on the
+    // builder's connection.
+    std::unique_ptr<TqvMYSQLSyntaxProvider> DetectedHere() const {
+        auto syntax = std::make_unique<TqvMYSQLSyntaxProvider>();
+        syntax->DoDetectServerVersion(fProvider.get(), fConnection.get());
+        return syntax;
+    }
 
     std::unique_ptr<TqvUniversalSyntaxProvider> fSyntax =
         std::make_unique<TqvUniversalSyntaxProvider>();
@@ -333,5 +351,108 @@ TEST_P(DetectedServerLoadingTest, TheDetectedServerWritesAndBindsTheNames) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, DetectedServerLoadingTest,
                          testing::Values(TqvTestServer::PostgreSQL), TestServerName);
+
+// The MySQL dialect's own provider on the throwaway MariaDB server, which it detects the
+// version and the quoting mode of.
+class DetectedVersionLoadingTest : public BackgroundLoadingTest,
+                                   public testing::WithParamInterface<TqvTestServer> {
+protected:
+    void SetUp() override {
+        BackgroundLoadingTest::SetUp();
+        Open(ShopConnectionString(GetParam()));
+        fBuilder->SQLContext()->OnSyntaxProviderChangedEvent().AddHandler(fCountChange);
+    }
+    void TearDown() override {
+        fBuilder->SQLContext()->OnSyntaxProviderChangedEvent().RemoveHandler(fCountChange);
+        BackgroundLoadingTest::TearDown();
+    }
+    void CountProviderChanges(TqvObject*) { ++fProviderChanges; }
+
+    const TqvNotificationEvent::THandler fCountChange{
+        this, &DetectedVersionLoadingTest::CountProviderChanges};
+    int fProviderChanges = 0;
+};
+
+// The version and mode the load's copy detected reach the builder's provider, which then
+// detects no more, as after a load of its own; the builder hears of the change once.
+TEST_P(DetectedVersionLoadingTest, TheDetectedVersionAndModeReachTheBuildersProvider) {
+    TqvMYSQLSyntaxProvider syntax;
+    syntax.SetAnsiQuotes(true); // a mode the detection corrects
+    ASSERT_TRUE(syntax.DetectServerVersion());
+    fBuilder->SetSyntaxProvider(&syntax);
+    fProviderChanges = 0;
+    LoadWith(&syntax);
+    const std::unique_ptr<TqvMYSQLSyntaxProvider> server = DetectedHere();
+    ASSERT_NE(server->ServerVersionInt(), kqvMySqlDefaultVersion);
+    ASSERT_FALSE(server->AnsiQuotes());
+    EXPECT_EQ(syntax.ServerVersion().toStdString(), server->ServerVersion().toStdString());
+    EXPECT_FALSE(syntax.AnsiQuotes());
+    EXPECT_FALSE(syntax.DetectServerVersion());
+    EXPECT_EQ(fProviderChanges, 1);
+}
+
+// With detection switched off, the version and mode are the user's: a load keeps them.
+TEST_P(DetectedVersionLoadingTest, AVersionSetByHandStays) {
+    TqvMYSQLSyntaxProvider syntax;
+    syntax.SetDetectServerVersion(false);
+    syntax.SetServerVersion(QStringLiteral("5.7.21"));
+    syntax.SetAnsiQuotes(true);
+    LoadWith(&syntax);
+    EXPECT_EQ(syntax.ServerVersion().toStdString(), "5.7.21");
+    EXPECT_TRUE(syntax.AnsiQuotes());
+    EXPECT_FALSE(syntax.DetectServerVersion());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DetectedVersionLoadingTest,
+                         testing::Values(TqvTestServer::MariaDB), TestServerName);
+
+// How a builder on the automatic provider speaks once a background load detected the dialect.
+struct TDetectedDialectCase {
+    TqvTestServer Server;
+    const char* DialectName;
+    // a statement with a quoted mixed-case name, as given and as written
+    const char* QuotedNames;
+    const char* QuotedNamesWritten;
+};
+
+void PrintTo(const TDetectedDialectCase& ACase, std::ostream* AOut) {
+    *AOut << ACase.DialectName;
+}
+
+class DetectedDialectLoadingTest : public BackgroundLoadingTest,
+                                   public testing::WithParamInterface<TDetectedDialectCase> {};
+
+// The automatic provider takes the dialect its copy detected, with the version that
+// dialect detected, and writes names as that dialect.
+TEST_P(DetectedDialectLoadingTest, TheAutomaticProviderAnswersAsTheDetectedDialect) {
+    const TDetectedDialectCase& c = GetParam();
+    Open(ShopConnectionString(c.Server));
+    TqvAutoSyntaxProvider syntax;
+    ASSERT_FALSE(syntax.IsSyntaxProviderDetected());
+    LoadWith(&syntax);
+    ASSERT_TRUE(syntax.IsSyntaxProviderDetected());
+    EXPECT_EQ(syntax.ServerName().toStdString(), c.DialectName);
+    fBuilder->SetSyncSql(QString::fromLatin1(c.QuotedNames));
+    EXPECT_EQ(fBuilder->GetSyncSql().simplified().toStdString(), c.QuotedNamesWritten);
+    if (auto* mysql = qobject_cast<TqvMYSQLSyntaxProvider*>(syntax.SyntaxProviderInternal())) {
+        EXPECT_EQ(mysql->ServerVersion().toStdString(),
+                  DetectedHere()->ServerVersion().toStdString());
+        EXPECT_FALSE(mysql->DetectServerVersion());
+    }
+}
+
+std::string DetectedDialectCaseName(const testing::TestParamInfo<TDetectedDialectCase>& AInfo) {
+    return TestServerName({AInfo.param.Server, AInfo.index});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, DetectedDialectLoadingTest,
+    testing::Values(TDetectedDialectCase{TqvTestServer::PostgreSQL, "PostgreSQL",
+                                         "SELECT * FROM \"MyTable\", \"My Table\"",
+                                         "Select * From \"MyTable\", \"My Table\""},
+                    TDetectedDialectCase{TqvTestServer::MariaDB, "MySQL",
+                                         "SELECT * FROM `MyTable`, `My Table`",
+                                         "Select * From MyTable, `My Table`"}),
+    DetectedDialectCaseName);
 
 } // namespace

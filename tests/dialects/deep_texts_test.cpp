@@ -31,7 +31,7 @@ namespace {
 // overflow any stack it has here.
 constexpr int kFarTooDeep = 20000;
 
-#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+#if defined(__SANITIZE_ADDRESS__) || !defined(QV_OPTIMISED_LIBRARIES)
 // The sanitized and unoptimised builds check memory and logic, not the limits: their
 // frames are several times larger, so they read chains a dialect accepts (and prints by
 // recursion) at a smaller depth on the whole usual stack. The optimised builds prove the

@@ -87,6 +87,25 @@ void TqvAutoSyntaxProvider::Assign(const TqvPersistent* Source) {
     fAssigning = false;
 }
 
+bool TqvAutoSyntaxProvider::TakeLoadResultsOf(const TqvBaseSyntaxProvider& ALoader) {
+    const auto* loader = dynamic_cast<const TqvAutoSyntaxProvider*>(&ALoader);
+    if (loader == nullptr || !loader->IsSyntaxProviderDetected())
+        return false;
+    const TqvBaseSyntaxProvider& detected = *loader->fSyntaxProviderInternal;
+    if (IsSyntaxProviderDetected()) {
+        if (!fSyntaxProviderInternal->TakeLoadResultsOf(detected))
+            return false;
+    } else {
+        std::unique_ptr<TqvBaseSyntaxProvider> internal = NewProvider(detected.metaObject());
+        internal->Assign(&detected);
+        // What Assign does not carry (the universal provider's learnt support).
+        internal->TakeLoadResultsOf(detected);
+        fSyntaxProviderInternal = std::move(internal);
+    }
+    SendNotifications();
+    return true;
+}
+
 void TqvAutoSyntaxProvider::DetectSyntaxProvider(TqvBaseSQLContext* ASQLContext,
                                                  QObject* AConnection) {
     TqvLogHelper& log = Log();

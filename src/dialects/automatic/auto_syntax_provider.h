@@ -42,6 +42,11 @@ public:
     // A new internal provider of that class (detected), none for null (not detected);
     // nothing happens for the class read now.
     void SetSyntaxProviderInternalClass(const QMetaObject* AValue);
+    // From an automatic ALoader that detected its dialect: before this provider has
+    // detected, a copy of ALoader's internal provider, as it ended the load, becomes this
+    // one's; after, the internal provider takes what ALoader's, of its class, learnt (an
+    // internal provider of another class stays: it may have been chosen by hand).
+    bool TakeLoadResultsOf(const TqvBaseSyntaxProvider& ALoader) override;
 
     // ---- forwarded to the internal provider ----
 

@@ -78,6 +78,11 @@ void TqvMSSQLSyntaxProvider::DoDetectServerVersion(TqvBaseMetadataProvider* AMet
         qvMSSQLVersionOfMajor(ServerProfile().Versions.ReadMajor(AMetadataProvider, AConnection)));
 }
 
+void TqvMSSQLSyntaxProvider::TakeDetectedServerVersion(const TqvBaseSyntaxProvider& ADetector) {
+    TqvBaseSyntaxProvider::TakeDetectedServerVersion(ADetector);
+    SetServerVersion(static_cast<const TqvMSSQLSyntaxProvider&>(ADetector).ServerVersion());
+}
+
 // ---- scanner, parser and vocabulary ----
 
 const TqvScannerClass& TqvMSSQLSyntaxProvider::GetScannerClass() const {

@@ -136,6 +136,10 @@ public:
                                           TqvMetadataContainer* AMetadataContainer,
                                           const TSQLQualifiedName* ADatabase) override;
 
+protected:
+    // The detected version setting.
+    void TakeDetectedServerVersion(const TqvBaseSyntaxProvider& ADetector) override;
+
 private:
     // The offset as a ROW_NUMBER() column of the query, filtered by an outer select that
     // does not show it.

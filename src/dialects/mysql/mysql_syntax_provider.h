@@ -96,6 +96,10 @@ public:
     void LoadFieldsForObjectFromServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                                        TqvMetadataObject* AMetadataObject) override;
 
+protected:
+    // The detected version and quoting mode.
+    void TakeDetectedServerVersion(const TqvBaseSyntaxProvider& ADetector) override;
+
 private:
     // Detection before catalog work, while it is switched on.
     void DetectIfAsked(TqvBaseSQLContext* ASQLContext, QObject* AConnection);

@@ -24,6 +24,13 @@ void TqvMYSQLSyntaxProvider::DoDetectServerVersion(TqvBaseMetadataProvider* AMet
     fAnsiQuotes = CalcMySqlAnsiQuotes(AMetadataProvider, AConnection);
 }
 
+void TqvMYSQLSyntaxProvider::TakeDetectedServerVersion(const TqvBaseSyntaxProvider& ADetector) {
+    TqvBaseSyntaxProvider::TakeDetectedServerVersion(ADetector);
+    const auto& detector = static_cast<const TqvMYSQLSyntaxProvider&>(ADetector);
+    SetServerVersionInt(detector.fServerVersionInt);
+    fAnsiQuotes = detector.fAnsiQuotes;
+}
+
 namespace {
 
 // The first version with information_schema.

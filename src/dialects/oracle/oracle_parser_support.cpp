@@ -13,13 +13,6 @@ qint32 ORACLEParser::WaitSeconds(const QString& AText) {
     return seconds;
 }
 
-void ORACLEParser::AddQualifiers(TSQLQualifiedName& AName, TQualifiers& AQualifiers) {
-    // The innermost qualifier read last goes right after the name's own part.
-    for (auto qualifier = AQualifiers.rbegin(); qualifier != AQualifiers.rend(); ++qualifier)
-        AName.AddPrefix(std::move(*qualifier));
-    AQualifiers.clear();
-}
-
 std::unique_ptr<TSQLExpressionItem>
 ORACLEParser::NodesList(std::unique_ptr<TastNodeWithList> AItems) {
     return NewOdbcEscape(std::move(AItems));

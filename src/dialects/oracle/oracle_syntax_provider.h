@@ -133,6 +133,10 @@ public:
     void LoadFieldsForProcedureFromServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                                           TqvMetadataProcedure* AMetadataProcedure) override;
 
+protected:
+    // The detected version.
+    void TakeDetectedServerVersion(const TqvBaseSyntaxProvider& ADetector) override;
+
 private:
     // AExpr takes the type of AArgument when that is an expression of known type.
     bool TypeOfArgument(TSQLExpressionItem* AExpr, TastNode* AArgument);

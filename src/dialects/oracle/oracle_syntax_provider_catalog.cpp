@@ -11,6 +11,11 @@ void TqvOracleSyntaxProvider::DoDetectServerVersion(TqvBaseMetadataProvider* AMe
         VersionOfMajor(ServerProfile().Versions.ReadMajor(AMetadataProvider, AConnection)));
 }
 
+void TqvOracleSyntaxProvider::TakeDetectedServerVersion(const TqvBaseSyntaxProvider& ADetector) {
+    TqvBaseSyntaxProvider::TakeDetectedServerVersion(ADetector);
+    SetServerVersion(static_cast<const TqvOracleSyntaxProvider&>(ADetector).ServerVersion());
+}
+
 void TqvOracleSyntaxProvider::DetectBeforeCatalogWork(TqvBaseSQLContext* ASQLContext,
                                                       QObject* AConnection) {
     if (DetectServerVersion())

@@ -81,10 +81,10 @@ public:
     TqvUniversalSyntaxServerType DetectServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
     // The same, and the found descriptor becomes the current one.
     void RedetectServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
-    // Makes the server ALoader speaks for the current one, with what ALoader learnt of it
-    // in a schema load, and notifies the provider's users when that changes an answer: a
-    // background load detects the server on a copy of the provider.
-    void TakeServerOf(const TqvUniversalSyntaxProvider& ALoader);
+    // From a universal ALoader: makes the server it speaks for the current one, with what
+    // it learnt of that server in the load (the unknown server's databases and schemas),
+    // and notifies the provider's users when that changes an answer.
+    bool TakeLoadResultsOf(const TqvBaseSyntaxProvider& ALoader) override;
 
     // The current descriptor's catalog routine first (after choosing the server for
     // the lists and the object load); when it does not handle the request, the

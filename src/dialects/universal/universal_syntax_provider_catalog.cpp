@@ -71,13 +71,17 @@ void TqvUniversalSyntaxProvider::RedetectServer(TqvBaseSQLContext* ASQLContext,
     MakeCurrent(DetectServerInternal(ASQLContext, AConnection));
 }
 
-void TqvUniversalSyntaxProvider::TakeServerOf(const TqvUniversalSyntaxProvider& ALoader) {
-    TqvServerDescriptor* descriptor = FindServerDescriptorByServerType(ALoader.UsedServer());
-    const bool learnt = descriptor->TakeLearntSupport(*ALoader.fServerDescriptor);
+bool TqvUniversalSyntaxProvider::TakeLoadResultsOf(const TqvBaseSyntaxProvider& ALoader) {
+    const auto* loader = dynamic_cast<const TqvUniversalSyntaxProvider*>(&ALoader);
+    if (loader == nullptr)
+        return false;
+    TqvServerDescriptor* descriptor = FindServerDescriptorByServerType(loader->UsedServer());
+    const bool learnt = descriptor->TakeLearntSupport(*loader->fServerDescriptor);
     if (descriptor == fServerDescriptor && !learnt)
-        return;
+        return false;
     MakeCurrent(descriptor);
     SendNotifications();
+    return true;
 }
 
 void TqvUniversalSyntaxProvider::SelectServer(TqvBaseSQLContext* ASQLContext,

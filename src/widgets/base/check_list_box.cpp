@@ -1,5 +1,6 @@
 #include "widgets/base/check_list_box.h"
 
+#include "widgets/base/item_object_role.h"
 #include "widgets/base/screen_dpi.h"
 #include "widgets/base/scroll_bar_style.h"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kObjectRole = Qt::UserRole;
 // Padding between the check box and the rows' edges, at 96 dots per inch.
 constexpr int kItemHeightPadding = 5;
 // Space the check-box area keeps beside the glyph.
@@ -74,7 +74,7 @@ TqvCheckListBox::TqvCheckListBox(QWidget* AParent)
 
 QListWidgetItem* TqvCheckListBox::AddObject(const QString& AName, TqvObject* AObject) {
     auto* row = new QListWidgetItem(AName);
-    row->setData(kObjectRole, QVariant::fromValue(static_cast<void*>(AObject)));
+    row->setData(kqvItemObjectRole, QVariant::fromValue(static_cast<void*>(AObject)));
     row->setCheckState(Qt::Unchecked);
     row->setFlags(row->flags() & ~Qt::ItemIsUserCheckable);
     addItem(row);
@@ -83,7 +83,7 @@ QListWidgetItem* TqvCheckListBox::AddObject(const QString& AName, TqvObject* AOb
 
 TqvObject* TqvCheckListBox::ItemObject(int AIndex) const {
     const QListWidgetItem* row = item(AIndex);
-    return row ? static_cast<TqvObject*>(row->data(kObjectRole).value<void*>()) : nullptr;
+    return row ? static_cast<TqvObject*>(row->data(kqvItemObjectRole).value<void*>()) : nullptr;
 }
 
 TqvCheckBoxState TqvCheckListBox::State(int AIndex) const {

@@ -1,5 +1,6 @@
 #include "widgets/base/tree_view_base.h"
 
+#include "widgets/base/item_object_role.h"
 #include "widgets/base/scroll_bar_style.h"
 
 #include <QHeaderView>
@@ -7,8 +8,6 @@
 #include <QStyle>
 
 namespace {
-
-constexpr int kObjectRole = Qt::UserRole;
 
 // ANode's descendants, each before its own children.
 void AppendDescendants(const QTreeWidgetItem* ANode, QList<QTreeWidgetItem*>& AList) {
@@ -64,7 +63,7 @@ QTreeWidgetItem* TqvTreeViewBase::GetFirstNode() const {
 
 QTreeWidgetItem* TqvTreeViewBase::NewNode(TqvObject* AObject) {
     auto* node = new QTreeWidgetItem();
-    node->setData(0, kObjectRole, QVariant::fromValue(static_cast<void*>(AObject)));
+    node->setData(0, kqvItemObjectRole, QVariant::fromValue(static_cast<void*>(AObject)));
     return node;
 }
 
@@ -80,7 +79,7 @@ QTreeWidgetItem* TqvTreeViewBase::AddChildObject(QTreeWidgetItem* AParent, TqvOb
 TqvObject* TqvTreeViewBase::NodeObject(const QTreeWidgetItem* ANode) {
     if (ANode == nullptr)
         return nullptr;
-    return static_cast<TqvObject*>(ANode->data(0, kObjectRole).value<void*>());
+    return static_cast<TqvObject*>(ANode->data(0, kqvItemObjectRole).value<void*>());
 }
 
 bool TqvTreeViewBase::IsHitOnTreeNode(int AX, int AY) const {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -181,6 +182,8 @@ protected:
     void InsertFirst(std::unique_ptr<TastNode> AItem) {
         fItems.insert(fItems.begin(), std::move(AItem));
     }
+    // The items in the opposite order, none moved in memory.
+    void ReverseItems() { std::reverse(fItems.begin(), fItems.end()); }
     // The item at AIndex as a T; an item of another class is an error.
     template <class T>
     T* ItemAs(int AIndex) const;

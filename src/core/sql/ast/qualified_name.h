@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class TSQLBuilderFast;
@@ -33,6 +34,16 @@ class TSQLQualifiedName : public TastTokenList {
     void AddPrefix(std::unique_ptr<TastToken> AToken);
     void AddPrefix(const TSQLQualifiedName* AName);
     void AddPrefix(const QString& AText);
+    // The parts as a parser reads them, left to right: each read is appended, and
+    // EndPartsRead puts them in the list's order (the rightmost first) once the last one
+    // is. A name of many parts costs time linear in them, where adding each at the
+    // front would move every part read before it.
+    template <class TToken>
+    void AddPartRead(std::unique_ptr<TToken> AToken) {
+        static_assert(std::is_base_of_v<TastToken, TToken>, "a name's parts are tokens");
+        Add(std::move(AToken));
+    }
+    void EndPartsRead() { ReverseItems(); }
 
     // Removes all parts and frees the database link.
     void Clear();

@@ -1,6 +1,7 @@
 #include "core/sql/engine/base_parser.h"
 
 #include "core/foundation/integer_list.h"
+#include "core/sql/engine/rule_list_memo.h"
 #include "core/sql/engine/sql_error.h"
 #include "core/sql/engine/strings_ahead_index.h"
 #include "core/sql/engine/way_splices.h"
@@ -49,38 +50,52 @@ void GrowKeeping(std::unique_ptr<T[]>& items, std::size_t& capacity, std::size_t
     capacity = grown;
 }
 
-// Whether this thread's spare room for decisions is gone: a parser that a static or a
-// thread-local object frees at exit may go after it, and must then free its own room.
-// Trivially destroyed, so it can be read to the thread's very end.
-thread_local bool tSpareDecisionsGone = false;
+// Whether this thread's spares are gone: a parser that a static or a thread-local object
+// frees at exit may go after them, and must then free its own storage. Trivially
+// destroyed, so it can be read to the thread's very end.
+thread_local bool tSparesGone = false;
 
-// The room for decisions that the last parser to go on this thread had. A parser mostly
-// serves one statement, whose decisions run into the thousands: the next one starts with
-// that room instead of growing to it again.
-struct TqvSpareDecisions {
-    std::unique_ptr<int[]> Items;
-    std::size_t Capacity = 0;
+// What the last parsers to go on this thread leave to the next one. A parser mostly serves
+// one statement, whose decisions run into the thousands: the next one starts with that
+// room instead of growing to it again; and the list memo that earlier parses grew serves
+// the next parser, which mostly needs none of it, instead of being allocated afresh.
+struct TqvThreadSpares {
+    std::unique_ptr<int[]> Decisions;
+    std::size_t DecisionCapacity = 0;
+    std::unique_ptr<TqvRuleListMemo> ListMemo;
 
-    TqvSpareDecisions() = default;
-    TqvSpareDecisions(const TqvSpareDecisions&) = delete;
-    TqvSpareDecisions& operator=(const TqvSpareDecisions&) = delete;
-    ~TqvSpareDecisions() { tSpareDecisionsGone = true; }
+    TqvThreadSpares() = default;
+    TqvThreadSpares(const TqvThreadSpares&) = delete;
+    TqvThreadSpares& operator=(const TqvThreadSpares&) = delete;
+    ~TqvThreadSpares() { tSparesGone = true; }
 };
-thread_local TqvSpareDecisions tSpareDecisions;
+thread_local TqvThreadSpares tSpares;
 
 std::unique_ptr<int[]> TakeSpareDecisions(std::size_t& capacity) {
     capacity = 0;
-    if (tSpareDecisionsGone)
+    if (tSparesGone)
         return nullptr;
-    capacity = std::exchange(tSpareDecisions.Capacity, 0);
-    return std::move(tSpareDecisions.Items);
+    capacity = std::exchange(tSpares.DecisionCapacity, 0);
+    return std::move(tSpares.Decisions);
 }
 
 void KeepSpareDecisions(std::unique_ptr<int[]>& items, std::size_t capacity) {
-    if (tSpareDecisionsGone || capacity <= tSpareDecisions.Capacity)
+    if (tSparesGone || capacity <= tSpares.DecisionCapacity)
         return;
-    tSpareDecisions.Items = std::move(items);
-    tSpareDecisions.Capacity = capacity;
+    tSpares.Decisions = std::move(items);
+    tSpares.DecisionCapacity = capacity;
+}
+
+std::unique_ptr<TqvRuleListMemo> TakeSpareListMemo() {
+    if (tSparesGone || !tSpares.ListMemo)
+        return std::make_unique<TqvRuleListMemo>();
+    return std::move(tSpares.ListMemo);
+}
+
+// The memo must hold no run any more (the parser forgets its runs first).
+void KeepSpareListMemo(std::unique_ptr<TqvRuleListMemo>& memo) {
+    if (memo && !tSparesGone && !tSpares.ListMemo)
+        tSpares.ListMemo = std::move(memo);
 }
 
 } // namespace
@@ -94,6 +109,7 @@ TqvBaseParser::TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context
 
 TqvBaseParser::~TqvBaseParser() {
     ForgetRuleRuns();
+    KeepSpareListMemo(fListMemo);
     ForgetWay();
     GlobalWayPointListsCache().Put(std::move(CurrentWay));
     KeepSpareDecisions(fDecisions, fDecisionCapacity);
@@ -452,6 +468,11 @@ std::size_t FailureHash(std::uint64_t key) {
     return std::size_t(h ^ (h >> 32)); // low bits from the token as well as the rule
 }
 
+// A rule is run again on ways at the same tokens only where groups followed on several
+// readings nest (a join waiting for its ON inside another one waiting): the list memo
+// records only there, so that a lone ambiguous group costs nothing more.
+constexpr int kNestedReadings = 2;
+
 std::uint64_t RuleBit(int rule) {
     return std::uint64_t(1) << (unsigned(rule) % 64);
 }
@@ -524,16 +545,35 @@ TqvRuleStart TqvBaseParser::BeginRule(TqvWayPointsList& ways, int rule) {
         if (start.Skipped)
             return start;
     }
+    if (fMemoizeRuleResults && fSeveralReadings >= kNestedReadings) {
+        TqvRuleListMemo& memo = ListMemo();
+        if (memo.Replay(rule, ways)) {
+            start.Skipped = true;
+            return start;
+        }
+        start.Run = memo.Start(rule, ways);
+    }
     start.Token = ways[0]->TokenNum;
-    for (const TqvWayPoint* way : ways)
-        if (way->TokenNum != start.Token)
-            return TqvRuleStart{};
+    for (const TqvWayPoint* way : ways) {
+        if (way->TokenNum != start.Token) {
+            start.Token = TqvRuleStart::kSeveral;
+            break;
+        }
+    }
     return start;
 }
 
 void TqvBaseParser::EndRule(const TqvWayPointsList& ways, int rule, TqvRuleStart start) {
+    if (start.Run != TqvRuleStart::kNoRun)
+        fListMemo->Finish(start.Run, ways);
     if (ways.Empty() && start.Token != TqvRuleStart::kSeveral && fMemoizeFailedRules)
         RecordFailure(start.Token, rule);
+}
+
+TqvRuleListMemo& TqvBaseParser::ListMemo() {
+    if (!fListMemo)
+        fListMemo = TakeSpareListMemo();
+    return *fListMemo;
 }
 
 // --- success memo ---
@@ -631,6 +671,8 @@ void TqvBaseParser::ReplayRuleRun(TqvWayPointsList& ways, const TqvRuleRun& run)
 }
 
 void TqvBaseParser::ForgetRuleRuns() {
+    if (fListMemo)
+        fListMemo->Forget();
     if (fUsedRuleRuns.empty())
         return;
     for (const std::uint32_t used : fUsedRuleRuns) {

@@ -30,12 +30,17 @@ class TSQLFromSource;
 class TastTokenIdentifier;
 class TSQLExpressionsList;
 class TqvStringsAheadIndex;
+class TqvRuleListMemo;
 
 // What BeginRule hands to EndRule.
 struct TqvRuleStart {
     static constexpr int kSeveral = -2;
+    static constexpr int kNoRun = -1;
     int Token = kSeveral; // the TokenNum every way stood at, kSeveral when they differed
-    bool Skipped = false; // every way stood where the rule is known to fail
+    // The body need not run: every way stood where the rule is known to fail, or the ways
+    // were answered from the list memo.
+    bool Skipped = false;
+    int Run = kNoRun; // the list memo's record of this run, kNoRun when none
 };
 
 // Base of every generated dialect parser. A parse runs in two passes: the lookahead
@@ -211,7 +216,10 @@ protected:
     // EndRule, which records a failure from a single token. The furthest token is not
     // affected: the first, real reading already matched every token a repeat would.
     // Without this, a chain of brackets that no reading completes is read again from
-    // every bracket outwards.
+    // every bracket outwards. While several readings are followed (and the memo of what
+    // rules leave is on), BeginRule also answers ways at tokens a run of the rule already
+    // started from, in the same order, from what that run left (TqvRuleListMemo), and
+    // EndRule records what a run left.
     TqvRuleStart BeginRule(TqvWayPointsList& ways, int rule);
     void EndRule(const TqvWayPointsList& ways, int rule, TqvRuleStart start);
     // Forgets every recorded failure; a new lookahead pass starts with this. The
@@ -826,6 +834,9 @@ private:
         std::uint32_t First; // results [First, End) of fRuleResults
         std::uint32_t End;
     };
+    // The list memo of the general forms, made when first needed.
+    TqvRuleListMemo& ListMemo();
+    std::unique_ptr<TqvRuleListMemo> fListMemo;
     bool FindRuleRun(int token, int rule, TqvRuleRun& run) const;
     void RecordRuleRun(int token, int rule, TqvWayPoint* origin, const TqvWayPointsList& ways);
     void ReplayRuleRun(TqvWayPointsList& ways, const TqvRuleRun& run);

@@ -11,39 +11,16 @@
 #include "core/sql/engine/sql_error.h"
 #include "platform/runtime/exceptions.h"
 
-namespace {
-
-// The identifier of a quoted token, unquoted and case sensitive. Apart from the plain
-// identifier's path, which then needs no stack frame for the quotes' strings.
-[[gnu::noinline]] std::unique_ptr<TastTokenIdentifier> QuotedIdentifier(TqvBaseSQLContext* AContext,
-                                                                        const TqvToken& AToken,
-                                                                        char16_t AQuoteBegin,
-                                                                        char16_t AQuoteEnd) {
-    return TastTokenIdentifier::Create(
-        AContext,
+std::unique_ptr<TastTokenIdentifier> TqvSQLNodeParser::NewQuotedIdentifier(const TqvToken& AToken,
+                                                                           char16_t AQuoteBegin,
+                                                                           char16_t AQuoteEnd) {
+    std::unique_ptr<TastTokenIdentifier> quoted = TastTokenIdentifier::Create(
+        fSQLContext,
         UnquoteIdentifier(AToken.val, QString(QChar(AQuoteBegin)), QString(QChar(AQuoteEnd))), true,
         AToken.pos);
-}
-
-} // namespace
-
-std::unique_ptr<TastTokenIdentifier>
-TqvSQLNodeParser::NewIdentifier(const TqvToken& AToken, char16_t AQuoteBegin, char16_t AQuoteEnd) {
-    // The token's own text when it needs no unquoting: no copy of the string.
-    if (AQuoteBegin != 0) {
-        std::unique_ptr<TastTokenIdentifier> quoted =
-            QuotedIdentifier(fSQLContext, AToken, AQuoteBegin, AQuoteEnd);
-        if (quoted->Token().isEmpty()) [[unlikely]]
-            RefuseZeroLengthIdentifier(AToken);
-        return quoted;
-    }
-    std::unique_ptr<TastTokenIdentifier> identifier =
-        TastTokenIdentifier::Create(fSQLContext, AToken.val, false, AToken.pos);
-    // A name that reads alone as itself is what the identifier parser would accept: its
-    // validity is known now, without that reading when it is written.
-    if (AToken.readsAloneAsName)
-        identifier->KnowValidIdentifier(fSQLContext->IsValidIdentReadAlone(AToken.val));
-    return identifier;
+    if (quoted->Token().isEmpty()) [[unlikely]]
+        RefuseZeroLengthIdentifier(AToken);
+    return quoted;
 }
 
 // An empty identifier is what a name left out is written as (the schema of db..t), so

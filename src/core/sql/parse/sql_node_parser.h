@@ -2,6 +2,7 @@
 
 #include "core/sql/ast/tokens.h"
 #include "core/sql/context/answers_by_text.h"
+#include "core/sql/context/sql_context.h"
 #include "core/sql/engine/base_parser.h"
 
 #include <QString>
@@ -26,9 +27,24 @@ public:
     using TqvBaseParser::TqvBaseParser;
 
 protected:
-    // An identifier node from the token; AQuoteBegin is 0 for a name without quotes.
+    // An identifier node from the token; AQuoteBegin is 0 for a name without quotes. In
+    // line: every name a text holds is made here, most of them without quotes.
     std::unique_ptr<TastTokenIdentifier> NewIdentifier(const TqvToken& AToken, char16_t AQuoteBegin,
-                                                       char16_t AQuoteEnd);
+                                                       char16_t AQuoteEnd) {
+        if (AQuoteBegin != 0) [[unlikely]]
+            return NewQuotedIdentifier(AToken, AQuoteBegin, AQuoteEnd);
+        // The token's own text: no copy of the string.
+        std::unique_ptr<TastTokenIdentifier> identifier =
+            TastTokenIdentifier::Create(fSQLContext, AToken.val, false, AToken.pos);
+        // A name that reads alone as itself is what the identifier parser would accept:
+        // its validity is known now, without that reading when it is written.
+        if (AToken.readsAloneAsName)
+            identifier->KnowValidIdentifier(fSQLContext->IsValidIdentReadAlone(AToken.val));
+        return identifier;
+    }
+    // The identifier of a quoted token, unquoted and case sensitive.
+    std::unique_ptr<TastTokenIdentifier>
+    NewQuotedIdentifier(const TqvToken& AToken, char16_t AQuoteBegin, char16_t AQuoteEnd);
     [[noreturn]] void RefuseZeroLengthIdentifier(const TqvToken& AToken);
     std::unique_ptr<TSQLExpressionItem> NewParameter(const TqvToken& AToken);
     std::unique_ptr<TSQLExpressionItem> NewBrackets(std::unique_ptr<TSQLExpressionItem> AInner);

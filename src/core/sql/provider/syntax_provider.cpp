@@ -3,6 +3,8 @@
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/format.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 const QString kDefaultFieldsQueryTemplate = QStringLiteral("select %0:s from %1:s a where 0<>0");
@@ -146,6 +148,23 @@ void TqvBaseSyntaxProvider::SetDetectServerVersion(bool Value) {
 
 void TqvBaseSyntaxProvider::DoDetectServerVersion(TqvBaseMetadataProvider* /*AMetadataProvider*/,
                                                   QObject* /*AConnection*/) {
+    SetDetectServerVersion(false);
+}
+
+bool TqvBaseSyntaxProvider::TakeLoadResultsOf(const TqvBaseSyntaxProvider& ALoader) {
+    const bool detectedOnLoader = ALoader.metaObject() == metaObject() && DetectServerVersion() &&
+                                  !ALoader.DetectServerVersion();
+    if (!detectedOnLoader)
+        return false;
+    {
+        const QScopedValueRollback<bool> quiet(fPreventNotifications, true);
+        TakeDetectedServerVersion(ALoader);
+    }
+    SendNotifications();
+    return true;
+}
+
+void TqvBaseSyntaxProvider::TakeDetectedServerVersion(const TqvBaseSyntaxProvider& /*ADetector*/) {
     SetDetectServerVersion(false);
 }
 

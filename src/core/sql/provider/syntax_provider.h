@@ -357,6 +357,16 @@ public:
     virtual void DoDetectServerVersion(TqvBaseMetadataProvider* AMetadataProvider,
                                        QObject* AConnection);
 
+    // ---- what a schema load learnt ----
+
+    // Takes what a schema load learnt on ALoader, the copy of this provider a background
+    // load ran on, so that this provider answers for the loaded server as the copy does.
+    // The base takes the server version (and mode) the copy detected, from a copy of this
+    // provider's own class, and only while this provider still detects them itself: a
+    // version set by hand, with detection off, stays. Notifies the provider's users once
+    // when it takes anything, and answers whether it did.
+    virtual bool TakeLoadResultsOf(const TqvBaseSyntaxProvider& ALoader);
+
     // ---- schema loading (syntax_provider_schema.cpp) ----
     // Connections are passed through unchanged. A dialect overrides these with its
     // server's catalog queries and calls the base when it has none for a request; the
@@ -504,6 +514,10 @@ protected:
     void SetServerProfile(const TqvServerProfile& AProfile);
     // Dialect constructors set their own default fields-query template here.
     void SetQueryToLoadFieldsTemplateDefault(const QString& Value);
+    // The server version and mode of ADetector, a provider of this class that detected
+    // them; the base switches detection off, as detecting does. Called by
+    // TakeLoadResultsOf with notifications held back.
+    virtual void TakeDetectedServerVersion(const TqvBaseSyntaxProvider& ADetector);
     // For a FindExtenderClass that answers from elsewhere (such as another provider):
     // MayFindExtenders is True from now on.
     void AnswerExtendersElsewhere() {

@@ -19,14 +19,15 @@
 
 namespace {
 
-constexpr int kClientWidth = 362;
-constexpr int kPanelBorder = 4;
+constexpr int kSQLiteFormWidth = 362;
+constexpr int kSQLitePanelBorder = 4;
 
 QWidget* NewPanel(const QString& AName, QWidget* AParent) {
     auto* panel = new QWidget(AParent);
     panel->setObjectName(AName);
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder);
+    layout->setContentsMargins(kSQLitePanelBorder, kSQLitePanelBorder, kSQLitePanelBorder,
+                               kSQLitePanelBorder);
     return panel;
 }
 
@@ -65,7 +66,7 @@ TqvQueryPropsSQLiteForm::TqvQueryPropsSQLiteForm(QWidget* AParent)
     layout->addWidget(NewLimitPanel());
     layout->addStretch(1);
     layout->addWidget(ButtonsPanel());
-    setMinimumWidth(kClientWidth);
+    setMinimumWidth(kSQLiteFormWidth);
     StartLocalizing({}, TNotifyEvent(this, &TqvQueryPropsSQLiteForm::LocalizerLocalize));
 }
 

@@ -65,6 +65,20 @@ TEST_F(QualifiedNameTest, NamesAndPrefixesGrowOnTheirOwnSides) {
     EXPECT_EQ(pqr->QualifiedName(), "q");
 }
 
+// A parser reads the parts left to right; once the last is read they stand in the
+// list's order, the name's own part first, one part alone as well.
+TEST_F(QualifiedNameTest, PartsReadLeftToRightEndInTheListsOrder) {
+    for (const QStringList& parts :
+         {QStringList{"c"}, QStringList{"a", "b"}, QStringList{"s", "d", "o", "t", "c"}}) {
+        auto name = TSQLQualifiedName::Create(Context());
+        for (const QString& part : parts)
+            name->AddPartRead(TastTokenIdentifier::Create(Context(), part, false));
+        name->EndPartsRead();
+        EXPECT_EQ(name->QualifiedName(), parts.join('.'));
+        EXPECT_EQ(name->GetItems(0)->Token(), parts.back());
+    }
+}
+
 TEST_F(QualifiedNameTest, LinkIsWrittenAfterAnAtSignAndComparedFirst) {
     auto name = Name({"a", "b"});
     name->SetDBLink(Name({"l", "m"}));
