@@ -128,6 +128,18 @@ TEST(PrintMeaningTest, NamesKeepTheirLeftOutParts) {
     });
 }
 
+// A statement still being written may stop after its FROM keyword (the builder's new
+// query reads so in the dialects that require FROM): it is written back unfinished, not as
+// a finished statement that selects without FROM.
+TEST(PrintMeaningTest, AnUnfinishedFromStaysUnfinished) {
+    ExpectOutcomes({
+        {"universal postgresql mysql sqlite mssql oracle", "select 1 from", "Select 1 From"},
+        {"universal postgresql mysql sqlite mssql oracle",
+         "select a from t where b in (select 1 from)",
+         "Select a From t Where b In (Select 1 From)"},
+    });
+}
+
 TEST(PrintMeaningTest, QuotedNamesOfFunctionsKeepTheirQuotes) {
     ExpectOutcomes({
         {"postgresql", "select \"COUNT\"(1), \"CHAR_LENGTH\"('x'), \"count\"(a) from t",

@@ -376,6 +376,10 @@ void TSQLSubQuerySelectExpression::BuildFromClause(TSQLBuilder* ABuilder,
         return;
     ABuilder->NewLineOrSpace(AFormat->MainPartsFromNewLine(), kqvBreakBest);
     ABuilder->WriteKeyword(QStringLiteral("From"));
+    // An unfinished FROM (a statement still being written) is written as read: the bare
+    // keyword, without the space its sources would follow.
+    if (fFrom->Count() == 0)
+        return;
     if (IsDynamicIndentsBuilder(ABuilder) && !AFormat->NewLineAfterPartKeywords())
         ABuilder->AddIndent(1, ABuilder->SavePosition());
     else
