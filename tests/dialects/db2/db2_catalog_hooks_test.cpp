@@ -60,7 +60,8 @@ protected:
     // The table test succeeds; for QSYS2 the columns of its SYSTABLES are served too.
     static void ServeTable(const QString& ATable) {
         ServeRows(TableTest(ATable), {QStringLiteral("DUMMY_VALUE")}, {{1}});
-        ServeRows(QStringLiteral("select * from qsys2.systables"), {QStringLiteral("LABEL")}, {});
+        ServeRows(QStringLiteral("select * from qsys2.systables where 1 = 0"),
+                  {QStringLiteral("LABEL")}, {});
     }
     // Whether a query that contains AFragment was opened.
     static bool Opened(const QString& AFragment) {

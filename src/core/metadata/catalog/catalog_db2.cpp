@@ -122,11 +122,13 @@ void LoadDB2TableFunctions(const TDB2LoadArgs& A, const QString& ARoutinesTable)
     qvLoadCatalogQuery(fetcher, A.Container, A.Filter, A.Database);
 }
 
-// The description column DB2 for i offers: its LABEL, else its TABLE_TEXT, else none.
+// The description column DB2 for i offers: its LABEL, else its TABLE_TEXT, else none. Only
+// the catalog's columns are asked for: no row of it is read.
 QString DB2iDescriptionColumn(TqvBaseMetadataProvider* AProvider, QObject* AConnection,
                               const QString& APrefix) {
     const std::unique_ptr<TqvDataset> tables = AProvider->ExecSQLDatasetUR(
-        AConnection, QStringLiteral("select * from ") + APrefix + QStringLiteral("qsys2.systables"),
+        AConnection,
+        QStringLiteral("select * from ") + APrefix + QStringLiteral("qsys2.systables where 1 = 0"),
         nullptr);
     if (tables == nullptr)
         return QString();

@@ -180,7 +180,7 @@ TEST_F(DB2ObjectsTest, AnotherDatabasePrefixesTheMainCatalogOnly) {
 
 TEST_F(DB2ObjectsTest, Db2iDescriptionsFromLabelOrText) {
     const QStringList labelled = kObjectColumns + QStringList{QStringLiteral("DESCRIPTION")};
-    ServeRows(QStringLiteral("select * from qsys2.systables"),
+    ServeRows(QStringLiteral("select * from qsys2.systables where 1 = 0"),
               {QStringLiteral("NAME"), QStringLiteral("LABEL")}, {});
     ServeRows(Qsys2Tables(QStringLiteral(" cast(label as varchar(254)) as DESCRIPTION, ")),
               labelled,
@@ -193,7 +193,8 @@ TEST_F(DB2ObjectsTest, Db2iDescriptionsFromLabelOrText) {
     EXPECT_TRUE(Object(QStringLiteral("SYSTABLES"))->System());
 
     fContainer->Clear();
-    ServeRows(QStringLiteral("select * from qsys2.systables"), {QStringLiteral("TABLE_TEXT")}, {});
+    ServeRows(QStringLiteral("select * from qsys2.systables where 1 = 0"),
+              {QStringLiteral("TABLE_TEXT")}, {});
     ServeRows(Qsys2Tables(QStringLiteral(" cast(table_text as varchar(254)) as DESCRIPTION, ")),
               labelled,
               {{QStringLiteral("LIB"), QStringLiteral("FILE"), QStringLiteral("P"), qvNullVariant(),
@@ -206,7 +207,8 @@ TEST_F(DB2ObjectsTest, Db2iDescriptionsFromLabelOrText) {
     EXPECT_NE(Object(QStringLiteral("TF")), nullptr);
 
     fContainer->Clear();
-    ServeRows(QStringLiteral("select * from qsys2.systables"), {QStringLiteral("NAME")}, {});
+    ServeRows(QStringLiteral("select * from qsys2.systables where 1 = 0"), {QStringLiteral("NAME")},
+              {});
     ServeRows(Qsys2Tables(QString()), kObjectColumns, {ObjectRow("LIB", "FILE", "T")});
     ASSERT_TRUE(LoadDB2iObjects(Context(), fConnection.get(), fContainer.get(), nullptr, nullptr));
     EXPECT_TRUE(Object(QStringLiteral("FILE"))->LongDescription().isEmpty());
