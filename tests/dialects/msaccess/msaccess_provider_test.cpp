@@ -10,6 +10,8 @@
 #include "core/sql/engine/sql_error.h"
 #include "dialects/msaccess/msaccess_nodes.h"
 #include "dialects/msaccess/msaccess_syntax_provider.h"
+#include "dialects/universal/universal_syntax_provider.h"
+#include "kit/dialect_session.h"
 #include "platform/runtime/exceptions.h"
 
 #include <QDateTime>
@@ -159,6 +161,15 @@ TEST_F(MSAccessProviderTest, TransformingLimitsOfAUnionWrapsIt) {
               "Select Top 5 * From (Select a As a From t UNION Select b From u) q");
     Provider()->SetServerVersion(Versions::svMSJET3);
     EXPECT_THROW(Transform(*statement, QStringLiteral("5")), EqvException);
+}
+
+// A block made under another provider has no Access extender to hold the TOP: refused, never
+// dereferenced.
+TEST_F(MSAccessProviderTest, TransformingLimitsOfAForeignBlockIsRefused) {
+    const TqvDialectSession generic(std::make_unique<TqvUniversalSyntaxProvider>());
+    const auto statement = generic.Context()->ParseSelect(QStringLiteral("SELECT a FROM t"));
+    EXPECT_THROW(Provider()->TransformQueryLimits(statement.get(), QString(), QStringLiteral("5")),
+                 EqvException);
 }
 
 TEST_F(MSAccessProviderTest, IntoOfTheFirstBlockOnly) {
