@@ -33,3 +33,5 @@ inline TqvBenchCorpus qvReadBenchCorpus(const char* APath) {
 
 // The corpus the parse, print and scan benchmarks share.
 inline constexpr const char* kqvAnalyticCorpus = "bench/dialect/analytic_corpus.sql";
+// The same queries as MS Access reads them (bench/dialect/make_corpus.py).
+inline constexpr const char* kqvAnalyticAccessCorpus = "bench/dialect/analytic_corpus_msaccess.sql";

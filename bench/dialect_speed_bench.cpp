@@ -33,8 +33,9 @@ constexpr const char* kTPCHPostgreSQLCorpus = "tests/fixtures/sql/tpch_postgresq
 
 // Every dialect reads its round-trip corpus, tests/dialects/<tag>/corpus.sql, and the
 // analytic corpus, so that the rows compare; these are the dialects that read otherwise:
-// the universal dialect's round-trip corpus lies with the shared fixtures, and PostgreSQL
-// also reads the TPC-H queries in its syntax.
+// the universal dialect's round-trip corpus lies with the shared fixtures, PostgreSQL
+// also reads the TPC-H queries in its syntax, and MS Access reads the analytic queries in its
+// own form.
 struct TqvDialectCorpora {
     const char* Tag;
     std::vector<const char*> Paths;
@@ -45,6 +46,7 @@ const std::vector<TqvDialectCorpora>& DialectCorporaExceptions() {
         {"universal", {"tests/fixtures/sql/universal_corpus.sql", kqvAnalyticCorpus}},
         {"postgresql",
          {"tests/dialects/postgresql/corpus.sql", kqvAnalyticCorpus, kTPCHPostgreSQLCorpus}},
+        {"msaccess", {"tests/dialects/msaccess/corpus.sql", kqvAnalyticAccessCorpus}},
     };
     return exceptions;
 }

@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
 """Writes analytic_corpus.sql: synthetic analytical queries of the benchmark dialect,
-one statement per line. Deterministic (fixed seed): run again only to change the corpus."""
+one statement per line, and analytic_corpus_msaccess.sql, the same queries in the form MS
+Access reads (AS before every select-list alias; coalesce, nullif, upper and lower, which are
+Access keywords, in brackets). Deterministic (fixed seed): run again only to change the
+corpus."""
 
 import random
 import sys
 
-rng = random.Random(20240611)
+SEED = 20240611
+rng = random.Random(SEED)
+# Whether the Access form is being written.
+access_form = False
+ACCESS_KEYWORD_FUNCTIONS = {"coalesce", "nullif", "upper", "lower"}
 TABLES = ["orders", "order_lines", "customers", "products", "categories", "suppliers",
           "regions", "stores", "shipments", "payments", "returns", "employees"]
 COLUMNS = ["row_id", "customer_id", "product_id", "amount", "quantity", "price", "discount",
@@ -33,10 +40,14 @@ def operand(aliases, depth):
         return literal()
     if r < 0.8 and depth < 3:
         args = ", ".join(expression(aliases, depth + 1) for _ in range(rng.randint(1, 3)))
-        return f"{rng.choice(FUNCTIONS)}({args})"
+        return f"{function_name(rng.choice(FUNCTIONS))}({args})"
     if r < 0.9 and depth < 3:
         return f"({expression(aliases, depth + 1)})"
     return column(aliases)
+
+
+def function_name(name):
+    return f"[{name}]" if access_form and name in ACCESS_KEYWORD_FUNCTIONS else name
 
 
 def expression(aliases, depth=0):
@@ -68,7 +79,8 @@ def select_item(aliases, i, depth):
     else:
         text = column(aliases)
     if rng.random() < 0.6:
-        text += rng.choice([" as ", " "]) + f"c{i}"
+        separator = rng.choice([" as ", " "])
+        text += (" as " if access_form else separator) + f"c{i}"
     return text
 
 
@@ -145,6 +157,14 @@ def statement():
     return text
 
 
-lines = [statement() for _ in range(int(sys.argv[1]) if len(sys.argv) > 1 else 120)]
-with open("analytic_corpus.sql", "w") as out:
-    out.write("\n".join(lines) + "\n")
+def write_corpus(path, count):
+    rng.seed(SEED)
+    lines = [statement() for _ in range(count)]
+    with open(path, "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+COUNT = int(sys.argv[1]) if len(sys.argv) > 1 else 120
+write_corpus("analytic_corpus.sql", COUNT)
+access_form = True
+write_corpus("analytic_corpus_msaccess.sql", COUNT)

@@ -13,6 +13,7 @@
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
+#include "dialects/msaccess/msaccess_syntax_provider.h"
 #include "dialects/universal/universal_syntax_provider.h"
 #include "platform/ado/ado_connection.h"
 #include "platform/ado/adox_catalog.h"
@@ -80,10 +81,11 @@ QVariant CurrentCatalog(TqvADOConnection* AConnection) {
 
 // A desktop database read through its catalog rather than the rowsets.
 bool UsesCatalog(const TqvBaseSQLContext* ASQLContext, const TSQLQualifiedName* ADatabase) {
-    const auto* universal =
-        dynamic_cast<const TqvUniversalSyntaxProvider*>(ASQLContext->SyntaxProvider());
-    return qvIsQualifiedNameEmpty(ADatabase) && universal != nullptr &&
-           universal->UsedServer() == ustMSAccess;
+    const TqvBaseSyntaxProvider* provider = ASQLContext->SyntaxProvider();
+    const auto* universal = dynamic_cast<const TqvUniversalSyntaxProvider*>(provider);
+    const bool access = dynamic_cast<const TqvMSAccessSyntaxProvider*>(provider) != nullptr ||
+                        (universal != nullptr && universal->UsedServer() == ustMSAccess);
+    return qvIsQualifiedNameEmpty(ADatabase) && access;
 }
 
 template <class TFetcher>
@@ -187,7 +189,9 @@ void TqvADOMetadataProvider::LoadObjectsFromCatalog(TqvBaseSQLContext* ASQLConte
         fetcher.SetProcessProcedures(false);
     }
     fetcher.SetADOXCatalog(&catalog);
-    fetcher.SetTableType(QStringList{QStringLiteral("TABLE"), QStringLiteral("SYNONYM")});
+    const TqvDesktopCatalogKinds kinds = qvDesktopCatalogKinds(ASQLContext->SyntaxProvider());
+    fetcher.SetTableType(kinds.TableTypes);
+    fetcher.SetProcedureType(kinds.ProcedureType);
     fetcher.SetSystemTableType(
         QStringList{QStringLiteral("SYSTEM TABLE"), QStringLiteral("ACCESS TABLE")});
     fetcher.SetViewType(QStringLiteral("VIEW"));

@@ -1,7 +1,26 @@
 #include "ado/adox_fetcher.h"
 
 #include "core/sql/ast/tokens.h"
+#include "dialects/msaccess/msaccess_syntax_provider.h"
 #include "platform/ado/adox_catalog.h"
+
+namespace {
+
+const QString kProcedureType = QStringLiteral("procedure");
+
+} // namespace
+
+TqvDesktopCatalogKinds qvDesktopCatalogKinds(const TqvBaseSyntaxProvider* AProvider) {
+    TqvDesktopCatalogKinds kinds;
+    const auto* access = qobject_cast<const TqvMSAccessSyntaxProvider*>(AProvider);
+    kinds.TableTypes << QStringLiteral("TABLE");
+    if (access != nullptr && access->LoadLinkedTables())
+        kinds.TableTypes << QStringLiteral("LINK") << QStringLiteral("PASS-THROUGH");
+    kinds.TableTypes << QStringLiteral("SYNONYM");
+    if (access != nullptr && access->LoadQueriesWithParameters())
+        kinds.ProcedureType = kProcedureType;
+    return kinds;
+}
 
 int TqvMetadataObjectFetcherFromADOX::RowCount() const {
     if (fCatalog == nullptr)
@@ -51,6 +70,6 @@ QVariant TqvMetadataObjectFetcherFromADOX::GetTypeValue() {
     if (fTable >= 0)
         return fCatalog->Table(fTable).Type;
     if (fProcedure >= 0)
-        return QStringLiteral("procedure");
+        return kProcedureType;
     return QVariant();
 }

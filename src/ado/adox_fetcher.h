@@ -2,7 +2,21 @@
 
 #include "core/metadata/metadata_fetchers_objects.h"
 
+#include <QStringList>
+#include <QVariant>
+
 class TqvADOXCatalog;
+class TqvBaseSyntaxProvider;
+
+// What a desktop database's catalog loads besides its local tables, views and system tables:
+// linked and pass-through tables as tables, and queries with parameters as procedures, each
+// when the MS Access provider's switch asks for it; neither through another provider.
+struct TqvDesktopCatalogKinds {
+    QStringList TableTypes;
+    // The type value of a procedure; null when procedures are skipped.
+    QVariant ProcedureType;
+};
+TqvDesktopCatalogKinds qvDesktopCatalogKinds(const TqvBaseSyntaxProvider* AProvider);
 
 // An object fetcher whose rows are the tables of a desktop database's catalog followed,
 // when ProcessProcedures is set, by its procedures. A table's type value is its type

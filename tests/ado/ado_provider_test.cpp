@@ -4,9 +4,11 @@
 #include "ado_test_fixture.h"
 
 #include "ado/ado_startup.h"
+#include "ado/adox_fetcher.h"
 #include "core/metadata/async_sql.h"
 #include "core/metadata/metadata_relation.h"
 #include "core/sql/provider/metadata_providers_list.h"
+#include "dialects/msaccess/msaccess_syntax_provider.h"
 #include "platform/ado/ado_query.h"
 #include "platform/data/database_error.h"
 
@@ -102,6 +104,44 @@ TEST_F(SQLiteProviderTest, DesktopCatalogBranchReadsTablesAndViews) {
         views += dynamic_cast<TqvMetadataView*>(fContainer->GetItems(i)) != nullptr;
     EXPECT_EQ(views, 1);
     EXPECT_EQ(fContainer->GetRelations().size(), 1u);
+}
+
+// The MS Access provider reads a desktop database's catalog as the universal one speaking for
+// Access does.
+TEST_F(SQLiteProviderTest, DesktopCatalogBranchServesTheAccessProvider) {
+    Create({QStringLiteral("create table t1 (id integer primary key)"),
+            QStringLiteral("create view v1 as select id from t1")});
+    TqvMSAccessSyntaxProvider access;
+    fContext->SetSyntaxProvider(&access);
+    fContainer->LoadMetadataByFilter(nullptr, nullptr);
+    QStringList names;
+    for (int i = 0; i < fContainer->Count(); ++i)
+        names << fContainer->GetItems(i)->NameStrNotQuoted();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"t1", "v1"}));
+    fContainer->Clear();
+    fContext->SetSyntaxProvider(fSyntax.get());
+}
+
+// Linked and pass-through tables and the queries with parameters load only where the Access
+// provider's switches ask for them.
+TEST(DesktopCatalogKindsTest, TheAccessProvidersSwitchesChooseWhatLoads) {
+    const QStringList local{"TABLE", "SYNONYM"};
+    const QStringList linked{"TABLE", "LINK", "PASS-THROUGH", "SYNONYM"};
+    TqvUniversalSyntaxProvider universal;
+    universal.SetUsedServer(ustMSAccess);
+    TqvDesktopCatalogKinds kinds = qvDesktopCatalogKinds(&universal);
+    EXPECT_EQ(kinds.TableTypes, local);
+    EXPECT_FALSE(kinds.ProcedureType.isValid());
+    TqvMSAccessSyntaxProvider access;
+    kinds = qvDesktopCatalogKinds(&access);
+    EXPECT_EQ(kinds.TableTypes, linked);
+    EXPECT_FALSE(kinds.ProcedureType.isValid());
+    access.SetLoadLinkedTables(false);
+    access.SetLoadQueriesWithParameters(true);
+    kinds = qvDesktopCatalogKinds(&access);
+    EXPECT_EQ(kinds.TableTypes, local);
+    EXPECT_EQ(kinds.ProcedureType, QVariant(QStringLiteral("procedure")));
 }
 
 TEST_F(SQLiteProviderTest, ClosingFromAnotherThreadStopsTheRunningStatement) {

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -59,7 +60,7 @@ struct TDeepShape {
     }
 };
 
-// Every dialect reads these at any depth within the limits.
+// Every dialect reads these at any depth within the limits (CASE where it has CASE).
 const TDeepShape kEveryDialectShapes[] = {
     {"SELECT ", "(", "1", ")", " FROM t"},
     {"SELECT ", "CASE WHEN a = 1 THEN ", "1", " END", " FROM t"},
@@ -98,6 +99,12 @@ struct TReading {
     std::optional<QString> Printed;
     std::optional<EqvSQLError> Error;
 };
+
+// Whether the dialect has the shape's syntax at all: MS Access has no CASE.
+bool ReadsShape(const TDialect& ADialect, const TDeepShape& AShape) {
+    return !(ADialect.Name == QStringLiteral("TqvMSAccessSyntaxProvider") &&
+             std::string_view(AShape.Unit).starts_with("CASE"));
+}
 
 // Parses, prints, copies and frees on a thread with kSmallStack, then reads a plain
 // statement with the same context.
@@ -151,6 +158,8 @@ TEST_F(DeepTextsTest, FarTooDeepIsRefusedAtATokenOfTheText) {
     ASSERT_FALSE(Dialects().empty());
     for (const TDialect& dialect : Dialects()) {
         for (const TDeepShape& shape : kEveryDialectShapes) {
+            if (!ReadsShape(dialect, shape))
+                continue;
             const QString text = shape.Text(kFarTooDeep);
             SCOPED_TRACE((dialect.Name + QStringLiteral(": ") + text.left(60)).toStdString());
             const TReading reading = ReadOnSmallStack(dialect.Provider.get(), text);
@@ -218,6 +227,8 @@ TEST_F(DeepTextsTest, ChainsArePrintedInAStackThatDoesNotGrowWithTheChain) {
 TEST_F(DeepTextsTest, NestingUpToTheBracketLimitIsRead) {
     for (const TDialect& dialect : Dialects()) {
         for (const TDeepShape& shape : kEveryDialectShapes) {
+            if (!ReadsShape(dialect, shape))
+                continue;
             const QString text = shape.Text(kqvMaxNestingDepth);
             SCOPED_TRACE((dialect.Name + QStringLiteral(": ") + text.left(60)).toStdString());
             const TReading reading = ReadOnSmallStack(dialect.Provider.get(), text);

@@ -7,6 +7,7 @@
 #include "kit/kit_data.h"
 
 #include "core/sql/engine/base_scanner.h"
+#include "dialects/msaccess/msaccess_syntax_provider.h"
 #include "dialects/mssql/mssql_syntax_provider.h"
 #include "dialects/mysql/mysql_syntax_provider.h"
 #include "dialects/oracle/oracle_syntax_provider.h"
@@ -72,6 +73,7 @@ TEST(PlainNamesTest, MarkedNamesReadAloneAsValidIdentifiers) {
         [] { return std::make_unique<TqvMSSQLSyntaxProvider>(); },
         [] { return std::make_unique<TqvOracleSyntaxProvider>(); },
         [] { return std::make_unique<TqvUniversalSyntaxProvider>(); },
+        [] { return std::make_unique<TqvMSAccessSyntaxProvider>(); },
     };
     for (const auto& provider : providers)
         ExpectMarkedNamesAreValidAlone(provider());

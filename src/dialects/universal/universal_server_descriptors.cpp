@@ -1,6 +1,7 @@
 #include "dialects/universal/universal_server_descriptors.h"
 
 #include "dialects/db2/db2_profile.h"
+#include "dialects/msaccess/msaccess_profile.h"
 #include "dialects/mssql/mssql_profile.h"
 #include "dialects/mysql/mysql_profile.h"
 #include "dialects/oracle/oracle_profile.h"
@@ -8,7 +9,6 @@
 #include "dialects/profiles/firebird_profile.h"
 #include "dialects/profiles/informix_profile.h"
 #include "dialects/profiles/interbase_profile.h"
-#include "dialects/profiles/msaccess_profile.h"
 #include "dialects/profiles/sybase_profile.h"
 #include "dialects/sqlite/sqlite_profile.h"
 

@@ -39,6 +39,8 @@ TqvScannerShapes::TqvScannerShapes(const TqvScannerSettings& ASettings)
     , fRealKind(ASettings.realKind)
     , fNoSymbolKind(ASettings.noSymbolKind)
     , fPointNeedsDigits(ASettings.pointNeedsDigits)
+    , fNameSuffix(ASettings.nameSuffix)
+    , fSuffixedNameKind(ASettings.suffixedNameKind)
     , fShapes(ASettings.shapes.begin(), ASettings.shapes.end())
     , fClasses(std::make_unique<std::uint8_t[]>(kCodeUnits)) {
     for (const TqvShape& shape : fShapes)

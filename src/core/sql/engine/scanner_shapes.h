@@ -147,6 +147,10 @@ struct TqvScannerSettings {
     std::u16string_view noSymbolStarts = {};
     // Digits and a point without digits after it ("1.") are a partial real.
     bool pointNeedsDigits = false;
+    // A character that a name may end with ("$" of "Left$"); 0 for none. A name directly
+    // followed by it takes it and stops there, of suffixedNameKind before the keyword lookup.
+    char16_t nameSuffix = 0;
+    int suffixedNameKind = 0;
 };
 
 // A dialect's settings compiled for reading: made once (a function-local static) and
@@ -215,6 +219,16 @@ public:
     int RealKind() const { return fRealKind; }
     int NoSymbolKind() const { return fNoSymbolKind; }
     bool PointNeedsDigits() const { return fPointNeedsDigits; }
+    // Where a name whose identifier characters end at AEnd ends, with its kind: a name
+    // suffix right after them belongs to it.
+    int NameEnd(const char16_t* AText, int ALength, int AEnd, int& AKind) const {
+        AKind = fIdentifierKind;
+        if (fNameSuffix != 0 && AEnd < ALength && AText[AEnd] == fNameSuffix) [[unlikely]] {
+            AKind = fSuffixedNameKind;
+            return AEnd + 1;
+        }
+        return AEnd;
+    }
 
 private:
     static constexpr int kAscii = 128;
@@ -258,6 +272,8 @@ private:
     int fRealKind;
     int fNoSymbolKind;
     bool fPointNeedsDigits;
+    char16_t fNameSuffix;
+    int fSuffixedNameKind;
     std::vector<TqvShape> fShapes; // by first character, then longest opening first
     std::array<TqvAsciiStart, kAscii> fAsciiStarts{};
     std::array<TqvPlainStart, kAscii> fPlainStarts{}; // by code unit as read

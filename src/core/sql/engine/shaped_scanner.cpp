@@ -88,11 +88,13 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
     case TqvScannerShapes::TqvPlainStart::LineBreak:
         ReadPlainLineBreak(AToken, ACursor);
         return true;
-    case TqvScannerShapes::TqvPlainStart::Identifier:
+    case TqvScannerShapes::TqvPlainStart::Identifier: {
         // A word's text and kind come from the texts kept with their keyword lookups.
-        ReadPlainWord(AToken, ACursor, fShapes.IdentifierKind(),
-                      IdentifierRunEnd(text, length, end), ATexts);
+        const int nameEnd =
+            fShapes.NameEnd(text, length, IdentifierRunEnd(text, length, end), kind);
+        ReadPlainWord(AToken, ACursor, kind, nameEnd, ATexts);
         return true;
+    }
     case TqvScannerShapes::TqvPlainStart::OperatorRun:
         // The same for an operator, which may be a keyword.
         ReadPlainWord(AToken, ACursor, fShapes.PlainSymbolOf(c).kind,
@@ -353,11 +355,13 @@ void TqvShapedScanner::ReadUnlistedToken(TqvToken& AToken, int AFirst) {
         Take();
         Finish(AToken, AFirst, fShapes.NoSymbolKind());
         return;
-    case TqvScannerShapes::TqvStartAction::Identifier:
+    case TqvScannerShapes::TqvStartAction::Identifier: {
         // The first character whatever it is, then identifier characters.
-        SkipTo(IdentifierRunEnd(pos + 1));
-        FinishWord(AToken, AFirst, fShapes.IdentifierKind());
+        int kind = 0;
+        SkipTo(fShapes.NameEnd(TextData(), TextLength(), IdentifierRunEnd(pos + 1), kind));
+        FinishWord(AToken, AFirst, kind);
         return;
+    }
     }
 }
 
