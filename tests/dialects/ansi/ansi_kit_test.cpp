@@ -1,0 +1,16 @@
+// The ANSI dialects' data for the dialect test kit, one folder each: the corpus, the failure
+// table, the golden print over the builders' settings and the tree dumps.
+
+#include "kit/dialect_kit.h"
+
+#include "dialects/ansi/sql92_syntax_provider.h"
+
+namespace {
+
+[[maybe_unused]] const bool kSQL92KitRegistered = qvRegisterDialectKit({
+    .Name = QStringLiteral("SQL92"),
+    .MakeProvider = [] { return std::make_unique<TqvSQL92SyntaxProvider>(); },
+    .DataFolder = qvKitPathBeside(__FILE__, QStringLiteral("sql92")),
+});
+
+} // namespace
