@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr TqvHyphenatedWord kHyphenatedWords[] = {{"end-exec", sql92kEndExec}};
+constexpr TqvHyphenatedWord kSQL92HyphenatedWords[] = {{"end-exec", sql92kEndExec}};
 
 // The rows besides the symbols, which the grammar's tokens block spells.
-constexpr TqvShape kOwnShapes[] = {
+constexpr TqvShape kSQL92OwnShapes[] = {
     qvQuotedShape("\"", "\"", sql92kQuotedIdentifier),
     qvQuotedShape("'", "'", sql92kString),
     qvLineCommentShape("--", sql92kLineComment),
@@ -21,20 +21,20 @@ constexpr TqvShape kOwnShapes[] = {
     qvSymbolShape("!", sql92kBangEqual, sfPartial),
     qvSpecialShape("end-", sql92kEndExec),
 };
-constexpr auto kShapes = qvShapesWithSymbols(kOwnShapes, kqvSQL92SymbolRows);
+constexpr auto kSQL92Shapes = qvShapesWithSymbols(kSQL92OwnShapes, kqvSQL92SymbolRows);
 
 const TqvScannerShapes& SQL92Shapes() {
     static const TqvScannerShapes shapes({.identifierKind = sql92kIdentifier,
                                           .integerKind = sql92kInteger,
                                           .realKind = sql92kDecimal,
                                           .noSymbolKind = sql92kOther,
-                                          .shapes = kShapes,
+                                          .shapes = kSQL92Shapes,
                                           .identifierChars = kqvAnsiIdentifierChars,
                                           .noSymbolStarts = kqvAnsiNoTokenStarts});
     return shapes;
 }
 
-const TqvKeywordTable& Keywords() {
+const TqvKeywordTable& SQL92Keywords() {
     static const TqvKeywordTable table = [] {
         TqvKeywordTable keywords;
         keywords.AddAll(kqvSQL92Keywords);
@@ -46,10 +46,10 @@ const TqvKeywordTable& Keywords() {
 } // namespace
 
 SQL92Scanner::SQL92Scanner()
-    : AnsiScanner(SQL92Shapes(), kHyphenatedWords) {}
+    : AnsiScanner(SQL92Shapes(), kSQL92HyphenatedWords) {}
 
 void SQL92Scanner::LookupKeyword(TqvToken& AToken) {
-    Keywords().Apply(AToken);
+    SQL92Keywords().Apply(AToken);
 }
 
 std::uint64_t SQL92Scanner::KeywordsKey() const {

@@ -8,10 +8,13 @@
 #include "core/sql/ast/expressions/operators.h"
 #include "core/sql/ast/expressions/predicates.h"
 #include "core/sql/ast/expressions/simple_expressions.h"
+#include "core/sql/ast/statements/aliases.h"
 #include "core/sql/ast/statements/clauses.h"
 #include "core/sql/ast/statements/from_sources.h"
+#include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/context/sql_context.h"
+#include "dialects/ansi/sql2003_syntax_provider.h"
 #include "dialects/ansi/sql92_syntax_provider.h"
 
 #include <memory>
@@ -89,6 +92,54 @@ TEST_F(SQL92GrammarTest, TiesGoToTheAlternativeWrittenFirst) {
     ASSERT_NE(brackets, nullptr);
     EXPECT_NE(NodeAs<TSQLExpressionSelect>(brackets->LExpression()), nullptr);
     EXPECT_NE(NodeAs<TSQLExpressionInSubQuery>(both->GetItems(1)), nullptr);
+}
+
+using SQL2003GrammarTest = AnsiGrammarTest<TqvSQL2003SyntaxProvider>;
+
+TEST_F(SQL2003GrammarTest, LeftlessPredicatesOnlyOutsideStrictMode) {
+    ExpectLeftlessPredicatesOnlyOutsideStrictMode();
+}
+
+TEST_F(SQL2003GrammarTest, AnEmptyTextFailsAtTheEndOfInput) {
+    ExpectAnEmptyTextFailsAtTheEndOfInput();
+}
+
+// TRUE is a constant in both modes; a bare value is a condition.
+TEST_F(SQL2003GrammarTest, TrueIsAConstantAndAValueIsACondition) {
+    for (const bool strict : {true, false}) {
+        const auto compare = Condition(QStringLiteral("x = TRUE"), strict);
+        const auto* binary = NodeAs<TSQLExpressionOperatorBinary>(compare.get());
+        ASSERT_NE(binary, nullptr);
+        EXPECT_EQ(Sql(binary->RExpression()), QStringLiteral("True"));
+    }
+    EXPECT_NE(NodeAs<TSQLExpressionColumn>(Condition(QStringLiteral("a"), true).get()), nullptr);
+}
+
+// A comparison in the select list without an alias, as the query model makes it, is written in
+// brackets, and reads back as the same comparison rather than as b named a.
+TEST_F(SQL2003GrammarTest, AnUnnamedComparisonItemIsWrittenInBrackets) {
+    std::unique_ptr<TSQLSelectItemExpression> item = TSQLSelectItemExpression::Create(Context());
+    item->SetExpression(Context()->ParseExpression(QStringLiteral("a = b or c = d")));
+    const QString written = Sql(item.get());
+    EXPECT_EQ(written, QStringLiteral("(a = b Or c = d)"));
+    const auto statement = ParseStatement(QStringLiteral("select ") + written + " from t");
+    ASSERT_NE(statement, nullptr);
+    const auto* read = NodeAs<TSQLSelectItemExpression>(
+        statement->FirstUnionSubQuery()->SelectItems()->GetItems(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Alias(), nullptr);
+    std::unique_ptr<TSQLSelectItemExpression> named = TSQLSelectItemExpression::Create(Context());
+    named->SetExpression(Context()->ParseExpression(QStringLiteral("a + 1 > b")));
+    EXPECT_EQ(Sql(named.get()), QStringLiteral("a + 1 > b"));
+}
+
+TEST_F(SQL2003GrammarTest, ATableFunctionIsWrittenInsideTable) {
+    const auto statement =
+        ParseStatement(QStringLiteral("select a from table(f(1, 2)) as x, table(s.f()) y"));
+    ASSERT_NE(statement, nullptr);
+    EXPECT_EQ(Sql(statement->FirstUnionSubQuery()->From()),
+              QStringLiteral("Table(f(1, 2)) As x, Table(s.f()) y"));
+    EXPECT_EQ(Provider()->CreateWrapperForStoredProc(QString()), QStringLiteral("TABLE()"));
 }
 
 } // namespace ansi_tests

@@ -3,6 +3,7 @@
 
 #include "kit/dialect_kit.h"
 
+#include "dialects/ansi/sql2003_syntax_provider.h"
 #include "dialects/ansi/sql92_syntax_provider.h"
 
 namespace {
@@ -11,6 +12,12 @@ namespace {
     .Name = QStringLiteral("SQL92"),
     .MakeProvider = [] { return std::make_unique<TqvSQL92SyntaxProvider>(); },
     .DataFolder = qvKitPathBeside(__FILE__, QStringLiteral("sql92")),
+});
+
+[[maybe_unused]] const bool kSQL2003KitRegistered = qvRegisterDialectKit({
+    .Name = QStringLiteral("SQL2003"),
+    .MakeProvider = [] { return std::make_unique<TqvSQL2003SyntaxProvider>(); },
+    .DataFolder = qvKitPathBeside(__FILE__, QStringLiteral("sql2003")),
 });
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace ansi_tests {
+namespace ansi_tests::sql92_scanner {
 
 // The numbers stored decisions and tests rely on.
 static_assert(sql92kInteger == 3 && sql92kDecimal == 4 && sql92kIdentifier == 5);
@@ -148,4 +148,4 @@ TEST(SQL92ScannerTest, ASlashBeforeALineBreakKeepsTheLineCount) {
     EXPECT_EQ(tokens[2].Column, 1);
 }
 
-} // namespace ansi_tests
+} // namespace ansi_tests::sql92_scanner
