@@ -15,6 +15,7 @@
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/context/sql_context.h"
 #include "dialects/ansi/sql2003_syntax_provider.h"
+#include "dialects/ansi/sql89_syntax_provider.h"
 #include "dialects/ansi/sql92_syntax_provider.h"
 
 #include <memory>
@@ -140,6 +141,20 @@ TEST_F(SQL2003GrammarTest, ATableFunctionIsWrittenInsideTable) {
     EXPECT_EQ(Sql(statement->FirstUnionSubQuery()->From()),
               QStringLiteral("Table(f(1, 2)) As x, Table(s.f()) y"));
     EXPECT_EQ(Provider()->CreateWrapperForStoredProc(QString()), QStringLiteral("TABLE()"));
+}
+
+using SQL89GrammarTest = AnsiGrammarTest<TqvSQL89SyntaxProvider>;
+
+TEST_F(SQL89GrammarTest, TrueIsAColumnOnlyInStrictMode) {
+    ExpectTrueIsAColumnOnlyInStrictMode();
+}
+
+TEST_F(SQL89GrammarTest, LeftlessPredicatesOnlyOutsideStrictMode) {
+    ExpectLeftlessPredicatesOnlyOutsideStrictMode();
+}
+
+TEST_F(SQL89GrammarTest, AnEmptyTextFailsAtTheEndOfInput) {
+    ExpectAnEmptyTextFailsAtTheEndOfInput();
 }
 
 } // namespace ansi_tests

@@ -4,6 +4,7 @@
 #include "kit/dialect_kit.h"
 
 #include "dialects/ansi/sql2003_syntax_provider.h"
+#include "dialects/ansi/sql89_syntax_provider.h"
 #include "dialects/ansi/sql92_syntax_provider.h"
 
 namespace {
@@ -18,6 +19,12 @@ namespace {
     .Name = QStringLiteral("SQL2003"),
     .MakeProvider = [] { return std::make_unique<TqvSQL2003SyntaxProvider>(); },
     .DataFolder = qvKitPathBeside(__FILE__, QStringLiteral("sql2003")),
+});
+
+[[maybe_unused]] const bool kSQL89KitRegistered = qvRegisterDialectKit({
+    .Name = QStringLiteral("SQL89"),
+    .MakeProvider = [] { return std::make_unique<TqvSQL89SyntaxProvider>(); },
+    .DataFolder = qvKitPathBeside(__FILE__, QStringLiteral("sql89")),
 });
 
 } // namespace
