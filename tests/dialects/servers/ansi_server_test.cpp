@@ -23,14 +23,20 @@ protected:
     }
 
     // A table with a key, a sized column and a nullable one, loaded with its fields through
-    // the provider's field query.
+    // the provider's field query. The table goes again afterwards: the other tests of the
+    // shop list its objects.
     void ExpectFieldsOfTableLoad(TqvAnsiSyntaxProvider& ASyntax, const QString& ATable) {
-        ASyntax.SetUseInformationSchema(true);
-        Use(&ASyntax);
         const QString quoted = QLatin1Char('"') + ATable + QLatin1Char('"');
         Execute({"drop table if exists " + quoted,
                  "create table " + quoted +
                      " (id integer primary key, label varchar(40) not null, note text)"});
+        ExpectFieldsLoad(ASyntax, ATable);
+        Execute({"drop table " + quoted});
+    }
+
+    void ExpectFieldsLoad(TqvAnsiSyntaxProvider& ASyntax, const QString& ATable) {
+        ASyntax.SetUseInformationSchema(true);
+        Use(&ASyntax);
         fContainer->LoadMetadataByFilter(nullptr, nullptr);
         TqvMetadataObject* table = Find(ATable);
         ASSERT_NE(table, nullptr);
