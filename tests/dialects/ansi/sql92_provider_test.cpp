@@ -191,4 +191,18 @@ TEST_F(SQL92ProviderTest, WithoutInformationSchemaNoFieldsAreLoadedHere) {
     EXPECT_TRUE(Server().Opens().isEmpty());
 }
 
+// A field query the server refuses leaves the fields to the driver's loader; no error reaches
+// the caller.
+TEST_F(SQL92ProviderTest, ARefusedFieldQueryFallsBackWithoutAnError) {
+    Provider()->SetUseInformationSchema(true);
+    auto* table = AddObject<TqvMetadataTable>(QStringLiteral("s"), QStringLiteral("t"));
+    Server().SetError(TqvAnsiSyntaxProvider::FieldsQuery(QString(), QString(), QStringLiteral("s"),
+                                                         QStringLiteral("t")),
+                      QStringLiteral("relation \"information_schema.columns\" does not exist"));
+    EXPECT_NO_THROW(Provider()->LoadMetadataForTable(Context(), Connection(), table));
+    EXPECT_THROW(Provider()->LoadFieldsForObjectFromServer(Context(), Connection(), table),
+                 std::exception);
+    EXPECT_EQ(table->GetFields()->Count(), 0);
+}
+
 } // namespace ansi_tests
