@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QMetaObject>
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -30,14 +32,21 @@
 namespace {
 
 constexpr const char* kTPCHPostgreSQLCorpus = "tests/fixtures/sql/tpch_postgresql.sql";
+// The analytic corpus with its joins as comma lists, and with the table names that SQL:2003
+// reserves quoted (bench/dialect/make_corpus.py).
+constexpr const char* kCommaJoinsCorpus = "bench/dialect/analytic_corpus_comma_joins.sql";
+constexpr const char* kQuotedCorpus = "bench/dialect/analytic_corpus_quoted.sql";
 
-// Every dialect reads its round-trip corpus, tests/dialects/<tag>/corpus.sql, and the
-// analytic corpus, so that the rows compare; these are the dialects that read otherwise:
-// the universal dialect's round-trip corpus lies with the shared fixtures, PostgreSQL
-// also reads the TPC-H queries in its syntax, and MS Access reads the analytic queries in its
-// own form.
+// Every dialect reads its round-trip corpus, tests/dialects/<tag>/corpus.sql (a dialect of
+// several providers: tests/dialects/<tag>/<stem>/corpus.sql, the stem being the provider's
+// class name without Tqv and SyntaxProvider, in lower case), and the analytic corpus, so that
+// the rows compare; these are the providers that read otherwise, by their names below: the
+// universal dialect's round-trip corpus lies with the shared fixtures, PostgreSQL also reads
+// the TPC-H queries in its syntax, MS Access reads the analytic queries in its own
+// form, SQL:2003 reserves a table name of the analytic corpus and
+// SQL-89 has no joins.
 struct TqvDialectCorpora {
-    const char* Tag;
+    const char* Name;
     std::vector<const char*> Paths;
 };
 
@@ -47,18 +56,36 @@ const std::vector<TqvDialectCorpora>& DialectCorporaExceptions() {
         {"postgresql",
          {"tests/dialects/postgresql/corpus.sql", kqvAnalyticCorpus, kTPCHPostgreSQLCorpus}},
         {"msaccess", {"tests/dialects/msaccess/corpus.sql", kqvAnalyticAccessCorpus}},
+        {"ansi:TqvSQL2003SyntaxProvider",
+         {"tests/dialects/ansi/sql2003/corpus.sql", kQuotedCorpus}},
+        {"ansi:TqvSQL89SyntaxProvider",
+         {"tests/dialects/ansi/sql89/corpus.sql", kCommaJoinsCorpus}},
     };
     return exceptions;
 }
 
-std::vector<std::string> DialectCorpusPaths(const char* ATag) {
+// The folder of a provider's round-trip corpus below its dialect's.
+std::string ProviderStem(const QMetaObject* AClass) {
+    const QString name = QString::fromLatin1(AClass->className());
+    QString stem = name.startsWith(QStringLiteral("Tqv")) ? name.mid(3) : name;
+    if (stem.endsWith(QStringLiteral("SyntaxProvider")))
+        stem.chop(int(std::strlen("SyntaxProvider")));
+    return stem.toLower().toStdString();
+}
+
+// The corpora of the provider measured as AName, AClass of the dialect ATag; AOfSeveral when
+// the dialect brings more than one provider.
+std::vector<std::string> DialectCorpusPaths(const std::string& AName, const char* ATag,
+                                            const QMetaObject* AClass, bool AOfSeveral) {
     const std::vector<TqvDialectCorpora>& exceptions = DialectCorporaExceptions();
     const auto found =
         std::find_if(exceptions.begin(), exceptions.end(),
-                     [ATag](const TqvDialectCorpora& A) { return std::strcmp(A.Tag, ATag) == 0; });
+                     [&AName](const TqvDialectCorpora& A) { return AName == A.Name; });
     if (found != exceptions.end())
         return {found->Paths.begin(), found->Paths.end()};
-    return {std::string("tests/dialects/") + ATag + "/corpus.sql", kqvAnalyticCorpus};
+    const std::string folder = std::string("tests/dialects/") + ATag + "/" +
+                               (AOfSeveral ? ProviderStem(AClass) + "/" : std::string());
+    return {folder + "corpus.sql", kqvAnalyticCorpus};
 }
 
 // One syntax provider of a linked dialect, as measured: its name in the benchmarks' names
@@ -79,7 +106,9 @@ std::vector<TqvMeasuredDialect> MeasuredDialects() {
             std::string name = dialect->Tag;
             if (providers.size() > 1)
                 name += std::string(":") + provider.Class->className();
-            measured.push_back({name, provider, DialectCorpusPaths(dialect->Tag)});
+            measured.push_back(
+                {name, provider,
+                 DialectCorpusPaths(name, dialect->Tag, provider.Class, providers.size() > 1)});
         }
     }
     std::stable_sort(measured.begin(), measured.end(),

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Writes analytic_corpus.sql: synthetic analytical queries of the benchmark dialect,
-one statement per line, and analytic_corpus_msaccess.sql, the same queries in the form MS
+one statement per line. Deterministic (fixed seed): run again only to change the corpus.
+With --comma-joins it writes the same queries to analytic_corpus_comma_joins.sql with every
+join written as a comma and its condition moved to WHERE, for the dialects without JOIN; with
+--quote-reserved to analytic_corpus_quoted.sql with the table names that SQL:2003 reserves
+(returns) in double quotes; with --access to analytic_corpus_msaccess.sql in the form MS
 Access reads (AS before every select-list alias; coalesce, nullif, upper and lower, which are
-Access keywords, in brackets). Deterministic (fixed seed): run again only to change the
-corpus."""
+Access keywords, in brackets)."""
 
 import random
 import sys
@@ -126,19 +129,29 @@ def query(depth=0, small=False):
     items = rng.randint(2, 5) if small else rng.randint(15, 50)
     select = ", ".join(select_item(aliases, i, depth) for i in range(items))
     source = f"{names[0]} {aliases[0]}"
+    join_conditions = []
     for name, alias in zip(names[1:], aliases[1:]):
         kind = rng.choice(["join", "inner join", "left join", "left outer join"])
         if not small and depth == 0 and rng.random() < 0.2:
-            source += (f" {kind} ({query(depth + 1, small=True)}) as {alias} "
-                       f"on {alias}.row_id = {aliases[0]}.{rng.choice(COLUMNS)}")
+            joined = f"({query(depth + 1, small=True)}) as {alias}"
+            on = f"{alias}.row_id = {aliases[0]}.{rng.choice(COLUMNS)}"
         else:
-            source += (f" {kind} {name} {alias} on {alias}.row_id = {rng.choice(aliases)}."
-                       f"{rng.choice(COLUMNS)}")
+            joined = f"{name} {alias}"
+            on = f"{alias}.row_id = {rng.choice(aliases)}.{rng.choice(COLUMNS)}"
             if rng.random() < 0.4:
-                source += f" and {alias}.status <> {literal()}"
+                on += f" and {alias}.status <> {literal()}"
+        if COMMA_JOINS:
+            source += f", {joined}"
+            join_conditions.append(on)
+        else:
+            source += f" {kind} {joined} on {on}"
     text = f"select {'distinct ' if rng.random() < 0.1 else ''}{select} from {source}"
+    where = join_conditions[:]
     if rng.random() < 0.9:
-        text += f" where {condition(aliases, depth)}"
+        where.append(f"({condition(aliases, depth)})" if join_conditions
+                     else condition(aliases, depth))
+    if where:
+        text += " where " + " and ".join(where)
     if not small and rng.random() < 0.6:
         keys = ", ".join(column(aliases) for _ in range(rng.randint(1, 5)))
         text += f" group by {keys}"
@@ -157,14 +170,24 @@ def statement():
     return text
 
 
-def write_corpus(path, count):
-    rng.seed(SEED)
-    lines = [statement() for _ in range(count)]
-    with open(path, "w") as out:
-        out.write("\n".join(lines) + "\n")
-
-
-COUNT = int(sys.argv[1]) if len(sys.argv) > 1 else 120
-write_corpus("analytic_corpus.sql", COUNT)
-access_form = True
-write_corpus("analytic_corpus_msaccess.sql", COUNT)
+OPTIONS = {"--comma-joins", "--quote-reserved", "--access"}
+COMMA_JOINS = "--comma-joins" in sys.argv[1:]
+QUOTE_RESERVED = "--quote-reserved" in sys.argv[1:]
+access_form = "--access" in sys.argv[1:]
+# Table names that are reserved words of SQL:2003, written as quoted names.
+RESERVED_TABLES = {"returns"}
+if QUOTE_RESERVED:
+    TABLES = [f'"{t}"' if t in RESERVED_TABLES else t for t in TABLES]
+counts = [arg for arg in sys.argv[1:] if arg not in OPTIONS]
+rng.seed(SEED)
+lines = [statement() for _ in range(int(counts[0]) if counts else 120)]
+if COMMA_JOINS:
+    name = "analytic_corpus_comma_joins.sql"
+elif QUOTE_RESERVED:
+    name = "analytic_corpus_quoted.sql"
+elif access_form:
+    name = "analytic_corpus_msaccess.sql"
+else:
+    name = "analytic_corpus.sql"
+with open(name, "w") as out:
+    out.write("\n".join(lines) + "\n")

@@ -232,8 +232,11 @@ TEST_F(LoadMetadataWizardTest, WithoutProvidersItAsksForDialectConnectionAndFile
 
         ClickNext(wizard);
         ASSERT_EQ(wizard.CurrentPageName(), QStringLiteral("tsSyntax"));
-        EXPECT_EQ(qvControl<QComboBox>(wizard, "cbSelectSyntax")->currentText(),
-                  QStringLiteral("Generic Syntax"));
+        // The dialects are listed by name, the first selected; the sample is loaded with
+        // the generic one.
+        auto* syntaxes = qvControl<QComboBox>(wizard, "cbSelectSyntax");
+        EXPECT_EQ(syntaxes->currentText(), QStringLiteral("ANSI SQL2003"));
+        syntaxes->setCurrentIndex(syntaxes->findText(QStringLiteral("Generic Syntax")));
         Screenshot(wizard, QStringLiteral("2_syntax_de"));
 
         ClickNext(wizard);
