@@ -1,10 +1,10 @@
-#include "dialects/profiles/sybase_profile.h"
+#include "dialects/sybase/sybase_profile.h"
 
 namespace {
 
 constexpr TqvServerProfile MakeProfile() {
     TqvServerProfile profile;
-    profile.Name = u"Sybase";
+    profile.Name = u"Sybase ASA/ASE";
     profile.IdentCase = icsNonSensitive;
     profile.QuoteBegin = u"[";
     profile.QuoteEnd = u"]";
