@@ -5,20 +5,27 @@
 
 namespace {
 
-// The rows besides the symbols, which the grammar's tokens block spells.
+// The rows besides the symbols, which the grammar's tokens block spells. There is no "*="
+// row: the outer-join comparison is "*" and "=", two tokens. "@@" alone and "~" alone are
+// found by the keyword lookup.
 constexpr TqvShape kOwnShapes[] = {
+    qvQuotedShape("[", "]", sybasekBracketIdentifier),
     qvQuotedShape("\"", "\"", sybasekQuotedIdentifier),
     qvQuotedShape("'", "'", sybasekString),
+    qvHexNumberShape("0x", sybasekHexNumber),
     qvLineCommentShape("--", sybasekLineComment),
-    qvBlockCommentShape("/*", "*/", sybasekBlockComment),
-    qvParameterShape("?", sybasekQuestionParameter, ""),
-    qvParameterShape(":", sybasekColonParameter, ""),
+    qvBlockCommentShape("/*", "*/", sybasekBlockComment, sfNested),
+    qvParameterShape("?", sybasekQuestionParameter, "[\""),
+    qvParameterShape(":", sybasekColonParameter, "[\""),
+    qvParameterShape("@", sybasekAtParameter, "[\"", sfLookUp),
+    qvSymbolShape("!", sybasekBangEqual, sfPartial),
 };
 constexpr auto kShapes = qvShapesWithSymbols(kOwnShapes, kqvSybaseSymbolRows);
 
-// Letters, digits, "_" and everything from 161 up.
-constexpr TqvCharRange kIdentifierChars[] = {
-    {'0', '9'}, {'A', 'Z'}, {'_', '_'}, {'a', 'z'}, {161, 0xFFFF}};
+// Code 0, "#", "$", the digits, "@", the letters, "_", codes 126 ("~") to 159 and 161 on
+// (classes are those of the lower-cased character).
+constexpr TqvCharRange kIdentifierChars[] = {{0, 0},     {'#', '$'}, {'0', '9'}, {'@', '@'},
+                                             {'_', '_'}, {'a', 'z'}, {'~', 159}, {161, 0xFFFF}};
 
 const TqvScannerShapes& SybaseShapes() {
     static const TqvScannerShapes shapes({.identifierKind = sybasekIdentifier,
@@ -27,7 +34,7 @@ const TqvScannerShapes& SybaseShapes() {
                                           .noSymbolKind = sybasekNoSymbol,
                                           .shapes = kShapes,
                                           .identifierChars = kIdentifierChars,
-                                          .noSymbolStarts = u"!#$&@[\\]^`|"});
+                                          .noSymbolStarts = u"$\\]`"});
     return shapes;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
-// The scanner of the Sybase ASA/ASE dialect: names in double quotes, strings in single quotes,
-// parameters after "?" and ":", line and block comments, and the keywords and symbols of the
-// grammar's tokens block. It raises nothing: a character that starts no token is a sybasekNoSymbol
-// token, and a token cut off before it was complete keeps its kind and is marked partial.
-// TODO: the shapes where Sybase ASA/ASE reads otherwise (sybase_scanner.cpp).
+// The scanner of the Sybase dialect, the same for both families: names with "#", "$" and "@"
+// among their characters (#tmp is one name), names in brackets and in double quotes, strings,
+// hexadecimal numbers after "0x", parameters after "?", ":" and "@" (each alone, followed by a
+// name or by a bracketed or quoted name; @@version is one), nested block comments, and the
+// keywords and symbols of the grammar's tokens block. It raises nothing: a character that
+// starts no token is a sybasekNoSymbol token, and a token cut off before it was complete (a
+// lone "!" among them) keeps its kind and is marked partial.
 
 #include "core/sql/engine/shaped_scanner.h"
 
