@@ -17,6 +17,11 @@ namespace {
 
 const QString kDbo = QStringLiteral("dbo");
 
+// A database without a name is none: the current one.
+bool IsNoDatabase(const TSQLQualifiedName* ADatabase) {
+    return qvIsQualifiedNameEmpty(ADatabase) || ADatabase->QualifiedName().isEmpty();
+}
+
 // Whether the first field of ASQL's first row holds AMarker (letter case significant).
 bool FirstValueNames(TqvBaseMetadataProvider* AMetadataProvider, QObject* AConnection,
                      const QString& ASQL, const QString& AMarker) {
@@ -95,7 +100,7 @@ TRelationsDatabase RelationsDatabase(TqvBaseSQLContext* ASQLContext, QObject* AC
                                      const TSQLQualifiedName* ADatabase) {
     const std::unique_ptr<TSQLQualifiedName> current =
         GetSybaseDefaultDatabase(ASQLContext, AConnection);
-    if (qvIsQualifiedNameEmpty(ADatabase) || qvIsQualifiedNameEmpty(current.get()) ||
+    if (IsNoDatabase(ADatabase) || IsNoDatabase(current.get()) ||
         ASQLContext->IsQualifiedNamesEqual(ADatabase, current.get()))
         return {};
     return {ADatabase->QualifiedName(), ADatabase->QualifiedNameForServer() + QStringLiteral(".")};
@@ -193,7 +198,7 @@ bool LoadSybaseObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
     if (qvCatalogProvider(ASQLContext) == nullptr)
         return false;
     // An empty database name is none: the procedure of the current database.
-    const QString prefix = qvIsQualifiedNameEmpty(ADatabase)
+    const QString prefix = IsNoDatabase(ADatabase)
                                ? QString()
                                : ADatabase->QualifiedNameForServer() + QStringLiteral(".");
     TqvMetadataObjectFetcherFromQuery fetcher(ASQLContext, AConnection);
