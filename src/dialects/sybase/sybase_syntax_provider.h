@@ -67,6 +67,13 @@ public:
     // (sybase_profile.cpp), for the family.
     int ServerProfileVersion() const override { return fServerVersion; }
 
+    // ---- date and time literals (sybase_syntax_provider_literals.cpp) ----
+
+    // A value with a time of day is cast('...' as datetime); midnight is the date alone.
+    QString GetDateTimeString(const QDateTime& ADateTime) const override;
+    // Also reads a cast of one string to datetime.
+    QString GetDateTime(TSQLExpressionItem* AParsedExpression) const override;
+
     // ---- row limits (sybase_syntax_provider_limits.cpp) ----
 
     // The TOP count of a statement of one SELECT ("1" for FIRST); the start is never read

@@ -14,6 +14,8 @@
 #include "core/sql/engine/sql_error.h"
 #include "dialects/sybase/sybase_syntax_provider.h"
 
+#include <QDateTime>
+
 namespace sybase_tests {
 
 using V = TqvSybaseServerVersions;
@@ -89,6 +91,27 @@ TEST_F(SybaseProviderTest, AnswersByFamily) {
         EXPECT_TRUE(Provider()->IsSupportProcedures());
         EXPECT_TRUE(Provider()->IsSupportSchemas());
     }
+}
+
+// A date-time is cast to datetime, never to TIMESTAMP (a row version on ASE); it reads back.
+TEST_F(SybaseProviderTest, DateTimeLiteralsCastToDatetime) {
+    const QDateTime value(QDate(2024, 3, 1), QTime(13, 5, 9));
+    const QString literal = Provider()->GetDateTimeString(value);
+    EXPECT_EQ(literal, QStringLiteral("cast('2024-03-01 13:05:09' as datetime)"));
+    const std::unique_ptr<TSQLExpressionItem> parsed = Context()->ParseExpression(literal);
+    ASSERT_NE(parsed, nullptr);
+    EXPECT_EQ(Provider()->GetDateTime(parsed.get()), QStringLiteral("2024-03-01 13:05:09"));
+    EXPECT_EQ(Provider()->GetDateTimeString(QDateTime(QDate(2024, 3, 1), QTime(0, 0))),
+              Provider()->GetDateString(QDateTime(QDate(2024, 3, 1), QTime(0, 0))));
+}
+
+TEST_F(SybaseProviderTest, KeywordsComeFromTheResource) {
+    const std::unique_ptr<QStringList> keywords = Provider()->GetKeywords();
+    ASSERT_NE(keywords, nullptr);
+    EXPECT_EQ(keywords->size(), 173);
+    EXPECT_EQ(keywords->front(), QStringLiteral("avg"));
+    EXPECT_EQ(keywords->back(), QStringLiteral("system_user"));
+    EXPECT_TRUE(keywords->contains(QStringLiteral("starting")));
 }
 
 TEST_F(SybaseProviderTest, OnlyCharacterAndBinaryTypesTakeASize) {
