@@ -9,8 +9,8 @@
 #include "dialects/profiles/firebird_profile.h"
 #include "dialects/profiles/informix_profile.h"
 #include "dialects/profiles/interbase_profile.h"
-#include "dialects/profiles/sybase_profile.h"
 #include "dialects/sqlite/sqlite_profile.h"
+#include "dialects/sybase/sybase_profile.h"
 
 #include <QMetaEnum>
 
