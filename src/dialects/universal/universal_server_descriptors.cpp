@@ -1,12 +1,12 @@
 #include "dialects/universal/universal_server_descriptors.h"
 
+#include "dialects/informix/informix_profile.h"
 #include "dialects/mssql/mssql_profile.h"
 #include "dialects/mysql/mysql_profile.h"
 #include "dialects/oracle/oracle_profile.h"
 #include "dialects/postgresql/postgresql_profile.h"
 #include "dialects/profiles/db2_profile.h"
 #include "dialects/profiles/firebird_profile.h"
-#include "dialects/profiles/informix_profile.h"
 #include "dialects/profiles/interbase_profile.h"
 #include "dialects/profiles/msaccess_profile.h"
 #include "dialects/profiles/sybase_profile.h"

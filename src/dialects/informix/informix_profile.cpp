@@ -1,4 +1,4 @@
-#include "dialects/profiles/informix_profile.h"
+#include "dialects/informix/informix_profile.h"
 
 namespace {
 
