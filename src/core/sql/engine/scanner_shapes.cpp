@@ -39,6 +39,7 @@ TqvScannerShapes::TqvScannerShapes(const TqvScannerSettings& ASettings)
     , fRealKind(ASettings.realKind)
     , fNoSymbolKind(ASettings.noSymbolKind)
     , fPointNeedsDigits(ASettings.pointNeedsDigits)
+    , fNameColonKind(ASettings.nameColonKind)
     , fShapes(ASettings.shapes.begin(), ASettings.shapes.end())
     , fClasses(std::make_unique<std::uint8_t[]>(kCodeUnits)) {
     for (const TqvShape& shape : fShapes)

@@ -147,6 +147,9 @@ struct TqvScannerSettings {
     std::u16string_view noSymbolStarts = {};
     // Digits and a point without digits after it ("1.") are a partial real.
     bool pointNeedsDigits = false;
+    // A name directly followed by ":" takes the colon and this kind, without the keyword
+    // lookup (a database prefix, "db:"); 0: the colon starts a token of its own.
+    int nameColonKind = 0;
 };
 
 // A dialect's settings compiled for reading: made once (a function-local static) and
@@ -215,6 +218,7 @@ public:
     int RealKind() const { return fRealKind; }
     int NoSymbolKind() const { return fNoSymbolKind; }
     bool PointNeedsDigits() const { return fPointNeedsDigits; }
+    int NameColonKind() const { return fNameColonKind; }
 
 private:
     static constexpr int kAscii = 128;
@@ -258,6 +262,7 @@ private:
     int fRealKind;
     int fNoSymbolKind;
     bool fPointNeedsDigits;
+    int fNameColonKind;
     std::vector<TqvShape> fShapes; // by first character, then longest opening first
     std::array<TqvAsciiStart, kAscii> fAsciiStarts{};
     std::array<TqvPlainStart, kAscii> fPlainStarts{}; // by code unit as read

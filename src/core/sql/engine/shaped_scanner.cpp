@@ -89,9 +89,14 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         ReadPlainLineBreak(AToken, ACursor);
         return true;
     case TqvScannerShapes::TqvPlainStart::Identifier:
+        end = IdentifierRunEnd(text, length, end);
+        if (TakesColonAt(text, length, end)) {
+            kind = fShapes.NameColonKind();
+            ++end;
+            break;
+        }
         // A word's text and kind come from the texts kept with their keyword lookups.
-        ReadPlainWord(AToken, ACursor, fShapes.IdentifierKind(),
-                      IdentifierRunEnd(text, length, end), ATexts);
+        ReadPlainWord(AToken, ACursor, fShapes.IdentifierKind(), end, ATexts);
         return true;
     case TqvScannerShapes::TqvPlainStart::OperatorRun:
         // The same for an operator, which may be a keyword.
@@ -208,6 +213,10 @@ void TqvShapedScanner::ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& AC
     ACursor.at = first + (crLf ? 2 : 1);
     ++line;
     lineStart = ACursor.at;
+}
+
+bool TqvShapedScanner::TakesColonAt(const char16_t* AText, int ALength, int AAt) const {
+    return fShapes.NameColonKind() != 0 && AAt < ALength && AText[AAt] == u':';
 }
 
 bool TqvShapedScanner::TakeIf(int AChar) {
@@ -353,11 +362,18 @@ void TqvShapedScanner::ReadUnlistedToken(TqvToken& AToken, int AFirst) {
         Take();
         Finish(AToken, AFirst, fShapes.NoSymbolKind());
         return;
-    case TqvScannerShapes::TqvStartAction::Identifier:
+    case TqvScannerShapes::TqvStartAction::Identifier: {
         // The first character whatever it is, then identifier characters.
-        SkipTo(IdentifierRunEnd(pos + 1));
+        const int end = IdentifierRunEnd(pos + 1);
+        if (TakesColonAt(TextData(), TextLength(), end)) {
+            SkipTo(end + 1);
+            Finish(AToken, AFirst, fShapes.NameColonKind());
+            return;
+        }
+        SkipTo(end);
         FinishWord(AToken, AFirst, fShapes.IdentifierKind());
         return;
+    }
     }
 }
 
