@@ -9,16 +9,22 @@ namespace {
 constexpr TqvShape kOwnShapes[] = {
     qvQuotedShape("\"", "\"", informixkQuotedIdentifier),
     qvQuotedShape("'", "'", informixkString),
+    qvHexNumberShape("0x", informixkHexNumber),
     qvLineCommentShape("--", informixkLineComment),
-    qvBlockCommentShape("/*", "*/", informixkBlockComment),
-    qvParameterShape("?", informixkQuestionParameter, ""),
-    qvParameterShape(":", informixkColonParameter, ""),
+    qvBlockCommentShape("/*", "*/", informixkBlockComment, sfNested),
+    qvBlockCommentShape("{", "}", informixkBraceComment, sfNested),
+    qvParameterShape("?", informixkQuestionParameter, "\""),
+    qvParameterShape(":", informixkColonParameter, "\"", sfLookUp),
+    qvParameterShape("@", informixkAtParameter, "\""),
+    qvSymbolShape("|", informixkConcat, sfPartial),
+    qvSymbolShape("!", informixkBangEqual, sfPartial),
 };
 constexpr auto kShapes = qvShapesWithSymbols(kOwnShapes, kqvInformixSymbolRows);
 
-// Letters, digits, "_" and everything from 161 up.
-constexpr TqvCharRange kIdentifierChars[] = {
-    {'0', '9'}, {'A', 'Z'}, {'_', '_'}, {'a', 'z'}, {161, 0xFFFF}};
+// Code 0, "$", the digits, "_", the letters, codes 126 ("~") to 159 and 161 on (classes are
+// those of the lower-cased character).
+constexpr TqvCharRange kIdentifierChars[] = {{0, 0},     {'$', '$'}, {'0', '9'},   {'_', '_'},
+                                             {'a', 'z'}, {'~', 159}, {161, 0xFFFF}};
 
 const TqvScannerShapes& InformixShapes() {
     static const TqvScannerShapes shapes({.identifierKind = informixkIdentifier,
@@ -27,7 +33,8 @@ const TqvScannerShapes& InformixShapes() {
                                           .noSymbolKind = informixkNoSymbol,
                                           .shapes = kShapes,
                                           .identifierChars = kIdentifierChars,
-                                          .noSymbolStarts = u"!#$&@[\\]^`|"});
+                                          .noSymbolStarts = u"%&\\^`",
+                                          .nameColonKind = informixkIdentifierColon});
     return shapes;
 }
 
