@@ -18,6 +18,8 @@
 #include "dialects/informix/informix_nodes.h"
 #include "dialects/informix/informix_nodes_extenders.h"
 #include "dialects/informix/informix_syntax_provider.h"
+#include "dialects/universal/universal_syntax_provider.h"
+#include "platform/runtime/exceptions.h"
 
 #include <memory>
 
@@ -228,6 +230,21 @@ TEST_F(InformixGrammarTest, TheSubQueryEntryTakesNoForClauseNorSeparators) {
     EXPECT_THROW(Context()->ParseSubQuery(QStringLiteral("select a from t for read only")),
                  EqvSQLError);
     EXPECT_THROW(Context()->ParseSubQuery(QStringLiteral("select a from t;")), EqvSQLError);
+}
+
+// A parse whose nodes carry another provider's extenders has nowhere to put the Informix
+// clauses: it is refused with an error, never a crash.
+TEST_F(InformixGrammarTest, AParseUnderAnotherProviderIsRefused) {
+    TqvUniversalSyntaxProvider universal;
+    TqvBaseSQLContext foreign;
+    foreign.SetSyntaxProvider(&universal);
+    std::unique_ptr<TqvBaseScanner> scanner = Provider()->CreateScanner();
+    scanner->Init(QStringLiteral("select skip 1 a from t"));
+    std::unique_ptr<TqvBaseParser> parser = Provider()->CreateParser(scanner.get(), &foreign);
+    TqvBaseParser* const p = parser.get();
+    EXPECT_THROW(p->RunInOnePass([&](TqvWayPointsList& AWays) { p->ParseSelectWayCalc(AWays); },
+                                 [&] { return p->ParseSelect(); }),
+                 EqvException);
 }
 
 } // namespace informix_tests
