@@ -1,13 +1,13 @@
 #include "dialects/universal/universal_server_descriptors.h"
 
 #include "dialects/db2/db2_profile.h"
+#include "dialects/informix/informix_profile.h"
 #include "dialects/msaccess/msaccess_profile.h"
 #include "dialects/mssql/mssql_profile.h"
 #include "dialects/mysql/mysql_profile.h"
 #include "dialects/oracle/oracle_profile.h"
 #include "dialects/postgresql/postgresql_profile.h"
 #include "dialects/profiles/firebird_profile.h"
-#include "dialects/profiles/informix_profile.h"
 #include "dialects/profiles/interbase_profile.h"
 #include "dialects/sqlite/sqlite_profile.h"
 #include "dialects/sybase/sybase_profile.h"
@@ -40,6 +40,13 @@ constexpr TqvGenericAnswers kSQLiteAnswers{.IdentCase = std::nullopt,
                                            .QuoteEnd = u"\"",
                                            .UniversalExpressions = false,
                                            .Databases = false};
+// Informix names have always been compared as an upper-case folding server's here, where
+// Informix's own dialect does not compare letter case.
+constexpr TqvGenericAnswers kInformixAnswers{.IdentCase = icsSensitiveUpperCase,
+                                             .QuoteBegin = std::nullopt,
+                                             .QuoteEnd = std::nullopt,
+                                             .UniversalExpressions = std::nullopt,
+                                             .Databases = std::nullopt};
 
 } // namespace
 
@@ -66,7 +73,7 @@ std::vector<std::unique_ptr<TqvServerDescriptor>> qvMakeServerDescriptors() {
     add(ustInterbase, qvInterBaseProfile());
     add(ustDB2, qvDB2Profile());
     add(ustSybase, qvSybaseProfile());
-    add(ustInformix, qvInformixProfile());
+    add(ustInformix, qvInformixProfile(), drNone, kInformixAnswers);
     add(ustSQLite, qvSQLiteProfile(), drProbe | drLoadObjects, kSQLiteAnswers);
     return list;
 }

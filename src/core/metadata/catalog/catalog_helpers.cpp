@@ -124,12 +124,14 @@ bool qvCatalogTableExists(TqvBaseMetadataProvider* AMetadataProvider, QObject* A
 }
 
 bool qvListCatalogNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection, const QString& AQuery,
-                        const QString& ANameField, TSQLQualifiedNamesList* ANames) {
+                        const QString& ANameField, TSQLQualifiedNamesList* ANames,
+                        bool ATrimSpaces) {
     if (qvCatalogProvider(ASQLContext) == nullptr)
         return false;
     TqvQualifiedNamesFetcherFromQuery fetcher(ASQLContext, AConnection);
     fetcher.SetQuery(AQuery);
     fetcher.SetNameFieldName(ANameField);
+    fetcher.SetTrimSpaces(ATrimSpaces);
     if (!qvOpenCatalogQuery(fetcher))
         return false;
     fetcher.Load(ANames);

@@ -86,10 +86,12 @@ bool qvLoadCatalogQuery(TFetcher& AFetcher, TqvMetadataContainer* AMetadataConta
     return true;
 }
 
-// The names of the first column named ANameField of AQuery, added to ANames; False when
-// the provider cannot execute SQL or the query cannot be opened.
+// The names of the first column named ANameField of AQuery, added to ANames (with
+// ATrimSpaces, without the blanks around them); False when the provider cannot execute SQL
+// or the query cannot be opened.
 bool qvListCatalogNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection, const QString& AQuery,
-                        const QString& ANameField, TSQLQualifiedNamesList* ANames);
+                        const QString& ANameField, TSQLQualifiedNamesList* ANames,
+                        bool ATrimSpaces = false);
 
 // Points a relation fetcher at the columns PK_TABLE_DATABASE, PK_TABLE_NAME,
 // PK_FIELD_NAME and their FK_ counterparts, with the schema columns named

@@ -41,6 +41,7 @@ TqvScannerShapes::TqvScannerShapes(const TqvScannerSettings& ASettings)
     , fPointNeedsDigits(ASettings.pointNeedsDigits)
     , fNameSuffix(ASettings.nameSuffix)
     , fSuffixedNameKind(ASettings.suffixedNameKind)
+    , fNameColonKind(ASettings.nameColonKind)
     , fShapes(ASettings.shapes.begin(), ASettings.shapes.end())
     , fClasses(std::make_unique<std::uint8_t[]>(kCodeUnits)) {
     for (const TqvShape& shape : fShapes)

@@ -151,6 +151,9 @@ struct TqvScannerSettings {
     // followed by it takes it and stops there, of suffixedNameKind before the keyword lookup.
     char16_t nameSuffix = 0;
     int suffixedNameKind = 0;
+    // A name directly followed by ":" takes the colon and this kind, without the keyword
+    // lookup (a database prefix, "db:"); 0: the colon starts a token of its own.
+    int nameColonKind = 0;
 };
 
 // A dialect's settings compiled for reading: made once (a function-local static) and
@@ -229,6 +232,7 @@ public:
         }
         return AEnd;
     }
+    int NameColonKind() const { return fNameColonKind; }
 
 private:
     static constexpr int kAscii = 128;
@@ -274,6 +278,7 @@ private:
     bool fPointNeedsDigits;
     char16_t fNameSuffix;
     int fSuffixedNameKind;
+    int fNameColonKind;
     std::vector<TqvShape> fShapes; // by first character, then longest opening first
     std::array<TqvAsciiStart, kAscii> fAsciiStarts{};
     std::array<TqvPlainStart, kAscii> fPlainStarts{}; // by code unit as read

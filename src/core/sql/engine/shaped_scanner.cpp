@@ -89,9 +89,14 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         ReadPlainLineBreak(AToken, ACursor);
         return true;
     case TqvScannerShapes::TqvPlainStart::Identifier: {
+        end = IdentifierRunEnd(text, length, end);
+        if (TakesColonAt(text, length, end)) {
+            kind = fShapes.NameColonKind();
+            ++end;
+            break;
+        }
         // A word's text and kind come from the texts kept with their keyword lookups.
-        const int nameEnd =
-            fShapes.NameEnd(text, length, IdentifierRunEnd(text, length, end), kind);
+        const int nameEnd = fShapes.NameEnd(text, length, end, kind);
         ReadPlainWord(AToken, ACursor, kind, nameEnd, ATexts);
         return true;
     }
@@ -210,6 +215,10 @@ void TqvShapedScanner::ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& AC
     ACursor.at = first + (crLf ? 2 : 1);
     ++line;
     lineStart = ACursor.at;
+}
+
+bool TqvShapedScanner::TakesColonAt(const char16_t* AText, int ALength, int AAt) const {
+    return fShapes.NameColonKind() != 0 && AAt < ALength && AText[AAt] == u':';
 }
 
 bool TqvShapedScanner::TakeIf(int AChar) {
@@ -357,8 +366,14 @@ void TqvShapedScanner::ReadUnlistedToken(TqvToken& AToken, int AFirst) {
         return;
     case TqvScannerShapes::TqvStartAction::Identifier: {
         // The first character whatever it is, then identifier characters.
+        const int runEnd = IdentifierRunEnd(pos + 1);
+        if (TakesColonAt(TextData(), TextLength(), runEnd)) {
+            SkipTo(runEnd + 1);
+            Finish(AToken, AFirst, fShapes.NameColonKind());
+            return;
+        }
         int kind = 0;
-        SkipTo(fShapes.NameEnd(TextData(), TextLength(), IdentifierRunEnd(pos + 1), kind));
+        SkipTo(fShapes.NameEnd(TextData(), TextLength(), runEnd, kind));
         FinishWord(AToken, AFirst, kind);
         return;
     }

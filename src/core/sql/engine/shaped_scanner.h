@@ -115,6 +115,8 @@ private:
     int BlankRunEnd(int AFrom) const { return BlankRunEnd(TextData(), TextLength(), AFrom); }
     int DigitRunEnd(int AFrom) const { return DigitRunEnd(TextData(), TextLength(), AFrom); }
 
+    // Whether a name ending at AAt takes the colon there (TqvScannerSettings::nameColonKind).
+    bool TakesColonAt(const char16_t* AText, int ALength, int AAt) const;
     // Reads tokens into the records from ANext up to AEnd (see ReadStretchesUpTo).
     TqvReadStretch ReadStretch(TqvToken* ANext, TqvToken* AEnd, TqvToken*& AKeptOnThrow);
     // Reads the token at the cursor, moving the cursor past it, when it is plain: a line break, a

@@ -49,6 +49,7 @@ enum TestShapeKind {
     tkEqual = 53,
     tkDollarString = 60,
     tkOperator = 61,
+    tkNameColon = 62,
     tkNoSymbol = 99,
     tkSelect = 100,
     tkFrom = 101,
@@ -169,6 +170,29 @@ public:
     void LookupKeyword(TqvToken& AToken) override {
         static const TqvKeywordTable keywords{
             {"select", tkSelect}, {"<>", tkNotEqual}, {"+", tkPlus}, {"=", tkEqual}};
+        keywords.Apply(AToken);
+    }
+};
+
+// The test dialect where a name directly followed by a colon is one token with it.
+const TqvScannerShapes& NameColonShapes() {
+    static const TqvScannerShapes shapes({.identifierKind = tkIdentifier,
+                                          .integerKind = tkInteger,
+                                          .realKind = tkReal,
+                                          .noSymbolKind = tkNoSymbol,
+                                          .shapes = kTestRows,
+                                          .identifierChars = kTestIdentifierChars,
+                                          .nameColonKind = tkNameColon});
+    return shapes;
+}
+
+class TestNameColonScanner : public TqvShapedScanner {
+public:
+    TestNameColonScanner()
+        : TqvShapedScanner(NameColonShapes()) {}
+
+    void LookupKeyword(TqvToken& AToken) override {
+        static const TqvKeywordTable keywords{{"select", tkSelect}, {":", tkColon}};
         keywords.Apply(AToken);
     }
 };
@@ -418,6 +442,26 @@ TEST(ShapedScannerTest, ReadsParametersAfterTheirPrefixes) {
     };
     for (const ScanCase& test : cases)
         ExpectTokens(test);
+}
+
+// Where the dialect says so, a name takes the colon right after it, keyword or not; a
+// blank before the colon leaves it to the next token.
+TEST(ShapedScannerTest, ReadsANameWithTheColonAfterIt) {
+    const ScanCase cases[] = {
+        {u"db:tab", {{tkNameColon, u"db:", 1, 1}, {tkIdentifier, u"tab", 1, 4}}},
+        {u"a::int", {{tkNameColon, u"a:", 1, 1}, {tkColonParameter, u":int", 1, 3}}},
+        {u"select: a :",
+         {{tkNameColon, u"select:", 1, 1},
+          {2, u" ", 1, 8},
+          {tkIdentifier, u"a", 1, 9},
+          {2, u" ", 1, 10},
+          {tkColon, u":", 1, 11}}},
+        {u"\u00e9t\u00e9:x", {{tkNameColon, u"\u00e9t\u00e9:", 1, 1}, {tkIdentifier, u"x", 1, 5}}},
+    };
+    for (const ScanCase& test : cases)
+        ExpectTokens<TestNameColonScanner>(test);
+    // Without the setting the colon is a token of its own.
+    ExpectTokens({u"db:tab", {{tkIdentifier, u"db", 1, 1}, {tkColonParameter, u":tab", 1, 3}}});
 }
 
 // The longest symbol the text starts with wins; a row marked partial stands for a
