@@ -6,7 +6,7 @@
 namespace {
 
 const QString kUnexpectedTokenAtKey = QStringLiteral("qvQBUnexpectedTokenAt");
-const QString kUnexpectedTokenAt =
+const QString kUnexpectedTokenAtText =
     QStringLiteral(" Unexpected token \"%0:s\" at line %1:d, pos %2:d");
 const QString kUnexpectedTokenKey = QStringLiteral("qvQBUnexpectedToken");
 const QString kUnexpectedToken = QStringLiteral(" Unexpected token \"%s\"");
@@ -39,7 +39,7 @@ QString WithSentence(const QString& message, const QString& sentence) {
 }
 
 QString AtText(const QString& tokenText, const TqvPos& position) {
-    return Sentence(kUnexpectedTokenAtKey, kUnexpectedTokenAt,
+    return Sentence(kUnexpectedTokenAtKey, kUnexpectedTokenAtText,
                     {tokenText, position.line, position.col});
 }
 
