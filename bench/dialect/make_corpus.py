@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
 """Writes analytic_corpus.sql: synthetic analytical queries of the benchmark dialect,
-one statement per line. Deterministic (fixed seed): run again only to change the corpus."""
+one statement per line. Deterministic (fixed seed): run again only to change the corpus.
+With --interbase it writes analytic_corpus_interbase.sql instead, the same statements in the
+form InterBase reads: the table named returns (a keyword there) quoted, and each derived
+table replaced by the table it would have been drawn in place of."""
 
 import random
 import sys
 
+INTERBASE = "--interbase" in sys.argv
+ARGS = [a for a in sys.argv[1:] if a != "--interbase"]
 rng = random.Random(20240611)
 TABLES = ["orders", "order_lines", "customers", "products", "categories", "suppliers",
           "regions", "stores", "shipments", "payments", "returns", "employees"]
@@ -13,6 +18,10 @@ COLUMNS = ["row_id", "customer_id", "product_id", "amount", "quantity", "price",
            "country", "supplier_id", "cost", "margin", "weight", "priority"]
 FUNCTIONS = ["round", "coalesce", "abs", "upper", "lower", "substr", "nullif", "greatest"]
 AGGREGATES = ["sum", "avg", "min", "max", "count"]
+
+
+def table(name):
+    return f'"{name}"' if INTERBASE and name == "returns" else name
 
 
 def column(aliases):
@@ -49,7 +58,7 @@ def expression(aliases, depth=0):
 
 def scalar_subquery(depth):
     t = rng.choice(TABLES)
-    return (f"(select {rng.choice(AGGREGATES)}(s{depth}.{rng.choice(COLUMNS)}) from {t} s{depth} "
+    return (f"(select {rng.choice(AGGREGATES)}(s{depth}.{rng.choice(COLUMNS)}) from {table(t)} s{depth} "
             f"where s{depth}.row_id = {rng.choice(['o', 'c', 'p'])}.{rng.choice(COLUMNS)})")
 
 
@@ -113,14 +122,18 @@ def query(depth=0, small=False):
     aliases = [f"t{depth}{i}" for i in range(len(names))]
     items = rng.randint(2, 5) if small else rng.randint(15, 50)
     select = ", ".join(select_item(aliases, i, depth) for i in range(items))
-    source = f"{names[0]} {aliases[0]}"
+    source = f"{table(names[0])} {aliases[0]}"
     for name, alias in zip(names[1:], aliases[1:]):
         kind = rng.choice(["join", "inner join", "left join", "left outer join"])
         if not small and depth == 0 and rng.random() < 0.2:
-            source += (f" {kind} ({query(depth + 1, small=True)}) as {alias} "
+            # The derived table is drawn in any case, so that both forms draw alike.
+            derived = f"({query(depth + 1, small=True)}) as"
+            if INTERBASE:
+                derived = table(name)
+            source += (f" {kind} {derived} {alias} "
                        f"on {alias}.row_id = {aliases[0]}.{rng.choice(COLUMNS)}")
         else:
-            source += (f" {kind} {name} {alias} on {alias}.row_id = {rng.choice(aliases)}."
+            source += (f" {kind} {table(name)} {alias} on {alias}.row_id = {rng.choice(aliases)}."
                        f"{rng.choice(COLUMNS)}")
             if rng.random() < 0.4:
                 source += f" and {alias}.status <> {literal()}"
@@ -145,6 +158,6 @@ def statement():
     return text
 
 
-lines = [statement() for _ in range(int(sys.argv[1]) if len(sys.argv) > 1 else 120)]
-with open("analytic_corpus.sql", "w") as out:
+lines = [statement() for _ in range(int(ARGS[0]) if ARGS else 120)]
+with open("analytic_corpus_interbase.sql" if INTERBASE else "analytic_corpus.sql", "w") as out:
     out.write("\n".join(lines) + "\n")

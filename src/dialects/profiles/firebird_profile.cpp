@@ -1,6 +1,6 @@
 #include "dialects/profiles/firebird_profile.h"
 
-#include "dialects/profiles/interbase_profile.h"
+#include "dialects/interbase/interbase_profile.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "dialects/universal/universal_server_descriptors.h"
 
+#include "dialects/interbase/interbase_profile.h"
 #include "dialects/mssql/mssql_profile.h"
 #include "dialects/mysql/mysql_profile.h"
 #include "dialects/oracle/oracle_profile.h"
@@ -7,7 +8,6 @@
 #include "dialects/profiles/db2_profile.h"
 #include "dialects/profiles/firebird_profile.h"
 #include "dialects/profiles/informix_profile.h"
-#include "dialects/profiles/interbase_profile.h"
 #include "dialects/profiles/msaccess_profile.h"
 #include "dialects/profiles/sybase_profile.h"
 #include "dialects/sqlite/sqlite_profile.h"

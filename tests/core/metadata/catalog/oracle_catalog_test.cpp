@@ -6,6 +6,7 @@
 #include "core/metadata/catalog/catalog_oracle.h"
 #include "core/metadata/metadata_fetchers_objects.h"
 #include "core/metadata/metadata_filter.h"
+#include "core/metadata/metadata_relation.h"
 #include "core/sql/ast/node_list.h"
 
 namespace {
