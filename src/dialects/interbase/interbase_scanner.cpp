@@ -3,7 +3,7 @@
 #include "core/sql/engine/keyword_table.h"
 #include "dialects/interbase/interbase_token_tables.h"
 
-#include <string>
+#include <iterator>
 
 namespace {
 
@@ -27,33 +27,24 @@ constexpr TqvCharRange kIdentifierChars[] = {{'$', '$'}, {'0', '9'}, {'_', '_'},
 // A parameter's name may also hold "#".
 constexpr TqvCharRange kParameterChars[] = {{'#', '$'}, {'0', '9'}, {'_', '_'}, {'a', 'z'}};
 
-constexpr char16_t kFirstControl = 127;
-constexpr char16_t kLastControl = 159;
-constexpr char16_t kFirstWide = 161;
-
-// Every character that neither begins a name, a number, a blank or a shape: code 0, the ASCII
-// signs without a shape, "_" and "$", the codes 127 to 159 and everything from 161 up.
-const std::u16string& UnknownStarts() {
-    static const std::u16string starts = [] {
-        std::u16string text = {u'\0', u'#', u'$', u'%', u'&', u'[', u'\\', u']', u'^', u'_', u'`'};
-        for (char16_t c = kFirstControl; c <= kLastControl; ++c)
-            text.push_back(c);
-        for (char32_t c = kFirstWide; c <= 0xFFFF; ++c)
-            text.push_back(char16_t(c));
-        return text;
-    }();
-    return starts;
-}
+// Every ASCII character that neither begins a name, a number, a blank or a shape, "_" and "$"
+// among them, code 0 and the control codes 127 to 159. Characters from 161 up begin names: a
+// list of them all would make the start table's search of wide characters the cost of every
+// scanner.
+constexpr char16_t kUnknownStarts[] = u"\0#$%&[\\]^_`\x7f\x80\x81\x82\x83\x84\x85\x86\x87\x88"
+                                      u"\x89\x8a\x8b\x8c\x8d\x8e\x8f\x90\x91\x92\x93\x94"
+                                      u"\x95\x96\x97\x98\x99\x9a\x9b\x9c\x9d\x9e\x9f";
 
 const TqvScannerShapes& IBShapes() {
-    static const TqvScannerShapes shapes({.identifierKind = interbasekIdentifier,
-                                          .integerKind = interbasekInteger,
-                                          .realKind = interbasekReal,
-                                          .noSymbolKind = interbasekUnknownChar,
-                                          .shapes = kShapes,
-                                          .identifierChars = kIdentifierChars,
-                                          .parameterChars = kParameterChars,
-                                          .noSymbolStarts = UnknownStarts()});
+    static const TqvScannerShapes shapes(
+        {.identifierKind = interbasekIdentifier,
+         .integerKind = interbasekInteger,
+         .realKind = interbasekReal,
+         .noSymbolKind = interbasekUnknownChar,
+         .shapes = kShapes,
+         .identifierChars = kIdentifierChars,
+         .parameterChars = kParameterChars,
+         .noSymbolStarts = {kUnknownStarts, std::size(kUnknownStarts) - 1}});
     return shapes;
 }
 

@@ -77,7 +77,7 @@ const ScannerCase kCases[] = {
       {kUnknown, "^", false},
       {kUnknown, "\\", false},
       {kUnknown, "`", false}}},
-    {"\u00e9a", {{kUnknown, "\u00e9", false}, {kId, "a", false}}},
+    {"\u0085a", {{kUnknown, "\u0085", false}, {kId, "a", false}}},
     {"a\u00A0b", {{kId, "a", false}, {kBlank, "\u00A0", false}, {kId, "b", false}}},
     {"1.", {{interbasekReal, "1.", false}}},
     {"1.e5", {{interbasekReal, "1.e5", false}}},
