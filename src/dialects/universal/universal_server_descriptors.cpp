@@ -62,8 +62,10 @@ std::vector<std::unique_ptr<TqvServerDescriptor>> qvMakeServerDescriptors() {
     add(ustOracle, qvOracleProfile());
     add(ustPostgreSQL, qvPostgreSQLProfile(),
         drProbe | drDefaultDatabase | drDefaultSchemas | drLoadObjects | drLoadRelations);
-    add(ustFirebird, qvFirebirdProfile());
-    add(ustInterbase, qvInterBaseProfile());
+    // Both probe with the same query: a server of the RDB$ catalog is named Firebird, the
+    // one asked first.
+    add(ustFirebird, qvFirebirdProfile(), drProbe | drLoadObjects | drLoadRelations);
+    add(ustInterbase, qvInterBaseProfile(), drProbe | drLoadObjects | drLoadRelations);
     add(ustDB2, qvDB2Profile());
     add(ustSybase, qvSybaseProfile());
     add(ustInformix, qvInformixProfile());
