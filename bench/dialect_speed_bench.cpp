@@ -36,14 +36,15 @@ constexpr const char* kTPCHPostgreSQLCorpus = "tests/fixtures/sql/tpch_postgresq
 // reserves quoted (bench/dialect/make_corpus.py).
 constexpr const char* kCommaJoinsCorpus = "bench/dialect/analytic_corpus_comma_joins.sql";
 constexpr const char* kQuotedCorpus = "bench/dialect/analytic_corpus_quoted.sql";
+constexpr const char* kInterBaseCorpus = "bench/dialect/analytic_corpus_interbase.sql";
 
 // Every dialect reads its round-trip corpus, tests/dialects/<tag>/corpus.sql (a dialect of
 // several providers: tests/dialects/<tag>/<stem>/corpus.sql, the stem being the provider's
 // class name without Tqv and SyntaxProvider, in lower case), and the analytic corpus, so that
 // the rows compare; these are the providers that read otherwise, by their names below: the
 // universal dialect's round-trip corpus lies with the shared fixtures, PostgreSQL also reads
-// the TPC-H queries in its syntax, MS Access reads the analytic queries in its own
-// form, SQL:2003 reserves a table name of the analytic corpus and
+// the TPC-H queries in its syntax, MS Access and InterBase read the analytic queries in forms of
+// their own, SQL:2003 reserves a table name of the analytic corpus and
 // SQL-89 has no joins.
 struct TqvDialectCorpora {
     const char* Name;
@@ -56,6 +57,7 @@ const std::vector<TqvDialectCorpora>& DialectCorporaExceptions() {
         {"postgresql",
          {"tests/dialects/postgresql/corpus.sql", kqvAnalyticCorpus, kTPCHPostgreSQLCorpus}},
         {"msaccess", {"tests/dialects/msaccess/corpus.sql", kqvAnalyticAccessCorpus}},
+        {"interbase", {"tests/dialects/interbase/corpus.sql", kInterBaseCorpus}},
         {"ansi:TqvSQL2003SyntaxProvider",
          {"tests/dialects/ansi/sql2003/corpus.sql", kQuotedCorpus}},
         {"ansi:TqvSQL89SyntaxProvider",

@@ -6,7 +6,9 @@ join written as a comma and its condition moved to WHERE, for the dialects witho
 --quote-reserved to analytic_corpus_quoted.sql with the table names that SQL:2003 reserves
 (returns) in double quotes; with --access to analytic_corpus_msaccess.sql in the form MS
 Access reads (AS before every select-list alias; coalesce, nullif, upper and lower, which are
-Access keywords, in brackets)."""
+Access keywords, in brackets); with --interbase to analytic_corpus_interbase.sql in the form
+InterBase reads (the table named returns, a keyword there, quoted, and each derived table
+replaced by the table it would have been drawn in place of)."""
 
 import random
 import sys
@@ -23,6 +25,10 @@ COLUMNS = ["row_id", "customer_id", "product_id", "amount", "quantity", "price",
            "country", "supplier_id", "cost", "margin", "weight", "priority"]
 FUNCTIONS = ["round", "coalesce", "abs", "upper", "lower", "substr", "nullif", "greatest"]
 AGGREGATES = ["sum", "avg", "min", "max", "count"]
+
+
+def table(name):
+    return f'"{name}"' if INTERBASE and name == "returns" else name
 
 
 def column(aliases):
@@ -63,7 +69,7 @@ def expression(aliases, depth=0):
 
 def scalar_subquery(depth):
     t = rng.choice(TABLES)
-    return (f"(select {rng.choice(AGGREGATES)}(s{depth}.{rng.choice(COLUMNS)}) from {t} s{depth} "
+    return (f"(select {rng.choice(AGGREGATES)}(s{depth}.{rng.choice(COLUMNS)}) from {table(t)} s{depth} "
             f"where s{depth}.row_id = {rng.choice(['o', 'c', 'p'])}.{rng.choice(COLUMNS)})")
 
 
@@ -128,15 +134,18 @@ def query(depth=0, small=False):
     aliases = [f"t{depth}{i}" for i in range(len(names))]
     items = rng.randint(2, 5) if small else rng.randint(15, 50)
     select = ", ".join(select_item(aliases, i, depth) for i in range(items))
-    source = f"{names[0]} {aliases[0]}"
+    source = f"{table(names[0])} {aliases[0]}"
     join_conditions = []
     for name, alias in zip(names[1:], aliases[1:]):
         kind = rng.choice(["join", "inner join", "left join", "left outer join"])
         if not small and depth == 0 and rng.random() < 0.2:
+            # The derived table is drawn in any case, so that every form draws alike.
             joined = f"({query(depth + 1, small=True)}) as {alias}"
+            if INTERBASE:
+                joined = f"{table(name)} {alias}"
             on = f"{alias}.row_id = {aliases[0]}.{rng.choice(COLUMNS)}"
         else:
-            joined = f"{name} {alias}"
+            joined = f"{table(name)} {alias}"
             on = f"{alias}.row_id = {rng.choice(aliases)}.{rng.choice(COLUMNS)}"
             if rng.random() < 0.4:
                 on += f" and {alias}.status <> {literal()}"
@@ -170,10 +179,11 @@ def statement():
     return text
 
 
-OPTIONS = {"--comma-joins", "--quote-reserved", "--access"}
+OPTIONS = {"--comma-joins", "--quote-reserved", "--access", "--interbase"}
 COMMA_JOINS = "--comma-joins" in sys.argv[1:]
 QUOTE_RESERVED = "--quote-reserved" in sys.argv[1:]
 access_form = "--access" in sys.argv[1:]
+INTERBASE = "--interbase" in sys.argv[1:]
 # Table names that are reserved words of SQL:2003, written as quoted names.
 RESERVED_TABLES = {"returns"}
 if QUOTE_RESERVED:
@@ -187,6 +197,8 @@ elif QUOTE_RESERVED:
     name = "analytic_corpus_quoted.sql"
 elif access_form:
     name = "analytic_corpus_msaccess.sql"
+elif INTERBASE:
+    name = "analytic_corpus_interbase.sql"
 else:
     name = "analytic_corpus.sql"
 with open(name, "w") as out:

@@ -2,13 +2,13 @@
 
 #include "dialects/db2/db2_profile.h"
 #include "dialects/informix/informix_profile.h"
+#include "dialects/interbase/interbase_profile.h"
 #include "dialects/msaccess/msaccess_profile.h"
 #include "dialects/mssql/mssql_profile.h"
 #include "dialects/mysql/mysql_profile.h"
 #include "dialects/oracle/oracle_profile.h"
 #include "dialects/postgresql/postgresql_profile.h"
 #include "dialects/profiles/firebird_profile.h"
-#include "dialects/profiles/interbase_profile.h"
 #include "dialects/sqlite/sqlite_profile.h"
 #include "dialects/sybase/sybase_profile.h"
 
@@ -69,8 +69,10 @@ std::vector<std::unique_ptr<TqvServerDescriptor>> qvMakeServerDescriptors() {
     add(ustOracle, qvOracleProfile());
     add(ustPostgreSQL, qvPostgreSQLProfile(),
         drProbe | drDefaultDatabase | drDefaultSchemas | drLoadObjects | drLoadRelations);
-    add(ustFirebird, qvFirebirdProfile());
-    add(ustInterbase, qvInterBaseProfile());
+    // Both probe with the same query: a server of the RDB$ catalog is named Firebird, the
+    // one asked first.
+    add(ustFirebird, qvFirebirdProfile(), drProbe | drLoadObjects | drLoadRelations);
+    add(ustInterbase, qvInterBaseProfile(), drProbe | drLoadObjects | drLoadRelations);
     add(ustDB2, qvDB2Profile());
     add(ustSybase, qvSybaseProfile());
     add(ustInformix, qvInformixProfile(), drNone, kInformixAnswers);

@@ -178,6 +178,7 @@ void TSQLSubQueryRowsClause::ConditionalAssign(const TastNodeBase* ASource,
     if (const auto* source = qvAstCast<TSQLSubQueryRowsClause>(ASource)) {
         Percent = source->Percent;
         WithTies = source->WithTies;
+        ToByWord = source->ToByWord;
     }
 }
 
@@ -188,7 +189,9 @@ void TSQLSubQueryRowsClause::BuildSQLDirect(TSQLBuilder* ABuilder,
     BuildSQLChild(Count(), ABuilder, AFormat, false);
     if (fToBy) {
         ABuilder->Space(kqvBreakInPart);
-        ABuilder->WriteKeyword(Percent ? QStringLiteral("By") : QStringLiteral("To"));
+        const bool by = ToByWord == TSQLRowsRangeWord::By ||
+                        (ToByWord == TSQLRowsRangeWord::Implied && Percent);
+        ABuilder->WriteKeyword(by ? QStringLiteral("By") : QStringLiteral("To"));
         ABuilder->Space(kqvBreakInPart);
         // Written directly: without the extender and the builder's node callbacks.
         ToBy()->BuildSQLDirect(ABuilder, AFormat);

@@ -2,6 +2,8 @@
 
 #include "core/sql/ast/node.h"
 
+#include <cstdint>
+
 class TSQLExpressionItem;
 
 // Row-limit clauses. The standard OFFSET ... ROWS and FETCH FIRST sit in statements and
@@ -136,6 +138,10 @@ protected:
     using TSQLSubQueryTopPart::TSQLSubQueryTopPart;
 };
 
+// The word between the two values of ROWS as it was written; Implied is By with Percent and
+// To without it.
+enum class TSQLRowsRangeWord : std::uint8_t { Implied, To, By };
+
 // Rows n [To m | By m] [Percent] [With Ties]. Its Boolean WithTies hides the inherited
 // WITH TIES node, which this clause never writes.
 class TSQLSubQueryRowsClause : public TSQLSubQueryTopPart {
@@ -144,6 +150,7 @@ class TSQLSubQueryRowsClause : public TSQLSubQueryTopPart {
 
     bool Percent = false;
     bool WithTies = false;
+    TSQLRowsRangeWord ToByWord = TSQLRowsRangeWord::Implied;
 
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                            const TastCloneMapping& AMapping) override;

@@ -45,11 +45,13 @@ protected:
         first->SetWithTies(TSQLSubQueryTopWithTies::Create(Context()));
         return first;
     }
-    std::unique_ptr<TastNode> Rows(bool AToBy, bool APercent, bool AWithTies) {
+    std::unique_ptr<TastNode> Rows(bool AToBy, bool APercent, bool AWithTies,
+                                   TSQLRowsRangeWord AWord = TSQLRowsRangeWord::Implied) {
         auto rows = TSQLSubQueryRowsClause::Create(Context());
         rows->SetCount(Num("1"));
         if (AToBy)
             rows->SetToBy(Num("4"));
+        rows->ToByWord = AWord;
         rows->Percent = APercent;
         rows->WithTies = AWithTies;
         // The inherited WITH TIES node is never written by ROWS.
@@ -84,6 +86,9 @@ TEST_F(LimitsTest, EveryRowLimitWritesItsForm) {
     cases.emplace_back("Rows 1 By 4 Percent", Rows(true, true, false));
     cases.emplace_back("Rows 1 To 4 With Ties", Rows(true, false, true));
     cases.emplace_back("Rows 1", Rows(false, false, false));
+    // A word that was written stays, whatever PERCENT says.
+    cases.emplace_back("Rows 1 By 4", Rows(true, false, false, TSQLRowsRangeWord::By));
+    cases.emplace_back("Rows 1 To 4 Percent", Rows(true, true, false, TSQLRowsRangeWord::To));
     for (const auto& [expected, node] : cases) {
         SCOPED_TRACE(expected);
         ExpectTextAndCopies(node.get(), QString::fromLatin1(expected));

@@ -1,8 +1,6 @@
 #pragma once
 
-// The profile of InterBase, which has no dialect yet: the facts the universal dialect
-// answers from. The dialect that comes for it moves this file and its source into its
-// own folder (src/dialects/README.md).
+// The profile of InterBase: the facts its syntax provider and the universal dialect answer from.
 
 #include "core/sql/provider/server_profile.h"
 
