@@ -25,8 +25,8 @@ constexpr TqvAstMessage kMustBeSimpleSelect{"qvQBSqlMustBeSimpleSelect",
                                             "SQL query must be single SELECT statement"};
 constexpr TqvAstMessage kBadFromObjectExpression{"qvQBBadFromObjectExpression",
                                                  "Invalid FROM object expression"};
-constexpr TqvAstMessage kUnexpectedTokenAt{"qvQBUnexpectedTokenAt",
-                                           " Unexpected token \"%0:s\" at line %1:d, pos %2:d"};
+constexpr TqvAstMessage kUnexpectedTokenAtMessage{
+    "qvQBUnexpectedTokenAt", " Unexpected token \"%0:s\" at line %1:d, pos %2:d"};
 
 using TWayCalc = void (TqvBaseParser::*)(TqvWayPointsList&);
 template <class T>
@@ -50,7 +50,8 @@ std::unique_ptr<T> RunOrReport(TqvParseSession& ASession, TWayCalc AWayCalc, TBu
     std::unique_ptr<T> result = ASession.Run(AWayCalc, ABuild);
     if (!result && AErrors != nullptr) {
         const TqvToken* bad = ASession.BadToken();
-        AErrors->append(qvAstMessage(kUnexpectedTokenAt, {bad->val, bad->pos.line, bad->pos.col}));
+        AErrors->append(
+            qvAstMessage(kUnexpectedTokenAtMessage, {bad->val, bad->pos.line, bad->pos.col}));
     }
     return result;
 }
