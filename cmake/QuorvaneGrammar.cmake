@@ -1,13 +1,14 @@
-# Under UndefinedBehaviorSanitizer a generated parser compiles without its null-pointer
-# and alignment checks, which were half of its compile time there (a parser is thousands
-# of member calls through pointers): the generated code does no casts that could misalign
-# a pointer, and a use of a null pointer still stops the run, reported by
-# AddressSanitizer as a fault at address zero. Every other check stays, the dynamic-type
-# check of the actions' downcasts among them.
+# Under UndefinedBehaviorSanitizer a generated parser compiles with AddressSanitizer only:
+# its checks were a third of a parser's compile time there (a parser is thousands of
+# member calls through pointers), and its own code is tables, decisions and calls. The
+# sources of what it calls (the syntax tree's nodes, the parser engine, the scanner) keep
+# every check, though their inline code compiled into the parser does not; a use of a null
+# pointer still stops the run, reported by AddressSanitizer as a fault at address zero.
+# Lost are the checks of that inline code and the dynamic-type check of the few downcasts
+# that grammar actions write themselves.
 function(quorvane_generated_parser_checks)
   if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
-    set_source_files_properties(${ARGN} PROPERTIES
-      COMPILE_OPTIONS -fno-sanitize=null,alignment)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize=undefined)
   endif()
 endfunction()
 

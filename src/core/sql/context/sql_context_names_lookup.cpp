@@ -1,5 +1,6 @@
 #include "core/sql/context/sql_context_names_lookup.h"
 
+#include "core/foundation/hash_mix.h"
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/context/sql_context.h"
@@ -17,11 +18,6 @@ constexpr std::uint64_t kFoldCase = 0x0020002000200020ULL;
 // Units of a word that are not ASCII.
 constexpr std::uint64_t kNotAscii = 0xFF80FF80FF80FF80ULL;
 
-std::uint64_t Mix(std::uint64_t AHash, std::uint64_t AWord) {
-    const std::uint64_t hash = (AHash ^ AWord) * 0x9E3779B97F4A7C15ULL;
-    return hash ^ (hash >> 29);
-}
-
 // The key of a name whose own name is a token of plain ASCII text and which has no
 // database link: a hash of the text's length and of its units, four a step, case folded.
 std::optional<std::size_t> KeyOf(const TSQLQualifiedName* AName) {
@@ -35,20 +31,20 @@ std::optional<std::size_t> KeyOf(const TSQLQualifiedName* AName) {
     const QString& text = token->Token();
     const auto* units = reinterpret_cast<const char16_t*>(text.constData());
     auto left = std::size_t(text.size());
-    std::uint64_t hash = Mix(0, left);
+    std::uint64_t hash = qvHashMix(0, left);
     for (; left >= 4; left -= 4, units += 4) {
         std::uint64_t word;
         std::memcpy(&word, units, sizeof(word));
         if (word & kNotAscii)
             return std::nullopt;
-        hash = Mix(hash, word | kFoldCase);
+        hash = qvHashMix(hash, word | kFoldCase);
     }
     std::uint64_t tail = 0;
     for (std::size_t i = 0; i < left; ++i)
         tail |= std::uint64_t(units[i]) << (16 * i);
     if (tail & kNotAscii)
         return std::nullopt;
-    return std::size_t(Mix(hash, tail | kFoldCase));
+    return std::size_t(qvHashMix(hash, tail | kFoldCase));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/sql/context/text_answers.h"
 
+#include "core/foundation/hash_mix.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -8,12 +10,6 @@
 namespace {
 
 constexpr std::size_t kFirstTableSize = 64;
-constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-
-std::uint64_t Mix(std::uint64_t AHash, std::uint64_t AWord) {
-    const std::uint64_t hash = (AHash ^ AWord) * kMultiplier;
-    return hash ^ (hash >> 29);
-}
 
 bool SameText(QStringView A, QStringView B) {
     return A.size() == B.size() && std::equal(A.utf16(), A.utf16() + A.size(), B.utf16());
@@ -55,16 +51,16 @@ void TqvTextAnswers::Learn(const QString& AText, bool AAnswer) const {
 inline std::size_t TqvTextAnswers::Hash(QStringView AText) noexcept {
     const char16_t* units = AText.utf16();
     std::size_t left = std::size_t(AText.size());
-    std::uint64_t hash = Mix(0, left);
+    std::uint64_t hash = qvHashMix(0, left);
     for (; left >= 4; left -= 4, units += 4) {
         std::uint64_t word;
         std::memcpy(&word, units, sizeof(word));
-        hash = Mix(hash, word);
+        hash = qvHashMix(hash, word);
     }
     std::uint64_t tail = 0;
     for (std::size_t i = 0; i < left; ++i)
         tail |= std::uint64_t(units[i]) << (16 * i);
-    return std::size_t(Mix(hash, tail));
+    return std::size_t(qvHashMix(hash, tail));
 }
 
 inline std::size_t TqvTextAnswers::SlotOf(QStringView AText, std::size_t AHash) const noexcept {

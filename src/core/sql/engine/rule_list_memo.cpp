@@ -1,25 +1,20 @@
 #include "core/sql/engine/rule_list_memo.h"
 
+#include "core/foundation/hash_mix.h"
 #include "core/sql/engine/way_splices.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
 constexpr std::size_t kFirstSlots = 64;
-
-std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
-    const std::uint64_t h = (hash ^ value) * kHashMultiplier;
-    return h ^ (h >> 29);
-}
 
 } // namespace
 
 std::uint64_t TqvRuleListMemo::HashOf(int rule, const TqvWayPointsList& ways) {
-    std::uint64_t hash = Mix(0, std::uint32_t(rule));
+    std::uint64_t hash = qvHashMix(0, std::uint32_t(rule));
     for (const TqvWayPoint* way : ways)
-        hash = Mix(hash, std::uint32_t(way->TokenNum));
+        hash = qvHashMix(hash, std::uint32_t(way->TokenNum));
     return hash;
 }
 
