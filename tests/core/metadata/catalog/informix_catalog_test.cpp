@@ -5,6 +5,8 @@
 
 #include "core/metadata/catalog/catalog_helpers.h"
 #include "core/metadata/catalog/catalog_informix.h"
+#include "core/metadata/metadata_fetchers.h"
+#include "core/metadata/metadata_names_list.h"
 #include "core/metadata/metadata_object.h"
 #include "core/metadata/metadata_relation.h"
 

@@ -2,13 +2,15 @@
 // read the answers, and when they decline.
 
 #include "core/metadata/fetchers/fetcher_test_fixture.h"
+#include "core/metadata/metadata_fetchers.h"
+#include "core/metadata/metadata_names_list.h"
 #include "core/metadata/metadata_object.h"
 #include "core/metadata/metadata_relation.h"
 
 #include "core/metadata/catalog/catalog_helpers.h"
 #include "core/metadata/catalog/catalog_interbase.h"
 
-namespace {
+namespace interbase_catalog_tests {
 
 const QString kProbe = QStringLiteral("select * from rdb$relations");
 const QString kTables = QStringLiteral(
@@ -129,4 +131,4 @@ TEST_F(InterBaseCatalogTest, TwoCompositeKeysBetweenTheSameTablesStayApart) {
         EXPECT_EQ(relations->GetItems(i)->KeyFields()->Count(), 2);
 }
 
-} // namespace
+} // namespace interbase_catalog_tests
