@@ -42,6 +42,7 @@ TqvScannerShapes::TqvScannerShapes(const TqvScannerSettings& ASettings)
     , fNameSuffix(ASettings.nameSuffix)
     , fSuffixedNameKind(ASettings.suffixedNameKind)
     , fNameColonKind(ASettings.nameColonKind)
+    , fNamesTakeFollowers(fNameSuffix != 0 || fNameColonKind != 0)
     , fShapes(ASettings.shapes.begin(), ASettings.shapes.end())
     , fClasses(std::make_unique<std::uint8_t[]>(kCodeUnits)) {
     for (const TqvShape& shape : fShapes)

@@ -233,6 +233,14 @@ public:
         return AEnd;
     }
     int NameColonKind() const { return fNameColonKind; }
+    // Whether a name whose identifier characters end at AEnd takes the character there: a
+    // name suffix, or a colon where names take one.
+    bool NameTakesFollowerAt(const char16_t* AText, int ALength, int AEnd) const {
+        if (!fNamesTakeFollowers || AEnd >= ALength)
+            return false;
+        const char16_t next = AText[AEnd];
+        return (fNameSuffix != 0 && next == fNameSuffix) || (fNameColonKind != 0 && next == u':');
+    }
 
 private:
     static constexpr int kAscii = 128;
@@ -279,6 +287,7 @@ private:
     char16_t fNameSuffix;
     int fSuffixedNameKind;
     int fNameColonKind;
+    bool fNamesTakeFollowers;
     std::vector<TqvShape> fShapes; // by first character, then longest opening first
     std::array<TqvAsciiStart, kAscii> fAsciiStarts{};
     std::array<TqvPlainStart, kAscii> fPlainStarts{}; // by code unit as read

@@ -88,18 +88,15 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
     case TqvScannerShapes::TqvPlainStart::LineBreak:
         ReadPlainLineBreak(AToken, ACursor);
         return true;
-    case TqvScannerShapes::TqvPlainStart::Identifier: {
+    case TqvScannerShapes::TqvPlainStart::Identifier:
         end = IdentifierRunEnd(text, length, end);
-        if (TakesColonAt(text, length, end)) {
-            kind = fShapes.NameColonKind();
-            ++end;
-            break;
-        }
+        // A name that takes the character after it (a suffix, a colon) is the full
+        // reading's.
+        if (fShapes.NameTakesFollowerAt(text, length, end)) [[unlikely]]
+            return false;
         // A word's text and kind come from the texts kept with their keyword lookups.
-        const int nameEnd = fShapes.NameEnd(text, length, end, kind);
-        ReadPlainWord(AToken, ACursor, kind, nameEnd, ATexts);
+        ReadPlainWord(AToken, ACursor, fShapes.IdentifierKind(), end, ATexts);
         return true;
-    }
     case TqvScannerShapes::TqvPlainStart::OperatorRun:
         // The same for an operator, which may be a keyword.
         ReadPlainWord(AToken, ACursor, fShapes.PlainSymbolOf(c).kind,
@@ -215,10 +212,6 @@ void TqvShapedScanner::ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& AC
     ACursor.at = first + (crLf ? 2 : 1);
     ++line;
     lineStart = ACursor.at;
-}
-
-bool TqvShapedScanner::TakesColonAt(const char16_t* AText, int ALength, int AAt) const {
-    return fShapes.NameColonKind() != 0 && AAt < ALength && AText[AAt] == u':';
 }
 
 bool TqvShapedScanner::TakeIf(int AChar) {

@@ -116,7 +116,9 @@ private:
     int DigitRunEnd(int AFrom) const { return DigitRunEnd(TextData(), TextLength(), AFrom); }
 
     // Whether a name ending at AAt takes the colon there (TqvScannerSettings::nameColonKind).
-    bool TakesColonAt(const char16_t* AText, int ALength, int AAt) const;
+    bool TakesColonAt(const char16_t* AText, int ALength, int AAt) const {
+        return fShapes.NameColonKind() != 0 && AAt < ALength && AText[AAt] == u':';
+    }
     // Reads tokens into the records from ANext up to AEnd (see ReadStretchesUpTo).
     TqvReadStretch ReadStretch(TqvToken* ANext, TqvToken* AEnd, TqvToken*& AKeptOnThrow);
     // Reads the token at the cursor, moving the cursor past it, when it is plain: a line break, a

@@ -86,7 +86,7 @@ public:
     }
     // The key of a text; beyond kKeyLength units its head mixes in every four units
     // between its first and its last four.
-    static Key KeyOf(const char16_t* AText, qsizetype ALength) {
+    Q_ALWAYS_INLINE static Key KeyOf(const char16_t* AText, qsizetype ALength) {
         if (ALength >= 4) {
             std::uint64_t head = Load4(AText);
             for (qsizetype i = 4; i < ALength - 4; i += 4)
@@ -97,12 +97,13 @@ public:
             return Key{Load2(AText), Load2(AText + ALength - 2)};
         return Key{AText[0], 0};
     }
-    static std::uint32_t HashOf(const Key& AKey, qsizetype ALength) {
+    Q_ALWAYS_INLINE static std::uint32_t HashOf(const Key& AKey, qsizetype ALength) {
         const std::uint64_t h = (AKey.head * 0xFF51AFD7ED558CCDull) ^
                                 (AKey.tail * 0xC4CEB9FE1A85EC53ull) ^ std::uint64_t(ALength);
         return std::uint32_t(h ^ (h >> 32));
     }
-    static bool Same(const QString& AText, const char16_t* AUnits, qsizetype ALength) {
+    Q_ALWAYS_INLINE static bool Same(const QString& AText, const char16_t* AUnits,
+                                     qsizetype ALength) {
         if (AText.size() != ALength)
             return false;
         // Not empty, so its data needs no test for a null string's.
@@ -149,8 +150,8 @@ private:
     }
     static void MakeConstant(Entry& AEntry);
     // Whether the entry holds the text of the key and hash.
-    static bool IsEntryOf(const Entry& AEntry, const Key& AKey, std::uint32_t AHash,
-                          const char16_t* AText, qsizetype ALength) {
+    Q_ALWAYS_INLINE static bool IsEntryOf(const Entry& AEntry, const Key& AKey, std::uint32_t AHash,
+                                          const char16_t* AText, qsizetype ALength) {
         if (ALength <= kKeyLength)
             return AEntry.text.size() == ALength && AEntry.key.head == AKey.head &&
                    AEntry.key.tail == AKey.tail;

@@ -37,13 +37,13 @@ public:
     // QString's assignment, which keeps the old text's fields about until it is freed.
     // From a text that counts no references (constant data) to another, only the data's
     // place and size change.
-    void SetText(QString&& AText) noexcept {
+    Q_ALWAYS_INLINE void SetText(QString&& AText) noexcept {
         if (SetConstantText(AText))
             return;
         std::destroy_at(&val);
         std::construct_at(&val, std::move(AText));
     }
-    void SetText(const QString& AText) noexcept {
+    Q_ALWAYS_INLINE void SetText(const QString& AText) noexcept {
         if (!SetConstantText(AText))
             SetText(QString(AText));
     }
