@@ -89,6 +89,7 @@ void TqvUnionSubQuery::LoadFromAST(std::unique_ptr<TSQLSubQueryExpression> astQu
     TqvModelUpdateScope update(this, QStringLiteral("LoadFromAST"));
     TSQLSubQuerySelectExpression* node = UnionSubQueryAST();
     const bool hasFrom = node->From() != nullptr;
+    fReadWithEmptyFrom = hasFrom && node->From()->Count() == 0;
     if (hasFrom)
         fFrom->LoadFromAST(node->ExtractFrom());
     fSelectList->LoadSelectListFromAST(node->ExtractSelectItems());
@@ -162,10 +163,11 @@ namespace {
 
 // The empty FROM clause of a dialect that needs one holds the place of the sources of a
 // new SELECT of all columns. A query read without FROM that selects or filters something
-// is written as it was read: a bare "From" reads nowhere.
-void DropFromPlaceholder(TSQLSubQuerySelectExpression* AResult) {
+// is written as it was read: a bare "From" reads nowhere. One read with a bare FROM keeps
+// it, as read.
+void DropFromPlaceholder(TSQLSubQuerySelectExpression* AResult, bool AReadWithEmptyFrom) {
     const TSQLFromClause* from = AResult->From();
-    if (!from || from->Count() > 0)
+    if (!from || from->Count() > 0 || AReadWithEmptyFrom)
         return;
     const TSQLSelectItems* items = AResult->SelectItems();
     const bool allColumnsOnly =
@@ -198,7 +200,7 @@ std::unique_ptr<TastNode> TqvUnionSubQuery::BuildResultAST() {
     result->SetWhere(fFrom->AddWhereJoinConditions(fSelectList->GetConditionTree({ctWhere})));
     result->SetGroupBy(fSelectList->GetGroupByTree());
     result->SetHaving(fSelectList->GetConditionTree({ctHaving}));
-    DropFromPlaceholder(result.get());
+    DropFromPlaceholder(result.get(), fReadWithEmptyFrom);
     return result;
 }
 

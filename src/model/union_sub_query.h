@@ -300,6 +300,9 @@ private:
 
     TqvSelectList* fSelectList = nullptr;
     TqvDatasourceGroup* fFrom = nullptr;
+    // Read with FROM and nothing after it: a statement still being written, written back
+    // so (a dialect that requires FROM would not read it without).
+    bool fReadWithEmptyFrom = false;
     QList<TqvDatasource*> fDataSourcesSelection;
     TqvDatasource* fStartDataSource = nullptr;
     TqvMetadataField* fStartField = nullptr;

@@ -169,6 +169,8 @@ TEST_F(ModelMeaningTest, RewritesKeepTheQuery) {
          {"with c(x, y, z) as"},
          {}},
         {"select count(*) from t group by 'x'", {"group by 'x'"}, {}},
+        // Unfinished: where FROM is required, a query without it would not read back.
+        {"select a from", {"select a"}, {}},
         {"select count(*) from t group by 1=1", {"group by 1 = 1"}, {}},
         {"select a, count(*) from t group by a, 'x'", {"group by a, 'x'"}, {}},
         {"select * where a = 1", {"select *", "where a = 1"}, {}},
