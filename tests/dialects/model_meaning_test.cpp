@@ -171,6 +171,8 @@ TEST_F(ModelMeaningTest, RewritesKeepTheQuery) {
         {"select count(*) from t group by 'x'", {"group by 'x'"}, {}},
         // Unfinished: where FROM is required, a query without it would not read back.
         {"select a from", {"select a"}, {}},
+        // Columns the model qualifies with a database (Informix writes it "db:").
+        {"select db.sch.tbl.col, sch.tbl.col, tbl.col from db.sch.tbl", {"tbl.col"}, {}},
         {"select count(*) from t group by 1=1", {"group by 1 = 1"}, {}},
         {"select a, count(*) from t group by a, 'x'", {"group by a, 'x'"}, {}},
         {"select * where a = 1", {"select *", "where a = 1"}, {}},
