@@ -56,6 +56,16 @@ void TqvQueryPropsForm::SaveProps() {
         qvSaveSelectMode(*q, rbDistinct, rbAll);
 }
 
+QWidget* qvNewQueryPropsPanel(const QString& AName, int AHeight, QWidget* AParent) {
+    constexpr int kPanelBorder = 4;
+    auto* panel = new QWidget(AParent);
+    panel->setObjectName(AName);
+    panel->setFixedHeight(AHeight);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder);
+    return panel;
+}
+
 QRadioButton* qvAddRadioButton(QWidget* AGroup, const QString& AName, const QString& ACaption) {
     auto* button = new QRadioButton(ACaption, AGroup);
     button->setObjectName(AName);

@@ -9,6 +9,9 @@ class TqvUnionSubQuery;
 
 // A radio button named AName, added to the layout of AGroup.
 QRadioButton* qvAddRadioButton(QWidget* AGroup, const QString& AName, const QString& ACaption);
+// A panel of a dialect's query-properties form: of the given height, its contents laid out
+// top to bottom inside the border every such form keeps.
+QWidget* qvNewQueryPropsPanel(const QString& AName, int AHeight, QWidget* AParent);
 // The quantifier buttons of a SELECT group, added to the layout of AGroup in this order:
 // rbNone ("Default"), rbDistinct ("DISTINCT") and rbAll ("ALL"). The quantifiers are SQL
 // words and keep their spelling in every language; only "Default" is localised.

@@ -21,20 +21,10 @@ constexpr int kDb2ClientWidth = 362;
 constexpr int kDb2SelectTypeHeight = 101;
 constexpr int kDb2FetchFirstHeight = 52;
 constexpr int kDb2ButtonsHeight = 34;
-constexpr int kDb2PanelBorder = 4;
 constexpr int kDb2CountEditWidth = 53;
 
 // FETCH FIRST ROW ONLY keeps one row: the box shows that count.
 const QString kDb2OneRow = QStringLiteral("1");
-
-QWidget* NewDb2Panel(const QString& AName, int AHeight, QWidget* AParent) {
-    auto* panel = new QWidget(AParent);
-    panel->setObjectName(AName);
-    panel->setFixedHeight(AHeight);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(kDb2PanelBorder, kDb2PanelBorder, kDb2PanelBorder, kDb2PanelBorder);
-    return panel;
-}
 
 } // namespace
 
@@ -52,7 +42,8 @@ TqvQueryPropsDb2Form::TqvQueryPropsDb2Form(QWidget* AParent)
 }
 
 QWidget* TqvQueryPropsDb2Form::NewSelectTypePanel() {
-    QWidget* pSelectType = NewDb2Panel(QStringLiteral("pSelectType"), kDb2SelectTypeHeight, this);
+    QWidget* pSelectType =
+        qvNewQueryPropsPanel(QStringLiteral("pSelectType"), kDb2SelectTypeHeight, this);
     auto* group = new QGroupBox(QStringLiteral("SELECT"), pSelectType);
     group->setObjectName(QStringLiteral("gbSelectType"));
     new QVBoxLayout(group);
@@ -62,7 +53,7 @@ QWidget* TqvQueryPropsDb2Form::NewSelectTypePanel() {
 }
 
 QWidget* TqvQueryPropsDb2Form::NewFetchFirstPanel() {
-    QWidget* pTop = NewDb2Panel(QStringLiteral("pTop"), kDb2FetchFirstHeight, this);
+    QWidget* pTop = qvNewQueryPropsPanel(QStringLiteral("pTop"), kDb2FetchFirstHeight, this);
     auto* group = new QGroupBox(pTop);
     group->setObjectName(QStringLiteral("GroupBox1"));
     auto* row = new QHBoxLayout(group);

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kAccessClientWidth = 352;
-constexpr int kAccessPanelBorder = 4;
 constexpr int kAccessSelectTypeHeight = 124;
 constexpr int kAccessLinePanelHeight = 52;
 constexpr int kAccessButtonsHeight = 34;
@@ -32,14 +31,9 @@ constexpr int kAccessDistinctRowPlace = 2;
 // A panel of the given height with a border of 4 around the group box that fills it.
 QGroupBox* NewAccessPanel(QWidget*& APanel, const QString& AName, int AHeight, QWidget* AParent,
                           const QString& ABoxTitle = QString()) {
-    APanel = new QWidget(AParent);
-    APanel->setObjectName(AName);
-    APanel->setFixedHeight(AHeight);
-    auto* layout = new QVBoxLayout(APanel);
-    layout->setContentsMargins(kAccessPanelBorder, kAccessPanelBorder, kAccessPanelBorder,
-                               kAccessPanelBorder);
+    APanel = qvNewQueryPropsPanel(AName, AHeight, AParent);
     auto* box = new QGroupBox(ABoxTitle, APanel);
-    layout->addWidget(box);
+    APanel->layout()->addWidget(box);
     return box;
 }
 

@@ -25,7 +25,6 @@ namespace {
 constexpr TqvAstMessage kqvQBNone{"qvQBNone", "none"};
 
 constexpr int kClientWidth = 352;
-constexpr int kPanelBorder = 4;
 constexpr int kSelectTypeHeight = 101;
 constexpr int kLinePanelHeight = 52;
 constexpr int kButtonsHeight = 34;
@@ -34,13 +33,9 @@ constexpr int kTopEditWidth = 62;
 // A panel of the given height with a border of 4 around the box that fills it.
 QWidget* NewPanel(const QString& AName, int AHeight, QWidget* AParent, QLayout*& ABoxLayout,
                   const QString& ABoxTitle = QString()) {
-    auto* panel = new QWidget(AParent);
-    panel->setObjectName(AName);
-    panel->setFixedHeight(AHeight);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder);
+    QWidget* panel = qvNewQueryPropsPanel(AName, AHeight, AParent);
     auto* box = new QGroupBox(ABoxTitle, panel);
-    layout->addWidget(box);
+    panel->layout()->addWidget(box);
     if (ABoxTitle.isEmpty())
         ABoxLayout = new QHBoxLayout(box);
     else

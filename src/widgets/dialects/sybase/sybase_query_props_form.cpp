@@ -22,21 +22,11 @@ constexpr int kSbClientWidth = 349;
 constexpr int kSbSelectTypeHeight = 101;
 constexpr int kSbTopHeight = 113;
 constexpr int kSbButtonsHeight = 34;
-constexpr int kSbPanelBorder = 4;
 constexpr int kSbEditWidth = 80;
 // TOP, its edit, START AT, its edit and the space after them.
 constexpr int kSbFetchColumns = 5;
 
 const QString kSbZero = QStringLiteral("0");
-
-QWidget* NewSbPanel(const QString& AName, int AHeight, QWidget* AParent) {
-    auto* panel = new QWidget(AParent);
-    panel->setObjectName(AName);
-    panel->setFixedHeight(AHeight);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(kSbPanelBorder, kSbPanelBorder, kSbPanelBorder, kSbPanelBorder);
-    return panel;
-}
 
 QLineEdit* NewSbEdit(const QString& AName, QWidget* AParent) {
     auto* edit = new QLineEdit(kSbZero, AParent);
@@ -62,7 +52,7 @@ TqvQueryPropsSbForm::TqvQueryPropsSbForm(QWidget* AParent)
 }
 
 QWidget* TqvQueryPropsSbForm::NewSelectTypePanel() {
-    pSelectType = NewSbPanel(QStringLiteral("pSelectType"), kSbSelectTypeHeight, this);
+    pSelectType = qvNewQueryPropsPanel(QStringLiteral("pSelectType"), kSbSelectTypeHeight, this);
     auto* group = new QGroupBox(QStringLiteral("SELECT"), pSelectType);
     group->setObjectName(QStringLiteral("gbSelectType"));
     new QVBoxLayout(group);
@@ -72,7 +62,7 @@ QWidget* TqvQueryPropsSbForm::NewSelectTypePanel() {
 }
 
 QWidget* TqvQueryPropsSbForm::NewFetchPanel() {
-    pTop = NewSbPanel(QStringLiteral("pTop"), kSbTopHeight, this);
+    pTop = qvNewQueryPropsPanel(QStringLiteral("pTop"), kSbTopHeight, this);
     auto* group = new QGroupBox(QStringLiteral("FETCH"), pTop);
     group->setObjectName(QStringLiteral("GroupBox1"));
     auto* grid = new QGridLayout(group);
