@@ -6,6 +6,7 @@
 #include "widgets/dialogs/query_props_messages.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -64,6 +65,32 @@ QWidget* qvNewQueryPropsPanel(const QString& AName, int AHeight, QWidget* AParen
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder);
     return panel;
+}
+
+QWidget* qvNewSelectTypePanel(int AHeight, QWidget* AParent, QRadioButton*& ANone,
+                              QRadioButton*& ADistinct, QRadioButton*& AAll) {
+    QWidget* panel = qvNewQueryPropsPanel(QStringLiteral("pSelectType"), AHeight, AParent);
+    auto* group = new QGroupBox(QStringLiteral("SELECT"), panel);
+    group->setObjectName(QStringLiteral("gbSelectType"));
+    new QVBoxLayout(group);
+    qvAddSelectModeButtons(group, ANone, ADistinct, AAll);
+    panel->layout()->addWidget(group);
+    return panel;
+}
+
+QLineEdit* qvNewQueryPropsEdit(const QString& AName, int AWidth, QWidget* AParent) {
+    auto* edit = new QLineEdit(QStringLiteral("0"), AParent);
+    edit->setObjectName(AName);
+    edit->setFixedWidth(AWidth);
+    return edit;
+}
+
+void qvLocalizeQueryPropsCaptions(QWidget* AForm, QAbstractButton* ANone, QAbstractButton* AOk,
+                                  QAbstractButton* ACancel) {
+    AForm->setWindowTitle(qvAstMessage(kqvQBQueryPropsCaption));
+    ANone->setText(qvAstMessage(kqvQBQueryPropsSetQuentifierDefault));
+    AOk->setText(qvAstMessage(kqvQBButtonOk));
+    ACancel->setText(qvAstMessage(kqvQBButtonCancel));
 }
 
 QRadioButton* qvAddRadioButton(QWidget* AGroup, const QString& AName, const QString& ACaption) {

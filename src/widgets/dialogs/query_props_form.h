@@ -3,6 +3,8 @@
 #include "widgets/dialogs/properties_form.h"
 #include "widgets/dialogs/query_props_messages.h"
 
+class QAbstractButton;
+class QLineEdit;
 class QRadioButton;
 class TSQLSubQuerySelectExpression;
 class TqvUnionSubQuery;
@@ -12,6 +14,17 @@ QRadioButton* qvAddRadioButton(QWidget* AGroup, const QString& AName, const QStr
 // A panel of a dialect's query-properties form: of the given height, its contents laid out
 // top to bottom inside the border every such form keeps.
 QWidget* qvNewQueryPropsPanel(const QString& AName, int AHeight, QWidget* AParent);
+// The panel "pSelectType" of the given height with the group "gbSelectType" ("SELECT") and
+// its quantifier buttons (qvAddSelectModeButtons).
+QWidget* qvNewSelectTypePanel(int AHeight, QWidget* AParent, QRadioButton*& ANone,
+                              QRadioButton*& ADistinct, QRadioButton*& AAll);
+// An edit named AName of the given width for a row count or another value of a clause; it
+// shows "0" until a value is loaded.
+QLineEdit* qvNewQueryPropsEdit(const QString& AName, int AWidth, QWidget* AParent);
+// The texts a dialect's query-properties form takes from the pack's localizer: its title,
+// "Default" on ANone, and OK and Cancel.
+void qvLocalizeQueryPropsCaptions(QWidget* AForm, QAbstractButton* ANone, QAbstractButton* AOk,
+                                  QAbstractButton* ACancel);
 // The quantifier buttons of a SELECT group, added to the layout of AGroup in this order:
 // rbNone ("Default"), rbDistinct ("DISTINCT") and rbAll ("ALL"). The quantifiers are SQL
 // words and keep their spelling in every language; only "Default" is localised.

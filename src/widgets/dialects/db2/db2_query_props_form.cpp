@@ -33,23 +33,12 @@ TqvQueryPropsDb2Form::TqvQueryPropsDb2Form(QWidget* AParent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(NewSelectTypePanel());
+    layout->addWidget(qvNewSelectTypePanel(kDb2SelectTypeHeight, this, rbNone, rbDistinct, rbAll));
     layout->addWidget(NewFetchFirstPanel());
     ButtonsPanel()->setFixedHeight(kDb2ButtonsHeight);
     layout->addWidget(ButtonsPanel());
     setFixedSize(kDb2ClientWidth, kDb2SelectTypeHeight + kDb2FetchFirstHeight + kDb2ButtonsHeight);
     StartLocalizing({}, TNotifyEvent(this, &TqvQueryPropsDb2Form::LocalizeCaptions));
-}
-
-QWidget* TqvQueryPropsDb2Form::NewSelectTypePanel() {
-    QWidget* pSelectType =
-        qvNewQueryPropsPanel(QStringLiteral("pSelectType"), kDb2SelectTypeHeight, this);
-    auto* group = new QGroupBox(QStringLiteral("SELECT"), pSelectType);
-    group->setObjectName(QStringLiteral("gbSelectType"));
-    new QVBoxLayout(group);
-    qvAddSelectModeButtons(group, rbNone, rbDistinct, rbAll);
-    pSelectType->layout()->addWidget(group);
-    return pSelectType;
 }
 
 QWidget* TqvQueryPropsDb2Form::NewFetchFirstPanel() {
@@ -59,9 +48,7 @@ QWidget* TqvQueryPropsDb2Form::NewFetchFirstPanel() {
     auto* row = new QHBoxLayout(group);
     cbFirst =
         new TqvDialogCheckBox(QStringLiteral("cbFirst"), QStringLiteral("FETCH FIRST"), group);
-    eFirst = new QLineEdit(QStringLiteral("0"), group);
-    eFirst->setObjectName(QStringLiteral("eFirst"));
-    eFirst->setFixedWidth(kDb2CountEditWidth);
+    eFirst = qvNewQueryPropsEdit(QStringLiteral("eFirst"), kDb2CountEditWidth, group);
     row->addWidget(cbFirst);
     row->addWidget(eFirst);
     row->addStretch(1);
@@ -71,10 +58,7 @@ QWidget* TqvQueryPropsDb2Form::NewFetchFirstPanel() {
 }
 
 void TqvQueryPropsDb2Form::LocalizeCaptions(TqvObject*) {
-    setWindowTitle(qvAstMessage(kqvQBQueryPropsCaption));
-    rbNone->setText(qvAstMessage(kqvQBQueryPropsSetQuentifierDefault));
-    OkButton()->setText(qvAstMessage(kqvQBButtonOk));
-    CancelButton()->setText(qvAstMessage(kqvQBButtonCancel));
+    qvLocalizeQueryPropsCaptions(this, rbNone, OkButton(), CancelButton());
 }
 
 void TqvQueryPropsDb2Form::cbFirstClick() {

@@ -24,7 +24,6 @@ protected:
     void SaveProps() override;
 
 private:
-    QWidget* NewSelectTypePanel();
     QWidget* NewFetchFirstPanel();
     void LocalizeCaptions(TqvObject* ASender = nullptr);
     // The count's edit is enabled exactly while the box is checked.

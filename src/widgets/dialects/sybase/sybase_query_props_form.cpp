@@ -1,7 +1,9 @@
 #include "widgets/dialects/sybase/sybase_query_props_form.h"
 
+#include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/statements/limits.h"
 #include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
 #include "dialects/sybase/sybase_nodes.h"
 #include "model/union_sub_query.h"
@@ -26,15 +28,6 @@ constexpr int kSbEditWidth = 80;
 // TOP, its edit, START AT, its edit and the space after them.
 constexpr int kSbFetchColumns = 5;
 
-const QString kSbZero = QStringLiteral("0");
-
-QLineEdit* NewSbEdit(const QString& AName, QWidget* AParent) {
-    auto* edit = new QLineEdit(kSbZero, AParent);
-    edit->setObjectName(AName);
-    edit->setFixedWidth(kSbEditWidth);
-    return edit;
-}
-
 } // namespace
 
 TqvQueryPropsSbForm::TqvQueryPropsSbForm(QWidget* AParent)
@@ -42,23 +35,14 @@ TqvQueryPropsSbForm::TqvQueryPropsSbForm(QWidget* AParent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(NewSelectTypePanel());
+    pSelectType = qvNewSelectTypePanel(kSbSelectTypeHeight, this, rbNone, rbDistinct, rbAll);
+    layout->addWidget(pSelectType);
     layout->addWidget(NewFetchPanel());
     ButtonsPanel()->setFixedHeight(kSbButtonsHeight);
     layout->addWidget(ButtonsPanel());
     setFixedWidth(kSbClientWidth);
     StartLocalizing({QStringLiteral("pTop.GroupBox1.rbAllRecords.Caption")},
                     TNotifyEvent(this, &TqvQueryPropsSbForm::LocalizeCaptions));
-}
-
-QWidget* TqvQueryPropsSbForm::NewSelectTypePanel() {
-    pSelectType = qvNewQueryPropsPanel(QStringLiteral("pSelectType"), kSbSelectTypeHeight, this);
-    auto* group = new QGroupBox(QStringLiteral("SELECT"), pSelectType);
-    group->setObjectName(QStringLiteral("gbSelectType"));
-    new QVBoxLayout(group);
-    qvAddSelectModeButtons(group, rbNone, rbDistinct, rbAll);
-    pSelectType->layout()->addWidget(group);
-    return pSelectType;
 }
 
 QWidget* TqvQueryPropsSbForm::NewFetchPanel() {
@@ -70,10 +54,10 @@ QWidget* TqvQueryPropsSbForm::NewFetchPanel() {
                                             QStringLiteral("All records"), group);
     rbFirst = new TqvDialogRadioButton(QStringLiteral("rbFirst"), QStringLiteral("FIRST"), group);
     rbTop = new TqvDialogRadioButton(QStringLiteral("rbTop"), QStringLiteral("TOP"), group);
-    eTop = NewSbEdit(QStringLiteral("eTop"), group);
+    eTop = qvNewQueryPropsEdit(QStringLiteral("eTop"), kSbEditWidth, group);
     cbStartingAt =
         new TqvDialogCheckBox(QStringLiteral("cbStartingAt"), QStringLiteral("START AT"), group);
-    eStartingAt = NewSbEdit(QStringLiteral("eStartingAt"), group);
+    eStartingAt = qvNewQueryPropsEdit(QStringLiteral("eStartingAt"), kSbEditWidth, group);
     // The choices without an edit span the row, so their captions are never cut.
     grid->addWidget(rbAllRecords, 0, 0, 1, kSbFetchColumns);
     grid->addWidget(rbFirst, 1, 0, 1, kSbFetchColumns);
@@ -91,10 +75,7 @@ QWidget* TqvQueryPropsSbForm::NewFetchPanel() {
 }
 
 void TqvQueryPropsSbForm::LocalizeCaptions(TqvObject*) {
-    setWindowTitle(qvAstMessage(kqvQBQueryPropsCaption));
-    rbNone->setText(qvAstMessage(kqvQBQueryPropsSetQuentifierDefault));
-    OkButton()->setText(qvAstMessage(kqvQBButtonOk));
-    CancelButton()->setText(qvAstMessage(kqvQBButtonCancel));
+    qvLocalizeQueryPropsCaptions(this, rbNone, OkButton(), CancelButton());
 }
 
 void TqvQueryPropsSbForm::rbTopClick() {

@@ -26,7 +26,6 @@ protected:
     void SaveProps() override;
 
 private:
-    QWidget* NewSelectTypePanel();
     QWidget* NewFetchPanel();
     void LocalizeCaptions(TqvObject* ASender = nullptr);
     // The TOP edit and the START AT box are enabled exactly while TOP is chosen, the START
