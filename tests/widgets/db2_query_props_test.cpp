@@ -86,6 +86,25 @@ TEST_F(DB2QueryPropsTest, ACountThatIsNoIntegerKeepsTheDialogOpen) {
     EXPECT_EQ(Sql(scene), before);
 }
 
+// The server refuses a negative FETCH FIRST count: the dialog refuses it as it refuses
+// any other bad count, and the clause keeps its count.
+TEST_F(DB2QueryPropsTest, ANegativeCountKeepsTheDialogOpen) {
+    TDesignScene scene(QStringLiteral("select c.city from customers c fetch first 10 rows only"),
+                       QSize(640, 400), &fDB2);
+    const QString before = Sql(scene);
+    EditPart(scene.Part(), [&](QDialog& ADialog) {
+        qvRetype(ADialog, "eFirst", QStringLiteral("-5"));
+        qvClickButton(ADialog, "bOk");
+        ASSERT_EQ(Messages().Shown.size(), 1u);
+        EXPECT_EQ(Messages().Shown[0].Caption, QStringLiteral("Error"));
+        EXPECT_TRUE(Messages().Shown[0].Text.contains(QStringLiteral("'-5'")))
+            << Messages().Shown[0].Text.toStdString();
+        EXPECT_TRUE(ADialog.isVisible());
+        qvClickButton(ADialog, "bCancel");
+    });
+    EXPECT_EQ(Sql(scene), before);
+}
+
 TEST_F(DB2QueryPropsTest, DistinctOpensChosenAndDefaultRemovesIt) {
     TDesignScene scene(QStringLiteral("select distinct c.city from customers c"), QSize(640, 400),
                        &fDB2);

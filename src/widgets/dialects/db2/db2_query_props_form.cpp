@@ -8,6 +8,7 @@
 #include "platform/runtime/exceptions.h"
 #include "widgets/dialogs/query_props_form.h"
 #include "widgets/dialogs/query_props_messages.h"
+#include "widgets/dialogs/query_props_row_count.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -81,12 +82,8 @@ void TqvQueryPropsDb2Form::LoadProps() {
 
 void TqvQueryPropsDb2Form::CheckCanClose() {
     TqvQBPropertiesForm::CheckCanClose();
-    if (!cbFirst->isChecked())
-        return;
-    bool isInteger = false;
-    eFirst->text().toInt(&isInteger);
-    if (!isInteger)
-        throw EqvException(QStringLiteral("'%1' is not a valid integer value").arg(eFirst->text()));
+    if (cbFirst->isChecked())
+        qvCheckRowCountText(SQLContext(), eFirst->text(), TqvRowCountText::WholeNumber);
 }
 
 void TqvQueryPropsDb2Form::SaveProps() {

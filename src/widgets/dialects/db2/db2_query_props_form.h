@@ -1,8 +1,8 @@
 #pragma once
 
 // The query-properties dialog of the DB2 dialect: the select mode (default, DISTINCT or
-// ALL) and the FETCH FIRST row count of one SELECT. A count that is not an integer keeps
-// the dialog open with an "Error" box; the query changes only on OK.
+// ALL) and the FETCH FIRST row count of one SELECT. A count that is not an integer, or is
+// negative, keeps the dialog open with an "Error" box; the query changes only on OK.
 
 #include "widgets/dialogs/properties_form.h"
 
