@@ -8,6 +8,13 @@ std::unique_ptr<TastTokenIdentifier> INFORMIXParser::DatabasePrefix(const TqvTok
     return TastTokenIdentifier::Create(fSQLContext, AToken.val.chopped(1), false, AToken.pos);
 }
 
+void INFORMIXParser::KeepOwnerPlace(TSQLQualifiedName& AName) {
+    constexpr int kDatabaseAndObject = 2;
+    constexpr int kOwnerIndex = 1;
+    if (AName.Count() == kDatabaseAndObject)
+        AName.Insert(kOwnerIndex, TastTokenIdentifier::Create(fSQLContext, QString(), false));
+}
+
 std::unique_ptr<TSQLExpressionItem>
 INFORMIXParser::NewColumn(std::unique_ptr<TastTokenIdentifier> AName) {
     std::unique_ptr<TSQLObjectColumn> column = TSQLObjectColumn::Create(fSQLContext);

@@ -373,14 +373,22 @@ void TSQLDatabaseObject::BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder,
     const bool skipSchema = !databaseWritten && skipping == opsSkipAll && container &&
                             schemaIdentifier &&
                             container->DefaultSchemaNames()->ContainsSameId(schemaIdentifier);
+    // Where the database has a separator of its own (db:tab), an empty owner is left out
+    // with its separator: the database's separator already tells the database from an
+    // owner, and the empty owner written would leave a separator no name follows.
+    const bool emptySchemaLeftOut =
+        schema && schema->Token().isEmpty() &&
+        provider->GetDatabaseNameSeparator() != provider->GetObjectNameSeparator();
     bool schemaWritten = false;
-    if (schema && !skipSchema) {
+    if (schema && !skipSchema && !emptySchemaLeftOut) {
         if (databaseWritten)
             ABuilder->WriteSymbol(provider->GetDatabaseNameSeparator());
         BuildPart(this, schema, ABuilder, AFormat);
         schemaWritten = true;
     }
-    if (databaseWritten || schemaWritten)
+    if (databaseWritten && emptySchemaLeftOut)
+        ABuilder->WriteSymbol(provider->GetDatabaseNameSeparator());
+    else if (databaseWritten || schemaWritten)
         ABuilder->WriteSymbol(provider->GetObjectNameSeparator());
     BuildPart(this, object, ABuilder, AFormat);
 }
