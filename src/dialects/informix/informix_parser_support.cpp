@@ -8,11 +8,32 @@ std::unique_ptr<TastTokenIdentifier> INFORMIXParser::DatabasePrefix(const TqvTok
     return TastTokenIdentifier::Create(fSQLContext, AToken.val.chopped(1), false, AToken.pos);
 }
 
+namespace {
+
+// A name read after db: holds the database, an owner's place and the object.
+constexpr int kDatabaseAndObject = 2;
+constexpr int kOwnerIndex = 1;
+// db, the owner's place, the name after db: and one member: the owner's place is taken.
+constexpr int kOwnerPlaceTaken = 4;
+constexpr int kOwnerPlaceIndex = 2;
+
+bool IsEmptyPart(const TastToken* APart) {
+    return APart != nullptr && APart->Token().isEmpty();
+}
+
+} // namespace
+
 void INFORMIXParser::KeepOwnerPlace(TSQLQualifiedName& AName) {
-    constexpr int kDatabaseAndObject = 2;
-    constexpr int kOwnerIndex = 1;
     if (AName.Count() == kDatabaseAndObject)
         AName.Insert(kOwnerIndex, TastTokenIdentifier::Create(fSQLContext, QString(), false));
+}
+
+std::unique_ptr<TSQLExpressionItem>
+INFORMIXParser::DatabaseMember(std::unique_ptr<TSQLExpressionItem> ADatabase,
+                               std::unique_ptr<TastTokenIdentifier> AName) {
+    std::unique_ptr<TSQLExpressionItem> column = Member(std::move(ADatabase), std::move(AName));
+    KeepOwnerPlace(*static_cast<TSQLExpressionColumn*>(column.get())->Column());
+    return column;
 }
 
 std::unique_ptr<TSQLExpressionItem>
@@ -42,7 +63,11 @@ INFORMIXParser::Member(std::unique_ptr<TSQLExpressionItem> AValue,
                        std::unique_ptr<TastToken> AMember) {
     if (AMember) {
         if (auto* column = qvAstCast<TSQLExpressionColumn>(AValue.get())) {
-            column->Column()->AddName(std::move(AMember));
+            TSQLObjectColumn* name = column->Column();
+            // db:owner.tab.col: the name after db: was the owner, whose place it takes.
+            if (name->Count() == kOwnerPlaceTaken && IsEmptyPart(name->PartAt(kOwnerPlaceIndex)))
+                name->Delete(kOwnerPlaceIndex);
+            name->AddName(std::move(AMember));
             return AValue;
         }
     }

@@ -19,6 +19,7 @@ SELECT total = a + b, c 'x', d AS "e" FROM t
 SELECT t.*, s.u.* FROM t, s.u
 SELECT (a). *, (b).*, r.* FROM t, r
 SELECT a FROM db:owner.tab, db:tab x, owner.tab AS y
+SELECT tab.col, db:tab.col, db:owner.tab.col, x.a FROM db:tab, db:owner.tab, db:tab x
 SELECT a FROM a JOIN b JOIN c ON c.x = b.x ON b.y = a.y
 SELECT a FROM a INNER JOIN b ON a.x = b.x LEFT OUTER JOIN c ON c.x = b.x RIGHT JOIN d ON 1 = 1 FULL OUTER JOIN e ON e.x = a.x CROSS JOIN f
 SELECT a FROM (a JOIN b ON a.x = b.x), c

@@ -278,6 +278,32 @@ void TSQLQualifiedName::BuildPartsDownTo(int ALast, TSQLBuilder* ABuilder,
     }
 }
 
+bool TSQLQualifiedName::BuildColumnWithDatabase(TSQLBuilder* ABuilder,
+                                                const TSQLBuilderSelectFormat* AFormat) {
+    constexpr int kDatabaseOwnerObjectColumn = 4;
+    constexpr int kDatabaseOwnerObject = 3;
+    const int database = Count() - 1;
+    const int owner = database - 1;
+    const bool withDatabase = Count() == kDatabaseOwnerObjectColumn ||
+                              (Count() == kDatabaseOwnerObject && PartAt(owner)->Token().isEmpty());
+    const TqvBaseSyntaxProvider* provider = SQLContext()->SyntaxProvider();
+    if (!withDatabase || !provider ||
+        provider->GetDatabaseNameSeparator() == provider->GetObjectNameSeparator())
+        return false;
+    BuildPart(this, PartAt(database), ABuilder, AFormat);
+    ABuilder->WriteSymbol(provider->GetDatabaseNameSeparator());
+    if (!PartAt(owner)->Token().isEmpty()) {
+        BuildPart(this, PartAt(owner), ABuilder, AFormat);
+        ABuilder->WriteSymbol(kDot);
+    }
+    for (int i = owner - 1; i >= 0; --i) {
+        BuildPart(this, PartAt(i), ABuilder, AFormat);
+        if (i > 0)
+            ABuilder->WriteSymbol(kDot);
+    }
+    return true;
+}
+
 void TSQLQualifiedName::BuildQualifiedNameDBLink(TSQLBuilder* ABuilder,
                                                  const TSQLBuilderSelectFormat* AFormat) {
     if (!fDBLink)

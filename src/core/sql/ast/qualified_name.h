@@ -115,6 +115,11 @@ protected:
     // The parts from the leftmost down to part ALast, each through its BuildSQL, with "."
     // between them.
     void BuildPartsDownTo(int ALast, TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+    // A column's name of four parts (database, owner, object, column), or of three with an
+    // empty owner, where the provider's database has a separator of its own: the database,
+    // that separator, the owner with a dot unless it is empty, then the rest with dots.
+    // False, with nothing written, for any other name or provider.
+    bool BuildColumnWithDatabase(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
 private:
     QString SimpleText(TSQLBuilderFast* ABuilder) const;

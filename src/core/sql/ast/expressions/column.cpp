@@ -192,7 +192,7 @@ void TSQLObjectColumn::BuildQualifiedNameNames(TSQLBuilder* ABuilder,
                          !fMetadataField->AltName().isEmpty() && fMetadataField->AltNameId();
     if (altName)
         fMetadataField->AltNameId()->BuildSQL(ABuilder, AFormat);
-    else
+    else if (!BuildColumnWithDatabase(ABuilder, AFormat))
         TSQLQualifiedName::BuildQualifiedNameNames(ABuilder, AFormat);
 }
 
