@@ -70,7 +70,7 @@ void ShapeStack(benchmark::State& state, const TqvStatementShape& AShape) {
     const int depth = static_cast<int>(state.range(0));
     auto touched = [&](int ADepth) {
         std::unique_ptr<TSQLSelectStatement> statement = component.Parse(AShape.Text(ADepth));
-        return TqvStackProbe::Run(kProbeStack, [&] {
+        return TqvStackProbe::Measure(kProbeStack, [&] {
             component.Builder().SetSqlAst(std::move(statement));
             QString sql = component.Text().Sql();
             benchmark::DoNotOptimize(sql.constData());

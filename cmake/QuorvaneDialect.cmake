@@ -63,8 +63,9 @@ function(quorvane_dialect_profiles)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*_profile.cpp)
   quorvane_library(dialect_profiles SOURCES ${sources} PUBLIC_LIBS core)
   # Every profile names its tables alike (kProfile, kBuiltinFunctions, ...), so that one
-  # reads as another: they are compiled one by one.
-  set_target_properties(dialect_profiles PROPERTIES UNITY_BUILD OFF)
+  # reads as another; each keeps them in a namespace of its own (qv<Server>ProfileTables),
+  # so that they compile as one unity batch: a profile alone costs little more than the
+  # precompiled header it loads.
   quorvane_profile_guided(dialect_profiles)
 endfunction()
 

@@ -110,7 +110,7 @@ bool ReadsShape(const TDialect& ADialect, const TDeepShape& AShape) {
 // statement with the same context.
 TReading ReadOnSmallStack(TqvBaseSyntaxProvider* AProvider, const QString& AText) {
     TReading reading;
-    (void)TqvStackProbe::Run(kSmallStack, [&] {
+    TqvStackProbe::Run(kSmallStack, [&] {
         TqvBaseSQLContext context;
         context.SetSyntaxProvider(AProvider);
         TSQLBuilderFast builder;
@@ -211,8 +211,8 @@ TEST_F(DeepTextsTest, ChainsArePrintedInAStackThatDoesNotGrowWithTheChain) {
             }
             auto printStack = [&](TSQLSelectStatement* AStatement) {
                 TSQLBuilderFast builder;
-                return TqvStackProbe::Run(kSmallStack,
-                                          [&] { (void)AStatement->SimpleSQL(&builder); });
+                return TqvStackProbe::Measure(kSmallStack,
+                                              [&] { (void)AStatement->SimpleSQL(&builder); });
             };
             EXPECT_LE(printStack(longChain.get()), printStack(shortChain.get()) + kSlackBytes);
             ++printed;

@@ -79,7 +79,7 @@ TRoundTrip RoundTrip(const QString& ASQL) {
 
 TRoundTrip RoundTripOnSmallStack(const QString& ASQL) {
     TRoundTrip result;
-    (void)TqvStackProbe::Run(kSmallStack, [&] { result = RoundTrip(ASQL); });
+    TqvStackProbe::Run(kSmallStack, [&] { result = RoundTrip(ASQL); });
     return result;
 }
 
@@ -206,7 +206,7 @@ TEST(ChainShapes, ModelTakesAStackThatDoesNotGrowWithTheChain) {
                                  QString::fromLatin1(link).repeated(ALinks) +
                                  QStringLiteral(" AS x FROM t");
             QString written;
-            const std::size_t stack = TqvStackProbe::Run(kSmallStack, [&] {
+            const std::size_t stack = TqvStackProbe::Measure(kSmallStack, [&] {
                 TqvPGSQLSyntaxProvider provider;
                 FakeQueryBuilder component;
                 component.SQLContext()->SetSyntaxProvider(&provider);

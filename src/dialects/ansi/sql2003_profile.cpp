@@ -1,6 +1,6 @@
 #include "dialects/ansi/sql2003_profile.h"
 
-namespace {
+namespace qvSQL2003ProfileTables {
 
 constexpr TqvNameRun kBuiltinFunctions[] = {
     {"Position, Char_Length, Character_Length, Octet_Length, Extract, Cardinality, Abs, Mod, "
@@ -21,8 +21,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvSQL2003ProfileTables
 
 const TqvServerProfile& qvSQL2003Profile() {
-    return kProfile;
+    return qvSQL2003ProfileTables::kProfile;
 }

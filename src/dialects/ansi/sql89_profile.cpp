@@ -1,6 +1,6 @@
 #include "dialects/ansi/sql89_profile.h"
 
-namespace {
+namespace qvSQL89ProfileTables {
 
 // No JOIN syntax: links are conditions of WHERE.
 constexpr TqvServerProfile MakeProfile() {
@@ -13,8 +13,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvSQL89ProfileTables
 
 const TqvServerProfile& qvSQL89Profile() {
-    return kProfile;
+    return qvSQL89ProfileTables::kProfile;
 }

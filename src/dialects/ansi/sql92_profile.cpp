@@ -1,6 +1,6 @@
 #include "dialects/ansi/sql92_profile.h"
 
-namespace {
+namespace qvSQL92ProfileTables {
 
 constexpr TqvNameRun kBuiltinFunctions[] = {
     {"Position, Char_Length, Character_Length, Octet_Length, Bit_Length, Extract, SubString, "
@@ -19,8 +19,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvSQL92ProfileTables
 
 const TqvServerProfile& qvSQL92Profile() {
-    return kProfile;
+    return qvSQL92ProfileTables::kProfile;
 }

@@ -2,7 +2,7 @@
 
 #include "core/metadata/catalog/catalog_db2.h"
 
-namespace {
+namespace qvDB2ProfileTables {
 
 constexpr TqvNameRun kStarAggregates[] = {{"Count, Count_Big"}};
 constexpr TqvNameRun kOneParamAggregates[] = {{"Grouping"}};
@@ -36,8 +36,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvDB2ProfileTables
 
 const TqvServerProfile& qvDB2Profile() {
-    return kProfile;
+    return qvDB2ProfileTables::kProfile;
 }

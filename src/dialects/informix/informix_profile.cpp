@@ -2,7 +2,7 @@
 
 #include "dialects/informix/informix_syntax_provider.h"
 
-namespace {
+namespace qvInformixProfileTables {
 
 using V = TqvInformixVersions;
 
@@ -46,8 +46,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvInformixProfileTables
 
 const TqvServerProfile& qvInformixProfile() {
-    return kProfile;
+    return qvInformixProfileTables::kProfile;
 }

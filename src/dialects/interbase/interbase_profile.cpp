@@ -2,7 +2,7 @@
 
 #include "core/metadata/catalog/catalog_interbase.h"
 
-namespace {
+namespace qvInterBaseProfileTables {
 
 constexpr TqvNameRun kComparisonOperators[] = {{"=, <, >, <=, >=, !<, !>, <>, !="}};
 
@@ -32,8 +32,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvInterBaseProfileTables
 
 const TqvServerProfile& qvInterBaseProfile() {
-    return kProfile;
+    return qvInterBaseProfileTables::kProfile;
 }

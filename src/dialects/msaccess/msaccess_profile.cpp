@@ -3,7 +3,7 @@
 #include "core/metadata/catalog/catalog_access_sqlite.h"
 #include "dialects/msaccess/msaccess_syntax_provider.h"
 
-namespace {
+namespace qvMSAccessProfileTables {
 
 using V = TqvMSAccessServerVersions;
 
@@ -51,8 +51,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvMSAccessProfileTables
 
 const TqvServerProfile& qvMSAccessProfile() {
-    return kProfile;
+    return qvMSAccessProfileTables::kProfile;
 }

@@ -3,7 +3,7 @@
 #include "core/metadata/catalog/catalog_mssql.h"
 #include "dialects/mssql/mssql_syntax_provider.h"
 
-namespace {
+namespace qvMSSQLProfileTables {
 
 using V = TqvMSSQLServerVersions;
 
@@ -80,8 +80,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvMSSQLProfileTables
 
 const TqvServerProfile& qvMSSQLProfile() {
-    return kProfile;
+    return qvMSSQLProfileTables::kProfile;
 }

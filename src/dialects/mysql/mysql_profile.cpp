@@ -2,7 +2,7 @@
 
 #include "core/metadata/catalog/catalog_mysql.h"
 
-namespace {
+namespace qvMySQLProfileTables {
 
 // The versions (the provider's numbers, dialects/mysql/mysql_version.h) from which the
 // server offers what the features name.
@@ -75,8 +75,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvMySQLProfileTables
 
 const TqvServerProfile& qvMySQLProfile() {
-    return kProfile;
+    return qvMySQLProfileTables::kProfile;
 }

@@ -3,7 +3,7 @@
 #include "core/metadata/catalog/catalog_oracle.h"
 #include "dialects/oracle/oracle_syntax_provider.h"
 
-namespace {
+namespace qvOracleProfileTables {
 
 using V = TqvOracleSyntaxProvider;
 
@@ -94,8 +94,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvOracleProfileTables
 
 const TqvServerProfile& qvOracleProfile() {
-    return kProfile;
+    return qvOracleProfileTables::kProfile;
 }

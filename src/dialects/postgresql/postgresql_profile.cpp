@@ -2,7 +2,7 @@
 
 #include "core/metadata/catalog/catalog_postgresql.h"
 
-namespace {
+namespace qvPostgreSQLProfileTables {
 
 constexpr TqvNameRun kPrefixedAggregates[] = {{"Avg, Bit_And, Bit_Or, Bool_And, Bool_Or, Count, "
                                                "Every, Max, Min, StdDev, Sum, Variance"}};
@@ -107,8 +107,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvPostgreSQLProfileTables
 
 const TqvServerProfile& qvPostgreSQLProfile() {
-    return kProfile;
+    return qvPostgreSQLProfileTables::kProfile;
 }

@@ -3,7 +3,7 @@
 #include "core/metadata/catalog/catalog_interbase.h"
 #include "dialects/interbase/interbase_profile.h"
 
-namespace {
+namespace qvFirebirdProfileTables {
 
 // Firebird answers as InterBase, from which it comes, and keeps its RDB$ catalog.
 constexpr TqvServerProfile MakeProfile() {
@@ -16,8 +16,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvFirebirdProfileTables
 
 const TqvServerProfile& qvFirebirdProfile() {
-    return kProfile;
+    return qvFirebirdProfileTables::kProfile;
 }

@@ -2,7 +2,7 @@
 
 #include "core/metadata/catalog/catalog_access_sqlite.h"
 
-namespace {
+namespace qvSQLiteProfileTables {
 
 // The generic Avg, Count, Max, Min and Sum, and SQLite's own two.
 constexpr TqvNameRun kPrefixedAggregates[] = {{"Avg, Count, Max, Min, Sum, Group_Concat, Total"}};
@@ -50,8 +50,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvSQLiteProfileTables
 
 const TqvServerProfile& qvSQLiteProfile() {
-    return kProfile;
+    return qvSQLiteProfileTables::kProfile;
 }

@@ -3,7 +3,7 @@
 #include "core/metadata/catalog/catalog_sybase.h"
 #include "dialects/sybase/sybase_syntax_provider.h"
 
-namespace {
+namespace qvSybaseProfileTables {
 
 using V = TqvSybaseServerVersions;
 
@@ -74,8 +74,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvSybaseProfileTables
 
 const TqvServerProfile& qvSybaseProfile() {
-    return kProfile;
+    return qvSybaseProfileTables::kProfile;
 }

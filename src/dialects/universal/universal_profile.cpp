@@ -1,6 +1,6 @@
 #include "dialects/universal/universal_profile.h"
 
-namespace {
+namespace qvUniversalProfileTables {
 
 // The first value of the provider's BuiltinFunctionNames setting.
 constexpr TqvNameRun kBuiltinFunctions[] = {
@@ -23,8 +23,8 @@ constexpr TqvServerProfile MakeProfile() {
 
 constinit const TqvServerProfile kProfile = MakeProfile();
 
-} // namespace
+} // namespace qvUniversalProfileTables
 
 const TqvServerProfile& qvUniversalProfile() {
-    return kProfile;
+    return qvUniversalProfileTables::kProfile;
 }
