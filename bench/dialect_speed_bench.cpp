@@ -303,8 +303,16 @@ const TqvMeasuredDialect& PostgreSQLDialect() {
     return *found;
 }
 
+// The statements, chosen at the first call; a failure to choose them ends the program with
+// its message.
 const TqvAnchorStatements& AnchorStatements() {
-    static const TqvAnchorStatements statements(TqvDialectRuns::Get().Of(PostgreSQLDialect()));
+    static const TqvAnchorStatements statements = [] {
+        try {
+            return TqvAnchorStatements(TqvDialectRuns::Get().Of(PostgreSQLDialect()));
+        } catch (const EqvException& E) {
+            qFatal("PostgreSQL's parser: %s", E.what());
+        }
+    }();
     return statements;
 }
 

@@ -1,5 +1,7 @@
 #include "pg_query_parser.h"
 
+#include "platform/runtime/exceptions.h"
+
 #include <pg_query.h>
 
 #include <cstdlib>
@@ -70,6 +72,26 @@ private:
     void* fContext;
 };
 
+// The SQL the raw parse of a text holding one SELECT writes back, and its length; 0 when the
+// parse fails or reads more or fewer statements.
+int ParseDeparseInto(const QByteArray& AText, QByteArray* AWritten) {
+    TqvPgMemoryContext context;
+    const TqvPgParseTreeAndError parsed = pg_query_raw_parse(AText.constData());
+    int written = 0;
+    if (!parsed.Error && StatementCount(parsed) == 1) {
+        const auto* raw = static_cast<const TqvPgRawStatement*>(
+            reinterpret_cast<const TqvPgListHead*>(parsed.Tree)->Elements[0]);
+        TqvPgStringInfo sql;
+        initStringInfo(&sql);
+        deparseSelectStmt(&sql, raw->Statement);
+        written = sql.Length;
+        if (AWritten)
+            *AWritten = QByteArray(sql.Data, sql.Length);
+    }
+    FreeParseResult(parsed);
+    return written;
+}
+
 } // namespace
 
 bool TqvPgQueryParser::ReadsOneSelect(const QByteArray& AText) {
@@ -83,9 +105,20 @@ bool TqvPgQueryParser::ReadsOneSelect(const QByteArray& AText) {
     const PgQueryProtobufParseResult protobuf = pg_query_parse_protobuf(AText.constData());
     const PgQueryDeparseResult written = pg_query_deparse_protobuf(protobuf.parse_tree);
     const bool writes = !protobuf.error && !written.error && written.query;
+    const QByteArray viaProtobuf(writes ? written.query : "");
     pg_query_free_deparse_result(written);
     pg_query_free_protobuf_parse_result(protobuf);
-    return writes;
+    if (!writes)
+        return false;
+    // The raw tree is read through this file's own picture of the server's structures: a
+    // library whose layout differs would be measured doing something else.
+    QByteArray viaRawTree;
+    ParseDeparseInto(AText, &viaRawTree);
+    if (viaRawTree != viaProtobuf)
+        throw EqvException(QStringLiteral("libpg_query's raw tree is not as this benchmark reads "
+                                          "it: ") +
+                           QString::fromUtf8(AText));
+    return true;
 }
 
 int TqvPgQueryParser::Parse(const QByteArray& AText) {
@@ -97,17 +130,5 @@ int TqvPgQueryParser::Parse(const QByteArray& AText) {
 }
 
 int TqvPgQueryParser::ParseDeparse(const QByteArray& AText) {
-    TqvPgMemoryContext context;
-    const TqvPgParseTreeAndError parsed = pg_query_raw_parse(AText.constData());
-    int written = 0;
-    if (!parsed.Error && StatementCount(parsed) == 1) {
-        const auto* raw = static_cast<const TqvPgRawStatement*>(
-            reinterpret_cast<const TqvPgListHead*>(parsed.Tree)->Elements[0]);
-        TqvPgStringInfo sql;
-        initStringInfo(&sql);
-        deparseSelectStmt(&sql, raw->Statement);
-        written = sql.Length;
-    }
-    FreeParseResult(parsed);
-    return written;
+    return ParseDeparseInto(AText, nullptr);
 }

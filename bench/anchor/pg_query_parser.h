@@ -10,6 +10,8 @@ class TqvPgQueryParser {
 public:
     // Whether PostgreSQL's parser reads AText as exactly one SELECT and writes it back;
     // only such text is measured. Slow: for choosing the statements, not for timing.
+    // EqvException when the library's raw tree is not laid out as this code reads it
+    // (its deparse of the raw tree differs from its deparse through protobuf).
     static bool ReadsOneSelect(const QByteArray& AText);
 
     // The raw parse of AText (zero-terminated); its tree is freed with its memory context.
