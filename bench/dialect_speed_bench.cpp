@@ -7,6 +7,7 @@
 // (kept_as_text); a query the dialect does not parse stops the program, since the
 // dialect's figures would otherwise be over another text than its corpus.
 
+#include "bench/anchor/pg_query_parser.h"
 #include "bench/bench_corpus.h"
 #include "bench/bench_dialects.h"
 #include "core/sql/ast/statements/select_statement.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -243,6 +245,155 @@ void BM_DialectParsePrint(benchmark::State& AState, const TqvMeasuredDialect& AD
     ReportCorpusThroughput(AState, run);
 }
 
+// PostgreSQL's own parser beside the PostgreSQL dialect, over the statements both read: the
+// analytic corpus's that PostgreSQL's parser reads, and real PostgreSQL queries
+// (bench/dialect/postgresql_real_queries.sql).
+constexpr const char* kPostgreSQLTag = "postgresql";
+constexpr const char* kRealPostgreSQLQueries = "bench/dialect/postgresql_real_queries.sql";
+
+// The statements both parsers read, as text for each.
+class TqvAnchorStatements {
+public:
+    explicit TqvAnchorStatements(const TqvDialectRun& ARun) {
+        for (const char* path : {kqvAnalyticCorpus, kRealPostgreSQLQueries})
+            for (const QString& statement : qvReadBenchCorpus(path).Statements)
+                Add(ARun, statement);
+    }
+
+    const QStringList& Texts() const { return fTexts; }
+    const std::vector<QByteArray>& Utf8() const { return fUtf8; }
+    qint64 Bytes() const { return fBytes; }
+    qsizetype LeftOut() const { return fLeftOut; }
+
+private:
+    void Add(const TqvDialectRun& ARun, const QString& AStatement) {
+        const QByteArray utf8 = AStatement.toUtf8();
+        if (!ARun.Context()->IsSelectStatement(AStatement) ||
+            !TqvPgQueryParser::ReadsOneSelect(utf8) || !DialectReads(ARun, AStatement)) {
+            ++fLeftOut;
+            return;
+        }
+        fTexts << AStatement;
+        fUtf8.push_back(utf8);
+        fBytes += utf8.size();
+    }
+
+    static bool DialectReads(const TqvDialectRun& ARun, const QString& AStatement) {
+        try {
+            ARun.Context()->ParseSelect(AStatement);
+            return true;
+        } catch (const EqvException&) {
+            return false;
+        }
+    }
+
+    QStringList fTexts;
+    std::vector<QByteArray> fUtf8;
+    qint64 fBytes = 0;
+    qsizetype fLeftOut = 0;
+};
+
+const TqvMeasuredDialect& PostgreSQLDialect() {
+    static const std::vector<TqvMeasuredDialect> measured = MeasuredDialects();
+    const auto found =
+        std::find_if(measured.begin(), measured.end(),
+                     [](const TqvMeasuredDialect& A) { return A.Name == kPostgreSQLTag; });
+    if (found == measured.end())
+        qFatal("The PostgreSQL dialect is not linked");
+    return *found;
+}
+
+// The statements, chosen at the first call; a failure to choose them ends the program with
+// its message.
+const TqvAnchorStatements& AnchorStatements() {
+    static const TqvAnchorStatements statements = [] {
+        try {
+            return TqvAnchorStatements(TqvDialectRuns::Get().Of(PostgreSQLDialect()));
+        } catch (const EqvException& E) {
+            qFatal("PostgreSQL's parser: %s", E.what());
+        }
+    }();
+    return statements;
+}
+
+// One pass of PostgreSQL's parser over the statements, with its deparse when APrint.
+void PgQueryPass(const TqvAnchorStatements& AStatements, bool APrint) {
+    for (const QByteArray& statement : AStatements.Utf8())
+        benchmark::DoNotOptimize(APrint ? TqvPgQueryParser::ParseDeparse(statement)
+                                        : TqvPgQueryParser::Parse(statement));
+}
+
+// One pass of the PostgreSQL dialect over the statements, with the fast builder when APrint.
+void DialectPass(const TqvAnchorStatements& AStatements, bool APrint) {
+    TqvBaseSQLContext* context = TqvDialectRuns::Get().Of(PostgreSQLDialect()).Context();
+    TSQLBuilderFast* builder = context->SQLBuilderExpression();
+    for (const QString& statement : AStatements.Texts()) {
+        if (APrint)
+            benchmark::DoNotOptimize(context->ParseSelect(statement)->SimpleSQL(builder));
+        else
+            benchmark::DoNotOptimize(context->ParseSelect(statement));
+    }
+}
+
+void ReportAnchorThroughput(benchmark::State& AState, const TqvAnchorStatements& AStatements) {
+    AState.SetBytesProcessed(AState.iterations() * AStatements.Bytes());
+    AState.counters["statements"] = double(AStatements.Texts().size());
+    AState.counters["left_out"] = double(AStatements.LeftOut());
+}
+
+// PostgreSQL's parser alone over the statements (parse, or parse and deparse).
+void BM_PgQuery(benchmark::State& AState, bool APrint) {
+    const TqvAnchorStatements& statements = AnchorStatements();
+    for (auto _ : AState)
+        PgQueryPass(statements, APrint);
+    ReportAnchorThroughput(AState, statements);
+}
+
+// The CPU time of the calling thread, which a loaded machine does not stretch as it does
+// the wall clock's.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    constexpr double kNanosecond = 1e-9;
+    return double(now.tv_sec) + double(now.tv_nsec) * kNanosecond;
+}
+
+// Both in turn, a pass of each per iteration, so that the two meet the same load: the
+// MB/s of each (thread CPU time) and the PostgreSQL dialect's speed as a multiple of
+// PostgreSQL's parser's.
+void BM_PostgreSQLAnchor(benchmark::State& AState, bool APrint) {
+    const TqvAnchorStatements& statements = AnchorStatements();
+    double pgQuerySeconds = 0;
+    double dialectSeconds = 0;
+    for (auto _ : AState) {
+        const double start = ThreadSeconds();
+        PgQueryPass(statements, APrint);
+        const double between = ThreadSeconds();
+        DialectPass(statements, APrint);
+        pgQuerySeconds += between - start;
+        dialectSeconds += ThreadSeconds() - between;
+    }
+    const double bytes = double(AState.iterations() * statements.Bytes());
+    constexpr double kMega = 1e6;
+    AState.counters["pg_query_MB/s"] = bytes / pgQuerySeconds / kMega;
+    AState.counters["postgresql_MB/s"] = bytes / dialectSeconds / kMega;
+    AState.counters["postgresql_vs_pg_query"] = pgQuerySeconds / dialectSeconds;
+    AState.counters["statements"] = double(statements.Texts().size());
+}
+
+void RegisterAnchorBenchmarks() {
+    constexpr bool kParseOnly = false;
+    constexpr bool kWithPrint = true;
+    benchmark::RegisterBenchmark("BM_PgQueryParse/anchor", BM_PgQuery, kParseOnly)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PgQueryParsePrint/anchor", BM_PgQuery, kWithPrint)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PostgreSQLAnchor/parse", BM_PostgreSQLAnchor, kParseOnly)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PostgreSQLAnchor/parse_print", BM_PostgreSQLAnchor, kWithPrint)
+        ->Unit(benchmark::kMillisecond);
+}
+
 bool RegisterDialectBenchmarks() {
     for (const TqvMeasuredDialect& dialect : MeasuredDialects()) {
         benchmark::RegisterBenchmark(("BM_DialectParse/" + dialect.Name).c_str(), BM_DialectParse,
@@ -252,6 +403,7 @@ bool RegisterDialectBenchmarks() {
                                      BM_DialectParsePrint, dialect)
             ->Unit(benchmark::kMillisecond);
     }
+    RegisterAnchorBenchmarks();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "grammar_paths.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -36,6 +37,11 @@ std::string TqvLookaheadEmitter::PathsName(const TqvGrammarRule& rule,
     return rule.Name + "Paths_G" + std::to_string(group.GroupNumber);
 }
 
+std::string TqvLookaheadEmitter::PathsBeyondName(const TqvGrammarRule& rule,
+                                                 const TqvGrammarItem& group) {
+    return rule.Name + "PathsBeyond_G" + std::to_string(group.GroupNumber);
+}
+
 std::string TqvLookaheadEmitter::DecideName(const TqvGrammarRule& rule,
                                             const TqvGrammarItem& group) {
     return rule.Name + "Decide_G" + std::to_string(group.GroupNumber);
@@ -57,6 +63,9 @@ void TqvLookaheadEmitter::DeclarePrivate(const TqvGrammarRule& rule, TqvCodeWrit
             if (item.Bodies.size() <= kMaxGroupPaths)
                 header.Line(lookahead + "std::uint64_t " + PathsName(rule, item) +
                             "(const TqvWayPoint* way);");
+            if (SplitsPaths(item))
+                header.Line(lookahead + "std::uint64_t " + PathsBeyondName(rule, item) +
+                            "(const TqvWayPoint* way, int kind, std::uint64_t paths);");
             header.Line(lookahead + "int " + DecideName(rule, item) + "();");
             for (const TqvGrammarSequence& body : item.Bodies)
                 recurse(body, recurse);
@@ -457,18 +466,22 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
     const bool settledByNextToken =
         !overlap && std::all_of(guards.begin(), guards.end(),
                                 [](const std::string& tests) { return tests.empty(); });
-    Open(std::string(settledByNextToken ? "inline " : "") + "std::uint64_t " + fGrammar.ParserName +
-         "::" + PathsName(rule, group) + "(const TqvWayPoint* way)");
-    fSource.Line("const int kind = NextKind(way);");
-    const std::vector<TqvKindIndexSet> entries = qvPathEntries(group);
-    if (PathsByCompares(group, entries)) {
-        fSource.Line("std::uint64_t paths = (" + Contains(entries[0], "kind") +
-                     " ? qvPath(0) : 0) | (" + Contains(entries[1], "kind") + " ? qvPath(1) : 0);");
+    if (SplitsPaths(group)) {
+        // the next token's table, then the tests beyond it in a call of their own, which a
+        // single pass makes only where the table leaves several paths (WriteDecideByPaths)
+        Open("inline std::uint64_t " + fGrammar.ParserName + "::" + PathsName(rule, group) +
+             "(const TqvWayPoint* way)");
+        fSource.Line("const int kind = NextKind(way);");
+        fSource.Line("return " + PathsBeyondName(rule, group) + "(way, kind, " +
+                     NextTokenPaths(rule, group, "kind") + ");");
+        Close();
+        Open("std::uint64_t " + fGrammar.ParserName + "::" + PathsBeyondName(rule, group) +
+             "(const TqvWayPoint* way, int kind, std::uint64_t paths)");
     } else {
-        fSource.Line("std::uint64_t paths = " +
-                     fConstants.PathsFunction(rule.Name + "_G" + std::to_string(group.GroupNumber),
-                                              entries) +
-                     "(kind);");
+        Open(std::string(settledByNextToken ? "inline " : "") + "std::uint64_t " +
+             fGrammar.ParserName + "::" + PathsName(rule, group) + "(const TqvWayPoint* way)");
+        fSource.Line("const int kind = NextKind(way);");
+        fSource.Line("std::uint64_t paths = " + NextTokenPaths(rule, group, "kind") + ";");
     }
     // predicates and resolvers first: what they drop, the tokens ahead need not rule out
     for (std::size_t k = 0; k < guardedCount; ++k) {
@@ -507,15 +520,13 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
 // pass looks past the close (see KeepPathsPastBracket) before the group's lookahead would
 // read the inside.
 void TqvLookaheadEmitter::WritePastBracket(const TqvGrammarItem& group) {
-    if (!qvPathsShareKinds(group))
+    if (!LooksPastBracket(group))
         return;
     std::vector<std::string> described;
     for (std::size_t k = 0; k < group.PastBracket.size(); ++k)
         if (!group.PastBracket[k].empty())
             described.push_back("{" + std::to_string(k) + ", &" +
                                 fConstants.SetName(group.PastBracket[k]) + "}");
-    if (described.empty())
-        return;
     fSource.Line("static constexpr TqvPathPastBracket kPastBracket[] = {" + Join(described, ", ") +
                  "};");
     fSource.Line("if (qvSeveral(paths) && InOnePass())");
@@ -544,12 +555,69 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
         fSource.Line("return DecideChoice(" + choice + "(NextKindInPass()), kGroup);");
     else if (group.Bodies.size() > kMaxGroupPaths)
         fSource.Line("return DecideByLookahead(kGroup);");
-    else if (group.Kind == TqvGrammarItemKind::Alternatives)
-        fSource.Line("return DecidePath(" + PathsName(rule, group) + "(OnePassPoint()), kGroup);");
     else
-        fSource.Line("return DecideTakeOrLeave(" + PathsName(rule, group) +
-                     "(OnePassPoint()), kGroup);");
+        WriteDecideByPaths(rule, group);
     Close();
+}
+
+// A decision from the group's paths: where they are split (SplitsPaths), the next token's
+// table is read here, and the tests beyond it are called only where it leaves several paths.
+void TqvLookaheadEmitter::WriteDecideByPaths(const TqvGrammarRule& rule,
+                                             const TqvGrammarItem& group) {
+    const std::string decide =
+        group.Kind == TqvGrammarItemKind::Alternatives ? "DecidePath" : "DecideTakeOrLeave";
+    if (!SplitsPaths(group)) {
+        fSource.Line("return " + decide + "(" + PathsName(rule, group) +
+                     "(OnePassPoint()), kGroup);");
+        return;
+    }
+    fSource.Line("const int kind = NextKindInPass();");
+    fSource.Line("const std::uint64_t paths = " + NextTokenPaths(rule, group, "kind") + ";");
+    fSource.Line("return " + decide + "(qvSeveral(paths) ? " + PathsBeyondName(rule, group) +
+                 "(OnePassPoint(), kind, paths) : paths, kGroup);");
+}
+
+bool TqvLookaheadEmitter::SplitsPaths(const TqvGrammarItem& group) {
+    return group.Bodies.size() <= kMaxGroupPaths && qvPredictsAhead(group) && !HasGuards(group) &&
+           MostlySettledByNextToken(group);
+}
+
+bool TqvLookaheadEmitter::MostlySettledByNextToken(const TqvGrammarItem& group) {
+    std::map<int, int> pathsOfKind;
+    for (const TqvKindIndexSet& entry : qvPathEntries(group))
+        for (const int kind : entry)
+            ++pathsOfKind[kind];
+    const auto shared = std::count_if(pathsOfKind.begin(), pathsOfKind.end(),
+                                      [](const auto& kind) { return kind.second > 1; });
+    return std::size_t(shared) * kSettledShare <= pathsOfKind.size();
+}
+
+std::string TqvLookaheadEmitter::NextTokenPaths(const TqvGrammarRule& rule,
+                                                const TqvGrammarItem& group,
+                                                const std::string& kind) {
+    const std::vector<TqvKindIndexSet> entries = qvPathEntries(group);
+    if (PathsByCompares(group, entries))
+        return "(" + Contains(entries[0], kind) + " ? qvPath(0) : 0) | (" +
+               Contains(entries[1], kind) + " ? qvPath(1) : 0)";
+    return fConstants.PathsFunction(rule.Name + "_G" + std::to_string(group.GroupNumber), entries) +
+           "(" + kind + ")";
+}
+
+bool TqvLookaheadEmitter::HasGuards(const TqvGrammarItem& group) {
+    const std::size_t guardedCount =
+        group.Kind == TqvGrammarItemKind::Alternatives ? group.Bodies.size() : 1;
+    for (std::size_t k = 0; k < guardedCount; ++k) {
+        const TqvGrammarAnnotations& annotations = group.Bodies[k].Annotations;
+        if (!annotations.Predicates.empty() || !annotations.Resolvers.empty())
+            return true; // what GuardTests tests
+    }
+    return false;
+}
+
+bool TqvLookaheadEmitter::LooksPastBracket(const TqvGrammarItem& group) {
+    return qvPathsShareKinds(group) &&
+           std::any_of(group.PastBracket.begin(), group.PastBracket.end(),
+                       [](const auto& after) { return !after.empty(); });
 }
 
 // An option's or repetition's paths are two compares where each is at most one kind, else

@@ -54,6 +54,24 @@ private:
 
     void WritePaths(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     void WriteDecide(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    void WriteDecideByPaths(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    // The paths the next token's kind (the expression AKind) allows, by the table alone.
+    std::string NextTokenPaths(const TqvGrammarRule& rule, const TqvGrammarItem& group,
+                               const std::string& kind);
+    // Whether a predicate or resolver guards one of the group's paths.
+    static bool HasGuards(const TqvGrammarItem& group);
+    // Whether the group's paths are a table of the next token's kind and, in a function
+    // of their own, the tests beyond it, each made only while several paths stay open: so
+    // where the tokens after the next one tell its paths apart and nothing else drops one.
+    static bool SplitsPaths(const TqvGrammarItem& group);
+    // Whether few of the kinds that start the group's paths start more than one: a group
+    // whose paths share most of their first kinds (a qualifier before a name) is decided
+    // beyond the next token nearly every time, and its table read first would only add.
+    static bool MostlySettledByNextToken(const TqvGrammarItem& group);
+    // At most one kind in this many that start the paths may start several of them.
+    static constexpr std::size_t kSettledShare = 4;
+    static std::string PathsBeyondName(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    static bool LooksPastBracket(const TqvGrammarItem& group);
     void WritePastBracket(const TqvGrammarItem& group);
     static bool PathsByCompares(const TqvGrammarItem& group,
                                 const std::vector<TqvKindIndexSet>& entries);

@@ -325,6 +325,36 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
     EXPECT_NE(source.find("\nstd::uint64_t P::termPaths_G1("), std::string::npos);
 }
 
+// Where the tokens after the next one tell a group's paths apart but few of the kinds that
+// start them start more than one, a single pass reads the next token's table in the
+// decision and calls the tests beyond it only where the table leaves several paths; a group
+// whose paths share most of their first kinds keeps a single paths function.
+TEST(GrammarEmitter, MostlySettledGroupsCallTheTestsBeyondTheNextTokenOnlyWhenNeeded) {
+    const std::string source = Compile(R"G(parser P;
+tokens { ID = kId; "." = kDot; "(" = kLP; ")" = kRP; "," = kComma; "+" = kPlus; }
+pick = ( ID "." ID | ID "(" ")" | "(" ")" | "," | "+" ) ;
+term = ( [ ID "." ] ID | ID "(" ")" ) ;
+)G")
+                                   .Source;
+    EXPECT_EQ(Function(source, "inline std::uint64_t P::pickPaths_G1"),
+              R"G(inline std::uint64_t P::pickPaths_G1(const TqvWayPoint* way) {
+    const int kind = NextKind(way);
+    return pickPathsBeyond_G1(way, kind, PathsOf_pick_G1(kind));
+}
+)G");
+    EXPECT_NE(source.find("\nstd::uint64_t P::pickPathsBeyond_G1(const TqvWayPoint* way, int "
+                          "kind, std::uint64_t paths) {\n    if (qvSeveral(paths) && "
+                          "PredictsDeeply())"),
+              std::string::npos);
+    EXPECT_NE(source.find("    const int kind = NextKindInPass();\n    const std::uint64_t paths "
+                          "= PathsOf_pick_G1(kind);\n    return DecidePath(qvSeveral(paths) ? "
+                          "pickPathsBeyond_G1(OnePassPoint(), kind, paths) : paths, kGroup);\n"),
+              std::string::npos);
+    EXPECT_EQ(source.find("termPathsBeyond_G1"), std::string::npos);
+    EXPECT_NE(source.find("return DecidePath(termPaths_G1(OnePassPoint()), kGroup);"),
+              std::string::npos);
+}
+
 // An option or repetition whose body or way out starts with one of several kinds finds
 // its paths in a table by the kind's class, as alternatives do; one kind each, by compares.
 TEST(GrammarEmitter, OptionPathsOfSeveralKindsComeFromATable) {
