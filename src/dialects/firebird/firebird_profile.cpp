@@ -1,4 +1,4 @@
-#include "dialects/profiles/firebird_profile.h"
+#include "dialects/firebird/firebird_profile.h"
 
 #include "core/metadata/catalog/catalog_interbase.h"
 #include "dialects/interbase/interbase_profile.h"
