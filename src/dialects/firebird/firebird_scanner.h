@@ -1,10 +1,12 @@
 #pragma once
 
-// The scanner of the Firebird dialect: names in double quotes, strings in single quotes, parameters
-// after "?" and ":", line and block comments, and the keywords and symbols of the grammar's tokens
-// block. It raises nothing: a character that starts no token is a firebirdkNoSymbol token, and a
-// token cut off before it was complete keeps its kind and is marked partial.
-// TODO: the shapes where Firebird reads otherwise (firebird_scanner.cpp).
+// The scanner of the Firebird dialect: names in double quotes, strings in single quotes, hex
+// strings (an "x" directly before a quoted text), parameters after "?", ":" and "@",
+// hexadecimal numbers after "0x", line comments and nested block comments, and the keywords and
+// symbols of the grammar's tokens block. Names are ASCII letters, digits, "_" and "$", and begin
+// with a letter. It raises nothing: a character that starts no token is a firebirdkUnknownChar
+// token, and a token cut off before it was complete (a lone "|" or "!" among them) keeps its
+// kind and is marked partial.
 
 #include "core/sql/engine/shaped_scanner.h"
 
