@@ -1,6 +1,9 @@
 #include "dialects/firebird/firebird_nodes_extenders.h"
 
 #include "core/metadata/metadata_field.h" // completes the source nodes
+#include "core/sql/ast/expressions/column.h"
+#include "core/sql/ast/expressions/logical.h"
+#include "core/sql/ast/expressions/simple_expressions.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "core/sql/builder/builder_types.h"
 #include "core/sql/builder/select_format.h"
@@ -110,6 +113,18 @@ void TFirebirdSQLSubQuerySelectExpressionExtender::BuildPlan(
         ABuilder->Space(kqvBreakInPart);
     Plan()->BuildSQL(ABuilder, AFormat);
     ABuilder->EndIndent();
+}
+
+std::unique_ptr<TSQLExpressionItem>
+qvFirebirdFirstSkipTerm(TqvBaseSQLContext* AContext, std::unique_ptr<TSQLExpressionItem> AValue) {
+    if (AValue == nullptr || qvAstIsA<TSQLExpressionConstant>(AValue.get()) ||
+        qvAstIsA<TSQLExpressionColumn>(AValue.get()) ||
+        qvAstIsA<TSQLExpressionParameter>(AValue.get()) ||
+        qvAstIsA<TSQLExpressionBrackets>(AValue.get()))
+        return AValue;
+    std::unique_ptr<TSQLExpressionBrackets> brackets = TSQLExpressionBrackets::Create(AContext);
+    brackets->SetLExpression(std::move(AValue));
+    return brackets;
 }
 
 std::span<const TFirebirdExtenderBinding> qvFirebirdExtenders() {

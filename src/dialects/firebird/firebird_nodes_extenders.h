@@ -4,12 +4,14 @@
 // block, the parser fills their fields with the Firebird clauses, and they write the node with
 // those clauses in their places.
 
+#include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/node.h"
 #include "core/sql/ast/node_list.h"
 #include "core/sql/ast/statements/limits.h"
 #include "core/sql/ast/tokens.h"
 #include "dialects/firebird/firebird_nodes.h"
 
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -47,6 +49,11 @@ class TFirebirdSQLSubQuerySelectExpressionExtender : public TastExtender {
 protected:
     using TastExtender::TastExtender;
 };
+
+// AValue as FIRST and SKIP read it back, which take one term: anything but a constant, a column,
+// a parameter or a bracketed expression goes in brackets.
+std::unique_ptr<TSQLExpressionItem>
+qvFirebirdFirstSkipTerm(TqvBaseSQLContext* AContext, std::unique_ptr<TSQLExpressionItem> AValue);
 
 // The node classes the Firebird syntax provider binds extenders to, each with its extender,
 // in the order of registration.

@@ -84,8 +84,8 @@ std::unique_ptr<TSQLSubSelectStatement> TqvFirebirdSyntaxProvider::TransformQuer
         if (offset || count) {
             std::unique_ptr<TSQLSubQueryFirstSkipClause> first =
                 TSQLSubQueryFirstSkipClause::Create(context);
-            first->SetCount(std::move(count));
-            first->SetSkip(std::move(offset));
+            first->SetCount(qvFirebirdFirstSkipTerm(context, std::move(count)));
+            first->SetSkip(qvFirebirdFirstSkipTerm(context, std::move(offset)));
             clauses->SetFirst(std::move(first));
             if (auto* statement = query->ExtenderAs<TFirebirdSQLSelectStatementExtender>())
                 statement->SetRows(nullptr);
