@@ -1,7 +1,7 @@
 // The Firebird provider: answers by version, the parser's version, notifications, row limits as
 // FIRST and SKIP read and written, and on canned rows the field query with domain types.
 
-#include "kit/dialect_catalog_test.h"
+#include "firebird_catalog_fixture.h"
 #include "kit/dialect_test.h"
 
 #include "core/metadata/metadata_field.h"
@@ -167,21 +167,6 @@ TEST_F(FirebirdProviderTest, AUnionIsWrappedWhereTheVersionReadsDerivedTables) {
 }
 
 // ---- on canned rows ----
-
-class FirebirdCatalogTest : public TqvDialectCatalogTest<TqvFirebirdSyntaxProvider> {
-protected:
-    static QList<TqvFieldDef> FieldColumns() {
-        return {FakeColumn(QStringLiteral("FIELD_NAME"), ftString),
-                FakeColumn(QStringLiteral("FIELD_TYPE"), ftString),
-                FakeColumn(QStringLiteral("FIELD_LENGTH"), ftInteger),
-                FakeColumn(QStringLiteral("FIELD_PRECISION"), ftInteger),
-                FakeColumn(QStringLiteral("FIELD_SCALE"), ftInteger),
-                FakeColumn(QStringLiteral("FIELD_NOT_NULL_CONSTRAINT"), ftInteger),
-                FakeColumn(QStringLiteral("FIELD_DEFAULT_VALUE"), ftWideString),
-                FakeColumn(QStringLiteral("FIELD_PK"), ftInteger),
-                FakeColumn(QStringLiteral("FIELD_DESCRIPTION"), ftWideString)};
-    }
-};
 
 TEST_F(FirebirdCatalogTest, ADomainColumnHasTheDomainAsItsType) {
     auto* table = AddObject<TqvMetadataTable>(QString(), QStringLiteral("O'Brien"));
