@@ -1,7 +1,9 @@
 #include "widgets/dialects/sybase/sybase_query_props_form.h"
 
+#include "core/sql/ast/expressions/expression_item.h"
 #include "core/sql/ast/statements/limits.h"
 #include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
 #include "dialects/sybase/sybase_nodes.h"
 #include "model/union_sub_query.h"
