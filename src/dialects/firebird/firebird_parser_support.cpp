@@ -6,10 +6,14 @@
 
 std::unique_ptr<TastNodeWithList> FBParser::Bracketed(std::unique_ptr<TastNodeWithList> AInner) {
     std::unique_ptr<TastNodeWithList> list = TastNodeWithList::Create(fSQLContext);
-    list->AddSymbol(QStringLiteral("("));
-    list->Add(std::move(AInner));
-    list->AddSymbol(QStringLiteral(")"));
+    AddBracketed(*list, std::move(AInner));
     return list;
+}
+
+void FBParser::AddBracketed(TastNodeWithList& AList, std::unique_ptr<TastNodeWithList> AInner) {
+    AList.AddSymbol(QStringLiteral("("));
+    AList.Add(std::move(AInner));
+    AList.AddSymbol(QStringLiteral(")"));
 }
 
 void FBParser::CommaThen(TastNodeWithList& AItems, std::unique_ptr<TSQLExpressionItem> AValue) {
