@@ -46,7 +46,7 @@ constexpr const char* kInterBaseCorpus = "bench/dialect/analytic_corpus_interbas
 // the rows compare; these are the providers that read otherwise, by their names below: the
 // universal dialect's round-trip corpus lies with the shared fixtures, PostgreSQL also reads
 // the TPC-H queries in its syntax, MS Access and InterBase read the analytic queries in forms of
-// their own, SQL:2003 reserves a table name of the analytic corpus and
+// their own, SQL:2003 and Firebird reserve a table name of the analytic corpus and
 // SQL-89 has no joins.
 struct TqvDialectCorpora {
     const char* Name;
@@ -60,6 +60,7 @@ const std::vector<TqvDialectCorpora>& DialectCorporaExceptions() {
          {"tests/dialects/postgresql/corpus.sql", kqvAnalyticCorpus, kTPCHPostgreSQLCorpus}},
         {"msaccess", {"tests/dialects/msaccess/corpus.sql", kqvAnalyticAccessCorpus}},
         {"interbase", {"tests/dialects/interbase/corpus.sql", kInterBaseCorpus}},
+        {"firebird", {"tests/dialects/firebird/corpus.sql", kQuotedCorpus}},
         {"ansi:TqvSQL2003SyntaxProvider",
          {"tests/dialects/ansi/sql2003/corpus.sql", kQuotedCorpus}},
         {"ansi:TqvSQL89SyntaxProvider",

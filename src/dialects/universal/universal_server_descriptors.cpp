@@ -1,6 +1,7 @@
 #include "dialects/universal/universal_server_descriptors.h"
 
 #include "dialects/db2/db2_profile.h"
+#include "dialects/firebird/firebird_profile.h"
 #include "dialects/informix/informix_profile.h"
 #include "dialects/interbase/interbase_profile.h"
 #include "dialects/msaccess/msaccess_profile.h"
@@ -8,7 +9,6 @@
 #include "dialects/mysql/mysql_profile.h"
 #include "dialects/oracle/oracle_profile.h"
 #include "dialects/postgresql/postgresql_profile.h"
-#include "dialects/profiles/firebird_profile.h"
 #include "dialects/sqlite/sqlite_profile.h"
 #include "dialects/sybase/sybase_profile.h"
 

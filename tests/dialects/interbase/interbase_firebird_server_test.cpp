@@ -4,17 +4,13 @@
 // returns the columns the routines read. The loading itself is tested on canned rows.
 
 #include "kit/dialect_catalog_test.h"
+#include "kit/firebird_isql.h"
 
 #include "core/metadata/catalog/catalog_interbase.h"
 #include "core/metadata/metadata_object.h"
 #include "dialects/interbase/interbase_syntax_provider.h"
 
-#include <QFile>
-#include <QProcess>
-
 namespace interbase_tests {
-
-constexpr int kIsqlTimeoutMs = 60000;
 
 // The schema: two composite keys between the same tables, a view, a selectable procedure and
 // a table whose name has a quote. Dropped first, so that the test runs again on one server.
@@ -65,33 +61,8 @@ protected:
         return statements;
     }
 
-    // isql-fb's output for ASQL on the test database; a failure when it reports an error.
     static QString Isql(const QString& ASQL, bool AStopOnError = true) {
-        const QString state = QStringLiteral(QV_SERVER_STATE_DIR);
-        const QStringList user = ReadLine(state + QStringLiteral("/firebird.user")).split(' ');
-        QStringList arguments{QStringLiteral("-q")};
-        if (AStopOnError)
-            arguments << QStringLiteral("-bail");
-        arguments << QStringLiteral("-user") << user.value(0) << QStringLiteral("-password")
-                  << user.value(1) << ReadLine(state + QStringLiteral("/firebird.connection"));
-        QProcess isql;
-        isql.start(QStringLiteral("isql-fb"), arguments);
-        isql.write(ASQL.toUtf8());
-        isql.closeWriteChannel();
-        EXPECT_TRUE(isql.waitForFinished(kIsqlTimeoutMs)) << ASQL.toStdString();
-        const QString errors = QString::fromUtf8(isql.readAllStandardError());
-        if (AStopOnError) {
-            EXPECT_EQ(isql.exitCode(), 0) << ASQL.toStdString() << "\n" << errors.toStdString();
-            EXPECT_TRUE(errors.isEmpty()) << ASQL.toStdString() << "\n" << errors.toStdString();
-        }
-        return QString::fromUtf8(isql.readAllStandardOutput());
-    }
-
-private:
-    static QString ReadLine(const QString& APath) {
-        QFile file(APath);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << APath.toStdString();
-        return QString::fromUtf8(file.readLine()).trimmed();
+        return qvFirebirdIsql(ASQL, AStopOnError);
     }
 };
 

@@ -7,11 +7,14 @@
 
 #include "core/sql/provider/provider_types.h"
 
+#include <QString>
+
 class QObject;
 class TqvBaseMetadataProvider;
 class TqvBaseSQLContext;
 class TqvMetadataContainer;
 class TqvMetadataFilter;
+class TqvMetadataObject;
 class TSQLQualifiedName;
 
 // scsSupport when RDB$RELATIONS can be read, scsNotSupport when it cannot.
@@ -36,3 +39,15 @@ bool LoadFirebirdObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
 bool LoadFirebirdRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                            TqvMetadataContainer* AMetadataContainer,
                            TqvMetadataFilter* AMetadataFilter, const TSQLQualifiedName* ADatabase);
+
+// ---- columns (catalog_interbase_fields.cpp) ----
+
+// The SQL that reads the columns of the object named AObjectName (as the server spells it),
+// with AFieldType as the expression of each column's type.
+QString InterBaseFieldsQuery(const QString& AFieldType, const QString& AObjectName);
+// The default value in the text of a column's DEFAULT clause ("DEFAULT 7" gives "7").
+QString InterBaseDefaultValueOf(const QString& ADefaultSource);
+// The columns of one table or view, read with InterBaseFieldsQuery; the metadata provider must
+// run SQL.
+void LoadInterBaseFields(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                         TqvMetadataObject* AMetadataObject, const QString& AFieldType);
