@@ -3,6 +3,7 @@
 
 #include "design_scene.h"
 
+#include "core/sql/ast/statements/select_statement.h"
 #include "dialects/interbase/interbase_nodes_extenders.h"
 #include "dialects/interbase/interbase_syntax_provider.h"
 #include "model/sub_query.h"
