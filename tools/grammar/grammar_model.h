@@ -1,15 +1,13 @@
 #pragma once
 
 #include "grammar_error.h"
+#include "grammar_kind_index_set.h"
 
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-// A set of token kinds, as indexes into TqvGrammar::Kinds.
-using TqvKindIndexSet = std::set<int>;
 
 // A terminal as written: a token name (IDENT) or a quoted text ("select").
 struct TqvGrammarSymbol {
