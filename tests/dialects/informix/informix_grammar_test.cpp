@@ -13,6 +13,7 @@
 #include "core/sql/ast/statements/from_sources.h"
 #include "core/sql/ast/statements/select_items.h"
 #include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/builder/fast_builder.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/engine/sql_error.h"
 #include "dialects/informix/informix_nodes.h"
@@ -211,6 +212,33 @@ TEST_F(InformixGrammarTest, DateTimeValuesWriteTextThatReadsBack) {
         EXPECT_EQ(Sql(reread.get()), value.Written);
     }
     EXPECT_EQ(Expression(QStringLiteral("datetime (10:30) hour to minute")), nullptr);
+}
+
+// The scanner reads a database only as a bare word joined to its colon (db:): a keyword
+// there, or any name under quote-all, is still written bare, so that the print reads back.
+TEST_F(InformixGrammarTest, DatabaseNamesBeforeTheirColonReadBackInEveryQuoting) {
+    const struct {
+        const char* Text;
+        const char* Written;
+        const char* WrittenQuoted;
+    } cases[] = {
+        {"select a from t1 join t3 on to:A_2.b = t3.b",
+         "Select a From t1 Inner Join t3 On to:A_2.b = t3.b",
+         "Select \"a\" From \"t1\" Inner Join \"t3\" On to:\"A_2\".\"b\" = \"t3\".\"b\""},
+        {"select to:tab.b from to:tab", "Select to:tab.b From to:tab",
+         "Select to:\"tab\".\"b\" From to:\"tab\""},
+        {"select x from db:owner.tab", "Select x From db:owner.tab",
+         "Select \"x\" From db:\"owner\".\"tab\""},
+    };
+    for (const auto& query : cases) {
+        SCOPED_TRACE(query.Text);
+        const auto statement = Parse(QString::fromLatin1(query.Text));
+        EXPECT_EQ(Sql(statement.get()), query.Written);
+        EXPECT_EQ(Sql(Parse(QString::fromLatin1(query.Written)).get()), query.Written);
+        const QString quoted = statement->SimpleSQL(Context()->SQLBuilderExpressionQuoted());
+        EXPECT_EQ(quoted, query.WrittenQuoted);
+        EXPECT_EQ(Sql(Parse(quoted).get()), query.Written);
+    }
 }
 
 TEST_F(InformixGrammarTest, MultisetOfAQueryIsACollectionSubquery) {

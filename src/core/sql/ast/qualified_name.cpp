@@ -47,6 +47,27 @@ void BuildPart(TastNode* AOwner, TastToken* APart, TSQLBuilder* ABuilder,
         AOwner->BuildSQLChild(APart, ABuilder, AFormat, false);
 }
 
+// A word the scanner reads with a colon directly after it as one token (db:), keyword or
+// not: a letter or "_" first, then letters, digits, "_" and "$".
+bool IsPlainWord(const QString& AText) {
+    if (AText.isEmpty() || !(AText.front().isLetter() || AText.front() == u'_'))
+        return false;
+    return std::all_of(AText.begin(), AText.end(),
+                       [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; });
+}
+
+// A database part followed by a separator of its own (db:tab) is read only as a bare word
+// joined to that separator: quoted, or in quotes because it is a keyword ("to":), it would
+// not read back. A part that is no such word is written as any other part.
+void BuildDatabaseBeforeOwnSeparator(TastNode* AOwner, TastToken* APart, TSQLBuilder* ABuilder,
+                                     const TSQLBuilderSelectFormat* AFormat) {
+    if (!ABuilder->CallsNodeHooks() && APart->ClassInfo() == IdentifierClass() &&
+        !APart->Extender() && IsPlainWord(APart->Token()))
+        ABuilder->WriteIdentifier(APart->Token());
+    else
+        BuildPart(AOwner, APart, ABuilder, AFormat);
+}
+
 } // namespace
 
 bool qvIsQualifiedNameEmpty(const TSQLQualifiedName* AName) {
@@ -290,7 +311,7 @@ bool TSQLQualifiedName::BuildColumnWithDatabase(TSQLBuilder* ABuilder,
     if (!withDatabase || !provider ||
         provider->GetDatabaseNameSeparator() == provider->GetObjectNameSeparator())
         return false;
-    BuildPart(this, PartAt(database), ABuilder, AFormat);
+    BuildDatabaseBeforeOwnSeparator(this, PartAt(database), ABuilder, AFormat);
     ABuilder->WriteSymbol(provider->GetDatabaseNameSeparator());
     if (!PartAt(owner)->Token().isEmpty()) {
         BuildPart(this, PartAt(owner), ABuilder, AFormat);
@@ -383,6 +404,8 @@ void TSQLDatabaseObject::BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder,
     TastToken* schema = provider->IsSupportSchemas() && Count() > 1 ? PartAt(1) : nullptr;
     const int database = schema ? 2 : 1; // index of the database prefix's own part
 
+    const bool ownDatabaseSeparator =
+        provider->GetDatabaseNameSeparator() != provider->GetObjectNameSeparator();
     const TqvMetadataContainer* container = SQLContext()->MetadataContainer();
     const TqvObjectPrefixSkipping skipping = ABuilder->ObjectPrefixSkipping();
     bool databaseWritten = false;
@@ -392,7 +415,10 @@ void TSQLDatabaseObject::BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder,
         !(container && (skipping == opsSkipAll || skipping == opsSkipDatabase) &&
           SQLContext()->IsQualifiedNamesEqual(DatabasePrefix(database).get(),
                                               container->DefaultDatabaseName()))) {
-        BuildPartsDownTo(database, ABuilder, AFormat);
+        if (ownDatabaseSeparator && Count() - 1 == database)
+            BuildDatabaseBeforeOwnSeparator(this, PartAt(database), ABuilder, AFormat);
+        else
+            BuildPartsDownTo(database, ABuilder, AFormat);
         databaseWritten = true;
     }
     const auto* schemaIdentifier = qvAstCast<TastTokenIdentifier>(schema);
@@ -402,9 +428,7 @@ void TSQLDatabaseObject::BuildQualifiedNameNamesFull(TSQLBuilder* ABuilder,
     // Where the database has a separator of its own (db:tab), an empty owner is left out
     // with its separator: the database's separator already tells the database from an
     // owner, and the empty owner written would leave a separator no name follows.
-    const bool emptySchemaLeftOut =
-        schema && schema->Token().isEmpty() &&
-        provider->GetDatabaseNameSeparator() != provider->GetObjectNameSeparator();
+    const bool emptySchemaLeftOut = schema && schema->Token().isEmpty() && ownDatabaseSeparator;
     bool schemaWritten = false;
     if (schema && !skipSchema && !emptySchemaLeftOut) {
         if (databaseWritten)
