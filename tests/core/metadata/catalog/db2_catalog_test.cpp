@@ -5,6 +5,7 @@
 #include "core/metadata/catalog/catalog_db2.h"
 #include "core/metadata/catalog/catalog_helpers.h"
 #include "core/metadata/metadata_fetchers_objects.h"
+#include "core/metadata/metadata_names_list.h"
 #include "core/metadata/metadata_relation.h"
 #include "core/sql/ast/node_list.h"
 #include "core/sql/ast/tokens.h"
