@@ -24,8 +24,8 @@ void TqvAnsiSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
         LoadInformationSchemaObjects(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
                                      ADatabase))
         return;
-    TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
-                                               AMetadataFilter, ADatabase);
+    LoadMetadataObjectsFromDriver(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
+                                  ADatabase);
 }
 
 void TqvAnsiSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContext,
@@ -37,8 +37,8 @@ void TqvAnsiSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContext
         LoadInformationSchemaRelations(ASQLContext, AConnection, AMetadataContainer,
                                        AMetadataFilter, ADatabase))
         return;
-    TqvBaseSyntaxProvider::LoadMetadataRelations(ASQLContext, AConnection, AMetadataContainer,
-                                                 AMetadataFilter, ADatabase);
+    LoadMetadataRelationsFromDriver(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
+                                    ADatabase);
 }
 
 std::unique_ptr<TSQLQualifiedName>
@@ -49,5 +49,5 @@ TqvAnsiSyntaxProvider::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
                 GetInformationSchemaDefaultDatabase(ASQLContext, AConnection))
             return name;
     }
-    return TqvBaseSyntaxProvider::GetDefaultDatabaseName(ASQLContext, AConnection);
+    return GetDefaultDatabaseNameFromDriver(ASQLContext, AConnection);
 }

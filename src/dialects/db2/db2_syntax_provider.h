@@ -68,10 +68,7 @@ public:
 
     // ---- catalog (db2_syntax_provider_catalog.cpp) ----
 
-    // The metadata provider is required.
-    TqvSyntaxSupportConectedServer
-    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                             QObject* AConnection) override;
+    // The driver's list while ObeySchemaListFromDriver is set.
     void GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                         TSQLIdentifiersCollection* ASchemasList,
                         const TSQLQualifiedName* AFromDatabase) override;
@@ -81,14 +78,9 @@ public:
                              TqvMetadataContainer* AMetadataContainer,
                              TqvMetadataFilter* AMetadataFilter,
                              const TSQLQualifiedName* ADatabase) override;
-    void LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                               TqvMetadataContainer* AMetadataContainer,
-                               TqvMetadataFilter* AMetadataFilter,
-                               const TSQLQualifiedName* ADatabase) override;
+    // The driver's answer also where the catalog answers an empty name.
     std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
                                                               QObject* AConnection) override;
-    void GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                               TSQLIdentifiersCollection* ADefaultSchemaNames) override;
 
     // ---- fields (db2_syntax_provider_fields.cpp) ----
 

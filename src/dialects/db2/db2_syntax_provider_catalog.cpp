@@ -1,6 +1,6 @@
-// The DB2 provider's catalog work: the server probe, schema lists, the choice between the
-// SYSIBM catalog and the QSYS2 catalog of DB2 for i, objects, relations, and the current
-// server and SQL schema.
+// The DB2 provider's catalog work where it differs from the profile's routines: schema
+// lists and objects that may come from the driver first, the choice between the SYSIBM
+// catalog and the QSYS2 catalog of DB2 for i, and the current server.
 
 #include "dialects/db2/db2_syntax_provider.h"
 
@@ -18,20 +18,12 @@ const QString kLogPrefix = QStringLiteral("TqvDB2SyntaxProvider.LoadMetadataObje
 
 } // namespace
 
-TqvSyntaxSupportConectedServer
-TqvDB2SyntaxProvider::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                                               QObject* AConnection) {
-    QV_ASSERT_MSG(AMetadataProvider != nullptr, "IsSupportConnectedServer needs a provider");
-    return ServerProfile().Catalog.Probe(AMetadataProvider, AConnection);
-}
-
 void TqvDB2SyntaxProvider::GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                                           TSQLIdentifiersCollection* ASchemasList,
                                           const TSQLQualifiedName* AFromDatabase) {
     if (fObeySchemaListFromDriver ||
-        !ServerProfile().Catalog.ListSchemas(ASQLContext, AConnection, ASchemasList, AFromDatabase))
-        TqvBaseSyntaxProvider::GetSchemasList(ASQLContext, AConnection, ASchemasList,
-                                              AFromDatabase);
+        !GetSchemasListFromProfile(ASQLContext, AConnection, ASchemasList, AFromDatabase))
+        GetSchemasListFromDriver(ASQLContext, AConnection, ASchemasList, AFromDatabase);
 }
 
 bool TqvDB2SyntaxProvider::IsCatalogReadable(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
@@ -72,8 +64,8 @@ void TqvDB2SyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, Q
         Log().Debug(kLogPrefix + QStringLiteral("ObeySchemaListFromDriver=true, load objects by "
                                                 "undelying driver calls"));
         const int before = AMetadataContainer->Count();
-        TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
-                                                   AMetadataFilter, ADatabase);
+        LoadMetadataObjectsFromDriver(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
+                                      ADatabase);
         driverAsked = true;
         if (AMetadataContainer->Count() > before)
             return;
@@ -84,33 +76,15 @@ void TqvDB2SyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, Q
     if (load(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter, ADatabase))
         return;
     if (!driverAsked)
-        TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
-                                                   AMetadataFilter, ADatabase);
-}
-
-void TqvDB2SyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContext,
-                                                 QObject* AConnection,
-                                                 TqvMetadataContainer* AMetadataContainer,
-                                                 TqvMetadataFilter* AMetadataFilter,
-                                                 const TSQLQualifiedName* ADatabase) {
-    if (!ServerProfile().Catalog.LoadRelations(ASQLContext, AConnection, AMetadataContainer,
-                                               AMetadataFilter, ADatabase))
-        TqvBaseSyntaxProvider::LoadMetadataRelations(ASQLContext, AConnection, AMetadataContainer,
-                                                     AMetadataFilter, ADatabase);
+        LoadMetadataObjectsFromDriver(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
+                                      ADatabase);
 }
 
 std::unique_ptr<TSQLQualifiedName>
 TqvDB2SyntaxProvider::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext, QObject* AConnection) {
     std::unique_ptr<TSQLQualifiedName> name =
-        ServerProfile().Catalog.DefaultDatabase(ASQLContext, AConnection);
+        GetDefaultDatabaseNameFromProfile(ASQLContext, AConnection);
     if (!qvIsQualifiedNameEmpty(name.get()))
         return name;
-    return TqvBaseSyntaxProvider::GetDefaultDatabaseName(ASQLContext, AConnection);
-}
-
-void TqvDB2SyntaxProvider::GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext,
-                                                 QObject* AConnection,
-                                                 TSQLIdentifiersCollection* ADefaultSchemaNames) {
-    if (!ServerProfile().Catalog.DefaultSchemas(ASQLContext, AConnection, ADefaultSchemaNames))
-        TqvBaseSyntaxProvider::GetDefaultSchemaNames(ASQLContext, AConnection, ADefaultSchemaNames);
+    return GetDefaultDatabaseNameFromDriver(ASQLContext, AConnection);
 }

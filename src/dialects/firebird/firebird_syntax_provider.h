@@ -62,21 +62,6 @@ public:
     // Only the sized character types take a size.
     bool IsFixedSizeType(const QString& ATypeName) const override;
 
-    // ---- catalog (firebird_syntax_provider_catalog.cpp) ----
-
-    // The metadata provider is required; a provider that cannot run SQL gets the base answer.
-    TqvSyntaxSupportConectedServer
-    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                             QObject* AConnection) override;
-    void LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                             TqvMetadataContainer* AMetadataContainer,
-                             TqvMetadataFilter* AMetadataFilter,
-                             const TSQLQualifiedName* ADatabase) override;
-    void LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                               TqvMetadataContainer* AMetadataContainer,
-                               TqvMetadataFilter* AMetadataFilter,
-                               const TSQLQualifiedName* ADatabase) override;
-
     // ---- fields (firebird_syntax_provider_fields.cpp) ----
 
     // The columns of one table or view from the RDB$ catalog; a column on a domain of the

@@ -1,5 +1,6 @@
 #include "dialects/informix/informix_profile.h"
 
+#include "core/metadata/catalog/catalog_informix.h"
 #include "dialects/informix/informix_syntax_provider.h"
 
 namespace qvInformixProfileTables {
@@ -29,6 +30,12 @@ constexpr TqvVersionRange kDerivedTables = qvFromVersion(V::svInformixDS11);
 constexpr TqvVersionRow kVersions[] = {
     {V::svInformixDS8, 8}, {V::svInformixDS9, 9}, {V::svInformixDS10, 10}, {V::svInformixDS11, 11}};
 
+// The default schemas are every owner of the current database.
+bool GetInformixDefaultSchemas(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                               TSQLIdentifiersCollection* ASchemas) {
+    return ListInformixSchemas(ASQLContext, AConnection, ASchemas, nullptr);
+}
+
 constexpr TqvServerProfile MakeProfile() {
     TqvServerProfile profile;
     profile.Name = u"Informix";
@@ -41,6 +48,13 @@ constexpr TqvServerProfile MakeProfile() {
     profile.Names.BuiltinFunctions = kBuiltinFunctions;
     profile.Versions.Rows = kVersions;
     profile.Versions.FallbackSetting = V::svInformixDS11;
+    profile.Catalog.Probe = ProbeInformixServer;
+    profile.Catalog.DefaultDatabase = GetInformixDefaultDatabase;
+    profile.Catalog.DefaultSchemas = GetInformixDefaultSchemas;
+    profile.Catalog.ListDatabases = ListInformixDatabases;
+    profile.Catalog.ListSchemas = ListInformixSchemas;
+    profile.Catalog.LoadObjects = LoadInformixObjects;
+    profile.Catalog.LoadRelations = LoadInformixRelations;
     return profile;
 }
 

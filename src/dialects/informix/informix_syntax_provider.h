@@ -97,32 +97,6 @@ public:
     TransformQueryLimits(TSQLSubSelectStatement* AQuery, const QString& ALimitOffset,
                          const QString& ALimitCount) override;
 
-    // ---- catalog (informix_syntax_provider_catalog.cpp) ----
-
-    // The metadata provider is required.
-    TqvSyntaxSupportConectedServer
-    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                             QObject* AConnection) override;
-    void GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                          TSQLQualifiedNamesList* ADatabasesList,
-                          const TSQLQualifiedName* AServer) override;
-    void GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                        TSQLIdentifiersCollection* ASchemasList,
-                        const TSQLQualifiedName* AFromDatabase) override;
-    // Every owner of the current database.
-    void GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                               TSQLIdentifiersCollection* ADefaultSchemaNames) override;
-    std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
-                                                              QObject* AConnection) override;
-    void LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                             TqvMetadataContainer* AMetadataContainer,
-                             TqvMetadataFilter* AMetadataFilter,
-                             const TSQLQualifiedName* ADatabase) override;
-    void LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                               TqvMetadataContainer* AMetadataContainer,
-                               TqvMetadataFilter* AMetadataFilter,
-                               const TSQLQualifiedName* ADatabase) override;
-
     // ---- fields (informix_syntax_provider_fields.cpp) ----
 
     // The columns of SYSCOLUMNS for the object's owner and name; a failing query raises.
@@ -131,10 +105,12 @@ public:
 
 protected:
     void TakeDetectedServerVersion(const TqvBaseSyntaxProvider& ADetector) override;
+    // Detection first, while it is on, for every catalog request but those of databases
+    // (informix_syntax_provider_catalog.cpp).
+    void BeforeCatalogRequest(TqvCatalogRequest ARequest, TqvBaseSQLContext* ASQLContext,
+                              QObject* AConnection) override;
 
 private:
-    // Detection first, while it is on.
-    void DetectIfAsked(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
     // cast('<value in AFormat>' as datetime <AFirstField> to second).
     QString DateTimeCast(const QDateTime& AValue, const QString& AFormat,
                          const QString& AFirstField) const;

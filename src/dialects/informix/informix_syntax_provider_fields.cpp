@@ -66,7 +66,7 @@ void TqvInformixSyntaxProvider::LoadFieldsForObjectFromServer(TqvBaseSQLContext*
                                                               TqvMetadataObject* AMetadataObject) {
     QV_ASSERT(ASQLContext != nullptr && ASQLContext->MetadataProvider() != nullptr);
     QV_ASSERT(ASQLContext->MetadataProvider()->CanExecSQL() && AMetadataObject != nullptr);
-    DetectIfAsked(ASQLContext, AConnection);
+    DetectServerVersionIfAsked(ASQLContext, AConnection);
     TSQLBuilderFast* plain = ASQLContext->SQLBuilderExpressionForServerWithoutQuotes();
     const QString name = PlainText(AMetadataObject->Name(), plain);
     const QString owner = PlainText(AMetadataObject->Schema(), plain);

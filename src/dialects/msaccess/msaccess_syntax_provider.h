@@ -66,13 +66,6 @@ public:
     }
     QString GetUpperCaseFunctionName() const override { return QStringLiteral("UCase"); }
 
-    // ---- server (msaccess_syntax_provider_catalog.cpp) ----
-
-    // The JET probe's answer; the base's where the probe does not know.
-    TqvSyntaxSupportConectedServer
-    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                             QObject* AConnection) override;
-
     // ---- date and time literals (msaccess_syntax_provider_literals.cpp) ----
 
     QString GetDateString(const QDateTime& ADate) const override;

@@ -102,27 +102,14 @@ public:
 
     // ---- server and catalog (mssql_syntax_provider_catalog.cpp) ----
 
-    TqvSyntaxSupportConectedServer
-    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                             QObject* AConnection) override;
+    // The linked servers.
     void GetServersList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                         TSQLQualifiedNamesList* AServersList) override;
+    // The databases of the connected server or of a linked one.
     void GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                           TSQLQualifiedNamesList* ADatabasesList,
                           const TSQLQualifiedName* AServer) override;
-    void GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                        TSQLIdentifiersCollection* ASchemasList,
-                        const TSQLQualifiedName* AFromDatabase) override;
-    void LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                             TqvMetadataContainer* AMetadataContainer,
-                             TqvMetadataFilter* AMetadataFilter,
-                             const TSQLQualifiedName* ADatabase) override;
-    void LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                               TqvMetadataContainer* AMetadataContainer,
-                               TqvMetadataFilter* AMetadataFilter,
-                               const TSQLQualifiedName* ADatabase) override;
-    std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
-                                                              QObject* AConnection) override;
+    // Always with dbo.
     void GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                                TSQLIdentifiersCollection* ADefaultSchemaNames) override;
 
@@ -139,6 +126,9 @@ public:
 protected:
     // The detected version setting.
     void TakeDetectedServerVersion(const TqvBaseSyntaxProvider& ADetector) override;
+    // Detects the version first when detection is on (every catalog request does).
+    void BeforeCatalogRequest(TqvCatalogRequest ARequest, TqvBaseSQLContext* ASQLContext,
+                              QObject* AConnection) override;
 
 private:
     // The offset as a ROW_NUMBER() column of the query, filtered by an outer select that
@@ -149,8 +139,6 @@ private:
     // OFFSET and FETCH of the statement, with an ORDER BY where it has none.
     void OffsetFetchLimits(TSQLSubSelectStatement& AQuery, const QString& ALimitOffset,
                            const QString& ALimitCount) const;
-    // Detects the version first when detection is on (every catalog operation does).
-    void DetectIfAsked(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
 
     TqvQBServerVersionMSSQL fServerVersion = TqvMSSQLServerVersions::svMSSQLAuto;
     QString fDefaultSchema;

@@ -129,7 +129,7 @@ void TqvMSSQLSyntaxProvider::LoadFieldsForObjectFromServer(TqvBaseSQLContext* AS
                                                            TqvMetadataObject* AMetadataObject) {
     QV_ASSERT(ASQLContext != nullptr && ASQLContext->MetadataProvider() != nullptr);
     QV_ASSERT(ASQLContext->MetadataProvider()->CanExecSQL() && AMetadataObject != nullptr);
-    DetectIfAsked(ASQLContext, AConnection);
+    DetectServerVersionIfAsked(ASQLContext, AConnection);
     TSQLBuilderFast* plain = ASQLContext->SQLBuilderExpressionForServerWithoutQuotes();
     const QString name = NodeText(AMetadataObject->Name(), plain);
     const QString schema = NodeText(AMetadataObject->Schema(), plain);
@@ -160,7 +160,7 @@ void TqvMSSQLSyntaxProvider::LoadFieldsForObjectFromServer(TqvBaseSQLContext* AS
 void TqvMSSQLSyntaxProvider::LoadMetadataCustomAggregateNames(
     TqvBaseSQLContext* ASQLContext, QObject* AConnection, TqvMetadataContainer* AMetadataContainer,
     const TSQLQualifiedName* ADatabase) {
-    DetectIfAsked(ASQLContext, AConnection);
+    DetectServerVersionIfAsked(ASQLContext, AConnection);
     if (qvCatalogProvider(ASQLContext) == nullptr)
         return;
     QString P;

@@ -75,22 +75,16 @@ public:
     void DoDetectServerVersion(TqvBaseMetadataProvider* AMetadataProvider,
                                QObject* AConnection) override;
     void DoDetectServerAnsiQuotes(TqvBaseMetadataProvider* AMetadataProvider, QObject* AConnection);
+    // Raises without a metadata provider.
     TqvSyntaxSupportConectedServer
     IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
                              QObject* AConnection) override;
-    void GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                          TSQLQualifiedNamesList* ADatabasesList,
-                          const TSQLQualifiedName* AServer) override;
-    void LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                             TqvMetadataContainer* AMetadataContainer,
-                             TqvMetadataFilter* AMetadataFilter,
-                             const TSQLQualifiedName* ADatabase) override;
+    // The driver is asked where the catalog does not answer only with
+    // TryToSelectLinksViaDriver.
     void LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                                TqvMetadataContainer* AMetadataContainer,
                                TqvMetadataFilter* AMetadataFilter,
                                const TSQLQualifiedName* ADatabase) override;
-    std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
-                                                              QObject* AConnection) override;
     // The columns of a table or view from information_schema (SHOW COLUMNS before 5.0);
     // the names enter the query as escaped literals or quoted names.
     void LoadFieldsForObjectFromServer(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
@@ -99,10 +93,12 @@ public:
 protected:
     // The detected version and quoting mode.
     void TakeDetectedServerVersion(const TqvBaseSyntaxProvider& ADetector) override;
+    // Detection before catalog work with an SQL context, while it is switched on; the
+    // requests of schemas go without it.
+    void BeforeCatalogRequest(TqvCatalogRequest ARequest, TqvBaseSQLContext* ASQLContext,
+                              QObject* AConnection) override;
 
 private:
-    // Detection before catalog work, while it is switched on.
-    void DetectIfAsked(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
     // The one query block of the statement, or null.
     static TSQLSubQuerySelectExpression* SingleQueryBlock(const TSQLSubSelectStatement* AQuery);
     // The text of a str_to_date literal, or empty.

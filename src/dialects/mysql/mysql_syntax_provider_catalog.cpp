@@ -1,5 +1,6 @@
-// Server detection and the catalog work of the MySQL provider, through the MySQL
-// catalog routines; the base's route where they do not handle a request.
+// Server detection and the catalog work of the MySQL provider: the version is detected
+// before the profile's catalog routines run, and relations that the catalog does not
+// answer reach the driver only with TryToSelectLinksViaDriver.
 
 #include "dialects/mysql/mysql_syntax_provider.h"
 
@@ -99,37 +100,14 @@ TqvMYSQLSyntaxProvider::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetad
     if (!AMetadataProvider)
         throw EqvException(QStringLiteral(
             "TqvMYSQLSyntaxProvider.IsSupportConnectedServer: no metadata provider"));
-    const TqvSyntaxSupportConectedServer answer =
-        ServerProfile().Catalog.Probe(AMetadataProvider, AConnection);
-    if (answer == scsDontKnow)
-        return TqvBaseSyntaxProvider::IsSupportConnectedServer(AMetadataProvider, AConnection);
-    return answer;
+    return TqvBaseSyntaxProvider::IsSupportConnectedServer(AMetadataProvider, AConnection);
 }
 
-void TqvMYSQLSyntaxProvider::DetectIfAsked(TqvBaseSQLContext* ASQLContext, QObject* AConnection) {
-    if (DetectServerVersion() && ASQLContext)
-        DoDetectServerVersion(ASQLContext->MetadataProvider(), AConnection);
-}
-
-void TqvMYSQLSyntaxProvider::GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                              TSQLQualifiedNamesList* ADatabasesList,
-                                              const TSQLQualifiedName* AServer) {
-    DetectIfAsked(ASQLContext, AConnection);
-    if (!qvIsQualifiedNameEmpty(AServer) ||
-        !ServerProfile().Catalog.ListDatabases(ASQLContext, AConnection, ADatabasesList))
-        TqvBaseSyntaxProvider::GetDatabasesList(ASQLContext, AConnection, ADatabasesList, AServer);
-}
-
-void TqvMYSQLSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
-                                                 QObject* AConnection,
-                                                 TqvMetadataContainer* AMetadataContainer,
-                                                 TqvMetadataFilter* AMetadataFilter,
-                                                 const TSQLQualifiedName* ADatabase) {
-    DetectIfAsked(ASQLContext, AConnection);
-    if (!ServerProfile().Catalog.LoadObjects(ASQLContext, AConnection, AMetadataContainer,
-                                             AMetadataFilter, ADatabase))
-        TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
-                                                   AMetadataFilter, ADatabase);
+void TqvMYSQLSyntaxProvider::BeforeCatalogRequest(TqvCatalogRequest ARequest,
+                                                  TqvBaseSQLContext* ASQLContext,
+                                                  QObject* AConnection) {
+    if (ASQLContext && !qvIsSchemaRequest(ARequest))
+        DetectServerVersionIfAsked(ASQLContext, AConnection);
 }
 
 void TqvMYSQLSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContext,
@@ -137,21 +115,9 @@ void TqvMYSQLSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContex
                                                    TqvMetadataContainer* AMetadataContainer,
                                                    TqvMetadataFilter* AMetadataFilter,
                                                    const TSQLQualifiedName* ADatabase) {
-    DetectIfAsked(ASQLContext, AConnection);
-    if (!ServerProfile().Catalog.LoadRelations(ASQLContext, AConnection, AMetadataContainer,
-                                               AMetadataFilter, ADatabase) &&
+    if (!LoadMetadataRelationsFromProfile(ASQLContext, AConnection, AMetadataContainer,
+                                          AMetadataFilter, ADatabase) &&
         fTryToSelectLinksViaDriver)
-        TqvBaseSyntaxProvider::LoadMetadataRelations(ASQLContext, AConnection, AMetadataContainer,
-                                                     AMetadataFilter, ADatabase);
-}
-
-std::unique_ptr<TSQLQualifiedName>
-TqvMYSQLSyntaxProvider::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
-                                               QObject* AConnection) {
-    DetectIfAsked(ASQLContext, AConnection);
-    std::unique_ptr<TSQLQualifiedName> name =
-        ServerProfile().Catalog.DefaultDatabase(ASQLContext, AConnection);
-    if (name)
-        return name;
-    return TqvBaseSyntaxProvider::GetDefaultDatabaseName(ASQLContext, AConnection);
+        LoadMetadataRelationsFromDriver(ASQLContext, AConnection, AMetadataContainer,
+                                        AMetadataFilter, ADatabase);
 }

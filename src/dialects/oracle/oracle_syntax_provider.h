@@ -98,26 +98,6 @@ public:
     void DoDetectServerVersion(TqvBaseMetadataProvider* AMetadataProvider,
                                QObject* AConnection) override;
 
-    // ---- catalog (oracle_syntax_provider_catalog.cpp) ----
-
-    TqvSyntaxSupportConectedServer
-    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                             QObject* AConnection) override;
-    // The Oracle catalog first; the metadata provider's own route when it declines.
-    void GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                        TSQLIdentifiersCollection* ASchemasList,
-                        const TSQLQualifiedName* AFromDatabase) override;
-    void GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                               TSQLIdentifiersCollection* ADefaultSchemaNames) override;
-    void LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                             TqvMetadataContainer* AMetadataContainer,
-                             TqvMetadataFilter* AMetadataFilter,
-                             const TSQLQualifiedName* ADatabase) override;
-    void LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                               TqvMetadataContainer* AMetadataContainer,
-                               TqvMetadataFilter* AMetadataFilter,
-                               const TSQLQualifiedName* ADatabase) override;
-
     // ---- fields and parameters (oracle_syntax_provider_fields.cpp) ----
 
     // The columns of a table, view or synonym, primary-key columns first in key order;
@@ -136,12 +116,14 @@ public:
 protected:
     // The detected version.
     void TakeDetectedServerVersion(const TqvBaseSyntaxProvider& ADetector) override;
+    // Detection, once, before the catalog is read while DetectServerVersion is on; the
+    // requests of databases go without it (oracle_syntax_provider_catalog.cpp).
+    void BeforeCatalogRequest(TqvCatalogRequest ARequest, TqvBaseSQLContext* ASQLContext,
+                              QObject* AConnection) override;
 
 private:
     // AExpr takes the type of AArgument when that is an expression of known type.
     bool TypeOfArgument(TSQLExpressionItem* AExpr, TastNode* AArgument);
-    // Detection, once, before the catalog is read while DetectServerVersion is on.
-    void DetectBeforeCatalogWork(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
     bool IsAtLeast(TqvQBServerVersionOracle AVersion) const { return fServerVersion >= AVersion; }
     // The string of a to_date call's first argument; empty when it is no such call.
     static QString ToDateString(TSQLExpressionItem* AParsedExpression);

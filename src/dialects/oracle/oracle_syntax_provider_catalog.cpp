@@ -1,8 +1,6 @@
-// The Oracle provider's catalog hooks and server-version detection.
+// The Oracle provider's server-version detection and its step before the catalog routines.
 
 #include "dialects/oracle/oracle_syntax_provider.h"
-
-#include "core/sql/context/sql_context.h"
 
 void TqvOracleSyntaxProvider::DoDetectServerVersion(TqvBaseMetadataProvider* AMetadataProvider,
                                                     QObject* AConnection) {
@@ -16,59 +14,9 @@ void TqvOracleSyntaxProvider::TakeDetectedServerVersion(const TqvBaseSyntaxProvi
     SetServerVersion(static_cast<const TqvOracleSyntaxProvider&>(ADetector).ServerVersion());
 }
 
-void TqvOracleSyntaxProvider::DetectBeforeCatalogWork(TqvBaseSQLContext* ASQLContext,
-                                                      QObject* AConnection) {
-    if (DetectServerVersion())
-        DoDetectServerVersion(ASQLContext->MetadataProvider(), AConnection);
-}
-
-TqvSyntaxSupportConectedServer
-TqvOracleSyntaxProvider::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                                                  QObject* AConnection) {
-    const TqvSyntaxSupportConectedServer answer =
-        ServerProfile().Catalog.Probe(AMetadataProvider, AConnection);
-    return answer == scsDontKnow
-               ? TqvBaseSyntaxProvider::IsSupportConnectedServer(AMetadataProvider, AConnection)
-               : answer;
-}
-
-void TqvOracleSyntaxProvider::GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                             TSQLIdentifiersCollection* ASchemasList,
-                                             const TSQLQualifiedName* AFromDatabase) {
-    DetectBeforeCatalogWork(ASQLContext, AConnection);
-    if (!ServerProfile().Catalog.ListSchemas(ASQLContext, AConnection, ASchemasList, AFromDatabase))
-        TqvBaseSyntaxProvider::GetSchemasList(ASQLContext, AConnection, ASchemasList,
-                                              AFromDatabase);
-}
-
-void TqvOracleSyntaxProvider::GetDefaultSchemaNames(
-    TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-    TSQLIdentifiersCollection* ADefaultSchemaNames) {
-    DetectBeforeCatalogWork(ASQLContext, AConnection);
-    if (!ServerProfile().Catalog.DefaultSchemas(ASQLContext, AConnection, ADefaultSchemaNames))
-        TqvBaseSyntaxProvider::GetDefaultSchemaNames(ASQLContext, AConnection, ADefaultSchemaNames);
-}
-
-void TqvOracleSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
-                                                  QObject* AConnection,
-                                                  TqvMetadataContainer* AMetadataContainer,
-                                                  TqvMetadataFilter* AMetadataFilter,
-                                                  const TSQLQualifiedName* ADatabase) {
-    DetectBeforeCatalogWork(ASQLContext, AConnection);
-    if (!ServerProfile().Catalog.LoadObjects(ASQLContext, AConnection, AMetadataContainer,
-                                             AMetadataFilter, ADatabase))
-        TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
-                                                   AMetadataFilter, ADatabase);
-}
-
-void TqvOracleSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContext,
-                                                    QObject* AConnection,
-                                                    TqvMetadataContainer* AMetadataContainer,
-                                                    TqvMetadataFilter* AMetadataFilter,
-                                                    const TSQLQualifiedName* ADatabase) {
-    DetectBeforeCatalogWork(ASQLContext, AConnection);
-    if (!ServerProfile().Catalog.LoadRelations(ASQLContext, AConnection, AMetadataContainer,
-                                               AMetadataFilter, ADatabase))
-        TqvBaseSyntaxProvider::LoadMetadataRelations(ASQLContext, AConnection, AMetadataContainer,
-                                                     AMetadataFilter, ADatabase);
+void TqvOracleSyntaxProvider::BeforeCatalogRequest(TqvCatalogRequest ARequest,
+                                                   TqvBaseSQLContext* ASQLContext,
+                                                   QObject* AConnection) {
+    if (!qvIsDatabaseRequest(ARequest))
+        DetectServerVersionIfAsked(ASQLContext, AConnection);
 }

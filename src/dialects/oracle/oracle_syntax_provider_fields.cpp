@@ -117,7 +117,7 @@ void TqvOracleSyntaxProvider::LoadFieldsForObjectFromServer(TqvBaseSQLContext* A
                                                             QObject* AConnection,
                                                             TqvMetadataObject* AMetadataObject) {
     CheckCatalogCall(ASQLContext, AMetadataObject);
-    DetectBeforeCatalogWork(ASQLContext, AConnection);
+    DetectServerVersionIfAsked(ASQLContext, AConnection);
     const std::unique_ptr<TastTokenIdentifier> publicSchema = GetEmptySchemaName(ASQLContext);
     const TObjectTexts object = ObjectTexts(ASQLContext, AMetadataObject, publicSchema.get());
     TqvMetadataFieldsFetcherFromQuery fetcher(ASQLContext, AConnection);
@@ -142,7 +142,7 @@ void TqvOracleSyntaxProvider::LoadFieldsForProcedureFromServer(
     TqvBaseSQLContext* ASQLContext, QObject* AConnection,
     TqvMetadataProcedure* AMetadataProcedure) {
     CheckCatalogCall(ASQLContext, AMetadataProcedure);
-    DetectBeforeCatalogWork(ASQLContext, AConnection);
+    DetectServerVersionIfAsked(ASQLContext, AConnection);
     const std::unique_ptr<TastTokenIdentifier> publicSchema = GetEmptySchemaName(ASQLContext);
     const TObjectTexts function = ObjectTexts(ASQLContext, AMetadataProcedure, publicSchema.get());
     for (const TTypeName& type :

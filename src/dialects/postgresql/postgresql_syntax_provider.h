@@ -55,29 +55,8 @@ public:
     // Whether the query block has an INTO clause.
     static bool IsUnionSubQueryWithInto(const TSQLSubQuerySelectExpression* AUnionSubQuery);
 
-    // ---- server and catalog (postgresql_syntax_provider_catalog.cpp) ----
+    // ---- catalog (postgresql_syntax_provider_catalog.cpp) ----
 
-    TqvSyntaxSupportConectedServer
-    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                             QObject* AConnection) override;
-    void GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                          TSQLQualifiedNamesList* ADatabasesList,
-                          const TSQLQualifiedName* AServer) override;
-    void GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                        TSQLIdentifiersCollection* ASchemasList,
-                        const TSQLQualifiedName* AFromDatabase) override;
-    void LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                             TqvMetadataContainer* AMetadataContainer,
-                             TqvMetadataFilter* AMetadataFilter,
-                             const TSQLQualifiedName* ADatabase) override;
-    void LoadMetadataRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                               TqvMetadataContainer* AMetadataContainer,
-                               TqvMetadataFilter* AMetadataFilter,
-                               const TSQLQualifiedName* ADatabase) override;
-    std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
-                                                              QObject* AConnection) override;
-    void GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                               TSQLIdentifiersCollection* ADefaultSchemaNames) override;
     // The one-argument aggregates of pg_aggregate, not on Redshift; errors end the
     // loading silently.
     void LoadMetadataCustomAggregateNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,

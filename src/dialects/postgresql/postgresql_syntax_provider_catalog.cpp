@@ -1,5 +1,5 @@
-// The PostgreSQL provider's server detection and catalog work: the PostgreSQL catalog
-// routines first, the base's loading where a routine declines.
+// The PostgreSQL provider's catalog work beyond the profile's routines: the user's
+// aggregates and an object's fields from the server.
 
 #include "dialects/postgresql/postgresql_syntax_provider.h"
 
@@ -62,74 +62,11 @@ void DropDefaultSchema(TqvBaseSQLContext* AContext, TqvMetadataContainer* AConta
 
 } // namespace
 
-TqvSyntaxSupportConectedServer
-TqvPGSQLSyntaxProvider::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                                                 QObject* AConnection) {
-    if (!AMetadataProvider->CanExecSQL())
-        return TqvBaseSyntaxProvider::IsSupportConnectedServer(AMetadataProvider, AConnection);
-    return ServerProfile().Catalog.Probe(AMetadataProvider, AConnection);
-}
-
-void TqvPGSQLSyntaxProvider::GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                              TSQLQualifiedNamesList* ADatabasesList,
-                                              const TSQLQualifiedName* AServer) {
-    if (qvIsQualifiedNameEmpty(AServer) &&
-        ServerProfile().Catalog.ListDatabases(ASQLContext, AConnection, ADatabasesList))
-        return;
-    TqvBaseSyntaxProvider::GetDatabasesList(ASQLContext, AConnection, ADatabasesList, AServer);
-}
-
-void TqvPGSQLSyntaxProvider::GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                            TSQLIdentifiersCollection* ASchemasList,
-                                            const TSQLQualifiedName* AFromDatabase) {
-    if (!ServerProfile().Catalog.ListSchemas(ASQLContext, AConnection, ASchemasList, AFromDatabase))
-        TqvBaseSyntaxProvider::GetSchemasList(ASQLContext, AConnection, ASchemasList,
-                                              AFromDatabase);
-}
-
-void TqvPGSQLSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
-                                                 QObject* AConnection,
-                                                 TqvMetadataContainer* AMetadataContainer,
-                                                 TqvMetadataFilter* AMetadataFilter,
-                                                 const TSQLQualifiedName* ADatabase) {
-    if (!ServerProfile().Catalog.LoadObjects(ASQLContext, AConnection, AMetadataContainer,
-                                             AMetadataFilter, ADatabase))
-        TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
-                                                   AMetadataFilter, ADatabase);
-}
-
-void TqvPGSQLSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContext,
-                                                   QObject* AConnection,
-                                                   TqvMetadataContainer* AMetadataContainer,
-                                                   TqvMetadataFilter* AMetadataFilter,
-                                                   const TSQLQualifiedName* ADatabase) {
-    if (!ServerProfile().Catalog.LoadRelations(ASQLContext, AConnection, AMetadataContainer,
-                                               AMetadataFilter, ADatabase))
-        TqvBaseSyntaxProvider::LoadMetadataRelations(ASQLContext, AConnection, AMetadataContainer,
-                                                     AMetadataFilter, ADatabase);
-}
-
-std::unique_ptr<TSQLQualifiedName>
-TqvPGSQLSyntaxProvider::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
-                                               QObject* AConnection) {
-    if (std::unique_ptr<TSQLQualifiedName> name =
-            ServerProfile().Catalog.DefaultDatabase(ASQLContext, AConnection))
-        return name;
-    return TqvBaseSyntaxProvider::GetDefaultDatabaseName(ASQLContext, AConnection);
-}
-
-void TqvPGSQLSyntaxProvider::GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext,
-                                                   QObject* AConnection,
-                                                   TSQLIdentifiersCollection* ADefaultSchemaNames) {
-    if (!ServerProfile().Catalog.DefaultSchemas(ASQLContext, AConnection, ADefaultSchemaNames))
-        TqvBaseSyntaxProvider::GetDefaultSchemaNames(ASQLContext, AConnection, ADefaultSchemaNames);
-}
-
 void TqvPGSQLSyntaxProvider::LoadMetadataCustomAggregateNames(
     TqvBaseSQLContext* ASQLContext, QObject* AConnection, TqvMetadataContainer* AMetadataContainer,
     const TSQLQualifiedName* /*ADatabase*/) {
-    if (DetectServerVersion() && ASQLContext != nullptr)
-        DoDetectServerVersion(ASQLContext->MetadataProvider(), AConnection);
+    if (ASQLContext != nullptr)
+        DetectServerVersionIfAsked(ASQLContext, AConnection);
     if (qvCatalogProvider(ASQLContext) == nullptr ||
         ProbeRedshiftServer(ASQLContext->MetadataProvider(), AConnection) == scsSupport)
         return;

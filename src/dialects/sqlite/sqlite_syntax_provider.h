@@ -54,19 +54,9 @@ public:
 
     // ---- schema loading (sqlite_syntax_provider_catalog.cpp) ----
 
-    // Whether "select NAME from sqlite_master" runs on the connection.
-    TqvSyntaxSupportConectedServer
-    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                             QObject* AConnection) override;
-    void GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                          TSQLQualifiedNamesList* ADatabasesList,
-                          const TSQLQualifiedName* AServer) override;
+    // The catalog's answer, null included: the driver is not asked.
     std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
                                                               QObject* AConnection) override;
-    void LoadMetadataObjects(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                             TqvMetadataContainer* AMetadataContainer,
-                             TqvMetadataFilter* AMetadataFilter,
-                             const TSQLQualifiedName* ADatabase) override;
     // The foreign keys of every table of the container that the filter accepts and that
     // no earlier call loaded (PRAGMA foreign_key_list); a table whose PRAGMA fails gets
     // none and the others are still read.

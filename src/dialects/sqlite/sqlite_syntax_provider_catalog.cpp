@@ -1,6 +1,7 @@
-// Schema loading of the SQLite provider: the attached databases, the tables and views
-// of one database from its master table, and the foreign keys and fields of each table
-// through PRAGMA foreign_key_list and PRAGMA table_info.
+// Schema loading of the SQLite provider beyond its profile's routines (the attached
+// databases, the tables and views of one database from its master table): the current
+// database without the driver, and the foreign keys and fields of each table through
+// PRAGMA foreign_key_list and PRAGMA table_info.
 
 #include "dialects/sqlite/sqlite_syntax_provider.h"
 
@@ -76,40 +77,10 @@ void LoadTableRelations(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
 
 } // namespace
 
-TqvSyntaxSupportConectedServer
-TqvSQLiteSyntaxProvider::IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                                                  QObject* AConnection) {
-    const TqvSyntaxSupportConectedServer answer =
-        ServerProfile().Catalog.Probe(AMetadataProvider, AConnection);
-    if (answer != scsDontKnow)
-        return answer;
-    return TqvBaseSyntaxProvider::IsSupportConnectedServer(AMetadataProvider, AConnection);
-}
-
-void TqvSQLiteSyntaxProvider::GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                               TSQLQualifiedNamesList* ADatabasesList,
-                                               const TSQLQualifiedName* AServer) {
-    if (qvIsQualifiedNameEmpty(AServer) &&
-        ServerProfile().Catalog.ListDatabases(ASQLContext, AConnection, ADatabasesList))
-        return;
-    TqvBaseSyntaxProvider::GetDatabasesList(ASQLContext, AConnection, ADatabasesList, AServer);
-}
-
 std::unique_ptr<TSQLQualifiedName>
 TqvSQLiteSyntaxProvider::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
                                                 QObject* AConnection) {
-    return ServerProfile().Catalog.DefaultDatabase(ASQLContext, AConnection);
-}
-
-void TqvSQLiteSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
-                                                  QObject* AConnection,
-                                                  TqvMetadataContainer* AMetadataContainer,
-                                                  TqvMetadataFilter* AMetadataFilter,
-                                                  const TSQLQualifiedName* ADatabase) {
-    if (!ServerProfile().Catalog.LoadObjects(ASQLContext, AConnection, AMetadataContainer,
-                                             AMetadataFilter, ADatabase))
-        TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
-                                                   AMetadataFilter, ADatabase);
+    return GetDefaultDatabaseNameFromProfile(ASQLContext, AConnection);
 }
 
 void TqvSQLiteSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContext,

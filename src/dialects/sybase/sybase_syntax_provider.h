@@ -88,19 +88,8 @@ public:
 
     // ---- server and catalog (sybase_syntax_provider_catalog.cpp) ----
 
-    // Either family is recognised; without SQL the base answers.
-    TqvSyntaxSupportConectedServer
-    IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider,
-                             QObject* AConnection) override;
-    // The databases of the server the connection reaches; another server is the base's.
-    void GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                          TSQLQualifiedNamesList* ADatabasesList,
-                          const TSQLQualifiedName* AServer) override;
-    void GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                        TSQLIdentifiersCollection* ASchemasList,
-                        const TSQLQualifiedName* AFromDatabase) override;
-    std::unique_ptr<TSQLQualifiedName> GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
-                                                              QObject* AConnection) override;
+    // The default schemas, objects and relations come from the routines of the detected
+    // family; the profile's routines answer the other requests for both families.
     void GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                                TSQLIdentifiersCollection* ADefaultSchemaNames) override;
     // Anywhere: the sys.systab catalog, else the older sys.systable; ASE: sp_tables.
@@ -122,10 +111,11 @@ public:
 protected:
     // The detected family.
     void TakeDetectedServerVersion(const TqvBaseSyntaxProvider& ADetector) override;
+    // Detects the family first when detection is on (every catalog request does).
+    void BeforeCatalogRequest(TqvCatalogRequest ARequest, TqvBaseSQLContext* ASQLContext,
+                              QObject* AConnection) override;
 
 private:
-    // Detects the family first when detection is on (every catalog operation does).
-    void DetectIfAsked(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
     bool IsAnywhere() const;
 
     TqvQBServerVersionSybase fServerVersion = TqvSybaseServerVersions::svSybaseASA;

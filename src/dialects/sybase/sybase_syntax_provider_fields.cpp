@@ -63,7 +63,7 @@ void TqvSybaseSyntaxProvider::LoadFieldsForObjectFromServer(TqvBaseSQLContext* A
                                                             TqvMetadataObject* AMetadataObject) {
     QV_ASSERT(ASQLContext != nullptr && ASQLContext->MetadataProvider() != nullptr);
     QV_ASSERT(ASQLContext->MetadataProvider()->CanExecSQL() && AMetadataObject != nullptr);
-    DetectIfAsked(ASQLContext, AConnection);
+    DetectServerVersionIfAsked(ASQLContext, AConnection);
     const QString name = PlainText(ASQLContext, AMetadataObject->Name());
     const QString schema = PlainText(ASQLContext, AMetadataObject->Schema());
     const QString database =

@@ -100,7 +100,7 @@ void TqvUniversalSyntaxProvider::GetDatabasesList(TqvBaseSQLContext* ASQLContext
     if (qvIsQualifiedNameEmpty(AServer) &&
         fServerDescriptor->GetDatabasesList(ASQLContext, AConnection, ADatabasesList))
         return;
-    TqvBaseSyntaxProvider::GetDatabasesList(ASQLContext, AConnection, ADatabasesList, AServer);
+    GetDatabasesListFromDriver(ASQLContext, AConnection, ADatabasesList, AServer);
 }
 
 void TqvUniversalSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
@@ -111,8 +111,8 @@ void TqvUniversalSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLCont
     SelectServer(ASQLContext, AConnection);
     if (!fServerDescriptor->LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
                                                 AMetadataFilter, ADatabase))
-        TqvBaseSyntaxProvider::LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer,
-                                                   AMetadataFilter, ADatabase);
+        LoadMetadataObjectsFromDriver(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
+                                      ADatabase);
 }
 
 void TqvUniversalSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContext,
@@ -122,8 +122,8 @@ void TqvUniversalSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLCo
                                                        const TSQLQualifiedName* ADatabase) {
     if (!fServerDescriptor->LoadMetadataRelations(ASQLContext, AConnection, AMetadataContainer,
                                                   AMetadataFilter, ADatabase))
-        TqvBaseSyntaxProvider::LoadMetadataRelations(ASQLContext, AConnection, AMetadataContainer,
-                                                     AMetadataFilter, ADatabase);
+        LoadMetadataRelationsFromDriver(ASQLContext, AConnection, AMetadataContainer,
+                                        AMetadataFilter, ADatabase);
 }
 
 void TqvUniversalSyntaxProvider::NotifyMetadataObjectsLoaded(
@@ -139,12 +139,12 @@ TqvUniversalSyntaxProvider::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContex
     if (std::unique_ptr<TSQLQualifiedName> name =
             fServerDescriptor->GetDefaultDatabaseName(ASQLContext, AConnection))
         return name;
-    return TqvBaseSyntaxProvider::GetDefaultDatabaseName(ASQLContext, AConnection);
+    return GetDefaultDatabaseNameFromDriver(ASQLContext, AConnection);
 }
 
 void TqvUniversalSyntaxProvider::GetDefaultSchemaNames(
     TqvBaseSQLContext* ASQLContext, QObject* AConnection,
     TSQLIdentifiersCollection* ADefaultSchemaNames) {
     if (!fServerDescriptor->GetDefaultSchemaNames(ASQLContext, AConnection, ADefaultSchemaNames))
-        TqvBaseSyntaxProvider::GetDefaultSchemaNames(ASQLContext, AConnection, ADefaultSchemaNames);
+        GetDefaultSchemaNamesFromDriver(ASQLContext, AConnection, ADefaultSchemaNames);
 }

@@ -128,12 +128,6 @@ QString TqvBaseSyntaxProvider::ServerName() const {
     return QString::fromLatin1(metaObject()->className());
 }
 
-TqvSyntaxSupportConectedServer
-TqvBaseSyntaxProvider::IsSupportConnectedServer(TqvBaseMetadataProvider* /*AMetadataProvider*/,
-                                                QObject* /*AConnection*/) {
-    return scsDontKnow;
-}
-
 bool TqvBaseSyntaxProvider::DetectServerVersion() const {
     return CanDetectServerVersion() && fDetectServerVersion;
 }

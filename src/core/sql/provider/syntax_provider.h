@@ -41,6 +41,27 @@ class TqvMetadataSynonym;
 class TqvMetadataTable;
 class TqvMetadataView;
 
+// The catalog requests that the provider base answers from the server profile's routines
+// before it asks the metadata provider; BeforeCatalogRequest is told which one comes.
+enum class TqvCatalogRequest : unsigned char {
+    DefaultDatabase,
+    DefaultSchemas,
+    ListDatabases,
+    ListSchemas,
+    LoadObjects,
+    LoadRelations
+};
+
+constexpr bool qvIsDatabaseRequest(TqvCatalogRequest ARequest) {
+    return ARequest == TqvCatalogRequest::DefaultDatabase ||
+           ARequest == TqvCatalogRequest::ListDatabases;
+}
+
+constexpr bool qvIsSchemaRequest(TqvCatalogRequest ARequest) {
+    return ARequest == TqvCatalogRequest::DefaultSchemas ||
+           ARequest == TqvCatalogRequest::ListSchemas;
+}
+
 // Lets the host decide the type of an expression: (sender, expression, handled).
 using TqvCalcExpressionTypeHandler =
     TqvMethod<void(TqvObject* ASender, TSQLExpressionItem* AExpression, bool& AResult)>;
@@ -255,7 +276,8 @@ public:
     virtual void ConnectionChanged(TqvBaseMetadataProvider* MetadataProvider);
     // The profile's server name; the provider's class name when the profile has none.
     virtual QString ServerName() const;
-    // Whether the connected server is this dialect's; the base does not know.
+    // Whether the connected server is this dialect's: the profile's probe; scsDontKnow
+    // without one.
     virtual TqvSyntaxSupportConectedServer
     IsSupportConnectedServer(TqvBaseMetadataProvider* AMetadataProvider, QObject* AConnection);
 
@@ -367,10 +389,12 @@ public:
     // when it takes anything, and answers whether it did.
     virtual bool TakeLoadResultsOf(const TqvBaseSyntaxProvider& ALoader);
 
-    // ---- schema loading (syntax_provider_schema.cpp) ----
-    // Connections are passed through unchanged. A dialect overrides these with its
-    // server's catalog queries and calls the base when it has none for a request; the
-    // base asks the metadata provider of the SQL context.
+    // ---- schema loading (syntax_provider_schema.cpp, syntax_provider_catalog.cpp) ----
+    // Connections are passed through unchanged. The catalog requests (databases, schemas,
+    // objects, relations) go to the profile's catalog routine first, after
+    // BeforeCatalogRequest, and to the metadata provider of the SQL context (the driver)
+    // where the routine is null or does not handle the request. A dialect overrides them
+    // only where it answers otherwise, on the ...FromProfile and ...FromDriver members.
 
     // The SQL that yields the columns of an object (AFieldName, or every column when
     // empty) without rows: the template with AppendLimitsForFieldsQuery, else a plain
@@ -389,8 +413,10 @@ public:
     virtual QString GetQueryToLoadFieldsForSynonym(const QString& AFieldName,
                                                    const QString& ASynonymName) const;
 
-    // Forwarded to the context's metadata provider, which must be set (an assertion
-    // failure otherwise; callers check first).
+    // The servers are forwarded to the context's metadata provider, which must be set (an
+    // assertion failure otherwise; callers check first), and so is every catalog request
+    // that the profile does not handle. The databases of a server other than the
+    // connected one are always the driver's.
     virtual void GetServersList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
                                 TSQLQualifiedNamesList* AServersList);
     virtual void GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
@@ -407,8 +433,8 @@ public:
                                        TqvMetadataContainer* AMetadataContainer,
                                        TqvMetadataFilter* AMetadataFilter,
                                        const TSQLQualifiedName* ADatabase);
-    // Raise "The server doesn't support ..." first for a dialect without databases or
-    // schemas.
+    // The driver's answers raise "The server doesn't support ..." first for a dialect
+    // without databases or schemas.
     virtual std::unique_ptr<TSQLQualifiedName>
     GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
     virtual void GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
@@ -524,6 +550,59 @@ protected:
         fMayFindExtenders = true;
         fAnswersFromOwnRegistrations = false;
     }
+
+    // ---- catalog requests (syntax_provider_catalog.cpp) ----
+
+    // Runs before the profile's routine of every catalog request; nothing in the base. A
+    // dialect that detects its server version on first use does it here.
+    virtual void BeforeCatalogRequest(TqvCatalogRequest ARequest, TqvBaseSQLContext* ASQLContext,
+                                      QObject* AConnection);
+    // DoDetectServerVersion with the context's metadata provider, while detection is on.
+    void DetectServerVersionIfAsked(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
+
+    // BeforeCatalogRequest, then the profile's routine: whether it handled the request (a
+    // null name when it did not).
+    std::unique_ptr<TSQLQualifiedName>
+    GetDefaultDatabaseNameFromProfile(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
+    bool GetDefaultSchemaNamesFromProfile(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                          TSQLIdentifiersCollection* ADefaultSchemaNames);
+    // The routine lists the connected server's databases only: another server is not
+    // handled.
+    bool GetDatabasesListFromProfile(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                     TSQLQualifiedNamesList* ADatabasesList,
+                                     const TSQLQualifiedName* AServer);
+    bool GetSchemasListFromProfile(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                   TSQLIdentifiersCollection* ASchemasList,
+                                   const TSQLQualifiedName* AFromDatabase);
+    bool LoadMetadataObjectsFromProfile(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                        TqvMetadataContainer* AMetadataContainer,
+                                        TqvMetadataFilter* AMetadataFilter,
+                                        const TSQLQualifiedName* ADatabase);
+    bool LoadMetadataRelationsFromProfile(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                          TqvMetadataContainer* AMetadataContainer,
+                                          TqvMetadataFilter* AMetadataFilter,
+                                          const TSQLQualifiedName* ADatabase);
+
+    // The driver's answers: the request forwarded to the context's metadata provider
+    // (syntax_provider_schema.cpp).
+    std::unique_ptr<TSQLQualifiedName>
+    GetDefaultDatabaseNameFromDriver(TqvBaseSQLContext* ASQLContext, QObject* AConnection);
+    void GetDefaultSchemaNamesFromDriver(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                         TSQLIdentifiersCollection* ADefaultSchemaNames);
+    void GetDatabasesListFromDriver(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                    TSQLQualifiedNamesList* ADatabasesList,
+                                    const TSQLQualifiedName* AServer);
+    void GetSchemasListFromDriver(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                  TSQLIdentifiersCollection* ASchemasList,
+                                  const TSQLQualifiedName* AFromDatabase);
+    void LoadMetadataObjectsFromDriver(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                       TqvMetadataContainer* AMetadataContainer,
+                                       TqvMetadataFilter* AMetadataFilter,
+                                       const TSQLQualifiedName* ADatabase);
+    void LoadMetadataRelationsFromDriver(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+                                         TqvMetadataContainer* AMetadataContainer,
+                                         TqvMetadataFilter* AMetadataFilter,
+                                         const TSQLQualifiedName* ADatabase);
 
 private:
     const TqvServerProfile* fProfile = &qvGenericServerProfile();

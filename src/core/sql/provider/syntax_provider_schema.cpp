@@ -137,7 +137,7 @@ QString TqvBaseSyntaxProvider::GetQueryToLoadFieldsForSynonym(const QString& AFi
     return GetQueryToLoadFieldsForObject(AFieldName, ASynonymName);
 }
 
-// ---- forwarded to the metadata provider ----
+// ---- forwarded to the metadata provider: the driver's answers ----
 
 namespace {
 
@@ -159,43 +159,43 @@ void TqvBaseSyntaxProvider::GetServersList(TqvBaseSQLContext* ASQLContext, QObje
         ->GetServersList(ASQLContext, AConnection, AServersList);
 }
 
-void TqvBaseSyntaxProvider::GetDatabasesList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                             TSQLQualifiedNamesList* ADatabasesList,
-                                             const TSQLQualifiedName* AServer) {
+void TqvBaseSyntaxProvider::GetDatabasesListFromDriver(TqvBaseSQLContext* ASQLContext,
+                                                       QObject* AConnection,
+                                                       TSQLQualifiedNamesList* ADatabasesList,
+                                                       const TSQLQualifiedName* AServer) {
     ForwardTarget(Log(), ASQLContext, QStringLiteral("GetDatabasesList"))
         ->GetDatabasesList(ASQLContext, AConnection, ADatabasesList, AServer);
 }
 
-void TqvBaseSyntaxProvider::GetSchemasList(TqvBaseSQLContext* ASQLContext, QObject* AConnection,
-                                           TSQLIdentifiersCollection* ASchemasList,
-                                           const TSQLQualifiedName* AFromDatabase) {
+void TqvBaseSyntaxProvider::GetSchemasListFromDriver(TqvBaseSQLContext* ASQLContext,
+                                                     QObject* AConnection,
+                                                     TSQLIdentifiersCollection* ASchemasList,
+                                                     const TSQLQualifiedName* AFromDatabase) {
     ForwardTarget(Log(), ASQLContext, QStringLiteral("GetSchemasList"))
         ->GetSchemasList(ASQLContext, AConnection, ASchemasList, AFromDatabase);
 }
 
-void TqvBaseSyntaxProvider::LoadMetadataObjects(TqvBaseSQLContext* ASQLContext,
-                                                QObject* AConnection,
-                                                TqvMetadataContainer* AMetadataContainer,
-                                                TqvMetadataFilter* AMetadataFilter,
-                                                const TSQLQualifiedName* ADatabase) {
+void TqvBaseSyntaxProvider::LoadMetadataObjectsFromDriver(TqvBaseSQLContext* ASQLContext,
+                                                          QObject* AConnection,
+                                                          TqvMetadataContainer* AMetadataContainer,
+                                                          TqvMetadataFilter* AMetadataFilter,
+                                                          const TSQLQualifiedName* ADatabase) {
     ForwardTarget(Log(), ASQLContext, QStringLiteral("LoadMetadataObjects"))
         ->LoadMetadataObjects(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
                               ADatabase);
 }
 
-void TqvBaseSyntaxProvider::LoadMetadataRelations(TqvBaseSQLContext* ASQLContext,
-                                                  QObject* AConnection,
-                                                  TqvMetadataContainer* AMetadataContainer,
-                                                  TqvMetadataFilter* AMetadataFilter,
-                                                  const TSQLQualifiedName* ADatabase) {
+void TqvBaseSyntaxProvider::LoadMetadataRelationsFromDriver(
+    TqvBaseSQLContext* ASQLContext, QObject* AConnection, TqvMetadataContainer* AMetadataContainer,
+    TqvMetadataFilter* AMetadataFilter, const TSQLQualifiedName* ADatabase) {
     ForwardTarget(Log(), ASQLContext, QStringLiteral("LoadMetadataRelations"))
         ->LoadMetadataRelations(ASQLContext, AConnection, AMetadataContainer, AMetadataFilter,
                                 ADatabase);
 }
 
 std::unique_ptr<TSQLQualifiedName>
-TqvBaseSyntaxProvider::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
-                                              QObject* AConnection) {
+TqvBaseSyntaxProvider::GetDefaultDatabaseNameFromDriver(TqvBaseSQLContext* ASQLContext,
+                                                        QObject* AConnection) {
     if (!IsSupportDatabases())
         throw EqvException(QStringLiteral(
             "The server doesn't support queries with objects from different databases."));
@@ -203,9 +203,9 @@ TqvBaseSyntaxProvider::GetDefaultDatabaseName(TqvBaseSQLContext* ASQLContext,
         ->GetDefaultDatabaseName(ASQLContext, AConnection);
 }
 
-void TqvBaseSyntaxProvider::GetDefaultSchemaNames(TqvBaseSQLContext* ASQLContext,
-                                                  QObject* AConnection,
-                                                  TSQLIdentifiersCollection* ADefaultSchemaNames) {
+void TqvBaseSyntaxProvider::GetDefaultSchemaNamesFromDriver(
+    TqvBaseSQLContext* ASQLContext, QObject* AConnection,
+    TSQLIdentifiersCollection* ADefaultSchemaNames) {
     if (!IsSupportSchemas())
         throw EqvException(QStringLiteral("The server doesn't support schemas."));
     ForwardTarget(Log(), ASQLContext, QStringLiteral("GetDefaultSchemaNames"))
