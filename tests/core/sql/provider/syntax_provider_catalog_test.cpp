@@ -86,6 +86,25 @@ protected:
     }
 };
 
+// Detects its version on first use, as dialects do before their catalog routines.
+class TDetectingCatalogProvider : public TqvBaseSyntaxProvider {
+public:
+    TDetectingCatalogProvider() { SetServerProfile(kFakeProfile); }
+
+    bool CanDetectServerVersion() const override { return true; }
+    void DoDetectServerVersion(TqvBaseMetadataProvider* AMetadataProvider,
+                               QObject* AConnection) override {
+        gJournal.push_back("detect");
+        TqvBaseSyntaxProvider::DoDetectServerVersion(AMetadataProvider, AConnection);
+    }
+
+protected:
+    void BeforeCatalogRequest(TqvCatalogRequest /*ARequest*/, TqvBaseSQLContext* ASQLContext,
+                              QObject* AConnection) override {
+        DetectServerVersionIfAsked(ASQLContext, AConnection);
+    }
+};
+
 // The driver: records every request it gets and answers nothing.
 class TRecordingDriver : public TqvBaseMetadataProvider {
 public:
@@ -241,4 +260,15 @@ TEST(SyntaxProviderCatalog, TheProbeIsTheProfilesAndUnknownWithoutOne) {
         gRoutinesHandle = test.Handles;
         EXPECT_EQ(provider.IsSupportConnectedServer(nullptr, nullptr), test.Expected);
     }
+}
+
+TEST(SyntaxProviderCatalog, DetectionOnFirstUseRunsOnceBeforeTheRoutine) {
+    TCatalogScene scene;
+    TDetectingCatalogProvider provider;
+    gJournal.clear();
+    gRoutinesHandle = true;
+    provider.GetSchemasList(&scene.Context, nullptr, scene.Schemas.get(), nullptr);
+    provider.LoadMetadataObjects(&scene.Context, nullptr, &scene.Container, nullptr, nullptr);
+    EXPECT_EQ(gJournal, TJournal({"detect", "routine", "routine"}));
+    EXPECT_FALSE(provider.DetectServerVersion());
 }
