@@ -7,7 +7,7 @@
 namespace {
 
 // Text that is no name of the test dialect, not even quoted.
-const QString kBadText = QStringLiteral("line\nbreak");
+const QString kNoNameText = QStringLiteral("line\nbreak");
 
 class MetadataTextFormsTest : public MetadataTest {
 protected:
@@ -34,7 +34,7 @@ TEST_F(MetadataTextFormsTest, DatabaseAndLinkFromText) {
     EXPECT_EQ(fCounter.Count, 1);
 
     try {
-        fObject->SetDatabaseStr(kBadText);
+        fObject->SetDatabaseStr(kNoNameText);
         FAIL() << "bad text accepted";
     } catch (const EqvException& e) {
         EXPECT_EQ(e.Message(), "Invalid object name");
@@ -43,7 +43,7 @@ TEST_F(MetadataTextFormsTest, DatabaseAndLinkFromText) {
 
     fObject->SetDBLinkStr("remote");
     EXPECT_EQ(fObject->DBLinkStr(), "remote");
-    EXPECT_THROW(fObject->SetDBLinkStr(kBadText), EqvException);
+    EXPECT_THROW(fObject->SetDBLinkStr(kNoNameText), EqvException);
     fObject->SetDBLinkStr(QString());
     EXPECT_EQ(fObject->DBLink()->Count(), 0);
     fObject->SetDatabaseStr(QString());
@@ -56,7 +56,7 @@ TEST_F(MetadataTextFormsTest, SchemaAndNameFromText) {
     EXPECT_TRUE(fObject->Name()->CaseSensitive());
     EXPECT_EQ(fObject->NameStr(), "\"Order Lines\"");
     EXPECT_EQ(fObject->SchemedNameStr(), "sales.\"Order Lines\"");
-    EXPECT_THROW(fObject->SetSchemaStr(kBadText), EqvException);
+    EXPECT_THROW(fObject->SetSchemaStr(kNoNameText), EqvException);
     EXPECT_EQ(fObject->SchemaStr(), "sales");
     fObject->SetSchemaStr(QString());
     EXPECT_EQ(fObject->FullNameStr(), "db1..\"Order Lines\"");
@@ -66,13 +66,13 @@ TEST_F(MetadataTextFormsTest, FieldNamesFromText) {
     TqvMetadataField* field = fObject->Fields()->AddField("t.\"Total\"");
     EXPECT_EQ(field->NameStr(), "t.\"Total\"");
     EXPECT_EQ(field->NameStrNotQuoted(), "t.Total");
-    EXPECT_THROW(fObject->Fields()->AddField(kBadText), EqvException);
+    EXPECT_THROW(fObject->Fields()->AddField(kNoNameText), EqvException);
     EXPECT_EQ(fObject->Fields()->Count(), 1);
 
     fCounter.Count = 0;
     field->SetNameStr("t.\"Total\"");
     EXPECT_EQ(fCounter.Count, 0);
-    EXPECT_THROW(field->SetNameStr(kBadText), EqvException);
+    EXPECT_THROW(field->SetNameStr(kNoNameText), EqvException);
     EXPECT_EQ(field->NameStr(), "t.\"Total\"");
     field->SetNameStr("amount");
     EXPECT_EQ(field->NameStr(), "amount");
@@ -86,7 +86,7 @@ TEST_F(MetadataTextFormsTest, FindFieldByTextWithAndWithoutADialect) {
     fObject->Fields()->AddField("t.total");
     EXPECT_EQ(fObject->Fields()->FindFieldByName(QStringLiteral("TOTAL")), 1);
     EXPECT_EQ(fObject->Fields()->FindFieldByName(QStringLiteral("T.TOTAL")), 2);
-    EXPECT_EQ(fObject->Fields()->FindFieldByName(kBadText), -1);
+    EXPECT_EQ(fObject->Fields()->FindFieldByName(kNoNameText), -1);
 
     TqvBaseSQLContext plain;
     auto list = TqvMetadataFieldsList::Create(nullptr, &plain);
