@@ -220,6 +220,25 @@ TEST_F(MSAccessGrammarTest, TopAndIntoArePrintedInAccessOrder) {
                       QStringLiteral("Select DistinctRow a Into [New Table] From t"));
 }
 
+// A name with "_" is written in brackets, and a function's name with a part read in brackets
+// keeps them on every part: a call's name with such a part is written all in brackets at once,
+// or its print would not read back as itself. Built-in names and plain names stay bare.
+TEST_F(MSAccessGrammarTest, CallsWithAPartInBracketsAreWrittenAllInBrackets) {
+    const struct {
+        const char* Text;
+        const char* Printed;
+    } cases[] = {
+        {"select system_user1.f(1, 2) from t", "Select [system_user1].[f](1, 2) From t"},
+        {"select x.my_f() from t", "Select [x].[my_f]() From t"},
+        {"select x_y.agg(distinct a) from t", "Select [x_y].[agg](Distinct a) From t"},
+        {"select Left(a, 2), x.f(a), [g](1) from t", "Select Left(a, 2), x.f(a), [g](1) From t"},
+    };
+    for (const auto& call : cases) {
+        SCOPED_TRACE(call.Text);
+        ExpectStablePrint(QString::fromLatin1(call.Text), QString::fromLatin1(call.Printed));
+    }
+}
+
 // Escapes that open with a hexadecimal letter are written with a blank after the brace, which
 // would otherwise open a GUID literal.
 TEST_F(MSAccessGrammarTest, OdbcEscapesReadBackAsWritten) {

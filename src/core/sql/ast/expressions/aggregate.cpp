@@ -34,7 +34,8 @@ void TSQLExpressionAggregate::BuildFunctionName(TSQLBuilder* ABuilder,
         ABuilder->WriteBuiltin(fName->GetItems(0)->Token());
         return;
     }
-    if (qvKeepsQuotesOfFunctionName(*fName.get(), *ABuilder)) {
+    if (qvKeepsQuotesOfFunctionName(*fName.get(), *ABuilder) ||
+        qvWritesQuotedPartOfFunctionName(*fName.get(), *ABuilder)) {
         qvBuildQuotedFunctionName(*fName.get(), ABuilder);
         return;
     }

@@ -40,10 +40,28 @@ bool qvHasQuotedPart(const TSQLQualifiedName& AName) {
         AName, [](const TastTokenIdentifier& APart) { return APart.CaseSensitive(); });
 }
 
-bool qvKeepsQuotesOfFunctionName(const TSQLQualifiedName& AName, const TSQLBuilder& ABuilder) {
+namespace {
+
+// Where quotes are all that tells a user's function from a built-in one (letter case does
+// not matter) and the builder writes quotes.
+bool QuotesTellFunctionNamesApart(const TSQLQualifiedName& AName, const TSQLBuilder& ABuilder) {
     const TqvBaseSyntaxProvider* provider = AName.SQLContext()->SyntaxProvider();
     return ABuilder.QuoteIdentifiers() != icNone && provider != nullptr &&
-           !provider->IsIdentifiersCaseSensitive() && HasPartReadQuoted(AName);
+           !provider->IsIdentifiersCaseSensitive();
+}
+
+} // namespace
+
+bool qvKeepsQuotesOfFunctionName(const TSQLQualifiedName& AName, const TSQLBuilder& ABuilder) {
+    return QuotesTellFunctionNamesApart(AName, ABuilder) && HasPartReadQuoted(AName);
+}
+
+bool qvWritesQuotedPartOfFunctionName(const TSQLQualifiedName& AName, const TSQLBuilder& ABuilder) {
+    const TqvIdentQuotation quotation = ABuilder.QuoteIdentifiers();
+    return QuotesTellFunctionNamesApart(AName, ABuilder) &&
+           AnyIdentifierPart(AName, [quotation](const TastTokenIdentifier& APart) {
+               return APart.NeedQuotes(quotation);
+           });
 }
 
 void qvBuildQuotedFunctionName(const TSQLQualifiedName& AName, TSQLBuilder* ABuilder) {
@@ -85,7 +103,10 @@ void TSQLExpressionFunction::BuildName(TSQLBuilder* ABuilder,
     TqvBaseSQLContext* context = SQLContext();
     const TSQLQualifiedName* builtin = context->FindBuiltinFunction(fName.get());
     if (!builtin) {
-        BuildSQLChild(fName.get(), ABuilder, AFormat, false);
+        if (qvWritesQuotedPartOfFunctionName(*fName.get(), *ABuilder))
+            qvBuildQuotedFunctionName(*fName.get(), ABuilder);
+        else
+            BuildSQLChild(fName.get(), ABuilder, AFormat, false);
         return;
     }
     // Quoted in other letters than the built-in one's ("COUNT"), the name is that of a

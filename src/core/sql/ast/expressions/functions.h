@@ -13,6 +13,12 @@ bool qvHasQuotedPart(const TSQLQualifiedName& AName);
 // that writes no quotes writes none here either.
 bool qvKeepsQuotesOfFunctionName(const TSQLQualifiedName& AName, const TSQLBuilder& ABuilder);
 
+// Whether, under the same conditions as qvKeepsQuotesOfFunctionName, the builder would write
+// a part of the name in quotes (a keyword, a name the dialect does not read bare): read back,
+// that part is one read quoted, and the name is then written all in quotes. Such a name is
+// written so at once, for the print to read back as itself.
+bool qvWritesQuotedPartOfFunctionName(const TSQLQualifiedName& AName, const TSQLBuilder& ABuilder);
+
 // The name with every part in the dialect's quotes.
 void qvBuildQuotedFunctionName(const TSQLQualifiedName& AName, TSQLBuilder* ABuilder);
 
