@@ -28,12 +28,17 @@ const TastClassInfo* IdentifierClass() {
     return TastTokenIdentifier::StaticClassInfo();
 }
 
-// Writes APart when it is an identifier that may write itself at once, the builder
-// making no per-node calls and no extender writing it; false for any other part.
+// Whether APart is an identifier that may write itself at once: the builder makes no
+// per-node calls and no extender writes it.
+bool WritesItselfAtOnce(const TastNode* APart, const TSQLBuilder* ABuilder) {
+    return APart && !ABuilder->CallsNodeHooks() && APart->ClassInfo() == IdentifierClass() &&
+           !APart->Extender();
+}
+
+// Writes APart when it may write itself at once; false for any other part.
 bool BuildPlainIdentifier(TastNode* APart, TSQLBuilder* ABuilder,
                           const TSQLBuilderSelectFormat* AFormat) {
-    if (!APart || ABuilder->CallsNodeHooks() || APart->ClassInfo() != IdentifierClass() ||
-        APart->Extender())
+    if (!WritesItselfAtOnce(APart, ABuilder))
         return false;
     static_cast<TastTokenIdentifier*>(APart)->BuildIdentifier(ABuilder, AFormat,
                                                               ABuilder->QuoteIdentifiers());
@@ -61,8 +66,7 @@ bool IsPlainWord(const QString& AText) {
 // not read back. A part that is no such word is written as any other part.
 void BuildDatabaseBeforeOwnSeparator(TastNode* AOwner, TastToken* APart, TSQLBuilder* ABuilder,
                                      const TSQLBuilderSelectFormat* AFormat) {
-    if (!ABuilder->CallsNodeHooks() && APart->ClassInfo() == IdentifierClass() &&
-        !APart->Extender() && IsPlainWord(APart->Token()))
+    if (WritesItselfAtOnce(APart, ABuilder) && IsPlainWord(APart->Token()))
         ABuilder->WriteIdentifier(APart->Token());
     else
         BuildPart(AOwner, APart, ABuilder, AFormat);
