@@ -42,7 +42,8 @@ function(quorvane_dialect_library tag dialects_folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "_profile\\.cpp$")
   set(target dialect_${tag})
-  quorvane_library(${target} SOURCES ${sources} PUBLIC_LIBS core dialect_profiles ${ARG_LIBS})
+  quorvane_library(${target} SOURCES ${sources} PUBLIC_LIBS core dialect_profiles ${ARG_LIBS}
+                   PCH ${QUORVANE_DIALECT_PCH})
   quorvane_profile_guided(${target})
   # Each grammar's tokens block numbers the dialect's token kinds: its parser, its
   # enumeration (<name>_tokens.h) and its scanner's tables (<name>_token_tables.h) are

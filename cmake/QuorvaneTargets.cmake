@@ -32,6 +32,54 @@ function(quorvane_use_pch target)
   target_precompile_headers(${target} REUSE_FROM quorvane_pch)
 endfunction()
 
+# The precompiled header of the dialects (QUORVANE_DIALECT_PCH). Reading the syntax tree's
+# node classes, the parsing engine, the builder and the provider base costs each of a
+# dialect's sources several seconds, most of it the standard library's templates
+# instantiated once per node class (an owning pointer of each), which a precompiled header
+# keeps instantiated; a generated parser reads nearly all of them. With those headers in
+# quorvane_syntax_pch, an optimised build compiles the dialects about an eighth faster
+# (Oracle's parser 69 -> 61 s). Where the build writes debug information, every source
+# that loads it writes the debug information of all it holds (the objects grow by
+# two thirds, the dialects compile a fifth slower), so there the dialects keep the shared
+# one. Same flags and definitions as quorvane_pch.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" quorvane_build_type)
+if("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${quorvane_build_type}}" MATCHES "(^| )-g")
+  set(QUORVANE_DIALECT_PCH quorvane_pch)
+else()
+  set(QUORVANE_DIALECT_PCH quorvane_syntax_pch)
+  add_library(quorvane_syntax_pch OBJECT ${PROJECT_BINARY_DIR}/quorvane_pch.cpp)
+  target_link_libraries(quorvane_syntax_pch PRIVATE Qt6::Core)
+  target_compile_definitions(quorvane_syntax_pch PRIVATE QT_NO_KEYWORDS)
+  target_include_directories(quorvane_syntax_pch PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_precompile_headers(quorvane_syntax_pch PRIVATE
+    <QObject> <QString> <QStringList> <QList> <QHash> <QVariant> <memory> <vector>
+    [["core/sql/context/sql_context.h"]]
+    [["core/sql/parse/sql_node_parser.h"]]
+    [["core/sql/engine/shaped_scanner.h"]]
+    [["core/sql/engine/keyword_table.h"]]
+    [["core/sql/ast/tokens.h"]]
+    [["core/sql/ast/qualified_name.h"]]
+    [["core/sql/ast/expressions/casts.h"]]
+    [["core/sql/ast/expressions/column.h"]]
+    [["core/sql/ast/expressions/conditional.h"]]
+    [["core/sql/ast/expressions/functions.h"]]
+    [["core/sql/ast/expressions/logical.h"]]
+    [["core/sql/ast/expressions/operators.h"]]
+    [["core/sql/ast/expressions/predicates.h"]]
+    [["core/sql/ast/expressions/simple_expressions.h"]]
+    [["core/sql/ast/statements/aliases.h"]]
+    [["core/sql/ast/statements/clauses.h"]]
+    [["core/sql/ast/statements/from_sources.h"]]
+    [["core/sql/ast/statements/join_kinds.h"]]
+    [["core/sql/ast/statements/limits.h"]]
+    [["core/sql/ast/statements/select_items.h"]]
+    [["core/sql/ast/statements/select_statement.h"]]
+    [["core/sql/builder/sql_builder.h"]]
+    [["core/sql/provider/syntax_provider.h"]]
+    [["core/metadata/metadata_field.h"]])
+  quorvane_warnings(quorvane_syntax_pch)
+endif()
+
 # The precompiled header of the widgets layer, next to the shared one: the shared one's
 # headers and the Qt Widgets and Gui ones its controls are made of (widgets, painting,
 # events, menus, item views). Its users link Qt Widgets, which adds QT_WIDGETS_LIB and
