@@ -38,12 +38,12 @@ endfunction()
 # instantiated once per node class (an owning pointer of each), which a precompiled header
 # keeps instantiated; a generated parser reads nearly all of them. With those headers in
 # quorvane_syntax_pch, an optimised build compiles the dialects about an eighth faster
-# (Oracle's parser 69 -> 61 s). Where the build writes debug information, every source
-# that loads it writes the debug information of all it holds (the objects grow by
-# two thirds, the dialects compile a fifth slower), so there the dialects keep the shared
-# one. Same flags and definitions as quorvane_pch.
-string(TOUPPER "${CMAKE_BUILD_TYPE}" quorvane_build_type)
-if("${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${quorvane_build_type}}" MATCHES "(^| )-g")
+# (Oracle's parser 69 -> 61 s, 38 -> 29 s in a debug build). Under
+# UndefinedBehaviorSanitizer the dialects keep the shared one: the parsers compile without
+# its checks there (cmake/QuorvaneGrammar.cmake), but the header code a precompiled header
+# holds keeps the checks it was read with, which doubled a parser's code and made the
+# dialects compile a fifth slower. Same flags and definitions as quorvane_pch.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
   set(QUORVANE_DIALECT_PCH quorvane_pch)
 else()
   set(QUORVANE_DIALECT_PCH quorvane_syntax_pch)
