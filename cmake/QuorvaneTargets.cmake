@@ -14,19 +14,30 @@ function(quorvane_warnings target)
   quorvane_unity_warnings(${target})
 endfunction()
 
+# quorvane_precompiled_header(<target> <Qt library> <header>...)
+#
+# An object library that only compiles a precompiled header of <header>s, for other
+# targets to reuse (REUSE_FROM). GCC only takes a precompiled header built with the same
+# compile flags and macro definitions (otherwise -Winvalid-pch, an error with -Werror):
+# its users are targets of <Qt library> with QT_NO_KEYWORDS and the project's warnings,
+# like it; the source folder is an include folder, for headers of the pack.
+function(quorvane_precompiled_header target qt_library)
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp
+    CONTENT "// Compiles the precompiled header ${target}.\n")
+  add_library(${target} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
+  target_link_libraries(${target} PRIVATE ${qt_library})
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_precompile_headers(${target} PRIVATE ${ARGN})
+  quorvane_warnings(${target})
+endfunction()
+
 # The precompiled header of the pack's libraries and programs, built once by
-# quorvane_pch and reused by every target that calls quorvane_use_pch. GCC only takes a
-# precompiled header built with the same compile flags and macro definitions (otherwise
-# -Winvalid-pch, an error with -Werror): the users are Qt Core targets with QT_NO_KEYWORDS
-# and the project's warnings, like quorvane_pch.
-file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/quorvane_pch.cpp
-  CONTENT "// Compiles the shared precompiled header of the libraries.\n")
-add_library(quorvane_pch OBJECT ${PROJECT_BINARY_DIR}/quorvane_pch.cpp)
-target_link_libraries(quorvane_pch PRIVATE Qt6::Core)
-target_compile_definitions(quorvane_pch PRIVATE QT_NO_KEYWORDS)
-target_precompile_headers(quorvane_pch PRIVATE
+# quorvane_pch and reused by every target that calls quorvane_use_pch; the other
+# precompiled headers hold its headers too.
+set(QUORVANE_PCH_HEADERS
   <QObject> <QString> <QStringList> <QList> <QHash> <QVariant> <memory> <vector>)
-quorvane_warnings(quorvane_pch)
+quorvane_precompiled_header(quorvane_pch Qt6::Core ${QUORVANE_PCH_HEADERS})
 
 function(quorvane_use_pch target)
   target_precompile_headers(${target} REUSE_FROM quorvane_pch)
@@ -42,17 +53,12 @@ endfunction()
 # UndefinedBehaviorSanitizer the dialects keep the shared one: the parsers compile without
 # its checks there (cmake/QuorvaneGrammar.cmake), but the header code a precompiled header
 # holds keeps the checks it was read with, which doubled a parser's code and made the
-# dialects compile a fifth slower. Same flags and definitions as quorvane_pch.
+# dialects compile a fifth slower.
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
   set(QUORVANE_DIALECT_PCH quorvane_pch)
 else()
   set(QUORVANE_DIALECT_PCH quorvane_syntax_pch)
-  add_library(quorvane_syntax_pch OBJECT ${PROJECT_BINARY_DIR}/quorvane_pch.cpp)
-  target_link_libraries(quorvane_syntax_pch PRIVATE Qt6::Core)
-  target_compile_definitions(quorvane_syntax_pch PRIVATE QT_NO_KEYWORDS)
-  target_include_directories(quorvane_syntax_pch PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_precompile_headers(quorvane_syntax_pch PRIVATE
-    <QObject> <QString> <QStringList> <QList> <QHash> <QVariant> <memory> <vector>
+  quorvane_precompiled_header(quorvane_syntax_pch Qt6::Core ${QUORVANE_PCH_HEADERS}
     [["core/sql/context/sql_context.h"]]
     [["core/sql/parse/sql_node_parser.h"]]
     [["core/sql/engine/shaped_scanner.h"]]
@@ -77,7 +83,6 @@ else()
     [["core/sql/builder/sql_builder.h"]]
     [["core/sql/provider/syntax_provider.h"]]
     [["core/metadata/metadata_field.h"]])
-  quorvane_warnings(quorvane_syntax_pch)
 endif()
 
 # The precompiled header of the widgets layer, next to the shared one: the shared one's
@@ -87,16 +92,9 @@ endif()
 # directory that found Qt Widgets (its imported targets are not seen above it). A target
 # takes it with quorvane_library(... PCH quorvane_widgets_pch).
 function(quorvane_widgets_pch)
-  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/quorvane_widgets_pch.cpp
-    CONTENT "// Compiles the precompiled header of the widgets layer.\n")
-  add_library(quorvane_widgets_pch OBJECT ${CMAKE_CURRENT_BINARY_DIR}/quorvane_widgets_pch.cpp)
-  target_link_libraries(quorvane_widgets_pch PRIVATE Qt6::Widgets)
-  target_compile_definitions(quorvane_widgets_pch PRIVATE QT_NO_KEYWORDS)
-  target_precompile_headers(quorvane_widgets_pch PRIVATE
-    <QObject> <QString> <QStringList> <QList> <QHash> <QVariant> <memory> <vector>
+  quorvane_precompiled_header(quorvane_widgets_pch Qt6::Widgets ${QUORVANE_PCH_HEADERS}
     <QWidget> <QPainter> <QMouseEvent> <QMenu> <QAction> <QImage> <QFont> <QColor>
     <QAbstractItemView> <QTreeView> <QHeaderView>)
-  quorvane_warnings(quorvane_widgets_pch)
 endfunction()
 
 # A static library of the pack: its folder is the include root (src/), warnings on. It
