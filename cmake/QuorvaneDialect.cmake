@@ -47,10 +47,16 @@ function(quorvane_dialect_library tag dialects_folder)
   quorvane_profile_guided(${target})
   # Each grammar's tokens block numbers the dialect's token kinds: its parser, its
   # enumeration (<name>_tokens.h) and its scanner's tables (<name>_token_tables.h) are
-  # all written from it.
+  # all written from it. Optimised, the parser compiles lighter but for its predictions,
+  # which take a source of their own (quorvane_lean_parser_sources says why); unoptimised,
+  # a second source would only read the parser's declarations once more.
+  set(predictions)
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+    set(predictions PREDICTIONS_APART)
+  endif()
   foreach(grammar ${ARG_GRAMMARS})
     quorvane_grammar(${target} ${folder}/${grammar} PARTS ${QUORVANE_DIALECT_PARSER_PARTS}
-                     TOKENS SOURCE_ROOT ${source_root})
+                     TOKENS SOURCE_ROOT ${source_root} ${predictions})
   endforeach()
 endfunction()
 

@@ -12,7 +12,19 @@ function(quorvane_generated_parser_checks)
   endif()
 endfunction()
 
-# quorvane_grammar(<target> <grammar-file> [PARTS <n>] [TOKENS] [SOURCE_ROOT <folder>])
+# A parser's rules, decisions and lookahead compile at -O1 in optimised builds: its
+# thousands of short functions are what -O2 and -O3 spend their time on (Oracle's parser
+# source 62 -> 35 CPU-seconds), and a pass over the analytic corpus runs 0.5 to 1.5 per cent
+# more instructions than at -O3. The exception is the predictions beyond the next token,
+# which alone cost several per cent at -O1: they keep the build type's level in a source of
+# their own.
+function(quorvane_lean_parser_sources)
+  set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS
+               $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+endfunction()
+
+# quorvane_grammar(<target> <grammar-file> [PARTS <n>] [TOKENS] [SOURCE_ROOT <folder>]
+#                  [PREDICTIONS_APART])
 #
 # Compiles a grammar file with qvgrammar at build time and adds the generated parser
 # (<name>_parser.h and <name>_parser.cpp) to the target. TOKENS, for a grammar whose
@@ -26,11 +38,15 @@ endfunction()
 #   tests/core/sql/grammar/test.grammar  is included as "tests/core/sql/grammar/test_parser.h"
 # SOURCE_ROOT names another folder that plays the part of src/ for a grammar below it (a
 # tree the build writes, such as a test's sample dialect).
+# PREDICTIONS_APART writes the groups' predictions beyond the next token, the one part of
+# a parser that runs faster for the heaviest optimisation, to <name>_parser_prediction.cpp,
+# which keeps the build type's settings, and compiles the rest at -O1 in optimised builds
+# (see quorvane_lean_parser_sources).
 # The grammar and every file it imports are dependencies (through a depfile). Warnings
 # are errors: a grammar whose actions keep its parser from a single-pass build does not
 # compile unless it declares "twopass;".
 function(quorvane_grammar target grammar)
-  cmake_parse_arguments(ARG "TOKENS" "PARTS;SOURCE_ROOT" "" ${ARGN})
+  cmake_parse_arguments(ARG "TOKENS;PREDICTIONS_APART" "PARTS;SOURCE_ROOT" "" ${ARGN})
   if(NOT ARG_PARTS)
     set(ARG_PARTS 1)
   endif()
@@ -71,6 +87,12 @@ function(quorvane_grammar target grammar)
       list(APPEND source_options --source ${more})
     endforeach()
   endif()
+  set(lean_sources ${sources})
+  if(ARG_PREDICTIONS_APART)
+    set(prediction ${root}/${relative_dir}/${grammar_name}_parser_prediction.cpp)
+    list(APPEND sources ${prediction})
+    list(APPEND source_options --prediction-source ${prediction})
+  endif()
   set(token_headers)
   set(token_options)
   if(ARG_TOKENS)
@@ -89,6 +111,9 @@ function(quorvane_grammar target grammar)
     COMMENT "Compiling grammar ${grammar}"
     VERBATIM)
   quorvane_generated_parser_checks(${sources})
+  if(ARG_PREDICTIONS_APART)
+    quorvane_lean_parser_sources(${lean_sources})
+  endif()
   target_sources(${target} PRIVATE ${header} ${sources} ${token_headers})
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
 endfunction()

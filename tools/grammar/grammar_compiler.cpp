@@ -49,7 +49,8 @@ std::string DepFileText(const TqvGrammarCompileRequest& request, const TqvGramma
     std::string text = target(request.HeaderFile) + ' ' + target(request.SourceFile);
     for (const std::string& file : request.MoreSourceFiles)
         text += ' ' + target(file);
-    for (const std::string* file : {&request.TokensHeaderFile, &request.TokenTablesFile})
+    for (const std::string* file :
+         {&request.PredictionSourceFile, &request.TokensHeaderFile, &request.TokenTablesFile})
         if (!file->empty())
             text += ' ' + target(*file);
     text += ':';
@@ -123,11 +124,16 @@ TqvGrammarCompileResult CompileGrammar(const TqvGrammarCompileRequest& request) 
     options.SourceFile = lineName(request.SourceFile);
     for (const std::string& file : request.MoreSourceFiles)
         options.MoreSourceFiles.push_back(lineName(file));
+    options.PredictionsApart = !request.PredictionSourceFile.empty();
+    if (options.PredictionsApart)
+        options.PredictionSourceFile = lineName(request.PredictionSourceFile);
     const TqvGrammarOutput output = TqvGrammarEmitter::Emit(grammar, options);
     WriteIfChanged(request.HeaderFile, output.Header);
     WriteIfChanged(request.SourceFile, output.Source);
     for (std::size_t k = 0; k < request.MoreSourceFiles.size(); ++k)
         WriteIfChanged(request.MoreSourceFiles[k], output.MoreSources[k]);
+    if (!request.PredictionSourceFile.empty())
+        WriteIfChanged(request.PredictionSourceFile, output.PredictionSource);
     WriteTokenFiles(request, grammar);
     if (!request.DepFile.empty())
         WriteIfChanged(request.DepFile, DepFileText(request, grammar));

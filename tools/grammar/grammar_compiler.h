@@ -11,6 +11,7 @@ struct TqvGrammarCompileRequest {
     std::string HeaderFile;
     std::string SourceFile;
     std::vector<std::string> MoreSourceFiles; // the source split over these, too
+    std::string PredictionSourceFile;         // optional: the predictions beyond the next token
     std::string HeaderInclude; // how the generated source includes the generated header
     std::string DepFile;       // optional: a make-style list of the grammar files read
     // Optional, for a grammar that numbers its token kinds: the enumeration's header and

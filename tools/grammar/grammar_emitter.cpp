@@ -65,21 +65,30 @@ public:
 
     TqvGrammarOutput Run() {
         TqvGrammarOutput output;
-        const std::vector<TqvRuleRange> parts = SplitRules(1 + fOptions.MoreSourceFiles.size());
+        std::vector<TqvRuleRange> parts = SplitRules(1 + fOptions.MoreSourceFiles.size());
+        if (fOptions.PredictionsApart)
+            for (TqvRuleRange& part : parts)
+                part.Share = TqvOperationShare::AllButPredictions;
         output.Source = SourcePart(parts.front(), fOptions.SourceFile);
         for (std::size_t k = 1; k < parts.size(); ++k)
             output.MoreSources.push_back(SourcePart(parts[k], fOptions.MoreSourceFiles[k - 1]));
+        if (fOptions.PredictionsApart)
+            output.PredictionSource =
+                SourcePart({0, fGrammar.Rules.size(), false, TqvOperationShare::PredictionsOnly},
+                           fOptions.PredictionSourceFile);
         WriteHeader();
         output.Header = fHeader.Text();
         return output;
     }
 
 private:
-    // The rules [Begin, End) of one source file; the first file holds the entries, too.
+    // The rules [Begin, End) of one source file and which of their operations it holds;
+    // the first file holds the entries, too.
     struct TqvRuleRange {
         std::size_t Begin = 0;
         std::size_t End = 0;
         bool Entries = false;
+        TqvOperationShare Share = TqvOperationShare::All;
     };
 
     // The name #line directives give a generated file; none without them.
@@ -253,10 +262,12 @@ private:
                          const TqvRuleRange& rules) const {
         if (rules.Entries)
             WriteEntries(source);
-        TqvLookaheadEmitter lookahead(fGrammar, source, constants);
+        TqvLookaheadEmitter lookahead(fGrammar, source, constants, rules.Share);
         for (std::size_t r = rules.Begin; r < rules.End; ++r) {
             const TqvGrammarRule& rule = fGrammar.Rules[r];
             lookahead.WriteRule(r);
+            if (rules.Share == TqvOperationShare::PredictionsOnly)
+                continue;
             source.Line();
             source.UserLine(rule.Pos, "void " + Qualified(rule.Name) + "(" + rule.Params + ") {");
             source.Indent();

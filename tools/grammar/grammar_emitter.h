@@ -13,12 +13,18 @@ struct TqvGrammarEmitOptions {
     // and these (the names, too, are only for #line directives), so that one grammar's
     // parser compiles in parallel.
     std::vector<std::string> MoreSourceFiles;
+    // The groups' predictions beyond the next token in a source of their own (see
+    // TqvOperationShare), so that it can compile with other settings; its name is only
+    // for #line directives.
+    bool PredictionsApart = false;
+    std::string PredictionSourceFile;
 };
 
 struct TqvGrammarOutput {
     std::string Header;
     std::string Source;                   // the entry operations and the first rules'
     std::vector<std::string> MoreSources; // the other rules', in grammar order
+    std::string PredictionSource;         // where asked for: every rule's predictions
 };
 
 // Writes the parser class of an analysed grammar: per rule the lookahead operation

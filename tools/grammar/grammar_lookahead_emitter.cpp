@@ -75,8 +75,10 @@ void TqvLookaheadEmitter::DeclarePrivate(const TqvGrammarRule& rule, TqvCodeWrit
 }
 
 void TqvLookaheadEmitter::WriteRule(std::size_t ruleIndex) {
-    WriteRuleAll(ruleIndex);
-    WriteRuleOne(ruleIndex);
+    if (WritesOthers()) {
+        WriteRuleAll(ruleIndex);
+        WriteRuleOne(ruleIndex);
+    }
     const TqvGrammarRule& rule = fGrammar.Rules[ruleIndex];
     WriteGroups(rule, rule.Body);
 }
@@ -138,36 +140,47 @@ void TqvLookaheadEmitter::WriteGroups(const TqvGrammarRule& rule,
     for (const TqvGrammarItem& item : sequence.Items) {
         if (!item.IsGroup())
             continue;
-        Open("void " + fGrammar.ParserName + "::" + GroupName(rule, item, "All") +
-             "(TqvWayPointsList& ways)");
-        if (FollowsChosenPaths(item))
-            fSource.Line("const std::uint64_t follow = TakePathsToFollow();");
-        fSource.Line("if (ways.Count() == 0)");
-        fSource.Line("    return;");
-        fSource.Line("const TqvSeveralReadings severalReadings(*this);");
-        if (item.Kind == TqvGrammarItemKind::Alternatives)
-            AlternativesAll(rule, item);
-        else if (item.Kind == TqvGrammarItemKind::Option)
-            OptionAll(rule, item);
-        else
-            RepetitionAll(rule, item);
-        fSource.Line("DropEquivalentWays(ways);");
-        Close();
+        if (WritesOthers())
+            WriteGroupAll(rule, item);
         if (item.Bodies.size() <= kMaxGroupPaths)
             WritePaths(rule, item);
-        WriteDecide(rule, item);
-        Open("bool " + fGrammar.ParserName + "::" + GroupName(rule, item, "One") +
-             "(TqvWayPointsList& ways)");
-        if (item.Kind == TqvGrammarItemKind::Alternatives)
-            AlternativesOne(rule, item);
-        else if (item.Kind == TqvGrammarItemKind::Option)
-            OptionOne(rule, item);
-        else
-            RepetitionOne(rule, item);
-        Close();
+        if (WritesOthers()) {
+            WriteDecide(rule, item);
+            WriteGroupOne(rule, item);
+        }
         for (const TqvGrammarSequence& body : item.Bodies)
             WriteGroups(rule, body);
     }
+}
+
+void TqvLookaheadEmitter::WriteGroupAll(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
+    Open("void " + fGrammar.ParserName + "::" + GroupName(rule, group, "All") +
+         "(TqvWayPointsList& ways)");
+    if (FollowsChosenPaths(group))
+        fSource.Line("const std::uint64_t follow = TakePathsToFollow();");
+    fSource.Line("if (ways.Count() == 0)");
+    fSource.Line("    return;");
+    fSource.Line("const TqvSeveralReadings severalReadings(*this);");
+    if (group.Kind == TqvGrammarItemKind::Alternatives)
+        AlternativesAll(rule, group);
+    else if (group.Kind == TqvGrammarItemKind::Option)
+        OptionAll(rule, group);
+    else
+        RepetitionAll(rule, group);
+    fSource.Line("DropEquivalentWays(ways);");
+    Close();
+}
+
+void TqvLookaheadEmitter::WriteGroupOne(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
+    Open("bool " + fGrammar.ParserName + "::" + GroupName(rule, group, "One") +
+         "(TqvWayPointsList& ways)");
+    if (group.Kind == TqvGrammarItemKind::Alternatives)
+        AlternativesOne(rule, group);
+    else if (group.Kind == TqvGrammarItemKind::Option)
+        OptionOne(rule, group);
+    else
+        RepetitionOne(rule, group);
+    Close();
 }
 
 // --- the general form ------------------------------------------------------------------------
@@ -455,26 +468,31 @@ void TqvLookaheadEmitter::RepetitionOne(const TqvGrammarRule& rule, const TqvGra
 // the tokens after the next one can narrow them down. The single-way lookahead and the
 // single pass both decide from this.
 void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
+    const bool overlap = qvPredictsAhead(group);
+    // Paths that the next token settles alone are cheap enough to inline; inline, they go
+    // with the decisions that call them, and otherwise they are a prediction.
+    const bool settledByNextToken = !overlap && !HasGuards(group);
+    if (!SplitsPaths(group) && (settledByNextToken ? !WritesOthers() : !WritesPredictions()))
+        return;
     // The guarded bodies: each alternative, or the body of an option or repetition.
     const std::size_t guardedCount =
         group.Kind == TqvGrammarItemKind::Alternatives ? group.Bodies.size() : 1;
     std::vector<std::string> guards;
     for (std::size_t k = 0; k < guardedCount; ++k)
         guards.push_back(GuardTests(group.Bodies[k].Annotations));
-    const bool overlap = qvPredictsAhead(group);
-    // Paths that the next token settles alone are cheap enough to inline.
-    const bool settledByNextToken =
-        !overlap && std::all_of(guards.begin(), guards.end(),
-                                [](const std::string& tests) { return tests.empty(); });
     if (SplitsPaths(group)) {
         // the next token's table, then the tests beyond it in a call of their own, which a
         // single pass makes only where the table leaves several paths (WriteDecideByPaths)
-        Open("inline std::uint64_t " + fGrammar.ParserName + "::" + PathsName(rule, group) +
-             "(const TqvWayPoint* way)");
-        fSource.Line("const int kind = NextKind(way);");
-        fSource.Line("return " + PathsBeyondName(rule, group) + "(way, kind, " +
-                     NextTokenPaths(rule, group, "kind") + ");");
-        Close();
+        if (WritesOthers()) {
+            Open("inline std::uint64_t " + fGrammar.ParserName + "::" + PathsName(rule, group) +
+                 "(const TqvWayPoint* way)");
+            fSource.Line("const int kind = NextKind(way);");
+            fSource.Line("return " + PathsBeyondName(rule, group) + "(way, kind, " +
+                         NextTokenPaths(rule, group, "kind") + ");");
+            Close();
+        }
+        if (!WritesPredictions())
+            return;
         Open("std::uint64_t " + fGrammar.ParserName + "::" + PathsBeyondName(rule, group) +
              "(const TqvWayPoint* way, int kind, std::uint64_t paths)");
     } else {

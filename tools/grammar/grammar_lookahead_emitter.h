@@ -14,6 +14,16 @@
 // readings go on, and the general form comes back at the next rule or group that gets
 // a single way. Groups test the kinds that can go on: the grammar's entry and skip tests
 // narrowed by what can follow the rule anywhere (see TqvGrammarItem::ViableEntries).
+//
+// A group's predictions beyond its next token (the paths functions that are not inline)
+// can go to a source of their own: they are the one hot code of the lookahead that gains
+// from the heaviest optimisation, and the bulk of the parser can then compile lighter.
+enum class TqvOperationShare {
+    All,
+    AllButPredictions, // every operation but the predictions beyond the next token
+    PredictionsOnly,
+};
+
 class TqvLookaheadEmitter {
 public:
     // What the declarations of the lookahead operations open with (see
@@ -21,10 +31,12 @@ public:
     static constexpr const char* kLookahead = "QV_LOOKAHEAD_OPERATION";
 
     TqvLookaheadEmitter(const TqvGrammar& grammar, TqvCodeWriter& source,
-                        TqvGrammarConstants& constants)
+                        TqvGrammarConstants& constants,
+                        TqvOperationShare share = TqvOperationShare::All)
         : fGrammar(grammar)
         , fSource(source)
-        , fConstants(constants) {}
+        , fConstants(constants)
+        , fShare(share) {}
 
     // The rule's lookahead operations, then those of its groups.
     void WriteRule(std::size_t ruleIndex);
@@ -51,8 +63,12 @@ private:
     void WriteRuleAll(std::size_t ruleIndex);
     void WriteRuleOne(std::size_t ruleIndex);
     void WriteGroups(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence);
+    void WriteGroupAll(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    void WriteGroupOne(const TqvGrammarRule& rule, const TqvGrammarItem& group);
 
     void WritePaths(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    bool WritesPredictions() const { return fShare != TqvOperationShare::AllButPredictions; }
+    bool WritesOthers() const { return fShare != TqvOperationShare::PredictionsOnly; }
     void WriteDecide(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     void WriteDecideByPaths(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     // The paths the next token's kind (the expression AKind) allows, by the table alone.
@@ -119,4 +135,5 @@ private:
     const TqvGrammar& fGrammar;
     TqvCodeWriter& fSource;
     TqvGrammarConstants& fConstants;
+    TqvOperationShare fShare;
 };

@@ -17,8 +17,8 @@ struct TqvToolOptions {
 
 int Usage(std::ostream& err) {
     err << "usage: qvgrammar GRAMMAR --header OUT.h --source OUT.cpp [--source MORE.cpp ...] "
-           "--include NAME [--depfile OUT.d] [--tokens-header OUT.h --token-tables OUT.h] "
-           "[--no-line] [--werror] [--report]\n";
+           "[--prediction-source OUT.cpp] --include NAME [--depfile OUT.d] "
+           "[--tokens-header OUT.h --token-tables OUT.h] [--no-line] [--werror] [--report]\n";
     return kExitUsage;
 }
 
@@ -40,6 +40,8 @@ bool ReadArguments(const std::vector<std::string>& args, TqvToolOptions& options
             ok = value(request.SourceFile);
         else if (arg == "--source")
             ok = value(request.MoreSourceFiles.emplace_back());
+        else if (arg == "--prediction-source")
+            ok = value(request.PredictionSourceFile);
         else if (arg == "--include")
             ok = value(request.HeaderInclude);
         else if (arg == "--depfile")

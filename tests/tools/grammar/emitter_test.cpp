@@ -716,6 +716,21 @@ std::multiset<std::string> Definitions(const std::string& source) {
     return names;
 }
 
+// Checks a source of a parser split over several: it includes the headers, defines some
+// operations, and defines every constant its operations name above them, itself. Answers
+// the operations it defines.
+std::multiset<std::string> CheckSourcePart(const std::string& part) {
+    EXPECT_EQ(part.find("#include \"shapes/shapes_parser.h\"\n#include \"shapes/nodes.h\"\n"),
+              part.find('\n') + 1);
+    const std::multiset<std::string> own = Definitions(part);
+    EXPECT_FALSE(own.empty()) << part;
+    static const std::regex constant(R"(\b(kSet\d+|kTexts\d+|(?:PathsOf|ChoiceOf)_\w+)\b)");
+    const std::size_t operations = part.find("} // namespace");
+    for (std::sregex_iterator it(part.begin(), part.end(), constant), end; it != end; ++it)
+        EXPECT_LT(part.find(it->str()), operations) << it->str();
+    return own;
+}
+
 // Spread over three sources, every operation is defined in exactly one of them, the
 // entries in the first, and each source defines the constants its own operations use.
 TEST(GrammarEmitter, SplitSourcesShareTheRulesAndDefineTheirOwnConstants) {
@@ -724,24 +739,56 @@ TEST(GrammarEmitter, SplitSourcesShareTheRulesAndDefineTheirOwnConstants) {
     options.MoreSourceFiles = {"shapes_parser_2.cpp", "shapes_parser_3.cpp"};
     const TqvGrammarOutput split = CompileGrammarText(kGrammar, "shapes.grammar", options);
     ASSERT_EQ(split.MoreSources.size(), 2u);
+    EXPECT_TRUE(split.PredictionSource.empty());
     const std::vector<std::string> parts{split.Source, split.MoreSources[0], split.MoreSources[1]};
     std::multiset<std::string> defined;
     for (const std::string& part : parts) {
-        EXPECT_EQ(part.find("#include \"shapes/shapes_parser.h\"\n#include \"shapes/nodes.h\"\n"),
-                  part.find('\n') + 1);
-        const std::multiset<std::string> own = Definitions(part);
-        EXPECT_FALSE(own.empty()) << part;
+        const std::multiset<std::string> own = CheckSourcePart(part);
         defined.insert(own.begin(), own.end());
-        // every constant the operations name is defined above them, in the part itself
-        static const std::regex constant(R"(\b(kSet\d+|kTexts\d+|(?:PathsOf|ChoiceOf)_\w+)\b)");
-        const std::size_t operations = part.find("} // namespace");
-        for (std::sregex_iterator it(part.begin(), part.end(), constant), end; it != end; ++it)
-            EXPECT_LT(part.find(it->str()), operations) << it->str();
     }
     EXPECT_EQ(defined, Definitions(Compile(kGrammar).Source));
     EXPECT_NE(parts[0].find("TqvShapesParser::ParseSelect()"), std::string::npos);
     EXPECT_EQ(parts[1].find("::Parse"), std::string::npos);
     EXPECT_EQ(parts[2].find("::Parse"), std::string::npos);
+}
+
+// With the predictions apart, their source holds the paths functions that are not inline
+// (a guarded group's, and the tests beyond the next token) and nothing else; every other
+// operation, the inline paths functions with it, stays in the rules' sources.
+TEST(GrammarEmitter, PredictionsApartHoldEveryPathsFunctionThatIsNotInline) {
+    std::string grammar = std::string(kGrammar) + R"G(
+term = ( [ ID "." ] ID | ID "(" ")" ) ;
+pick = ( ID "." ID | ID "(" ")" | "(" ")" | "," | "+" ) ;
+)G";
+    const std::string tokensEnd = "\"like\" = kLike; }";
+    grammar.replace(grammar.find(tokensEnd), tokensEnd.size(),
+                    "\"like\" = kLike; ID = kId; \".\" = kDot; \"(\" = kLP; \")\" = kRP; "
+                    "\",\" = kComma; \"+\" = kPlus; }");
+    TqvGrammarEmitOptions options;
+    options.HeaderInclude = "shapes/shapes_parser.h";
+    options.MoreSourceFiles = {"shapes_parser_2.cpp"};
+    options.PredictionsApart = true;
+    const TqvGrammarOutput split = CompileGrammarText(grammar, "shapes.grammar", options);
+    ASSERT_EQ(split.MoreSources.size(), 1u);
+    const std::string all = Compile(grammar).Source;
+    std::multiset<std::string> predictions;
+    static const std::regex outOfLinePaths(R"(\nstd::uint64_t (TqvShapesParser::\w+)\()");
+    for (std::sregex_iterator it(all.begin(), all.end(), outOfLinePaths), end; it != end; ++it)
+        predictions.insert((*it)[1]);
+    ASSERT_GE(predictions.size(), 3u); // a guarded group's, and the tests beyond of two groups
+    EXPECT_NE(all.find("std::uint64_t TqvShapesParser::pickPathsBeyond_G1("), std::string::npos);
+    EXPECT_NE(all.find("inline std::uint64_t TqvShapesParser::pickPaths_G1("), std::string::npos);
+
+    EXPECT_EQ(CheckSourcePart(split.PredictionSource), predictions);
+    std::multiset<std::string> defined = predictions;
+    for (const std::string& part : {split.Source, split.MoreSources[0]}) {
+        const std::multiset<std::string> own = CheckSourcePart(part);
+        for (const std::string& name : own)
+            EXPECT_EQ(predictions.count(name), 0u) << name;
+        defined.insert(own.begin(), own.end());
+    }
+    EXPECT_EQ(defined, Definitions(all));
+    EXPECT_EQ(split.PredictionSource.find("::Parse"), std::string::npos);
 }
 
 // After user code a #line directive must name the generated line that follows it.

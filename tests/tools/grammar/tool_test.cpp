@@ -74,6 +74,26 @@ TEST(GrammarTool, SpreadsTheRulesOverEverySourceGiven) {
     EXPECT_EQ(second.find("P::a("), std::string::npos) << second;
 }
 
+// --prediction-source takes every paths function that is not inline, and the depfile
+// names it among the files written.
+TEST(GrammarTool, WritesThePredictionsToTheirOwnSourceWhenAsked) {
+    TqvGrammarToolRun tool(
+        "parser P;\ntokens { ID = kId; \".\" = kDot; }\n"
+        "entry ParseA = term -> int;\n"
+        "term<out int& n> = ( [ ID \".\" ] ID | ID \".\" \".\" ) (. n = 1; .) ;\n");
+    EXPECT_EQ(tool.Run({"--prediction-source", tool.Path("g_parser_prediction.cpp"), "--depfile",
+                        tool.Path("g.d")}),
+              0)
+        << tool.Err();
+    const std::string source = tool.Read("g_parser.cpp");
+    const std::string predictions = tool.Read("g_parser_prediction.cpp");
+    EXPECT_NE(predictions.find("\nstd::uint64_t P::termPaths_G1("), std::string::npos)
+        << predictions;
+    EXPECT_EQ(source.find("P::termPaths_G1("), std::string::npos) << source;
+    EXPECT_NE(source.find("\nvoid P::term(int& n) {"), std::string::npos) << source;
+    EXPECT_NE(tool.Read("g.d").find("g_parser_prediction.cpp"), std::string::npos);
+}
+
 TEST(GrammarTool, RefusesAWrongCommandLineAndAFaultyGrammar) {
     TqvGrammarToolRun tool("parser P;\nr = x ;\n");
     EXPECT_EQ(tool.Run({"--unknown"}), 2);

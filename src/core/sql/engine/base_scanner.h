@@ -62,8 +62,9 @@ public:
     void Init(const QString& text);
 
     // The token at index, scanning only as far as needed; any index past the end
-    // answers the end-of-input token (text "EOF"). index must not be negative.
-    TqvToken* GetToken(int index) {
+    // answers the end-of-input token (text "EOF"). index must not be negative. Always
+    // inline: every terminal a parser takes reads one, also in code built at -O1.
+    Q_ALWAYS_INLINE TqvToken* GetToken(int index) {
         if (std::size_t(index) < tokens.size())
             return tokens[std::size_t(index)];
         return FillTokensUpTo(index);
