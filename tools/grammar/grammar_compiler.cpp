@@ -132,7 +132,7 @@ TqvGrammarCompileResult CompileGrammar(const TqvGrammarCompileRequest& request) 
     WriteIfChanged(request.SourceFile, output.Source);
     for (std::size_t k = 0; k < request.MoreSourceFiles.size(); ++k)
         WriteIfChanged(request.MoreSourceFiles[k], output.MoreSources[k]);
-    if (!request.PredictionSourceFile.empty())
+    if (options.PredictionsApart)
         WriteIfChanged(request.PredictionSourceFile, output.PredictionSource);
     WriteTokenFiles(request, grammar);
     if (!request.DepFile.empty())

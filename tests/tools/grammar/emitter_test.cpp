@@ -753,7 +753,7 @@ TEST(GrammarEmitter, SplitSourcesShareTheRulesAndDefineTheirOwnConstants) {
 }
 
 // With the predictions apart, their source holds the paths functions that are not inline
-// (a guarded group's, and the tests beyond the next token) and nothing else; every other
+// (those that look past the next token or test a guard) and nothing else; every other
 // operation, the inline paths functions with it, stays in the rules' sources.
 TEST(GrammarEmitter, PredictionsApartHoldEveryPathsFunctionThatIsNotInline) {
     std::string grammar = std::string(kGrammar) + R"G(
@@ -775,7 +775,7 @@ pick = ( ID "." ID | ID "(" ")" | "(" ")" | "," | "+" ) ;
     static const std::regex outOfLinePaths(R"(\nstd::uint64_t (TqvShapesParser::\w+)\()");
     for (std::sregex_iterator it(all.begin(), all.end(), outOfLinePaths), end; it != end; ++it)
         predictions.insert((*it)[1]);
-    ASSERT_GE(predictions.size(), 3u); // a guarded group's, and the tests beyond of two groups
+    ASSERT_GE(predictions.size(), 3u); // guarded groups', term's and pick's tests beyond
     EXPECT_NE(all.find("std::uint64_t TqvShapesParser::pickPathsBeyond_G1("), std::string::npos);
     EXPECT_NE(all.find("inline std::uint64_t TqvShapesParser::pickPaths_G1("), std::string::npos);
 
