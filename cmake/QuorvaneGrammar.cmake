@@ -12,12 +12,12 @@ function(quorvane_generated_parser_checks)
   endif()
 endfunction()
 
-# A parser's rules, decisions and lookahead compile at -O1 in optimised builds: its
-# thousands of short functions are what -O2 and -O3 spend their time on (Oracle's parser
-# source 62 -> 35 CPU-seconds), and a pass over the analytic corpus runs 0.5 to 1.5 per cent
-# more instructions than at -O3. The exception is the predictions beyond the next token,
-# which alone cost several per cent at -O1: they keep the build type's level in a source of
-# their own.
+# A parser's rules and decisions compile at -O1 in optimised builds: their thousands of
+# short functions are what -O2 and -O3 spend their time on (Oracle's parser source, its
+# lookahead in tables, 33 -> 17 CPU-seconds on an idle core), and a pass over the analytic
+# corpus runs 0.5 to 1.5 per cent more instructions than at -O3. The exception is the
+# predictions beyond the next token, which alone cost several per cent at -O1: they keep
+# the build type's level in a source of their own.
 function(quorvane_lean_parser_sources)
   set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS
                $<$<CONFIG:Release,RelWithDebInfo>:-O1>)

@@ -4,6 +4,7 @@
 #include "grammar_hand_over.h"
 #include "grammar_imports.h"
 #include "grammar_pairs.h"
+#include "grammar_paths.h"
 #include "grammar_prediction.h"
 #include "grammar_recursion.h"
 #include "grammar_token_kinds.h"
@@ -350,13 +351,6 @@ private:
 
     // --- follow sets and tests ---------------------------------------------------------------
 
-    static TqvKindIndexSet SetOf(const std::vector<TqvGrammarSymbol>& symbols) {
-        TqvKindIndexSet set;
-        for (const TqvGrammarSymbol& symbol : symbols)
-            set.insert(symbol.Kind);
-        return set;
-    }
-
     // Visits every item of the sequence, nested ones included, with what can follow it
     // within its rule.
     template <class Visit>
@@ -406,7 +400,7 @@ private:
         for (TqvGrammarSequence& body : group.Bodies) {
             const TqvStartInfo info = SequenceInfo(body);
             if (body.Annotations.Entry) {
-                group.EntryTests.push_back(SetOf(*body.Annotations.Entry));
+                group.EntryTests.push_back(qvKindsOf(*body.Annotations.Entry));
             } else if (!info.Nullable) {
                 group.EntryTests.push_back(info.First);
             } else if (follow.ReachesEnd) {
@@ -428,7 +422,7 @@ private:
         if (annotations.NoSkip)
             group.SkipTest.reset();
         else if (annotations.Skip)
-            group.SkipTest = SetOf(*annotations.Skip);
+            group.SkipTest = qvKindsOf(*annotations.Skip);
         else if (follow.ReachesEnd)
             group.SkipTest.reset();
         else

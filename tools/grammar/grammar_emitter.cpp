@@ -2,6 +2,7 @@
 
 #include "code_writer.h"
 #include "grammar_lookahead_emitter.h"
+#include "grammar_lookahead_tables.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -61,6 +62,7 @@ public:
     TqvEmitter(const TqvGrammar& grammar, const TqvGrammarEmitOptions& options)
         : fGrammar(grammar)
         , fOptions(options)
+        , fTables(grammar)
         , fHeader(LineName(options.HeaderFile)) {}
 
     TqvGrammarOutput Run() {
@@ -236,7 +238,8 @@ private:
             source.Line();
             source.Line("void " + Qualified(entry.Name) + "WayCalc(TqvWayPointsList& ways) {");
             source.Line("    BeginLookahead();");
-            source.Line("    " + rule.Name + "WayCalc(ways);");
+            source.Line("    RunLookaheadRule(" + std::string(TqvLookaheadTables::kProgram) + ", " +
+                        std::to_string(entry.Rule) + ", ways);");
             source.Line("}");
             source.Line();
             source.UserLine(entry.Pos, ReturnType(entry) + " " + Qualified(entry.Name) + "() {");
@@ -260,9 +263,12 @@ private:
     // The entries where asked, then each rule's lookahead and build operations.
     void WriteOperations(TqvCodeWriter& source, TqvGrammarConstants& constants,
                          const TqvRuleRange& rules) const {
-        if (rules.Entries)
+        if (rules.Entries) {
             WriteEntries(source);
-        TqvLookaheadEmitter lookahead(fGrammar, source, constants, rules.Share);
+            fTables.Write(source, constants);
+        }
+        TqvLookaheadEmitter lookahead(fGrammar, fTables, source, constants, rules.Share,
+                                      fOptions.MoreSourceFiles.empty());
         for (std::size_t r = rules.Begin; r < rules.End; ++r) {
             const TqvGrammarRule& rule = fGrammar.Rules[r];
             lookahead.WriteRule(r);
@@ -303,15 +309,13 @@ private:
             fHeader.UserLine(entry.Pos, ReturnType(entry) + " " + entry.Name + "()" + suffix);
         }
         fHeader.Line();
-        for (const TqvGrammarRule& rule : fGrammar.Rules) {
-            fHeader.Line(std::string(TqvLookaheadEmitter::kLookahead) + " void " + rule.Name +
-                         "WayCalc(TqvWayPointsList& ways);");
+        for (const TqvGrammarRule& rule : fGrammar.Rules)
             fHeader.UserLine(rule.Pos, "void " + rule.Name + "(" + rule.Params + ");");
-        }
         fHeader.Dedent();
         fHeader.Line();
         fHeader.Line("private:");
         fHeader.Indent();
+        fTables.Declare(fHeader);
         for (const TqvGrammarRule& rule : fGrammar.Rules)
             TqvLookaheadEmitter::DeclarePrivate(rule, fHeader);
         for (const TqvGrammarCode& members : fGrammar.Members)
@@ -322,6 +326,7 @@ private:
 
     const TqvGrammar& fGrammar;
     const TqvGrammarEmitOptions& fOptions;
+    TqvLookaheadTables fTables;
     TqvCodeWriter fHeader;
 };
 

@@ -27,11 +27,12 @@ struct TqvGrammarOutput {
     std::string PredictionSource;         // where asked for: every rule's predictions
 };
 
-// Writes the parser class of an analysed grammar: per rule the lookahead operation
-// RWayCalc and the build operation R, one private lookahead method per group, the
-// entry operations, and the kind sets as TqvKindSet constants. Split into several
-// sources, each holds whole rules, the next in grammar order, of about the same size,
-// and defines the constants its own operations test against.
+// Writes the parser class of an analysed grammar: per rule the build operation R, per
+// group its paths and decision, the entry operations, the lookahead as tables that the
+// base parser's runner walks (TqvLookaheadTables), and the kind sets as TqvKindSet
+// constants. Split into several sources, each holds whole rules, the next in grammar
+// order, of about the same size, and defines the constants its own operations test
+// against; the first holds the entries and the tables.
 class TqvGrammarEmitter {
 public:
     static TqvGrammarOutput Emit(const TqvGrammar& grammar, const TqvGrammarEmitOptions& options);

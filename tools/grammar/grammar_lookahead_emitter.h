@@ -4,16 +4,18 @@
 #include "grammar_constants.h"
 #include "grammar_model.h"
 
+class TqvLookaheadTables;
+
 #include <string>
 #include <vector>
 
-// Writes a rule's lookahead operations. RWayCalc, the operation callers see, runs the
-// general form on two or more ways and hands a single way to RWayCalcOne, the form for
-// one way held alone; every group has the same two forms (WayCalcAll_Gn and
-// WayCalcOne_Gn). A single-way form goes over to the general form where several
-// readings go on, and the general form comes back at the next rule or group that gets
-// a single way. Groups test the kinds that can go on: the grammar's entry and skip tests
-// narrowed by what can follow the rule anywhere (see TqvGrammarItem::ViableEntries).
+// Writes what a rule's groups decide by: each group's paths for a single way standing
+// before it (its prediction: the next token's kind, then predicates and resolvers, then
+// the tokens after it where several paths share that kind), and its decision for the
+// single pass of the build operations. The lookahead itself runs from the grammar's
+// tables (TqvLookaheadTables), which call the paths through the table of groups. Groups
+// test the kinds that can go on: the grammar's entry and skip tests narrowed by what can
+// follow the rule anywhere (see TqvGrammarItem::ViableEntries).
 //
 // A group's predictions beyond its next token (the paths functions that are not inline)
 // can go to a source of their own: they are the one hot code of the lookahead that gains
@@ -30,41 +32,40 @@ public:
     // QV_LOOKAHEAD_OPERATION).
     static constexpr const char* kLookahead = "QV_LOOKAHEAD_OPERATION";
 
-    TqvLookaheadEmitter(const TqvGrammar& grammar, TqvCodeWriter& source,
-                        TqvGrammarConstants& constants,
-                        TqvOperationShare share = TqvOperationShare::All)
+    // inlinePaths: whether the paths that the next token settles are inline, which they
+    // can be only where every group's paths are defined in the source of the tables.
+    TqvLookaheadEmitter(const TqvGrammar& grammar, const TqvLookaheadTables& tables,
+                        TqvCodeWriter& source, TqvGrammarConstants& constants,
+                        TqvOperationShare share = TqvOperationShare::All, bool inlinePaths = true)
         : fGrammar(grammar)
+        , fTables(tables)
         , fSource(source)
         , fConstants(constants)
-        , fShare(share) {}
+        , fShare(share)
+        , fInlinePaths(inlinePaths) {}
 
-    // The rule's lookahead operations, then those of its groups.
+    // The paths and decisions of the rule's groups.
     void WriteRule(std::size_t ruleIndex);
-    // Declarations of the group operations and the single-way form of the rule (private).
+    // Their declarations (private).
     static void DeclarePrivate(const TqvGrammarRule& rule, TqvCodeWriter& header);
 
     // The group's paths for a single way, and its decision for the build operations.
     static std::string PathsName(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     static std::string DecideName(const TqvGrammarRule& rule, const TqvGrammarItem& group);
 
+    // Whether the group's form that follows every path takes the paths to follow from
+    // TakePathsToFollow.
+    static bool FollowsChosenPaths(const TqvGrammarItem& group);
+    // A group whose paths the next token's class settles alone, with no test after it, decides
+    // a single pass from a table of its decisions by class, without going through its
+    // paths: the name of that table's function; empty for any other group.
+    static std::string ChoiceFunction(TqvGrammarConstants& constants, const TqvGrammarRule& rule,
+                                      const TqvGrammarItem& group);
+    // The predicates of a body, joined by &&; empty without any.
+    static std::string PredicateTests(const TqvGrammarAnnotations& annotations);
+
 private:
-    static std::string GroupName(const TqvGrammarRule& rule, const TqvGrammarItem& group,
-                                 const char* form);
-
-    // What a sequence run for a single way does when one of its calls leaves more or
-    // fewer ways than one: the rest of the sequence in the general form, then End.
-    struct TqvSequenceEnd {
-        std::string Fail; // a statement run when the way died (the list is empty)
-        std::string Done; // a statement run when the sequence went to its end with one way
-        std::vector<std::string> Others; // lines run after the rest went through the general form
-        std::string Labels; // prefix of the labels of this sequence, unique in the function
-    };
-
-    void WriteRuleAll(std::size_t ruleIndex);
-    void WriteRuleOne(std::size_t ruleIndex);
     void WriteGroups(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence);
-    void WriteGroupAll(const TqvGrammarRule& rule, const TqvGrammarItem& group);
-    void WriteGroupOne(const TqvGrammarRule& rule, const TqvGrammarItem& group);
 
     void WritePaths(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     bool WritesPredictions() const { return fShare != TqvOperationShare::AllButPredictions; }
@@ -91,39 +92,8 @@ private:
     void WritePastBracket(const TqvGrammarItem& group);
     static bool PathsByCompares(const TqvGrammarItem& group,
                                 const std::vector<TqvKindIndexSet>& entries);
-    std::string ChoiceFunction(const TqvGrammarRule& rule, const TqvGrammarItem& group);
 
-    void AlternativesAll(const TqvGrammarRule& rule, const TqvGrammarItem& group);
-    void OptionAll(const TqvGrammarRule& rule, const TqvGrammarItem& group);
-    void RepetitionAll(const TqvGrammarRule& rule, const TqvGrammarItem& group);
-    void AlternativesOne(const TqvGrammarRule& rule, const TqvGrammarItem& group);
-    void AlternativeCases(const TqvGrammarRule& rule, const TqvGrammarItem& group);
-    void WideAlternativesOne(const TqvGrammarRule& rule, const TqvGrammarItem& group);
-    void TakeOrLeave(const TqvGrammarRule& rule, const TqvGrammarItem& group,
-                     const std::string& take, const std::string& out);
-    void OptionOne(const TqvGrammarRule& rule, const TqvGrammarItem& group);
-    void RepetitionOne(const TqvGrammarRule& rule, const TqvGrammarItem& group);
-
-    // The items in the general form.
-    void SequenceAll(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence,
-                     std::size_t from = 0);
-    void ItemAll(const TqvGrammarRule& rule, const TqvGrammarItem& item);
-    // The items for a single way, with the way to the general form after each call.
-    void SequenceOne(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence,
-                     const TqvSequenceEnd& end);
-
-    // The resolvers and the entry filter of a body on a list, joined by &&.
-    std::string ListTests(const TqvGrammarAnnotations& annotations, const TqvKindIndexSet& entry,
-                          const std::string& list);
-    // The predicates of a body, and with them its resolvers on the way way, joined by
-    // &&; empty without any.
-    static std::string PredicateTests(const TqvGrammarAnnotations& annotations);
-    // Whether the group's form that follows every path takes the paths to follow from
-    // TakePathsToFollow.
-    static bool FollowsChosenPaths(const TqvGrammarItem& group);
     std::string GuardTests(const TqvGrammarAnnotations& annotations);
-    std::string KindCall(const std::string& function, const std::string& list,
-                         const TqvKindIndexSet& set, const std::string& more = "");
     std::string Contains(const TqvKindIndexSet& set, const std::string& kind);
     // The name of the group's table of sets ahead, for its paths.
     std::string AheadTable(const TqvGrammarRule& rule, const TqvGrammarItem& group);
@@ -133,7 +103,9 @@ private:
     void Close();
 
     const TqvGrammar& fGrammar;
+    const TqvLookaheadTables& fTables;
     TqvCodeWriter& fSource;
     TqvGrammarConstants& fConstants;
     TqvOperationShare fShare;
+    bool fInlinePaths;
 };

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
+TqvKindIndexSet qvKindsOf(const std::vector<TqvGrammarSymbol>& symbols) {
+    TqvKindIndexSet set;
+    for (const TqvGrammarSymbol& symbol : symbols)
+        set.insert(symbol.Kind);
+    return set;
+}
+
 TqvKindIndexSet qvKindsInBoth(const TqvKindIndexSet& a, const TqvKindIndexSet& b) {
     TqvKindIndexSet both;
     std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(both, both.end()));

@@ -15,6 +15,8 @@
 // the general form only.
 constexpr std::size_t kMaxGroupPaths = 64;
 
+// The kinds of the symbols.
+TqvKindIndexSet qvKindsOf(const std::vector<TqvGrammarSymbol>& symbols);
 // The kinds both sets hold.
 TqvKindIndexSet qvKindsInBoth(const TqvKindIndexSet& a, const TqvKindIndexSet& b);
 // The kinds that let a way take the body: its entry test narrowed by what can go on.

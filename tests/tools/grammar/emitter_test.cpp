@@ -42,44 +42,118 @@ std::string Function(const std::string& source, const std::string& start) {
     return source.substr(from, source.find("\n}\n", from) + 3 - from);
 }
 
-TEST(GrammarEmitter, AlternativesTryEachBodyOnACopyAndMergeInOrder) {
-    const std::string source = Compile(kGrammar).Source;
-    EXPECT_EQ(Function(source, "void TqvShapesParser::altsWayCalcAll_G1"),
-              R"G(void TqvShapesParser::altsWayCalcAll_G1(TqvWayPointsList& ways) {
-    const std::uint64_t follow = TakePathsToFollow();
-    if (ways.Count() == 0)
-        return;
-    const TqvSeveralReadings severalReadings(*this);
-    TqvScopedWayList source(fWayLists);
-    TqvScopedWayList merged(fWayLists);
-    source->MoveFrom(ways);
-    // 0
-    if ((follow & qvPath(0)) != 0 && (ServerVersion > 10)) {
-        ways.CopyFrom(*source);
-        if (ExcludeWaysBySecondKinds(ways, kSet0) && ExcludeWaysByTexts(ways, kTexts0) && FilterWaysByKind(ways, kA)) {
-            AdvanceWays(ways, 0);
-            Expect(ways, kA);
-            merged->AppendMoved(ways);
-        }
+// The text from the line that starts with start to the line that starts with end, both
+// included.
+std::string Lines(const std::string& source, const std::string& start, const std::string& end) {
+    const std::size_t from = source.find(start);
+    if (from == std::string::npos)
+        return "missing: " + start;
+    const std::size_t to = source.find("\n" + end, from);
+    if (to == std::string::npos)
+        return "missing: " + end;
+    return source.substr(from, source.find('\n', to + 1) + 1 - from);
+}
+
+// The lookahead is data: every rule's items, and every group (numbered rule by rule, an
+// enclosed group after the one that holds it) with its bodies, their entry kinds,
+// predicates and resolvers, its skip kinds and its paths. The runner of the base parser
+// walks them; predicates are members the runner asks by number.
+TEST(GrammarEmitter, TheLookaheadIsWrittenAsTables) {
+    const TqvGrammarOutput output = Compile(kGrammar);
+    EXPECT_EQ(Lines(output.Source, "constexpr TqvLookaheadItem", "const TqvLookaheadProgram"),
+              R"G(constexpr TqvLookaheadItem kLookaheadItems[] = {
+    {TqvLookaheadItemKind::Alternatives, 0}, {TqvLookaheadItemKind::Terminal, kC},
+    {TqvLookaheadItemKind::Alternatives, 1}, {TqvLookaheadItemKind::Alternatives, 2},
+    {TqvLookaheadItemKind::Option, 3}, {TqvLookaheadItemKind::Repetition, 4},
+    {TqvLookaheadItemKind::Terminal, kC}, {TqvLookaheadItemKind::Terminal, kA},
+    {TqvLookaheadItemKind::Terminal, kB}, {TqvLookaheadItemKind::Terminal, kC},
+    {TqvLookaheadItemKind::Terminal, kA}, {TqvLookaheadItemKind::Terminal, kB},
+    {TqvLookaheadItemKind::Terminal, kA}, {TqvLookaheadItemKind::Terminal, kC},
+    {TqvLookaheadItemKind::Terminal, kA}, {TqvLookaheadItemKind::Terminal, kA},
+    {TqvLookaheadItemKind::Terminal, kB},
+};
+constexpr TqvLookaheadResolver kLookaheadResolvers[] = {
+    {TqvLookaheadResolverKind::SecondKinds, {-1, &kSet0}},
+    {TqvLookaheadResolverKind::Texts, {}, &kTexts0},
+};
+constexpr TqvLookaheadBody kLookaheadBodies[] = {
+    {{7, 1}, {kA, nullptr}, 0, 0, 2}, {{8, 2}, {kB, nullptr}, -1, 2, 0},
+    {{10, 0}, {kC, nullptr}, -1, 2, 0}, {{10, 1}, {kA, nullptr}, -1, 2, 0},
+    {{11, 1}, {kB, nullptr}, -1, 2, 0}, {{12, 1}, {kA, nullptr}, -1, 2, 0},
+    {{13, 1}, {kC, nullptr}, -1, 2, 0}, {{14, 1}, {kA, nullptr}, -1, 2, 0},
+    {{15, 2}, {kA, nullptr}, 1, 2, 0},
+};
+constexpr TqvLookaheadRule kLookaheadRules[] = {
+    {{0, 2}, false}, {{2, 2}, false}, {{4, 3}, false},
+};
+} // namespace
+
+const TqvLookaheadGroup TqvShapesParser::kLookaheadGroups[] = {
+    {TqvLookaheadGroupKind::Alternatives, true, 0, 3, {}, static_cast<TqvLookaheadPaths>(&TqvShapesParser::altsPaths_G1), nullptr},
+    {TqvLookaheadGroupKind::Alternatives, true, 3, 2, {}, static_cast<TqvLookaheadPaths>(&TqvShapesParser::multiPaths_G1), nullptr},
+    {TqvLookaheadGroupKind::Alternatives, true, 5, 2, {}, static_cast<TqvLookaheadPaths>(&TqvShapesParser::multiPaths_G2), nullptr},
+    {TqvLookaheadGroupKind::Option, false, 7, 1, {kC, nullptr}, static_cast<TqvLookaheadPaths>(&TqvShapesParser::repPaths_G1), nullptr},
+    {TqvLookaheadGroupKind::Repetition, false, 8, 1, {kC, nullptr}, static_cast<TqvLookaheadPaths>(&TqvShapesParser::repPaths_G2), nullptr},
+};
+
+const TqvLookaheadProgram TqvShapesParser::kLookaheadProgram{kLookaheadRules, kLookaheadGroups, kLookaheadBodies, kLookaheadItems, kLookaheadResolvers};
+)G");
+    EXPECT_EQ(Function(output.Source, "bool TqvShapesParser::TestLookaheadPredicate("),
+              R"G(bool TqvShapesParser::TestLookaheadPredicate(int predicate) {
+    switch (predicate) {
+    case 0:
+        return (ServerVersion > 10);
+    case 1:
+        return (fCount > 0);
     }
-    // 1
-    if ((follow & qvPath(1)) != 0) {
-        if (CopyAdvancedWays(ways, *source, kB, 1)) {
-            Expect(ways, kB);
-            Expect(ways, kC);
-            merged->AppendMoved(ways);
-        }
-    }
-    // 2
-    if ((follow & qvPath(2)) != 0) {
-        if (CopyAdvancedWays(ways, *source, kC, 2)) {
-            merged->AppendMoved(ways);
-        }
-    }
-    ways.MoveFrom(*merged);
-    DropEquivalentWays(ways);
+    return false;
 }
 )G");
+    EXPECT_EQ(Function(output.Source, "void TqvShapesParser::ParseSelectWayCalc("),
+              R"G(void TqvShapesParser::ParseSelectWayCalc(TqvWayPointsList& ways) {
+    BeginLookahead();
+    RunLookaheadRule(kLookaheadProgram, 0, ways);
+}
+)G");
+    // no resolver here keeps ways by a member of the parser
+    EXPECT_EQ(output.Source.find("KeepsWayByMember"), std::string::npos);
+    EXPECT_NE(output.Header.find("    static const TqvLookaheadProgram kLookaheadProgram;\n"),
+              std::string::npos);
+    EXPECT_NE(output.Header.find("QV_LOOKAHEAD_OPERATION bool TestLookaheadPredicate(int "
+                                 "predicate) override;\n"),
+              std::string::npos);
+}
+
+// A resolver that keeps ways by a member of the parser calls it through a member the runner
+// asks by number; a member named twice is one number.
+TEST(GrammarEmitter, ResolversCallingAMemberGoThroughOneMemberByNumber) {
+    const std::string grammar = R"G(parser TqvKeepParser;
+tokens { A = kA; B = kB; }
+entry ParseSelect = s -> int;
+s = ( KeepWaysIf(IsNear) A | B ) [ KeepWaysIf(IsFar) A ] { KeepWaysIf(IsNear) B } ;
+)G";
+    const TqvGrammarOutput output = Compile(grammar);
+    EXPECT_EQ(Function(output.Source, "bool TqvKeepParser::KeepsWayByMember("),
+              R"G(bool TqvKeepParser::KeepsWayByMember(int member, const TqvWayPoint* way) {
+    switch (member) {
+    case 0:
+        return IsNear(way);
+    case 1:
+        return IsFar(way);
+    }
+    return true;
+}
+)G");
+    EXPECT_NE(Lines(output.Source, "constexpr TqvLookaheadResolver", "};")
+                  .find("{TqvLookaheadResolverKind::Member, {}, nullptr, 0},\n"
+                        "    {TqvLookaheadResolverKind::Member, {}, nullptr, 1},\n"
+                        "    {TqvLookaheadResolverKind::Member, {}, nullptr, 0},\n"),
+              std::string::npos);
+}
+
+// The build operations branch on each group's decision.
+TEST(GrammarEmitter, BuildOperationsBranchOnTheGroupsDecisions) {
+    const std::string source = Compile(kGrammar).Source;
     EXPECT_EQ(Function(source, "void TqvShapesParser::alts("),
               R"G(void TqvShapesParser::alts(int& n) {
     switch (altsDecide_G1()) {
@@ -100,48 +174,6 @@ TEST(GrammarEmitter, AlternativesTryEachBodyOnACopyAndMergeInOrder) {
     Take(kC);
 }
 )G");
-}
-
-TEST(GrammarEmitter, OptionsAndRepetitionsRecordTheirSkipBeforeTheirPasses) {
-    const std::string source = Compile(kGrammar).Source;
-    EXPECT_EQ(Function(source, "void TqvShapesParser::repWayCalcAll_G1"),
-              R"G(void TqvShapesParser::repWayCalcAll_G1(TqvWayPointsList& ways) {
-    if (ways.Count() == 0)
-        return;
-    const TqvSeveralReadings severalReadings(*this);
-    TqvScopedWayList skipped(fWayLists);
-    CopyAdvancedWays(*skipped, ways, kC, 0);
-    if (FilterWaysByKind(ways, kA)) {
-        AdvanceWays(ways, 1);
-        Expect(ways, kA);
-    }
-    ways.AppendMoved(*skipped);
-    DropEquivalentWays(ways);
-}
-)G");
-    EXPECT_EQ(Function(source, "void TqvShapesParser::repWayCalcAll_G2"),
-              R"G(void TqvShapesParser::repWayCalcAll_G2(TqvWayPointsList& ways) {
-    if (ways.Count() == 0)
-        return;
-    const TqvSeveralReadings severalReadings(*this);
-    TqvScopedWayList exits(fWayLists);
-    CopyAdvancedWays(*exits, ways, kC, 0);
-    while (ways.Count() > 0) {
-        if ((fCount > 0)) {
-            if (!(FilterWaysByKind(ways, kA)))
-                break;
-            AdvanceWays(ways, 1);
-            Expect(ways, kA);
-            Expect(ways, kB);
-            AddAdvancedWays(*exits, ways, kC, 0);
-        } else {
-            break;
-        }
-    }
-    ways.MoveFrom(*exits);
-    DropEquivalentWays(ways);
-}
-)G");
     EXPECT_EQ(Function(source, "void TqvShapesParser::rep("), R"G(void TqvShapesParser::rep() {
     if (repDecide_G1() == 1) {
         Take(kA);
@@ -151,116 +183,6 @@ TEST(GrammarEmitter, OptionsAndRepetitionsRecordTheirSkipBeforeTheirPasses) {
         Take(kB);
     }
     Take(kC);
-}
-)G");
-}
-
-// A list of one way goes to the single-way form, which picks the alternative from the
-// next token's kind, tests predicates and resolvers on that way alone, and hands the
-// way to the general form only where several alternatives stay open.
-TEST(GrammarEmitter, SingleWayFormsDecideByTheNextTokenAndFallBackToTheGeneralForm) {
-    const std::string source = Compile(kGrammar).Source;
-    EXPECT_EQ(Function(source, "void TqvShapesParser::altsWayCalc("),
-              R"G(void TqvShapesParser::altsWayCalc(TqvWayPointsList& ways) {
-    if (ways.Count() == 0)
-        return;
-    if (ways.Count() == 1 && SingleWayLookahead()) {
-        altsWayCalcOne(ways);
-        return;
-    }
-    const TqvRuleStart start = BeginRule(ways, 0);
-    if (start.Skipped)
-        return;
-    if (ways.Count() == 1 && SingleWayLookahead())
-        altsWayCalcOne_G1(ways);
-    else
-        altsWayCalcAll_G1(ways);
-    Expect(ways, kC);
-    EndRule(ways, 0, start);
-}
-)G");
-    EXPECT_EQ(Function(source, "bool TqvShapesParser::altsWayCalcOne("),
-              R"G(bool TqvShapesParser::altsWayCalcOne(TqvWayPointsList& ways) {
-    if (!RuleMemoActive())
-        return altsWayCalcOneBody(ways);
-    TqvRuleMemo memo(*this, ways, 0);
-    if (memo.Replayed())
-        return ways.Count() == 1;
-    return memo.Remember(altsWayCalcOneBody(ways));
-}
-)G");
-    EXPECT_EQ(Function(source, "bool TqvShapesParser::altsWayCalcOneBody("),
-              R"G(bool TqvShapesParser::altsWayCalcOneBody(TqvWayPointsList& ways) {
-    const int start = ways.Front()->TokenNum;
-    if (IsKnownFailedRule(start, 0)) {
-        ways.Clear();
-        return false;
-    }
-    if (!altsWayCalcOne_G1(ways))
-        goto m0;
-    if (!ExpectSingle(ways, kC))
-        return RuleFailed(start, 0);
-    return true;
-m0:
-    Expect(ways, kC);
-    if (ways.Empty())
-        return RuleFailed(start, 0);
-    return ways.Count() == 1;
-}
-)G");
-    EXPECT_EQ(Function(source, "bool TqvShapesParser::altsWayCalcOne_G1"),
-              R"G(bool TqvShapesParser::altsWayCalcOne_G1(TqvWayPointsList& ways) {
-    const std::uint64_t paths = altsPaths_G1(ways.Front());
-    switch (qvChoiceOf(paths)) {
-    case 0:
-        AdvanceSingle(ways, 0);
-        if (!ExpectSingle(ways, kA))
-            return false;
-        return true;
-    case 1:
-        AdvanceSingle(ways, 1);
-        if (!ExpectSingle(ways, kB))
-            return false;
-        if (!ExpectSingle(ways, kC))
-            return false;
-        return true;
-    case 2:
-        AdvanceSingle(ways, 2);
-        return true;
-    case qvNoWay:
-        ways.Clear();
-        return false;
-    default:
-        altsWayCalcAll_G1(ways);
-        return ways.Count() == 1;
-    }
-}
-)G");
-    EXPECT_EQ(Function(source, "bool TqvShapesParser::repWayCalcOne_G2"),
-              R"G(bool TqvShapesParser::repWayCalcOne_G2(TqvWayPointsList& ways) {
-    for (;;) {
-        const std::uint64_t paths = repPaths_G2(ways.Front());
-        const bool pass = (paths & qvPath(0)) != 0;
-        const bool exit = (paths & qvPath(1)) != 0;
-        if (!pass) {
-            if (!exit) {
-                ways.Clear();
-                return false;
-            }
-            AdvanceSingle(ways, 0);
-            return true;
-        }
-        if (exit) {
-            repWayCalcAll_G2(ways);
-            return ways.Count() == 1;
-        }
-        AdvanceSingle(ways, 1);
-        if (!ExpectSingle(ways, kA))
-            return false;
-        if (!ExpectSingle(ways, kB))
-            return false;
-        continue;
-    }
 }
 )G");
 }
@@ -285,7 +207,7 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
               R"G(int TqvShapesParser::altsDecide_G1() {
     if (!InOnePass()) [[unlikely]]
         return NextDecision();
-    static constexpr TqvGroupLookahead kGroup{static_cast<TqvGroupWayCalc>(&TqvShapesParser::altsWayCalcAll_G1)};
+    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0};
     return DecidePath(altsPaths_G1(OnePassPoint()), kGroup);
 }
 )G");
@@ -303,7 +225,7 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
               R"G(int TqvShapesParser::repDecide_G2() {
     if (!InOnePass()) [[unlikely]]
         return NextDecision();
-    static constexpr TqvGroupLookahead kGroup{static_cast<TqvGroupWayCalc>(&TqvShapesParser::repWayCalcAll_G2)};
+    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 4};
     return DecideTakeOrLeave(repPaths_G2(OnePassPoint()), kGroup);
 }
 )G");
@@ -383,19 +305,20 @@ list = ID { ( "." | "(" ) ID } ")" ;
 pick = ( ID | "(" ")" | "." ) ;
 )G")
                                    .Source;
-    for (const char* group : {"list_G1", "pick_G1"}) {
+    // the groups are numbered list_G1, list_G2, pick_G1
+    for (const auto& [group, number] : {std::pair{"list_G1", "0"}, std::pair{"pick_G1", "2"}}) {
         const std::string name = group;
         const std::string decide = "int P::" + name.substr(0, 4) + "Decide_G1";
-        EXPECT_EQ(Function(source, decide), decide +
-                                                "() {\n"
-                                                "    if (!InOnePass()) [[unlikely]]\n"
-                                                "        return NextDecision();\n"
-                                                "    static constexpr TqvGroupLookahead "
-                                                "kGroup{static_cast<TqvGroupWayCalc>(&P::" +
-                                                name.substr(0, 4) +
-                                                "WayCalcAll_G1)};\n"
-                                                "    return DecideChoice(ChoiceOf_" +
-                                                name + "(NextKindInPass()), kGroup);\n}\n")
+        EXPECT_EQ(Function(source, decide),
+                  decide +
+                      "() {\n"
+                      "    if (!InOnePass()) [[unlikely]]\n"
+                      "        return NextDecision();\n"
+                      "    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, " +
+                      number +
+                      "};\n"
+                      "    return DecideChoice(ChoiceOf_" +
+                      name + "(NextKindInPass()), kGroup);\n}\n")
             << group;
     }
     // classes: none of the sets, ID, ".", "(", ")"
@@ -457,23 +380,15 @@ TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldDecideByTheirTable
     }
     const std::string settled =
         Compile("parser P;\ntokens { " + tokens + "}\nwide = ( " + bodies + " ) ;\n").Source;
-    EXPECT_NE(settled.find("bool P::wideWayCalcOne_G1(TqvWayPointsList& ways) {\n"
-                           "    switch (ChoiceOf_wide_G1(NextKind(ways.Front()))) {\n"
-                           "    case 0:\n"
-                           "        AdvanceSingle(ways, 0);\n"),
-              std::string::npos);
-    EXPECT_NE(settled.find("    case 129:\n        AdvanceSingle(ways, 129);\n"),
-              std::string::npos);
-    EXPECT_NE(settled.find("    default:\n"
-                           "        ways.Clear();\n"
-                           "        return false;\n"),
+    // a single way decides by the table of decisions, with no paths
+    EXPECT_NE(settled.find("{TqvLookaheadGroupKind::Alternatives, false, 0, 130, {}, nullptr, "
+                           "&ChoiceOf_wide_G1},\n"),
               std::string::npos);
     // more choices than a byte holds
     EXPECT_NE(settled.find("static constexpr std::int16_t kChoices[] = {-1, 0, 1, 2"),
               std::string::npos);
     EXPECT_NE(
-        settled.find("    static constexpr TqvGroupLookahead "
-                     "kGroup{static_cast<TqvGroupWayCalc>(&P::wideWayCalcAll_G1)};\n"
+        settled.find("    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0};\n"
                      "    return DecideChoice(ChoiceOf_wide_G1(NextKindInPass()), kGroup);\n"),
         std::string::npos);
     EXPECT_EQ(settled.find("qvPath(64)"), std::string::npos);
@@ -482,14 +397,13 @@ TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldDecideByTheirTable
     const std::string open =
         Compile("parser P;\ntokens { " + tokens + "}\nwide = ( T0 T1 | " + bodies + " ) ;\n")
             .Source;
-    EXPECT_EQ(Function(open, "bool P::wideWayCalcOne_G1(TqvWayPointsList& ways) {"),
-              "bool P::wideWayCalcOne_G1(TqvWayPointsList& ways) {\n"
-              "    wideWayCalcAll_G1(ways);\n"
-              "    return ways.Count() == 1;\n"
-              "}\n");
+    // neither paths nor decisions: a single way goes through the general form
+    EXPECT_NE(open.find("{TqvLookaheadGroupKind::Alternatives, false, 0, 131, {}, nullptr, "
+                        "nullptr},\n"),
+              std::string::npos);
     EXPECT_EQ(open.find("qvPath(64)"), std::string::npos);
-    EXPECT_NE(open.find("    static constexpr TqvGroupLookahead "
-                        "kGroup{static_cast<TqvGroupWayCalc>(&P::wideWayCalcAll_G1), &kStrings"),
+    EXPECT_NE(open.find("    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0, "
+                        "&kStrings"),
               std::string::npos);
 }
 
@@ -504,28 +418,28 @@ joins = ID { join } ;
 join = "j" ( { ID } | ID ID ID ID "on" ) ;
 )G")
                                    .Source;
-    EXPECT_EQ(Function(source, "int P::joinDecide_G1"),
-              "int P::joinDecide_G1() {\n"
-              "    if (!InOnePass()) [[unlikely]]\n"
-              "        return NextDecision();\n"
-              "    static constexpr TqvGroupLookahead "
-              "kGroup{static_cast<TqvGroupWayCalc>(&P::joinWayCalcAll_G1), &kStrings3, 4};\n"
-              "    return DecidePath(joinPaths_G1(OnePassPoint()), kGroup);\n"
-              "}\n");
+    EXPECT_EQ(
+        Function(source, "int P::joinDecide_G1"),
+        "int P::joinDecide_G1() {\n"
+        "    if (!InOnePass()) [[unlikely]]\n"
+        "        return NextDecision();\n"
+        "    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 1, &kStrings3, 4};\n"
+        "    return DecidePath(joinPaths_G1(OnePassPoint()), kGroup);\n"
+        "}\n");
     // the group ends the rule: nothing follows it there, and every token passes it over
     EXPECT_NE(source.find("constexpr TqvStringAhead kStrings3List[] = {{0, false, {}}};"),
               std::string::npos);
-    EXPECT_NE(source.find("constexpr TqvKindSet kSet4{};\n"), std::string::npos);
-    EXPECT_NE(source.find("kStrings3{kStrings3List, int(std::size(kStrings3List)), &kSet4};"),
+    EXPECT_NE(source.find("constexpr TqvKindSet kSet5{};\n"), std::string::npos);
+    EXPECT_NE(source.find("kStrings3{kStrings3List, int(std::size(kStrings3List)), &kSet5};"),
               std::string::npos);
     // a call that may end its rule at once is passed over by a token starting no string of
     // what follows it; where every string takes tokens, none is, and such a token fits none
-    EXPECT_NE(source.find("constexpr TqvKindSet kSet0{kJ};\n"), std::string::npos);
-    EXPECT_NE(source.find("kStrings0{kStrings0List, int(std::size(kStrings0List)), &kSet0};"),
+    EXPECT_NE(source.find("constexpr TqvKindSet kSet2{kJ};\n"), std::string::npos);
+    EXPECT_NE(source.find("kStrings0{kStrings0List, int(std::size(kStrings0List)), &kSet2};"),
               std::string::npos);
-    EXPECT_NE(source.find("constexpr TqvKindSet kSet3{kId};\n"), std::string::npos);
+    EXPECT_NE(source.find("constexpr TqvKindSet kSet4{kId};\n"), std::string::npos);
     EXPECT_NE(
-        source.find("kStrings2{kStrings2List, int(std::size(kStrings2List)), nullptr, &kSet3};"),
+        source.find("kStrings2{kStrings2List, int(std::size(kStrings2List)), nullptr, &kSet4};"),
         std::string::npos);
     EXPECT_NE(source.find("    while (joinsDecide_G1() == 1) {\n"
                           "        EnterCall(kStrings0);\n"
@@ -533,8 +447,7 @@ join = "j" ( { ID } | ID ID ID ID "on" ) ;
                           "        LeaveCall();\n"),
               std::string::npos);
     // a group the next tokens settle gets none
-    EXPECT_NE(source.find("    static constexpr TqvGroupLookahead "
-                          "kGroup{static_cast<TqvGroupWayCalc>(&P::joinsWayCalcAll_G1)};\n"
+    EXPECT_NE(source.find("    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0};\n"
                           "    return DecideTakeOrLeave(joinsPaths_G1(OnePassPoint()), kGroup);\n"),
               std::string::npos);
 }
@@ -552,9 +465,9 @@ table = ID [ ID ID ID ] ;
 pick = "(" ( ID ID ID ID ")" | ID ID ID ID ")" "on" ) ;
 )G")
                                    .Source;
-    EXPECT_NE(Function(source, "int P::joinDecide_G1")
-                  .find("kGroup{static_cast<TqvGroupWayCalc>(&P::joinWayCalcAll_G1), &kStrings"),
-              std::string::npos);
+    EXPECT_NE(
+        Function(source, "int P::joinDecide_G1").find("kGroup{kLookaheadProgram, 2, &kStrings"),
+        std::string::npos);
     EXPECT_NE(Function(source, "int P::joinDecide_G1").find(", 4, 1u};\n"), std::string::npos);
     EXPECT_NE(Function(source, "int P::pickDecide_G1").find(", 4};\n"), std::string::npos);
 }
@@ -643,17 +556,17 @@ TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {
              "    std::unique_ptr<TSQLSelectStatement> ParseSelect() override;",
              "    void ParseOtherWayCalc(TqvWayPointsList& ways);",
              "    int ParseOther();",
-             "    QV_LOOKAHEAD_OPERATION void altsWayCalc(TqvWayPointsList& ways);",
              "    void alts(int& n);",
-             "    QV_LOOKAHEAD_OPERATION bool altsWayCalcOne(TqvWayPointsList& ways);",
-             "    QV_LOOKAHEAD_OPERATION bool altsWayCalcOneBody(TqvWayPointsList& ways);",
-             "    QV_LOOKAHEAD_OPERATION Q_DECL_COLD_FUNCTION void "
-             "multiWayCalcAll_G2(TqvWayPointsList& ways);",
-             "    QV_LOOKAHEAD_OPERATION bool multiWayCalcOne_G2(TqvWayPointsList& ways);",
+             "    static const TqvLookaheadGroup kLookaheadGroups[];",
+             "    QV_LOOKAHEAD_OPERATION std::uint64_t multiPaths_G2(const TqvWayPoint* way);",
+             "    QV_LOOKAHEAD_OPERATION int multiDecide_G2();",
              "    int fCount = 0;",
          })
         EXPECT_NE(header.find(std::string(line) + "\n"), std::string::npos) << line;
     EXPECT_EQ(header.find("kSet"), std::string::npos);
+    // the lookahead runs from the tables: no rule or group has an operation of its own
+    EXPECT_EQ(header.find("WayCalcOne"), std::string::npos);
+    EXPECT_EQ(header.find("altsWayCalc"), std::string::npos);
     const std::string& source = output.Source;
     for (const char* line : {
              "constexpr TqvKindSet kSet0{kLike};",
@@ -689,22 +602,6 @@ TEST(GrammarEmitter, DerivesFromTheDeclaredBase) {
                              "    using TqvNodeBase::TqvNodeBase;"})
         EXPECT_NE(header.find(std::string(line) + "\n"), std::string::npos) << line;
     EXPECT_EQ(header.find("base_parser.h"), std::string::npos);
-}
-
-TEST(GrammarEmitter, EveryGeneralGroupFormDropsEquivalentWaysOnce) {
-    std::istringstream lines(Compile(kGrammar).Source);
-    std::string line;
-    int groups = 0, drops = 0;
-    bool general = false;
-    while (std::getline(lines, line)) {
-        if (line.rfind("void TqvShapesParser::", 0) == 0 ||
-            line.rfind("bool TqvShapesParser::", 0) == 0)
-            general = line.find("WayCalcAll_G") != std::string::npos;
-        groups += general && line.rfind("void TqvShapesParser::", 0) == 0;
-        drops += general && line == "    DropEquivalentWays(ways);";
-    }
-    EXPECT_EQ(groups, 5); // one in alts, two in rep, two in multi
-    EXPECT_EQ(drops, groups);
 }
 
 // The operations defined in a generated source, by their qualified names.
@@ -750,6 +647,15 @@ TEST(GrammarEmitter, SplitSourcesShareTheRulesAndDefineTheirOwnConstants) {
     EXPECT_NE(parts[0].find("TqvShapesParser::ParseSelect()"), std::string::npos);
     EXPECT_EQ(parts[1].find("::Parse"), std::string::npos);
     EXPECT_EQ(parts[2].find("::Parse"), std::string::npos);
+    // the first source holds the tables, which name the paths of every group: so none of
+    // them is inline in the source of its rule
+    EXPECT_NE(parts[0].find("const TqvLookaheadProgram TqvShapesParser::kLookaheadProgram{"),
+              std::string::npos);
+    EXPECT_NE(parts[0].find("&TqvShapesParser::repPaths_G2"), std::string::npos);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        EXPECT_EQ(parts[k].find("inline std::uint64_t"), std::string::npos) << k;
+        EXPECT_EQ(parts[k].find("kLookaheadItems") != std::string::npos, k == 0) << k;
+    }
 }
 
 // With the predictions apart, their source holds the paths functions that are not inline

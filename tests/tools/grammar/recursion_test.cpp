@@ -73,8 +73,9 @@ value = ( A | "(" value ")" ) ;
     };
     const std::string counted = "const TqvRuleNesting nesting(*this, ";
     EXPECT_NE(body("void TqvRecursionParser::value(").find(counted + "tnum);"), std::string::npos);
-    EXPECT_NE(body("void TqvRecursionParser::valueWayCalc(").find(counted), std::string::npos);
-    EXPECT_NE(body("bool TqvRecursionParser::valueWayCalcOneBody(").find(counted + "start);"),
+    // the lookahead's tables mark the rule as counting: start is rule 0, value rule 1
+    EXPECT_NE(source.find("constexpr TqvLookaheadRule kLookaheadRules[] = {\n"
+                          "    {{0, 1}, false}, {{1, 1}, true},\n"),
               std::string::npos);
     EXPECT_EQ(body("void TqvRecursionParser::start(").find(counted), std::string::npos);
 }

@@ -1,6 +1,7 @@
 #include "core/sql/engine/base_parser.h"
 
 #include "core/foundation/integer_list.h"
+#include "core/sql/engine/lookahead_runner.h"
 #include "core/sql/engine/rule_list_memo.h"
 #include "core/sql/engine/sql_error.h"
 #include "core/sql/engine/strings_ahead_index.h"
@@ -134,6 +135,22 @@ QV_ABSTRACT_ENTRY_POINT(ParseLogicalExpression, TSQLExpressionItem)
 QV_ABSTRACT_ENTRY_POINT(ParseFromSource, TSQLFromSource)
 QV_ABSTRACT_ENTRY_POINT(ParseIdentifier, TastTokenIdentifier)
 QV_ABSTRACT_ENTRY_POINT(ParseExpressionsList, TSQLExpressionsList)
+
+// --- the grammar's tables ---
+
+void TqvBaseParser::RunLookaheadRule(const TqvLookaheadProgram& program, int rule,
+                                     TqvWayPointsList& ways) {
+    TqvLookaheadRunner(*this, program).RuleAll(rule, ways);
+}
+
+// Tables name predicates and resolvers only where the parser that holds them defines them.
+bool TqvBaseParser::TestLookaheadPredicate(int) {
+    AbstractCall("TqvBaseParser.TestLookaheadPredicate");
+}
+
+bool TqvBaseParser::KeepsWayByMember(int, const TqvWayPoint*) {
+    AbstractCall("TqvBaseParser.KeepsWayByMember");
+}
 
 #undef QV_ABSTRACT_ENTRY_POINT
 
@@ -841,7 +858,7 @@ void TqvBaseParser::FollowPaths(const TqvGroupLookahead& group, std::uint64_t pa
     ways.Clear();
     ways.Add(start);
     fPathsToFollow = paths;
-    (this->*group.All)(ways);
+    TqvLookaheadRunner(*this, *group.Program).GroupAll(group.Group, ways);
     QV_ASSERT_MSG(fPathsToFollow == kEveryPath, "a group's lookahead left paths to follow");
 }
 

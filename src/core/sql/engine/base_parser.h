@@ -2,6 +2,7 @@
 
 #include "core/sql/engine/base_scanner.h"
 #include "core/sql/engine/kind_set.h"
+#include "core/sql/engine/lookahead_program.h"
 #include "core/sql/engine/lookahead_tables.h"
 #include "core/sql/engine/nesting_limit.h"
 #include "core/sql/engine/tokens.h"
@@ -57,6 +58,8 @@ struct TqvRuleStart {
 // A parser serves one parse on one thread (the identifier parser of an SQL context is
 // reused, one parse at a time). Neither scanner nor context is owned.
 class TqvBaseParser : public TqvObject {
+    friend class TqvLookaheadRunner;
+
 public:
     TqvBaseParser(TqvBaseScanner* scanner, TqvBaseSQLContext* context);
     ~TqvBaseParser() override;
@@ -211,7 +214,7 @@ protected:
 
     // Rule memo. Within one lookahead pass a rule's outcome from a token depends on
     // nothing but the tokens and the parser's fields, so a rule that left no way from
-    // a token leaves none there again. Generated rule operations open with BeginRule,
+    // a token leaves none there again. A rule's general form opens with BeginRule,
     // which drops the ways standing where the rule is known to fail, and close with
     // EndRule, which records a failure from a single token. The furthest token is not
     // affected: the first, real reading already matched every token a repeat would.
@@ -226,13 +229,23 @@ protected:
     // generated entry operations and Run call it.
     void BeginLookahead();
 
+    // The rule of the grammar's lookahead tables run on the ways (TqvLookaheadRunner):
+    // what a generated entry's lookahead operation runs.
+    void RunLookaheadRule(const TqvLookaheadProgram& program, int rule, TqvWayPointsList& ways);
+    // The grammar's predicate of that number (its IF annotations of one body, joined):
+    // whether it holds. A generated parser with predicates overrides it.
+    virtual bool TestLookaheadPredicate(int predicate);
+    // The grammar's resolver KeepWaysIf(Member) of that number on one way: whether the
+    // parser's test keeps it. A generated parser with such resolvers overrides it.
+    virtual bool KeepsWayByMember(int member, const TqvWayPoint* way);
+
     // --- lookahead of a single way ---
     //
-    // Most of the time a list holds one way. Generated grammars then run each rule and
-    // group in a second form that works on that way in place: a decision is one new
-    // point, no list is copied, and a group's tests become lookups on the kind of the
-    // way's next token; a group that several readings can take hands the way to its
-    // general form. The ways, their order, the winner and the furthest token are those
+    // Most of the time a list holds one way. The lookahead runner (TqvLookaheadRunner)
+    // then runs each rule and group of a grammar in a second form that works on that way
+    // in place: a decision is one new point, no list is copied, and a group's tests become
+    // lookups on the kind of the way's next token; a group that several readings can take
+    // hands the way to its general form. The ways, their order, the winner and the furthest token are those
     // of the general form. The sets tested must not hold line breaks or blanks.
 
     // The kind of the next significant token of the way (line breaks, blanks and
@@ -428,22 +441,25 @@ protected:
     // lookahead (DecideByLookahead); a terminal that does not match ends the pass by
     // raising TqvOnePassMiss, which RunInOnePass catches.
 
-    // A group's lookahead form that follows every path (a generated parser's member).
-    using TqvGroupWayCalc = void (TqvBaseParser::*)(TqvWayPointsList& ways);
-    // What the lookahead of a single pass runs for a group: its form that follows every
-    // path and, where its paths may stay open, the strings that can follow the group up
-    // to the end of its rule (to the prediction's depth; see DecideInGroup).
+    // What the lookahead of a single pass runs for a group: the group of the grammar's
+    // lookahead tables, whose form that follows every path it runs, and, where its paths
+    // may stay open, the strings that can follow the group up to the end of its rule (to
+    // the prediction's depth; see DecideInGroup).
     struct TqvGroupLookahead {
         // a group told apart by its own lookahead alone
-        constexpr TqvGroupLookahead(TqvGroupWayCalc all) // NOLINT(google-explicit-constructor)
-            : All(all) {}
-        constexpr TqvGroupLookahead(TqvGroupWayCalc all, const TqvStringsAheadList* after,
-                                    int depth, std::uint64_t followFirst = 0)
-            : All(all)
+        constexpr TqvGroupLookahead(const TqvLookaheadProgram& program, int group)
+            : Program(&program)
+            , Group(group) {}
+        constexpr TqvGroupLookahead(const TqvLookaheadProgram& program, int group,
+                                    const TqvStringsAheadList* after, int depth,
+                                    std::uint64_t followFirst = 0)
+            : Program(&program)
+            , Group(group)
             , After(after)
             , Depth(depth)
             , FollowFirst(followFirst) {}
-        TqvGroupWayCalc All;
+        const TqvLookaheadProgram* Program;
+        int Group;
         const TqvStringsAheadList* After = nullptr;
         int Depth = 0;
         // The paths that may end the rule where another one goes on: where what follows

@@ -1,0 +1,103 @@
+#pragma once
+
+// A generated grammar's lookahead as data: its rules, groups and their bodies as
+// constant tables that one routine walks (TqvLookaheadRunner), instead of a pair of
+// functions per rule and group. The lookahead runs rarely next to the single pass, so
+// the tables cost little speed, and a parser compiles in a fraction of the time.
+
+#include "core/sql/engine/kind_set.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <span>
+
+class TqvBaseParser;
+struct TqvWayPoint;
+
+// Kinds a way's next token is tested against: one kind (Set null), or a set.
+struct TqvLookaheadKinds {
+    int Kind = -1;
+    const TqvKindSet* Set = nullptr;
+};
+
+// A group's item names its kind too, so that running it reads the group's record once.
+enum class TqvLookaheadItemKind : std::uint8_t {
+    Terminal,     // Index: the token kind
+    Call,         // Index: the rule called
+    Alternatives, // Index: the group, and so on
+    Option,
+    Repetition,
+};
+
+struct TqvLookaheadItem {
+    TqvLookaheadItemKind Kind;
+    int Index;
+};
+
+// The items of a rule's body or of a group's body, in TqvLookaheadProgram::Items.
+struct TqvLookaheadSequence {
+    int First = 0;
+    int Count = 0;
+};
+
+enum class TqvLookaheadResolverKind : std::uint8_t {
+    SecondKinds, // drops the ways whose second significant token is in Kinds
+    Kinds,       // drops the ways whose next token is in Kinds
+    Texts,       // drops the ways whose next token's text is in Texts
+    Member,      // keeps the ways the parser's test Member keeps (KeepsWayByMember)
+};
+
+struct TqvLookaheadResolver {
+    TqvLookaheadResolverKind Kind;
+    TqvLookaheadKinds Kinds;
+    const QStringList* Texts = nullptr;
+    int Member = -1;
+};
+
+// A body of a group: an alternative, or the body of an option or repetition.
+struct TqvLookaheadBody {
+    TqvLookaheadSequence Items;
+    TqvLookaheadKinds Entry; // the kinds that may start it
+    // The parser's predicate that must hold (TestLookaheadPredicate), or -1.
+    int Predicate = -1;
+    // Its resolvers, in TqvLookaheadProgram::Resolvers, tested in order.
+    int FirstResolver = 0;
+    int ResolverCount = 0;
+};
+
+enum class TqvLookaheadGroupKind : std::uint8_t { Alternatives, Option, Repetition };
+
+// A group's paths for a single way standing at the way, as qvPath bits (a generated
+// parser's member).
+using TqvLookaheadPaths = std::uint64_t (TqvBaseParser::*)(const TqvWayPoint* way);
+// A wide group's decision by the next token's kind: the one alternative, or -1.
+using TqvLookaheadChoice = int (*)(int kind);
+
+struct TqvLookaheadGroup {
+    TqvLookaheadGroupKind Kind;
+    // An alternatives group that its single-pass decision may ask to follow only some
+    // of its paths (TqvBaseParser::TakePathsToFollow).
+    bool FollowsChosenPaths = false;
+    int FirstBody = 0; // in TqvLookaheadProgram::Bodies
+    int BodyCount = 0;
+    TqvLookaheadKinds Skip; // an option's or repetition's kinds that may follow it
+    // The paths of a single way; null for a group of more alternatives than a path mask
+    // holds, which decides by Choice where it has one and otherwise follows every path.
+    TqvLookaheadPaths Paths = nullptr;
+    TqvLookaheadChoice Choice = nullptr;
+};
+
+struct TqvLookaheadRule {
+    TqvLookaheadSequence Body;
+    bool GuardsNesting = false; // counts its levels (TqvBaseParser::TqvRuleNesting)
+};
+
+// Every table of one grammar; a rule's number and a group's are their indexes.
+struct TqvLookaheadProgram {
+    std::span<const TqvLookaheadRule> Rules;
+    std::span<const TqvLookaheadGroup> Groups;
+    std::span<const TqvLookaheadBody> Bodies;
+    std::span<const TqvLookaheadItem> Items;
+    std::span<const TqvLookaheadResolver> Resolvers;
+};
