@@ -388,3 +388,5 @@ TqvLookaheadRunner::AddAdvancedWays(TqvWayPointsList& target, const TqvWayPoints
     else
         fParser.AddAdvancedWays(target, source, kinds.Kind, n);
 }
+
+#undef QV_RUNNER_OPERATION
