@@ -4,10 +4,10 @@
 #include "grammar_constants.h"
 #include "grammar_model.h"
 
-class TqvLookaheadTables;
-
 #include <string>
 #include <vector>
+
+class TqvLookaheadTables;
 
 // Writes what a rule's groups decide by: each group's paths for a single way standing
 // before it (its prediction: the next token's kind, then predicates and resolvers, then

@@ -145,8 +145,7 @@ std::string TqvLookaheadTables::Sequence(const TqvGrammarSequence& sequence,
                             fGrammar.Kinds[std::size_t(item.Symbol.Kind)] + "}");
             break;
         case TqvGrammarItemKind::Call:
-            items.push_back("{TqvLookaheadItemKind::Call, " +
-                            std::to_string(fGrammar.FindRule(item.RuleName)) + "}");
+            items.push_back("{TqvLookaheadItemKind::Call, " + std::to_string(item.Rule) + "}");
             break;
         case TqvGrammarItemKind::Action:
             break;

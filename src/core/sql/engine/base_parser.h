@@ -245,8 +245,9 @@ protected:
     // then runs each rule and group of a grammar in a second form that works on that way
     // in place: a decision is one new point, no list is copied, and a group's tests become
     // lookups on the kind of the way's next token; a group that several readings can take
-    // hands the way to its general form. The ways, their order, the winner and the furthest token are those
-    // of the general form. The sets tested must not hold line breaks or blanks.
+    // hands the way to its general form. The ways, their order, the winner and the
+    // furthest token are those of the general form. The sets tested must not hold line
+    // breaks or blanks.
 
     // The kind of the next significant token of the way (line breaks, blanks and
     // comments stepped over), as the kind filters see it.

@@ -1,8 +1,8 @@
 #pragma once
 
 // A generated grammar's lookahead as data: its rules, groups and their bodies as
-// constant tables that one routine walks (TqvLookaheadRunner), instead of a pair of
-// functions per rule and group. The lookahead runs rarely next to the single pass, so
+// constant tables that one routine walks (TqvLookaheadRunner), instead of generated
+// functions for each rule and group. The lookahead runs rarely next to the single pass, so
 // the tables cost little speed, and a parser compiles in a fraction of the time.
 
 #include "core/sql/engine/kind_set.h"
