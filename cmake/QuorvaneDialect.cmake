@@ -45,6 +45,18 @@ function(quorvane_dialect_library tag dialects_folder)
   quorvane_library(${target} SOURCES ${sources} PUBLIC_LIBS core dialect_profiles ${ARG_LIBS}
                    PCH ${QUORVANE_DIALECT_PCH})
   quorvane_profile_guided(${target})
+  # The parsers compile in an object library whose objects the dialect's library holds,
+  # with every setting of the dialect's sources but the precompiled header: theirs is
+  # QUORVANE_PARSER_PCH (cmake/QuorvaneTargets.cmake says why).
+  set(parsers ${target}_parsers)
+  add_library(${parsers} OBJECT)
+  target_link_libraries(${parsers} PRIVATE core dialect_profiles ${ARG_LIBS})
+  foreach(setting INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+    set_property(TARGET ${parsers} APPEND PROPERTY ${setting}
+                 $<TARGET_PROPERTY:${target},${setting}>)
+  endforeach()
+  target_precompile_headers(${parsers} REUSE_FROM ${QUORVANE_PARSER_PCH})
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:${parsers}>)
   # Each grammar's tokens block numbers the dialect's token kinds: its parser, its
   # enumeration (<name>_tokens.h) and its scanner's tables (<name>_token_tables.h) are
   # all written from it. Optimised, the parser compiles lighter but for its predictions,
@@ -56,7 +68,7 @@ function(quorvane_dialect_library tag dialects_folder)
   endif()
   foreach(grammar ${ARG_GRAMMARS})
     quorvane_grammar(${target} ${folder}/${grammar} PARTS ${QUORVANE_DIALECT_PARSER_PARTS}
-                     TOKENS SOURCE_ROOT ${source_root} ${predictions})
+                     TOKENS SOURCE_ROOT ${source_root} OBJECTS ${parsers} ${predictions})
   endforeach()
 endfunction()
 

@@ -24,7 +24,7 @@ function(quorvane_lean_parser_sources)
 endfunction()
 
 # quorvane_grammar(<target> <grammar-file> [PARTS <n>] [TOKENS] [SOURCE_ROOT <folder>]
-#                  [PREDICTIONS_APART])
+#                  [PREDICTIONS_APART] [OBJECTS <object-library>])
 #
 # Compiles a grammar file with qvgrammar at build time and adds the generated parser
 # (<name>_parser.h and <name>_parser.cpp) to the target. TOKENS, for a grammar whose
@@ -42,11 +42,14 @@ endfunction()
 # a parser that runs faster for the heaviest optimisation, to <name>_parser_prediction.cpp,
 # which keeps the build type's settings, and compiles the rest at -O1 in optimised builds
 # (see quorvane_lean_parser_sources).
+# OBJECTS compiles the parser's sources in that object library instead of <target>, which
+# keeps the headers and the folder they are included from (the caller adds the library's
+# objects to <target>).
 # The grammar and every file it imports are dependencies (through a depfile). Warnings
 # are errors: a grammar whose actions keep its parser from a single-pass build does not
 # compile unless it declares "twopass;".
 function(quorvane_grammar target grammar)
-  cmake_parse_arguments(ARG "TOKENS;PREDICTIONS_APART" "PARTS;SOURCE_ROOT" "" ${ARGN})
+  cmake_parse_arguments(ARG "TOKENS;PREDICTIONS_APART" "PARTS;SOURCE_ROOT;OBJECTS" "" ${ARGN})
   if(NOT ARG_PARTS)
     set(ARG_PARTS 1)
   endif()
@@ -114,6 +117,12 @@ function(quorvane_grammar target grammar)
   if(ARG_PREDICTIONS_APART)
     quorvane_lean_parser_sources(${lean_sources})
   endif()
-  target_sources(${target} PRIVATE ${header} ${sources} ${token_headers})
+  if(ARG_OBJECTS)
+    target_sources(${target} PRIVATE ${header} ${token_headers})
+    target_sources(${ARG_OBJECTS} PRIVATE ${sources})
+    target_include_directories(${ARG_OBJECTS} PRIVATE ${root})
+  else()
+    target_sources(${target} PRIVATE ${header} ${sources} ${token_headers})
+  endif()
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
 endfunction()

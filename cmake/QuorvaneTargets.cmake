@@ -43,46 +43,54 @@ function(quorvane_use_pch target)
   target_precompile_headers(${target} REUSE_FROM quorvane_pch)
 endfunction()
 
-# The precompiled header of the dialects (QUORVANE_DIALECT_PCH). Reading the syntax tree's
-# node classes, the parsing engine, the builder and the provider base costs each of a
-# dialect's sources several seconds, most of it the standard library's templates
-# instantiated once per node class (an owning pointer of each), which a precompiled header
-# keeps instantiated; a generated parser reads nearly all of them. With those headers in
-# quorvane_syntax_pch, an optimised build compiles the dialects about an eighth faster
-# (Oracle's parser 69 -> 61 s, 38 -> 29 s in a debug build). Under
-# UndefinedBehaviorSanitizer the dialects keep the shared one: the parsers compile without
-# its checks there (cmake/QuorvaneGrammar.cmake), but the header code a precompiled header
-# holds keeps the checks it was read with, which doubled a parser's code and made the
-# dialects compile a fifth slower.
+# The precompiled headers of the dialects. Reading the syntax tree's node classes, the
+# parsing engine, the builder and the provider base costs each of a dialect's sources
+# several seconds, most of it the standard library's templates instantiated once per node
+# class (an owning pointer of each), which a precompiled header keeps instantiated; a
+# generated parser reads nearly all of them. With those headers in quorvane_syntax_pch
+# (QUORVANE_DIALECT_PCH), an optimised build compiles the dialects about an eighth faster
+# (Oracle's parser 69 -> 61 s, 38 -> 29 s in a debug build). The parsers compile apart
+# from the rest of their dialect (quorvane_dialect_library) with QUORVANE_PARSER_PCH: the
+# same header, but under UndefinedBehaviorSanitizer one read without its checks, as the
+# parsers compile (cmake/QuorvaneGrammar.cmake): the header code a precompiled header holds
+# keeps the checks it was read with, and a parser that took it with them compiled a fifth
+# slower. In a sanitized build the two save about five seconds per parser and per dialect
+# (DB2's parser 34 -> 29 s, its other sources 15 -> 9 s, on an idle core).
+set(QUORVANE_SYNTAX_PCH_HEADERS
+  [["core/sql/context/sql_context.h"]]
+  [["core/sql/parse/sql_node_parser.h"]]
+  [["core/sql/engine/shaped_scanner.h"]]
+  [["core/sql/engine/keyword_table.h"]]
+  [["core/sql/ast/tokens.h"]]
+  [["core/sql/ast/qualified_name.h"]]
+  [["core/sql/ast/expressions/casts.h"]]
+  [["core/sql/ast/expressions/column.h"]]
+  [["core/sql/ast/expressions/conditional.h"]]
+  [["core/sql/ast/expressions/functions.h"]]
+  [["core/sql/ast/expressions/logical.h"]]
+  [["core/sql/ast/expressions/operators.h"]]
+  [["core/sql/ast/expressions/predicates.h"]]
+  [["core/sql/ast/expressions/simple_expressions.h"]]
+  [["core/sql/ast/statements/aliases.h"]]
+  [["core/sql/ast/statements/clauses.h"]]
+  [["core/sql/ast/statements/from_sources.h"]]
+  [["core/sql/ast/statements/join_kinds.h"]]
+  [["core/sql/ast/statements/limits.h"]]
+  [["core/sql/ast/statements/select_items.h"]]
+  [["core/sql/ast/statements/select_statement.h"]]
+  [["core/sql/builder/sql_builder.h"]]
+  [["core/sql/provider/syntax_provider.h"]]
+  [["core/metadata/metadata_field.h"]])
+set(QUORVANE_DIALECT_PCH quorvane_syntax_pch)
+quorvane_precompiled_header(quorvane_syntax_pch Qt6::Core ${QUORVANE_PCH_HEADERS}
+  ${QUORVANE_SYNTAX_PCH_HEADERS})
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
-  set(QUORVANE_DIALECT_PCH quorvane_pch)
+  set(QUORVANE_PARSER_PCH quorvane_parser_pch)
+  quorvane_precompiled_header(quorvane_parser_pch Qt6::Core ${QUORVANE_PCH_HEADERS}
+    ${QUORVANE_SYNTAX_PCH_HEADERS})
+  target_compile_options(quorvane_parser_pch PRIVATE -fno-sanitize=undefined)
 else()
-  set(QUORVANE_DIALECT_PCH quorvane_syntax_pch)
-  quorvane_precompiled_header(quorvane_syntax_pch Qt6::Core ${QUORVANE_PCH_HEADERS}
-    [["core/sql/context/sql_context.h"]]
-    [["core/sql/parse/sql_node_parser.h"]]
-    [["core/sql/engine/shaped_scanner.h"]]
-    [["core/sql/engine/keyword_table.h"]]
-    [["core/sql/ast/tokens.h"]]
-    [["core/sql/ast/qualified_name.h"]]
-    [["core/sql/ast/expressions/casts.h"]]
-    [["core/sql/ast/expressions/column.h"]]
-    [["core/sql/ast/expressions/conditional.h"]]
-    [["core/sql/ast/expressions/functions.h"]]
-    [["core/sql/ast/expressions/logical.h"]]
-    [["core/sql/ast/expressions/operators.h"]]
-    [["core/sql/ast/expressions/predicates.h"]]
-    [["core/sql/ast/expressions/simple_expressions.h"]]
-    [["core/sql/ast/statements/aliases.h"]]
-    [["core/sql/ast/statements/clauses.h"]]
-    [["core/sql/ast/statements/from_sources.h"]]
-    [["core/sql/ast/statements/join_kinds.h"]]
-    [["core/sql/ast/statements/limits.h"]]
-    [["core/sql/ast/statements/select_items.h"]]
-    [["core/sql/ast/statements/select_statement.h"]]
-    [["core/sql/builder/sql_builder.h"]]
-    [["core/sql/provider/syntax_provider.h"]]
-    [["core/metadata/metadata_field.h"]])
+  set(QUORVANE_PARSER_PCH quorvane_syntax_pch)
 endif()
 
 # The precompiled header of the widgets layer, next to the shared one: the shared one's
