@@ -135,11 +135,13 @@ std::string TqvGrammarConstants::PairsName(const std::string& group,
     if (std::any_of(fPairs.begin(), fPairs.end(),
                     [&](const auto& known) { return known.first == name; }))
         return name;
-    std::vector<std::string> written;
+    const bool numbered = !fGrammar.KindNumbers.empty();
+    std::vector<TqvPairWritten> written;
     for (const TqvPathPair& pair : pairs)
-        written.push_back(Braced(fGrammar.Kinds[std::size_t(pair.First)] + ", " +
-                                 std::to_string(pair.Path) + ", &" + SetName(pair.Seconds)));
-    fPairs.emplace_back(name, Join(written, ", "));
+        written.push_back({numbered ? fGrammar.KindNumbers[std::size_t(pair.First)] : -1,
+                           Braced(fGrammar.Kinds[std::size_t(pair.First)] + ", " +
+                                  std::to_string(pair.Path) + ", &" + SetName(pair.Seconds))});
+    fPairs.emplace_back(name, std::move(written));
     return name;
 }
 
@@ -244,12 +246,34 @@ void TqvGrammarConstants::WriteStrings(TqvCodeWriter& source) const {
     }
     for (const auto& [name, lists] : fInContext)
         source.Line("constexpr const TqvStringsAheadList* " + name + "[] = " + lists + ";");
-    for (const auto& [name, pairs] : fPairs) {
+    for (const auto& [name, pairs] : fPairs)
+        WritePairs(source, name, pairs);
+}
+
+// The pairs in the order of their kinds, for a search by kind. Where the kinds are
+// numbered they are written in that order; otherwise the compiler sorts them, which costs
+// a parser's source seconds. Both sort as the standard library's std::sort does, so
+// that pairs of one kind keep the order that the parser tests them in.
+void TqvGrammarConstants::WritePairs(TqvCodeWriter& source, const std::string& name,
+                                     std::vector<TqvPairWritten> pairs) const {
+    std::vector<std::string> texts;
+    if (fGrammar.KindNumbers.empty()) {
+        for (const TqvPairWritten& pair : pairs)
+            texts.push_back(pair.Text);
         source.Line("constexpr auto " + name +
-                    "List = qvSortedPathPairs(std::to_array<TqvPathPair>({" + pairs + "}));");
+                    "List = qvSortedPathPairs(std::to_array<TqvPathPair>({" + Join(texts, ", ") +
+                    "}));");
         source.Line("constexpr TqvPathPairsList " + name + "{" + name + "List.data(), int(" + name +
                     "List.size())};");
+        return;
     }
+    std::sort(pairs.begin(), pairs.end(),
+              [](const TqvPairWritten& a, const TqvPairWritten& b) { return a.Number < b.Number; });
+    for (const TqvPairWritten& pair : pairs)
+        texts.push_back(pair.Text);
+    source.Line("constexpr TqvPathPair " + name + "List[] = " + Braced(Join(texts, ", ")) + ";");
+    source.Line("constexpr TqvPathPairsList " + name + "{" + name + "List, int(std::size(" + name +
+                "List))};");
 }
 
 // A paths function reads its answer from a table by the class of the kind among every

@@ -83,6 +83,14 @@ private:
     std::string SetValue(const TqvKindIndexSet& set) const;
     void WriteSets(TqvCodeWriter& source) const;
     void WriteStrings(TqvCodeWriter& source) const;
+    // A path pair in C++ ("{kind, path, &set}"), with its kind's number where the kinds are
+    // numbered.
+    struct TqvPairWritten {
+        int Number = -1;
+        std::string Text;
+    };
+    void WritePairs(TqvCodeWriter& source, const std::string& name,
+                    std::vector<TqvPairWritten> pairs) const;
     void WritePathsFunctions(TqvCodeWriter& source) const;
     std::string RegisterPathsFunction(TqvPathsFunction function);
     // A function's answer for a kind of each class but 0, as the table lists it.
@@ -114,5 +122,5 @@ private:
     };
     std::vector<TqvStringsWritten> fStringsWritten;
     std::vector<std::pair<std::string, std::string>> fInContext; // name, the lists' addresses
-    std::vector<std::pair<std::string, std::string>> fPairs;     // name, the pairs in C++
+    std::vector<std::pair<std::string, std::vector<TqvPairWritten>>> fPairs; // by name
 };

@@ -492,17 +492,26 @@ join = "j" ( { ID } | ID ID ID ID "on" ) ;
               std::string::npos);
 }
 
-// Two paths that start with one kind and differ in what they take second: the strings
-// ahead, merged position by position, cannot tell "N X" from "N Y" apart once more than a
-// few strings share the group; the exact pairs can.
-TEST(GrammarEmitter, PathsSharingTheirFirstKindAreToldApartByExactPairs) {
-    std::string tokens = "N = kN; X = kX; Y = kY; ";
+// Sixteen alternatives "Tk Tk" of a term, their tokens declared in tokens: more strings
+// than the strings ahead tell apart once merged.
+namespace {
+std::string TwoTokenTerms(std::string& tokens) {
     std::string terms;
     for (int k = 0; k < 16; ++k) {
         const std::string name = "T" + std::to_string(k);
         tokens += name + " = k" + name + "; ";
         terms += (k == 0 ? "" : " | ") + name + " " + name;
     }
+    return terms;
+}
+} // namespace
+
+// Two paths that start with one kind and differ in what they take second: the strings
+// ahead, merged position by position, cannot tell "N X" from "N Y" apart once more than a
+// few strings share the group; the exact pairs can.
+TEST(GrammarEmitter, PathsSharingTheirFirstKindAreToldApartByExactPairs) {
+    std::string tokens = "N = kN; X = kX; Y = kY; ";
+    const std::string terms = TwoTokenTerms(tokens);
     const std::string source =
         Compile("parser P;\ntokens { " + tokens + "}\nnegation = ( N term | N X ) ;\nterm = ( " +
                 terms + " | X ) ;\n")
@@ -518,6 +527,32 @@ TEST(GrammarEmitter, PathsSharingTheirFirstKindAreToldApartByExactPairs) {
                           "qvSortedPathPairs(std::to_array<TqvPathPair>({{kN, 1, &kSet"),
               std::string::npos);
     EXPECT_NE(source.find("constexpr TqvPathPairsList kPairsOf_negation_G1{"), std::string::npos);
+}
+
+// Numbered kinds are sorted by qvgrammar, which writes the pairs in the order of their
+// kinds' numbers as a plain table; the compiler's sort of a long list cost a parser's
+// source seconds. M is declared and met after N but numbered before it.
+TEST(GrammarEmitter, PairsOfNumberedKindsAreWrittenInTheOrderOfTheirNumbers) {
+    std::string tokens =
+        "kEof = 0; kNewLine; kBlank; kWord; N = kN = 40; M = kM = 30; X = kX = 4; Y = kY; ";
+    const std::string terms = TwoTokenTerms(tokens);
+    const std::string source =
+        Compile("parser P;\ntokens TqvKinds keyword kWord { " + tokens +
+                "}\nnegation = ( N term | N X | M term | M X ) ;\nterm = ( " + terms + " | X ) ;\n")
+            .Source;
+    EXPECT_EQ(source.find("qvSortedPathPairs"), std::string::npos);
+    const std::size_t list = source.find("constexpr TqvPathPair kPairsOf_negation_G1List[] = {");
+    ASSERT_NE(list, std::string::npos) << source;
+    const std::string pairs = source.substr(list, source.find(";\n", list) - list);
+    const std::size_t m = pairs.find("{kM, ");
+    const std::size_t n = pairs.find("{kN, ");
+    ASSERT_NE(m, std::string::npos) << pairs;
+    ASSERT_NE(n, std::string::npos) << pairs;
+    EXPECT_LT(m, n) << pairs;
+    EXPECT_NE(
+        source.find("constexpr TqvPathPairsList kPairsOf_negation_G1{kPairsOf_negation_G1List, "
+                    "int(std::size(kPairsOf_negation_G1List))};"),
+        std::string::npos);
 }
 
 // A dialect with hundreds of keywords that its groups tell apart needs more than 256
