@@ -374,8 +374,43 @@ TqvGrammarConstants::ClassesOf(const std::vector<TqvKindIndexSet>& sets) const {
     return classes;
 }
 
+std::vector<int> TqvGrammarConstants::ClassOfEachNumber(const TqvClasses& classes) const {
+    if (fGrammar.KindNumbers.empty())
+        return {};
+    std::vector<int> table(1, 0); // the end of input (number 0) at least, in class 0
+    for (const auto& [kind, cls] : classes.ClassOfKind) {
+        const auto number = std::size_t(fGrammar.KindNumbers[std::size_t(kind)]);
+        if (number >= table.size())
+            table.resize(number + 1, 0);
+        table[number] = cls;
+    }
+    return table;
+}
+
+namespace {
+
+std::string ClassTableLine(const std::string& name, const std::vector<int>& classes) {
+    std::vector<std::string> numbers;
+    for (int cls : classes)
+        numbers.push_back(std::to_string(cls));
+    return "constexpr std::array<TqvKindClass, " + std::to_string(classes.size()) + "> " + name +
+           "{" + Braced(Join(numbers, ", ")) + "};";
+}
+
+} // namespace
+
+// A table of the class of each kind below a bound. Numbered kinds are written as the table
+// itself; others are listed with their classes, for the compiler to lay out by their
+// values, which costs a parser's source more time.
 void TqvGrammarConstants::WriteClassTable(TqvCodeWriter& source, const std::string& name,
                                           const TqvClasses& classes) const {
+    const std::string prefix = "k" + name;
+    const std::vector<int> classOfNumber = ClassOfEachNumber(classes);
+    if (!classOfNumber.empty()) {
+        source.Line();
+        source.Line(ClassTableLine(prefix + "ClassOfKind", classOfNumber));
+        return;
+    }
     std::vector<std::string> kinds;
     std::vector<std::string> numbers;
     for (const auto& [kind, cls] : classes.ClassOfKind) {
@@ -386,7 +421,6 @@ void TqvGrammarConstants::WriteClassTable(TqvCodeWriter& source, const std::stri
         kinds.push_back("qvTokenEof");
         numbers.push_back("0");
     }
-    const std::string prefix = "k" + name;
     source.Line();
     source.Line("constexpr int " + prefix + "Kinds[] = " + Braced(Join(kinds, ", ")) + ";");
     source.Line("constexpr TqvKindClass " + prefix +
@@ -425,13 +459,19 @@ bool HoldsClass(const TqvKindIndexSet& set, int cls, const std::vector<int>& kin
 } // namespace
 
 void TqvGrammarConstants::WriteAheads(TqvCodeWriter& source, const TqvClasses& classes) const {
-    WriteClassTable(source, "Ahead", classes);
+    // each group's table is laid out from this one, by qvgrammar for numbered kinds
+    const std::vector<int> classOfNumber = ClassOfEachNumber(classes);
+    if (classOfNumber.empty())
+        WriteClassTable(source, "Ahead", classes);
     for (const TqvAheadTable& table : fAheads)
-        WriteAhead(source, table, classes.Count, classes.KindOfClass);
+        WriteAhead(source, table, classes, classOfNumber);
 }
 
 void TqvGrammarConstants::WriteAhead(TqvCodeWriter& source, const TqvAheadTable& table,
-                                     int classCount, const std::vector<int>& kindOfClass) const {
+                                     const TqvClasses& classes,
+                                     const std::vector<int>& classOfNumber) const {
+    const int classCount = classes.Count;
+    const std::vector<int>& kindOfClass = classes.KindOfClass;
     std::vector<const std::vector<TqvKindIndexSet>*> strings;
     std::vector<std::vector<TqvKindIndexSet>> unions;
     for (const auto& path : table.Paths) {
@@ -505,8 +545,15 @@ void TqvGrammarConstants::WriteAhead(TqvCodeWriter& source, const TqvAheadTable&
                 "Strings[] = " + Braced(HexWords(stringsHolding)) + ";");
     source.Line("constexpr std::uint64_t " + name +
                 "StringsOf[] = " + Braced(HexWords(stringsOfPath)) + ";");
-    source.Line("constexpr auto " + name + "ClassOfKind = qvGroupClassTable(kAheadClassOfKind, " +
-                name + "Classes);");
+    if (classOfNumber.empty()) {
+        source.Line("constexpr auto " + name +
+                    "ClassOfKind = qvGroupClassTable(kAheadClassOfKind, " + name + "Classes);");
+    } else {
+        std::vector<int> groupClassOfNumber;
+        for (int cls : classOfNumber)
+            groupClassOfNumber.push_back(groupClasses[std::size_t(cls)]);
+        source.Line(ClassTableLine(name + "ClassOfKind", groupClassOfNumber));
+    }
     source.Line("constexpr TqvPathsAhead<" + std::to_string(depth) + ", " +
                 std::to_string(stringWords) + "> " + name +
                 Braced(name + "ClassOfKind.data(), int(" + name + "ClassOfKind.size()), " + name +

@@ -102,9 +102,12 @@ private:
     // The table k<name>ClassOfKind of the class of each kind.
     void WriteClassTable(TqvCodeWriter& source, const std::string& name,
                          const TqvClasses& classes) const;
+    // The class of each kind number up to the greatest the classes name; empty for kinds
+    // that are not numbered.
+    std::vector<int> ClassOfEachNumber(const TqvClasses& classes) const;
     void WriteAheads(TqvCodeWriter& source, const TqvClasses& classes) const;
-    void WriteAhead(TqvCodeWriter& source, const TqvAheadTable& table, int classCount,
-                    const std::vector<int>& kindOfClass) const;
+    void WriteAhead(TqvCodeWriter& source, const TqvAheadTable& table, const TqvClasses& classes,
+                    const std::vector<int>& classOfNumber) const;
 
     const TqvGrammar& fGrammar;
     std::map<TqvKindIndexSet, int> fSets;

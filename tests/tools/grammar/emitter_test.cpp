@@ -529,10 +529,11 @@ TEST(GrammarEmitter, PathsSharingTheirFirstKindAreToldApartByExactPairs) {
     EXPECT_NE(source.find("constexpr TqvPathPairsList kPairsOf_negation_G1{"), std::string::npos);
 }
 
-// Numbered kinds are sorted by qvgrammar, which writes the pairs in the order of their
-// kinds' numbers as a plain table; the compiler's sort of a long list cost a parser's
-// source seconds. M is declared and met after N but numbered before it.
-TEST(GrammarEmitter, PairsOfNumberedKindsAreWrittenInTheOrderOfTheirNumbers) {
+// For numbered kinds qvgrammar lays the tables out itself: the path pairs in the order of
+// their kinds' numbers and the classes of kinds by number, where the compiler would sort
+// and fill them in constant evaluation, which cost a parser's source seconds. M is
+// declared and met after N but numbered before it.
+TEST(GrammarEmitter, TablesOfNumberedKindsAreWrittenLaidOut) {
     std::string tokens =
         "kEof = 0; kNewLine; kBlank; kWord; N = kN = 40; M = kM = 30; X = kX = 4; Y = kY; ";
     const std::string terms = TwoTokenTerms(tokens);
@@ -540,7 +541,16 @@ TEST(GrammarEmitter, PairsOfNumberedKindsAreWrittenInTheOrderOfTheirNumbers) {
         Compile("parser P;\ntokens TqvKinds keyword kWord { " + tokens +
                 "}\nnegation = ( N term | N X | M term | M X ) ;\nterm = ( " + terms + " | X ) ;\n")
             .Source;
-    EXPECT_EQ(source.find("qvSortedPathPairs"), std::string::npos);
+    for (const char* evaluated : {"qvSortedPathPairs", "qvKindClassTable", "qvGroupClassTable"})
+        EXPECT_EQ(source.find(evaluated), std::string::npos) << evaluated;
+    // the kinds up to N's 40, N in the first class and M in the second
+    const std::size_t classes = source.find("constexpr std::array<TqvKindClass, 41> "
+                                            "kFirstClassOfKind{{0, 0, 0, 0, ");
+    ASSERT_NE(classes, std::string::npos) << source;
+    EXPECT_EQ(source.substr(source.find("}};", classes) - 6, 6), ", 0, 1") << source;
+    EXPECT_NE(
+        source.find("constexpr std::array<TqvKindClass, 41> kAheadOf_negation_G1ClassOfKind{{"),
+        std::string::npos);
     const std::size_t list = source.find("constexpr TqvPathPair kPairsOf_negation_G1List[] = {");
     ASSERT_NE(list, std::string::npos) << source;
     const std::string pairs = source.substr(list, source.find(";\n", list) - list);

@@ -1,7 +1,8 @@
 #pragma once
 
-// The constant tables that a generated grammar's single-way forms decide by, built at
-// compile time from its kind sets.
+// The constant tables that a generated grammar's single-way forms decide by. qvgrammar
+// lays them out for a grammar whose kinds it numbers; for one whose kinds are C++ constants
+// of their own, the helpers below lay them out at compile time from its kind sets.
 
 #include "core/sql/engine/kind_set.h"
 #include "core/sql/engine/tokens.h"
