@@ -22,13 +22,26 @@ bool IsLowerCase(std::string_view AText) {
                         [](char c) { return (c >= 'A' && c <= 'Z') || c == '\r' || c == '\n'; });
 }
 
-// The members of the ranges, as lower-cased characters.
-std::vector<bool> Members(std::span<const TqvCharRange> ARanges) {
-    std::vector<bool> members(kCodeUnits);
+// The code units whose lower-cased form is another code unit, with that form. The same
+// for every dialect, so made once: asking Qt about each of the 65,536 code units is most
+// of what compiling a dialect's settings would cost.
+const std::vector<std::pair<char16_t, char16_t>>& CaseChanges() {
+    static const std::vector<std::pair<char16_t, char16_t>> changes = [] {
+        std::vector<std::pair<char16_t, char16_t>> found;
+        for (int c = 0; c < kCodeUnits; ++c) {
+            const char16_t lower = QChar(char16_t(c)).toLower().unicode();
+            if (lower != c)
+                found.emplace_back(char16_t(c), lower);
+        }
+        return found;
+    }();
+    return changes;
+}
+
+void AddClass(std::uint8_t* AClasses, std::span<const TqvCharRange> ARanges, std::uint8_t AClass) {
     for (const TqvCharRange& range : ARanges)
-        for (int c = range.first; c <= range.last; ++c)
-            members[std::size_t(c)] = true;
-    return members;
+        std::for_each(AClasses + range.first, AClasses + range.last + 1,
+                      [AClass](std::uint8_t& classes) { classes |= AClass; });
 }
 
 } // namespace
@@ -68,26 +81,28 @@ void TqvScannerShapes::CheckShape(const TqvShape& AShape) {
 }
 
 void TqvScannerShapes::FillClasses(const TqvScannerSettings& ASettings) {
-    const std::vector<bool> identifier = Members(ASettings.identifierChars);
-    const std::vector<bool> parameter =
-        ASettings.parameterChars.empty() ? identifier : Members(ASettings.parameterChars);
-    const std::vector<bool> blank = Members(ASettings.blanks);
-    const std::vector<bool> operatorChar = Members(ASettings.operatorChars);
-    std::vector<bool> noSymbol(kCodeUnits);
+    std::uint8_t* classes = fClasses.get();
+    AddClass(classes, ASettings.identifierChars, kIdentifierClass);
+    AddClass(classes,
+             ASettings.parameterChars.empty() ? ASettings.identifierChars
+                                              : ASettings.parameterChars,
+             kParameterClass);
+    AddClass(classes, ASettings.blanks, kBlankClass);
+    AddClass(classes, ASettings.operatorChars, kOperatorClass);
     for (char16_t c : ASettings.noSymbolStarts)
-        noSymbol[c] = true;
+        classes[c] |= kNoSymbolClass;
     // A code unit as read has the classes of its lower-cased form, so that the scanner
-    // tests the text as it stands.
-    for (int c = 0; c < kCodeUnits; ++c) {
-        const std::size_t lower = QChar(char16_t(c)).toLower().unicode();
-        fClasses[std::size_t(c)] = std::uint8_t(
-            (identifier[lower] ? kIdentifierClass : 0) | (parameter[lower] ? kParameterClass : 0) |
-            (blank[lower] ? kBlankClass : 0) | (noSymbol[lower] ? kNoSymbolClass : 0) |
-            (operatorChar[lower] ? kOperatorClass : 0));
-    }
+    // tests the text as it stands. All are read before any is written: a lower-cased
+    // form keeps its own classes.
+    const auto& changes = CaseChanges();
+    std::vector<std::uint8_t> classesOfLower(changes.size());
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        classesOfLower[i] = classes[changes[i].second];
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        classes[changes[i].first] = classesOfLower[i];
     // Line breaks belong to no token but their own.
     for (char16_t c : {u'\r', u'\n'})
-        fClasses[c] = 0;
+        classes[c] = 0;
 }
 
 void TqvScannerShapes::FillStarts() {
@@ -103,14 +118,18 @@ void TqvScannerShapes::FillStarts() {
             start.first = std::uint16_t(i);
         ++start.count;
     }
-    for (int c = 0; c < kCodeUnits; ++c) {
+    for (int c = 0; c < kAscii; ++c) {
         const TqvStartAction action =
             c >= '0' && c <= '9' ? TqvStartAction::Number : WideActionOf(char16_t(c));
-        if (c < kAscii)
-            fAsciiStarts[std::size_t(c)].action = action;
+        fAsciiStarts[std::size_t(c)].action = action;
         if (action != TqvStartAction::Identifier)
             fStart.SetItems(c, qint16(action));
     }
+    // Beyond ASCII only blanks and characters that start no token act otherwise than a
+    // name's first character.
+    for (int c = kAscii; c < kCodeUnits; ++c)
+        if ((fClasses[std::size_t(c)] & (kBlankClass | kNoSymbolClass)) != 0)
+            fStart.SetItems(c, qint16(WideActionOf(char16_t(c))));
     fStart.SetDefaultState(qint16(TqvStartAction::Identifier));
     FillPlainStarts();
 }
