@@ -216,17 +216,68 @@ private:
         CloseBlock(source);
     }
 
+    static bool IsOneTerminal(const TqvGrammarSequence& body) {
+        return body.Items.size() == 1 && body.Items.front().Kind == TqvGrammarItemKind::Terminal;
+    }
+
     void BuildAlternatives(TqvCodeWriter& source, TqvGrammarConstants& constants,
                            const TqvGrammarRule& rule, const TqvGrammarItem& group,
                            const std::string& decide) const {
-        source.Line("switch (" + decide + ") {");
-        for (std::size_t k = 0; k < group.Bodies.size(); ++k) {
-            source.Line("case " + std::to_string(k) + ": {");
-            source.Indent();
-            BuildSequence(source, constants, rule, group.Bodies[k]);
-            source.Line("break;");
-            CloseBlock(source);
+        const auto terminalWays =
+            std::count_if(group.Bodies.begin(), group.Bodies.end(), IsOneTerminal);
+        if (terminalWays >= kTerminalWaysByTable) {
+            BuildAlternativesWithTerminalTable(source, constants, rule, group, decide);
+            return;
         }
+        source.Line("switch (" + decide + ") {");
+        for (std::size_t k = 0; k < group.Bodies.size(); ++k)
+            BuildCase(source, constants, rule, group.Bodies[k], k);
+        source.Line("}");
+    }
+
+    void BuildCase(TqvCodeWriter& source, TqvGrammarConstants& constants,
+                   const TqvGrammarRule& rule, const TqvGrammarSequence& body,
+                   std::size_t way) const {
+        source.Line("case " + std::to_string(way) + ": {");
+        source.Indent();
+        BuildSequence(source, constants, rule, body);
+        source.Line("break;");
+        CloseBlock(source);
+    }
+
+    // A group of many ways that are each one terminal alone (a list of keywords) takes
+    // them through a table of their kinds by way: a case for each inlined the terminal's
+    // test once more, and the lists of hundreds of keywords that read a keyword as a
+    // name made the largest parsers' sources a quarter slower to compile. The other ways
+    // keep their cases.
+    static constexpr std::ptrdiff_t kTerminalWaysByTable = 4;
+
+    void BuildAlternativesWithTerminalTable(TqvCodeWriter& source, TqvGrammarConstants& constants,
+                                            const TqvGrammarRule& rule, const TqvGrammarItem& group,
+                                            const std::string& decide) const {
+        const std::string table = "kTerminalsOfWays_G" + std::to_string(group.GroupNumber);
+        std::string kinds;
+        bool allTerminals = true;
+        for (const TqvGrammarSequence& body : group.Bodies) {
+            kinds += kinds.empty() ? "" : ", ";
+            if (IsOneTerminal(body))
+                kinds += fGrammar.Kinds[std::size_t(body.Items.front().Symbol.Kind)];
+            else {
+                kinds += "kNoTerminalOfWay";
+                allTerminals = false;
+            }
+        }
+        source.Line("static constexpr int " + table + "[] = {" + kinds + "};");
+        if (allTerminals) {
+            source.Line("TakeTerminalOfWay(" + table + ", " + decide + ");");
+            return;
+        }
+        source.Line("switch (const int way = " + decide + "; way) {");
+        for (std::size_t k = 0; k < group.Bodies.size(); ++k)
+            if (!IsOneTerminal(group.Bodies[k]))
+                BuildCase(source, constants, rule, group.Bodies[k], k);
+        source.Line("default:");
+        source.Line("    TakeTerminalOfWay(" + table + ", way);");
         source.Line("}");
     }
 

@@ -187,6 +187,54 @@ TEST(GrammarEmitter, BuildOperationsBranchOnTheGroupsDecisions) {
 )G");
 }
 
+// A group with many ways that are each one terminal alone takes them through a table of
+// their kinds by way; its other ways keep their cases. Fewer such ways keep the switch.
+TEST(GrammarEmitter, ManyWaysOfOneTerminalAreTakenThroughATable) {
+    const std::string source = Compile(R"G(parser TqvWordsParser;
+header "words/tokens.h";
+tokens { A = kA; B = kB; C = kC; D = kD; E = kE; F = kF; }
+entry ParseSelect = words -> int;
+words<out int& n> = ( A | B | C | D ) mixed<n> few ;
+mixed<out int& n> = ( A | B C | C | D | E (. n = 1; .) | named | F ) ;
+few = ( A | B | C | D E ) ;
+named = E E ;
+)G")
+                                   .Source;
+    EXPECT_EQ(Function(source, "void TqvWordsParser::words("),
+              R"G(void TqvWordsParser::words(int& n) {
+    static constexpr int kTerminalsOfWays_G1[] = {kA, kB, kC, kD};
+    TakeTerminalOfWay(kTerminalsOfWays_G1, wordsDecide_G1());
+    mixed(n);
+    few();
+}
+)G");
+    EXPECT_EQ(Function(source, "void TqvWordsParser::mixed("),
+              R"G(void TqvWordsParser::mixed(int& n) {
+    static constexpr int kTerminalsOfWays_G1[] = {kA, kNoTerminalOfWay, kC, kD, kNoTerminalOfWay, kNoTerminalOfWay, kF};
+    switch (const int way = mixedDecide_G1(); way) {
+    case 1: {
+        Take(kB);
+        Take(kC);
+        break;
+    }
+    case 4: {
+        Take(kE);
+        n = 1;
+        break;
+    }
+    case 5: {
+        named();
+        break;
+    }
+    default:
+        TakeTerminalOfWay(kTerminalsOfWays_G1, way);
+    }
+}
+)G");
+    EXPECT_NE(Function(source, "void TqvWordsParser::few(").find("switch (fewDecide_G1()) {"),
+              std::string::npos);
+}
+
 // Each group's paths for a way come from one function, which the single-way lookahead
 // and the build operations' decisions share: the next token's kind through the group's
 // table or sets, then predicates and resolvers on that way. In a single pass a decision

@@ -552,6 +552,16 @@ protected:
         t = Scanner->GetToken(next.Next);
     }
 
+    // The terminal of a way of a group whose ways are, many of them, one terminal alone:
+    // kinds holds each such way's kind (kNoTerminalOfWay for the others, which the
+    // operation reads itself). A way outside the group takes nothing.
+    static constexpr int kNoTerminalOfWay = -1;
+    template <std::size_t N>
+    Q_ALWAYS_INLINE void TakeTerminalOfWay(const int (&kinds)[N], int way) {
+        if (unsigned(way) < N)
+            Take(kinds[way]);
+    }
+
     // The count of one rule that can call itself again, directly or through others, for
     // as long as its operation runs: past kqvMaxRuleNesting levels the text is refused
     // with EqvSQLError ("nesting too deep") at the first significant token after
