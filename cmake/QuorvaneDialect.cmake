@@ -47,7 +47,8 @@ function(quorvane_dialect_library tag dialects_folder)
   quorvane_profile_guided(${target})
   # The parsers compile in an object library whose objects the dialect's library holds,
   # with every setting of the dialect's sources but the precompiled header: theirs is
-  # QUORVANE_PARSER_PCH (cmake/QuorvaneTargets.cmake says why).
+  # QUORVANE_PARSER_PCH, with QUORVANE_PARSER_OPTIONS (cmake/QuorvaneTargets.cmake says
+  # why).
   set(parsers ${target}_parsers)
   add_library(${parsers} OBJECT)
   target_link_libraries(${parsers} PRIVATE core dialect_profiles ${ARG_LIBS})
@@ -55,6 +56,7 @@ function(quorvane_dialect_library tag dialects_folder)
     set_property(TARGET ${parsers} APPEND PROPERTY ${setting}
                  $<TARGET_PROPERTY:${target},${setting}>)
   endforeach()
+  target_compile_options(${parsers} PRIVATE ${QUORVANE_PARSER_OPTIONS})
   target_precompile_headers(${parsers} REUSE_FROM ${QUORVANE_PARSER_PCH})
   target_sources(${target} PRIVATE $<TARGET_OBJECTS:${parsers}>)
   # Each grammar's tokens block numbers the dialect's token kinds: its parser, its

@@ -84,11 +84,25 @@ set(QUORVANE_SYNTAX_PCH_HEADERS
 set(QUORVANE_DIALECT_PCH quorvane_syntax_pch)
 quorvane_precompiled_header(quorvane_syntax_pch Qt6::Core ${QUORVANE_PCH_HEADERS}
   ${QUORVANE_SYNTAX_PCH_HEADERS})
+#
+# A debug build that optimises for debugging (-Og, as the sanitized half of scripts/test
+# does) compiles the dialects' parsers without optimisation (QUORVANE_PARSER_OPTIONS):
+# their thousands of short rule and decision functions are what -Og spends its time on
+# (DB2's sanitized parser 38.5 s at -Og, 30.0 s at -O0, on an idle core), while the tests
+# spend theirs mostly in the code the parsers call. Their precompiled header is built at
+# -O0 too: GCC refuses one made by optimised code in an unoptimised source.
+set(QUORVANE_PARSER_OPTIONS)
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_FLAGS_DEBUG MATCHES "(^| )-O[^0 ]")
+  list(APPEND QUORVANE_PARSER_OPTIONS -O0)
+endif()
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
+  list(APPEND QUORVANE_PARSER_OPTIONS -fno-sanitize=undefined)
+endif()
+if(QUORVANE_PARSER_OPTIONS)
   set(QUORVANE_PARSER_PCH quorvane_parser_pch)
   quorvane_precompiled_header(quorvane_parser_pch Qt6::Core ${QUORVANE_PCH_HEADERS}
     ${QUORVANE_SYNTAX_PCH_HEADERS})
-  target_compile_options(quorvane_parser_pch PRIVATE -fno-sanitize=undefined)
+  target_compile_options(quorvane_parser_pch PRIVATE ${QUORVANE_PARSER_OPTIONS})
 else()
   set(QUORVANE_PARSER_PCH quorvane_syntax_pch)
 endif()
