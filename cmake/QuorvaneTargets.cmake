@@ -91,8 +91,14 @@ quorvane_precompiled_header(quorvane_syntax_pch Qt6::Core ${QUORVANE_PCH_HEADERS
 # (DB2's sanitized parser 38.5 s at -Og, 30.0 s at -O0, on an idle core), while the tests
 # spend theirs mostly in the code the parsers call. Their precompiled header is built at
 # -O0 too: GCC refuses one made by optimised code in an unoptimised source.
-set(QUORVANE_PARSER_OPTIONS)
+# QUORVANE_DEBUG_OPTIMISES says that a build is such; the test code then compiles
+# unoptimised too (tests/CMakeLists.txt).
+set(QUORVANE_DEBUG_OPTIMISES OFF)
 if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_FLAGS_DEBUG MATCHES "(^| )-O[^0 ]")
+  set(QUORVANE_DEBUG_OPTIMISES ON)
+endif()
+set(QUORVANE_PARSER_OPTIONS)
+if(QUORVANE_DEBUG_OPTIMISES)
   list(APPEND QUORVANE_PARSER_OPTIONS -O0)
 endif()
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
