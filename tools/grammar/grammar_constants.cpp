@@ -256,10 +256,15 @@ void TqvGrammarConstants::WriteStrings(TqvCodeWriter& source) const {
 // that pairs of one kind keep the order that the parser tests them in.
 void TqvGrammarConstants::WritePairs(TqvCodeWriter& source, const std::string& name,
                                      std::vector<TqvPairWritten> pairs) const {
+    const bool numbered = !fGrammar.KindNumbers.empty();
+    if (numbered)
+        std::sort(pairs.begin(), pairs.end(), [](const TqvPairWritten& a, const TqvPairWritten& b) {
+            return a.Number < b.Number;
+        });
     std::vector<std::string> texts;
-    if (fGrammar.KindNumbers.empty()) {
-        for (const TqvPairWritten& pair : pairs)
-            texts.push_back(pair.Text);
+    for (const TqvPairWritten& pair : pairs)
+        texts.push_back(pair.Text);
+    if (!numbered) {
         source.Line("constexpr auto " + name +
                     "List = qvSortedPathPairs(std::to_array<TqvPathPair>({" + Join(texts, ", ") +
                     "}));");
@@ -267,10 +272,6 @@ void TqvGrammarConstants::WritePairs(TqvCodeWriter& source, const std::string& n
                     "List.size())};");
         return;
     }
-    std::sort(pairs.begin(), pairs.end(),
-              [](const TqvPairWritten& a, const TqvPairWritten& b) { return a.Number < b.Number; });
-    for (const TqvPairWritten& pair : pairs)
-        texts.push_back(pair.Text);
     source.Line("constexpr TqvPathPair " + name + "List[] = " + Braced(Join(texts, ", ")) + ";");
     source.Line("constexpr TqvPathPairsList " + name + "{" + name + "List, int(std::size(" + name +
                 "List))};");
