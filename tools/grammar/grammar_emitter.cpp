@@ -1,5 +1,6 @@
 #include "grammar_emitter.h"
 
+#include "code_text.h"
 #include "code_writer.h"
 #include "grammar_lookahead_emitter.h"
 #include "grammar_lookahead_tables.h"
@@ -256,19 +257,13 @@ private:
                                             const TqvGrammarRule& rule, const TqvGrammarItem& group,
                                             const std::string& decide) const {
         const std::string table = "kTerminalsOfWays_G" + std::to_string(group.GroupNumber);
-        std::string kinds;
-        bool allTerminals = true;
-        for (const TqvGrammarSequence& body : group.Bodies) {
-            kinds += kinds.empty() ? "" : ", ";
-            if (IsOneTerminal(body))
-                kinds += fGrammar.Kinds[std::size_t(body.Items.front().Symbol.Kind)];
-            else {
-                kinds += "kNoTerminalOfWay";
-                allTerminals = false;
-            }
-        }
-        source.Line("static constexpr int " + table + "[] = {" + kinds + "};");
-        if (allTerminals) {
+        std::vector<std::string> kinds;
+        for (const TqvGrammarSequence& body : group.Bodies)
+            kinds.push_back(IsOneTerminal(body)
+                                ? fGrammar.Kinds[std::size_t(body.Items.front().Symbol.Kind)]
+                                : "kNoTerminalOfWay");
+        source.Line("static constexpr int " + table + "[] = " + Braced(Join(kinds, ", ")) + ";");
+        if (std::all_of(group.Bodies.begin(), group.Bodies.end(), IsOneTerminal)) {
             source.Line("TakeTerminalOfWay(" + table + ", " + decide + ");");
             return;
         }
