@@ -91,6 +91,9 @@ inline constexpr bool kqvAstOwnClassRecord = std::is_same_v<typename T::TqvAstOw
 // Declares the class record and the typed creation and cloning of a node or extender
 // class; put it first in the class body. Constructors of node classes are protected:
 // create through T::Create (or the record's factory), never with new or on the stack.
+// Create and Clone are templates, always used with their default argument, so that a
+// source that includes a node header but makes no such node instantiates nothing for
+// it: the node headers are in most of the library's sources.
 #define QV_AST_CLASS(TClass)                                                                       \
 public:                                                                                            \
     using TqvAstOwnClass = TClass;                                                                 \
@@ -99,11 +102,15 @@ public:                                                                         
         return &kqvAstClassRecord;                                                                 \
     }                                                                                              \
     const TastClassInfo* ClassInfo() const override;                                               \
-    static std::unique_ptr<TClass> Create(TqvBaseSQLContext* ASQLContext) {                        \
-        return TastNodeFactory::New<TClass>(ASQLContext);                                          \
+    template <class TSelf = TClass>                                                                \
+    static std::unique_ptr<TSelf> Create(TqvBaseSQLContext* ASQLContext) {                         \
+        static_assert(std::is_same_v<TSelf, TClass>, "a class creates nodes of its own class");    \
+        return TastNodeFactory::New<TSelf>(ASQLContext);                                           \
     }                                                                                              \
-    std::unique_ptr<TClass> Clone(TqvBaseSQLContext* ASQLContext) const {                          \
-        return qvAstDowncast<TClass>(TastNodeBase::Clone(ASQLContext));                            \
+    template <class TSelf = TClass>                                                                \
+    std::unique_ptr<TSelf> Clone(TqvBaseSQLContext* ASQLContext) const {                           \
+        static_assert(std::is_same_v<TSelf, TClass>, "a class clones nodes of its own class");     \
+        return qvAstDowncast<TSelf>(TastNodeBase::Clone(ASQLContext));                             \
     }                                                                                              \
                                                                                                    \
 private:                                                                                           \
