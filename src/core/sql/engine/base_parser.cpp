@@ -924,6 +924,37 @@ void TqvBaseParser::MissTerminal() {
     throw TqvOnePassMiss{};
 }
 
+void TqvBaseParser::TakeSlow(int kind) {
+    if (!fInOnePass) {
+        AdvanceToken();
+        return;
+    }
+    const TqvViewEntry next = ViewEntry(tnum + 1);
+    if (next.Kind != kind) // a partial token's kind never equals it
+        MissTerminal();
+    tnum = next.Next;
+    t = Scanner->GetToken(next.Next);
+}
+
+int TqvBaseParser::DecideChoiceSlow(int choice, const TqvGroupLookahead& group) {
+    if (choice < 0)
+        return DecideByLookahead(group);
+    return RecordDecisionGrowing(choice);
+}
+
+int TqvBaseParser::DecidePathSlow(std::uint64_t paths, const TqvGroupLookahead& group) {
+    const int choice = qvChoiceOf(paths);
+    if (choice < 0)
+        return DecideByLookahead(group, paths);
+    return RecordDecisionGrowing(choice);
+}
+
+int TqvBaseParser::DecideTakeOrLeaveSlow(std::uint64_t paths, const TqvGroupLookahead& group) {
+    if (paths != qvPath(0) && paths != qvPath(1))
+        return DecideByLookahead(group);
+    return RecordDecisionGrowing(paths == qvPath(0) ? 1 : 0);
+}
+
 int TqvBaseParser::RecordDecisionGrowing(int decision) {
     GrowDecisions(std::size_t(wpnum) + 2);
     return RecordDecision(decision);

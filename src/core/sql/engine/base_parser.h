@@ -477,30 +477,40 @@ protected:
         fOnePassPoint.TokenNum = tnum;
         return &fOnePassPoint;
     }
+    // The decisions of the build operations inline only their common case (one way
+    // left, room to record it) and leave the rest to one call each, so that the
+    // generated code stays small where it decides.
+    //
     // An option's or repetition's decision from its two paths (qvPath(0) to take the
     // body, qvPath(1) to leave): 1 or 0, recorded.
     Q_ALWAYS_INLINE int DecideTakeOrLeave(std::uint64_t paths, const TqvGroupLookahead& group) {
-        if (paths != qvPath(0) && paths != qvPath(1)) [[unlikely]]
-            return DecideByLookahead(group);
-        return RecordDecision(paths == qvPath(0) ? 1 : 0);
+        const std::size_t slot = std::size_t(wpnum + 1);
+        if ((paths == qvPath(0) || paths == qvPath(1)) && slot < fDecisionCapacity) [[likely]]
+            return StoreDecision(slot, paths == qvPath(0) ? 1 : 0);
+        return DecideTakeOrLeaveSlow(paths, group);
     }
+    int DecideTakeOrLeaveSlow(std::uint64_t paths, const TqvGroupLookahead& group);
     // The kind of the next significant token after the last one taken, as NextKind
     // answers it for OnePassPoint().
     Q_ALWAYS_INLINE int NextKindInPass() { return ViewEntry(tnum + 1).Kind & ~kPartialView; }
     // A decision its group's table gave for the next token's kind: recorded, or where the
     // table answers none (-1) decided by the lookahead.
     Q_ALWAYS_INLINE int DecideChoice(int choice, const TqvGroupLookahead& group) {
-        if (choice < 0) [[unlikely]]
-            return DecideByLookahead(group);
-        return RecordDecision(choice);
+        const std::size_t slot = std::size_t(wpnum + 1);
+        if (choice >= 0 && slot < fDecisionCapacity) [[likely]]
+            return StoreDecision(slot, choice);
+        return DecideChoiceSlow(choice, group);
     }
+    int DecideChoiceSlow(int choice, const TqvGroupLookahead& group);
     // An alternatives group's decision: the one path left, recorded.
     Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths, const TqvGroupLookahead& group) {
         const int choice = qvChoiceOf(paths);
-        if (choice < 0) [[unlikely]]
-            return DecideByLookahead(group, paths);
-        return RecordDecision(choice);
+        const std::size_t slot = std::size_t(wpnum + 1);
+        if (choice >= 0 && slot < fDecisionCapacity) [[likely]]
+            return StoreDecision(slot, choice);
+        return DecidePathSlow(paths, group);
     }
+    int DecidePathSlow(std::uint64_t paths, const TqvGroupLookahead& group);
     // Where the pass cannot decide (several paths or none), the lookahead first runs the
     // group alone (its form that follows every path, group.All) from where the pass
     // stands: when the ways that get through the group all took one path, the ways of the
@@ -540,17 +550,23 @@ protected:
     std::uint64_t fPathsToFollow = kEveryPath;
     // A terminal of the build operations: in a single pass the next significant token
     // must have the kind and be whole; otherwise the lookahead already saw to that.
+    // Inline is only the common case, a single pass whose view and scanner hold the
+    // token already, so that every terminal of the generated code holds one call.
     Q_ALWAYS_INLINE void Take(int kind) {
-        if (!fInOnePass) [[unlikely]] {
-            AdvanceToken();
-            return;
+        const unsigned next = unsigned(tnum + 1);
+        if (fInOnePass && next < fViewSize) [[likely]] {
+            const TqvViewEntry entry = fView[next];
+            if (entry.Kind == kind) [[likely]] { // a partial token's kind never equals it
+                if (TqvToken* token = Scanner->TokenIfRead(entry.Next)) [[likely]] {
+                    tnum = entry.Next;
+                    t = token;
+                    return;
+                }
+            }
         }
-        const TqvViewEntry next = ViewEntry(tnum + 1);
-        if (next.Kind != kind) [[unlikely]] // a partial token's kind never equals it
-            MissTerminal();
-        tnum = next.Next;
-        t = Scanner->GetToken(next.Next);
+        TakeSlow(kind);
     }
+    void TakeSlow(int kind);
 
     // The terminal of a way of a group whose ways are, many of them, one terminal alone:
     // kinds holds each such way's kind (kNoTerminalOfWay for the others, which the
@@ -758,6 +774,10 @@ private:
         const std::size_t slot = std::size_t(wpnum + 1);
         if (slot >= fDecisionCapacity) [[unlikely]]
             return RecordDecisionGrowing(decision);
+        return StoreDecision(slot, decision);
+    }
+    // Records decision in slot, the one after the last, which has room for it.
+    Q_ALWAYS_INLINE int StoreDecision(std::size_t slot, int decision) {
         wpnum = int(slot);
         fDecisions[slot] = decision;
         fDecisionCount = slot + 1;

@@ -78,8 +78,9 @@ public:
             FillTokensUpTo(index);
         return {tokens.data(), tokens.size()};
     }
-    // The token at index when it has been read, otherwise null; reads nothing.
-    TqvToken* TokenIfRead(int index) const {
+    // The token at index when it has been read, otherwise null; reads nothing. Always
+    // inline: it is the common case of every terminal a parser takes.
+    Q_ALWAYS_INLINE TqvToken* TokenIfRead(int index) const {
         return std::size_t(index) < tokens.size() ? tokens[std::size_t(index)] : nullptr;
     }
     // The number of tokens of the whole text, end-of-input token included.
