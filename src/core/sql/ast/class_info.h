@@ -54,9 +54,10 @@ struct TastClassInfo {
 // failure in either step frees the partly built object and propagates.
 class TastNodeFactory {
 public:
-    // AArgs go to T's constructor after the context.
+    // AArgs go to T's constructor after the context. Always inline: it is the body of
+    // each class's Create, and the parsers make their tokens' nodes through it.
     template <class T, class... TArgs>
-    static std::unique_ptr<T> New(TqvBaseSQLContext* ASQLContext, TArgs&&... AArgs);
+    Q_ALWAYS_INLINE static std::unique_ptr<T> New(TqvBaseSQLContext* ASQLContext, TArgs&&... AArgs);
     template <class T>
     static TastNodeBase* Make(TqvBaseSQLContext* ASQLContext) {
         return New<T>(ASQLContext).release();
@@ -91,9 +92,12 @@ inline constexpr bool kqvAstOwnClassRecord = std::is_same_v<typename T::TqvAstOw
 // Declares the class record and the typed creation and cloning of a node or extender
 // class; put it first in the class body. Constructors of node classes are protected:
 // create through T::Create (or the record's factory), never with new or on the stack.
-// Create and Clone are templates, always used with their default argument, so that a
-// source that includes a node header but makes no such node instantiates nothing for
-// it: the node headers are in most of the library's sources.
+// Create is defined with the record, once: the parsers make nodes of a hundred classes
+// each, and a call to it is all they compile for one (a class local to one source may
+// never be created by name, hence maybe unused). Clone is a template, always used
+// with its default argument, so that a source that includes a node header but clones
+// no such node instantiates nothing for it: the node headers are in most of the
+// library's sources.
 #define QV_AST_CLASS(TClass)                                                                       \
 public:                                                                                            \
     using TqvAstOwnClass = TClass;                                                                 \
@@ -102,11 +106,7 @@ public:                                                                         
         return &kqvAstClassRecord;                                                                 \
     }                                                                                              \
     const TastClassInfo* ClassInfo() const override;                                               \
-    template <class TSelf = TClass>                                                                \
-    static std::unique_ptr<TSelf> Create(TqvBaseSQLContext* ASQLContext) {                         \
-        static_assert(std::is_same_v<TSelf, TClass>, "a class creates nodes of its own class");    \
-        return TastNodeFactory::New<TSelf>(ASQLContext);                                           \
-    }                                                                                              \
+    [[maybe_unused]] static std::unique_ptr<TClass> Create(TqvBaseSQLContext* ASQLContext);        \
     template <class TSelf = TClass>                                                                \
     std::unique_ptr<TSelf> Clone(TqvBaseSQLContext* ASQLContext) const {                           \
         static_assert(std::is_same_v<TSelf, TClass>, "a class clones nodes of its own class");     \
@@ -129,4 +129,7 @@ public:
                                                             &TastNodeFactory::Make<TClass>};       \
     const TastClassInfo* TClass::ClassInfo() const {                                               \
         return StaticClassInfo();                                                                  \
+    }                                                                                              \
+    std::unique_ptr<TClass> TClass::Create(TqvBaseSQLContext* ASQLContext) {                       \
+        return TastNodeFactory::New<TClass>(ASQLContext);                                          \
     }

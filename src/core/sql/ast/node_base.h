@@ -499,7 +499,8 @@ const TastFieldsLayout* TastNodeFactory::FieldsLayoutOf(T& ANode) {
 }
 
 template <class T, class... TArgs>
-std::unique_ptr<T> TastNodeFactory::New(TqvBaseSQLContext* ASQLContext, TArgs&&... AArgs) {
+Q_ALWAYS_INLINE std::unique_ptr<T> TastNodeFactory::New(TqvBaseSQLContext* ASQLContext,
+                                                        TArgs&&... AArgs) {
     if (ASQLContext == nullptr) [[unlikely]]
         TastNodeBase::RaiseNoContext();
 #ifndef NDEBUG
