@@ -936,23 +936,11 @@ void TqvBaseParser::TakeSlow(int kind) {
     t = Scanner->GetToken(next.Next);
 }
 
-int TqvBaseParser::DecideChoiceSlow(int choice, const TqvGroupLookahead& group) {
-    if (choice < 0)
-        return DecideByLookahead(group);
-    return RecordDecisionGrowing(choice);
-}
-
-int TqvBaseParser::DecidePathSlow(std::uint64_t paths, const TqvGroupLookahead& group) {
-    const int choice = qvChoiceOf(paths);
+int TqvBaseParser::DecideChoiceSlow(int choice, const TqvGroupLookahead& group,
+                                    std::uint64_t paths) {
     if (choice < 0)
         return DecideByLookahead(group, paths);
     return RecordDecisionGrowing(choice);
-}
-
-int TqvBaseParser::DecideTakeOrLeaveSlow(std::uint64_t paths, const TqvGroupLookahead& group) {
-    if (paths != qvPath(0) && paths != qvPath(1))
-        return DecideByLookahead(group);
-    return RecordDecisionGrowing(paths == qvPath(0) ? 1 : 0);
 }
 
 int TqvBaseParser::RecordDecisionGrowing(int decision) {

@@ -478,8 +478,8 @@ protected:
         return &fOnePassPoint;
     }
     // The decisions of the build operations inline only their common case (one way
-    // left, room to record it) and leave the rest to one call each, so that the
-    // generated code stays small where it decides.
+    // left, room to record it) and leave the rest to one call, so that the generated
+    // code stays small where it decides.
     //
     // An option's or repetition's decision from its two paths (qvPath(0) to take the
     // body, qvPath(1) to leave): 1 or 0, recorded.
@@ -487,30 +487,28 @@ protected:
         const std::size_t slot = std::size_t(wpnum + 1);
         if ((paths == qvPath(0) || paths == qvPath(1)) && slot < fDecisionCapacity) [[likely]]
             return StoreDecision(slot, paths == qvPath(0) ? 1 : 0);
-        return DecideTakeOrLeaveSlow(paths, group);
+        return DecideChoiceSlow(paths == qvPath(0)   ? 1
+                                : paths == qvPath(1) ? 0
+                                                     : qvNoWay,
+                                group, kEveryPath);
     }
-    int DecideTakeOrLeaveSlow(std::uint64_t paths, const TqvGroupLookahead& group);
     // The kind of the next significant token after the last one taken, as NextKind
     // answers it for OnePassPoint().
     Q_ALWAYS_INLINE int NextKindInPass() { return ViewEntry(tnum + 1).Kind & ~kPartialView; }
     // A decision its group's table gave for the next token's kind: recorded, or where the
-    // table answers none (-1) decided by the lookahead.
-    Q_ALWAYS_INLINE int DecideChoice(int choice, const TqvGroupLookahead& group) {
+    // table answers none (-1) decided by the lookahead, following paths.
+    Q_ALWAYS_INLINE int DecideChoice(int choice, const TqvGroupLookahead& group,
+                                     std::uint64_t paths = kEveryPath) {
         const std::size_t slot = std::size_t(wpnum + 1);
         if (choice >= 0 && slot < fDecisionCapacity) [[likely]]
             return StoreDecision(slot, choice);
-        return DecideChoiceSlow(choice, group);
+        return DecideChoiceSlow(choice, group, paths);
     }
-    int DecideChoiceSlow(int choice, const TqvGroupLookahead& group);
+    int DecideChoiceSlow(int choice, const TqvGroupLookahead& group, std::uint64_t paths);
     // An alternatives group's decision: the one path left, recorded.
     Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths, const TqvGroupLookahead& group) {
-        const int choice = qvChoiceOf(paths);
-        const std::size_t slot = std::size_t(wpnum + 1);
-        if (choice >= 0 && slot < fDecisionCapacity) [[likely]]
-            return StoreDecision(slot, choice);
-        return DecidePathSlow(paths, group);
+        return DecideChoice(qvChoiceOf(paths), group, paths);
     }
-    int DecidePathSlow(std::uint64_t paths, const TqvGroupLookahead& group);
     // Where the pass cannot decide (several paths or none), the lookahead first runs the
     // group alone (its form that follows every path, group.All) from where the pass
     // stands: when the ways that get through the group all took one path, the ways of the
