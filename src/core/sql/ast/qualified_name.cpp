@@ -303,10 +303,8 @@ void TSQLQualifiedName::BuildPartsDownTo(int ALast, TSQLBuilder* ABuilder,
     }
 }
 
-bool TSQLQualifiedName::BuildColumnWithDatabase(TSQLBuilder* ABuilder,
-                                                const TSQLBuilderSelectFormat* AFormat) {
-    constexpr int kDatabaseOwnerObjectColumn = 4;
-    constexpr int kDatabaseOwnerObject = 3;
+bool TSQLQualifiedName::BuildColumnWithDatabaseParts(TSQLBuilder* ABuilder,
+                                                     const TSQLBuilderSelectFormat* AFormat) {
     const int database = Count() - 1;
     const int owner = database - 1;
     const bool withDatabase = Count() == kDatabaseOwnerObjectColumn ||

@@ -118,10 +118,18 @@ protected:
     // A column's name of four parts (database, owner, object, column), or of three with an
     // empty owner, where the provider's database has a separator of its own: the database,
     // that separator, the owner with a dot unless it is empty, then the rest with dots.
-    // False, with nothing written, for any other name or provider.
-    bool BuildColumnWithDatabase(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
+    // False, with nothing written, for any other name or provider. In line: most columns
+    // are written with one or two parts, which cannot hold a database.
+    bool BuildColumnWithDatabase(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) {
+        return Count() >= kDatabaseOwnerObject && BuildColumnWithDatabaseParts(ABuilder, AFormat);
+    }
 
 private:
+    static constexpr int kDatabaseOwnerObject = 3;
+    static constexpr int kDatabaseOwnerObjectColumn = 4;
+
+    bool BuildColumnWithDatabaseParts(TSQLBuilder* ABuilder,
+                                      const TSQLBuilderSelectFormat* AFormat);
     QString SimpleText(TSQLBuilderFast* ABuilder) const;
 };
 

@@ -17,7 +17,8 @@ namespace {
 template <class TTest>
 bool AnyIdentifierPart(const TSQLQualifiedName& AName, TTest ATest) {
     for (int i = 0; i < AName.Count(); ++i) {
-        const auto* part = qvAstCast<TastTokenIdentifier>(AName.PartAt(i));
+        // Every part is a token; only identifiers can be quoted.
+        const auto* part = qvAstCast<TastTokenIdentifier>(AName.TastNodeWithList::GetItems(i));
         if (part && ATest(*part))
             return true;
     }
@@ -53,7 +54,8 @@ bool QuotesTellFunctionNamesApart(const TSQLQualifiedName& AName, const TSQLBuil
 } // namespace
 
 bool qvKeepsQuotesOfFunctionName(const TSQLQualifiedName& AName, const TSQLBuilder& ABuilder) {
-    return QuotesTellFunctionNamesApart(AName, ABuilder) && HasPartReadQuoted(AName);
+    // The parts first: few names are quoted, and the provider's answer costs more.
+    return HasPartReadQuoted(AName) && QuotesTellFunctionNamesApart(AName, ABuilder);
 }
 
 bool qvWritesQuotedPartOfFunctionName(const TSQLQualifiedName& AName, const TSQLBuilder& ABuilder) {
