@@ -61,9 +61,11 @@ function(quorvane_dialect_library tag dialects_folder)
   target_sources(${target} PRIVATE $<TARGET_OBJECTS:${parsers}>)
   # Each grammar's tokens block numbers the dialect's token kinds: its parser, its
   # enumeration (<name>_tokens.h) and its scanner's tables (<name>_token_tables.h) are
-  # all written from it. Optimised, the parser compiles lighter but for its predictions,
-  # which take a source of their own (quorvane_lean_parser_sources says why); unoptimised,
-  # a second source would only read the parser's declarations once more.
+  # all written from it. Optimised, its predictions take a source of their own, which
+  # compiles beside the rules (a parser's rules and decisions compile at the build's level:
+  # at -O1 a pass over the analytic corpus ran 0.7 to 1 per cent more instructions, for 2
+  # to 4 CPU-seconds less per parser); unoptimised, a second source would only read the
+  # parser's declarations once more.
   set(predictions)
   if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
     set(predictions PREDICTIONS_APART)

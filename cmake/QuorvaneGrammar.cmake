@@ -12,17 +12,6 @@ function(quorvane_generated_parser_checks)
   endif()
 endfunction()
 
-# A parser's rules and decisions compile at -O1 in optimised builds: their thousands of
-# short functions are what -O2 and -O3 spend their time on (Oracle's parser source, its
-# lookahead in tables, 33 -> 17 CPU-seconds on an idle core), and a pass over the analytic
-# corpus runs 0.5 to 1.5 per cent more instructions than at -O3. The exception is the
-# predictions beyond the next token, which alone cost several per cent at -O1: they keep
-# the build type's level in a source of their own.
-function(quorvane_lean_parser_sources)
-  set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS
-               $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
-endfunction()
-
 # quorvane_grammar(<target> <grammar-file> [PARTS <n>] [TOKENS] [SOURCE_ROOT <folder>]
 #                  [PREDICTIONS_APART] [OBJECTS <object-library>])
 #
@@ -38,10 +27,8 @@ endfunction()
 #   tests/core/sql/grammar/test.grammar  is included as "tests/core/sql/grammar/test_parser.h"
 # SOURCE_ROOT names another folder that plays the part of src/ for a grammar below it (a
 # tree the build writes, such as a test's sample dialect).
-# PREDICTIONS_APART writes the groups' predictions beyond the next token, the one part of
-# a parser that runs faster for the heaviest optimisation, to <name>_parser_prediction.cpp,
-# which keeps the build type's settings, and compiles the rest at -O1 in optimised builds
-# (see quorvane_lean_parser_sources).
+# PREDICTIONS_APART writes the groups' predictions beyond the next token to
+# <name>_parser_prediction.cpp, a source of its own that compiles beside the rest.
 # OBJECTS compiles the parser's sources in that object library instead of <target>, which
 # keeps the headers and the folder they are included from (the caller adds the library's
 # objects to <target>).
@@ -90,7 +77,6 @@ function(quorvane_grammar target grammar)
       list(APPEND source_options --source ${more})
     endforeach()
   endif()
-  set(lean_sources ${sources})
   if(ARG_PREDICTIONS_APART)
     set(prediction ${root}/${relative_dir}/${grammar_name}_parser_prediction.cpp)
     list(APPEND sources ${prediction})
@@ -114,9 +100,6 @@ function(quorvane_grammar target grammar)
     COMMENT "Compiling grammar ${grammar}"
     VERBATIM)
   quorvane_generated_parser_checks(${sources})
-  if(ARG_PREDICTIONS_APART)
-    quorvane_lean_parser_sources(${lean_sources})
-  endif()
   if(ARG_OBJECTS)
     target_sources(${target} PRIVATE ${header} ${token_headers})
     target_sources(${ARG_OBJECTS} PRIVATE ${sources})
