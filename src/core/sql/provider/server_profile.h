@@ -234,8 +234,8 @@ struct TqvServerProfile {
 // The answers of the provider base for a dialect without a profile of its own.
 const TqvServerProfile& qvGenericServerProfile();
 
-// The text as a QString over the profile's static data, without a copy.
+// The text as a QString over the profile's static data, without a copy. In line, with no
+// call into the string library: a provider's quote character is asked for every name read.
 inline QString qvProfileText(std::u16string_view AText) {
-    return QString::fromRawData(reinterpret_cast<const QChar*>(AText.data()),
-                                qsizetype(AText.size()));
+    return QString(QString::DataPointer::fromRawData(AText.data(), qsizetype(AText.size())));
 }
