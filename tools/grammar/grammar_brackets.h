@@ -7,7 +7,9 @@
 // every rule called and every group taken keeps the brackets balanced, so the close a
 // way takes is the one that matches the bracket at the token level: a single pass can
 // rule the path out by looking at the token after that close, without reading what is
-// inside the brackets. Sets TqvGrammar::OpenBracketKind and CloseBracketKind.
+// inside the brackets. Marks each open bracket of a sequence whose close is a later item
+// of the same sequence with only balanced items between (TqvGrammarItem::ItemsToClose).
+// Sets TqvGrammar::OpenBracketKind and CloseBracketKind.
 class TqvGrammarBrackets {
 public:
     // Runs on an analysed grammar (rules resolved, start sets computed).

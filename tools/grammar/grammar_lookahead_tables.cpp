@@ -67,9 +67,10 @@ void TqvLookaheadTables::Number(const TqvGrammarRule& rule, const TqvGrammarSequ
 
 void TqvLookaheadTables::Write(TqvCodeWriter& source, TqvGrammarConstants& constants) const {
     std::vector<std::string> items;
+    std::vector<std::string> closes;
     std::vector<std::string> rules;
     for (const TqvGrammarRule& rule : fGrammar.Rules)
-        rules.push_back("{" + Sequence(rule.Body, items) + ", " +
+        rules.push_back("{" + Sequence(rule.Body, items, closes) + ", " +
                         (rule.GuardsNesting ? "true" : "false") + "}");
     std::vector<std::string> bodies;
     std::vector<std::string> resolvers;
@@ -84,7 +85,7 @@ void TqvLookaheadTables::Write(TqvCodeWriter& source, TqvGrammarConstants& const
             for (const TqvGrammarResolver& resolver : annotations.Resolvers)
                 resolvers.push_back(Resolver(resolver, constants));
             bodies.push_back(
-                "{" + Sequence(group.Bodies[k], items) + ", " +
+                "{" + Sequence(group.Bodies[k], items, closes) + ", " +
                 Kinds(qvEntrySet(group, k), constants) + ", " +
                 (predicate == fPredicateIndex.end() ? "-1" : std::to_string(predicate->second)) +
                 ", " + std::to_string(firstResolver) + ", " +
@@ -95,6 +96,7 @@ void TqvLookaheadTables::Write(TqvCodeWriter& source, TqvGrammarConstants& const
     source.Line("namespace {");
     WriteArray(source, "TqvLookaheadItem", "kLookaheadItems", items);
     WriteArray(source, "TqvLookaheadResolver", "kLookaheadResolvers", resolvers);
+    WriteArray(source, "TqvLookaheadClose", "kLookaheadCloses", closes);
     WriteArray(source, "TqvLookaheadBody", "kLookaheadBodies", bodies);
     WriteArray(source, "TqvLookaheadRule", "kLookaheadRules", rules);
     source.Line("} // namespace");
@@ -110,7 +112,7 @@ void TqvLookaheadTables::Write(TqvCodeWriter& source, TqvGrammarConstants& const
     source.Line("const TqvLookaheadProgram " + parser + kProgram + "{" +
                 Span(rules, "kLookaheadRules") + ", " + Span(groups, "kLookaheadGroups") + ", " +
                 Span(bodies, "kLookaheadBodies") + ", " + Span(items, "kLookaheadItems") + ", " +
-                Span(resolvers, "kLookaheadResolvers") + "};");
+                Span(resolvers, "kLookaheadResolvers") + BracketCloses(closes) + "};");
     WritePredicates(source);
     WriteMembers(source);
 }
@@ -136,11 +138,15 @@ void TqvLookaheadTables::WriteArray(TqvCodeWriter& source, const std::string& ty
 }
 
 std::string TqvLookaheadTables::Sequence(const TqvGrammarSequence& sequence,
-                                         std::vector<std::string>& items) const {
+                                         std::vector<std::string>& items,
+                                         std::vector<std::string>& closes) const {
     const std::size_t first = items.size();
     for (const TqvGrammarItem& item : sequence.Items) {
         switch (item.Kind) {
         case TqvGrammarItemKind::Terminal:
+            if (item.ItemsToClose > 0)
+                closes.push_back("{" + std::to_string(items.size()) + ", " +
+                                 std::to_string(item.ItemsToClose) + "}");
             items.push_back("{TqvLookaheadItemKind::Terminal, " +
                             fGrammar.Kinds[std::size_t(item.Symbol.Kind)] + "}");
             break;
@@ -156,6 +162,14 @@ std::string TqvLookaheadTables::Sequence(const TqvGrammarSequence& sequence,
         }
     }
     return "{" + std::to_string(first) + ", " + std::to_string(items.size() - first) + "}";
+}
+
+// The brackets a lookahead may step over and the round brackets' kinds, where there are any.
+std::string TqvLookaheadTables::BracketCloses(const std::vector<std::string>& closes) const {
+    if (closes.empty())
+        return "";
+    return ", kLookaheadCloses, " + fGrammar.Kinds[std::size_t(fGrammar.OpenBracketKind)] + ", " +
+           fGrammar.Kinds[std::size_t(fGrammar.CloseBracketKind)];
 }
 
 // One kind, or the address of a set of any other size, as the single-kind and set forms

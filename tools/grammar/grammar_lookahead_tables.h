@@ -36,9 +36,12 @@ private:
     };
 
     void Number(const TqvGrammarRule& rule, const TqvGrammarSequence& sequence);
-    // Appends the sequence's items to items; answers "{first, count}".
-    std::string Sequence(const TqvGrammarSequence& sequence, std::vector<std::string>& items) const;
+    // Appends the sequence's items to items, and the closes of its brackets a lookahead
+    // may step over (TqvLookaheadClose) to closes; answers "{first, count}".
+    std::string Sequence(const TqvGrammarSequence& sequence, std::vector<std::string>& items,
+                         std::vector<std::string>& closes) const;
     std::string Kinds(const TqvKindIndexSet& set, TqvGrammarConstants& constants) const;
+    std::string BracketCloses(const std::vector<std::string>& closes) const;
     std::string Resolver(const TqvGrammarResolver& resolver, TqvGrammarConstants& constants) const;
     std::string Group(const TqvGroupPlace& place, int firstBody,
                       TqvGrammarConstants& constants) const;

@@ -127,6 +127,11 @@ struct TqvGrammarItem {
     // (TqvGrammarBrackets). The paths are the alternatives, or an option's or
     // repetition's body.
     std::vector<TqvKindIndexSet> PastBracket;
+    // An open round bracket of a sequence: how many of the sequence's items (actions not
+    // counted) lead up to the close that matches it, where every item between keeps the
+    // brackets balanced; 0 otherwise (TqvGrammarBrackets). A lookahead that only asks
+    // where a path goes on can then step over the inside at the matching close.
+    int ItemsToClose = 0;
 
     bool IsGroup() const {
         return Kind == TqvGrammarItemKind::Alternatives || Kind == TqvGrammarItemKind::Option ||

@@ -30,8 +30,19 @@ protected:
     }
 
     QString Printed(const QString& AText) {
-        const std::unique_ptr<TSQLSelectStatement> statement = ParseStatement(AText);
-        return statement ? Sql(statement.get()) : QStringLiteral("(does not parse)");
+        QString failure;
+        const std::unique_ptr<TSQLSelectStatement> statement = ParseStatement(AText, &failure);
+        return statement ? Sql(statement.get()) : failure;
+    }
+
+    // An inner join of a derived table of columns columns, with or without its ON.
+    static QString DerivedJoin(int columns, bool on) {
+        QStringList list;
+        for (int i = 0; i < columns; ++i)
+            list << QStringLiteral("b.c%1 + %1 as c%1").arg(i);
+        return QStringLiteral("select * from a inner join (select %1 from b where b.c0 > 1) t")
+                   .arg(list.join(QStringLiteral(", "))) +
+               (on ? QStringLiteral(" on t.c0 = a.x") : QString());
     }
 };
 
@@ -48,6 +59,19 @@ TEST_F(MySqlJoinLookaheadTest, WorkGrowsPolynomiallyWithTheJoinsWaitingForOn) {
             << copies / 2 << " copies: " << previous << " points, " << copies << ": " << points;
         previous = points;
     }
+}
+
+// Whether a join without ON ends at a derived table shows only past the table's close:
+// the single pass's lookahead steps over the inside (the pass reads it anyway) instead of
+// reading it once more, so the lookahead's work does not grow with the table's query.
+// Without an ON the join may go on, and the lookahead reads the inside as before.
+TEST_F(MySqlJoinLookaheadTest, JoinsDecideOnTheirOnWithoutReadingADerivedTableTwice) {
+    constexpr int kFewColumns = 2;
+    constexpr int kManyColumns = 40;
+    EXPECT_EQ(PointsFor(DerivedJoin(kManyColumns, true)),
+              PointsFor(DerivedJoin(kFewColumns, true)));
+    EXPECT_GT(PointsFor(DerivedJoin(kManyColumns, false)),
+              PointsFor(DerivedJoin(kFewColumns, false)));
 }
 
 // The pairing chosen stays what it was: the memo changes the work, not the reading.
@@ -72,6 +96,23 @@ TEST_F(MySqlJoinLookaheadTest, RunsOfJoinsReadAsBefore) {
         {"select * from a cross join b inner join c join d on d.x = c.x join e on e.x = b.x",
          "Select * From a Cross Join b Inner Join (c Inner Join d On d.x = c.x Inner Join e) "
          "On e.x = b.x"},
+        // derived tables and bracketed sources, whose insides the decisions step over
+        {"select * from a join (select x from b) t join c on c.y = t.x on t.x = a.x",
+         "Select * From a Inner Join ((Select x From b) t Inner Join c On c.y = t.x) On t.x = "
+         "a.x"},
+        {"select * from a inner join (b inner join c on b.x = c.x) on a.x = b.x",
+         "Select * From a Inner Join (b Inner Join c On b.x = c.x) On a.x = b.x"},
+        {"select * from a inner join f(1, (2)) t on t.x = a.x",
+         "Select * From a Inner Join f(1, (2)) t On t.x = a.x"},
+        {"select * from a inner join (select x from (select 1 x) q) t where t.x = 1",
+         "Select * From a Inner Join (Select x From (Select 1 x) q) t Where t.x = 1"},
+        // an inside that does not parse fails where it did when it was read first
+        {"select * from a inner join (select x from b t on t.x = a.x",
+         "unexpected \"on\" at 1:47"},
+        {"select * from a inner join (select x from b)) t on t.x = a.x",
+         "unexpected \")\" at 1:45"},
+        {"select * from a inner join (select x from (select 1 x) q) t on",
+         "unexpected \"EOF\" at 1:63"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Text);

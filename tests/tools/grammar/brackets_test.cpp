@@ -20,13 +20,17 @@ pairs = ( "x" | "y" ) ;
 )G" + other;
 }
 
+// The parser source of the grammar with the other rule.
+std::string CompiledSource(const std::string& other) {
+    TqvGrammarEmitOptions options;
+    options.HeaderInclude = "brackets/brackets_parser.h";
+    return CompileGrammarText(Grammar(other), "brackets.grammar", options).Source;
+}
+
 // The line of the group's paths that lists the paths told apart past their bracket, or
 // empty without one.
 std::string PastBracketLine(const std::string& other) {
-    TqvGrammarEmitOptions options;
-    options.HeaderInclude = "brackets/brackets_parser.h";
-    const std::string source =
-        CompileGrammarText(Grammar(other), "brackets.grammar", options).Source;
+    const std::string source = CompiledSource(other);
     const std::size_t paths = source.find("TqvBracketsParser::logicalPaths_G1(");
     if (paths == std::string::npos)
         return "no paths function";
@@ -71,6 +75,53 @@ TEST(GrammarBrackets, PathsToldApartPastTheirBracketAreDescribedOnlyWhenTheInsid
             EXPECT_EQ(line.rfind("kPastBracket[] = {{1, &kSet", 0), 0u) << line;
         else
             EXPECT_EQ(line, "");
+    }
+}
+
+// The closes the lookahead tables know for each open bracket (TqvLookaheadClose), as the
+// items from each bracket to its close, in the order of the items: the rules' bodies,
+// then the groups', so the grammar's own "(" value ")" comes last.
+std::string ItemsToCloses(const std::string& other) {
+    const std::string source = CompiledSource(other);
+    const std::size_t table = source.find("kLookaheadCloses[] = {");
+    if (table == std::string::npos)
+        return {};
+    std::string closes;
+    const std::size_t end = source.find("};", table);
+    for (std::size_t row = source.find('{', source.find('{', table) + 1); row < end;
+         row = source.find('{', row + 1)) {
+        const std::size_t comma = source.find(", ", row);
+        closes += (closes.empty() ? "" : " ") +
+                  source.substr(comma + 2, source.find('}', row) - comma - 2);
+    }
+    return closes;
+}
+
+TEST(GrammarBrackets,
+     BracketsWhoseCloseFollowsInTheirSequenceAreKnownOnlyWhenTheInsideStaysBalanced) {
+    struct Case {
+        const char* Other;
+        const char* Closes;
+    };
+    const Case cases[] = {
+        // items between, actions not counted
+        {R"G(other = "(" value (. int n = 0; (void)n; .) "," value ")" "overlaps" ;)G", "4 2"},
+        // brackets within brackets, and a balanced option inside
+        {R"G(other = "(" "(" A ")" [ "," A { "," A } ] ")" ;)G", "5 2 2"},
+        // a group whose every alternative closes the bracket among its own items
+        {R"G(other = "(" ( value ")" "x" | A "," A ")" ) ;)G", "1 2"},
+        // one alternative that does not
+        {R"G(other = "(" ( value ")" | A ) ")" ;)G", "2"},
+        // a rule called inside that opens more than it closes
+        {R"G(other = "(" half ")" ")" "x" ;)G", "2"},
+        // a group inside that may close the bracket early
+        {R"G(other = "(" A [ ")" ] ")" "x" ;)G", "2"},
+        // the close is another rule's
+        {R"G(other = open A ")" ; open = "(" ;)G", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Other);
+        EXPECT_EQ(ItemsToCloses(c.Other), c.Closes);
     }
 }
 

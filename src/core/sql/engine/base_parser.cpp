@@ -140,7 +140,7 @@ QV_ABSTRACT_ENTRY_POINT(ParseExpressionsList, TSQLExpressionsList)
 
 void TqvBaseParser::RunLookaheadRule(const TqvLookaheadProgram& program, int rule,
                                      TqvWayPointsList& ways) {
-    TqvLookaheadRunner(*this, program).RuleAll(rule, ways);
+    TqvLookaheadRunner<TqvInsideBrackets::Read>(*this, program).RuleAll(rule, ways);
 }
 
 // Tables name predicates and resolvers only where the parser that holds them defines them.
@@ -832,8 +832,13 @@ int TqvBaseParser::FollowGroupFirst(const TqvGroupLookahead& group, std::uint64_
         if (untried == 0 && live == 0)
             return path; // every other path died
         TqvWayPointsList& list = *followed[std::size_t(path)];
-        FollowPaths(group, qvPath(path), start, list);
-        const bool goesOn = (first & qvPath(path)) != 0 ? AnyWayGoesOn(group, list) : !list.Empty();
+        bool goesOn = false;
+        if ((first & qvPath(path)) != 0) {
+            goesOn = FollowPathFirst(group, path, start, list);
+        } else {
+            FollowPaths(group, qvPath(path), start, list);
+            goesOn = !list.Empty();
+        }
         if (goesOn)
             live |= qvPath(path);
     }
@@ -845,6 +850,23 @@ int TqvBaseParser::FollowGroupFirst(const TqvGroupLookahead& group, std::uint64_
     return -1;
 }
 
+// A path followed first mostly dies right after the group, which its ways tell wherever
+// they stand: so it is read first stepping over the insides of brackets (a derived table
+// before a join's ON is not read twice), and read in full only where it still goes on,
+// since the decision then needs its ways exactly.
+bool TqvBaseParser::FollowPathFirst(const TqvGroupLookahead& group, int path, TqvWayPoint* start,
+                                    TqvWayPointsList& ways) {
+    if (FollowPaths(group, qvPath(path), start, ways, TqvInsideBrackets::StepOver)) {
+        ForgetRuleRuns(); // what the rules left holds ways that reading the insides may not
+        if (!AnyWayGoesOn(group, ways)) {
+            ways.Clear();
+            return false;
+        }
+        FollowPaths(group, qvPath(path), start, ways);
+    }
+    return AnyWayGoesOn(group, ways);
+}
+
 bool TqvBaseParser::AnyWayGoesOn(const TqvGroupLookahead& group, const TqvWayPointsList& ways) {
     if (group.After == nullptr)
         return !ways.Empty();
@@ -853,13 +875,23 @@ bool TqvBaseParser::AnyWayGoesOn(const TqvGroupLookahead& group, const TqvWayPoi
     });
 }
 
-void TqvBaseParser::FollowPaths(const TqvGroupLookahead& group, std::uint64_t paths,
-                                TqvWayPoint* start, TqvWayPointsList& ways) {
+bool TqvBaseParser::FollowPaths(const TqvGroupLookahead& group, std::uint64_t paths,
+                                TqvWayPoint* start, TqvWayPointsList& ways,
+                                TqvInsideBrackets inside) {
     ways.Clear();
     ways.Add(start);
     fPathsToFollow = paths;
-    TqvLookaheadRunner(*this, *group.Program).GroupAll(group.Group, ways);
+    bool steppedOver = false;
+    if (inside == TqvInsideBrackets::StepOver) {
+        TqvLookaheadRunner<TqvInsideBrackets::StepOver> runner(*this, *group.Program);
+        runner.GroupAll(group.Group, ways);
+        steppedOver = runner.SteppedOver();
+    } else {
+        TqvLookaheadRunner<TqvInsideBrackets::Read>(*this, *group.Program)
+            .GroupAll(group.Group, ways);
+    }
     QV_ASSERT_MSG(fPathsToFollow == kEveryPath, "a group's lookahead left paths to follow");
+    return steppedOver;
 }
 
 int TqvBaseParser::PathFrom(const TqvWayPoint* way, const TqvWayPoint* start) {
@@ -1185,6 +1217,24 @@ std::uint64_t TqvBaseParser::KeepPathsPastBracket(const TqvWayPoint* way, std::u
             paths &= ~bit;
     }
     return paths;
+}
+
+bool TqvBaseParser::StepsOverBrackets(TqvWayPointsList& ways, int open, int close) {
+    if (!fStepsOverLayout)
+        return false;
+    for (const TqvWayPoint* way : ways) {
+        const TqvViewEntry first = ViewEntry(way->TokenNum + 1);
+        if (first.Kind == open && MatchingBracket(first.Next, open, close) < 0)
+            return false;
+    }
+    ways.DeleteWhere([&](TqvWayPoint* way) {
+        const TqvViewEntry first = ViewEntry(way->TokenNum + 1);
+        if (first.Kind != open) // a partial bracket's kind never equals it
+            return true;
+        way->TokenNum = MatchingBracket(first.Next, open, close); // noted by now
+        return false;
+    });
+    return true;
 }
 
 void TqvBaseParser::NoteBracketMatch(int openIndex, int closeIndex) {

@@ -58,6 +58,7 @@ struct TqvRuleStart {
 // A parser serves one parse on one thread (the identifier parser of an SQL context is
 // reused, one parse at a time). Neither scanner nor context is owned.
 class TqvBaseParser : public TqvObject {
+    template <TqvInsideBrackets>
     friend class TqvLookaheadRunner;
 
 public:
@@ -758,9 +759,13 @@ private:
     // Whether a path's ways after the group can reach the end: any of them, and where the
     // group knows what follows it, any whose next tokens fit that in context.
     bool AnyWayGoesOn(const TqvGroupLookahead& group, const TqvWayPointsList& ways);
-    // Runs the group's form that follows every path on start alone, following paths.
-    void FollowPaths(const TqvGroupLookahead& group, std::uint64_t paths, TqvWayPoint* start,
-                     TqvWayPointsList& ways);
+    // Runs the group's form that follows every path on start alone, following paths:
+    // whether it stepped over the inside of a bracket (see TqvInsideBrackets).
+    bool FollowPaths(const TqvGroupLookahead& group, std::uint64_t paths, TqvWayPoint* start,
+                     TqvWayPointsList& ways, TqvInsideBrackets inside = TqvInsideBrackets::Read);
+    // Follows a path that the group follows first into ways: whether any of them goes on.
+    bool FollowPathFirst(const TqvGroupLookahead& group, int path, TqvWayPoint* start,
+                         TqvWayPointsList& ways);
 
     // Starts a single pass: a fresh view and an empty list of decisions but the root's.
     void BeginOnePass();
@@ -793,6 +798,11 @@ private:
     // tokens stamped with this pass's fBracketStamp) and later walks jump over them: the
     // brackets of a text are walked once in all.
     int MatchingBracket(int openIndex, int open, int close);
+    // Moves every way whose next token is the open bracket to the bracket that closes
+    // it, and drops the others, as reading the bracket and its inside at most could:
+    // whether it did. It does nothing where a way's bracket has no close (reading it
+    // finds where the text goes wrong) or where layout is not stepped over.
+    bool StepsOverBrackets(TqvWayPointsList& ways, int open, int close);
     void NoteBracketMatch(int openIndex, int closeIndex);
     std::vector<int> fBracketMatches;
     std::vector<unsigned> fBracketStamps;

@@ -35,6 +35,14 @@ struct TqvLookaheadItem {
     int Index;
 };
 
+// An open round bracket whose matching close is ItemsToClose items further on in its
+// sequence, with only items between that keep the brackets balanced: a lookahead that only
+// asks where a path goes on may step over the inside (TqvInsideBrackets::StepOver).
+struct TqvLookaheadClose {
+    int Item; // the bracket's terminal, in TqvLookaheadProgram::Items
+    int ItemsToClose;
+};
+
 // The items of a rule's body or of a group's body, in TqvLookaheadProgram::Items.
 struct TqvLookaheadSequence {
     int First = 0;
@@ -93,6 +101,15 @@ struct TqvLookaheadRule {
     bool GuardsNesting = false; // counts its levels (TqvBaseParser::TqvRuleNesting)
 };
 
+// How a lookahead reads what a bracket with a known close encloses (TqvLookaheadClose).
+// Read follows it item by item.
+// StepOver moves a way that stands before the bracket straight to its matching close:
+// every way that reading the inside would leave is then still there (the inside can
+// only end at that close), but also ones it would not, so a path that dies in such a
+// reading dies in the full one too, and one that lives must be read again to know its
+// ways exactly.
+enum class TqvInsideBrackets : bool { Read, StepOver };
+
 // Every table of one grammar; a rule's number and a group's are their indexes.
 struct TqvLookaheadProgram {
     std::span<const TqvLookaheadRule> Rules;
@@ -100,4 +117,8 @@ struct TqvLookaheadProgram {
     std::span<const TqvLookaheadBody> Bodies;
     std::span<const TqvLookaheadItem> Items;
     std::span<const TqvLookaheadResolver> Resolvers;
+    // By item, and the round brackets' kinds where there are any.
+    std::span<const TqvLookaheadClose> Closes = {};
+    int OpenBracket = -1;
+    int CloseBracket = -1;
 };

@@ -27,7 +27,8 @@ bool OneWayLeft(const TqvWayPointsList& ways) {
 
 // --- rules -----------------------------------------------------------------------------------
 
-QV_RUNNER_OPERATION void TqvLookaheadRunner::RuleAll(int rule, TqvWayPointsList& ways) {
+template <TqvInsideBrackets kInside>
+QV_RUNNER_OPERATION void TqvLookaheadRunner<kInside>::RuleAll(int rule, TqvWayPointsList& ways) {
     if (ways.Count() == 0)
         return;
     if (ways.Count() == 1 && fParser.SingleWayLookahead()) {
@@ -48,23 +49,27 @@ QV_RUNNER_OPERATION void TqvLookaheadRunner::RuleAll(int rule, TqvWayPointsList&
 // Inline, as the sequences that call rules are, so that a rule read within a rule costs
 // the stack one frame (RuleOneBody): the deepest texts the nesting limits allow are read
 // on a quarter of a thread's usual stack.
-Q_ALWAYS_INLINE QV_RUNNER_OPERATION bool TqvLookaheadRunner::RuleOne(int rule,
-                                                                     TqvWayPointsList& ways) {
+template <TqvInsideBrackets kInside>
+Q_ALWAYS_INLINE QV_RUNNER_OPERATION bool
+TqvLookaheadRunner<kInside>::RuleOne(int rule, TqvWayPointsList& ways) {
     // while one reading runs the memo has nothing to do
     if (fParser.RuleMemoActive()) [[unlikely]]
         return RuleOneRemembered(rule, ways);
     return RuleOneBody(rule, ways);
 }
 
-QV_RUNNER_OPERATION bool TqvLookaheadRunner::RuleOneRemembered(int rule, TqvWayPointsList& ways) {
+template <TqvInsideBrackets kInside>
+QV_RUNNER_OPERATION bool TqvLookaheadRunner<kInside>::RuleOneRemembered(int rule,
+                                                                        TqvWayPointsList& ways) {
     TqvBaseParser::TqvRuleMemo memo(fParser, ways, rule);
     if (memo.Replayed())
         return OneWayLeft(ways);
     return memo.Remember(RuleOneBody(rule, ways));
 }
 
-Q_ALWAYS_INLINE QV_RUNNER_OPERATION bool TqvLookaheadRunner::GroupOne(const TqvLookaheadItem& item,
-                                                                      TqvWayPointsList& ways) {
+template <TqvInsideBrackets kInside>
+Q_ALWAYS_INLINE QV_RUNNER_OPERATION bool
+TqvLookaheadRunner<kInside>::GroupOne(const TqvLookaheadItem& item, TqvWayPointsList& ways) {
     switch (item.Kind) {
     case TqvLookaheadItemKind::Alternatives:
         return AlternativesOne(item.Index, ways);
@@ -75,12 +80,84 @@ Q_ALWAYS_INLINE QV_RUNNER_OPERATION bool TqvLookaheadRunner::GroupOne(const TqvL
     }
 }
 
-Q_ALWAYS_INLINE QV_RUNNER_OPERATION TqvLookaheadRunner::TqvSequenceEnd
-TqvLookaheadRunner::SequenceOne(TqvLookaheadSequence sequence, TqvWayPointsList& ways) {
+template <TqvInsideBrackets kInside>
+QV_RUNNER_OPERATION int TqvLookaheadRunner<kInside>::StepOverBracket(int index,
+                                                                     const TqvLookaheadItem& item,
+                                                                     TqvWayPointsList& ways) {
+    if (item.Kind != TqvLookaheadItemKind::Terminal || item.Index != fProgram.OpenBracket)
+        return 0;
+    const auto close =
+        std::lower_bound(fProgram.Closes.begin(), fProgram.Closes.end(), index,
+                         [](const TqvLookaheadClose& known, int at) { return known.Item < at; });
+    if (close == fProgram.Closes.end() || close->Item != index ||
+        !fParser.StepsOverBrackets(ways, fProgram.OpenBracket, fProgram.CloseBracket))
+        return 0;
+    fSteppedOver = true;
+    return close->ItemsToClose;
+}
+
+// The ways stand at the close. Where a group of alternatives holds it, each takes every
+// alternative from past the alternative's own close, as reading the inside could.
+template <TqvInsideBrackets kInside>
+QV_RUNNER_OPERATION bool
+TqvLookaheadRunner<kInside>::StepIntoClosingGroup(const TqvLookaheadItem& closing,
+                                                  TqvWayPointsList& ways) {
+    if (closing.Kind == TqvLookaheadItemKind::Terminal)
+        return false;
+    const TqvLookaheadGroup& group = fProgram.Groups[std::size_t(closing.Index)];
+    const TqvBaseParser::TqvSeveralReadings severalReadings(fParser);
+    TqvScopedWayList source(fParser.fWayLists);
+    TqvScopedWayList merged(fParser.fWayLists);
+    source->MoveFrom(ways);
+    for (int k = 0; k < group.BodyCount; ++k) {
+        const TqvLookaheadBody& body = Body(group, k);
+        if (!Predicate(body))
+            continue;
+        ways.CopyFrom(*source);
+        fParser.AdvanceWays(ways, k);
+        SequenceAll(body.Items, CloseIn(body.Items) + 1, ways);
+        merged->AppendMoved(ways);
+    }
+    ways.MoveFrom(*merged);
+    fParser.DropEquivalentWays(ways);
+    return true;
+}
+
+// The item of the sequence that closes a bracket opened before it: the first close its
+// own brackets leave unmatched (what comes before it keeps the brackets balanced).
+template <TqvInsideBrackets kInside>
+int TqvLookaheadRunner<kInside>::CloseIn(TqvLookaheadSequence sequence) const {
+    int depth = 0;
+    for (int i = 0; i < sequence.Count; ++i) {
+        const TqvLookaheadItem& item = fProgram.Items[std::size_t(sequence.First + i)];
+        if (item.Kind != TqvLookaheadItemKind::Terminal)
+            continue;
+        if (item.Index == fProgram.OpenBracket)
+            ++depth;
+        else if (item.Index == fProgram.CloseBracket && depth-- == 0)
+            return i;
+    }
+    QV_ASSERT_MSG(false, "a group said to close a bracket holds no close");
+    return sequence.Count;
+}
+
+template <TqvInsideBrackets kInside>
+Q_ALWAYS_INLINE QV_RUNNER_OPERATION typename TqvLookaheadRunner<kInside>::TqvSequenceEnd
+TqvLookaheadRunner<kInside>::SequenceOne(TqvLookaheadSequence sequence, TqvWayPointsList& ways) {
     for (int i = 0; i < sequence.Count; ++i) {
         const TqvLookaheadItem& item = fProgram.Items[std::size_t(sequence.First + i)];
         switch (item.Kind) {
         case TqvLookaheadItemKind::Terminal:
+            if constexpr (kInside == TqvInsideBrackets::StepOver) {
+                if (const int items = StepOverBracket(sequence.First + i, item, ways); items > 0) {
+                    i += items; // at the item that closes
+                    if (StepIntoClosingGroup(fProgram.Items[std::size_t(sequence.First + i)], ways))
+                        break; // the group may leave several ways
+                    if (ways.Empty())
+                        return TqvSequenceEnd::Died;
+                    continue;
+                }
+            }
             if (!fParser.ExpectSingle(ways, item.Index))
                 return TqvSequenceEnd::Died;
             continue;
@@ -99,7 +176,9 @@ TqvLookaheadRunner::SequenceOne(TqvLookaheadSequence sequence, TqvWayPointsList&
     return TqvSequenceEnd::Done;
 }
 
-QV_RUNNER_OPERATION bool TqvLookaheadRunner::RuleOneBody(int rule, TqvWayPointsList& ways) {
+template <TqvInsideBrackets kInside>
+QV_RUNNER_OPERATION bool TqvLookaheadRunner<kInside>::RuleOneBody(int rule,
+                                                                  TqvWayPointsList& ways) {
     const TqvLookaheadRule& described = fProgram.Rules[std::size_t(rule)];
     const int start = ways.Front()->TokenNum;
     std::optional<TqvBaseParser::TqvRuleNesting> nesting;
@@ -124,14 +203,26 @@ QV_RUNNER_OPERATION bool TqvLookaheadRunner::RuleOneBody(int rule, TqvWayPointsL
 
 // --- sequences -------------------------------------------------------------------------------
 
+template <TqvInsideBrackets kInside>
 Q_ALWAYS_INLINE QV_RUNNER_OPERATION void
-TqvLookaheadRunner::SequenceAll(TqvLookaheadSequence sequence, int from, TqvWayPointsList& ways) {
-    for (int i = from; i < sequence.Count; ++i)
-        ItemAll(fProgram.Items[std::size_t(sequence.First + i)], ways);
+TqvLookaheadRunner<kInside>::SequenceAll(TqvLookaheadSequence sequence, int from,
+                                         TqvWayPointsList& ways) {
+    for (int i = from; i < sequence.Count; ++i) {
+        const TqvLookaheadItem& item = fProgram.Items[std::size_t(sequence.First + i)];
+        if constexpr (kInside == TqvInsideBrackets::StepOver) {
+            if (const int items = StepOverBracket(sequence.First + i, item, ways); items > 0) {
+                i += items; // at the item that closes
+                StepIntoClosingGroup(fProgram.Items[std::size_t(sequence.First + i)], ways);
+                continue;
+            }
+        }
+        ItemAll(item, ways);
+    }
 }
 
-Q_ALWAYS_INLINE QV_RUNNER_OPERATION void TqvLookaheadRunner::ItemAll(const TqvLookaheadItem& item,
-                                                                     TqvWayPointsList& ways) {
+template <TqvInsideBrackets kInside>
+Q_ALWAYS_INLINE QV_RUNNER_OPERATION void
+TqvLookaheadRunner<kInside>::ItemAll(const TqvLookaheadItem& item, TqvWayPointsList& ways) {
     switch (item.Kind) {
     case TqvLookaheadItemKind::Terminal:
         fParser.Expect(ways, item.Index);
@@ -150,7 +241,8 @@ Q_ALWAYS_INLINE QV_RUNNER_OPERATION void TqvLookaheadRunner::ItemAll(const TqvLo
 
 // --- the general form of groups --------------------------------------------------------------
 
-QV_RUNNER_OPERATION void TqvLookaheadRunner::GroupAll(int group, TqvWayPointsList& ways) {
+template <TqvInsideBrackets kInside>
+QV_RUNNER_OPERATION void TqvLookaheadRunner<kInside>::GroupAll(int group, TqvWayPointsList& ways) {
     const TqvLookaheadGroup& described = fProgram.Groups[std::size_t(group)];
     // taken before anything else: the paths go back to every path whatever follows
     const std::uint64_t follow =
@@ -176,9 +268,10 @@ QV_RUNNER_OPERATION void TqvLookaheadRunner::GroupAll(int group, TqvWayPointsLis
 // are appended to the merged list, so earlier alternatives come first. An alternative
 // tested only by its entry set copies just the ways that pass, each with its decision
 // recorded. Only the paths in follow are taken.
+template <TqvInsideBrackets kInside>
 Q_ALWAYS_INLINE QV_RUNNER_OPERATION void
-TqvLookaheadRunner::AlternativesAll(const TqvLookaheadGroup& group, std::uint64_t follow,
-                                    TqvWayPointsList& ways) {
+TqvLookaheadRunner<kInside>::AlternativesAll(const TqvLookaheadGroup& group, std::uint64_t follow,
+                                             TqvWayPointsList& ways) {
     TqvScopedWayList source(fParser.fWayLists);
     TqvScopedWayList merged(fParser.fWayLists);
     source->MoveFrom(ways);
@@ -204,8 +297,9 @@ TqvLookaheadRunner::AlternativesAll(const TqvLookaheadGroup& group, std::uint64_
 }
 
 // Taken ways first, then the ways that skipped.
+template <TqvInsideBrackets kInside>
 Q_ALWAYS_INLINE QV_RUNNER_OPERATION void
-TqvLookaheadRunner::OptionAll(const TqvLookaheadGroup& group, TqvWayPointsList& ways) {
+TqvLookaheadRunner<kInside>::OptionAll(const TqvLookaheadGroup& group, TqvWayPointsList& ways) {
     const TqvLookaheadBody& body = Body(group, 0);
     TqvScopedWayList skipped(fParser.fWayLists);
     CopyAdvancedWays(*skipped, ways, group.Skip, 0);
@@ -220,8 +314,9 @@ TqvLookaheadRunner::OptionAll(const TqvLookaheadGroup& group, TqvWayPointsList& 
 
 // Ways that made fewer passes first; after each pass the ways that can leave are copied
 // to the exits, and the others go on.
+template <TqvInsideBrackets kInside>
 Q_ALWAYS_INLINE QV_RUNNER_OPERATION void
-TqvLookaheadRunner::RepetitionAll(const TqvLookaheadGroup& group, TqvWayPointsList& ways) {
+TqvLookaheadRunner<kInside>::RepetitionAll(const TqvLookaheadGroup& group, TqvWayPointsList& ways) {
     const TqvLookaheadBody& body = Body(group, 0);
     TqvScopedWayList exits(fParser.fWayLists);
     CopyAdvancedWays(*exits, ways, group.Skip, 0);
@@ -238,9 +333,10 @@ TqvLookaheadRunner::RepetitionAll(const TqvLookaheadGroup& group, TqvWayPointsLi
 // --- the single-way form of groups -----------------------------------------------------------
 
 // The single way takes the body with the decision: an alternative, or an option's body.
+template <TqvInsideBrackets kInside>
 Q_ALWAYS_INLINE QV_RUNNER_OPERATION bool
-TqvLookaheadRunner::TakeBodyOne(const TqvLookaheadBody& body, int decision,
-                                TqvWayPointsList& ways) {
+TqvLookaheadRunner<kInside>::TakeBodyOne(const TqvLookaheadBody& body, int decision,
+                                         TqvWayPointsList& ways) {
     TqvBaseParser::AdvanceSingle(ways, decision);
     switch (SequenceOne(body.Items, ways)) {
     case TqvSequenceEnd::Done:
@@ -257,7 +353,9 @@ TqvLookaheadRunner::TakeBodyOne(const TqvLookaheadBody& body, int decision,
 // The alternative the way's paths allow. A group of more alternatives than a path mask
 // holds decides by its table of the next token's kind where it has one. A way that
 // several alternatives can still take goes to the general form.
-QV_RUNNER_OPERATION bool TqvLookaheadRunner::AlternativesOne(int group, TqvWayPointsList& ways) {
+template <TqvInsideBrackets kInside>
+QV_RUNNER_OPERATION bool TqvLookaheadRunner<kInside>::AlternativesOne(int group,
+                                                                      TqvWayPointsList& ways) {
     const TqvLookaheadGroup& described = fProgram.Groups[std::size_t(group)];
     int choice = qvSeveralWays;
     if (described.Paths != nullptr)
@@ -277,7 +375,8 @@ QV_RUNNER_OPERATION bool TqvLookaheadRunner::AlternativesOne(int group, TqvWayPo
 
 // Taken when the next tokens allow only that, skipped when they allow only that; a way
 // that may do both goes to the general form.
-QV_RUNNER_OPERATION bool TqvLookaheadRunner::OptionOne(int group, TqvWayPointsList& ways) {
+template <TqvInsideBrackets kInside>
+QV_RUNNER_OPERATION bool TqvLookaheadRunner<kInside>::OptionOne(int group, TqvWayPointsList& ways) {
     const TqvLookaheadGroup& described = fProgram.Groups[std::size_t(group)];
     const std::uint64_t paths = PathsOf(described, ways);
     const bool take = (paths & qvPath(0)) != 0;
@@ -299,7 +398,9 @@ QV_RUNNER_OPERATION bool TqvLookaheadRunner::OptionOne(int group, TqvWayPointsLi
 
 // Passes while the next tokens allow only another pass; a way that may leave as well
 // goes to the general form, which goes on from the pass it stands at.
-QV_RUNNER_OPERATION bool TqvLookaheadRunner::RepetitionOne(int group, TqvWayPointsList& ways) {
+template <TqvInsideBrackets kInside>
+QV_RUNNER_OPERATION bool TqvLookaheadRunner<kInside>::RepetitionOne(int group,
+                                                                    TqvWayPointsList& ways) {
     const TqvLookaheadGroup& described = fProgram.Groups[std::size_t(group)];
     for (;;) {
         const std::uint64_t paths = PathsOf(described, ways);
@@ -333,8 +434,9 @@ QV_RUNNER_OPERATION bool TqvLookaheadRunner::RepetitionOne(int group, TqvWayPoin
 
 // --- tests -----------------------------------------------------------------------------------
 
-Q_ALWAYS_INLINE QV_RUNNER_OPERATION bool TqvLookaheadRunner::ListTests(const TqvLookaheadBody& body,
-                                                                       TqvWayPointsList& ways) {
+template <TqvInsideBrackets kInside>
+Q_ALWAYS_INLINE QV_RUNNER_OPERATION bool
+TqvLookaheadRunner<kInside>::ListTests(const TqvLookaheadBody& body, TqvWayPointsList& ways) {
     for (int i = 0; i < body.ResolverCount; ++i)
         if (!Resolve(fProgram.Resolvers[std::size_t(body.FirstResolver + i)], ways))
             return false;
@@ -343,8 +445,9 @@ Q_ALWAYS_INLINE QV_RUNNER_OPERATION bool TqvLookaheadRunner::ListTests(const Tqv
                                 : fParser.FilterWaysByKind(ways, entry.Kind);
 }
 
-QV_RUNNER_OPERATION bool TqvLookaheadRunner::Resolve(const TqvLookaheadResolver& resolver,
-                                                     TqvWayPointsList& ways) {
+template <TqvInsideBrackets kInside>
+QV_RUNNER_OPERATION bool TqvLookaheadRunner<kInside>::Resolve(const TqvLookaheadResolver& resolver,
+                                                              TqvWayPointsList& ways) {
     switch (resolver.Kind) {
     case TqvLookaheadResolverKind::SecondKinds:
         return fParser.ExcludeWaysBySecondKinds(ways, *resolver.Kinds.Set);
@@ -361,32 +464,41 @@ QV_RUNNER_OPERATION bool TqvLookaheadRunner::Resolve(const TqvLookaheadResolver&
     return false;
 }
 
+template <TqvInsideBrackets kInside>
 Q_ALWAYS_INLINE QV_RUNNER_OPERATION bool
-TqvLookaheadRunner::Predicate(const TqvLookaheadBody& body) {
+TqvLookaheadRunner<kInside>::Predicate(const TqvLookaheadBody& body) {
     return body.Predicate < 0 || fParser.TestLookaheadPredicate(body.Predicate);
 }
 
+template <TqvInsideBrackets kInside>
 Q_ALWAYS_INLINE QV_RUNNER_OPERATION std::uint64_t
-TqvLookaheadRunner::PathsOf(const TqvLookaheadGroup& group, TqvWayPointsList& ways) {
+TqvLookaheadRunner<kInside>::PathsOf(const TqvLookaheadGroup& group, TqvWayPointsList& ways) {
     return (fParser.*group.Paths)(ways.Front());
 }
 
 // --- kinds of one or several -----------------------------------------------------------------
 
+template <TqvInsideBrackets kInside>
 Q_ALWAYS_INLINE QV_RUNNER_OPERATION bool
-TqvLookaheadRunner::CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
-                                     const TqvLookaheadKinds& kinds, int n) {
+TqvLookaheadRunner<kInside>::CopyAdvancedWays(TqvWayPointsList& target,
+                                              const TqvWayPointsList& source,
+                                              const TqvLookaheadKinds& kinds, int n) {
     return kinds.Set != nullptr ? fParser.CopyAdvancedWays(target, source, *kinds.Set, n)
                                 : fParser.CopyAdvancedWays(target, source, kinds.Kind, n);
 }
 
+template <TqvInsideBrackets kInside>
 Q_ALWAYS_INLINE QV_RUNNER_OPERATION void
-TqvLookaheadRunner::AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
-                                    const TqvLookaheadKinds& kinds, int n) {
+TqvLookaheadRunner<kInside>::AddAdvancedWays(TqvWayPointsList& target,
+                                             const TqvWayPointsList& source,
+                                             const TqvLookaheadKinds& kinds, int n) {
     if (kinds.Set != nullptr)
         fParser.AddAdvancedWays(target, source, *kinds.Set, n);
     else
         fParser.AddAdvancedWays(target, source, kinds.Kind, n);
 }
+
+template class TqvLookaheadRunner<TqvInsideBrackets::Read>;
+template class TqvLookaheadRunner<TqvInsideBrackets::StepOver>;
 
 #undef QV_RUNNER_OPERATION

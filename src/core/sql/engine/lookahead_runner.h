@@ -15,11 +15,19 @@ class TqvWayPointsList;
 // sequence to the general form; the general form comes back to the single-way form at
 // the next rule or group that gets a single way. The ways, their order, the winner and
 // the furthest token are those the general form alone would give.
+//
+// A runner that steps over brackets (kInside) is a kind of its own, so that the runner
+// every other reading uses tests nothing for it. The members inlined into the loops say
+// so where they are declared: a class template's members defined apart lose it otherwise.
+template <TqvInsideBrackets kInside>
 class TqvLookaheadRunner {
 public:
     TqvLookaheadRunner(TqvBaseParser& parser, const TqvLookaheadProgram& program)
         : fParser(parser)
         , fProgram(program) {}
+
+    // Whether a way was moved over the inside of a bracket.
+    bool SteppedOver() const { return fSteppedOver; }
 
     // The rule's general form (a list of one way goes to its single-way form where the
     // parser allows).
@@ -35,38 +43,49 @@ private:
         Handed, // a call or group left several ways or none: the rest ran in the general form
     };
 
-    bool RuleOne(int rule, TqvWayPointsList& ways);
+    Q_ALWAYS_INLINE bool RuleOne(int rule, TqvWayPointsList& ways);
     bool RuleOneRemembered(int rule, TqvWayPointsList& ways); // through the rule memo
     bool RuleOneBody(int rule, TqvWayPointsList& ways);
-    bool GroupOne(const TqvLookaheadItem& item, TqvWayPointsList& ways);
+    Q_ALWAYS_INLINE bool GroupOne(const TqvLookaheadItem& item, TqvWayPointsList& ways);
 
-    void SequenceAll(TqvLookaheadSequence sequence, int from, TqvWayPointsList& ways);
-    void ItemAll(const TqvLookaheadItem& item, TqvWayPointsList& ways);
-    TqvSequenceEnd SequenceOne(TqvLookaheadSequence sequence, TqvWayPointsList& ways);
+    Q_ALWAYS_INLINE void SequenceAll(TqvLookaheadSequence sequence, int from,
+                                     TqvWayPointsList& ways);
+    // Where the item at index is a bracket whose close the tables know and every way
+    // stands before a bracket whose close the text holds, moves each to its close (the
+    // ways before none die): the items up to the close. Otherwise 0: read the item.
+    int StepOverBracket(int index, const TqvLookaheadItem& item, TqvWayPointsList& ways);
+    // After StepOverBracket, at the item that closes: where it is a group, the ways take
+    // it past each alternative's close (whether they did).
+    bool StepIntoClosingGroup(const TqvLookaheadItem& closing, TqvWayPointsList& ways);
+    int CloseIn(TqvLookaheadSequence sequence) const;
+    Q_ALWAYS_INLINE void ItemAll(const TqvLookaheadItem& item, TqvWayPointsList& ways);
+    Q_ALWAYS_INLINE TqvSequenceEnd SequenceOne(TqvLookaheadSequence sequence,
+                                               TqvWayPointsList& ways);
 
-    void AlternativesAll(const TqvLookaheadGroup& group, std::uint64_t follow,
-                         TqvWayPointsList& ways);
-    void OptionAll(const TqvLookaheadGroup& group, TqvWayPointsList& ways);
-    void RepetitionAll(const TqvLookaheadGroup& group, TqvWayPointsList& ways);
+    Q_ALWAYS_INLINE void AlternativesAll(const TqvLookaheadGroup& group, std::uint64_t follow,
+                                         TqvWayPointsList& ways);
+    Q_ALWAYS_INLINE void OptionAll(const TqvLookaheadGroup& group, TqvWayPointsList& ways);
+    Q_ALWAYS_INLINE void RepetitionAll(const TqvLookaheadGroup& group, TqvWayPointsList& ways);
 
     bool AlternativesOne(int group, TqvWayPointsList& ways);
     // The single way takes the body with the decision.
-    bool TakeBodyOne(const TqvLookaheadBody& body, int decision, TqvWayPointsList& ways);
+    Q_ALWAYS_INLINE bool TakeBodyOne(const TqvLookaheadBody& body, int decision,
+                                     TqvWayPointsList& ways);
     bool OptionOne(int group, TqvWayPointsList& ways);
     bool RepetitionOne(int group, TqvWayPointsList& ways);
 
     // The body's resolvers, then its entry test, on the list; whether any way is left.
-    bool ListTests(const TqvLookaheadBody& body, TqvWayPointsList& ways);
+    Q_ALWAYS_INLINE bool ListTests(const TqvLookaheadBody& body, TqvWayPointsList& ways);
     bool Resolve(const TqvLookaheadResolver& resolver, TqvWayPointsList& ways);
-    bool Predicate(const TqvLookaheadBody& body);
+    Q_ALWAYS_INLINE bool Predicate(const TqvLookaheadBody& body);
     // The paths of the group's single way, as qvPath bits.
-    std::uint64_t PathsOf(const TqvLookaheadGroup& group, TqvWayPointsList& ways);
+    Q_ALWAYS_INLINE std::uint64_t PathsOf(const TqvLookaheadGroup& group, TqvWayPointsList& ways);
 
     // The kinds' single-kind or set form of the parser's operations.
-    bool CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
-                          const TqvLookaheadKinds& kinds, int n);
-    void AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
-                         const TqvLookaheadKinds& kinds, int n);
+    Q_ALWAYS_INLINE bool CopyAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                          const TqvLookaheadKinds& kinds, int n);
+    Q_ALWAYS_INLINE void AddAdvancedWays(TqvWayPointsList& target, const TqvWayPointsList& source,
+                                         const TqvLookaheadKinds& kinds, int n);
 
     const TqvLookaheadBody& Body(const TqvLookaheadGroup& group, int k) const {
         return fProgram.Bodies[std::size_t(group.FirstBody + k)];
@@ -74,4 +93,5 @@ private:
 
     TqvBaseParser& fParser;
     const TqvLookaheadProgram fProgram; // a copy: one read less to each table
+    bool fSteppedOver = false;
 };

@@ -292,6 +292,11 @@ std::unique_ptr<TqvWayPointsList> TqvQBWayPointListsCache::Get() {
     return std::make_unique<TqvWayPointsList>();
 }
 
+TqvWayPointsList& TqvWayListStack::TakeNew() {
+    fLists.push_back(std::make_unique<TqvWayPointsList>());
+    return *fLists[fUsed++];
+}
+
 void TqvQBWayPointListsCache::Put(std::unique_ptr<TqvWayPointsList> list) {
     if (!list)
         return;

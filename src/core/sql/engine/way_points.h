@@ -193,14 +193,18 @@ private:
 class TqvWayListStack {
 public:
     TqvWayPointsList& Take() {
-        if (fUsed == fLists.size())
-            fLists.push_back(std::make_unique<TqvWayPointsList>());
+        if (fUsed == fLists.size()) [[unlikely]]
+            return TakeNew();
         return *fLists[fUsed++];
     }
     // Gives back the list taken last, emptied.
     void Give() { fLists[--fUsed]->Clear(); }
 
 private:
+    // Take when every list made so far is in use: out of line, so that taking one made
+    // earlier stays small wherever it is inlined.
+    TqvWayPointsList& TakeNew();
+
     std::vector<std::unique_ptr<TqvWayPointsList>> fLists;
     std::size_t fUsed = 0;
 };
