@@ -63,15 +63,16 @@ TEST_F(MySqlJoinLookaheadTest, WorkGrowsPolynomiallyWithTheJoinsWaitingForOn) {
 
 // Whether a join without ON ends at a derived table shows only past the table's close:
 // the single pass's lookahead steps over the inside (the pass reads it anyway) instead of
-// reading it once more, so the lookahead's work does not grow with the table's query.
-// Without an ON the join may go on, and the lookahead reads the inside as before.
+// reading it once more, so the lookahead's work does not grow with the table's query,
+// with or without the ON.
 TEST_F(MySqlJoinLookaheadTest, JoinsDecideOnTheirOnWithoutReadingADerivedTableTwice) {
     constexpr int kFewColumns = 2;
     constexpr int kManyColumns = 40;
-    EXPECT_EQ(PointsFor(DerivedJoin(kManyColumns, true)),
-              PointsFor(DerivedJoin(kFewColumns, true)));
-    EXPECT_GT(PointsFor(DerivedJoin(kManyColumns, false)),
-              PointsFor(DerivedJoin(kFewColumns, false)));
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "with ON" : "without ON");
+        EXPECT_EQ(PointsFor(DerivedJoin(kManyColumns, on)),
+                  PointsFor(DerivedJoin(kFewColumns, on)));
+    }
 }
 
 // The pairing chosen stays what it was: the memo changes the work, not the reading.
@@ -107,8 +108,7 @@ TEST_F(MySqlJoinLookaheadTest, RunsOfJoinsReadAsBefore) {
         {"select * from a inner join (select x from (select 1 x) q) t where t.x = 1",
          "Select * From a Inner Join (Select x From (Select 1 x) q) t Where t.x = 1"},
         // an inside that does not parse fails where it did when it was read first
-        {"select * from a inner join (select x from b t on t.x = a.x",
-         "unexpected \"on\" at 1:47"},
+        {"select * from a inner join (select x from b t on t.x = a.x", "unexpected \"on\" at 1:47"},
         {"select * from a inner join (select x from b)) t on t.x = a.x",
          "unexpected \")\" at 1:45"},
         {"select * from a inner join (select x from (select 1 x) q) t on",

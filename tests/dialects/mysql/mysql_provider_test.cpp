@@ -1,7 +1,9 @@
 #include "dialects/mysql/mysql_test_fixture.h"
 
 #include "core/sql/ast/expressions/logical.h"
+#include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/statements/select_statement.h"
+#include "core/sql/ast/tokens.h"
 #include "core/sql/context/sql_context.h"
 #include "core/sql/engine/sql_error.h"
 #include "dialects/mysql/mysql_scanner.h"

@@ -786,85 +786,91 @@ int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group, std::uint64_t p
     return decision;
 }
 
+namespace {
+
+// The order a group's paths are followed in: the last first, those followed first
+// (TqvGroupLookahead::FollowFirst) before the others.
+class TqvPathOrder {
+public:
+    TqvPathOrder(std::uint64_t paths, std::uint64_t first)
+        : fLeft(paths)
+        , fRound((paths & first) != 0 ? paths & first : paths) {}
+    bool Done() const { return fLeft == 0; }
+    int Next() {
+        const int path = std::bit_width(fRound) - 1; // the last path left in the round
+        fRound &= ~qvPath(path);
+        fLeft &= ~qvPath(path);
+        if (fRound == 0)
+            fRound = fLeft;
+        return path;
+    }
+
+private:
+    std::uint64_t fLeft;
+    std::uint64_t fRound;
+};
+
+} // namespace
+
 // The ways of each path are those the group's lookahead over every path leaves for it,
 // so that, merged in the order of the paths with the equivalent ones dropped, they are
 // that lookahead's ways but for the paths the prediction ruled out (they cannot reach
-// the end, nor can a way standing where one of theirs stood). The paths are followed the
-// last first, those the group follows first (TqvGroupLookahead::FollowFirst) before the
-// others; once every path followed died and one is left, that one is the decision. A
-// path dies where none of its ways gets through the group, and a path followed first
-// also where none of them goes on as what follows the group allows.
+// the end, nor can a way standing where one of theirs stood). A path dies where none of
+// its ways goes on as what follows the group allows; once every path followed died and
+// one is left, that one is the decision without following it.
+//
+// A path that dies mostly does so right after a bracket, or right after the group where
+// what follows rules it out (a join's table before its ON), and its ways tell that
+// wherever they stand: so each path is first read stepping over the insides of brackets
+// (TqvInsideBrackets), which leaves every way the full reading would and maybe more, so
+// a path that dies so dies anyway. Only where several paths live so are those read again
+// in full, until one is left, since the decision then needs their ways exactly; the one
+// path left is the decision without its inside read at all (an inside the pass reads
+// anyway).
 int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t paths,
                                TqvWayPoint* start, TqvWayPointsList& ways) {
     if (!qvSeveral(paths) || paths == kEveryPath) {
         FollowPaths(group, kEveryPath, start, ways);
         return -1;
     }
-    const std::uint64_t first = paths & group.FollowFirst;
-    if (first != 0 && first != paths)
-        return FollowGroupFirst(group, paths, first, start, ways);
-    TqvPooledWayList merged;
-    TqvPooledWayList followed;
-    for (std::uint64_t left = paths; left != 0;) {
-        const int path = std::bit_width(left) - 1; // the last path left
-        left &= ~qvPath(path);
-        if (left == 0 && merged->Empty())
-            return path; // every other path died
-        FollowPaths(group, qvPath(path), start, *followed);
-        followed->AppendMoved(*merged);
-        merged->MoveFrom(*followed);
-    }
-    DropEquivalentWays(*merged);
-    ways.MoveFrom(*merged);
-    return -1;
-}
-
-int TqvBaseParser::FollowGroupFirst(const TqvGroupLookahead& group, std::uint64_t paths,
-                                    std::uint64_t first, TqvWayPoint* start,
-                                    TqvWayPointsList& ways) {
-    std::uint64_t untried = paths;
-    std::uint64_t live = 0;
+    std::uint64_t first = paths & group.FollowFirst;
+    if (first == paths)
+        first = 0;
     std::vector<TqvPooledWayList> followed(std::size_t(std::bit_width(paths)));
-    for (std::uint64_t round = first; untried != 0; round = round != 0 ? round : untried) {
-        const int path = std::bit_width(round) - 1; // the last path left in the round
-        round &= ~qvPath(path);
-        untried &= ~qvPath(path);
-        if (untried == 0 && live == 0)
+    std::uint64_t live = 0;
+    std::uint64_t steppedOver = 0; // live paths read only stepping over brackets
+    for (TqvPathOrder order(paths, first); !order.Done();) {
+        const int path = order.Next();
+        const std::uint64_t bit = qvPath(path);
+        if (order.Done() && live == 0)
             return path; // every other path died
         TqvWayPointsList& list = *followed[std::size_t(path)];
-        bool goesOn = false;
-        if ((first & qvPath(path)) != 0) {
-            goesOn = FollowPathFirst(group, path, start, list);
-        } else {
-            FollowPaths(group, qvPath(path), start, list);
-            goesOn = !list.Empty();
+        if (FollowPaths(group, bit, start, list, TqvInsideBrackets::StepOver)) {
+            ForgetRuleRuns(); // what the rules left holds ways that the insides may not give
+            if (AnyWayGoesOn(group, list))
+                steppedOver |= bit;
+            list.Clear();
         }
-        if (goesOn)
-            live |= qvPath(path);
+        if ((steppedOver & bit) != 0 || AnyWayGoesOn(group, list))
+            live |= bit;
     }
+    // the paths read stepping over brackets, in the same order, until one is left
+    for (TqvPathOrder order(steppedOver, first); !order.Done() && qvSeveral(live);) {
+        const int path = order.Next();
+        const std::uint64_t bit = qvPath(path);
+        TqvWayPointsList& list = *followed[std::size_t(path)];
+        FollowPaths(group, bit, start, list);
+        if (!AnyWayGoesOn(group, list))
+            live &= ~bit;
+    }
+    if (live != 0 && !qvSeveral(live))
+        return std::countr_zero(live); // every other path died
     TqvPooledWayList merged;
     for (TqvPooledWayList& list : followed)
         merged->AppendMoved(*list);
     DropEquivalentWays(*merged);
     ways.MoveFrom(*merged);
     return -1;
-}
-
-// A path followed first mostly dies right after the group, which its ways tell wherever
-// they stand: so it is read first stepping over the insides of brackets (a derived table
-// before a join's ON is not read twice), and read in full only where it still goes on,
-// since the decision then needs its ways exactly.
-bool TqvBaseParser::FollowPathFirst(const TqvGroupLookahead& group, int path, TqvWayPoint* start,
-                                    TqvWayPointsList& ways) {
-    if (FollowPaths(group, qvPath(path), start, ways, TqvInsideBrackets::StepOver)) {
-        ForgetRuleRuns(); // what the rules left holds ways that reading the insides may not
-        if (!AnyWayGoesOn(group, ways)) {
-            ways.Clear();
-            return false;
-        }
-        FollowPaths(group, qvPath(path), start, ways);
-    }
-    return AnyWayGoesOn(group, ways);
 }
 
 bool TqvBaseParser::AnyWayGoesOn(const TqvGroupLookahead& group, const TqvWayPointsList& ways) {

@@ -525,7 +525,8 @@ protected:
     //
     // An alternatives group passes the paths its prediction left (paths, the ones that can
     // reach the end): the group's lookahead then follows them one at a time, the last
-    // first, and once every path it followed died and one is left, that one is the
+    // first, each first stepping over the insides of brackets (see FollowGroup), and
+    // once every path it followed died and one is left, that one is the
     // decision without following it (a bracketed term that starts two paths is then read
     // once, by the pass, instead of once per path). Where that path dies too, so does the
     // pass, and the text fails as the lookahead over the whole text finds.
@@ -749,13 +750,10 @@ private:
     void GrowFailures();
 
     // Runs the group's lookahead from start into ways (see DecideByLookahead): the paths
-    // one at a time where several are given. Answers the path left alone untried where
-    // every other one died, else -1.
+    // one at a time where several are given. Answers the path left alone, read in full
+    // or not at all, where every other one died, else -1.
     int FollowGroup(const TqvGroupLookahead& group, std::uint64_t paths, TqvWayPoint* start,
                     TqvWayPointsList& ways);
-    // FollowGroup where the group follows some of the paths first.
-    int FollowGroupFirst(const TqvGroupLookahead& group, std::uint64_t paths, std::uint64_t first,
-                         TqvWayPoint* start, TqvWayPointsList& ways);
     // Whether a path's ways after the group can reach the end: any of them, and where the
     // group knows what follows it, any whose next tokens fit that in context.
     bool AnyWayGoesOn(const TqvGroupLookahead& group, const TqvWayPointsList& ways);
@@ -763,9 +761,6 @@ private:
     // whether it stepped over the inside of a bracket (see TqvInsideBrackets).
     bool FollowPaths(const TqvGroupLookahead& group, std::uint64_t paths, TqvWayPoint* start,
                      TqvWayPointsList& ways, TqvInsideBrackets inside = TqvInsideBrackets::Read);
-    // Follows a path that the group follows first into ways: whether any of them goes on.
-    bool FollowPathFirst(const TqvGroupLookahead& group, int path, TqvWayPoint* start,
-                         TqvWayPointsList& ways);
 
     // Starts a single pass: a fresh view and an empty list of decisions but the root's.
     void BeginOnePass();
