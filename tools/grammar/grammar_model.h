@@ -128,9 +128,10 @@ struct TqvGrammarItem {
     // repetition's body.
     std::vector<TqvKindIndexSet> PastBracket;
     // An open round bracket of a sequence: how many of the sequence's items (actions not
-    // counted) lead up to the close that matches it, where every item between keeps the
-    // brackets balanced; 0 otherwise (TqvGrammarBrackets). A lookahead that only asks
-    // where a path goes on can then step over the inside at the matching close.
+    // counted) lead up to the item that closes it (its matching close, or a group whose
+    // alternatives each hold that close), where every item between keeps the brackets
+    // balanced; 0 otherwise (TqvGrammarBrackets). A lookahead that only asks where a path
+    // goes on can then step over the inside to the matching close.
     int ItemsToClose = 0;
 
     bool IsGroup() const {

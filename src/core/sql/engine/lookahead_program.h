@@ -36,8 +36,9 @@ struct TqvLookaheadItem {
 };
 
 // An open round bracket whose matching close is ItemsToClose items further on in its
-// sequence, with only items between that keep the brackets balanced: a lookahead that only
-// asks where a path goes on may step over the inside (TqvInsideBrackets::StepOver).
+// sequence (or held by each alternative of the group that many items on), with only items
+// between that keep the brackets balanced: a lookahead that only asks where a path goes on
+// may step over the inside (TqvInsideBrackets::StepOver).
 struct TqvLookaheadClose {
     int Item; // the bracket's terminal, in TqvLookaheadProgram::Items
     int ItemsToClose;
@@ -117,7 +118,7 @@ struct TqvLookaheadProgram {
     std::span<const TqvLookaheadBody> Bodies;
     std::span<const TqvLookaheadItem> Items;
     std::span<const TqvLookaheadResolver> Resolvers;
-    // By item, and the round brackets' kinds where there are any.
+    // In the order of their items, and the round brackets' kinds where there are any.
     std::span<const TqvLookaheadClose> Closes = {};
     int OpenBracket = -1;
     int CloseBracket = -1;
