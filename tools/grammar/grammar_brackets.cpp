@@ -187,52 +187,45 @@ private:
         for (std::size_t i = 0; i < sequence.Items.size(); ++i) {
             TqvGrammarItem& item = sequence.Items[i];
             if (DepthStep(item) == 1)
-                item.ItemsToClose = ItemsToClose(sequence, i);
+                item.ItemsToClose = ItemsToClose(sequence, i + 1, true);
             for (TqvGrammarSequence& body : item.Bodies)
                 MarkBracketCloses(body);
         }
     }
-    // The items (actions not counted) from the open bracket at open up to the item that
-    // closes it, when every item between keeps the brackets balanced; 0 otherwise. The
-    // item that closes it is the matching close, or a group of alternatives each of which
-    // closes it among its own items (HoldsClose): a derived table's query or a bracketed
-    // join, each followed by the close.
-    int ItemsToClose(const TqvGrammarSequence& sequence, std::size_t open) const {
-        int items = 0;
-        const bool closed = ScanToClose(sequence, open + 1, [&](const TqvGrammarItem& item) {
-            ++items;
-            return item.Kind == TqvGrammarItemKind::Alternatives &&
-                   std::all_of(item.Bodies.begin(), item.Bodies.end(),
-                               [&](const TqvGrammarSequence& body) { return HoldsClose(body); });
-        });
-        return closed ? items : 0;
-    }
-    // Whether the sequence closes a bracket opened before it: a close follows items that
-    // keep the brackets balanced.
-    bool HoldsClose(const TqvGrammarSequence& sequence) const {
-        return ScanToClose(sequence, 0, [](const TqvGrammarItem&) { return false; });
-    }
-    // Walks the items from from while they keep the brackets balanced (actions skipped),
-    // each passed to closes first: whether a close of the bracket open before from, or an
-    // item that closes answers true for, comes first.
-    template <class TCloses>
-    bool ScanToClose(const TqvGrammarSequence& sequence, std::size_t from, TCloses closes) const {
+    // The items (actions not counted) from from up to the item that closes a bracket
+    // opened before it, when every item between keeps the brackets balanced; 0 otherwise.
+    // The item that closes it is the matching close or, where groups may, a group of
+    // alternatives each of which closes it among its own items: a derived table's query
+    // or a bracketed join, each followed by the close.
+    int ItemsToClose(const TqvGrammarSequence& sequence, std::size_t from,
+                     bool groupsMayClose) const {
         TqvDepth inside;
+        int items = 0;
         for (std::size_t i = from; i < sequence.Items.size(); ++i) {
             const TqvGrammarItem& item = sequence.Items[i];
             if (item.Kind == TqvGrammarItemKind::Action)
                 continue;
-            if (closes(item) || (DepthStep(item) == -1 && inside.Net == 0))
-                return inside.Net == 0;
+            ++items;
+            if (groupsMayClose && ClosesInEveryAlternative(item))
+                return inside.Net == 0 ? items : 0;
+            if (DepthStep(item) == -1 && inside.Net == 0)
+                return items;
             const TqvDepth moved = DepthOf(item);
             if (!moved.Known)
-                return false;
+                return 0;
             inside.Lowest = std::min(inside.Lowest, inside.Net + moved.Lowest);
             inside.Net += moved.Net;
             if (inside.Lowest < 0)
-                return false;
+                return 0;
         }
-        return false;
+        return 0;
+    }
+    bool ClosesInEveryAlternative(const TqvGrammarItem& item) const {
+        return item.Kind == TqvGrammarItemKind::Alternatives &&
+               std::all_of(item.Bodies.begin(), item.Bodies.end(),
+                           [&](const TqvGrammarSequence& body) {
+                               return ItemsToClose(body, 0, false) > 0;
+                           });
     }
 
     void DescribeGroups(TqvGrammarSequence& sequence) {

@@ -833,9 +833,7 @@ int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t pat
         FollowPaths(group, kEveryPath, start, ways);
         return -1;
     }
-    std::uint64_t first = paths & group.FollowFirst;
-    if (first == paths)
-        first = 0;
+    const std::uint64_t first = paths & group.FollowFirst;
     std::vector<TqvPooledWayList> followed(std::size_t(std::bit_width(paths)));
     std::uint64_t live = 0;
     std::uint64_t steppedOver = 0; // live paths read only stepping over brackets
@@ -847,12 +845,14 @@ int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t pat
         TqvWayPointsList& list = *followed[std::size_t(path)];
         if (FollowPaths(group, bit, start, list, TqvInsideBrackets::StepOver)) {
             ForgetRuleRuns(); // what the rules left holds ways that the insides may not give
-            if (AnyWayGoesOn(group, list))
+            if (AnyWayGoesOn(group, list)) {
                 steppedOver |= bit;
+                live |= bit;
+            }
             list.Clear();
-        }
-        if ((steppedOver & bit) != 0 || AnyWayGoesOn(group, list))
+        } else if (AnyWayGoesOn(group, list)) {
             live |= bit;
+        }
     }
     // the paths read stepping over brackets, in the same order, until one is left
     for (TqvPathOrder order(steppedOver, first); !order.Done() && qvSeveral(live);) {

@@ -103,8 +103,8 @@ struct TqvLookaheadRule {
 };
 
 // How a lookahead reads what a bracket with a known close encloses (TqvLookaheadClose).
-// Read follows it item by item.
-// StepOver moves a way that stands before the bracket straight to its matching close:
+// Read follows it item by item. StepOver moves a way that stands before the bracket
+// straight to its matching close:
 // every way that reading the inside would leave is then still there (the inside can
 // only end at that close), but also ones it would not, so a path that dies in such a
 // reading dies in the full one too, and one that lives must be read again to know its
