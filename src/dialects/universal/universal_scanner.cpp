@@ -1,6 +1,7 @@
 #include "dialects/universal/universal_scanner.h"
 
 #include "core/sql/engine/keyword_table.h"
+#include "core/sql/engine/name_run.h"
 #include "dialects/universal/universal_token_tables.h"
 
 #include <algorithm>
@@ -8,10 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -116,42 +113,11 @@ Q_ALWAYS_INLINE int ClassRunEnd(const char16_t* AText, int AFrom, int ALength) {
     return AFrom;
 }
 
-#if defined(__SSE2__)
-// The end of the name that goes on at AFrom. Eight code units are tested at once for
-// the characters of nearly every name (ASCII letters, digits, "_"), so that a name's end
-// costs one branch the processor can predict instead of one per character; a rarer
-// character of names continues the name one character at a time.
+// The end of the name that goes on at AFrom.
 Q_ALWAYS_INLINE int NameRunEnd(const char16_t* AText, int AFrom, int ALength) {
-    // ALow <= x < ALow + ASpan, lane by lane: x - ALow moved to the bottom of the signed
-    // range, so that one signed comparison tests both ends.
-    const auto inRange = [](__m128i x, short ALow, short ASpan) {
-        const __m128i shifted = _mm_add_epi16(x, _mm_set1_epi16(short(-32768 - ALow)));
-        return _mm_cmplt_epi16(shifted, _mm_set1_epi16(short(-32768 + ASpan)));
-    };
-    const __m128i caseBit = _mm_set1_epi16(0x20);
-    const __m128i underscore = _mm_set1_epi16('_');
-    while (AFrom + 8 <= ALength) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText + AFrom));
-        const __m128i common = _mm_or_si128(
-            _mm_or_si128(inRange(_mm_or_si128(units, caseBit), 'a', 26), inRange(units, '0', 10)),
-            _mm_cmpeq_epi16(units, underscore));
-        const unsigned others = ~unsigned(_mm_movemask_epi8(common)) & 0xFFFFu;
-        if (others == 0) {
-            AFrom += 8;
-            continue;
-        }
-        AFrom += int(unsigned(__builtin_ctz(others)) / 2);
-        if ((kCharClasses[AText[AFrom]] & ccIdentifier) == 0) [[likely]]
-            return AFrom;
-        ++AFrom;
-    }
-    return ClassRunEnd<ccIdentifier>(AText, AFrom, ALength);
+    return qvNameRunEnd(AText, AFrom, ALength,
+                        [](char16_t c) { return (kCharClasses[c] & ccIdentifier) != 0; });
 }
-#else
-Q_ALWAYS_INLINE int NameRunEnd(const char16_t* AText, int AFrom, int ALength) {
-    return ClassRunEnd<ccIdentifier>(AText, AFrom, ALength);
-}
-#endif
 
 // Makes the token's text the ASCII character c as qvAsciiCharString would, stored in place.
 Q_ALWAYS_INLINE void SetAsciiText(TqvToken& AToken, char16_t c) {

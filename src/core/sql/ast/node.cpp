@@ -63,26 +63,23 @@ inline void TastNode::RegisterQuicklyOrSlowly(TqvBaseSQLContext* AContext) {
 }
 
 // Every node made runs this: the common path (no extender, registered directly in an
-// emptied slot) needs no stack frame; the others continue in a call of their own.
+// emptied slot) needs no stack frame; the others continue in a call of their own. Most
+// classes get no extender even where a dialect has some: once the provider has answered
+// so for the class, the node takes the common path without asking again. The class is
+// the layout's, which every node of it shares, so asking costs no virtual call.
 void TastNode::InitializeNode(const TastFieldsLayout* ALayout) {
     TastExtender::InitializeNode(ALayout);
+#ifndef NDEBUG
+    QV_ASSERT_MSG(ALayout->Class() == ClassInfo(), "a node is set up with its own class's layout");
+#endif
     TqvBaseSQLContext* context = SQLContext();
     const TqvBaseSyntaxProvider* provider = context->SyntaxProvider();
-    if (provider && provider->MayFindExtenders()) [[unlikely]] {
-        InitializeWithExtenders(provider);
-        return;
-    }
-    RegisterQuicklyOrSlowly(context);
-}
-
-// Most classes get no extender even where a dialect has some: once the provider has
-// answered so for the class, the node takes the common path without asking again.
-void TastNode::InitializeWithExtenders(const TqvBaseSyntaxProvider* AProvider) {
-    if (!AProvider->KnownWithoutExtender(ClassInfo())) {
+    if (provider && provider->MayFindExtenders() &&
+        !provider->KnownWithoutExtender(ALayout->Class())) [[unlikely]] {
         InitializeSlowly();
         return;
     }
-    RegisterQuicklyOrSlowly(SQLContext());
+    RegisterQuicklyOrSlowly(context);
 }
 
 void TastNode::InitializeSlowly() {

@@ -105,9 +105,6 @@ private:
     // InitializeNode when the provider may give the class an extender or the node is not
     // registered quickly. The node is whole by then: its class record is ClassInfo()'s.
     [[gnu::noinline]] void InitializeSlowly();
-    // InitializeNode when the provider may give the class an extender: the common path
-    // still, for the classes the provider has answered "none" for.
-    [[gnu::noinline]] void InitializeWithExtenders(const TqvBaseSyntaxProvider* AProvider);
     // The common path's end: registration in an emptied slot, else InitializeSlowly.
     inline void RegisterQuicklyOrSlowly(TqvBaseSQLContext* AContext);
     // UpdateExtender for a node whose class record is AClass.

@@ -155,7 +155,8 @@ namespace {
 constexpr std::uintptr_t kNodeSizeBound = 1 << 16;
 } // namespace
 
-TastFieldsLayout::TastFieldsLayout(const TastNodeBase* ANode, const TastFieldsList& AList) {
+TastFieldsLayout::TastFieldsLayout(const TastNodeBase* ANode, const TastFieldsList& AList)
+    : fClass(ANode->ClassInfo()) {
     const auto node = reinterpret_cast<std::uintptr_t>(ANode);
     fEntries.reserve(std::size_t(AList.Count()));
     for (int i = 0; i < AList.Count(); ++i) {

@@ -195,6 +195,9 @@ public:
         return reinterpret_cast<TastFieldSlot*>(node + fEntries[std::size_t(AIndex)].Offset);
     }
     const TastClassInfo* Type(int AIndex) const { return fEntries[std::size_t(AIndex)].Type; }
+    // The class record of the class's nodes, what their ClassInfo() answers: node set-up
+    // asks it of the layout at hand rather than of the node through a virtual call.
+    const TastClassInfo* Class() const { return fClass; }
 
 private:
     struct TEntry {
@@ -202,6 +205,7 @@ private:
         const TastClassInfo* Type;
     };
     std::vector<TEntry> fEntries;
+    const TastClassInfo* fClass;
 };
 
 // The declared fields of one node, read through its class's layout: the fields in

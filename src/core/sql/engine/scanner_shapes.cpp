@@ -137,6 +137,49 @@ void TqvScannerShapes::FillStarts() {
 void TqvScannerShapes::FillPlainStarts() {
     for (int c = 0; c < kAscii; ++c)
         fPlainStarts[std::size_t(c)] = PlainStartOfAscii(c);
+    fAsciiWordCharsGoOnNames = true;
+    for (int c = 0; c < kAscii; ++c)
+        if ((c == '_' || (c >= '0' && c <= '9') ||
+             (LowerAscii(c) >= 'a' && LowerAscii(c) <= 'z')) &&
+            !IsIdentifierChar(char16_t(c)))
+            fAsciiWordCharsGoOnNames = false;
+    FillPairs();
+}
+
+void TqvScannerShapes::FillPairs() {
+    int rows = 0;
+    for (int c = 0; c < kAscii; ++c)
+        if (fPlainStarts[std::size_t(c)] == TqvPlainStart::Symbols)
+            fPairRowOf[std::size_t(c)] = std::uint8_t(++rows);
+    fPairs.assign(std::size_t(rows + 1) * kAscii, kNoPairShape);
+    for (int c = 0; c < kAscii; ++c) {
+        if (fPairRowOf[std::size_t(c)] == 0)
+            continue;
+        std::uint16_t* row = fPairs.data() + std::size_t(fPairRowOf[std::size_t(c)]) * kAscii;
+        for (int next = 0; next < kAscii; ++next)
+            row[next] = PairShapeOf(c, LowerAscii(next));
+    }
+}
+
+std::uint16_t TqvScannerShapes::PairShapeOf(int c, int ALowerNext) const {
+    // A point before a digit opens a number, not a symbol.
+    if (c == '.' && ALowerNext >= '0' && ALowerNext <= '9')
+        return kNoPairShape;
+    // As the openings are compared with the text: the longest first, each matching when
+    // the text starts with it.
+    for (const TqvShape& shape : ShapesStartingWith(LowerAscii(c))) {
+        if (shape.opening.size() > 2) {
+            if (shape.opening[1] == ALowerNext)
+                return kPairNeedsMatch;
+            continue;
+        }
+        if (shape.opening.size() == 2 && shape.opening[1] != ALowerNext)
+            continue;
+        if (!IsPlainShape(shape))
+            return kNoPairShape;
+        return std::uint16_t(&shape - fShapes.data());
+    }
+    return kNoPairShape;
 }
 
 TqvScannerShapes::TqvPlainStart TqvScannerShapes::PlainStartOfAscii(int c) const {

@@ -200,6 +200,22 @@ public:
     const TqvShape& PlainSymbolOf(char16_t c) const {
         return fShapes[fAsciiStarts[std::size_t(LowerAscii(c))].first];
     }
+    // What a token whose plain start is Symbols reads, by its first code unit c and the one
+    // after it, next (0 at the end of input): the row of the longest opening the text starts
+    // with when that is a symbol or an operator run (PairShape); kNoPairShape when the full
+    // reading must read it (no such row, another form, or a point that opens a number);
+    // kPairNeedsMatch when two code units do not tell (a longer opening starts with them, or
+    // next is not ASCII), and the openings are then compared with the text.
+    static constexpr std::uint16_t kNoPairShape = 0xFFFF;
+    static constexpr std::uint16_t kPairNeedsMatch = 0xFFFE;
+    std::uint16_t PlainPairOf(char16_t c, char16_t next) const {
+        if (next >= kAscii) [[unlikely]]
+            return kPairNeedsMatch;
+        return fPairs[std::size_t(fPairRowOf[c]) * kAscii + next];
+    }
+    const TqvShape& PairShape(std::uint16_t APair) const { return fShapes[APair]; }
+    // Whether every ASCII letter, digit and "_" goes on a name (qvNameRunEnd may read their runs).
+    bool AsciiWordCharsGoOnNames() const { return fAsciiWordCharsGoOnNames; }
     // The action of a token starting with the lower-cased character c (at least 0).
     TqvStartAction ActionOf(int c) const {
         if (c < kAscii)
@@ -270,6 +286,9 @@ private:
     void FillClasses(const TqvScannerSettings& ASettings);
     void FillStarts();
     void FillPlainStarts();
+    void FillPairs();
+    // PlainPairOf's answer for an ASCII code unit after c, lower-cased.
+    std::uint16_t PairShapeOf(int c, int ALowerNext) const;
     TqvPlainStart PlainStartOfAscii(int c) const;
     // The action of a character that is no digit and starts no shape.
     TqvStartAction WideActionOf(char16_t c) const {
@@ -291,6 +310,11 @@ private:
     std::vector<TqvShape> fShapes; // by first character, then longest opening first
     std::array<TqvAsciiStart, kAscii> fAsciiStarts{};
     std::array<TqvPlainStart, kAscii> fPlainStarts{}; // by code unit as read
+    bool fAsciiWordCharsGoOnNames = false;
+    // PlainPairOf's rows: kAscii answers, by the code unit after, for each code unit whose
+    // plain start is Symbols (row 0 for the others, never read).
+    std::array<std::uint8_t, kAscii> fPairRowOf{};
+    std::vector<std::uint16_t> fPairs;
     TqvStartTable fStart;
     std::unique_ptr<std::uint8_t[]> fClasses; // by code unit as read
 };

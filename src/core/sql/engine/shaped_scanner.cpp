@@ -89,7 +89,7 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         ReadPlainLineBreak(AToken, ACursor);
         return true;
     case TqvScannerShapes::TqvPlainStart::Identifier:
-        end = IdentifierRunEnd(text, length, end);
+        end = NameRunEnd(text, length, end);
         // A name that takes the character after it (a suffix, a colon) is the full
         // reading's.
         if (fShapes.NameTakesFollowerAt(text, length, end)) [[unlikely]]
@@ -124,11 +124,8 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         break;
     }
     case TqvScannerShapes::TqvPlainStart::Symbols: {
-        // A point before a digit opens a number, not a symbol.
-        if (c == '.' && end < length && IsDigit(text[end]))
-            return false;
-        const TqvShape* shape = MatchingShape(LowerUnit(c), first);
-        if (shape == nullptr || !TqvScannerShapes::IsPlainShape(*shape))
+        const TqvShape* shape = PlainShapeOfPair(c, end < length ? text[end] : u'\0', first);
+        if (shape == nullptr)
             return false;
         end = first + int(shape->opening.size());
         if (shape->form == TqvShapeForm::OperatorRun) {
@@ -153,6 +150,19 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         AToken.SetText(TextOf(first, end - first));
     ACursor.at = end;
     return true;
+}
+
+const TqvShape* TqvShapedScanner::PlainShapeOfPair(char16_t AFirst, char16_t ANext, int AAt) const {
+    const std::uint16_t pair = fShapes.PlainPairOf(AFirst, ANext);
+    if (pair == TqvScannerShapes::kNoPairShape)
+        return nullptr;
+    if (pair != TqvScannerShapes::kPairNeedsMatch) [[likely]]
+        return &fShapes.PairShape(pair);
+    // A point before a digit opens a number, not a symbol.
+    if (AFirst == '.' && IsDigit(ANext))
+        return nullptr;
+    const TqvShape* shape = MatchingShape(LowerUnit(AFirst), AAt);
+    return shape != nullptr && TqvScannerShapes::IsPlainShape(*shape) ? shape : nullptr;
 }
 
 TqvToken* TqvShapedScanner::FillTokensUpTo(int index) {

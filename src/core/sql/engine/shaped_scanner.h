@@ -24,6 +24,7 @@
 // kind and is marked partial.
 
 #include "core/sql/engine/base_scanner.h"
+#include "core/sql/engine/name_run.h"
 #include "core/sql/engine/scanner_shapes.h"
 
 #include <memory>
@@ -109,6 +110,14 @@ private:
     static int DigitRunEnd(const char16_t* AText, int ALength, int AFrom) {
         return RunEnd(AText, ALength, AFrom, [](char16_t c) { return c >= '0' && c <= '9'; });
     }
+    // IdentifierRunEnd for a name whose first character was read: most names are read
+    // eight code units at a time.
+    Q_ALWAYS_INLINE int NameRunEnd(const char16_t* AText, int ALength, int AFrom) const {
+        if (!fShapes.AsciiWordCharsGoOnNames()) [[unlikely]]
+            return IdentifierRunEnd(AText, ALength, AFrom);
+        return qvNameRunEnd(AText, AFrom, ALength,
+                            [this](char16_t c) { return fShapes.IsIdentifierChar(c); });
+    }
     int IdentifierRunEnd(int AFrom) const {
         return IdentifierRunEnd(TextData(), TextLength(), AFrom);
     }
@@ -132,6 +141,11 @@ private:
     Q_ALWAYS_INLINE void ReadPlainWord(TqvToken& AToken, TqvStretchCursor& ACursor, int AKind,
                                        int AEnd, TqvTokenTexts* ATexts);
     void ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& ACursor);
+    // The symbol or operator run that a token whose plain start is Symbols reads, from its
+    // first code unit, the one after it (0 at the end of input) and where it starts; null
+    // when the full reading reads it.
+    Q_ALWAYS_INLINE const TqvShape* PlainShapeOfPair(char16_t AFirst, char16_t ANext,
+                                                     int AAt) const;
     // The row whose opening the text at AAt starts with, the longest; null for none.
     Q_ALWAYS_INLINE const TqvShape* MatchingShape(int ALowerFirst, int AAt) const;
     // Whether the characters after the current one go on as ALower does after its first.

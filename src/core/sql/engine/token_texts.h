@@ -143,7 +143,7 @@ private:
     }
 
     // Counts a use up to kConstantAfter only: a text in steady use is only read.
-    static Entry& Use(Entry& AEntry) {
+    Q_ALWAYS_INLINE static Entry& Use(Entry& AEntry) {
         if (AEntry.uses < kConstantAfter && ++AEntry.uses == kConstantAfter)
             MakeConstant(AEntry);
         return AEntry;

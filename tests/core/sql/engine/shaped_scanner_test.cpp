@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -151,51 +152,86 @@ constexpr TqvShape kRunRows[] = {
 constexpr TqvCharRange kRunOperatorChars[] = {{'!', '!'}, {'*', '+'}, {'-', '-'},
                                               {'/', '/'}, {'<', '@'}, {0x91, 0x91}};
 
+// The settings every test dialect shares, with its own rows and name characters.
+TqvScannerSettings TestSettings(std::span<const TqvShape> ARows,
+                                std::span<const TqvCharRange> AIdentifierChars) {
+    return {.identifierKind = tkIdentifier,
+            .integerKind = tkInteger,
+            .realKind = tkReal,
+            .noSymbolKind = tkNoSymbol,
+            .shapes = ARows,
+            .identifierChars = AIdentifierChars};
+}
+
+// A test dialect's scanner: its shapes and its keywords, each made once. (The base's
+// Shapes() would hide a parameter of that name.)
+template <const TqvScannerShapes& (*TableOf)(), const TqvKeywordTable& (*KeywordsOf)()>
+class TestTableScanner : public TqvShapedScanner {
+public:
+    TestTableScanner()
+        : TqvShapedScanner(TableOf()) {}
+
+    void LookupKeyword(TqvToken& AToken) override { KeywordsOf().Apply(AToken); }
+};
+
 const TqvScannerShapes& RunShapes() {
-    static const TqvScannerShapes shapes({.identifierKind = tkIdentifier,
-                                          .integerKind = tkInteger,
-                                          .realKind = tkReal,
-                                          .noSymbolKind = tkNoSymbol,
-                                          .shapes = kRunRows,
-                                          .identifierChars = kTestIdentifierChars,
-                                          .operatorChars = kRunOperatorChars});
+    static const TqvScannerShapes shapes([] {
+        TqvScannerSettings settings = TestSettings(kRunRows, kTestIdentifierChars);
+        settings.operatorChars = kRunOperatorChars;
+        return settings;
+    }());
     return shapes;
 }
 
-class TestRunScanner : public TqvShapedScanner {
-public:
-    TestRunScanner()
-        : TqvShapedScanner(RunShapes()) {}
+const TqvKeywordTable& RunKeywords() {
+    static const TqvKeywordTable keywords{
+        {"select", tkSelect}, {"<>", tkNotEqual}, {"+", tkPlus}, {"=", tkEqual}};
+    return keywords;
+}
 
-    void LookupKeyword(TqvToken& AToken) override {
-        static const TqvKeywordTable keywords{
-            {"select", tkSelect}, {"<>", tkNotEqual}, {"+", tkPlus}, {"=", tkEqual}};
-        keywords.Apply(AToken);
-    }
+using TestRunScanner = TestTableScanner<RunShapes, RunKeywords>;
+
+// A dialect whose symbols share their first characters with longer ones, and whose names
+// take no "_": "_" then starts a name of its own.
+enum TestArrowKind { tkArrow = 70, tkLongArrow = 71, tkDotDot = 72 };
+
+constexpr TqvShape kArrowRows[] = {
+    qvSymbolShape("-", tkMinus),       qvSymbolShape("->", tkArrow),
+    qvSymbolShape("->>", tkLongArrow), qvLineCommentShape("--", tkLineComment),
+    qvSymbolShape(".", tkDot),         qvSymbolShape("..", tkDotDot),
+    qvSymbolShape("(", tkLParen),
 };
+
+constexpr TqvCharRange kNoUnderscoreChars[] = {{'0', '9'}, {'a', 'z'}, {161, 0xFFFF}};
+
+const TqvScannerShapes& ArrowShapes() {
+    static const TqvScannerShapes shapes(TestSettings(kArrowRows, kNoUnderscoreChars));
+    return shapes;
+}
+
+const TqvKeywordTable& SelectKeyword() {
+    static const TqvKeywordTable keywords{{"select", tkSelect}};
+    return keywords;
+}
+
+using TestArrowScanner = TestTableScanner<ArrowShapes, SelectKeyword>;
 
 // The test dialect where a name directly followed by a colon is one token with it.
 const TqvScannerShapes& NameColonShapes() {
-    static const TqvScannerShapes shapes({.identifierKind = tkIdentifier,
-                                          .integerKind = tkInteger,
-                                          .realKind = tkReal,
-                                          .noSymbolKind = tkNoSymbol,
-                                          .shapes = kTestRows,
-                                          .identifierChars = kTestIdentifierChars,
-                                          .nameColonKind = tkNameColon});
+    static const TqvScannerShapes shapes([] {
+        TqvScannerSettings settings = TestSettings(kTestRows, kTestIdentifierChars);
+        settings.nameColonKind = tkNameColon;
+        return settings;
+    }());
     return shapes;
 }
 
-class TestNameColonScanner : public TqvShapedScanner {
-public:
-    TestNameColonScanner()
-        : TqvShapedScanner(NameColonShapes()) {}
+const TqvKeywordTable& NameColonKeywords() {
+    static const TqvKeywordTable keywords{{"select", tkSelect}, {":", tkColon}};
+    return keywords;
+}
 
-    void LookupKeyword(TqvToken& AToken) override {
-        static const TqvKeywordTable keywords{{"select", tkSelect}, {":", tkColon}};
-        keywords.Apply(AToken);
-    }
-};
+using TestNameColonScanner = TestTableScanner<NameColonShapes, NameColonKeywords>;
 
 bool IsCommentKind(int AKind) {
     return AKind == tkLineComment || AKind == tkHashComment || AKind == tkBlockComment ||
@@ -525,6 +561,49 @@ TEST(ShapedScannerTest, ReadsWhatTheCharactersAfterTheFirstMake) {
     };
     for (const ScanCase& test : cases)
         ExpectTokens(test);
+}
+
+// A symbol is read by the character after its first where that tells, and by its longer
+// openings where they start alike or the character after is not ASCII; a name's run goes
+// on through characters of every kind, however long, and stops where the dialect's names
+// stop.
+TEST(ShapedScannerTest, ReadsSymbolsAndNamesByTheCharactersAfterTheirFirst) {
+    const ScanCase cases[] = {
+        {u"a->b->>c-->d\n-",
+         {{tkIdentifier, u"a", 1, 1},
+          {tkArrow, u"->", 1, 2},
+          {tkIdentifier, u"b", 1, 4},
+          {tkLongArrow, u"->>", 1, 5},
+          {tkIdentifier, u"c", 1, 8},
+          {tkLineComment, u"-->d", 1, 9},
+          {1, u"\r", 1, 13},
+          {tkMinus, u"-", 2, 1}}},
+        {u".5..x.(-\u00e9->\u00e9",
+         {{tkReal, u".5", 1, 1},
+          {tkDotDot, u"..", 1, 3},
+          {tkIdentifier, u"x", 1, 5},
+          {tkDot, u".", 1, 6},
+          {tkLParen, u"(", 1, 7},
+          {tkMinus, u"-", 1, 8},
+          {tkIdentifier, u"\u00e9", 1, 9},
+          {tkArrow, u"->", 1, 10},
+          {tkIdentifier, u"\u00e9", 1, 12}}},
+        {u"abcdefghijklmnopq r9876543210\u00e9xyzabcdefg_h Select(",
+         {{tkIdentifier, u"abcdefghijklmnopq", 1, 1},
+          {2, u" ", 1, 18},
+          {tkIdentifier, u"r9876543210\u00e9xyzabcdefg", 1, 19},
+          {tkIdentifier, u"_h", 1, 41},
+          {2, u" ", 1, 43},
+          {tkSelect, u"Select", 1, 44},
+          {tkLParen, u"(", 1, 50}}},
+    };
+    for (const ScanCase& test : cases)
+        ExpectTokens<TestArrowScanner>(test);
+    // In the dialect whose names take "_", a long name runs through it and "$".
+    ExpectTokens({u"abcdefgh_$ij klmnopqrstuvwxyz_0123456789",
+                  {{tkIdentifier, u"abcdefgh_$ij", 1, 1},
+                   {2, u" ", 1, 13},
+                   {tkIdentifier, u"klmnopqrstuvwxyz_0123456789", 1, 14}}});
 }
 
 // A run of operator characters is one token, given a keyword's kind when its text is one;
