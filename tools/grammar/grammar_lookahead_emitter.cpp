@@ -103,8 +103,10 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
         }
         if (!WritesPredictions())
             return;
-        Open("std::uint64_t " + fGrammar.ParserName + "::" + PathsBeyondName(rule, group) +
-             "(const TqvWayPoint* way, int kind, std::uint64_t paths)");
+        // guards alone may test neither where the way stands nor the next token
+        const std::string unused = overlap ? "" : "[[maybe_unused]] ";
+        Open("std::uint64_t " + fGrammar.ParserName + "::" + PathsBeyondName(rule, group) + "(" +
+             unused + "const TqvWayPoint* way, " + unused + "int kind, std::uint64_t paths)");
     } else {
         Open(std::string(settledByNextToken && fInlinePaths ? "inline " : "") + "std::uint64_t " +
              fGrammar.ParserName + "::" + PathsName(rule, group) + "(const TqvWayPoint* way)");
@@ -201,13 +203,34 @@ void TqvLookaheadEmitter::WriteDecideByPaths(const TqvGrammarRule& rule,
     }
     fSource.Line("const int kind = NextKindInPass();");
     fSource.Line("const std::uint64_t paths = " + NextTokenPaths(rule, group, "kind") + ";");
-    fSource.Line("return " + decide + "(qvSeveral(paths) ? " + PathsBeyondName(rule, group) +
+    // a guarded path the table leaves is tested even alone: its guard may drop it
+    const std::string guarded = GuardedPaths(group);
+    const std::string beyond = guarded.empty() ? "qvSeveral(paths)"
+                               : guarded.find('|') == std::string::npos
+                                   ? "(qvSeveral(paths) || (paths & " + guarded + ") != 0)"
+                                   : "(qvSeveral(paths) || (paths & (" + guarded + ")) != 0)";
+    fSource.Line("return " + decide + "(" + beyond + " ? " + PathsBeyondName(rule, group) +
                  "(OnePassPoint(), kind, paths) : paths, kGroup);");
 }
 
+// A group's paths are split where the next token mostly settles them and tests beyond its
+// table remain: the tokens after it, or guards on paths that the table mostly leaves out
+// (an incomplete form that starts with a word of its own).
 bool TqvLookaheadEmitter::SplitsPaths(const TqvGrammarItem& group) {
-    return group.Bodies.size() <= kMaxGroupPaths && qvPredictsAhead(group) && !HasGuards(group) &&
+    return group.Bodies.size() <= kMaxGroupPaths && (qvPredictsAhead(group) || HasGuards(group)) &&
            MostlySettledByNextToken(group);
+}
+
+std::string TqvLookaheadEmitter::GuardedPaths(const TqvGrammarItem& group) {
+    const std::size_t guardedCount =
+        group.Kind == TqvGrammarItemKind::Alternatives ? group.Bodies.size() : 1;
+    std::vector<std::string> paths;
+    for (std::size_t k = 0; k < guardedCount; ++k) {
+        const TqvGrammarAnnotations& annotations = group.Bodies[k].Annotations;
+        if (!annotations.Predicates.empty() || !annotations.Resolvers.empty())
+            paths.push_back("qvPath(" + std::to_string(k) + ")");
+    }
+    return Join(paths, " | ");
 }
 
 bool TqvLookaheadEmitter::MostlySettledByNextToken(const TqvGrammarItem& group) {
@@ -232,14 +255,7 @@ std::string TqvLookaheadEmitter::NextTokenPaths(const TqvGrammarRule& rule,
 }
 
 bool TqvLookaheadEmitter::HasGuards(const TqvGrammarItem& group) {
-    const std::size_t guardedCount =
-        group.Kind == TqvGrammarItemKind::Alternatives ? group.Bodies.size() : 1;
-    for (std::size_t k = 0; k < guardedCount; ++k) {
-        const TqvGrammarAnnotations& annotations = group.Bodies[k].Annotations;
-        if (!annotations.Predicates.empty() || !annotations.Resolvers.empty())
-            return true; // what GuardTests tests
-    }
-    return false;
+    return !GuardedPaths(group).empty(); // what GuardTests tests
 }
 
 bool TqvLookaheadEmitter::LooksPastBracket(const TqvGrammarItem& group) {

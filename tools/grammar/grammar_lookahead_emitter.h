@@ -81,6 +81,9 @@ private:
     // of their own, the tests beyond it, each made only while several paths stay open: so
     // where the tokens after the next one tell its paths apart and nothing else drops one.
     static bool SplitsPaths(const TqvGrammarItem& group);
+    // The paths whose bodies hold guards (predicates, resolvers), as qvPath bits or'ed in
+    // code; empty for none.
+    static std::string GuardedPaths(const TqvGrammarItem& group);
     // Whether few of the kinds that start the group's paths start more than one: a group
     // whose paths share most of their first kinds (a qualifier before a name) is decided
     // beyond the next token nearly every time, and its table read first would only add.

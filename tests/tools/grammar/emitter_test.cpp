@@ -238,13 +238,19 @@ named = E E ;
 // Each group's paths for a way come from one function, which the single-way lookahead
 // and the build operations' decisions share: the next token's kind through the group's
 // table or sets, then predicates and resolvers on that way. In a single pass a decision
-// is the one path left for a way standing where the build stands.
+// is the one path left for a way standing where the build stands; the guards are tested
+// only where the table leaves a guarded path (or several).
 TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
     const std::string source = Compile(kGrammar).Source;
     EXPECT_EQ(Function(source, "std::uint64_t TqvShapesParser::altsPaths_G1"),
               R"G(std::uint64_t TqvShapesParser::altsPaths_G1(const TqvWayPoint* way) {
     const int kind = NextKind(way);
-    std::uint64_t paths = PathsOf_alts_G1(kind);
+    return altsPathsBeyond_G1(way, kind, PathsOf_alts_G1(kind));
+}
+)G");
+    EXPECT_EQ(
+        Function(source, "std::uint64_t TqvShapesParser::altsPathsBeyond_G1"),
+        R"G(std::uint64_t TqvShapesParser::altsPathsBeyond_G1([[maybe_unused]] const TqvWayPoint* way, [[maybe_unused]] int kind, std::uint64_t paths) {
     if ((paths & qvPath(0)) != 0 && !((ServerVersion > 10) && !IsExcludedBySecondKinds(way, kSet0) && !IsExcludedByTexts(way, kTexts0))) {
         paths &= ~qvPath(0);
     }
@@ -256,13 +262,14 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
     if (!InOnePass()) [[unlikely]]
         return NextDecision();
     static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0};
-    return DecidePath(altsPaths_G1(OnePassPoint()), kGroup);
+    const int kind = NextKindInPass();
+    const std::uint64_t paths = PathsOf_alts_G1(kind);
+    return DecidePath((qvSeveral(paths) || (paths & qvPath(0)) != 0) ? altsPathsBeyond_G1(OnePassPoint(), kind, paths) : paths, kGroup);
 }
 )G");
-    EXPECT_EQ(Function(source, "std::uint64_t TqvShapesParser::repPaths_G2"),
-              R"G(std::uint64_t TqvShapesParser::repPaths_G2(const TqvWayPoint* way) {
-    const int kind = NextKind(way);
-    std::uint64_t paths = (kind == kA ? qvPath(0) : 0) | (kind == kC ? qvPath(1) : 0);
+    EXPECT_EQ(
+        Function(source, "std::uint64_t TqvShapesParser::repPathsBeyond_G2"),
+        R"G(std::uint64_t TqvShapesParser::repPathsBeyond_G2([[maybe_unused]] const TqvWayPoint* way, [[maybe_unused]] int kind, std::uint64_t paths) {
     if ((paths & qvPath(0)) != 0 && !((fCount > 0))) {
         paths &= ~qvPath(0);
     }
@@ -274,17 +281,23 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
     if (!InOnePass()) [[unlikely]]
         return NextDecision();
     static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 4};
-    return DecideTakeOrLeave(repPaths_G2(OnePassPoint()), kGroup);
+    const int kind = NextKindInPass();
+    const std::uint64_t paths = (kind == kA ? qvPath(0) : 0) | (kind == kC ? qvPath(1) : 0);
+    return DecideTakeOrLeave((qvSeveral(paths) || (paths & qvPath(0)) != 0) ? repPathsBeyond_G2(OnePassPoint(), kind, paths) : paths, kGroup);
 }
 )G");
 }
 
 // A decision is inline in the build operations, and so are the paths of a group that the
-// next token settles alone; paths with predicates, resolvers or deep prediction are not.
+// next token settles alone, or mostly and for the rest tests guards; the tests of
+// predicates, resolvers and deep prediction are not.
 TEST(GrammarEmitter, DecisionsAndPathsSettledByTheNextTokenAreInline) {
     const std::string guarded = Compile(kGrammar).Source;
     EXPECT_NE(guarded.find("\ninline int TqvShapesParser::altsDecide_G1() {"), std::string::npos);
-    EXPECT_NE(guarded.find("\nstd::uint64_t TqvShapesParser::altsPaths_G1("), std::string::npos);
+    EXPECT_NE(guarded.find("\ninline std::uint64_t TqvShapesParser::altsPaths_G1("),
+              std::string::npos);
+    EXPECT_NE(guarded.find("\nstd::uint64_t TqvShapesParser::altsPathsBeyond_G1("),
+              std::string::npos);
     const std::string source = Compile(R"G(parser P;
 tokens { ID = kId; "." = kDot; "(" = kLP; ")" = kRP; }
 pick = ( ID | "(" ")" ) ;
