@@ -214,6 +214,9 @@ public:
         return fPairs[std::size_t(fPairRowOf[c]) * kAscii + next];
     }
     const TqvShape& PairShape(std::uint16_t APair) const { return fShapes[APair]; }
+    // Whether a space starts a run of blanks that nothing but blanks goes on (no shape
+    // opens with it).
+    bool SpaceIsPlainBlank() const { return fPlainStarts[u' '] == TqvPlainStart::Blank; }
     // Whether every ASCII letter, digit and "_" goes on a name (qvNameRunEnd may read their runs).
     bool AsciiWordCharsGoOnNames() const { return fAsciiWordCharsGoOnNames; }
     // The action of a token starting with the lower-cased character c (at least 0).

@@ -190,8 +190,31 @@ TqvBaseScanner::TqvReadStretch TqvShapedScanner::ReadStretch(TqvToken* ANext, Tq
         AKeptOnThrow = ++ANext;
         if (token.kind == qvTokenEof)
             return {ANext, true};
+        // Most tokens that a blank follows are followed by a single space, read here
+        // without going through the first character's reading.
+        if (ANext != AEnd && IsSingleSpaceAt(cursor)) {
+            ReadPlainSpace(*ANext, cursor);
+            AKeptOnThrow = ++ANext;
+        }
     }
     return {ANext, false};
+}
+
+bool TqvShapedScanner::IsSingleSpaceAt(const TqvStretchCursor& ACursor) const {
+    const int at = ACursor.at;
+    return at < ACursor.length && ACursor.text[at] == u' ' && fShapes.SpaceIsPlainBlank() &&
+           (at + 1 == ACursor.length || !fShapes.IsBlank(ACursor.text[at + 1]));
+}
+
+void TqvShapedScanner::ReadPlainSpace(TqvToken& AToken, TqvStretchCursor& ACursor) {
+    const int first = ACursor.at;
+    AToken.pos = TqvPos{first, first - lineStart + 1, line};
+    AToken.kind = qvTokenBlanks;
+    AToken.isComment = false;
+    AToken.partial = false;
+    AToken.readsAloneAsName = false;
+    AToken.SetConstantUnits(&kqvAsciiUnits[u' '], 1);
+    ACursor.at = first + 1;
 }
 
 void TqvShapedScanner::ReadPlainWord(TqvToken& AToken, TqvStretchCursor& ACursor, int AKind,

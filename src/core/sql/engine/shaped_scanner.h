@@ -141,6 +141,10 @@ private:
     Q_ALWAYS_INLINE void ReadPlainWord(TqvToken& AToken, TqvStretchCursor& ACursor, int AKind,
                                        int AEnd, TqvTokenTexts* ATexts);
     void ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& ACursor);
+    // Whether the cursor stands at a space that no other blank follows, which reads as a
+    // plain run of blanks of its own (ReadPlainSpace).
+    Q_ALWAYS_INLINE bool IsSingleSpaceAt(const TqvStretchCursor& ACursor) const;
+    Q_ALWAYS_INLINE void ReadPlainSpace(TqvToken& AToken, TqvStretchCursor& ACursor);
     // The symbol or operator run that a token whose plain start is Symbols reads, from its
     // first code unit, the one after it (0 at the end of input) and where it starts; null
     // when the full reading reads it.
