@@ -137,11 +137,8 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         break;
     }
     }
-    AToken.pos = TqvPos{first, first - lineStart + 1, line};
-    AToken.kind = kind;
-    AToken.isComment = false;
+    StartPlainToken(AToken, first, kind);
     AToken.partial = partial;
-    AToken.readsAloneAsName = false;
     // A single ASCII character's text is constant (as TextOf gives it), here with no
     // second look at the character.
     if (end - first == 1)
@@ -206,13 +203,17 @@ bool TqvShapedScanner::IsSingleSpaceAt(const TqvStretchCursor& ACursor) const {
            (at + 1 == ACursor.length || !fShapes.IsBlank(ACursor.text[at + 1]));
 }
 
-void TqvShapedScanner::ReadPlainSpace(TqvToken& AToken, TqvStretchCursor& ACursor) {
-    const int first = ACursor.at;
-    AToken.pos = TqvPos{first, first - lineStart + 1, line};
-    AToken.kind = qvTokenBlanks;
+void TqvShapedScanner::StartPlainToken(TqvToken& AToken, int AFirst, int AKind) const {
+    AToken.pos = TqvPos{AFirst, AFirst - lineStart + 1, line};
+    AToken.kind = AKind;
     AToken.isComment = false;
     AToken.partial = false;
     AToken.readsAloneAsName = false;
+}
+
+void TqvShapedScanner::ReadPlainSpace(TqvToken& AToken, TqvStretchCursor& ACursor) {
+    const int first = ACursor.at;
+    StartPlainToken(AToken, first, qvTokenBlanks);
     AToken.SetConstantUnits(&kqvAsciiUnits[u' '], 1);
     ACursor.at = first + 1;
 }
@@ -220,10 +221,7 @@ void TqvShapedScanner::ReadPlainSpace(TqvToken& AToken, TqvStretchCursor& ACurso
 void TqvShapedScanner::ReadPlainWord(TqvToken& AToken, TqvStretchCursor& ACursor, int AKind,
                                      int AEnd, TqvTokenTexts* ATexts) {
     const int first = ACursor.at;
-    AToken.pos = TqvPos{first, first - lineStart + 1, line};
-    AToken.isComment = false;
-    AToken.partial = false;
-    AToken.kind = AKind;
+    StartPlainToken(AToken, first, AKind);
     ACursor.at = AEnd;
     SetWordText(AToken, first, AEnd - first, ATexts);
     // Its first character starts nothing but a name and the rest go on with it, so the
@@ -235,11 +233,7 @@ void TqvShapedScanner::ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& AC
     const char16_t* text = ACursor.text;
     const int first = ACursor.at;
     const bool crLf = text[first] == '\r' && first + 1 < ACursor.length && text[first + 1] == '\n';
-    AToken.pos = TqvPos{first, first - lineStart + 1, line};
-    AToken.kind = qvTokenEol;
-    AToken.isComment = false;
-    AToken.partial = false;
-    AToken.readsAloneAsName = false;
+    StartPlainToken(AToken, first, qvTokenEol);
     // As ReadNewLine answers: a lone LF reads as CR too.
     AToken.SetText(crLf ? QStringLiteral("\r\n") : QStringLiteral("\r"));
     ACursor.at = first + (crLf ? 2 : 1);

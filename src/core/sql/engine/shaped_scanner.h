@@ -141,6 +141,9 @@ private:
     Q_ALWAYS_INLINE void ReadPlainWord(TqvToken& AToken, TqvStretchCursor& ACursor, int AKind,
                                        int AEnd, TqvTokenTexts* ATexts);
     void ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& ACursor);
+    // Sets a plain token's position at AFirst and its kind; not a comment, not partial, not
+    // a name read alone.
+    Q_ALWAYS_INLINE void StartPlainToken(TqvToken& AToken, int AFirst, int AKind) const;
     // Whether the cursor stands at a space that no other blank follows, which reads as a
     // plain run of blanks of its own (ReadPlainSpace).
     Q_ALWAYS_INLINE bool IsSingleSpaceAt(const TqvStretchCursor& ACursor) const;
