@@ -250,9 +250,10 @@ void TqvGrammarConstants::WriteStrings(TqvCodeWriter& source) const {
         WritePairs(source, name, pairs);
 }
 
-// The pairs in the order of their kinds, for a search by kind. Where the kinds are
-// numbered they are written in that order; otherwise the compiler sorts them, which costs
-// a parser's source seconds. Both sort as the standard library's std::sort does, so
+// The pairs in the order of their kinds, with where each kind's pairs start, so that the
+// parser finds them by the kind. Where the kinds are numbered they are written in that
+// order, and the starts too; otherwise the compiler sorts and counts them, which costs a
+// parser's source seconds. Both sort as the standard library's std::sort does, so
 // that pairs of one kind keep the order that the parser tests them in.
 void TqvGrammarConstants::WritePairs(TqvCodeWriter& source, const std::string& name,
                                      std::vector<TqvPairWritten> pairs) const {
@@ -265,16 +266,32 @@ void TqvGrammarConstants::WritePairs(TqvCodeWriter& source, const std::string& n
     for (const TqvPairWritten& pair : pairs)
         texts.push_back(pair.Text);
     if (!numbered) {
+        const std::string list = name + "List";
+        source.Line("constexpr auto " + list + " = qvSortedPathPairs(std::to_array<TqvPathPair>({" +
+                    Join(texts, ", ") + "}));");
         source.Line("constexpr auto " + name +
-                    "List = qvSortedPathPairs(std::to_array<TqvPathPair>({" + Join(texts, ", ") +
-                    "}));");
-        source.Line("constexpr TqvPathPairsList " + name + "{" + name + "List.data(), int(" + name +
-                    "List.size())};");
+                    "Starts = qvPathPairsStarts<qvPathPairsStartsCount(" + list + ")>(" + list +
+                    ");");
+        source.Line("constexpr TqvPathPairsList " + name + "{" + list + ".data(), int(" + list +
+                    ".size()), " + list + ".front().First, " + name + "Starts.data(), int(" + name +
+                    "Starts.size())};");
         return;
     }
+    // where each kind's pairs start, from the lowest kind's to the end
+    const int lowest = pairs.front().Number;
+    std::vector<std::string> starts;
+    std::size_t at = 0;
+    for (int kind = lowest; kind <= pairs.back().Number + 1; ++kind) {
+        while (at < pairs.size() && pairs[at].Number < kind)
+            ++at;
+        starts.push_back(std::to_string(at));
+    }
     source.Line("constexpr TqvPathPair " + name + "List[] = " + Braced(Join(texts, ", ")) + ";");
+    source.Line("constexpr std::uint16_t " + name + "Starts[] = " + Braced(Join(starts, ", ")) +
+                ";");
     source.Line("constexpr TqvPathPairsList " + name + "{" + name + "List, int(std::size(" + name +
-                "List))};");
+                "List)), " + std::to_string(lowest) + ", " + name + "Starts, int(std::size(" +
+                name + "Starts))};");
 }
 
 // A paths function reads its answer from a table by the class of the kind among every

@@ -587,6 +587,10 @@ TEST(GrammarEmitter, PathsSharingTheirFirstKindAreToldApartByExactPairs) {
     EXPECT_NE(source.find("constexpr auto kPairsOf_negation_G1List = "
                           "qvSortedPathPairs(std::to_array<TqvPathPair>({{kN, 1, &kSet"),
               std::string::npos);
+    EXPECT_NE(source.find("constexpr auto kPairsOf_negation_G1Starts = "
+                          "qvPathPairsStarts<qvPathPairsStartsCount(kPairsOf_negation_G1List)>("
+                          "kPairsOf_negation_G1List);"),
+              std::string::npos);
     EXPECT_NE(source.find("constexpr TqvPathPairsList kPairsOf_negation_G1{"), std::string::npos);
 }
 
@@ -620,9 +624,15 @@ TEST(GrammarEmitter, TablesOfNumberedKindsAreWrittenLaidOut) {
     ASSERT_NE(m, std::string::npos) << pairs;
     ASSERT_NE(n, std::string::npos) << pairs;
     EXPECT_LT(m, n) << pairs;
+    // where each kind's pairs start, from M's 30 on: M's, none for 31 to 39, N's, the end
+    EXPECT_NE(source.find("constexpr std::uint16_t kPairsOf_negation_G1Starts[] = {0, 1, 1, 1, 1, "
+                          "1, 1, 1, 1, 1, 1, 2};"),
+              std::string::npos)
+        << pairs;
     EXPECT_NE(
         source.find("constexpr TqvPathPairsList kPairsOf_negation_G1{kPairsOf_negation_G1List, "
-                    "int(std::size(kPairsOf_negation_G1List))};"),
+                    "int(std::size(kPairsOf_negation_G1List)), 30, kPairsOf_negation_G1Starts, "
+                    "int(std::size(kPairsOf_negation_G1Starts))};"),
         std::string::npos);
 }
 

@@ -1111,15 +1111,18 @@ int TqvBaseParser::SignificantFrom(int index) const {
 
 std::uint64_t TqvBaseParser::KeepPathsByPairs(const TqvWayPoint* way, int kind, std::uint64_t paths,
                                               const TqvPathPairsList& pairs) {
-    const TqvPathPair* const end = pairs.Pairs + pairs.Count;
-    const TqvPathPair* pair = std::lower_bound(
-        pairs.Pairs, end, kind, [](const TqvPathPair& p, int first) { return p.First < first; });
-    if (pair == end || pair->First != kind)
+    // kinds below the lowest wrap round to large numbers
+    const unsigned at = unsigned(kind - pairs.LowestFirst);
+    if (at >= unsigned(pairs.StartsCount - 1))
+        return paths;
+    const TqvPathPair* pair = pairs.Pairs + pairs.Starts[at];
+    const TqvPathPair* const end = pairs.Pairs + pairs.Starts[at + 1];
+    if (pair == end)
         return paths;
     if (fKindsAhead.At != way->TokenNum)
         StartKindsAhead(way->TokenNum);
     const int second = KindAhead(1);
-    for (; pair != end && pair->First == kind; ++pair) {
+    for (; pair != end; ++pair) {
         const std::uint64_t path = qvPath(pair->Path);
         if ((paths & path) != 0 && paths != path && !pair->Seconds->Contains(second))
             paths &= ~path;

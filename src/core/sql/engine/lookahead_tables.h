@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 
 // What qvChoiceOf answers besides the number of the one path left.
 inline constexpr int qvNoWay = -1;       // no path is left
@@ -164,16 +165,40 @@ struct TqvPathPair {
     int Path;
     const TqvKindSet* Seconds;
 };
+// The pairs in the order of their first kinds, and where each kind's pairs start: the
+// pairs of the kind LowestFirst + i are those from Starts[i] up to Starts[i + 1], for the
+// kinds up to the last pair's (StartsCount - 1 of them), so that a kind's pairs are found
+// without a search.
 struct TqvPathPairsList {
     const TqvPathPair* Pairs = nullptr;
     int Count = 0;
+    int LowestFirst = 0;
+    const std::uint16_t* Starts = nullptr;
+    int StartsCount = 0;
 };
-// The pairs in the order of their first kinds, for a search by kind.
+// The pairs in the order of their first kinds.
 template <std::size_t N>
 constexpr std::array<TqvPathPair, N> qvSortedPathPairs(std::array<TqvPathPair, N> pairs) {
     std::sort(pairs.begin(), pairs.end(),
               [](const TqvPathPair& a, const TqvPathPair& b) { return a.First < b.First; });
     return pairs;
+}
+// The number of starts of pairs so sorted: one for each kind from the first pair's to the
+// last pair's, and one for the end.
+constexpr std::size_t qvPathPairsStartsCount(std::span<const TqvPathPair> pairs) {
+    return std::size_t(pairs.back().First - pairs.front().First) + 2;
+}
+// The starts themselves (TqvPathPairsList::Starts), N of them.
+template <std::size_t N>
+constexpr std::array<std::uint16_t, N> qvPathPairsStarts(std::span<const TqvPathPair> pairs) {
+    std::array<std::uint16_t, N> starts{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        while (at < pairs.size() && pairs[at].First < pairs.front().First + int(i))
+            ++at;
+        starts[i] = std::uint16_t(at);
+    }
+    return starts;
 }
 
 // Whether no set holds a line break or blanks, which the single-way tests step over.
