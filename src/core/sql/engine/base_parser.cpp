@@ -989,7 +989,8 @@ int TqvBaseParser::RecordDecisionGrowing(int decision) {
 void TqvBaseParser::GrowCalls() {
     const std::size_t used = fCallCapacity == 0 ? 0 : fCallCount + 1;
     GrowKeeping(fCalls, fCallCapacity, used, fCallCount + 2);
-    fCalls[0] = {&kqvEveryKind, nullptr}; // the end of input
+    static constexpr TqvStringsAheadList kEndOfInput; // it passes no kind over
+    fCalls[0] = &kEndOfInput;
 }
 
 void TqvBaseParser::GrowDecisions(std::size_t count) {
@@ -1197,12 +1198,12 @@ bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings,
 
 bool TqvBaseParser::FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame) {
     const int kind = ahead.Kinds[at];
-    const TqvNotedCall* calls = fCalls.get() + 1; // calls[-1] stops every kind
-    while (!calls[frame].Stops->Contains(kind))
+    const TqvStringsAheadList* const* calls = fCalls.get() + 1; // calls[-1] stops every kind
+    while (!calls[frame]->Stops().Contains(kind))
         --frame;
     if (frame < 0) // every call passed it over: the end of input follows
         return kind == qvTokenEof;
-    const TqvStringsAheadList& after = *calls[frame].After;
+    const TqvStringsAheadList& after = *calls[frame];
     if (after.StartsWithout(kind)) // a list that cannot end at once, none of whose strings fit
         return false;
     return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, at, frame - 1);

@@ -341,7 +341,7 @@ protected:
     Q_ALWAYS_INLINE void EnterCall(const TqvStringsAheadList& after) {
         if (fCallCount + 1 >= fCallCapacity) [[unlikely]]
             GrowCalls();
-        fCalls[++fCallCount] = {&after.Stops(), &after};
+        fCalls[++fCallCount] = &after;
     }
     Q_ALWAYS_INLINE void LeaveCall() { --fCallCount; }
 
@@ -811,15 +811,11 @@ private:
     bool fMemoizeFailedRules = true;
     bool fPredictDeeply = true;
     bool fSingleWayLookahead = true;
-    // What follows the calls that led to the running rule of a single pass, outermost first.
-    // Each with the kinds its list does not pass over at hand, for the climb of
-    // FitsAfterCall, above one that passes none over (the end of input), so that the climb
-    // tests one set for each call. The stack only grows: noting a call mostly costs a store.
-    struct TqvNotedCall {
-        const TqvKindSet* Stops; // TqvStringsAheadList::Stops
-        const TqvStringsAheadList* After;
-    };
-    std::unique_ptr<TqvNotedCall[]> fCalls;
+    // What follows the calls that led to the running rule of a single pass, outermost first,
+    // above a list that passes no kind over (the end of input), so that the climb of
+    // FitsAfterCall tests one set for each call. The stack only grows: noting a call costs
+    // a store.
+    std::unique_ptr<const TqvStringsAheadList*[]> fCalls;
     std::size_t fCallCount = 0;
     std::size_t fCallCapacity = 0;
     void GrowCalls();
