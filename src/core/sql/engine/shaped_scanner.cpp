@@ -155,9 +155,8 @@ const TqvShape* TqvShapedScanner::PlainShapeOfPair(char16_t AFirst, char16_t ANe
         return nullptr;
     if (pair != TqvScannerShapes::kPairNeedsMatch) [[likely]]
         return &fShapes.PairShape(pair);
-    // A point before a digit opens a number, not a symbol.
-    if (AFirst == '.' && IsDigit(ANext))
-        return nullptr;
+    // The table already answered a point before a digit (a number): only a longer opening
+    // or a character after beyond ASCII is left to compare.
     const TqvShape* shape = MatchingShape(LowerUnit(AFirst), AAt);
     return shape != nullptr && TqvScannerShapes::IsPlainShape(*shape) ? shape : nullptr;
 }
