@@ -87,13 +87,18 @@ std::ostream& operator<<(std::ostream& AOut, const TqvReading& AReading) {
                 << AReading.Sql.toStdString();
 }
 
-TqvReading Read(const TqvDialectSession& ASession, const QString& AText, bool AOnePass) {
+// A single pass that records its decisions, one that only counts them (as parsing does
+// outside the checks), and the two passes.
+enum class TqvReadingWay { OnePass, OnePassCounting, TwoPasses };
+
+TqvReading Read(const TqvDialectSession& ASession, const QString& AText, TqvReadingWay AWay) {
     std::unique_ptr<TqvBaseScanner> scanner = ASession.Provider()->CreateScanner();
     scanner->Init(AText);
     std::unique_ptr<TqvBaseParser> parser =
         ASession.Provider()->CreateParser(scanner.get(), ASession.Context());
     TqvBaseParser* const p = parser.get();
-    p->SetOnePassAllowed(AOnePass);
+    p->SetOnePassAllowed(AWay != TqvReadingWay::TwoPasses);
+    p->SetRecordDecisions(AWay != TqvReadingWay::OnePassCounting);
     const std::unique_ptr<TSQLSelectStatement> statement =
         p->RunInOnePass([&](TqvWayPointsList& AWays) { p->ParseSelectWayCalc(AWays); },
                         [&] { return p->ParseSelect(); });
@@ -103,8 +108,9 @@ TqvReading Read(const TqvDialectSession& ASession, const QString& AText, bool AO
         return reading;
     }
     reading.Parsed = true;
-    for (int decision : p->Decisions())
-        reading.Decisions += QString::number(decision) + QLatin1Char(' ');
+    if (p->RecordsDecisions())
+        for (int decision : p->Decisions())
+            reading.Decisions += QString::number(decision) + QLatin1Char(' ');
     reading.Sql = ASession.Sql(statement.get());
     return reading;
 }
@@ -117,10 +123,16 @@ void CheckOnePass(const TqvDialectKit& AKit, const TqvDialectSession& ASession) 
         for (qsizetype cut = statement.indexOf(QLatin1Char(' ')); cut >= 0;
              cut = statement.indexOf(QLatin1Char(' '), cut + 1)) {
             const QString text = statement.left(cut);
-            EXPECT_EQ(Read(ASession, text, true), Read(ASession, text, false))
+            EXPECT_EQ(Read(ASession, text, TqvReadingWay::OnePass),
+                      Read(ASession, text, TqvReadingWay::TwoPasses))
                 << text.toStdString();
         }
-        EXPECT_EQ(Read(ASession, statement, true), Read(ASession, statement, false))
+        TqvReading onePass = Read(ASession, statement, TqvReadingWay::OnePass);
+        EXPECT_EQ(onePass, Read(ASession, statement, TqvReadingWay::TwoPasses))
+            << statement.toStdString();
+        // where a decision hands over to the lookahead, it goes on from the count alone
+        onePass.Decisions.clear();
+        EXPECT_EQ(Read(ASession, statement, TqvReadingWay::OnePassCounting), onePass)
             << statement.toStdString();
     }
 }

@@ -55,6 +55,7 @@ private:
         scanner->Init(AText);
         std::unique_ptr<TqvBaseParser> parser = Provider()->CreateParser(scanner.get(), Context());
         TqvBaseParser* p = parser.get();
+        p->SetRecordDecisions(true);
         const std::unique_ptr<T> tree = p->RunInOnePass(
             [&](TqvWayPointsList& ways) { (p->*AWayCalc)(ways); }, [&] { return (p->*ABuild)(); });
         if (!tree)

@@ -172,6 +172,7 @@ protected:
         scanner->Init(text);
         std::unique_ptr<TqvBaseParser> parser = Provider()->CreateParser(scanner.get(), Context());
         parser->SetOnePassAllowed(onePass);
+        parser->SetRecordDecisions(true);
         TqvBaseParser* const p = parser.get();
         const std::unique_ptr<T> tree = p->RunInOnePass(
             [&](TqvWayPointsList& ways) { (p->*wayCalc)(ways); }, [&] { return (p->*build)(); });

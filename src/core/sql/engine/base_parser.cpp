@@ -722,12 +722,14 @@ void TqvBaseParser::DropEquivalentFewWays(TqvWayPointsList& ways) {
 
 int TqvBaseParser::DecideByLookahead(const TqvGroupLookahead& group, std::uint64_t paths) {
     if (const int decision = DecideInGroup(group, paths); decision >= 0)
-        return RecordDecision(decision);
+        return TakeDecision(decision);
     const int taken = wpnum;
     TqvToken* const token = t;
     const int index = tnum;
 #ifndef NDEBUG
-    const std::vector<int> before(fDecisions.get(), fDecisions.get() + taken + 1);
+    std::vector<int> before;
+    if (fRecordDecisions)
+        before.assign(fDecisions.get(), fDecisions.get() + taken + 1);
 #endif
     fInOnePass = false;
     TqvPooledWayList ways;
@@ -738,7 +740,7 @@ int TqvBaseParser::DecideByLookahead(const TqvGroupLookahead& group, std::uint64
         throw TqvOnePassMiss{true};
     UnrollWay((*ways)[0]);
 #ifndef NDEBUG
-    QV_ASSERT_MSG(std::equal(before.begin(), before.end(), fDecisions.get()),
+    QV_ASSERT_MSG(before.empty() || std::equal(before.begin(), before.end(), fDecisions.get()),
                   "the single pass decided otherwise than the lookahead");
 #endif
     wpnum = taken;
@@ -951,7 +953,7 @@ void TqvBaseParser::BeginOnePass() {
     wpnum = -1;
     t = nullptr;
     tnum = -1;
-    RecordDecision(0); // the root's
+    TakeDecision(0); // the root's
 }
 
 bool TqvBaseParser::OnePassAtEnd() {
@@ -972,13 +974,6 @@ void TqvBaseParser::TakeSlow(int kind) {
         MissTerminal();
     tnum = next.Next;
     t = Scanner->GetToken(next.Next);
-}
-
-int TqvBaseParser::DecideChoiceSlow(int choice, const TqvGroupLookahead& group,
-                                    std::uint64_t paths) {
-    if (choice < 0)
-        return DecideByLookahead(group, paths);
-    return RecordDecisionGrowing(choice);
 }
 
 int TqvBaseParser::RecordDecisionGrowing(int decision) {

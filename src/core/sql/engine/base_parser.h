@@ -127,7 +127,8 @@ public:
     auto Run(WayCalc&& wayCalc, Build&& build) -> decltype(build());
 
     // Run's result, built in a single pass where it can be (see "one pass" below): the
-    // same tree, the same decisions (Decisions()) and the same error token. Where a
+    // same tree, the same decisions (Decisions(), where the pass records them) and the
+    // same error token. Where a
     // decision stays open, the lookahead runs and the build replays its winning way from
     // there (Way() then holds it; after a pass without, it is empty). Where the text does
     // not parse, the partial tree is freed and Run finds the error token.
@@ -137,6 +138,12 @@ public:
     // can be built so).
     bool OnePassAllowed() const { return fOnePassAllowed; }
     void SetOnePassAllowed(bool value) { fOnePassAllowed = value; }
+    // Whether a single pass records its decisions for Decisions(), as the checks that it
+    // decides as the two passes do read them (debug builds do by default). Otherwise it
+    // only counts them: nothing after the pass reads them, and the lookahead it may hand
+    // over to goes on from the count.
+    bool RecordsDecisions() const { return fRecordDecisions; }
+    void SetRecordDecisions(bool value) { fRecordDecisions = value; }
     // Whether the parser's build operations may stop at any token or decision without
     // losing a node: a generated parser whose grammar hands every node over at once
     // answers true.
@@ -483,29 +490,23 @@ protected:
     // code stays small where it decides.
     //
     // An option's or repetition's decision from its two paths (qvPath(0) to take the
-    // body, qvPath(1) to leave): 1 or 0, recorded.
+    // body, qvPath(1) to leave): 1 or 0, taken.
     Q_ALWAYS_INLINE int DecideTakeOrLeave(std::uint64_t paths, const TqvGroupLookahead& group) {
-        const std::size_t slot = std::size_t(wpnum + 1);
-        if ((paths == qvPath(0) || paths == qvPath(1)) && slot < fDecisionCapacity) [[likely]]
-            return StoreDecision(slot, paths == qvPath(0) ? 1 : 0);
-        return DecideChoiceSlow(paths == qvPath(0)   ? 1
-                                : paths == qvPath(1) ? 0
-                                                     : qvNoWay,
-                                group, kEveryPath);
+        if (paths == qvPath(0) || paths == qvPath(1)) [[likely]]
+            return TakeDecision(paths == qvPath(0) ? 1 : 0);
+        return DecideByLookahead(group);
     }
     // The kind of the next significant token after the last one taken, as NextKind
     // answers it for OnePassPoint().
     Q_ALWAYS_INLINE int NextKindInPass() { return ViewEntry(tnum + 1).Kind & ~kPartialView; }
-    // A decision its group's table gave for the next token's kind: recorded, or where the
+    // A decision its group's table gave for the next token's kind: taken, or where the
     // table answers none (-1) decided by the lookahead, following paths.
     Q_ALWAYS_INLINE int DecideChoice(int choice, const TqvGroupLookahead& group,
                                      std::uint64_t paths = kEveryPath) {
-        const std::size_t slot = std::size_t(wpnum + 1);
-        if (choice >= 0 && slot < fDecisionCapacity) [[likely]]
-            return StoreDecision(slot, choice);
-        return DecideChoiceSlow(choice, group, paths);
+        if (choice >= 0) [[likely]]
+            return TakeDecision(choice);
+        return DecideByLookahead(group, paths);
     }
-    int DecideChoiceSlow(int choice, const TqvGroupLookahead& group, std::uint64_t paths);
     // An alternatives group's decision: the one path left, recorded.
     Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths, const TqvGroupLookahead& group) {
         return DecideChoice(qvChoiceOf(paths), group, paths);
@@ -768,6 +769,13 @@ private:
     bool OnePassAtEnd();
     // A terminal that does not match in a single pass: the text does not parse.
     [[noreturn]] static void MissTerminal();
+    // A decision of the single pass: counted, and recorded where asked.
+    Q_ALWAYS_INLINE int TakeDecision(int decision) {
+        if (fRecordDecisions) [[unlikely]]
+            return RecordDecision(decision);
+        ++wpnum;
+        return decision;
+    }
     Q_ALWAYS_INLINE int RecordDecision(int decision) {
         const std::size_t slot = std::size_t(wpnum + 1);
         if (slot >= fDecisionCapacity) [[unlikely]]
@@ -844,6 +852,11 @@ private:
     // Forgets the calls noted, as a pass that raised leaves them.
     void ForgetCalls() { fCallCount = 0; }
     bool fOnePassAllowed = true;
+#ifdef NDEBUG
+    bool fRecordDecisions = false;
+#else
+    bool fRecordDecisions = true;
+#endif
     bool fInOnePass = false;
     TqvWayPoint fOnePassPoint;
     // The entry's lookahead operation while RunInOnePass runs.

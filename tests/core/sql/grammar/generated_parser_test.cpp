@@ -95,6 +95,7 @@ TqvParseOutcome Parse(const QString& text, TqvTestEntry entry = TqvTestEntry::St
     parser.SetSingleWayLookahead(settings.SingleWay);
     parser.SetPredictDeeply(settings.Deep);
     parser.SetStrictLogicalExpressions(settings.Strict);
+    parser.SetRecordDecisions(true);
     const auto [wayCalc, build] = Operations(entry);
     const auto lookahead = [&](TqvWayPointsList& ways) { (parser.*wayCalc)(ways); };
     const auto buildTree = [&] { return (parser.*build)(); };
