@@ -746,6 +746,7 @@ int TqvBaseParser::DecideByLookahead(const TqvGroupLookahead& group, std::uint64
     wpnum = taken;
     t = token;
     tnum = index;
+    ForgetNextKindInPass();
     fBuildFromView = true;
     return NextDecision();
 }
@@ -953,6 +954,7 @@ void TqvBaseParser::BeginOnePass() {
     wpnum = -1;
     t = nullptr;
     tnum = -1;
+    ForgetNextKindInPass();
     TakeDecision(0); // the root's
 }
 
@@ -974,6 +976,12 @@ void TqvBaseParser::TakeSlow(int kind) {
         MissTerminal();
     tnum = next.Next;
     t = Scanner->GetToken(next.Next);
+    NoteNextKindInPass();
+}
+
+int TqvBaseParser::ReadNextKindInPass() {
+    fNextKindInPass = ViewEntry(tnum + 1).Kind & ~kPartialView;
+    return fNextKindInPass;
 }
 
 int TqvBaseParser::RecordDecisionGrowing(int decision) {

@@ -497,8 +497,15 @@ protected:
         return DecideByLookahead(group);
     }
     // The kind of the next significant token after the last one taken, as NextKind
-    // answers it for OnePassPoint().
-    Q_ALWAYS_INLINE int NextKindInPass() { return ViewEntry(tnum + 1).Kind & ~kPartialView; }
+    // answers it for OnePassPoint(). Every level of an expression asks it again for the
+    // same token, so a token taken notes the kind after it where the view holds it.
+    Q_ALWAYS_INLINE int NextKindInPass() {
+        const int kind = fNextKindInPass;
+        if (kind != kNextKindUnread) [[likely]]
+            return kind;
+        return ReadNextKindInPass();
+    }
+    int ReadNextKindInPass();
     // A decision its group's table gave for the next token's kind: taken, or where the
     // table answers none (-1) decided by the lookahead, following paths.
     Q_ALWAYS_INLINE int DecideChoice(int choice, const TqvGroupLookahead& group,
@@ -561,6 +568,7 @@ protected:
                 if (TqvToken* token = Scanner->TokenIfRead(entry.Next)) [[likely]] {
                     tnum = entry.Next;
                     t = token;
+                    NoteNextKindInPass();
                     return;
                 }
             }
@@ -568,6 +576,15 @@ protected:
         TakeSlow(kind);
     }
     void TakeSlow(int kind);
+    // After a token taken: the kind after it where the view already holds it (its
+    // entries never change once written), else unread.
+    static constexpr int kNextKindUnread = -1;
+    Q_ALWAYS_INLINE void NoteNextKindInPass() {
+        const unsigned next = unsigned(tnum + 1);
+        fNextKindInPass = next < fViewSize ? fView[next].Kind & ~kPartialView : kNextKindUnread;
+    }
+    void ForgetNextKindInPass() { fNextKindInPass = kNextKindUnread; }
+    int fNextKindInPass = kNextKindUnread;
 
     // The terminal of a way of a group whose ways are, many of them, one terminal alone:
     // kinds holds each such way's kind (kNoTerminalOfWay for the others, which the
