@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Small pieces of generated C++ text.
@@ -29,4 +30,20 @@ inline std::string CppQuoted(const std::string& text) {
         literal += c;
     }
     return literal + "\"";
+}
+
+// Whether code holds word as a whole name (not inside a longer one).
+inline bool HoldsWord(std::string_view code, std::string_view word) {
+    const auto isNameChar = [](char c) {
+        return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+               (c >= 'A' && c <= 'Z');
+    };
+    for (std::size_t at = code.find(word); at != std::string_view::npos;
+         at = code.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !isNameChar(code[at - 1])) &&
+            (end == code.size() || !isNameChar(code[end])))
+            return true;
+    }
+    return false;
 }

@@ -185,11 +185,49 @@ private:
                 BuildBlock(source, constants, rule, item.Bodies.front());
                 break;
             case TqvGrammarItemKind::Repetition:
-                source.Line("while (" + decide + " == 1) {");
-                BuildBlock(source, constants, rule, item.Bodies.front());
+                BuildRepetition(source, constants, rule, item, decide);
                 break;
             }
         }
+    }
+
+    // A repetition runs, once its first decision takes the body, out of line, in a lambda
+    // that takes the rule's locals by reference: the rule then keeps in registers across
+    // its own calls only what it needs outside the loop. Most calls leave such a loop at
+    // once (each level of an expression with no operator of its own), and otherwise every
+    // one of them paid for saving and restoring what the loop uses. (Options stay inline:
+    // most of those on the common paths are taken.) A body whose actions could leave the
+    // rule or the loop (return, break, continue, goto) stays inline too.
+    void BuildRepetition(TqvCodeWriter& source, TqvGrammarConstants& constants,
+                         const TqvGrammarRule& rule, const TqvGrammarItem& repetition,
+                         const std::string& decide) const {
+        const TqvGrammarSequence& body = repetition.Bodies.front();
+        if (MayJumpOut(body)) {
+            source.Line("while (" + decide + " == 1) {");
+            BuildBlock(source, constants, rule, body);
+            return;
+        }
+        source.Line("if (" + decide + " == 1) [&]() Q_NEVER_INLINE {");
+        source.Indent();
+        source.Line("do {");
+        source.Indent();
+        BuildSequence(source, constants, rule, body);
+        source.Dedent();
+        source.Line("} while (" + decide + " == 1);");
+        source.Dedent();
+        source.Line("}();");
+    }
+
+    static bool MayJumpOut(const TqvGrammarSequence& sequence) {
+        const auto jumps = [](const std::string& code) {
+            return HoldsWord(code, "return") || HoldsWord(code, "break") ||
+                   HoldsWord(code, "continue") || HoldsWord(code, "goto");
+        };
+        return std::any_of(
+            sequence.Items.begin(), sequence.Items.end(), [&](const TqvGrammarItem& item) {
+                return (item.Kind == TqvGrammarItemKind::Action && jumps(item.Code.Text)) ||
+                       std::any_of(item.Bodies.begin(), item.Bodies.end(), MayJumpOut);
+            });
     }
 
     // A call that leads to a group predicting in context notes what follows it while the

@@ -178,11 +178,40 @@ TEST(GrammarEmitter, BuildOperationsBranchOnTheGroupsDecisions) {
     if (repDecide_G1() == 1) {
         Take(kA);
     }
-    while (repDecide_G2() == 1) {
-        Take(kA);
-        Take(kB);
-    }
+    if (repDecide_G2() == 1) [&]() Q_NEVER_INLINE {
+        do {
+            Take(kA);
+            Take(kB);
+        } while (repDecide_G2() == 1);
+    }();
     Take(kC);
+}
+)G");
+}
+
+// A repetition runs out of line once taken, unless an action of its body could leave the
+// loop or the rule; a name that only holds such a word does not count.
+TEST(GrammarEmitter, RepetitionsRunOutOfLineUnlessAnActionMayJumpOut) {
+    const std::string source = Compile(R"G(parser TqvLoopsParser;
+tokens { A = kA; B = kB; }
+entry ParseSelect = loops -> int;
+loops<out int& n> =
+    { A (. n = breaks(n); .) }
+    { B (. if (n > 2) return; .) } ;
+)G")
+                                   .Source;
+    EXPECT_EQ(Function(source, "void TqvLoopsParser::loops("),
+              R"G(void TqvLoopsParser::loops(int& n) {
+    if (loopsDecide_G1() == 1) [&]() Q_NEVER_INLINE {
+        do {
+            Take(kA);
+            n = breaks(n);
+        } while (loopsDecide_G1() == 1);
+    }();
+    while (loopsDecide_G2() == 1) {
+        Take(kB);
+        if (n > 2) return;
+    }
 }
 )G");
 }
@@ -502,10 +531,11 @@ join = "j" ( { ID } | ID ID ID ID "on" ) ;
     EXPECT_NE(
         source.find("kStrings2{kStrings2List, int(std::size(kStrings2List)), nullptr, &kSet4};"),
         std::string::npos);
-    EXPECT_NE(source.find("    while (joinsDecide_G1() == 1) {\n"
-                          "        EnterCall(kStrings0);\n"
-                          "        join();\n"
-                          "        LeaveCall();\n"),
+    EXPECT_NE(source.find("    if (joinsDecide_G1() == 1) [&]() Q_NEVER_INLINE {\n"
+                          "        do {\n"
+                          "            EnterCall(kStrings0);\n"
+                          "            join();\n"
+                          "            LeaveCall();\n"),
               std::string::npos);
     // a group the next tokens settle gets none
     EXPECT_NE(source.find("    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0};\n"
@@ -547,9 +577,9 @@ join = "j" ( { ID } | ID ID ID ID "on" ) ;
                                                  "    Take(kX);\n"
                                                  "    joins();\n"
                                                  "}\n");
-    EXPECT_NE(source.find("        EnterCall(kStrings0);\n"
-                          "        join();\n"
-                          "        LeaveCall();\n"),
+    EXPECT_NE(source.find("            EnterCall(kStrings0);\n"
+                          "            join();\n"
+                          "            LeaveCall();\n"),
               std::string::npos);
 }
 
