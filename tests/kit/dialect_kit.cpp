@@ -87,8 +87,8 @@ std::ostream& operator<<(std::ostream& AOut, const TqvReading& AReading) {
                 << AReading.Sql.toStdString();
 }
 
-// A single pass that records its decisions, one that only counts them (as parsing does
-// outside the checks), and the two passes.
+// A single pass that records its decisions, one that does not (as parsing does outside
+// the checks), and the two passes.
 enum class TqvReadingWay { OnePass, OnePassCounting, TwoPasses };
 
 TqvReading Read(const TqvDialectSession& ASession, const QString& AText, TqvReadingWay AWay) {
@@ -130,7 +130,8 @@ void CheckOnePass(const TqvDialectKit& AKit, const TqvDialectSession& ASession) 
         TqvReading onePass = Read(ASession, statement, TqvReadingWay::OnePass);
         EXPECT_EQ(onePass, Read(ASession, statement, TqvReadingWay::TwoPasses))
             << statement.toStdString();
-        // where a decision hands over to the lookahead, it goes on from the count alone
+        // a pass that records nothing reads the same (where it cannot decide, the two passes
+        // read the text again)
         onePass.Decisions.clear();
         EXPECT_EQ(Read(ASession, statement, TqvReadingWay::OnePassCounting), onePass)
             << statement.toStdString();

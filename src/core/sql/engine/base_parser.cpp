@@ -723,33 +723,28 @@ void TqvBaseParser::DropEquivalentFewWays(TqvWayPointsList& ways) {
 int TqvBaseParser::DecideByLookahead(const TqvGroupLookahead& group, std::uint64_t paths) {
     if (const int decision = DecideInGroup(group, paths); decision >= 0)
         return TakeDecision(decision);
-    const int taken = wpnum;
-    TqvToken* const token = t;
-    const int index = tnum;
 #ifndef NDEBUG
-    std::vector<int> before;
     if (fRecordDecisions)
-        before.assign(fDecisions.get(), fDecisions.get() + taken + 1);
+        ExpectLookaheadTakesTheDecisionsTaken();
 #endif
-    fInOnePass = false;
+    throw TqvOnePassMiss{};
+}
+
+#ifndef NDEBUG
+void TqvBaseParser::ExpectLookaheadTakesTheDecisionsTaken() {
+    const std::vector<int> taken(fDecisions.get(), fDecisions.get() + wpnum + 1);
+    const QScopedValueRollback<bool> lookahead(fInOnePass, false);
     TqvPooledWayList ways;
     auto wayCalc = [this](TqvWayPointsList& list) {
         fOnePassLookahead->Call(fOnePassLookahead->WayCalc, list);
     };
     if (!LookaheadFromRoot(*ways, wayCalc))
-        throw TqvOnePassMiss{true};
+        return; // the two passes find where the text fails
     UnrollWay((*ways)[0]);
-#ifndef NDEBUG
-    QV_ASSERT_MSG(before.empty() || std::equal(before.begin(), before.end(), fDecisions.get()),
+    QV_ASSERT_MSG(std::equal(taken.begin(), taken.end(), fDecisions.get()),
                   "the single pass decided otherwise than the lookahead");
-#endif
-    wpnum = taken;
-    t = token;
-    tnum = index;
-    ForgetNextKindInPass();
-    fBuildFromView = true;
-    return NextDecision();
 }
+#endif
 
 int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group, std::uint64_t paths) {
     if (fGroupLookaheadTokens > kGroupLookaheadShare * (tnum + kGroupLookaheadAllowance))

@@ -139,9 +139,8 @@ public:
     bool OnePassAllowed() const { return fOnePassAllowed; }
     void SetOnePassAllowed(bool value) { fOnePassAllowed = value; }
     // Whether a single pass records its decisions for Decisions(), as the checks that it
-    // decides as the two passes do read them (debug builds do by default). Otherwise it
-    // only counts them: nothing after the pass reads them, and the lookahead it may hand
-    // over to goes on from the count.
+    // decides as the two passes do read them (debug builds do by default). Nothing else
+    // reads them: where the pass cannot decide, the two passes start again.
     bool RecordsDecisions() const { return fRecordDecisions; }
     void SetRecordDecisions(bool value) { fRecordDecisions = value; }
     // Whether the parser's build operations may stop at any token or decision without
@@ -476,9 +475,7 @@ protected:
         std::uint64_t FollowFirst = 0;
     };
 
-    struct TqvOnePassMiss {
-        bool LookaheadFailed = false; // the lookahead ran and found no way: return empty
-    };
+    struct TqvOnePassMiss {};
     bool InOnePass() const { return fInOnePass; }
     // A way point standing where the pass stands, for the predictions.
     const TqvWayPoint* OnePassPoint() {
@@ -525,11 +522,12 @@ protected:
     // goes on with that path. Where the group knows what can follow it (group.After), a
     // way whose next tokens fit neither that nor, past the end of its rule, what follows
     // the calls that led there (as KeepPathsInContext reads them) cannot reach the end
-    // either, and only the ways left count. Otherwise the lookahead pass runs over the
-    // whole text, as Run's does, and the build goes on by replaying its winning way. The
-    // decisions taken so far are that way's first ones: until a way has a choice, the
-    // lookahead of a single way decides as the pass did. When no way gets through, the
-    // pass ends with the lookahead's furthest token kept for BadToken.
+    // either, and only the ways left count. Otherwise the pass ends and the two passes
+    // read the text from its start, as Run does: the pass keeps no count of its decisions
+    // to go on from (the build up to there is short beside the lookahead over the whole
+    // text). Where it records them, debug builds check that they are the first ones of
+    // the lookahead's winning way: until a way has a choice, the lookahead of a single
+    // way decides as the pass did.
     //
     // An alternatives group passes the paths its prediction left (paths, the ones that can
     // reach the end): the group's lookahead then follows them one at a time, the last
@@ -540,12 +538,17 @@ protected:
     // pass, and the text fails as the lookahead over the whole text finds.
     static constexpr std::uint64_t kEveryPath = ~std::uint64_t(0);
     int DecideByLookahead(const TqvGroupLookahead& group, std::uint64_t paths = kEveryPath);
+#ifndef NDEBUG
+    void ExpectLookaheadTakesTheDecisionsTaken();
+#endif
     // The one path that the ways through the group took, or -1.
     int DecideInGroup(const TqvGroupLookahead& group, std::uint64_t paths);
     // The paths that an alternatives group's form following every path takes: its
     // generated form reads them as it starts, and they go back to every path then, so
     // that only DecideInGroup's own call of the form follows fewer.
-    std::uint64_t TakePathsToFollow() { return std::exchange(fPathsToFollow, kEveryPath); }
+    std::uint64_t TakePathsToFollow() {
+        return std::exchange(fPathsToFollow, kEveryPath);
+    }
     // The tokens the groups' own lookaheads read in this pass: once they read more than
     // kGroupLookaheadShare times the tokens the pass went through (nested brackets each
     // open to several readings), the whole text's lookahead decides, so that a text
@@ -583,7 +586,9 @@ protected:
         const unsigned next = unsigned(tnum + 1);
         fNextKindInPass = next < fViewSize ? fView[next].Kind & ~kPartialView : kNextKindUnread;
     }
-    void ForgetNextKindInPass() { fNextKindInPass = kNextKindUnread; }
+    void ForgetNextKindInPass() {
+        fNextKindInPass = kNextKindUnread;
+    }
     int fNextKindInPass = kNextKindUnread;
 
     // The terminal of a way of a group whose ways are, many of them, one terminal alone:
@@ -737,7 +742,9 @@ private:
             return fView[std::size_t(index)];
         return ViewEntryBeyond(index);
     }
-    int SignificantFrom(int index) { return ViewEntry(index).Next; }
+    int SignificantFrom(int index) {
+        return ViewEntry(index).Next;
+    }
     // ViewEntry where the view does not reach the index yet: it reads further.
     TqvViewEntry ViewEntryBeyond(int index);
     int ViewSignificantFrom(int index);
@@ -786,11 +793,10 @@ private:
     bool OnePassAtEnd();
     // A terminal that does not match in a single pass: the text does not parse.
     [[noreturn]] static void MissTerminal();
-    // A decision of the single pass: counted, and recorded where asked.
+    // A decision of the single pass, recorded where asked.
     Q_ALWAYS_INLINE int TakeDecision(int decision) {
         if (fRecordDecisions) [[unlikely]]
             return RecordDecision(decision);
-        ++wpnum;
         return decision;
     }
     Q_ALWAYS_INLINE int RecordDecision(int decision) {
@@ -867,7 +873,9 @@ private:
     // stepped over down to the first that does not, whose list then takes the tokens.
     bool FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame);
     // Forgets the calls noted, as a pass that raised leaves them.
-    void ForgetCalls() { fCallCount = 0; }
+    void ForgetCalls() {
+        fCallCount = 0;
+    }
     bool fOnePassAllowed = true;
 #ifdef NDEBUG
     bool fRecordDecisions = false;
@@ -989,11 +997,10 @@ auto TqvBaseParser::RunInOnePass(WayCalc&& wayCalc, Build&& build) -> decltype(b
         auto result = build();
         if (!fInOnePass || OnePassAtEnd())
             return result;
-    } catch (const TqvOnePassMiss& miss) {
-        if (miss.LookaheadFailed)
-            return {};
+    } catch (const TqvOnePassMiss&) {
     }
-    // the text does not parse: the two passes find where
+    // the text does not parse, or a decision needs the lookahead over the whole text: the
+    // two passes read it
     fInOnePass = false;
     return Run(wayCalc, build);
 }
