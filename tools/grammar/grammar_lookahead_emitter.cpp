@@ -314,10 +314,10 @@ std::string TqvLookaheadEmitter::GuardTests(const TqvGrammarAnnotations& annotat
             tests.push_back("!IsExcludedBySecondKinds(way, " + fConstants.SetName(kinds) + ")");
             break;
         case TqvResolverKind::Kinds:
-            tests.push_back(kinds.size() == 1
-                                ? "!IsExcludedByKind(way, " +
-                                      fGrammar.Kinds[std::size_t(*kinds.begin())] + ")"
-                                : "!IsExcludedByKinds(way, " + fConstants.SetName(kinds) + ")");
+            // the next significant token's kind, which every test here has at hand (the
+            // kinds a grammar names are never those of layout or comments, which the
+            // lookahead's own test would look at first)
+            tests.push_back("!(" + Contains(kinds, "kind") + ")");
             break;
         case TqvResolverKind::Texts:
             tests.push_back("!IsExcludedByTexts(way, " + fConstants.TextsName(resolver.Texts) +
