@@ -128,6 +128,12 @@ struct TqvStringAhead {
     bool GoesOn = false; // strings this long and longer; otherwise the rule ends after it
     const TqvKindSet* Sets[kqvMaxStringAhead] = {};
 };
+inline constexpr TqvKindSet kqvEveryKind = [] {
+    TqvKindSet every;
+    for (int kind = 0; kind < TqvKindSet::kMaxKinds; ++kind)
+        every.Add(kind);
+    return every;
+}();
 struct TqvStringsAheadList {
     const TqvStringAhead* Strings = nullptr;
     int Count = 0;
@@ -141,21 +147,15 @@ struct TqvStringsAheadList {
     // token of any other kind is known at once to fit none of them; nullptr otherwise.
     const TqvKindSet* Firsts = nullptr;
 
-    // The kinds the list does not pass over.
-    constexpr const TqvKindSet& Stops() const;
+    // The kinds the list does not pass over: Starts, or every kind. Set once, so that
+    // the climb over the calls noted tests one set for each without a choice.
+    const TqvKindSet* StopsSet = Starts != nullptr ? Starts : &kqvEveryKind;
+
+    constexpr const TqvKindSet& Stops() const { return *StopsSet; }
     bool PassesOver(int kind) const { return !Stops().Contains(kind); }
     // Whether no string of the list can start with a token of the kind, as Firsts tells.
     bool StartsWithout(int kind) const { return Firsts != nullptr && !Firsts->Contains(kind); }
 };
-inline constexpr TqvKindSet kqvEveryKind = [] {
-    TqvKindSet every;
-    for (int kind = 0; kind < TqvKindSet::kMaxKinds; ++kind)
-        every.Add(kind);
-    return every;
-}();
-constexpr const TqvKindSet& TqvStringsAheadList::Stops() const {
-    return Starts != nullptr ? *Starts : kqvEveryKind;
-}
 
 // Where several paths of a group can start with the same kind, the kinds each of them can
 // take second, counting what follows the rule at any of its calls and the end of input:
