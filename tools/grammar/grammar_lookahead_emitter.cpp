@@ -84,9 +84,7 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
     const bool settledByNextToken = !overlap && !HasGuards(group);
     if (!SplitsPaths(group) && (settledByNextToken ? !WritesOthers() : !WritesPredictions()))
         return;
-    // The guarded bodies: each alternative, or the body of an option or repetition.
-    const std::size_t guardedCount =
-        group.Kind == TqvGrammarItemKind::Alternatives ? group.Bodies.size() : 1;
+    const std::size_t guardedCount = GuardedBodyCount(group);
     std::vector<std::string> guards;
     for (std::size_t k = 0; k < guardedCount; ++k)
         guards.push_back(GuardTests(group.Bodies[k].Annotations));
@@ -221,11 +219,13 @@ bool TqvLookaheadEmitter::SplitsPaths(const TqvGrammarItem& group) {
            MostlySettledByNextToken(group);
 }
 
+std::size_t TqvLookaheadEmitter::GuardedBodyCount(const TqvGrammarItem& group) {
+    return group.Kind == TqvGrammarItemKind::Alternatives ? group.Bodies.size() : 1;
+}
+
 std::string TqvLookaheadEmitter::GuardedPaths(const TqvGrammarItem& group) {
-    const std::size_t guardedCount =
-        group.Kind == TqvGrammarItemKind::Alternatives ? group.Bodies.size() : 1;
     std::vector<std::string> paths;
-    for (std::size_t k = 0; k < guardedCount; ++k) {
+    for (std::size_t k = 0; k < GuardedBodyCount(group); ++k) {
         const TqvGrammarAnnotations& annotations = group.Bodies[k].Annotations;
         if (!annotations.Predicates.empty() || !annotations.Resolvers.empty())
             paths.push_back("qvPath(" + std::to_string(k) + ")");
@@ -278,15 +278,8 @@ bool TqvLookaheadEmitter::PathsByCompares(const TqvGrammarItem& group,
 std::string TqvLookaheadEmitter::ChoiceFunction(TqvGrammarConstants& constants,
                                                 const TqvGrammarRule& rule,
                                                 const TqvGrammarItem& group) {
-    if (qvPredictsAhead(group))
+    if (qvPredictsAhead(group) || HasGuards(group))
         return {};
-    const std::size_t guardedCount =
-        group.Kind == TqvGrammarItemKind::Alternatives ? group.Bodies.size() : 1;
-    for (std::size_t k = 0; k < guardedCount; ++k) {
-        const TqvGrammarAnnotations& annotations = group.Bodies[k].Annotations;
-        if (!annotations.Predicates.empty() || !annotations.Resolvers.empty())
-            return {};
-    }
     const std::vector<TqvKindIndexSet> entries = qvPathEntries(group);
     if (PathsByCompares(group, entries))
         return {};

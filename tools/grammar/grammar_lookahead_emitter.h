@@ -78,9 +78,13 @@ private:
     // Whether a predicate or resolver guards one of the group's paths.
     static bool HasGuards(const TqvGrammarItem& group);
     // Whether the group's paths are a table of the next token's kind and, in a function
-    // of their own, the tests beyond it, each made only while several paths stay open: so
-    // where the tokens after the next one tell its paths apart and nothing else drops one.
+    // of their own, the tests beyond it, made only while several paths stay open or a
+    // guarded one is among them: so where the next token mostly settles the group and the
+    // tokens after it or guards tell the rest apart.
     static bool SplitsPaths(const TqvGrammarItem& group);
+    // The bodies a guard can stand on: each alternative, or the body of an option or
+    // repetition.
+    static std::size_t GuardedBodyCount(const TqvGrammarItem& group);
     // The paths whose bodies hold guards (predicates, resolvers), as qvPath bits or'ed in
     // code; empty for none.
     static std::string GuardedPaths(const TqvGrammarItem& group);

@@ -420,14 +420,6 @@ std::size_t TqvBaseParser::ReadAndLinkView(std::span<TqvToken* const> tokens, st
     return last;
 }
 
-bool TqvBaseParser::IsExcludedByKinds(const TqvWayPoint* way, const TqvKindSet& kinds) {
-    return StopsInSet(way->TokenNum + 1, InSet(kinds));
-}
-
-bool TqvBaseParser::IsExcludedByKind(const TqvWayPoint* way, int kind) {
-    return StopsInSet(way->TokenNum + 1, IsKind(kind));
-}
-
 bool TqvBaseParser::IsExcludedBySecondKinds(const TqvWayPoint* way, const TqvKindSet& kinds) {
     return SecondStopsInSet(way, InSet(kinds));
 }

@@ -128,10 +128,9 @@ public:
 
     // Run's result, built in a single pass where it can be (see "one pass" below): the
     // same tree, the same decisions (Decisions(), where the pass records them) and the
-    // same error token. Where a
-    // decision stays open, the lookahead runs and the build replays its winning way from
-    // there (Way() then holds it; after a pass without, it is empty). Where the text does
-    // not parse, the partial tree is freed and Run finds the error token.
+    // same error token. Where a decision stays open past its group's own lookahead, or
+    // the text does not parse, the partial tree is freed and Run reads the text (Way()
+    // then holds the winning way; after a pass without, it is empty).
     template <class WayCalc, class Build>
     auto RunInOnePass(WayCalc&& wayCalc, Build&& build) -> decltype(build());
     // Whether RunInOnePass tries a single pass (it does by default, where the grammar
@@ -370,8 +369,6 @@ protected:
     TqvViewReader ViewReader() { return {this}; }
 
     // The resolvers' tests on one way: whether they drop it.
-    bool IsExcludedByKinds(const TqvWayPoint* way, const TqvKindSet& kinds);
-    bool IsExcludedByKind(const TqvWayPoint* way, int kind);
     bool IsExcludedBySecondKinds(const TqvWayPoint* way, const TqvKindSet& kinds);
     bool IsExcludedByTexts(const TqvWayPoint* way, const QStringList& texts,
                            Qt::CaseSensitivity cs = Qt::CaseInsensitive);
@@ -511,7 +508,7 @@ protected:
             return TakeDecision(choice);
         return DecideByLookahead(group, paths);
     }
-    // An alternatives group's decision: the one path left, recorded.
+    // An alternatives group's decision: the one path left, taken.
     Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths, const TqvGroupLookahead& group) {
         return DecideChoice(qvChoiceOf(paths), group, paths);
     }
