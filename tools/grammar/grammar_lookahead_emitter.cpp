@@ -164,11 +164,14 @@ void TqvLookaheadEmitter::WritePastBracket(const TqvGrammarItem& group) {
 }
 
 // The group's next decision for the build operations: the winning way's, or in a single
-// pass the one its paths leave.
+// pass the one its paths leave. Inline is only a single pass that records nothing and has
+// the next kind noted (see TqvBaseParser::DecideSlowly).
 void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
-    Open("inline int " + fGrammar.ParserName + "::" + DecideName(rule, group) + "()");
-    fSource.Line("if (!InOnePass()) [[unlikely]]");
-    fSource.Line("    return NextDecision();");
+    const std::string name = DecideName(rule, group);
+    Open("inline int " + fGrammar.ParserName + "::" + name + "()");
+    fSource.Line("const int kind = KindToDecideBy();");
+    fSource.Line("if (kind < 0) [[unlikely]]");
+    fSource.Line("    return DecideSlowly(&" + fGrammar.ParserName + "::" + name + ");");
     std::string all = std::string(TqvLookaheadTables::kProgram) + ", " +
                       std::to_string(fTables.GroupIndex(group));
     const std::string choice = ChoiceFunction(fConstants, rule, group);
@@ -180,7 +183,7 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
     // the group's description is a constant: a decision the paths settle stores nothing
     fSource.Line("static constexpr TqvGroupLookahead kGroup{" + all + "};");
     if (!choice.empty())
-        fSource.Line("return DecideChoice(" + choice + "(NextKindInPass()), kGroup);");
+        fSource.Line("return DecideChoice(" + choice + "(kind), kGroup);");
     else if (group.Bodies.size() > kMaxGroupPaths)
         fSource.Line("return DecideByLookahead(kGroup);");
     else
@@ -199,7 +202,6 @@ void TqvLookaheadEmitter::WriteDecideByPaths(const TqvGrammarRule& rule,
                      "(OnePassPoint()), kGroup);");
         return;
     }
-    fSource.Line("const int kind = NextKindInPass();");
     fSource.Line("const std::uint64_t paths = " + NextTokenPaths(rule, group, "kind") + ";");
     // a guarded path the table leaves is tested even alone: its guard may drop it
     const std::string guarded = GuardedPaths(group);

@@ -288,10 +288,10 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
 )G");
     EXPECT_EQ(Function(source, "int TqvShapesParser::altsDecide_G1"),
               R"G(int TqvShapesParser::altsDecide_G1() {
-    if (!InOnePass()) [[unlikely]]
-        return NextDecision();
+    const int kind = KindToDecideBy();
+    if (kind < 0) [[unlikely]]
+        return DecideSlowly(&TqvShapesParser::altsDecide_G1);
     static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0};
-    const int kind = NextKindInPass();
     const std::uint64_t paths = PathsOf_alts_G1(kind);
     return DecidePath((qvSeveral(paths) || (paths & qvPath(0)) != 0) ? altsPathsBeyond_G1(OnePassPoint(), kind, paths) : paths, kGroup);
 }
@@ -307,10 +307,10 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
 )G");
     EXPECT_EQ(Function(source, "int TqvShapesParser::repDecide_G2"),
               R"G(int TqvShapesParser::repDecide_G2() {
-    if (!InOnePass()) [[unlikely]]
-        return NextDecision();
+    const int kind = KindToDecideBy();
+    if (kind < 0) [[unlikely]]
+        return DecideSlowly(&TqvShapesParser::repDecide_G2);
     static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 4};
-    const int kind = NextKindInPass();
     const std::uint64_t paths = (kind == kA ? qvPath(0) : 0) | (kind == kC ? qvPath(1) : 0);
     return DecideTakeOrLeave((qvSeveral(paths) || (paths & qvPath(0)) != 0) ? repPathsBeyond_G2(OnePassPoint(), kind, paths) : paths, kGroup);
 }
@@ -358,7 +358,7 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
                           "kind, std::uint64_t paths) {\n    if (qvSeveral(paths) && "
                           "PredictsDeeply())"),
               std::string::npos);
-    EXPECT_NE(source.find("    const int kind = NextKindInPass();\n    const std::uint64_t paths "
+    EXPECT_NE(source.find("};\n    const std::uint64_t paths "
                           "= PathsOf_pick_G1(kind);\n    return DecidePath(qvSeveral(paths) ? "
                           "pickPathsBeyond_G1(OnePassPoint(), kind, paths) : paths, kGroup);\n"),
               std::string::npos);
@@ -402,13 +402,16 @@ pick = ( ID | "(" ")" | "." ) ;
         EXPECT_EQ(Function(source, decide),
                   decide +
                       "() {\n"
-                      "    if (!InOnePass()) [[unlikely]]\n"
-                      "        return NextDecision();\n"
+                      "    const int kind = KindToDecideBy();\n"
+                      "    if (kind < 0) [[unlikely]]\n"
+                      "        return DecideSlowly(&" +
+                      decide.substr(4) +
+                      ");\n"
                       "    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, " +
                       number +
                       "};\n"
                       "    return DecideChoice(ChoiceOf_" +
-                      name + "(NextKindInPass()), kGroup);\n}\n")
+                      name + "(kind), kGroup);\n}\n")
             << group;
     }
     // classes: none of the sets, ID, ".", "(", ")"
@@ -477,10 +480,9 @@ TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldDecideByTheirTable
     // more choices than a byte holds
     EXPECT_NE(settled.find("static constexpr std::int16_t kChoices[] = {-1, 0, 1, 2"),
               std::string::npos);
-    EXPECT_NE(
-        settled.find("    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0};\n"
-                     "    return DecideChoice(ChoiceOf_wide_G1(NextKindInPass()), kGroup);\n"),
-        std::string::npos);
+    EXPECT_NE(settled.find("    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0};\n"
+                           "    return DecideChoice(ChoiceOf_wide_G1(kind), kGroup);\n"),
+              std::string::npos);
     EXPECT_EQ(settled.find("qvPath(64)"), std::string::npos);
 
     // T0 opens two alternatives: the next token does not settle the group
@@ -511,8 +513,9 @@ join = "j" ( { ID } | ID ID ID ID "on" ) ;
     EXPECT_EQ(
         Function(source, "int P::joinDecide_G1"),
         "int P::joinDecide_G1() {\n"
-        "    if (!InOnePass()) [[unlikely]]\n"
-        "        return NextDecision();\n"
+        "    const int kind = KindToDecideBy();\n"
+        "    if (kind < 0) [[unlikely]]\n"
+        "        return DecideSlowly(&P::joinDecide_G1);\n"
         "    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 1, &kStrings3, 4};\n"
         "    return DecidePath(joinPaths_G1(OnePassPoint()), kGroup);\n"
         "}\n");

@@ -714,7 +714,7 @@ void TqvBaseParser::DropEquivalentFewWays(TqvWayPointsList& ways) {
 
 int TqvBaseParser::DecideByLookahead(const TqvGroupLookahead& group, std::uint64_t paths) {
     if (const int decision = DecideInGroup(group, paths); decision >= 0)
-        return TakeDecision(decision);
+        return decision;
 #ifndef NDEBUG
     if (fRecordDecisions)
         ExpectLookaheadTakesTheDecisionsTaken();
@@ -964,11 +964,6 @@ void TqvBaseParser::TakeSlow(int kind) {
     tnum = next.Next;
     t = Scanner->GetToken(next.Next);
     NoteNextKindInPass();
-}
-
-int TqvBaseParser::ReadNextKindInPass() {
-    fNextKindInPass = ViewEntry(tnum + 1).Kind & ~kPartialView;
-    return fNextKindInPass;
 }
 
 int TqvBaseParser::RecordDecisionGrowing(int decision) {

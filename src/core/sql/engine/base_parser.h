@@ -141,7 +141,10 @@ public:
     // decides as the two passes do read them (debug builds do by default). Nothing else
     // reads them: where the pass cannot decide, the two passes start again.
     bool RecordsDecisions() const { return fRecordDecisions; }
-    void SetRecordDecisions(bool value) { fRecordDecisions = value; }
+    void SetRecordDecisions(bool value) {
+        fRecordDecisions = value;
+        fKindUnnoted = value ? kNextKindUnread : 0;
+    }
     // Whether the parser's build operations may stop at any token or decision without
     // losing a node: a generated parser whose grammar hands every node over at once
     // answers true.
@@ -479,33 +482,49 @@ protected:
         fOnePassPoint.TokenNum = tnum;
         return &fOnePassPoint;
     }
-    // The decisions of the build operations inline only their common case (one way
-    // left, room to record it) and leave the rest to one call, so that the generated
-    // code stays small where it decides.
+    // The decisions of the build operations inline only their common case: a single pass
+    // that records nothing, the next token's kind noted (KindToDecideBy), one way left.
+    // The rest goes to one call, so that the generated code stays small where it decides:
+    // DecideSlowly, where the kind is not noted, and the lookahead, where the paths stay
+    // open. A generated decision reads
     //
+    //     const int kind = KindToDecideBy();
+    //     if (kind < 0) [[unlikely]]
+    //         return DecideSlowly(&Parser::ruleDecide_G1);
+    //     return DecideChoice(ChoiceOf_rule_G1(kind), kGroup);
+    //
+    // The kind of the next significant token after the last one taken, as NextKind
+    // answers it for OnePassPoint(), where a single pass that records nothing decides by it
+    // inline; otherwise kNextKindUnread. Every level of an expression asks it again for
+    // the same token, so a token taken notes the kind after it where the view holds it.
+    Q_ALWAYS_INLINE int KindToDecideBy() const { return fNextKindInPass; }
+    // A generated decision where KindToDecideBy() answers no kind: in the two passes the
+    // winning way's; in a single pass decide's own, from the kind read now, and recorded
+    // where asked.
+    template <class Parser>
+    Q_NEVER_INLINE int DecideSlowly(int (Parser::*decide)()) {
+        if (!fInOnePass)
+            return NextDecision();
+        fNextKindInPass = ViewEntry(tnum + 1).Kind & ~kPartialView;
+        const int decision = (static_cast<Parser*>(this)->*decide)();
+        if (!fRecordDecisions)
+            return decision; // the kind stays noted for the decisions after at this token
+        ForgetNextKindInPass();
+        return RecordDecision(decision);
+    }
     // An option's or repetition's decision from its two paths (qvPath(0) to take the
-    // body, qvPath(1) to leave): 1 or 0, taken.
+    // body, qvPath(1) to leave): 1 or 0.
     Q_ALWAYS_INLINE int DecideTakeOrLeave(std::uint64_t paths, const TqvGroupLookahead& group) {
         if (paths == qvPath(0) || paths == qvPath(1)) [[likely]]
-            return TakeDecision(paths == qvPath(0) ? 1 : 0);
+            return paths == qvPath(0) ? 1 : 0;
         return DecideByLookahead(group);
     }
-    // The kind of the next significant token after the last one taken, as NextKind
-    // answers it for OnePassPoint(). Every level of an expression asks it again for the
-    // same token, so a token taken notes the kind after it where the view holds it.
-    Q_ALWAYS_INLINE int NextKindInPass() {
-        const int kind = fNextKindInPass;
-        if (kind != kNextKindUnread) [[likely]]
-            return kind;
-        return ReadNextKindInPass();
-    }
-    int ReadNextKindInPass();
-    // A decision its group's table gave for the next token's kind: taken, or where the
-    // table answers none (-1) decided by the lookahead, following paths.
+    // A decision its group's table gave for the next token's kind, or where the table
+    // answers none (-1) the lookahead's, following paths.
     Q_ALWAYS_INLINE int DecideChoice(int choice, const TqvGroupLookahead& group,
                                      std::uint64_t paths = kEveryPath) {
         if (choice >= 0) [[likely]]
-            return TakeDecision(choice);
+            return choice;
         return DecideByLookahead(group, paths);
     }
     // An alternatives group's decision: the one path left, taken.
@@ -577,11 +596,13 @@ protected:
     }
     void TakeSlow(int kind);
     // After a token taken: the kind after it where the view already holds it (its
-    // entries never change once written), else unread.
+    // entries never change once written), else unread; always unread where the decisions
+    // are recorded (fKindUnnoted), which DecideSlowly does.
     static constexpr int kNextKindUnread = -1;
     Q_ALWAYS_INLINE void NoteNextKindInPass() {
         const unsigned next = unsigned(tnum + 1);
-        fNextKindInPass = next < fViewSize ? fView[next].Kind & ~kPartialView : kNextKindUnread;
+        fNextKindInPass =
+            next < fViewSize ? (fView[next].Kind & ~kPartialView) | fKindUnnoted : kNextKindUnread;
     }
     void ForgetNextKindInPass() {
         fNextKindInPass = kNextKindUnread;
@@ -876,8 +897,10 @@ private:
     bool fOnePassAllowed = true;
 #ifdef NDEBUG
     bool fRecordDecisions = false;
+    int fKindUnnoted = 0;
 #else
     bool fRecordDecisions = true;
+    int fKindUnnoted = kNextKindUnread;
 #endif
     bool fInOnePass = false;
     TqvWayPoint fOnePassPoint;
@@ -1004,7 +1027,8 @@ auto TqvBaseParser::RunInOnePass(WayCalc&& wayCalc, Build&& build) -> decltype(b
 
 template <class WayCalc, class Build>
 auto TqvBaseParser::Run(WayCalc&& wayCalc, Build&& build) -> decltype(build()) {
-    ForgetCalls(); // a pass that raised left its calls noted
+    ForgetCalls();          // a pass that raised left its calls noted
+    ForgetNextKindInPass(); // the build decides by the winning way
     TqvPooledWayList ways;
     if (!LookaheadFromRoot(*ways, wayCalc))
         return {};
