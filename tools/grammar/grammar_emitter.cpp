@@ -2,11 +2,13 @@
 
 #include "code_text.h"
 #include "code_writer.h"
+#include "grammar_inlining.h"
 #include "grammar_lookahead_emitter.h"
 #include "grammar_lookahead_tables.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -64,6 +66,7 @@ public:
         : fGrammar(grammar)
         , fOptions(options)
         , fTables(grammar)
+        , fInlining(grammar)
         , fHeader(LineName(options.HeaderFile)) {}
 
     TqvGrammarOutput Run() {
@@ -161,24 +164,33 @@ private:
 
     // --- build pass --------------------------------------------------------------------------
 
+    // Where a sequence stands in its rule: at its start (nothing taken or decided before
+    // it but the alternative it is), or after.
+    enum class TqvPlace { Start, Later };
+
     // Each group branches on its decision and each terminal is taken by its kind, which
     // a single pass tests (see TqvLookaheadEmitter::WriteDecide).
     void BuildSequence(TqvCodeWriter& source, TqvGrammarConstants& constants,
-                       const TqvGrammarRule& rule, const TqvGrammarSequence& sequence) const {
+                       const TqvGrammarRule& rule, const TqvGrammarSequence& sequence,
+                       TqvPlace place = TqvPlace::Later) const {
         for (const TqvGrammarItem& item : sequence.Items) {
             const std::string decide = item.IsGroup() ? Decide(rule, item) : std::string();
+            const TqvPlace at = place;
+            if (item.Kind != TqvGrammarItemKind::Action)
+                place = TqvPlace::Later;
             switch (item.Kind) {
             case TqvGrammarItemKind::Terminal:
                 source.Line("Take(" + fGrammar.Kinds[std::size_t(item.Symbol.Kind)] + ");");
                 break;
             case TqvGrammarItemKind::Call:
-                BuildCall(source, constants, item);
+                BuildCall(source, constants, item,
+                          at == TqvPlace::Start && TakesInLine(rule, item));
                 break;
             case TqvGrammarItemKind::Action:
                 source.UserBlock(item.Code.Pos, item.Code.Text);
                 break;
             case TqvGrammarItemKind::Alternatives:
-                BuildAlternatives(source, constants, rule, item, decide);
+                BuildAlternatives(source, constants, rule, item, decide, at);
                 break;
             case TqvGrammarItemKind::Option:
                 source.Line("if (" + decide + " == 1) {");
@@ -231,15 +243,16 @@ private:
     }
 
     // A call that leads to a group predicting in context notes what follows it while the
-    // callee runs.
+    // callee runs. inLine calls the callee's copy taken in line (TqvGrammarInlining).
     static void BuildCall(TqvCodeWriter& source, TqvGrammarConstants& constants,
-                          const TqvGrammarItem& call) {
+                          const TqvGrammarItem& call, bool inLine) {
         if (call.NotesContext)
             source.Line("EnterCall(" + constants.StringsName(call.LocalAfter) + ");");
+        const std::string callee = call.RuleName + (inLine ? kInLineSuffix : "");
         if (call.Args.empty())
-            source.Line(call.RuleName + "();");
+            source.Line(callee + "();");
         else
-            source.UserLine(call.Pos, call.RuleName + "(" + call.Args + ");");
+            source.UserLine(call.Pos, callee + "(" + call.Args + ");");
         if (call.NotesContext)
             source.Line("LeaveCall();");
     }
@@ -261,25 +274,25 @@ private:
 
     void BuildAlternatives(TqvCodeWriter& source, TqvGrammarConstants& constants,
                            const TqvGrammarRule& rule, const TqvGrammarItem& group,
-                           const std::string& decide) const {
+                           const std::string& decide, TqvPlace place) const {
         const auto terminalWays =
             std::count_if(group.Bodies.begin(), group.Bodies.end(), IsOneTerminal);
         if (terminalWays >= kTerminalWaysByTable) {
-            BuildAlternativesWithTerminalTable(source, constants, rule, group, decide);
+            BuildAlternativesWithTerminalTable(source, constants, rule, group, decide, place);
             return;
         }
         source.Line("switch (" + decide + ") {");
         for (std::size_t k = 0; k < group.Bodies.size(); ++k)
-            BuildCase(source, constants, rule, group.Bodies[k], k);
+            BuildCase(source, constants, rule, group.Bodies[k], k, place);
         source.Line("}");
     }
 
     void BuildCase(TqvCodeWriter& source, TqvGrammarConstants& constants,
-                   const TqvGrammarRule& rule, const TqvGrammarSequence& body,
-                   std::size_t way) const {
+                   const TqvGrammarRule& rule, const TqvGrammarSequence& body, std::size_t way,
+                   TqvPlace place) const {
         source.Line("case " + std::to_string(way) + ": {");
         source.Indent();
-        BuildSequence(source, constants, rule, body);
+        BuildSequence(source, constants, rule, body, place);
         source.Line("break;");
         CloseBlock(source);
     }
@@ -293,7 +306,7 @@ private:
 
     void BuildAlternativesWithTerminalTable(TqvCodeWriter& source, TqvGrammarConstants& constants,
                                             const TqvGrammarRule& rule, const TqvGrammarItem& group,
-                                            const std::string& decide) const {
+                                            const std::string& decide, TqvPlace place) const {
         const std::string table = "kTerminalsOfWays_G" + std::to_string(group.GroupNumber);
         std::vector<std::string> kinds;
         for (const TqvGrammarSequence& body : group.Bodies)
@@ -308,7 +321,7 @@ private:
         source.Line("switch (const int way = " + decide + "; way) {");
         for (std::size_t k = 0; k < group.Bodies.size(); ++k)
             if (!IsOneTerminal(group.Bodies[k]))
-                BuildCase(source, constants, rule, group.Bodies[k], k);
+                BuildCase(source, constants, rule, group.Bodies[k], k, place);
         source.Line("default:");
         source.Line("    TakeTerminalOfWay(" + table + ", way);");
         source.Line("}");
@@ -353,20 +366,44 @@ private:
         }
         TqvLookaheadEmitter lookahead(fGrammar, fTables, source, constants, rules.Share,
                                       fOptions.MoreSourceFiles.empty());
+        const TqvRuleRange* const before = std::exchange(fWriting, &rules);
         for (std::size_t r = rules.Begin; r < rules.End; ++r) {
             const TqvGrammarRule& rule = fGrammar.Rules[r];
             lookahead.WriteRule(r);
             if (rules.Share == TqvOperationShare::PredictionsOnly)
                 continue;
-            source.Line();
-            source.UserLine(rule.Pos, "void " + Qualified(rule.Name) + "(" + rule.Params + ") {");
-            source.Indent();
-            if (rule.GuardsNesting)
-                source.Line("const TqvRuleNesting nesting(*this, tnum);");
-            BuildSequence(source, constants, rule, rule.Body);
-            CloseBlock(source);
+            WriteBuildOperation(source, constants, rule, "void " + Qualified(rule.Name),
+                                fInlining.HoldsRun(int(r)) ? TqvPlace::Start : TqvPlace::Later);
+            if (fInlining.IsInlined(int(r)))
+                WriteBuildOperation(source, constants, rule,
+                                    "Q_ALWAYS_INLINE void " + Qualified(rule.Name) + kInLineSuffix,
+                                    TqvPlace::Start);
         }
+        fWriting = before;
     }
+
+    // place is where the body stands for the calls at its start: Start to take the copies
+    // of the rules it starts with in line.
+    void WriteBuildOperation(TqvCodeWriter& source, TqvGrammarConstants& constants,
+                             const TqvGrammarRule& rule, const std::string& declarator,
+                             TqvPlace place) const {
+        source.Line();
+        source.UserLine(rule.Pos, declarator + "(" + rule.Params + ") {");
+        source.Indent();
+        if (rule.GuardsNesting)
+            source.Line("const TqvRuleNesting nesting(*this, tnum);");
+        BuildSequence(source, constants, rule, rule.Body, place);
+        CloseBlock(source);
+    }
+
+    // Whether a call at the start of its rule takes the callee's copy in line (see
+    // TqvGrammarInlining): only in the source file that defines the copy.
+    bool TakesInLine(const TqvGrammarRule& caller, const TqvGrammarItem& call) const {
+        const auto callee = std::size_t(call.Rule);
+        return fInlining.TakesInLine(int(&caller - fGrammar.Rules.data()), call.Rule) &&
+               fWriting != nullptr && callee >= fWriting->Begin && callee < fWriting->End;
+    }
+    static constexpr const char* kInLineSuffix = "Inline";
 
     void WriteHeader() {
         fHeader.Line(Banner());
@@ -399,6 +436,10 @@ private:
         fHeader.Line();
         fHeader.Line("private:");
         fHeader.Indent();
+        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
+            if (fInlining.IsInlined(int(r)))
+                fHeader.Line("inline void " + fGrammar.Rules[r].Name + kInLineSuffix + "(" +
+                             fGrammar.Rules[r].Params + ");");
         fTables.Declare(fHeader);
         for (const TqvGrammarRule& rule : fGrammar.Rules)
             TqvLookaheadEmitter::DeclarePrivate(rule, fHeader);
@@ -411,6 +452,9 @@ private:
     const TqvGrammar& fGrammar;
     const TqvGrammarEmitOptions& fOptions;
     TqvLookaheadTables fTables;
+    TqvGrammarInlining fInlining;
+    // The rules of the source file being written.
+    mutable const TqvRuleRange* fWriting = nullptr;
     TqvCodeWriter fHeader;
 };
 

@@ -216,6 +216,37 @@ loops<out int& n> =
 )G");
 }
 
+// A rule that starts with a small rule takes that rule's copy in line where it has one
+// itself, or where a rule starts with it without taking it so (here the large statement):
+// the levels of a run are one function, and a call elsewhere (the right operand) calls the
+// rule.
+TEST(GrammarEmitter, SmallRulesARuleStartsWithAreTakenInLine) {
+    const TqvGrammarOutput output = Compile(R"G(parser P;
+tokens { ID = kId; "+" = kPlus; "*" = kStar; ";" = kSemi; }
+entry ParseSelect = statement -> int;
+statement = sum ";" ID ";" ID ";" ID ";" ID ";" ID ";" ID ";" ID ";" ID ";" ;
+sum = product { "+" product } ;
+product = ID { "*" ID } ;
+)G");
+    EXPECT_EQ(Function(output.Source, "void P::sum("), R"G(void P::sum() {
+    productInline();
+    if (sumDecide_G1() == 1) [&]() Q_NEVER_INLINE {
+        do {
+            Take(kPlus);
+            product();
+        } while (sumDecide_G1() == 1);
+    }();
+}
+)G");
+    EXPECT_NE(output.Source.find("\nQ_ALWAYS_INLINE void P::productInline() {\n    Take(kId);\n"),
+              std::string::npos);
+    EXPECT_NE(output.Header.find("    inline void productInline();\n"), std::string::npos);
+    // the statement is too large for a copy: it calls the run's first rule, which has none
+    EXPECT_NE(Function(output.Source, "void P::statement(").find("    sum();\n"),
+              std::string::npos);
+    EXPECT_EQ(output.Source.find("sumInline"), std::string::npos);
+}
+
 // A group with many ways that are each one terminal alone takes them through a table of
 // their kinds by way; its other ways keep their cases. Fewer such ways keep the switch.
 TEST(GrammarEmitter, ManyWaysOfOneTerminalAreTakenThroughATable) {

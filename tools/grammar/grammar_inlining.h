@@ -1,0 +1,54 @@
+#pragma once
+
+#include "grammar_model.h"
+
+#include <vector>
+
+// Which rules' build operations also get a copy that their callers take in line (the rule's
+// name followed by "Inline"), and where. Each level of an expression calls the level
+// below where it starts, before it took any token, so that a term went through a call, a
+// frame and a return for every level; in line, a run of levels is one function. Only a
+// small rule that has such a copy itself takes the copy of the small rule it starts with,
+// down to a run of about kMaxRunItems items: a longer run grows past what the compiler
+// still takes in line of its own (the decisions, the nodes' destructors). A call elsewhere
+// (a right operand, a rule that calls itself, a large rule that starts with an expression)
+// calls the rule. No run is a cycle: a rule that could reach itself so would be
+// left-recursive.
+class TqvGrammarInlining {
+public:
+    explicit TqvGrammarInlining(const TqvGrammar& grammar);
+
+    // Whether the rule has a copy that some caller takes in line.
+    bool IsInlined(int rule) const { return fInlined[std::size_t(rule)]; }
+    // Whether caller, where it starts (the first item of its body, but for actions, or of
+    // an alternative of a group that is), takes callee's copy in line.
+    bool TakesInLine(int caller, int callee) const;
+    // Whether the rule's own operation (not its copy) holds its run: a rule that a rule
+    // starts with without taking it in line (an expression's first level, where a large
+    // rule calls it). Elsewhere (a right operand, a list's next item, an entry) each level
+    // calls the next, so that a run is written out once for each way into it that starts
+    // many runs, not once per level or per rule that reads an expression.
+    bool HoldsRun(int rule) const { return fHoldsRun[std::size_t(rule)]; }
+
+    // The largest body copied, in items (terminals, calls and groups, bodies included).
+    static constexpr int kMaxInlinedItems = 16;
+    // The items of the rules a run of copies holds at most.
+    static constexpr int kMaxRunItems = 64;
+
+private:
+    static int ItemCount(const TqvGrammarSequence& sequence);
+    // Adds the rules called where the sequence starts (see TakesInLine).
+    static void AddStartingCalls(const TqvGrammarSequence& sequence, std::vector<int>& calls);
+    bool ReachesItself(int rule) const;
+    // The items of the run the rule's operation holds, choosing which of the rules it
+    // starts with it takes in line.
+    int RunItems(int rule);
+
+    const TqvGrammar& fGrammar;
+    std::vector<std::vector<int>> fStarting; // the rules each rule starts with
+    std::vector<bool> fSmall;
+    std::vector<int> fRunItems; // -1 until known
+    std::vector<std::vector<int>> fTakenInLine;
+    std::vector<bool> fInlined;
+    std::vector<bool> fHoldsRun;
+};
