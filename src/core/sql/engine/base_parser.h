@@ -527,7 +527,7 @@ protected:
             return choice;
         return DecideByLookahead(group, paths);
     }
-    // An alternatives group's decision: the one path left, taken.
+    // An alternatives group's decision: the one path left.
     Q_ALWAYS_INLINE int DecidePath(std::uint64_t paths, const TqvGroupLookahead& group) {
         return DecideChoice(qvChoiceOf(paths), group, paths);
     }
