@@ -14,8 +14,7 @@ TqvGrammarInlining::TqvGrammarInlining(const TqvGrammar& grammar)
         AddStartingCalls(grammar.Rules[r].Body, fStarting[r]);
     for (std::size_t r = 0; r < grammar.Rules.size(); ++r) {
         const TqvGrammarRule& rule = grammar.Rules[r];
-        fSmall[r] =
-            !rule.Alias && ItemCount(rule.Body) <= kMaxInlinedItems && !ReachesItself(int(r));
+        fSmall[r] = !rule.Alias && ItemCount(rule.Body) <= kMaxInlinedItems;
     }
     for (std::size_t r = 0; r < grammar.Rules.size(); ++r)
         if (fSmall[r])
@@ -82,23 +81,4 @@ void TqvGrammarInlining::AddStartingCalls(const TqvGrammarSequence& sequence,
             return;
         }
     }
-}
-
-// A rule that starts with a call leading back to itself is left-recursive, which the
-// analysis refuses; the test keeps the runs from reaching their own start all the same.
-bool TqvGrammarInlining::ReachesItself(int rule) const {
-    std::vector<bool> seen(fGrammar.Rules.size(), false);
-    std::vector<int> open = fStarting[std::size_t(rule)];
-    while (!open.empty()) {
-        const int next = open.back();
-        open.pop_back();
-        if (next == rule)
-            return true;
-        if (seen[std::size_t(next)])
-            continue;
-        seen[std::size_t(next)] = true;
-        const std::vector<int>& calls = fStarting[std::size_t(next)];
-        open.insert(open.end(), calls.begin(), calls.end());
-    }
-    return false;
 }

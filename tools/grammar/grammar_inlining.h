@@ -8,12 +8,12 @@
 // name followed by "Inline"), and where. Each level of an expression calls the level
 // below where it starts, before it took any token, so that a term went through a call, a
 // frame and a return for every level; in line, a run of levels is one function. Only a
-// small rule that has such a copy itself takes the copy of the small rule it starts with,
-// down to a run of about kMaxRunItems items: a longer run grows past what the compiler
-// still takes in line of its own (the decisions, the nodes' destructors). A call elsewhere
-// (a right operand, a rule that calls itself, a large rule that starts with an expression)
-// calls the rule. No run is a cycle: a rule that could reach itself so would be
-// left-recursive.
+// small rule takes the copy of the small rule it starts with (in its own copy, and in its
+// operation where that holds the run), down to a run of about kMaxRunItems items: a longer
+// run grows past what the compiler still takes in line of its own (the decisions, the
+// nodes' destructors). A call elsewhere (a right operand, a rule that calls itself, a large
+// rule that starts with an expression) calls the rule. No run is a cycle: the analysis
+// refuses a left-recursive grammar before any of this.
 class TqvGrammarInlining {
 public:
     explicit TqvGrammarInlining(const TqvGrammar& grammar);
@@ -39,7 +39,6 @@ private:
     static int ItemCount(const TqvGrammarSequence& sequence);
     // Adds the rules called where the sequence starts (see TakesInLine).
     static void AddStartingCalls(const TqvGrammarSequence& sequence, std::vector<int>& calls);
-    bool ReachesItself(int rule) const;
     // The items of the run the rule's operation holds, choosing which of the rules it
     // starts with it takes in line.
     int RunItems(int rule);

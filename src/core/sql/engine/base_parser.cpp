@@ -942,7 +942,8 @@ void TqvBaseParser::BeginOnePass() {
     t = nullptr;
     tnum = -1;
     ForgetNextKindInPass();
-    TakeDecision(0); // the root's
+    if (fRecordDecisions)
+        RecordDecision(0); // the root's
 }
 
 bool TqvBaseParser::OnePassAtEnd() {

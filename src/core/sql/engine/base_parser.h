@@ -811,12 +811,7 @@ private:
     bool OnePassAtEnd();
     // A terminal that does not match in a single pass: the text does not parse.
     [[noreturn]] static void MissTerminal();
-    // A decision of the single pass, recorded where asked.
-    Q_ALWAYS_INLINE int TakeDecision(int decision) {
-        if (fRecordDecisions) [[unlikely]]
-            return RecordDecision(decision);
-        return decision;
-    }
+    // Records a decision of the single pass, where it records them.
     Q_ALWAYS_INLINE int RecordDecision(int decision) {
         const std::size_t slot = std::size_t(wpnum + 1);
         if (slot >= fDecisionCapacity) [[unlikely]]
@@ -897,11 +892,11 @@ private:
     bool fOnePassAllowed = true;
 #ifdef NDEBUG
     bool fRecordDecisions = false;
-    int fKindUnnoted = 0;
 #else
     bool fRecordDecisions = true;
-    int fKindUnnoted = kNextKindUnread;
 #endif
+    // What a noted kind is or'ed with: unread wherever the decisions are recorded.
+    int fKindUnnoted = fRecordDecisions ? kNextKindUnread : 0;
     bool fInOnePass = false;
     TqvWayPoint fOnePassPoint;
     // The entry's lookahead operation while RunInOnePass runs.
