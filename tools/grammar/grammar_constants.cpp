@@ -2,11 +2,14 @@
 
 #include "code_text.h"
 #include "grammar_error.h"
+#include "grammar_paths.h"
+#include "grammar_walk.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 namespace {
@@ -296,16 +299,16 @@ void TqvGrammarConstants::WritePairs(TqvCodeWriter& source, const std::string& n
 
 // A paths function reads its answer from a table by the class of the kind among every
 // entry set the functions test: two lookups, where a switch on the kind itself, whose
-// cases spread over several ranges, would branch several times.
+// cases spread over several ranges, would branch several times. The classes are the
+// grammar's, the same in every source: a single pass notes the next token's class once
+// (TqvBaseParser::ClassToDecideBy), and the decisions of every source read their tables
+// by it.
 void TqvGrammarConstants::WritePathsFunctions(TqvCodeWriter& source) const {
-    if (fPaths.empty())
+    if (fPaths.empty() && !fWritesFirstClasses)
         return;
-    std::vector<TqvKindIndexSet> sets;
-    for (const TqvPathsFunction& function : fPaths)
-        sets.insert(sets.end(), function.Entries.begin(), function.Entries.end());
-    const TqvClasses classes = ClassesOf(sets);
+    const TqvClasses& classes = FirstClasses();
     WriteClassTable(source, "First", classes);
-    source.Line("int FirstClassOf(int kind) {");
+    source.Line("[[maybe_unused]] int FirstClassOf(int kind) {");
     source.Line("    return unsigned(kind) < kFirstClassOfKind.size() ? "
                 "kFirstClassOfKind[std::size_t(kind)] : 0;");
     source.Line("}");
@@ -320,11 +323,10 @@ void TqvGrammarConstants::WritePathsFunctions(TqvCodeWriter& source) const {
         source.Line();
         if (function.Choice) {
             const bool wide = function.Entries.size() > std::size_t(INT8_MAX);
-            source.Line("int " + function.Name + "(int kind) {");
-            source.Line(std::string("    static constexpr ") +
-                        (wide ? "std::int16_t" : "std::int8_t") +
-                        " kChoices[] = " + Braced(Join(values, ", ")) + ";");
-            source.Line("    return kChoices[FirstClassOf(kind)];");
+            source.Line(std::string("constexpr ") + (wide ? "std::int16_t" : "std::int8_t") + " " +
+                        ByClass(function.Name) + "[] = " + Braced(Join(values, ", ")) + ";");
+            source.Line("[[maybe_unused]] int " + function.Name + "(int kind) {");
+            source.Line("    return " + ByClass(function.Name) + "[FirstClassOf(kind)];");
             source.Line("}");
             continue;
         }
@@ -333,12 +335,35 @@ void TqvGrammarConstants::WritePathsFunctions(TqvCodeWriter& source) const {
                                  : count <= 16 ? "std::uint16_t"
                                  : count <= 32 ? "std::uint32_t"
                                                : "std::uint64_t";
-        source.Line("std::uint64_t " + function.Name + "(int kind) {");
-        source.Line("    static constexpr " + type + " kPaths[] = " + Braced(Join(values, ", ")) +
-                    ";");
-        source.Line("    return kPaths[FirstClassOf(kind)];");
+        source.Line("constexpr " + type + " " + ByClass(function.Name) +
+                    "[] = " + Braced(Join(values, ", ")) + ";");
+        source.Line("[[maybe_unused]] std::uint64_t " + function.Name + "(int kind) {");
+        source.Line("    return " + ByClass(function.Name) + "[FirstClassOf(kind)];");
         source.Line("}");
     }
+}
+
+std::string TqvGrammarConstants::ByClass(const std::string& function) {
+    return "k" + function + "ByClass";
+}
+
+// Every set a paths or choice function of the grammar may test, in any source: the entries
+// of every group.
+const TqvGrammarConstants::TqvClasses& TqvGrammarConstants::FirstClasses() const {
+    if (!fFirstClasses) {
+        std::vector<TqvKindIndexSet> sets;
+        for (const TqvGrammarRule& rule : fGrammar.Rules)
+            qvForEachItem(rule.Body, [&](const TqvGrammarItem& item) {
+                if (!item.IsGroup())
+                    return;
+                for (TqvKindIndexSet& entry : qvPathEntries(item))
+                    sets.push_back(std::move(entry));
+            });
+        std::sort(sets.begin(), sets.end());
+        sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+        fFirstClasses = ClassesOf(sets);
+    }
+    return *fFirstClasses;
 }
 
 std::string TqvGrammarConstants::PathsValue(const std::vector<TqvKindIndexSet>& entries, int kind) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,13 @@ public:
     // that several paths share (TqvPathPairsList), sorted by the first kind.
     std::string PairsName(const std::string& group, const std::vector<TqvPathPair>& pairs);
 
+    // The table of a paths or choice function's answers by the class of the kind
+    // (kFirstClassOfKind), which a decision reads by the class a single pass noted.
+    static std::string ByClass(const std::string& function);
+    // The table kFirstClassOfKind, written even where this source's functions need none.
+    static constexpr const char* kFirstClassTable = "kFirstClassOfKind";
+    void WriteFirstClassTable() { fWritesFirstClasses = true; }
+
     // An anonymous namespace with every constant named so far.
     void Write(TqvCodeWriter& source) const;
 
@@ -80,6 +88,7 @@ private:
         std::vector<int> KindOfClass; // a kind of each class, -1 for class 0
     };
 
+    const TqvClasses& FirstClasses() const;
     std::string SetValue(const TqvKindIndexSet& set) const;
     void WriteSets(TqvCodeWriter& source) const;
     void WriteStrings(TqvCodeWriter& source) const;
@@ -126,4 +135,6 @@ private:
     std::vector<TqvStringsWritten> fStringsWritten;
     std::vector<std::pair<std::string, std::string>> fInContext; // name, the lists' addresses
     std::vector<std::pair<std::string, std::vector<TqvPairWritten>>> fPairs; // by name
+    bool fWritesFirstClasses = false;
+    mutable std::optional<TqvClasses> fFirstClasses;
 };

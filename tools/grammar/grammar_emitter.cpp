@@ -357,11 +357,23 @@ private:
         }
     }
 
+    // The classes a single pass notes for the decisions to read their tables by.
+    void WriteDecisionClassOfKind(TqvCodeWriter& source, TqvGrammarConstants& constants) const {
+        constants.WriteFirstClassTable();
+        source.Line();
+        source.Line("std::span<const TqvKindClass> " + Qualified(kDecisionClassOfKind) +
+                    "() const {");
+        source.Line(std::string("    return ") + TqvGrammarConstants::kFirstClassTable + ";");
+        source.Line("}");
+    }
+    static constexpr const char* kDecisionClassOfKind = "DecisionClassOfKind";
+
     // The entries where asked, then each rule's lookahead and build operations.
     void WriteOperations(TqvCodeWriter& source, TqvGrammarConstants& constants,
                          const TqvRuleRange& rules) const {
         if (rules.Entries) {
             WriteEntries(source);
+            WriteDecisionClassOfKind(source, constants);
             fTables.Write(source, constants);
         }
         TqvLookaheadEmitter lookahead(fGrammar, fTables, source, constants, rules.Share,
@@ -423,6 +435,8 @@ private:
         fHeader.Line("using " + base + "::" + base + ";");
         if (fGrammar.BuildsInOnePass())
             fHeader.Line("bool BuildsInOnePass() const override { return true; }");
+        fHeader.Line("std::span<const TqvKindClass> " + std::string(kDecisionClassOfKind) +
+                     "() const override;");
         for (const TqvGrammarEntry& entry : fGrammar.Entries) {
             const std::string suffix = OverridesBase(entry.Name) ? " override;" : ";";
             fHeader.Line();

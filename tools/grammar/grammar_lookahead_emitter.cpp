@@ -183,7 +183,8 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
     // the group's description is a constant: a decision the paths settle stores nothing
     fSource.Line("static constexpr TqvGroupLookahead kGroup{" + all + "};");
     if (!choice.empty())
-        fSource.Line("return DecideChoice(" + choice + "(kind), kGroup);");
+        fSource.Line("return DecideChoice(" + TqvGrammarConstants::ByClass(choice) +
+                     "[ClassToDecideBy()], kGroup);");
     else if (group.Bodies.size() > kMaxGroupPaths)
         fSource.Line("return DecideByLookahead(kGroup);");
     else
@@ -202,7 +203,7 @@ void TqvLookaheadEmitter::WriteDecideByPaths(const TqvGrammarRule& rule,
                      "(OnePassPoint()), kGroup);");
         return;
     }
-    fSource.Line("const std::uint64_t paths = " + NextTokenPaths(rule, group, "kind") + ";");
+    fSource.Line("const std::uint64_t paths = " + NextTokenPaths(rule, group, "kind", true) + ";");
     // a guarded path the table leaves is tested even alone: its guard may drop it
     const std::string guarded = GuardedPaths(group);
     const std::string beyond = guarded.empty() ? "qvSeveral(paths)"
@@ -247,13 +248,16 @@ bool TqvLookaheadEmitter::MostlySettledByNextToken(const TqvGrammarItem& group) 
 
 std::string TqvLookaheadEmitter::NextTokenPaths(const TqvGrammarRule& rule,
                                                 const TqvGrammarItem& group,
-                                                const std::string& kind) {
+                                                const std::string& kind, bool noted) {
     const std::vector<TqvKindIndexSet> entries = qvPathEntries(group);
     if (PathsByCompares(group, entries))
         return "(" + Contains(entries[0], kind) + " ? qvPath(0) : 0) | (" +
                Contains(entries[1], kind) + " ? qvPath(1) : 0)";
-    return fConstants.PathsFunction(rule.Name + "_G" + std::to_string(group.GroupNumber), entries) +
-           "(" + kind + ")";
+    const std::string function =
+        fConstants.PathsFunction(rule.Name + "_G" + std::to_string(group.GroupNumber), entries);
+    if (noted) // the class the pass noted with the kind
+        return TqvGrammarConstants::ByClass(function) + "[ClassToDecideBy()]";
+    return function + "(" + kind + ")";
 }
 
 bool TqvLookaheadEmitter::HasGuards(const TqvGrammarItem& group) {

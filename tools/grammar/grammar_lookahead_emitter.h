@@ -72,9 +72,10 @@ private:
     bool WritesOthers() const { return fShare != TqvOperationShare::PredictionsOnly; }
     void WriteDecide(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     void WriteDecideByPaths(const TqvGrammarRule& rule, const TqvGrammarItem& group);
-    // The paths the next token's kind (the expression AKind) allows, by the table alone.
+    // The paths the next token's kind (the expression kind) allows, by the table alone;
+    // where noted, the table is read by the class a single pass noted with the kind.
     std::string NextTokenPaths(const TqvGrammarRule& rule, const TqvGrammarItem& group,
-                               const std::string& kind);
+                               const std::string& kind, bool noted = false);
     // Whether a predicate or resolver guards one of the group's paths.
     static bool HasGuards(const TqvGrammarItem& group);
     // Whether the group's paths are a table of the next token's kind and, in a function

@@ -5,11 +5,11 @@
 #include <vector>
 
 // Hands every item of the sequence, nested ones included, to visit, outer items first.
-template <class Visit>
-void qvForEachItem(TqvGrammarSequence& sequence, Visit&& visit) {
-    for (TqvGrammarItem& item : sequence.Items) {
+template <class Sequence, class Visit>
+void qvForEachItem(Sequence& sequence, Visit&& visit) {
+    for (auto& item : sequence.Items) {
         visit(item);
-        for (TqvGrammarSequence& body : item.Bodies)
+        for (auto& body : item.Bodies)
             qvForEachItem(body, visit);
     }
 }

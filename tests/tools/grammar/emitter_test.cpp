@@ -323,7 +323,7 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
     if (kind < 0) [[unlikely]]
         return DecideSlowly(&TqvShapesParser::altsDecide_G1);
     static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0};
-    const std::uint64_t paths = PathsOf_alts_G1(kind);
+    const std::uint64_t paths = kPathsOf_alts_G1ByClass[ClassToDecideBy()];
     return DecidePath((qvSeveral(paths) || (paths & qvPath(0)) != 0) ? altsPathsBeyond_G1(OnePassPoint(), kind, paths) : paths, kGroup);
 }
 )G");
@@ -389,8 +389,8 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
                           "kind, std::uint64_t paths) {\n    if (qvSeveral(paths) && "
                           "PredictsDeeply())"),
               std::string::npos);
-    EXPECT_NE(source.find("};\n    const std::uint64_t paths "
-                          "= PathsOf_pick_G1(kind);\n    return DecidePath(qvSeveral(paths) ? "
+    EXPECT_NE(source.find("};\n    const std::uint64_t paths = kPathsOf_pick_G1ByClass["
+                          "ClassToDecideBy()];\n    return DecidePath(qvSeveral(paths) ? "
                           "pickPathsBeyond_G1(OnePassPoint(), kind, paths) : paths, kGroup);\n"),
               std::string::npos);
     EXPECT_EQ(source.find("termPathsBeyond_G1"), std::string::npos);
@@ -441,20 +441,24 @@ pick = ( ID | "(" ")" | "." ) ;
                       "    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, " +
                       number +
                       "};\n"
-                      "    return DecideChoice(ChoiceOf_" +
-                      name + "(kind), kGroup);\n}\n")
+                      "    return DecideChoice(kChoiceOf_" +
+                      name + "ByClass[ClassToDecideBy()], kGroup);\n}\n")
             << group;
     }
     // classes: none of the sets, ID, ".", "(", ")"
-    EXPECT_NE(source.find("int ChoiceOf_list_G1(int kind) {\n"
-                          "    static constexpr std::int8_t kChoices[] = {-1, -1, 1, 1, 0};\n"
-                          "    return kChoices[FirstClassOf(kind)];\n}\n"),
+    EXPECT_NE(source.find("constexpr std::int8_t kChoiceOf_list_G1ByClass[] = {-1, -1, 1, 1, 0};\n"
+                          "[[maybe_unused]] int ChoiceOf_list_G1(int kind) {\n"
+                          "    return kChoiceOf_list_G1ByClass[FirstClassOf(kind)];\n}\n"),
               std::string::npos);
-    EXPECT_NE(source.find("int ChoiceOf_list_G2(int kind) {\n"
-                          "    static constexpr std::int8_t kChoices[] = {-1, -1, 0, 1, -1};\n"),
-              std::string::npos);
-    EXPECT_NE(source.find("int ChoiceOf_pick_G1(int kind) {\n"
-                          "    static constexpr std::int8_t kChoices[] = {-1, 0, 2, 1, -1};\n"),
+    EXPECT_NE(
+        source.find("constexpr std::int8_t kChoiceOf_list_G2ByClass[] = {-1, -1, 0, 1, -1};\n"),
+        std::string::npos);
+    EXPECT_NE(
+        source.find("constexpr std::int8_t kChoiceOf_pick_G1ByClass[] = {-1, 0, 2, 1, -1};\n"),
+        std::string::npos);
+    // the pass notes a kind's class by the same table
+    EXPECT_NE(source.find("std::span<const TqvKindClass> P::DecisionClassOfKind() const {\n"
+                          "    return kFirstClassOfKind;\n}\n"),
               std::string::npos);
 }
 
@@ -509,10 +513,11 @@ TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldDecideByTheirTable
                            "&ChoiceOf_wide_G1},\n"),
               std::string::npos);
     // more choices than a byte holds
-    EXPECT_NE(settled.find("static constexpr std::int16_t kChoices[] = {-1, 0, 1, 2"),
+    EXPECT_NE(settled.find("constexpr std::int16_t kChoiceOf_wide_G1ByClass[] = {-1, 0, 1, 2"),
               std::string::npos);
     EXPECT_NE(settled.find("    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0};\n"
-                           "    return DecideChoice(ChoiceOf_wide_G1(kind), kGroup);\n"),
+                           "    return DecideChoice(kChoiceOf_wide_G1ByClass[ClassToDecideBy()], "
+                           "kGroup);\n"),
               std::string::npos);
     EXPECT_EQ(settled.find("qvPath(64)"), std::string::npos);
 
@@ -737,6 +742,7 @@ TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {
              "    void ParseOtherWayCalc(TqvWayPointsList& ways);",
              "    int ParseOther();",
              "    void alts(int& n);",
+             "    std::span<const TqvKindClass> DecisionClassOfKind() const override;",
              "    static const TqvLookaheadGroup kLookaheadGroups[];",
              "    QV_LOOKAHEAD_OPERATION std::uint64_t multiPaths_G2(const TqvWayPoint* way);",
              "    QV_LOOKAHEAD_OPERATION int multiDecide_G2();",
@@ -751,9 +757,10 @@ TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {
     for (const char* line : {
              "constexpr TqvKindSet kSet0{kLike};",
              "const QStringList kTexts0{QStringLiteral(\"x\\\"y\")};",
-             "int FirstClassOf(int kind) {",
-             "std::uint64_t PathsOf_multi_G2(int kind) {",
-             "    return kPaths[FirstClassOf(kind)];",
+             "[[maybe_unused]] int FirstClassOf(int kind) {",
+             "[[maybe_unused]] std::uint64_t PathsOf_multi_G2(int kind) {",
+             "    return kPathsOf_multi_G2ByClass[FirstClassOf(kind)];",
+             "std::span<const TqvKindClass> TqvShapesParser::DecisionClassOfKind() const {",
          })
         EXPECT_NE(source.find(std::string(line) + "\n"), std::string::npos) << line;
     EXPECT_EQ(source.find("kSet1"), std::string::npos);
@@ -835,6 +842,22 @@ TEST(GrammarEmitter, SplitSourcesShareTheRulesAndDefineTheirOwnConstants) {
     for (std::size_t k = 0; k < parts.size(); ++k) {
         EXPECT_EQ(parts[k].find("inline std::uint64_t"), std::string::npos) << k;
         EXPECT_EQ(parts[k].find("kLookaheadItems") != std::string::npos, k == 0) << k;
+    }
+    // a single pass notes one class of the next token for the decisions of every source:
+    // each source that classes kinds does so by the grammar's classes
+    const auto classes = [](const std::string& part) {
+        std::string lines;
+        std::istringstream in(part);
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("constexpr") && line.find(" kFirst") != std::string::npos)
+                lines += line + "\n";
+        return lines;
+    };
+    EXPECT_FALSE(classes(parts[0]).empty());
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        if (!classes(parts[k]).empty()) {
+            EXPECT_EQ(classes(parts[k]), classes(parts[0])) << k;
+        }
     }
 }
 

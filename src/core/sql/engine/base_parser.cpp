@@ -936,6 +936,9 @@ void TqvBaseParser::BeginOnePass() {
         fBracketStamp = 1;
     }
     ForgetCalls();
+    const std::span<const TqvKindClass> classes = DecisionClassOfKind();
+    fDecisionClassOfKind = classes.data();
+    fDecisionClassCount = unsigned(classes.size());
     ForgetWay();
     BeginLookahead();
     wpnum = -1;

@@ -149,6 +149,9 @@ public:
     // losing a node: a generated parser whose grammar hands every node over at once
     // answers true.
     virtual bool BuildsInOnePass() const { return false; }
+    // The class of each kind below the table's bound by which the generated decisions
+    // read their tables (ClassToDecideBy); kinds beyond it are of class 0.
+    virtual std::span<const TqvKindClass> DecisionClassOfKind() const { return {}; }
 
     // The lookahead pass alone: whether the text is one complete construct.
     template <class WayCalc>
@@ -486,18 +489,22 @@ protected:
     // that records nothing, the next token's kind noted (KindToDecideBy), one way left.
     // The rest goes to one call, so that the generated code stays small where it decides:
     // DecideSlowly, where the kind is not noted, and the lookahead, where the paths stay
-    // open. A generated decision reads
+    // open. A generated decision reads its table by the class noted with the kind, the
+    // same for the several levels of an expression that ask at one token:
     //
     //     const int kind = KindToDecideBy();
     //     if (kind < 0) [[unlikely]]
     //         return DecideSlowly(&Parser::ruleDecide_G1);
-    //     return DecideChoice(ChoiceOf_rule_G1(kind), kGroup);
+    //     return DecideChoice(kChoiceOf_rule_G1ByClass[ClassToDecideBy()], kGroup);
     //
     // The kind of the next significant token after the last one taken, as NextKind
     // answers it for OnePassPoint(), where a single pass that records nothing decides by it
     // inline; otherwise kNextKindUnread. Every level of an expression asks it again for
     // the same token, so a token taken notes the kind after it where the view holds it.
     Q_ALWAYS_INLINE int KindToDecideBy() const { return fNextKindInPass; }
+    // The class of that kind (DecisionClassOfKind), noted with it: the decisions that
+    // read a table by the next token read it by this class.
+    Q_ALWAYS_INLINE int ClassToDecideBy() const { return fNextClassInPass; }
     // A generated decision where KindToDecideBy() answers no kind: in the two passes the
     // winning way's; in a single pass decide's own, from the kind read now, and recorded
     // where asked.
@@ -505,7 +512,7 @@ protected:
     Q_NEVER_INLINE int DecideSlowly(int (Parser::*decide)()) {
         if (!fInOnePass)
             return NextDecision();
-        fNextKindInPass = ViewEntry(tnum + 1).Kind & ~kPartialView;
+        NoteKindInPass(ViewEntry(tnum + 1).Kind & ~kPartialView);
         const int decision = (static_cast<Parser*>(this)->*decide)();
         if (!fRecordDecisions)
             return decision; // the kind stays noted for the decisions after at this token
@@ -595,19 +602,35 @@ protected:
         TakeSlow(kind);
     }
     void TakeSlow(int kind);
-    // After a token taken: the kind after it where the view already holds it (its
-    // entries never change once written), else unread; always unread where the decisions
-    // are recorded (fKindUnnoted), which DecideSlowly does.
+    // After a token taken: the kind after it, and its class, where the view already holds
+    // it (its entries never change once written), else unread; always unread where the
+    // decisions are recorded (fKindUnnoted), which DecideSlowly does.
     static constexpr int kNextKindUnread = -1;
     Q_ALWAYS_INLINE void NoteNextKindInPass() {
         const unsigned next = unsigned(tnum + 1);
-        fNextKindInPass =
-            next < fViewSize ? (fView[next].Kind & ~kPartialView) | fKindUnnoted : kNextKindUnread;
+        if (next >= fViewSize) {
+            fNextKindInPass = kNextKindUnread;
+            return;
+        }
+        const int kind = fView[next].Kind & ~kPartialView;
+        fNextKindInPass = kind | fKindUnnoted;
+        fNextClassInPass = DecisionClassOf(kind);
+    }
+    Q_ALWAYS_INLINE void NoteKindInPass(int kind) {
+        fNextKindInPass = kind;
+        fNextClassInPass = DecisionClassOf(kind);
+    }
+    Q_ALWAYS_INLINE int DecisionClassOf(int kind) const {
+        return unsigned(kind) < fDecisionClassCount ? fDecisionClassOfKind[kind] : 0;
     }
     void ForgetNextKindInPass() {
         fNextKindInPass = kNextKindUnread;
     }
     int fNextKindInPass = kNextKindUnread;
+    int fNextClassInPass = 0;
+    // DecisionClassOfKind, read as a pass starts
+    const TqvKindClass* fDecisionClassOfKind = nullptr;
+    unsigned fDecisionClassCount = 0;
 
     // The terminal of a way of a group whose ways are, many of them, one terminal alone:
     // kinds holds each such way's kind (kNoTerminalOfWay for the others, which the
