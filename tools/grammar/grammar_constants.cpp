@@ -9,7 +9,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <set>
 
 namespace {
@@ -306,11 +305,12 @@ void TqvGrammarConstants::WritePairs(TqvCodeWriter& source, const std::string& n
 void TqvGrammarConstants::WritePathsFunctions(TqvCodeWriter& source) const {
     if (fPaths.empty() && !fWritesFirstClasses)
         return;
-    const TqvClasses& classes = FirstClasses();
+    const TqvClasses classes = FirstClasses();
     WriteClassTable(source, "First", classes);
+    const std::string table = kFirstClassTable;
     source.Line("[[maybe_unused]] int FirstClassOf(int kind) {");
-    source.Line("    return unsigned(kind) < kFirstClassOfKind.size() ? "
-                "kFirstClassOfKind[std::size_t(kind)] : 0;");
+    source.Line("    return unsigned(kind) < " + table + ".size() ? " + table +
+                "[std::size_t(kind)] : 0;");
     source.Line("}");
     for (const TqvPathsFunction& function : fPaths) {
         std::vector<std::string> values{function.Choice ? "-1" : "0"};
@@ -349,21 +349,18 @@ std::string TqvGrammarConstants::ByClass(const std::string& function) {
 
 // Every set a paths or choice function of the grammar may test, in any source: the entries
 // of every group.
-const TqvGrammarConstants::TqvClasses& TqvGrammarConstants::FirstClasses() const {
-    if (!fFirstClasses) {
-        std::vector<TqvKindIndexSet> sets;
-        for (const TqvGrammarRule& rule : fGrammar.Rules)
-            qvForEachItem(rule.Body, [&](const TqvGrammarItem& item) {
-                if (!item.IsGroup())
-                    return;
-                for (TqvKindIndexSet& entry : qvPathEntries(item))
-                    sets.push_back(std::move(entry));
-            });
-        std::sort(sets.begin(), sets.end());
-        sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
-        fFirstClasses = ClassesOf(sets);
-    }
-    return *fFirstClasses;
+TqvGrammarConstants::TqvClasses TqvGrammarConstants::FirstClasses() const {
+    std::vector<TqvKindIndexSet> sets;
+    for (const TqvGrammarRule& rule : fGrammar.Rules)
+        qvForEachItem(rule.Body, [&](const TqvGrammarItem& item) {
+            if (!item.IsGroup())
+                return;
+            for (TqvKindIndexSet& entry : qvPathEntries(item))
+                sets.push_back(std::move(entry));
+        });
+    std::sort(sets.begin(), sets.end());
+    sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+    return ClassesOf(sets);
 }
 
 std::string TqvGrammarConstants::PathsValue(const std::vector<TqvKindIndexSet>& entries, int kind) {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,7 +87,7 @@ private:
         std::vector<int> KindOfClass; // a kind of each class, -1 for class 0
     };
 
-    const TqvClasses& FirstClasses() const;
+    TqvClasses FirstClasses() const;
     std::string SetValue(const TqvKindIndexSet& set) const;
     void WriteSets(TqvCodeWriter& source) const;
     void WriteStrings(TqvCodeWriter& source) const;
@@ -136,5 +135,4 @@ private:
     std::vector<std::pair<std::string, std::string>> fInContext; // name, the lists' addresses
     std::vector<std::pair<std::string, std::vector<TqvPairWritten>>> fPairs; // by name
     bool fWritesFirstClasses = false;
-    mutable std::optional<TqvClasses> fFirstClasses;
 };

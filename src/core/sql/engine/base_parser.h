@@ -612,9 +612,7 @@ protected:
             fNextKindInPass = kNextKindUnread;
             return;
         }
-        const int kind = fView[next].Kind & ~kPartialView;
-        fNextKindInPass = kind | fKindUnnoted;
-        fNextClassInPass = DecisionClassOf(kind);
+        NoteKindInPass((fView[next].Kind & ~kPartialView) | fKindUnnoted);
     }
     Q_ALWAYS_INLINE void NoteKindInPass(int kind) {
         fNextKindInPass = kind;
