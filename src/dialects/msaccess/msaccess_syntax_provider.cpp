@@ -7,6 +7,8 @@
 #include "dialects/msaccess/msaccess_scanner.h"
 #include "dialects/msaccess/msaccess_tokens.h"
 
+#include <algorithm>
+
 namespace {
 
 // One row is enough to know an object's fields.
@@ -64,8 +66,10 @@ QList<int> TqvMSAccessSyntaxProvider::GetStringTokenIds() const {
     return {msaccesskString};
 }
 
+// Asked of every name written: a plain scan, without the string library's search.
 bool TqvMSAccessSyntaxProvider::IsValidIdentInternal(const QString& AIdent) const {
-    return AIdent.startsWith(QLatin1Char('[')) || !AIdent.contains(QLatin1Char('_'));
+    const QStringView text(AIdent);
+    return text.startsWith(u'[') || std::find(text.begin(), text.end(), u'_') == text.end();
 }
 
 // The meta-object code compiles here, in a unity batch that already reads its headers, instead of

@@ -17,10 +17,10 @@ namespace {
 // The dialect an error names when the parser runs under another provider.
 constexpr const char* kPostgreSQL = "PostgreSQL";
 
-// Whether the token is one that a user operator joins as an operand of its own: a name, a
-// number or a string (the postfix reading is ruled out before each of them).
-bool IsLoneOperand(const TqvToken& AToken) {
-    switch (AToken.kind) {
+// Whether a token of the kind is one that a user operator joins as an operand of its own:
+// a name, a number or a string (the postfix reading is ruled out before each of them).
+bool IsLoneOperand(int AKind) {
+    switch (AKind) {
     case pgIdentifier:
     case pgQuotedIdentifier:
     case pgInteger:
@@ -29,37 +29,6 @@ bool IsLoneOperand(const TqvToken& AToken) {
         return true;
     default:
         return false;
-    }
-}
-
-// The first significant token from AIndex on.
-const TqvToken* SignificantToken(TqvBaseScanner& AScanner, int& AIndex) {
-    for (;; ++AIndex) {
-        const TqvToken* token = AScanner.GetToken(AIndex);
-        if (token->kind != qvTokenEol && token->kind != qvTokenBlanks && !token->isComment)
-            return token;
-    }
-}
-
-// Refuses a chain of user operators over lone operands (a || a || ...) from the token at
-// AIndex on when it has more operators than a tree may nest: each one nests the chain
-// once more, so the tree would be refused after the parse anyway, but only once the
-// lookahead, which the choice between a binary and a postfix operator calls for, had read
-// the whole chain at great cost. Raises at the operand after the operator past the limit.
-// The dialect's extra comparison operators compare instead of chaining.
-void RefuseOperatorChainTooDeep(TqvBaseScanner& AScanner, int AIndex,
-                                const QStringList& AComparisonOperators) {
-    if (!IsLoneOperand(*SignificantToken(AScanner, AIndex)))
-        return;
-    for (int operators = 0;;) {
-        const TqvToken* op = SignificantToken(AScanner, ++AIndex);
-        if (op->kind != pgOperator || AComparisonOperators.contains(op->val))
-            return;
-        const TqvToken* operand = SignificantToken(AScanner, ++AIndex);
-        if (!IsLoneOperand(*operand))
-            return;
-        if (++operators >= kqvMaxTreeDepth)
-            qvRaiseNestingTooDeep(operand->val, operand->pos);
     }
 }
 
@@ -78,8 +47,39 @@ bool PGSQLParser::ExcludeComparisonOperators(TqvWayPointsList& AWays) {
 // Every expression that may be a chain of user operators asks this before it is read, in
 // the single pass and in the lookahead alike.
 bool PGSQLParser::IsNotAtComparisonOperator(const TqvWayPoint* AWay) {
-    RefuseOperatorChainTooDeep(*Scanner, AWay->TokenNum + 1, fComparisonOperators);
+    RefuseOperatorChainTooDeep(AWay->TokenNum + 1);
     return fComparisonOperators.isEmpty() || !IsExcludedByTexts(AWay, fComparisonOperators);
+}
+
+// Refuses a chain of user operators over lone operands (a || a || ...) from the token at
+// AIndex on when it has more operators than a tree may nest: each one nests the chain
+// once more, so the tree would be refused after the parse anyway, but only once the
+// lookahead, which the choice between a binary and a postfix operator calls for, had read
+// the whole chain at great cost. Raises at the operand after the operator past the limit.
+// The dialect's extra comparison operators compare instead of chaining. Every expression
+// asks this before its first token, so it reads the kinds from the view, and a token's
+// text only where an operator may be one of those comparison operators.
+void PGSQLParser::RefuseOperatorChainTooDeep(int AIndex) {
+    TqvViewToken operand = SignificantTokenFrom(AIndex);
+    if (!IsLoneOperand(operand.Kind))
+        return;
+    for (int operators = 0;;) {
+        const TqvViewToken op = SignificantTokenFrom(operand.Index + 1);
+        if (op.Kind != pgOperator || IsComparisonOperatorAt(op.Index))
+            return;
+        operand = SignificantTokenFrom(op.Index + 1);
+        if (!IsLoneOperand(operand.Kind))
+            return;
+        if (++operators >= kqvMaxTreeDepth) {
+            const TqvToken* token = Scanner->GetToken(operand.Index);
+            qvRaiseNestingTooDeep(token->val, token->pos);
+        }
+    }
+}
+
+bool PGSQLParser::IsComparisonOperatorAt(int AIndex) {
+    return !fComparisonOperators.isEmpty() &&
+           fComparisonOperators.contains(Scanner->GetToken(AIndex)->val);
 }
 
 bool PGSQLParser::IsIntoDenied() const {
