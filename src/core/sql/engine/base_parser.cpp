@@ -905,28 +905,12 @@ bool TqvBaseParser::FollowsInContext(const TqvWayPoint* way, const TqvStringsAhe
 
 TqvBaseParser::TqvTokensAhead TqvBaseParser::ReadTokensAhead(int tokenNum, int depth) {
     QV_ASSERT(depth <= kMaxAheadDepth && depth <= kqvMaxStringAhead);
-    TqvTokensAhead ahead;
-    ahead.Depth = depth;
     for (int i = 0, last = tokenNum; i < depth; ++i) {
         const TqvViewEntry entry = ViewEntry(last + 1);
-        ahead.Kinds[i] = entry.Kind & ~kPartialView;
+        fTokensRead[std::size_t(i)] = entry.Kind & ~kPartialView;
         last = entry.Next;
     }
-    return ahead;
-}
-
-TqvBaseParser::TqvTokensAhead TqvBaseParser::TokensAheadOf(const TqvWayPoint* way, int kind,
-                                                           int depth) {
-    QV_ASSERT(depth <= kMaxAheadDepth && depth <= kqvMaxStringAhead);
-    TqvTokensAhead ahead;
-    ahead.Depth = depth;
-    if (depth > 0)
-        ahead.Kinds[0] = kind;
-    if (fKindsAhead.At != way->TokenNum)
-        StartKindsAhead(way->TokenNum);
-    for (int i = 1; i < depth; ++i)
-        ahead.Kinds[i] = KindAhead(i);
-    return ahead;
+    return {depth, fTokensRead.data()};
 }
 
 void TqvBaseParser::BeginOnePass() {
@@ -1124,6 +1108,7 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int kind
                                                 std::uint64_t paths,
                                                 const TqvStringsAheadList* const* pathStrings,
                                                 int depth) {
+    QV_ASSERT(depth <= kMaxAheadDepth && depth <= kqvMaxStringAhead);
     const TqvTokensAhead ahead = TokensAheadOf(way, kind, depth);
     const int innermost = int(fCallCount) - 1;
     for (std::uint64_t open = paths; open != 0;) {
@@ -1137,6 +1122,19 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int kind
             paths &= ~qvPath(path);
     }
     return paths;
+}
+
+Q_ALWAYS_INLINE bool TqvBaseParser::FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame) {
+    const int kind = ahead.Kinds[at];
+    const TqvStringsAheadList* const* calls = fCalls.get() + 1; // calls[-1] stops every kind
+    while (!calls[frame]->Stops().Contains(kind))
+        --frame;
+    if (frame < 0) // every call passed it over: the end of input follows
+        return kind == qvTokenEof;
+    const TqvStringsAheadList& after = *calls[frame];
+    if (after.StartsWithout(kind)) // a list that cannot end at once, none of whose strings fit
+        return false;
+    return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, at, frame - 1);
 }
 
 // Whether the tokens from position at on fit one of the strings, and where a string ends its
@@ -1183,19 +1181,6 @@ bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings,
             return true;
     }
     return false;
-}
-
-bool TqvBaseParser::FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame) {
-    const int kind = ahead.Kinds[at];
-    const TqvStringsAheadList* const* calls = fCalls.get() + 1; // calls[-1] stops every kind
-    while (!calls[frame]->Stops().Contains(kind))
-        --frame;
-    if (frame < 0) // every call passed it over: the end of input follows
-        return kind == qvTokenEof;
-    const TqvStringsAheadList& after = *calls[frame];
-    if (after.StartsWithout(kind)) // a list that cannot end at once, none of whose strings fit
-        return false;
-    return FitsInContext(after, StringsAheadIndexes().Of(after), ahead, at, frame - 1);
 }
 
 std::uint64_t TqvBaseParser::KeepPathsPastBracket(const TqvWayPoint* way, std::uint64_t paths,

@@ -751,7 +751,8 @@ private:
         fKindsAhead.Read = 1;
         fKindsAhead.LastIndex = next;
     }
-    // The kind at the position (1 and on) after the next token of fKindsAhead.At.
+    // The kind at the position (1 and on) after the next token of fKindsAhead.At, the
+    // positions before it read first.
     int KindAhead(int position) {
         TqvKindsAhead& ahead = fKindsAhead;
         if (position >= ahead.Read) {
@@ -884,16 +885,26 @@ private:
     std::size_t fCallCount = 0;
     std::size_t fCallCapacity = 0;
     void GrowCalls();
-    // The kinds of the tokens a context test compares.
+    // The kinds of the tokens a context test compares, where they were read: they stay
+    // unchanged while the test runs.
     struct TqvTokensAhead {
         int Depth = 0;
-        int Kinds[kMaxAheadDepth];
+        const int* Kinds = nullptr;
     };
     // The depth significant tokens after the one at tokenNum, as the view tells.
     TqvTokensAhead ReadTokensAhead(int tokenNum, int depth);
+    std::array<int, kMaxAheadDepth> fTokensRead{};
     // The same after a way whose next token has the kind, through the kinds the deep
-    // predictions read (fKindsAhead): a group predicting in context mostly read them first.
-    TqvTokensAhead TokensAheadOf(const TqvWayPoint* way, int kind, int depth);
+    // predictions read (fKindsAhead), where they stay: a group predicting in context
+    // mostly read them first, so that only the kind itself is stored.
+    Q_ALWAYS_INLINE TqvTokensAhead TokensAheadOf(const TqvWayPoint* way, int kind, int depth) {
+        if (fKindsAhead.At != way->TokenNum)
+            StartKindsAhead(way->TokenNum);
+        for (int i = 1; i < depth; ++i) // read in order, each once
+            KindAhead(i);
+        fKindsAhead.Kinds[0] = kind;
+        return {depth, fKindsAhead.Kinds.data()};
+    }
     // index is the list's own (StringsAheadIndexes), null for a list not indexed.
     bool FitsInContext(const TqvStringsAheadList& strings, const TqvStringsAheadIndex* index,
                        const TqvTokensAhead& ahead, int at, int frame);
@@ -905,7 +916,8 @@ private:
     // Whether the tokens from position at on fit what follows the call of frame: the calls
     // that pass the token at the position over (TqvStringsAheadList::PassesOver) are
     // stepped over down to the first that does not, whose list then takes the tokens.
-    bool FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame);
+    // In line in FitsInContext, its only caller, which it calls again past a call's list.
+    Q_ALWAYS_INLINE bool FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame);
     // Forgets the calls noted, as a pass that raised leaves them.
     void ForgetCalls() {
         fCallCount = 0;
