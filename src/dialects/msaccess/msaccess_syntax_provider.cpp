@@ -66,7 +66,7 @@ QList<int> TqvMSAccessSyntaxProvider::GetStringTokenIds() const {
     return {msaccesskString};
 }
 
-// Asked of every name written: a plain scan, without the string library's search.
+// Asked of every name read or written: a plain scan, without the string library's search.
 bool TqvMSAccessSyntaxProvider::IsValidIdentInternal(const QString& AIdent) const {
     const QStringView text(AIdent);
     return text.startsWith(u'[') || std::find(text.begin(), text.end(), u'_') == text.end();

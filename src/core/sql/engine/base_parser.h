@@ -751,8 +751,8 @@ private:
         fKindsAhead.Read = 1;
         fKindsAhead.LastIndex = next;
     }
-    // The kind at the position (1 and on) after the next token of fKindsAhead.At, the
-    // positions before it read first.
+    // The kind at the position (1 and on) after the next token of fKindsAhead.At. Positions
+    // are read in order: each one before it must have been asked for first.
     int KindAhead(int position) {
         TqvKindsAhead& ahead = fKindsAhead;
         if (position >= ahead.Read) {
@@ -893,10 +893,12 @@ private:
     };
     // The depth significant tokens after the one at tokenNum, as the view tells.
     TqvTokensAhead ReadTokensAhead(int tokenNum, int depth);
+    // Where ReadTokensAhead leaves the kinds it read.
     std::array<int, kMaxAheadDepth> fTokensRead{};
     // The same after a way whose next token has the kind, through the kinds the deep
     // predictions read (fKindsAhead), where they stay: a group predicting in context
-    // mostly read them first, so that only the kind itself is stored.
+    // mostly read them first, so that only the kind itself is stored (at position 0,
+    // which the deep predictions pass as an argument instead).
     Q_ALWAYS_INLINE TqvTokensAhead TokensAheadOf(const TqvWayPoint* way, int kind, int depth) {
         if (fKindsAhead.At != way->TokenNum)
             StartKindsAhead(way->TokenNum);
