@@ -1,6 +1,10 @@
 #include "grammar_brackets.h"
 
+#include "grammar_paths.h"
+
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -20,6 +24,8 @@ public:
             DescribeGroups(rule.Body);
             MarkBracketCloses(rule.Body);
         }
+        for (TqvGrammarRule& rule : fGrammar.Rules)
+            MarkEnclosedPaths(rule.Body);
     }
 
 private:
@@ -237,10 +243,78 @@ private:
             item.PastBracket.assign(described, {});
             for (std::size_t k = 0; k < described; ++k)
                 item.PastBracket[k] = PastBracket(item.Bodies[k]);
+            item.ReadBrieflyFirst = PathsWhere(
+                item, [this](const TqvGrammarSequence& body) { return OpensNarrowBracket(body); });
             for (TqvGrammarSequence& body : item.Bodies)
                 DescribeGroups(body);
         }
     }
+
+    // Whether the body opens a round bracket after at most kItemsBeforeBracket terminals
+    // and calls (actions aside), with a call right inside it of a rule that cannot match
+    // nothing and starts with at most kFewOpeningKinds kinds.
+    bool OpensNarrowBracket(const TqvGrammarSequence& body) const {
+        std::size_t before = 0;
+        for (auto item = body.Items.begin(); item != body.Items.end(); ++item) {
+            if (item->Kind == TqvGrammarItemKind::Action)
+                continue;
+            if (item->Kind == TqvGrammarItemKind::Terminal &&
+                item->Symbol.Kind == fGrammar.OpenBracketKind)
+                return OpensWithNarrowCall(std::next(item), body.Items.end());
+            const bool plain = item->Kind == TqvGrammarItemKind::Terminal ||
+                               item->Kind == TqvGrammarItemKind::Call;
+            if (!plain || ++before > kItemsBeforeBracket)
+                return false;
+        }
+        return false;
+    }
+
+    bool OpensWithNarrowCall(std::vector<TqvGrammarItem>::const_iterator item,
+                             std::vector<TqvGrammarItem>::const_iterator end) const {
+        while (item != end && item->Kind == TqvGrammarItemKind::Action)
+            ++item;
+        if (item == end || item->Kind != TqvGrammarItemKind::Call)
+            return false;
+        const TqvGrammarRule& inside = fGrammar.Rules[std::size_t(item->Rule)];
+        return !inside.Nullable && inside.First.size() <= kFewOpeningKinds;
+    }
+
+    // The alternatives of a group (of no more than a path mask holds) that pass the test,
+    // one bit a path.
+    template <class Test>
+    static std::uint64_t PathsWhere(const TqvGrammarItem& group, Test&& test) {
+        std::uint64_t paths = 0;
+        if (group.Kind == TqvGrammarItemKind::Alternatives && group.Bodies.size() <= kMaxGroupPaths)
+            for (std::size_t k = 0; k < group.Bodies.size(); ++k)
+                if (test(group.Bodies[k]))
+                    paths |= std::uint64_t(1) << k;
+        return paths;
+    }
+
+    void MarkEnclosedPaths(TqvGrammarSequence& sequence) {
+        for (TqvGrammarItem& item : sequence.Items) {
+            item.EnclosedPaths = PathsWhere(item, IsOneBracket);
+            for (TqvGrammarSequence& body : item.Bodies)
+                MarkEnclosedPaths(body);
+        }
+    }
+
+    // Whether the body, actions aside, opens a bracket and ends at the item that closes it.
+    static bool IsOneBracket(const TqvGrammarSequence& body) {
+        const TqvGrammarItem* open = nullptr;
+        int items = 0;
+        for (const TqvGrammarItem& item : body.Items) {
+            if (item.Kind == TqvGrammarItemKind::Action)
+                continue;
+            if (open == nullptr)
+                open = &item;
+            ++items;
+        }
+        return open != nullptr && open->ItemsToClose > 0 && open->ItemsToClose == items - 1;
+    }
+
+    static constexpr std::size_t kItemsBeforeBracket = 1;
+    static constexpr std::size_t kFewOpeningKinds = 4;
 
     TqvGrammar& fGrammar;
     std::vector<bool> fBalanced;

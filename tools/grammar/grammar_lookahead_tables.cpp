@@ -222,7 +222,12 @@ std::string TqvLookaheadTables::Group(const TqvGroupPlace& place, int firstBody,
            (TqvLookaheadEmitter::FollowsChosenPaths(group) ? "true" : "false") + ", " +
            std::to_string(firstBody) + ", " + std::to_string(GuardedBodies(group)) + ", " +
            (alternatives ? "{}" : Kinds(qvSkipSet(group), constants)) + ", " + paths + ", " +
-           choice + "}";
+           choice +
+           (group.ReadBrieflyFirst != 0 || group.EnclosedPaths != 0
+                ? ", " + std::to_string(group.ReadBrieflyFirst) + "u, " +
+                      std::to_string(group.EnclosedPaths) + "u"
+                : "") +
+           "}";
 }
 
 // --- predicates and members ------------------------------------------------------------------

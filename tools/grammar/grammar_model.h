@@ -127,6 +127,16 @@ struct TqvGrammarItem {
     // (TqvGrammarBrackets). The paths are the alternatives, or an option's or
     // repetition's body.
     std::vector<TqvKindIndexSet> PastBracket;
+    // Alternatives: the paths that open, within their first few items, a round bracket
+    // whose inside starts with a rule that starts with few kinds (a sub-query): where the
+    // text holds something else in the bracket, such a path dies within a few tokens, so a
+    // group's lookahead reads it briefly before it follows it (one bit a path;
+    // TqvGrammarBrackets).
+    std::uint64_t ReadBrieflyFirst = 0;
+    // Alternatives: the paths that are one bracket, from its open to its close, which a
+    // group's lookahead reads stepping over the inside at once: they are followed first
+    // (one bit a path; TqvGrammarBrackets).
+    std::uint64_t EnclosedPaths = 0;
     // An open round bracket of a sequence: how many of the sequence's items (actions not
     // counted) lead up to the item that closes it (its matching close, or a group whose
     // alternatives each hold that close), where every item between keeps the brackets

@@ -125,4 +125,56 @@ TEST(GrammarBrackets,
     }
 }
 
+// The masks of the group of "value" and the given path that its lookahead table ends
+// with: the paths read briefly first, then the paths that are one bracket ("0" without
+// them).
+std::string PathsReadFirst(const std::string& path) {
+    const std::string grammar = R"G(parser TqvBracketsParser;
+header "brackets/tokens.h";
+tokens { A = kA; "(" = kOpen; ")" = kClose; "," = kComma; "overlaps" = kOverlaps; "x" = kX; "y" = kY; }
+entry ParseSelect = logical -> int;
+logical = ( value | )G" + path + R"G( ) ;
+value = ( A | "(" value ")" ) ;
+query = ( "x" A | "(" query ")" ) ;
+wide = ( A | "x" | "y" | "," | "overlaps" ) ;
+maybe = [ "x" ] ;
+)G";
+    TqvGrammarEmitOptions options;
+    options.HeaderInclude = "brackets/brackets_parser.h";
+    const std::string source = CompileGrammarText(grammar, "brackets.grammar", options).Source;
+    const std::size_t paths = source.find("&TqvBracketsParser::logicalPaths_G1), nullptr");
+    if (paths == std::string::npos)
+        return "no group";
+    const std::size_t end = source.find('}', paths);
+    const std::size_t mask = source.find(", ", source.find("nullptr", paths));
+    if (mask == std::string::npos || mask > end)
+        return "0";
+    return source.substr(mask + 2, end - mask - 2);
+}
+
+TEST(GrammarBrackets, PathsThatAreOneBracketOrOpenOneAroundANarrowRuleAreReadFirst) {
+    struct Case {
+        const char* Path;
+        const char* Masks;
+    };
+    const Case cases[] = {
+        // one bracket around a rule that starts with few kinds, as a sub-query does
+        {R"G("(" query ")")G", "2u, 2u"},
+        // one name before the bracket: a call with a sub-query for its argument
+        {R"G(A "(" query ")")G", "2u, 0u"},
+        // two items before it
+        {R"G(A A "(" query ")")G", "0"},
+        // the rule inside starts with many kinds, or may match nothing, or a group is inside
+        {R"G("(" wide ")")G", "0u, 2u"},
+        {R"G("(" maybe ")")G", "0u, 2u"},
+        {R"G("(" ( "x" | "y" ) ")")G", "0u, 2u"},
+        // the path goes on past the close
+        {R"G("(" wide ")" "x")G", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        EXPECT_EQ(PathsReadFirst(c.Path), c.Masks);
+    }
+}
+
 } // namespace

@@ -779,7 +779,7 @@ int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group, std::uint64_t p
 namespace {
 
 // The order a group's paths are followed in: the last first, those followed first
-// (TqvGroupLookahead::FollowFirst) before the others.
+// (TqvGroupLookahead::FollowFirst, TqvLookaheadGroup::EnclosedPaths) before the others.
 class TqvPathOrder {
 public:
     TqvPathOrder(std::uint64_t paths, std::uint64_t first)
@@ -816,14 +816,22 @@ private:
 // a path that dies so dies anyway. Only where several paths live so are those read again
 // in full, until one is left, since the decision then needs their ways exactly; the one
 // path left is the decision without its inside read at all (an inside the pass reads
-// anyway).
+// anyway). A path that is one bracket is so read in a few steps, whatever its inside
+// holds, and where it dies the path after it is left without being read: such paths are
+// followed first (a bracketed condition beside a comparison of a bracketed operand).
+// A path that opens a bracket around a sub-query (TqvLookaheadGroup::ReadBrieflyFirst)
+// dies inside it, at its first tokens, wherever the bracket holds something else: such
+// a path is first read in full for a few tokens, and only followed as above where that
+// reading stops at its limit.
 int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t paths,
                                TqvWayPoint* start, TqvWayPointsList& ways) {
     if (!qvSeveral(paths) || paths == kEveryPath) {
         FollowPaths(group, kEveryPath, start, ways);
         return -1;
     }
-    const std::uint64_t first = paths & group.FollowFirst;
+    const TqvLookaheadGroup& described = group.Program->Groups[std::size_t(group.Group)];
+    const std::uint64_t first = paths & (group.FollowFirst | described.EnclosedPaths);
+    const std::uint64_t readBrieflyFirst = described.ReadBrieflyFirst;
     std::vector<TqvPooledWayList> followed(std::size_t(std::bit_width(paths)));
     std::uint64_t live = 0;
     std::uint64_t steppedOver = 0; // live paths read only stepping over brackets
@@ -833,6 +841,16 @@ int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t pat
         if (order.Done() && live == 0)
             return path; // every other path died
         TqvWayPointsList& list = *followed[std::size_t(path)];
+        if ((bit & readBrieflyFirst) != 0) {
+            const TqvBriefReading brief = ReadPathBriefly(group, bit, start, list);
+            if (brief == TqvBriefReading::Died)
+                continue;
+            if (brief == TqvBriefReading::Read) {
+                if (AnyWayGoesOn(group, list))
+                    live |= bit;
+                continue;
+            }
+        }
         if (FollowPaths(group, bit, start, list, TqvInsideBrackets::StepOver)) {
             ForgetRuleRuns(); // what the rules left holds ways that the insides may not give
             if (AnyWayGoesOn(group, list)) {
@@ -861,6 +879,23 @@ int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t pat
     DropEquivalentWays(*merged);
     ways.MoveFrom(*merged);
     return -1;
+}
+
+TqvBaseParser::TqvBriefReading TqvBaseParser::ReadPathBriefly(const TqvGroupLookahead& group,
+                                                              std::uint64_t path,
+                                                              TqvWayPoint* start,
+                                                              TqvWayPointsList& ways) {
+    const QScopedValueRollback<int> limit(fReadLimit, start->TokenNum + kBriefReadTokens);
+    const QScopedValueRollback<bool> reached(fReadLimitReached, false);
+    // a rule stopped at the limit failed for this reading only
+    const QScopedValueRollback<bool> failures(fMemoizeFailedRules, false);
+    FollowPaths(group, path, start, ways);
+    ForgetRuleRuns(); // what the rules left may lack the ways stopped at the limit
+    if (fReadLimitReached) {
+        ways.Clear();
+        return TqvBriefReading::Cut;
+    }
+    return ways.Empty() ? TqvBriefReading::Died : TqvBriefReading::Read;
 }
 
 bool TqvBaseParser::AnyWayGoesOn(const TqvGroupLookahead& group, const TqvWayPointsList& ways) {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -554,7 +555,8 @@ protected:
     //
     // An alternatives group passes the paths its prediction left (paths, the ones that can
     // reach the end): the group's lookahead then follows them one at a time, the last
-    // first, each first stepping over the insides of brackets (see FollowGroup), and
+    // first but the cheap ones before the others, each first stepping over the insides of
+    // brackets or reading a few tokens of a sub-query (see FollowGroup), and
     // once every path it followed died and one is left, that one is the
     // decision without following it (a bracketed term that starts two paths is then read
     // once, by the pass, instead of once per path). Where that path dies too, so does the
@@ -826,6 +828,34 @@ private:
     // whether it stepped over the inside of a bracket (see TqvInsideBrackets).
     bool FollowPaths(const TqvGroupLookahead& group, std::uint64_t paths, TqvWayPoint* start,
                      TqvWayPointsList& ways, TqvInsideBrackets inside = TqvInsideBrackets::Read);
+    // What reading a path no further than a few tokens found (ReadPathBriefly).
+    enum class TqvBriefReading {
+        Died, // every way died short of the limit: the path cannot reach the end
+        Read, // every way left the group short of it, as a reading in full leaves them
+        Cut,  // a way reached the limit: nothing is known
+    };
+    // Reads one path in full, but no rule from past kBriefReadTokens tokens after start.
+    // Most paths that the prediction leaves open beside the one the text takes die within
+    // a few tokens, often inside a bracket (a call's argument read as a sub-query dies at
+    // its first name), where stepping over the bracket would read the whole path first.
+    TqvBriefReading ReadPathBriefly(const TqvGroupLookahead& group, std::uint64_t path,
+                                    TqvWayPoint* start, TqvWayPointsList& ways);
+    static constexpr int kBriefReadTokens = 4;
+    static constexpr int kNoReadLimit = std::numeric_limits<int>::max();
+    // While a brief reading runs, the last token a way may stand on when a rule starts.
+    int fReadLimit = kNoReadLimit;
+    bool fReadLimitReached = false;
+    // Whether a rule starting after the token is not read, as a brief reading stops there
+    // (the limit then noted as reached).
+    Q_ALWAYS_INLINE bool StopsAtReadLimit(int token) {
+        if (token <= fReadLimit) [[likely]]
+            return false;
+        fReadLimitReached = true;
+        return true;
+    }
+    bool HasReadLimit() const {
+        return fReadLimit != kNoReadLimit;
+    }
 
     // Starts a single pass: a fresh view and an empty list of decisions but the root's.
     void BeginOnePass();

@@ -95,6 +95,12 @@ struct TqvLookaheadGroup {
     // holds, which decides by Choice where it has one and otherwise follows every path.
     TqvLookaheadPaths Paths = nullptr;
     TqvLookaheadChoice Choice = nullptr;
+    // The alternatives whose every way may die inside a bracket within a few tokens: a
+    // single pass's lookahead reads them briefly before it follows them (one bit a path).
+    std::uint64_t ReadBrieflyFirst = 0;
+    // The alternatives that are one bracket, whose reading steps over its inside at once:
+    // a single pass's lookahead follows them before the others (one bit a path).
+    std::uint64_t EnclosedPaths = 0;
 };
 
 struct TqvLookaheadRule {

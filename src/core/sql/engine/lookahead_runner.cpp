@@ -29,6 +29,8 @@ bool OneWayLeft(const TqvWayPointsList& ways) {
 
 template <TqvInsideBrackets kInside>
 QV_RUNNER_OPERATION void TqvLookaheadRunner<kInside>::RuleAll(int rule, TqvWayPointsList& ways) {
+    if (fParser.HasReadLimit()) [[unlikely]]
+        ways.DeleteWhere([&](TqvWayPoint* way) { return fParser.StopsAtReadLimit(way->TokenNum); });
     if (ways.Count() == 0)
         return;
     if (ways.Count() == 1 && fParser.SingleWayLookahead()) {
@@ -181,6 +183,10 @@ QV_RUNNER_OPERATION bool TqvLookaheadRunner<kInside>::RuleOneBody(int rule,
                                                                   TqvWayPointsList& ways) {
     const TqvLookaheadRule& described = fProgram.Rules[std::size_t(rule)];
     const int start = ways.Front()->TokenNum;
+    if (fParser.StopsAtReadLimit(start)) [[unlikely]] {
+        ways.Clear();
+        return false;
+    }
     std::optional<TqvBaseParser::TqvRuleNesting> nesting;
     if (described.GuardsNesting)
         nesting.emplace(fParser, start);

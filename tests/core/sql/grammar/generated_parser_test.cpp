@@ -329,6 +329,41 @@ TEST(GeneratedParser, LookaheadShortcutsChangeNoResult) {
     }
 }
 
+// A path that opens a bracket around a sub-query is read no further than a few tokens
+// before it is followed. Its reading dies right at that limit or just past it, or reads a
+// sub-query that ends within it or runs past it, and texts that fail inside: every one
+// answers as the plain lookahead does, and a text with one reading needs no lookahead
+// over the whole text.
+TEST(GeneratedParser, BracketsAroundASubQueryReadBrieflyAnswerAsThePlainLookahead) {
+    for (int depth = 2; depth <= 7; ++depth) {
+        const struct {
+            QString Text;
+            bool OneReading;
+        } cases[] = {
+            {"select " + Nested("a", depth) + " + 1", true},
+            {"select " + Nested("a + 1", depth) + " * 2 from t", true},
+            {"select " + Nested("select a from t", depth), false},
+            {"select " + Nested("select a", depth) + " + 1", false},
+            {"select " + QString(depth, QLatin1Char('(')) + "a +", false},
+            {"select " + QString(depth, QLatin1Char('(')) + "select", false},
+            {"select " + Nested("a", depth) + ")", false},
+        };
+        for (const auto& test : cases) {
+            SCOPED_TRACE(test.Text.toStdString());
+            const TqvParseOutcome plain =
+                Parse(test.Text, TqvTestEntry::Statement, TqvParseSettings::Plain());
+            for (int bits = 1; bits < 32; ++bits)
+                EXPECT_EQ(
+                    Parse(test.Text, TqvTestEntry::Statement, TqvParseSettings::Shortcuts(bits)),
+                    plain)
+                    << bits;
+            if (test.OneReading) {
+                EXPECT_TRUE(SettledInOnePass(test.Text, TqvTestEntry::Statement));
+            }
+        }
+    }
+}
+
 // A path told apart only past its close bracket is dropped by a single pass from the token
 // after the matching close: brackets inside, texts whose brackets never close or hold a
 // token no way can take, and texts that fail after the close all answer as the plain
