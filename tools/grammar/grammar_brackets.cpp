@@ -25,7 +25,7 @@ public:
             MarkBracketCloses(rule.Body);
         }
         for (TqvGrammarRule& rule : fGrammar.Rules)
-            MarkEnclosedPaths(rule.Body);
+            MarkPathsReadFirst(rule.Body);
     }
 
 private:
@@ -243,8 +243,6 @@ private:
             item.PastBracket.assign(described, {});
             for (std::size_t k = 0; k < described; ++k)
                 item.PastBracket[k] = PastBracket(item.Bodies[k]);
-            item.ReadBrieflyFirst = PathsWhere(
-                item, [this](const TqvGrammarSequence& body) { return OpensNarrowBracket(body); });
             for (TqvGrammarSequence& body : item.Bodies)
                 DescribeGroups(body);
         }
@@ -291,11 +289,14 @@ private:
         return paths;
     }
 
-    void MarkEnclosedPaths(TqvGrammarSequence& sequence) {
+    // The paths a group's lookahead reads before the others (the brackets' closes marked).
+    void MarkPathsReadFirst(TqvGrammarSequence& sequence) {
         for (TqvGrammarItem& item : sequence.Items) {
+            item.ReadBrieflyFirst = PathsWhere(
+                item, [this](const TqvGrammarSequence& body) { return OpensNarrowBracket(body); });
             item.EnclosedPaths = PathsWhere(item, IsOneBracket);
             for (TqvGrammarSequence& body : item.Bodies)
-                MarkEnclosedPaths(body);
+                MarkPathsReadFirst(body);
         }
     }
 

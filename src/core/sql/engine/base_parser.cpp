@@ -831,7 +831,6 @@ int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t pat
     }
     const TqvLookaheadGroup& described = group.Program->Groups[std::size_t(group.Group)];
     const std::uint64_t first = paths & (group.FollowFirst | described.EnclosedPaths);
-    const std::uint64_t readBrieflyFirst = described.ReadBrieflyFirst;
     std::vector<TqvPooledWayList> followed(std::size_t(std::bit_width(paths)));
     std::uint64_t live = 0;
     std::uint64_t steppedOver = 0; // live paths read only stepping over brackets
@@ -841,7 +840,7 @@ int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t pat
         if (order.Done() && live == 0)
             return path; // every other path died
         TqvWayPointsList& list = *followed[std::size_t(path)];
-        if ((bit & readBrieflyFirst) != 0) {
+        if ((bit & described.ReadBrieflyFirst) != 0) {
             const TqvBriefReading brief = ReadPathBriefly(group, bit, start, list);
             if (brief == TqvBriefReading::Died)
                 continue;
