@@ -1151,8 +1151,13 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int kind
         if (open == 0 && paths == qvPath(path))
             break; // left alone
         const TqvStringsAheadList& strings = *pathStrings[path];
-        if (strings.StartsWithout(ahead.Kinds[0]) ||
-            !FitsInContext(strings, StringsAheadIndexes().Of(strings), ahead, 0, innermost))
+        // Mostly a way out of an option: one string, the rest of the rule, then the calls.
+        const bool fits = strings.Count == 1
+                              ? FitsString(strings.Strings[0], ahead, 0, innermost)
+                              : !strings.StartsWithout(ahead.Kinds[0]) &&
+                                    FitsInContext(strings, StringsAheadIndexes().Of(strings),
+                                                  ahead, 0, innermost);
+        if (!fits)
             paths &= ~qvPath(path);
     }
     return paths;
@@ -1160,8 +1165,10 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int kind
 
 Q_ALWAYS_INLINE bool TqvBaseParser::FitsAfterCall(const TqvTokensAhead& ahead, int at, int frame) {
     const int kind = ahead.Kinds[at];
+    QV_ASSERT(kind >= 0 && kind < TqvKindSet::kMaxKinds);
+    const TqvKindSet::TqvMember member = TqvKindSet::MemberOf(kind);
     const TqvStringsAheadList* const* calls = fCalls.get() + 1; // calls[-1] stops every kind
-    while (!calls[frame]->Stops().Contains(kind))
+    while (!calls[frame]->Stops().Contains(member))
         --frame;
     if (frame < 0) // every call passed it over: the end of input follows
         return kind == qvTokenEof;
@@ -1195,26 +1202,25 @@ bool TqvBaseParser::FitsInContext(const TqvStringsAheadList& strings,
         return false;
     }
     // a list not indexed: string by string
-    for (int s = 0; s < strings.Count; ++s) {
-        const TqvStringAhead& string = strings.Strings[s];
-        const int compared = std::min(string.Length, depth - at);
-        bool fits = true;
-        for (int i = 0; i < compared && fits; ++i)
-            fits = string.Sets[i]->Contains(ahead.Kinds[at + i]);
-        if (!fits)
-            continue;
-        const int next = at + string.Length;
-        if (string.GoesOn || next >= depth)
+    for (int s = 0; s < strings.Count; ++s)
+        if (FitsString(strings.Strings[s], ahead, at, frame))
             return true;
-        if (frame < 0) { // the end of the entry's rule: the end of input follows
-            if (ahead.Kinds[next] == qvTokenEof)
-                return true;
-            continue;
-        }
-        if (FitsAfterCall(ahead, next, frame))
-            return true;
-    }
     return false;
+}
+
+bool TqvBaseParser::FitsString(const TqvStringAhead& string, const TqvTokensAhead& ahead, int at,
+                               int frame) {
+    const int depth = ahead.Depth;
+    const int compared = std::min(string.Length, depth - at);
+    for (int i = 0; i < compared; ++i)
+        if (!string.Sets[i]->Contains(ahead.Kinds[at + i]))
+            return false;
+    const int next = at + string.Length;
+    if (string.GoesOn || next >= depth)
+        return true;
+    if (frame < 0) // the end of the entry's rule: the end of input follows
+        return ahead.Kinds[next] == qvTokenEof;
+    return FitsAfterCall(ahead, next, frame);
 }
 
 std::uint64_t TqvBaseParser::KeepPathsPastBracket(const TqvWayPoint* way, std::uint64_t paths,

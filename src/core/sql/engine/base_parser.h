@@ -940,6 +940,9 @@ private:
     // index is the list's own (StringsAheadIndexes), null for a list not indexed.
     bool FitsInContext(const TqvStringsAheadList& strings, const TqvStringsAheadIndex* index,
                        const TqvTokensAhead& ahead, int at, int frame);
+    // The same for one string of a list.
+    Q_ALWAYS_INLINE bool FitsString(const TqvStringAhead& string, const TqvTokensAhead& ahead,
+                                    int at, int frame);
     // Whether the depth tokens after the way's token fit what follows the group (after)
     // and, past its rule's end, the calls that led there.
     bool FollowsInContext(const TqvWayPoint* way, const TqvStringsAheadList& after, int depth);

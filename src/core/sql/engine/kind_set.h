@@ -39,6 +39,18 @@ public:
         return kind >= 0 && kind < kMaxKinds &&
                (fWords[std::size_t(kind) / 64] >> (unsigned(kind) % 64) & 1u) != 0;
     }
+    // A kind's word and bit, found once where one kind is tested against many sets.
+    struct TqvMember {
+        std::size_t Word;
+        std::uint64_t Bit;
+    };
+    // AKind lies in 0..kMaxKinds-1.
+    static constexpr TqvMember MemberOf(int AKind) {
+        return {std::size_t(AKind) / 64, std::uint64_t(1) << (unsigned(AKind) % 64)};
+    }
+    constexpr bool Contains(TqvMember AMember) const {
+        return (fWords[AMember.Word] & AMember.Bit) != 0;
+    }
     constexpr bool Empty() const {
         for (std::uint64_t word : fWords)
             if (word != 0)

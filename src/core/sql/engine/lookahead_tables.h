@@ -147,11 +147,12 @@ struct TqvStringsAheadList {
     // token of any other kind is known at once to fit none of them; nullptr otherwise.
     const TqvKindSet* Firsts = nullptr;
 
-    // The kinds the list does not pass over: Starts, or every kind. Set once, so that
-    // the climb over the calls noted tests one set for each without a choice.
-    const TqvKindSet* StopsSet = Starts != nullptr ? Starts : &kqvEveryKind;
+    // The kinds the list does not pass over: Starts, or every kind. A copy held in the
+    // list, so that the climb over the calls noted tests one set for each without a
+    // choice and without reaching a set apart.
+    TqvKindSet StopsSet = Starts != nullptr ? *Starts : kqvEveryKind;
 
-    constexpr const TqvKindSet& Stops() const { return *StopsSet; }
+    constexpr const TqvKindSet& Stops() const { return StopsSet; }
     bool PassesOver(int kind) const { return !Stops().Contains(kind); }
     // Whether no string of the list can start with a token of the kind, as Firsts tells.
     bool StartsWithout(int kind) const { return Firsts != nullptr && !Firsts->Contains(kind); }
