@@ -7,6 +7,7 @@
 #include "kit/kit_data.h"
 
 #include "core/sql/engine/base_scanner.h"
+#include "dialects/ansi/sql89_syntax_provider.h"
 #include "dialects/msaccess/msaccess_syntax_provider.h"
 #include "dialects/mssql/mssql_syntax_provider.h"
 #include "dialects/mysql/mysql_syntax_provider.h"
@@ -29,7 +30,9 @@ namespace {
 QStringList Texts() {
     QStringList texts = {QStringLiteral("select a$b, _x, x1, $1, $a$, a#b, ab@c, Élan, naïve"),
                          QStringLiteral("from t where [x] = `y` and \"z\" = x_ and straße = 1"),
-                         QStringLiteral("select e, n, x, b, u, e1 from select_ FROM")};
+                         QStringLiteral("select e, n, x, b, u, e1 from select_ FROM"),
+                         QStringLiteral("select row, rows, row_, table_name, catalog, schema-name "
+                                        "from row-count")};
     for (const char* path :
          {"../../bench/dialect/analytic_corpus.sql", "../fixtures/sql/universal_corpus.sql",
           "postgresql/corpus.sql", "mysql/corpus.sql", "sqlite/corpus.sql", "mssql/corpus.sql",
@@ -74,6 +77,7 @@ TEST(PlainNamesTest, MarkedNamesReadAloneAsValidIdentifiers) {
         [] { return std::make_unique<TqvOracleSyntaxProvider>(); },
         [] { return std::make_unique<TqvUniversalSyntaxProvider>(); },
         [] { return std::make_unique<TqvMSAccessSyntaxProvider>(); },
+        [] { return std::make_unique<TqvSQL89SyntaxProvider>(); },
     };
     for (const auto& provider : providers)
         ExpectMarkedNamesAreValidAlone(provider());

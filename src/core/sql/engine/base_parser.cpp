@@ -949,10 +949,7 @@ TqvBaseParser::TqvTokensAhead TqvBaseParser::ReadTokensAhead(int tokenNum, int d
 
 void TqvBaseParser::BeginOnePass() {
     fGroupLookaheadTokens = 0;
-    if (++fBracketStamp == 0) { // the stamp wrapped: forget every old match
-        std::fill(fBracketStamps.begin(), fBracketStamps.end(), 0u);
-        fBracketStamp = 1;
-    }
+    fBracketMatches.Clear();
     ForgetCalls();
     const std::span<const TqvKindClass> classes = DecisionClassOfKind();
     fDecisionClassOfKind = classes.data();
@@ -1155,8 +1152,8 @@ std::uint64_t TqvBaseParser::KeepPathsInContext(const TqvWayPoint* way, int kind
         const bool fits = strings.Count == 1
                               ? FitsString(strings.Strings[0], ahead, 0, innermost)
                               : !strings.StartsWithout(ahead.Kinds[0]) &&
-                                    FitsInContext(strings, StringsAheadIndexes().Of(strings),
-                                                  ahead, 0, innermost);
+                                    FitsInContext(strings, StringsAheadIndexes().Of(strings), ahead,
+                                                  0, innermost);
         if (!fits)
             paths &= ~qvPath(path);
     }
@@ -1262,30 +1259,22 @@ bool TqvBaseParser::StepsOverBrackets(TqvWayPointsList& ways, int open, int clos
 }
 
 void TqvBaseParser::NoteBracketMatch(int openIndex, int closeIndex) {
-    const std::size_t slot = std::size_t(openIndex);
-    if (slot >= fBracketStamps.size()) {
-        fBracketStamps.resize(std::max(slot + 1, 2 * fBracketStamps.size()), 0u);
-        fBracketMatches.resize(fBracketStamps.size(), -1);
-    }
-    fBracketStamps[slot] = fBracketStamp;
-    fBracketMatches[slot] = closeIndex;
+    fBracketMatches.Note(openIndex, closeIndex);
 }
 
 int TqvBaseParser::MatchingBracket(int openIndex, int open, int close) {
-    const auto known = [this](int index) {
-        return std::size_t(index) < fBracketStamps.size() &&
-               fBracketStamps[std::size_t(index)] == fBracketStamp;
-    };
-    if (known(openIndex))
-        return fBracketMatches[std::size_t(openIndex)];
+    if (const int noted = fBracketMatches.Find(openIndex); noted != TqvBracketMatches::kNotNoted)
+        return noted;
     fOpenBrackets.clear();
     fOpenBrackets.push_back(openIndex);
     for (int index = openIndex;;) {
         const TqvViewEntry entry = ViewEntry(index + 1);
         index = entry.Next;
-        if (entry.Kind == open && known(index) && fBracketMatches[std::size_t(index)] >= 0) {
-            index = fBracketMatches[std::size_t(index)];
-        } else if (entry.Kind == open && !known(index)) {
+        const int noted =
+            entry.Kind == open ? fBracketMatches.Find(index) : TqvBracketMatches::kNotNoted;
+        if (noted >= 0) {
+            index = noted;
+        } else if (entry.Kind == open && noted == TqvBracketMatches::kNotNoted) {
             fOpenBrackets.push_back(index);
         } else if (entry.Kind == close) {
             NoteBracketMatch(fOpenBrackets.back(), index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sql/engine/base_scanner.h"
+#include "core/sql/engine/bracket_matches.h"
 #include "core/sql/engine/kind_set.h"
 #include "core/sql/engine/lookahead_program.h"
 #include "core/sql/engine/lookahead_tables.h"
@@ -885,9 +886,9 @@ private:
 
     // The index of the bracket that closes the one at openIndex, -1 where none does
     // before the end of input or a partial token. A pass looks at brackets from the
-    // outside in, so the walk notes every pair it passes (fBracketMatches, valid for the
-    // tokens stamped with this pass's fBracketStamp) and later walks jump over them: the
-    // brackets of a text are walked once in all.
+    // outside in, so the walk notes every pair it passes (fBracketMatches, forgotten as
+    // a pass begins) and later walks jump over them: the brackets of a text are walked
+    // once in all.
     int MatchingBracket(int openIndex, int open, int close);
     // Moves every way whose next token is the open bracket to the bracket that closes
     // it, and drops the others, as reading the bracket and its inside at most could:
@@ -895,10 +896,8 @@ private:
     // finds where the text goes wrong) or where layout is not stepped over.
     bool StepsOverBrackets(TqvWayPointsList& ways, int open, int close);
     void NoteBracketMatch(int openIndex, int closeIndex);
-    std::vector<int> fBracketMatches;
-    std::vector<unsigned> fBracketStamps;
+    TqvBracketMatches fBracketMatches;
     std::vector<int> fOpenBrackets;
-    unsigned fBracketStamp = 0;
 
     static constexpr int kFewWays = 8;
     void DropEquivalentFewWays(TqvWayPointsList& ways);

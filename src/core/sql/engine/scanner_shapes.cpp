@@ -134,7 +134,22 @@ void TqvScannerShapes::FillStarts() {
     FillPlainStarts();
 }
 
+bool TqvScannerShapes::IsWordShape(const TqvShape& AShape) const {
+    const std::string_view opening = AShape.opening;
+    if (opening.size() < 2 || IsIdentifierChar(char16_t(opening.back())))
+        return false;
+    return std::all_of(opening.begin(), opening.end() - 1,
+                       [this](char c) { return IsIdentifierChar(char16_t(c)); });
+}
+
+void TqvScannerShapes::FillWordShapeEnds() {
+    for (const TqvShape& shape : fShapes)
+        if (IsWordShape(shape))
+            fWordShapeEnds[std::size_t(shape.opening.back())] = true;
+}
+
 void TqvScannerShapes::FillPlainStarts() {
+    FillWordShapeEnds();
     for (int c = 0; c < kAscii; ++c)
         fPlainStarts[std::size_t(c)] = PlainStartOfAscii(c);
     fAsciiWordCharsGoOnNames = true;
@@ -202,6 +217,10 @@ TqvScannerShapes::TqvPlainStart TqvScannerShapes::PlainStartOfAscii(int c) const
             return TqvPlainStart::NoSymbol;
         }
     }
+    if (ActionOf(lower) == TqvStartAction::Identifier &&
+        std::all_of(shapes.begin(), shapes.end(),
+                    [this](const TqvShape& shape) { return IsWordShape(shape); }))
+        return TqvPlainStart::WordShapedName;
     if (std::none_of(shapes.begin(), shapes.end(), IsPlainShape))
         return TqvPlainStart::Other;
     const bool single = shapes.size() == 1 && shapes[0].opening.size() == 1;

@@ -174,6 +174,10 @@ public:
         Other,
         LineBreak,
         Identifier,
+        // A name's first character that also opens word shapes (IsWordShape): a name
+        // whose identifier characters a word shape's last character follows is the full
+        // reading's.
+        WordShapedName,
         Blank,
         Number,
         NoSymbol,
@@ -260,6 +264,15 @@ public:
         const char16_t next = AText[AEnd];
         return (fNameSuffix != 0 && next == fNameSuffix) || (fNameColonKind != 0 && next == u':');
     }
+    // The same for a name whose plain start is WordShapedName, where a word shape's last
+    // character after its identifier characters may complete the shape's opening; any
+    // character beyond ASCII there goes to the full reading as well, which lower-cases it.
+    bool WordShapedNameTakesFollowerAt(const char16_t* AText, int ALength, int AEnd) const {
+        if (AEnd >= ALength)
+            return false;
+        const char16_t next = AText[AEnd];
+        return next >= kAscii || fWordShapeEnds[next] || NameTakesFollowerAt(AText, ALength, AEnd);
+    }
 
 private:
     static constexpr int kAscii = 128;
@@ -293,6 +306,11 @@ private:
     // PlainPairOf's answer for an ASCII code unit after c, lower-cased.
     std::uint16_t PairShapeOf(int c, int ALowerNext) const;
     TqvPlainStart PlainStartOfAscii(int c) const;
+    // Whether the shape opens with identifier characters and one character that is none
+    // ("catalog-", "n'"): its opening matches only where a name's identifier characters
+    // are followed by that last one, so the other names that start alike read plainly.
+    bool IsWordShape(const TqvShape& AShape) const;
+    void FillWordShapeEnds();
     // The action of a character that is no digit and starts no shape.
     TqvStartAction WideActionOf(char16_t c) const {
         if (IsBlank(c))
@@ -314,6 +332,8 @@ private:
     std::array<TqvAsciiStart, kAscii> fAsciiStarts{};
     std::array<TqvPlainStart, kAscii> fPlainStarts{}; // by code unit as read
     bool fAsciiWordCharsGoOnNames = false;
+    // The last characters of the word shapes, by code unit.
+    std::array<bool, kAscii> fWordShapeEnds{};
     // PlainPairOf's rows: kAscii answers, by the code unit after, for each code unit whose
     // plain start is Symbols (row 0 for the others, never read).
     std::array<std::uint8_t, kAscii> fPairRowOf{};

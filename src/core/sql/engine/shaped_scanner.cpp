@@ -97,6 +97,12 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         // A word's text and kind come from the texts kept with their keyword lookups.
         ReadPlainWord(AToken, ACursor, fShapes.IdentifierKind(), end, ATexts);
         return true;
+    case TqvScannerShapes::TqvPlainStart::WordShapedName:
+        end = NameRunEnd(text, length, end);
+        if (fShapes.WordShapedNameTakesFollowerAt(text, length, end))
+            return false;
+        ReadPlainWord(AToken, ACursor, fShapes.IdentifierKind(), end, ATexts);
+        return true;
     case TqvScannerShapes::TqvPlainStart::OperatorRun:
         // The same for an operator, which may be a keyword.
         ReadPlainWord(AToken, ACursor, fShapes.PlainSymbolOf(c).kind,
@@ -137,7 +143,7 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         break;
     }
     }
-    StartPlainToken(AToken, first, kind);
+    StartPlainToken(AToken, ACursor, first, kind);
     AToken.partial = partial;
     // A single ASCII character's text is constant (as TextOf gives it), here with no
     // second look at the character.
@@ -173,14 +179,15 @@ TqvBaseScanner::TqvReadStretch TqvShapedScanner::ReadStretch(TqvToken* ANext, Tq
     // Most tokens are plain and read from a position of their own, without the current
     // character that the full reading (and a dialect's ReadSpecial) goes by: that one
     // is made right only before the full reading and once the stretch ends.
-    TqvStretchCursor cursor{this, TextData(), TextLength(), pos};
+    TqvStretchCursor cursor{
+        this, TextData(), TextLength(), pos, line, lineStart, fShapes.SpaceIsPlainBlank()};
     TqvTokenTexts* const texts = WordTextsToKeepIn();
     while (ANext != AEnd) {
         TqvToken& token = *ANext;
         if (!ReadPlainToken(token, cursor, texts)) {
-            SkipTo(cursor.at);
+            cursor.HandOver();
             ReadShapedToken(token);
-            cursor.at = pos;
+            cursor.TakeBack();
         }
         CountBrackets(token);
         AKeptOnThrow = ++ANext;
@@ -188,7 +195,7 @@ TqvBaseScanner::TqvReadStretch TqvShapedScanner::ReadStretch(TqvToken* ANext, Tq
             return {ANext, true};
         // Most tokens that a blank follows are followed by a single space, read here
         // without going through the first character's reading.
-        if (ANext != AEnd && IsSingleSpaceAt(cursor)) {
+        if (ANext != AEnd && IsSingleSpaceAt(cursor, fShapes)) {
             ReadPlainSpace(*ANext, cursor);
             AKeptOnThrow = ++ANext;
         }
@@ -196,14 +203,16 @@ TqvBaseScanner::TqvReadStretch TqvShapedScanner::ReadStretch(TqvToken* ANext, Tq
     return {ANext, false};
 }
 
-bool TqvShapedScanner::IsSingleSpaceAt(const TqvStretchCursor& ACursor) const {
+bool TqvShapedScanner::IsSingleSpaceAt(const TqvStretchCursor& ACursor,
+                                       const TqvScannerShapes& AShapes) {
     const int at = ACursor.at;
-    return at < ACursor.length && ACursor.text[at] == u' ' && fShapes.SpaceIsPlainBlank() &&
-           (at + 1 == ACursor.length || !fShapes.IsBlank(ACursor.text[at + 1]));
+    return at < ACursor.length && ACursor.text[at] == u' ' && ACursor.spaceIsPlainBlank &&
+           (at + 1 == ACursor.length || !AShapes.IsBlank(ACursor.text[at + 1]));
 }
 
-void TqvShapedScanner::StartPlainToken(TqvToken& AToken, int AFirst, int AKind) const {
-    AToken.pos = TqvPos{AFirst, AFirst - lineStart + 1, line};
+void TqvShapedScanner::StartPlainToken(TqvToken& AToken, const TqvStretchCursor& ACursor,
+                                       int AFirst, int AKind) {
+    AToken.pos = TqvPos{AFirst, AFirst - ACursor.lineStart + 1, ACursor.line};
     AToken.kind = AKind;
     AToken.isComment = false;
     AToken.partial = false;
@@ -212,7 +221,7 @@ void TqvShapedScanner::StartPlainToken(TqvToken& AToken, int AFirst, int AKind) 
 
 void TqvShapedScanner::ReadPlainSpace(TqvToken& AToken, TqvStretchCursor& ACursor) {
     const int first = ACursor.at;
-    StartPlainToken(AToken, first, qvTokenBlanks);
+    StartPlainToken(AToken, ACursor, first, qvTokenBlanks);
     AToken.SetConstantUnits(&kqvAsciiUnits[u' '], 1);
     ACursor.at = first + 1;
 }
@@ -220,7 +229,7 @@ void TqvShapedScanner::ReadPlainSpace(TqvToken& AToken, TqvStretchCursor& ACurso
 void TqvShapedScanner::ReadPlainWord(TqvToken& AToken, TqvStretchCursor& ACursor, int AKind,
                                      int AEnd, TqvTokenTexts* ATexts) {
     const int first = ACursor.at;
-    StartPlainToken(AToken, first, AKind);
+    StartPlainToken(AToken, ACursor, first, AKind);
     ACursor.at = AEnd;
     SetWordText(AToken, first, AEnd - first, ATexts);
     // Its first character starts nothing but a name and the rest go on with it, so the
@@ -232,12 +241,12 @@ void TqvShapedScanner::ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& AC
     const char16_t* text = ACursor.text;
     const int first = ACursor.at;
     const bool crLf = text[first] == '\r' && first + 1 < ACursor.length && text[first + 1] == '\n';
-    StartPlainToken(AToken, first, qvTokenEol);
+    StartPlainToken(AToken, ACursor, first, qvTokenEol);
     // As ReadNewLine answers: a lone LF reads as CR too.
     AToken.SetText(crLf ? QStringLiteral("\r\n") : QStringLiteral("\r"));
     ACursor.at = first + (crLf ? 2 : 1);
-    ++line;
-    lineStart = ACursor.at;
+    ++ACursor.line;
+    ACursor.lineStart = ACursor.at;
 }
 
 bool TqvShapedScanner::TakeIf(int AChar) {

@@ -73,15 +73,32 @@ protected:
     bool TakeQuotedBody(char16_t AClose, bool ADoubled);
 
 private:
-    // The text a stretch of tokens is read from, kept at hand, and the position its plain
-    // tokens move alone. When it goes out of scope, also when reading throws, the
-    // scanner's current character is made the one at that position.
+    // The text a stretch of tokens is read from, kept at hand, and the position and line
+    // its plain tokens move alone: held here, they stay in registers while the tokens'
+    // records are written. When it goes out of scope, also when reading throws, the
+    // scanner's current character and line are made the cursor's, which stand at the
+    // start of a token.
     struct TqvStretchCursor {
         TqvShapedScanner* scanner;
         const char16_t* text;
         int length;
         int at;
-        ~TqvStretchCursor() { scanner->SkipTo(at); }
+        int line;
+        int lineStart;
+        bool spaceIsPlainBlank;
+        ~TqvStretchCursor() { HandOver(); }
+        // Makes the scanner's current character and line the cursor's.
+        void HandOver() const {
+            scanner->line = line;
+            scanner->lineStart = lineStart;
+            scanner->SkipTo(at);
+        }
+        // Makes the cursor's position and line the scanner's.
+        void TakeBack() {
+            at = scanner->pos;
+            line = scanner->line;
+            lineStart = scanner->lineStart;
+        }
     };
 
     // The end of the run of the ALength code units at AText from AFrom on for which
@@ -141,12 +158,14 @@ private:
     Q_ALWAYS_INLINE void ReadPlainWord(TqvToken& AToken, TqvStretchCursor& ACursor, int AKind,
                                        int AEnd, TqvTokenTexts* ATexts);
     void ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& ACursor);
-    // Sets a plain token's position at AFirst and its kind; not a comment, not partial, not
-    // a name read alone.
-    Q_ALWAYS_INLINE void StartPlainToken(TqvToken& AToken, int AFirst, int AKind) const;
+    // Sets a plain token's position at AFirst on the cursor's line and its kind; not a
+    // comment, not partial, not a name read alone.
+    Q_ALWAYS_INLINE static void StartPlainToken(TqvToken& AToken, const TqvStretchCursor& ACursor,
+                                                int AFirst, int AKind);
     // Whether the cursor stands at a space that no other blank follows, which reads as a
     // plain run of blanks of its own (ReadPlainSpace).
-    Q_ALWAYS_INLINE bool IsSingleSpaceAt(const TqvStretchCursor& ACursor) const;
+    Q_ALWAYS_INLINE static bool IsSingleSpaceAt(const TqvStretchCursor& ACursor,
+                                                const TqvScannerShapes& AShapes);
     Q_ALWAYS_INLINE void ReadPlainSpace(TqvToken& AToken, TqvStretchCursor& ACursor);
     // The symbol or operator run that a token whose plain start is Symbols reads, from its
     // first code unit, the one after it (0 at the end of input) and where it starts; null

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -49,6 +50,7 @@ enum TestShapeKind {
     tkSlash = 52,
     tkEqual = 53,
     tkDollarString = 60,
+    tkRowCount = 63,
     tkOperator = 61,
     tkNameColon = 62,
     tkNoSymbol = 99,
@@ -89,6 +91,7 @@ constexpr TqvShape kTestRows[] = {
     qvSymbolShape("/", tkSlash),
     qvSymbolShape("=", tkEqual),
     qvSpecialShape("$", tkDollarString),
+    qvSpecialShape("row-", tkRowCount),
 };
 
 constexpr TqvCharRange kTestIdentifierChars[] = {{'0', '9'}, {'a', 'z'}, {'_', '_'},
@@ -123,6 +126,8 @@ public:
 
 protected:
     bool ReadSpecial(TqvToken& AToken, const TqvShape& AShape) override {
+        if (AShape.kind == tkRowCount)
+            return ReadRowCount(AToken);
         const QStringView text(TextData(), TextLength());
         const qsizetype tagEnd = text.indexOf(u'$', pos + 1);
         if (tagEnd < 0 || (tagEnd > pos + 1 && text[pos + 1].isDigit()))
@@ -135,6 +140,21 @@ protected:
         SkipTo(int(closing + delimiter.size()));
         AToken.kind = AShape.kind;
         return true;
+    }
+
+private:
+    // ROW-COUNT as one word, in any letter case; "row-" before anything else declines.
+    bool ReadRowCount(TqvToken& AToken) {
+        if (!GoesOn("row-count"))
+            return false;
+        SkipTo(pos + int(std::string_view("row-count").size()));
+        AToken.kind = tkRowCount;
+        return true;
+    }
+    bool GoesOn(std::string_view ALower) const {
+        const QStringView text(TextData(), TextLength());
+        return text.mid(pos).startsWith(QLatin1StringView(ALower.data(), ALower.size()),
+                                        Qt::CaseInsensitive);
     }
 };
 
@@ -684,6 +704,43 @@ TEST(ShapedScannerTest, ReadsOrDeclinesSpecialTokens) {
     };
     for (const ScanCase& test : cases)
         ExpectTokens(test);
+}
+
+// A name that starts as a word row does ("row-") is that row's only where the row's last
+// character follows the name's characters; every other name reads as a name, plainly.
+TEST(ShapedScannerTest, ReadsWordRowsOnlyAfterTheirNames) {
+    const ScanCase cases[] = {
+        {u"row-count ROW-COUNT",
+         {{tkRowCount, u"row-count", 1, 1}, {2, u" ", 1, 10}, {tkRowCount, u"ROW-COUNT", 1, 11}}},
+        {u"rows row row-x",
+         {{tkIdentifier, u"rows", 1, 1},
+          {2, u" ", 1, 5},
+          {tkIdentifier, u"row", 1, 6},
+          {2, u" ", 1, 9},
+          {tkIdentifier, u"row", 1, 10},
+          {tkMinus, u"-", 1, 13},
+          {tkIdentifier, u"x", 1, 14}}},
+        // the name's characters go on past the row's, beyond ASCII too
+        {u"rowx-count row\u00e9-count",
+         {{tkIdentifier, u"rowx", 1, 1},
+          {tkMinus, u"-", 1, 5},
+          {tkIdentifier, u"count", 1, 6},
+          {2, u" ", 1, 11},
+          {tkIdentifier, u"row\u00e9", 1, 12},
+          {tkMinus, u"-", 1, 16},
+          {tkIdentifier, u"count", 1, 17}}},
+        {u"row\u00a0row",
+         {{tkIdentifier, u"row", 1, 1}, {2, u"\u00a0", 1, 4}, {tkIdentifier, u"row", 1, 5}}},
+    };
+    for (const ScanCase& test : cases)
+        ExpectTokens(test);
+    // the plain reading marks the names that read alone as themselves
+    std::unique_ptr<TestShapedScanner> scanner = TqvBaseScanner::Create<TestShapedScanner>();
+    scanner->Init(QStringLiteral("rows nx row-count"));
+    ASSERT_EQ(scanner->Count(), 6);
+    EXPECT_TRUE(scanner->GetToken(0)->readsAloneAsName);
+    EXPECT_TRUE(scanner->GetToken(2)->readsAloneAsName);
+    EXPECT_FALSE(scanner->GetToken(4)->readsAloneAsName);
 }
 
 // Tokens asked for one at a time, or on a scanner that read another text before, are
