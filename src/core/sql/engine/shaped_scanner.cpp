@@ -107,6 +107,7 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         // The same for an operator, which may be a keyword.
         ReadPlainWord(AToken, ACursor, fShapes.PlainSymbolOf(c).kind,
                       OperatorRunEnd(text, length, end), ATexts);
+        CountBrackets(AToken);
         return true;
     case TqvScannerShapes::TqvPlainStart::Blank:
         end = BlankRunEnd(text, length, end);
@@ -136,6 +137,7 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         end = first + int(shape->opening.size());
         if (shape->form == TqvShapeForm::OperatorRun) {
             ReadPlainWord(AToken, ACursor, shape->kind, OperatorRunEnd(text, length, end), ATexts);
+            CountBrackets(AToken);
             return true;
         }
         kind = shape->kind;
@@ -151,6 +153,7 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         AToken.SetConstantUnits(&kqvAsciiUnits[c], 1);
     else
         AToken.SetText(TextOf(first, end - first));
+    CountBrackets(AToken);
     ACursor.at = end;
     return true;
 }
@@ -184,15 +187,18 @@ TqvBaseScanner::TqvReadStretch TqvShapedScanner::ReadStretch(TqvToken* ANext, Tq
     TqvTokenTexts* const texts = WordTextsToKeepIn();
     while (ANext != AEnd) {
         TqvToken& token = *ANext;
+        // A plain token has counted its brackets, and none is the end of input.
         if (!ReadPlainToken(token, cursor, texts)) {
             cursor.HandOver();
             ReadShapedToken(token);
             cursor.TakeBack();
+            CountBrackets(token);
+            if (token.kind == qvTokenEof) {
+                AKeptOnThrow = ++ANext;
+                return {ANext, true};
+            }
         }
-        CountBrackets(token);
         AKeptOnThrow = ++ANext;
-        if (token.kind == qvTokenEof)
-            return {ANext, true};
         // Most tokens that a blank follows are followed by a single space, read here
         // without going through the first character's reading.
         if (ANext != AEnd && IsSingleSpaceAt(cursor, fShapes)) {

@@ -150,7 +150,8 @@ private:
     // Reads the token at the cursor, moving the cursor past it, when it is plain: a line break, a
     // run of blanks, a name, an integer, a symbol, an operator run or a character that starts no
     // token, each begun by an ASCII character. Answers false, having read nothing, for any other,
-    // which the full reading then reads; both read a token alike.
+    // which the full reading then reads; both read a token alike. A token that may be a
+    // bracket counts it (CountBrackets), and none is the end of input.
     Q_ALWAYS_INLINE bool ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACursor,
                                         TqvTokenTexts* ATexts);
     // A plain token read as a word (a name, an operator run) of the kind AKind before the
