@@ -98,6 +98,8 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         ReadPlainWord(AToken, ACursor, fShapes.IdentifierKind(), end, ATexts);
         return true;
     case TqvScannerShapes::TqvPlainStart::WordShapedName:
+        // As above, but for the end of a word row's opening too: a case of its own, so
+        // that the names of the case above, nearly every name, test no more.
         end = NameRunEnd(text, length, end);
         if (fShapes.WordShapedNameTakesFollowerAt(text, length, end))
             return false;
