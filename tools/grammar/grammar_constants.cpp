@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -161,8 +162,8 @@ std::string TqvGrammarConstants::PathsFunction(const std::string& group,
 
 std::string TqvGrammarConstants::ChoiceFunction(const std::string& group,
                                                 const std::vector<TqvKindIndexSet>& entries,
-                                                bool takeOrLeave) {
-    return RegisterPathsFunction({"ChoiceOf_" + group, entries, true, takeOrLeave});
+                                                bool takeOrLeave, std::uint64_t unsettled) {
+    return RegisterPathsFunction({"ChoiceOf_" + group, entries, true, takeOrLeave, unsettled});
 }
 
 std::string TqvGrammarConstants::RegisterPathsFunction(TqvPathsFunction function) {
@@ -171,6 +172,9 @@ std::string TqvGrammarConstants::RegisterPathsFunction(TqvPathsFunction function
                      [&](const TqvPathsFunction& paths) { return paths.Name == function.Name; });
     if (known == fPaths.end())
         fPaths.push_back(function);
+    else if (known->Entries != function.Entries || known->Choice != function.Choice ||
+             known->TakeOrLeave != function.TakeOrLeave || known->Unsettled != function.Unsettled)
+        throw std::logic_error("a paths function asked again otherwise: " + function.Name);
     return function.Name;
 }
 
@@ -316,12 +320,12 @@ void TqvGrammarConstants::WritePathsFunctions(TqvCodeWriter& source) const {
         std::vector<std::string> values{function.Choice ? "-1" : "0"};
         for (int cls = 1; cls < classes.Count; ++cls) {
             const int kind = classes.KindOfClass[std::size_t(cls)];
-            values.push_back(function.Choice
-                                 ? ChoiceValue(function.Entries, kind, function.TakeOrLeave)
-                                 : PathsValue(function.Entries, kind));
+            values.push_back(function.Choice ? ChoiceValue(function, kind)
+                                             : PathsValue(function.Entries, kind));
         }
         source.Line();
         if (function.Choice) {
+            values.push_back("-1"); // the class noted where no kind is (UnreadClass)
             const bool wide = function.Entries.size() > std::size_t(INT8_MAX);
             source.Line(std::string("constexpr ") + (wide ? "std::int16_t" : "std::int8_t") + " " +
                         ByClass(function.Name) + "[] = " + Braced(Join(values, ", ")) + ";");
@@ -373,8 +377,8 @@ std::string TqvGrammarConstants::PathsValue(const std::vector<TqvKindIndexSet>& 
 
 // Counted path by path, so that a group of more alternatives than a path mask holds has
 // its choices, too.
-std::string TqvGrammarConstants::ChoiceValue(const std::vector<TqvKindIndexSet>& entries, int kind,
-                                             bool takeOrLeave) {
+std::string TqvGrammarConstants::ChoiceValue(const TqvPathsFunction& function, int kind) {
+    const std::vector<TqvKindIndexSet>& entries = function.Entries;
     int choice = -1;
     for (std::size_t path = 0; path < entries.size(); ++path) {
         if (entries[path].count(kind) == 0)
@@ -383,9 +387,9 @@ std::string TqvGrammarConstants::ChoiceValue(const std::vector<TqvKindIndexSet>&
             return "-1";
         choice = int(path);
     }
-    if (choice < 0)
+    if (choice < 0 || (choice < 64 && (function.Unsettled >> choice & 1) != 0))
         return "-1";
-    if (takeOrLeave)
+    if (function.TakeOrLeave)
         return choice == 0 ? "1" : "0";
     return std::to_string(choice);
 }

@@ -33,9 +33,11 @@ public:
     // the next token settles alone: the one path left (for an option or repetition, 1
     // to take the body and 0 to leave), or -1 where none or several are. It reads the
     // kind's class once, as PathsFunction's, and tests nothing after it. Asking again for
-    // a group answers the name.
+    // a group answers the name. A path of unsettled (as path bits) is never a choice alone:
+    // its guard is still to be tested, so that the table answers -1 where it is left.
     std::string ChoiceFunction(const std::string& group,
-                               const std::vector<TqvKindIndexSet>& entries, bool takeOrLeave);
+                               const std::vector<TqvKindIndexSet>& entries, bool takeOrLeave,
+                               std::uint64_t unsettled = 0);
     // The table of the strings the next tokens must fit on each path of a group (see
     // TqvPathsAhead), the strings as TqvGrammarItem::PathsAhead holds them. Asking again
     // for a group answers the name.
@@ -58,6 +60,9 @@ public:
     // The table kFirstClassOfKind, written even where this source's functions need none.
     static constexpr const char* kFirstClassTable = "kFirstClassOfKind";
     void WriteFirstClassTable() { fWritesFirstClasses = true; }
+    // The class past those of kFirstClassOfKind, noted where a single pass has no kind
+    // noted: every choice table answers none (-1) for it.
+    int UnreadClass() const { return FirstClasses().Count; }
 
     // An anonymous namespace with every constant named so far.
     void Write(TqvCodeWriter& source) const;
@@ -73,8 +78,9 @@ private:
     struct TqvPathsFunction {
         std::string Name;
         std::vector<TqvKindIndexSet> Entries;
-        bool Choice = false;      // a ChoiceFunction's rather than a PathsFunction's
-        bool TakeOrLeave = false; // for a Choice: an option's or repetition's
+        bool Choice = false;         // a ChoiceFunction's rather than a PathsFunction's
+        bool TakeOrLeave = false;    // for a Choice: an option's or repetition's
+        std::uint64_t Unsettled = 0; // for a Choice: paths that are no choice alone
     };
     struct TqvAheadTable {
         std::string Name;
@@ -103,8 +109,7 @@ private:
     std::string RegisterPathsFunction(TqvPathsFunction function);
     // A function's answer for a kind of each class but 0, as the table lists it.
     static std::string PathsValue(const std::vector<TqvKindIndexSet>& entries, int kind);
-    static std::string ChoiceValue(const std::vector<TqvKindIndexSet>& entries, int kind,
-                                   bool takeOrLeave);
+    static std::string ChoiceValue(const TqvPathsFunction& function, int kind);
     TqvClasses ClassesOf(const std::vector<TqvKindIndexSet>& sets) const;
     TqvClasses AheadClasses() const;
     // The table k<name>ClassOfKind of the class of each kind.

@@ -5,6 +5,7 @@
 #include "grammar_inlining.h"
 #include "grammar_lookahead_emitter.h"
 #include "grammar_lookahead_tables.h"
+#include "grammar_recursion.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -67,6 +68,7 @@ public:
         , fOptions(options)
         , fTables(grammar)
         , fInlining(grammar)
+        , fCallsNoted(TqvGrammarRecursion::MostCallsNotedBetweenGuards(grammar))
         , fHeader(LineName(options.HeaderFile)) {}
 
     TqvGrammarOutput Run() {
@@ -341,6 +343,7 @@ private:
             source.Line();
             source.UserLine(entry.Pos, ReturnType(entry) + " " + Qualified(entry.Name) + "() {");
             source.Indent();
+            WriteCallsReserved(source);
             if (PointedType(entry).empty()) {
                 source.UserLine(entry.Pos, entry.ResultType + " result{};");
                 source.Line(rule.Name + "(result);");
@@ -365,8 +368,13 @@ private:
                     "() const {");
         source.Line(std::string("    return ") + TqvGrammarConstants::kFirstClassTable + ";");
         source.Line("}");
+        source.Line();
+        source.Line("int " + Qualified(kUnreadDecisionClass) + "() const {");
+        source.Line("    return " + std::to_string(constants.UnreadClass()) + ";");
+        source.Line("}");
     }
     static constexpr const char* kDecisionClassOfKind = "DecisionClassOfKind";
+    static constexpr const char* kUnreadDecisionClass = "UnreadDecisionClass";
 
     // The entries where asked, then each rule's lookahead and build operations.
     void WriteOperations(TqvCodeWriter& source, TqvGrammarConstants& constants,
@@ -402,10 +410,19 @@ private:
         source.Line();
         source.UserLine(rule.Pos, declarator + "(" + rule.Params + ") {");
         source.Indent();
-        if (rule.GuardsNesting)
+        if (rule.GuardsNesting) {
             source.Line("const TqvRuleNesting nesting(*this, tnum);");
+            WriteCallsReserved(source);
+        }
         BuildSequence(source, constants, rule, rule.Body, place);
         CloseBlock(source);
+    }
+
+    // Room for the calls noted before the next counting rule reserves its own: an entry and
+    // a counting rule make it, so that the calls below them only store their notes.
+    void WriteCallsReserved(TqvCodeWriter& source) const {
+        if (fCallsNoted > 0)
+            source.Line("ReserveCalls(" + std::to_string(fCallsNoted) + ");");
     }
 
     // Whether a call at the start of its rule takes the callee's copy in line (see
@@ -437,6 +454,7 @@ private:
             fHeader.Line("bool BuildsInOnePass() const override { return true; }");
         fHeader.Line("std::span<const TqvKindClass> " + std::string(kDecisionClassOfKind) +
                      "() const override;");
+        fHeader.Line("int " + std::string(kUnreadDecisionClass) + "() const override;");
         for (const TqvGrammarEntry& entry : fGrammar.Entries) {
             const std::string suffix = OverridesBase(entry.Name) ? " override;" : ";";
             fHeader.Line();
@@ -467,6 +485,7 @@ private:
     const TqvGrammarEmitOptions& fOptions;
     TqvLookaheadTables fTables;
     TqvGrammarInlining fInlining;
+    int fCallsNoted; // TqvGrammarRecursion::MostCallsNotedBetweenGuards
     // The rules of the source file being written.
     mutable const TqvRuleRange* fWriting = nullptr;
     TqvCodeWriter fHeader;

@@ -5,6 +5,7 @@
 #include "grammar_paths.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 
 // --- names and groups ------------------------------------------------------------------------
@@ -169,9 +170,6 @@ void TqvLookaheadEmitter::WritePastBracket(const TqvGrammarItem& group) {
 void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGrammarItem& group) {
     const std::string name = DecideName(rule, group);
     Open("inline int " + fGrammar.ParserName + "::" + name + "()");
-    fSource.Line("const int kind = KindToDecideBy();");
-    fSource.Line("if (kind < 0) [[unlikely]]");
-    fSource.Line("    return DecideSlowly(&" + fGrammar.ParserName + "::" + name + ");");
     std::string all = std::string(TqvLookaheadTables::kProgram) + ", " +
                       std::to_string(fTables.GroupIndex(group));
     const std::string choice = ChoiceFunction(fConstants, rule, group);
@@ -181,10 +179,25 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
                std::to_string(fGrammar.PredictionDepth) +
                (group.FollowFirst != 0 ? ", " + std::to_string(group.FollowFirst) + "u" : "");
     // the group's description is a constant: a decision the paths settle stores nothing
-    fSource.Line("static constexpr TqvGroupLookahead kGroup{" + all + "};");
+    const std::string groupLine = "static constexpr TqvGroupLookahead kGroup{" + all + "};";
+    // a table of choices answers none for the class noted without a kind (UnreadClass), so
+    // that it is asked first and the kind only where it answers none
+    const std::string settled = !choice.empty()      ? choice
+                                : SplitsPaths(group) ? SettledChoice(rule, group)
+                                                     : "";
+    if (!settled.empty()) {
+        fSource.Line(groupLine);
+        fSource.Line("if (const int choice = " + TqvGrammarConstants::ByClass(settled) +
+                     "[ClassToDecideBy()]; choice >= 0) [[likely]]");
+        fSource.Line("    return choice;");
+    }
+    fSource.Line("const int kind = KindToDecideBy();");
+    fSource.Line("if (kind < 0) [[unlikely]]");
+    fSource.Line("    return DecideSlowly(&" + fGrammar.ParserName + "::" + name + ");");
+    if (settled.empty())
+        fSource.Line(groupLine);
     if (!choice.empty())
-        fSource.Line("return DecideChoice(" + TqvGrammarConstants::ByClass(choice) +
-                     "[ClassToDecideBy()], kGroup);");
+        fSource.Line("return DecideByLookahead(kGroup);");
     else if (group.Bodies.size() > kMaxGroupPaths)
         fSource.Line("return DecideByLookahead(kGroup);");
     else
@@ -214,6 +227,22 @@ void TqvLookaheadEmitter::WriteDecideByPaths(const TqvGrammarRule& rule,
                  "(OnePassPoint(), kind, paths) : paths, kGroup);");
 }
 
+// Where the next token's class leaves one path that no guard tests, the paths would be that
+// one whatever the tests beyond the next token: a table of the choices by class answers the
+// decision at once, and the paths are read, and tested further, only where it answers none.
+// Only for split paths, which the next token mostly settles: where the paths share most of
+// their first kinds, the table mostly answers none, and asking it first costs more. Empty
+// where two compares decide, which read no table.
+std::string TqvLookaheadEmitter::SettledChoice(const TqvGrammarRule& rule,
+                                               const TqvGrammarItem& group) {
+    const std::vector<TqvKindIndexSet> entries = qvPathEntries(group);
+    if (PathsByCompares(group, entries))
+        return {};
+    return fConstants.ChoiceFunction(rule.Name + "_G" + std::to_string(group.GroupNumber), entries,
+                                     group.Kind != TqvGrammarItemKind::Alternatives,
+                                     GuardedPathBits(group));
+}
+
 // A group's paths are split where the next token mostly settles them and tests beyond its
 // table remain: the tokens after it, or guards on paths that the table mostly leaves out
 // (an incomplete form that starts with a word of its own).
@@ -226,13 +255,20 @@ std::size_t TqvLookaheadEmitter::GuardedBodyCount(const TqvGrammarItem& group) {
     return group.Kind == TqvGrammarItemKind::Alternatives ? group.Bodies.size() : 1;
 }
 
-std::string TqvLookaheadEmitter::GuardedPaths(const TqvGrammarItem& group) {
-    std::vector<std::string> paths;
+std::uint64_t TqvLookaheadEmitter::GuardedPathBits(const TqvGrammarItem& group) {
+    std::uint64_t paths = 0;
     for (std::size_t k = 0; k < GuardedBodyCount(group); ++k) {
         const TqvGrammarAnnotations& annotations = group.Bodies[k].Annotations;
         if (!annotations.Predicates.empty() || !annotations.Resolvers.empty())
-            paths.push_back("qvPath(" + std::to_string(k) + ")");
+            paths |= std::uint64_t(1) << k;
     }
+    return paths;
+}
+
+std::string TqvLookaheadEmitter::GuardedPaths(const TqvGrammarItem& group) {
+    std::vector<std::string> paths;
+    for (std::uint64_t bits = GuardedPathBits(group); bits != 0; bits &= bits - 1)
+        paths.push_back("qvPath(" + std::to_string(std::countr_zero(bits)) + ")");
     return Join(paths, " | ");
 }
 

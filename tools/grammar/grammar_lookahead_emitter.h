@@ -4,6 +4,7 @@
 #include "grammar_constants.h"
 #include "grammar_model.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ private:
     bool WritesOthers() const { return fShare != TqvOperationShare::PredictionsOnly; }
     void WriteDecide(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     void WriteDecideByPaths(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    std::string SettledChoice(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     // The paths the next token's kind (the expression kind) allows, by the table alone;
     // where noted, the table is read by the class a single pass noted with the kind.
     std::string NextTokenPaths(const TqvGrammarRule& rule, const TqvGrammarItem& group,
@@ -86,8 +88,9 @@ private:
     // The bodies a guard can stand on: each alternative, or the body of an option or
     // repetition.
     static std::size_t GuardedBodyCount(const TqvGrammarItem& group);
-    // The paths whose bodies hold guards (predicates, resolvers), as qvPath bits or'ed in
-    // code; empty for none.
+    // The paths whose bodies hold guards (predicates, resolvers), as path bits, and as
+    // qvPath bits or'ed in code (empty for none).
+    static std::uint64_t GuardedPathBits(const TqvGrammarItem& group);
     static std::string GuardedPaths(const TqvGrammarItem& group);
     // Whether few of the kinds that start the group's paths start more than one: a group
     // whose paths share most of their first kinds (a qualifier before a name) is decided

@@ -2,7 +2,9 @@
 
 #include "grammar_walk.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -59,7 +61,47 @@ void MarkFrom(int root, const std::vector<std::vector<int>>& called, std::vector
     }
 }
 
+// The calls noted on top of each other from the start of a rule's operation down to the
+// next rule that counts its nesting (which reserves room for its own), for every rule.
+class TqvNotedCalls {
+public:
+    explicit TqvNotedCalls(const TqvGrammar& grammar)
+        : fGrammar(grammar)
+        , fBelow(grammar.Rules.size(), kUnknown) {}
+
+    int Below(int rule) {
+        int& below = fBelow[std::size_t(rule)];
+        if (below == kRunning) // only a rule that counts can be entered again
+            throw std::logic_error("a cycle of calls without a counting rule");
+        if (below != kUnknown)
+            return below;
+        below = kRunning;
+        int most = 0;
+        qvForEachItem(fGrammar.Rules[std::size_t(rule)].Body, [&](const TqvGrammarItem& item) {
+            if (item.Kind != TqvGrammarItemKind::Call || item.Rule < 0)
+                return;
+            const bool counts = fGrammar.Rules[std::size_t(item.Rule)].GuardsNesting;
+            most = std::max(most, (item.NotesContext ? 1 : 0) + (counts ? 0 : Below(item.Rule)));
+        });
+        return fBelow[std::size_t(rule)] = most;
+    }
+
+private:
+    static constexpr int kUnknown = -1;
+    static constexpr int kRunning = -2;
+    const TqvGrammar& fGrammar;
+    std::vector<int> fBelow;
+};
+
 } // namespace
+
+int TqvGrammarRecursion::MostCallsNotedBetweenGuards(const TqvGrammar& grammar) {
+    TqvNotedCalls noted(grammar);
+    int most = 0;
+    for (std::size_t r = 0; r < grammar.Rules.size(); ++r)
+        most = std::max(most, noted.Below(int(r)));
+    return most;
+}
 
 void TqvGrammarRecursion::Compute(TqvGrammar& grammar) {
     const std::vector<std::vector<int>> called = CalledRules(grammar);

@@ -12,4 +12,11 @@ class TqvGrammarRecursion {
 public:
     // Runs on a grammar whose calls are resolved.
     static void Compute(TqvGrammar& grammar);
+
+    // The most calls that a build can note (TqvGrammarItem::NotesContext) on top of each
+    // other between two places that make room for them: the start of an entry and the
+    // start of each rule that counts its nesting. Between those the calls cannot cycle,
+    // so that one reservation there lets every call noted below only store its note.
+    // Runs on a grammar whose predictions and counting rules are computed.
+    static int MostCallsNotedBetweenGuards(const TqvGrammar& grammar);
 };

@@ -319,10 +319,12 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
 )G");
     EXPECT_EQ(Function(source, "int TqvShapesParser::altsDecide_G1"),
               R"G(int TqvShapesParser::altsDecide_G1() {
+    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0};
+    if (const int choice = kChoiceOf_alts_G1ByClass[ClassToDecideBy()]; choice >= 0) [[likely]]
+        return choice;
     const int kind = KindToDecideBy();
     if (kind < 0) [[unlikely]]
         return DecideSlowly(&TqvShapesParser::altsDecide_G1);
-    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0};
     const std::uint64_t paths = kPathsOf_alts_G1ByClass[ClassToDecideBy()];
     return DecidePath((qvSeveral(paths) || (paths & qvPath(0)) != 0) ? altsPathsBeyond_G1(OnePassPoint(), kind, paths) : paths, kGroup);
 }
@@ -389,9 +391,19 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
                           "kind, std::uint64_t paths) {\n    if (qvSeveral(paths) && "
                           "PredictsDeeply())"),
               std::string::npos);
-    EXPECT_NE(source.find("};\n    const std::uint64_t paths = kPathsOf_pick_G1ByClass["
+    // the next token's choice where it settles the group; its paths, and the tests beyond
+    // them, where it does not
+    EXPECT_NE(
+        source.find("};\n    if (const int choice = kChoiceOf_pick_G1ByClass[ClassToDecideBy()]; "
+                    "choice >= 0) [[likely]]\n        return choice;\n"),
+        std::string::npos);
+    EXPECT_NE(source.find("return DecideSlowly(&P::pickDecide_G1);\n"
+                          "    const std::uint64_t paths = kPathsOf_pick_G1ByClass["
                           "ClassToDecideBy()];\n    return DecidePath(qvSeveral(paths) ? "
                           "pickPathsBeyond_G1(OnePassPoint(), kind, paths) : paths, kGroup);\n"),
+              std::string::npos);
+    // classes: none of the sets, ID, "(", ",", "+" ("." and ")" start nothing), no kind noted
+    EXPECT_NE(source.find("kChoiceOf_pick_G1ByClass[] = {-1, -1, 2, 3, 4, -1};"),
               std::string::npos);
     EXPECT_EQ(source.find("termPathsBeyond_G1"), std::string::npos);
     EXPECT_NE(source.find("return DecidePath(termPaths_G1(OnePassPoint()), kGroup);"),
@@ -430,35 +442,42 @@ pick = ( ID | "(" ")" | "." ) ;
     for (const auto& [group, number] : {std::pair{"list_G1", "0"}, std::pair{"pick_G1", "2"}}) {
         const std::string name = group;
         const std::string decide = "int P::" + name.substr(0, 4) + "Decide_G1";
+        // the table first: it answers none for the class noted where no kind is
         EXPECT_EQ(Function(source, decide),
                   decide +
                       "() {\n"
+                      "    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, " +
+                      number +
+                      "};\n"
+                      "    if (const int choice = kChoiceOf_" +
+                      name +
+                      "ByClass[ClassToDecideBy()]; choice >= 0) [[likely]]\n"
+                      "        return choice;\n"
                       "    const int kind = KindToDecideBy();\n"
                       "    if (kind < 0) [[unlikely]]\n"
                       "        return DecideSlowly(&" +
                       decide.substr(4) +
                       ");\n"
-                      "    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, " +
-                      number +
-                      "};\n"
-                      "    return DecideChoice(kChoiceOf_" +
-                      name + "ByClass[ClassToDecideBy()], kGroup);\n}\n")
+                      "    return DecideByLookahead(kGroup);\n}\n")
             << group;
     }
-    // classes: none of the sets, ID, ".", "(", ")"
-    EXPECT_NE(source.find("constexpr std::int8_t kChoiceOf_list_G1ByClass[] = {-1, -1, 1, 1, 0};\n"
-                          "[[maybe_unused]] int ChoiceOf_list_G1(int kind) {\n"
-                          "    return kChoiceOf_list_G1ByClass[FirstClassOf(kind)];\n}\n"),
-              std::string::npos);
+    // classes: none of the sets, ID, ".", "(", ")", and the class of no kind noted
     EXPECT_NE(
-        source.find("constexpr std::int8_t kChoiceOf_list_G2ByClass[] = {-1, -1, 0, 1, -1};\n"),
+        source.find("constexpr std::int8_t kChoiceOf_list_G1ByClass[] = {-1, -1, 1, 1, 0, -1};\n"
+                    "[[maybe_unused]] int ChoiceOf_list_G1(int kind) {\n"
+                    "    return kChoiceOf_list_G1ByClass[FirstClassOf(kind)];\n}\n"),
         std::string::npos);
     EXPECT_NE(
-        source.find("constexpr std::int8_t kChoiceOf_pick_G1ByClass[] = {-1, 0, 2, 1, -1};\n"),
+        source.find("constexpr std::int8_t kChoiceOf_list_G2ByClass[] = {-1, -1, 0, 1, -1, -1};\n"),
         std::string::npos);
-    // the pass notes a kind's class by the same table
+    EXPECT_NE(
+        source.find("constexpr std::int8_t kChoiceOf_pick_G1ByClass[] = {-1, 0, 2, 1, -1, -1};\n"),
+        std::string::npos);
+    // the pass notes a kind's class by the same table, and the class past them for none
     EXPECT_NE(source.find("std::span<const TqvKindClass> P::DecisionClassOfKind() const {\n"
-                          "    return kFirstClassOfKind;\n}\n"),
+                          "    return kFirstClassOfKind;\n}\n\n"
+                          "int P::UnreadDecisionClass() const {\n"
+                          "    return 5;\n}\n"),
               std::string::npos);
 }
 
@@ -515,10 +534,11 @@ TEST(GrammarEmitter, GroupsOfMoreAlternativesThanAPathMaskHoldDecideByTheirTable
     // more choices than a byte holds
     EXPECT_NE(settled.find("constexpr std::int16_t kChoiceOf_wide_G1ByClass[] = {-1, 0, 1, 2"),
               std::string::npos);
-    EXPECT_NE(settled.find("    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0};\n"
-                           "    return DecideChoice(kChoiceOf_wide_G1ByClass[ClassToDecideBy()], "
-                           "kGroup);\n"),
-              std::string::npos);
+    EXPECT_NE(
+        settled.find("    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 0};\n"
+                     "    if (const int choice = kChoiceOf_wide_G1ByClass[ClassToDecideBy()]; "
+                     "choice >= 0) [[likely]]\n"),
+        std::string::npos);
     EXPECT_EQ(settled.find("qvPath(64)"), std::string::npos);
 
     // T0 opens two alternatives: the next token does not settle the group
@@ -743,6 +763,7 @@ TEST(GrammarEmitter, DeclaresTheClassAndDefinesTheConstantsInTheSource) {
              "    int ParseOther();",
              "    void alts(int& n);",
              "    std::span<const TqvKindClass> DecisionClassOfKind() const override;",
+             "    int UnreadDecisionClass() const override;",
              "    static const TqvLookaheadGroup kLookaheadGroups[];",
              "    QV_LOOKAHEAD_OPERATION std::uint64_t multiPaths_G2(const TqvWayPoint* way);",
              "    QV_LOOKAHEAD_OPERATION int multiDecide_G2();",

@@ -951,9 +951,7 @@ void TqvBaseParser::BeginOnePass() {
     fGroupLookaheadTokens = 0;
     fBracketMatches.Clear();
     ForgetCalls();
-    const std::span<const TqvKindClass> classes = DecisionClassOfKind();
-    fDecisionClassOfKind = classes.data();
-    fDecisionClassCount = unsigned(classes.size());
+    ReadDecisionClasses();
     ForgetWay();
     BeginLookahead();
     wpnum = -1;
@@ -962,6 +960,13 @@ void TqvBaseParser::BeginOnePass() {
     ForgetNextKindInPass();
     if (fRecordDecisions)
         RecordDecision(0); // the root's
+}
+
+void TqvBaseParser::ReadDecisionClasses() {
+    const std::span<const TqvKindClass> classes = DecisionClassOfKind();
+    fDecisionClassOfKind = classes.data();
+    fDecisionClassCount = unsigned(classes.size());
+    fUnreadClass = UnreadDecisionClass();
 }
 
 bool TqvBaseParser::OnePassAtEnd() {
@@ -990,9 +995,9 @@ int TqvBaseParser::RecordDecisionGrowing(int decision) {
     return RecordDecision(decision);
 }
 
-void TqvBaseParser::GrowCalls() {
+void TqvBaseParser::GrowCalls(std::size_t noted) {
     const std::size_t used = fCallCapacity == 0 ? 0 : fCallCount + 1;
-    GrowKeeping(fCalls, fCallCapacity, used, fCallCount + 2);
+    GrowKeeping(fCalls, fCallCapacity, used, fCallCount + noted + 1);
     static constexpr TqvStringsAheadList kEndOfInput; // it passes no kind over
     fCalls[0] = &kEndOfInput;
 }

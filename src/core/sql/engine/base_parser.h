@@ -46,6 +46,13 @@ struct TqvRuleStart {
     int Run = kNoRun; // the list memo's record of this run, kNoRun when none
 };
 
+// Whether noting a call checks that room was reserved for it: debug builds only.
+#ifdef NDEBUG
+inline constexpr bool kqvChecksRoomForCalls = false;
+#else
+inline constexpr bool kqvChecksRoomForCalls = true;
+#endif
+
 // Base of every generated dialect parser. A parse runs in two passes: the lookahead
 // pass follows all alternatives at once as a list of ways and drops ways as tokens
 // rule them out; the build pass replays the decisions of the first way that reached
@@ -154,6 +161,10 @@ public:
     // The class of each kind below the table's bound by which the generated decisions
     // read their tables (ClassToDecideBy); kinds beyond it are of class 0.
     virtual std::span<const TqvKindClass> DecisionClassOfKind() const { return {}; }
+    // The class noted where no kind is (KindToDecideBy() < 0): one past the classes of
+    // DecisionClassOfKind, for which every table of choices answers none, so that a
+    // decision asks its table before it asks whether a kind is noted.
+    virtual int UnreadDecisionClass() const { return 0; }
 
     // The lookahead pass alone: whether the text is one complete construct.
     template <class WayCalc>
@@ -350,11 +361,19 @@ protected:
     std::uint64_t KeepPathsPastBracket(const TqvWayPoint* way, std::uint64_t paths, int open,
                                        int close, std::span<const TqvPathPastBracket> described);
     // A single pass notes what follows a call while the called rule runs (only calls that
-    // lead to a group predicting in context do).
+    // lead to a group predicting in context do). The room was reserved where the build
+    // entered the grammar or the last rule that counts its nesting (ReserveCalls).
     Q_ALWAYS_INLINE void EnterCall(const TqvStringsAheadList& after) {
-        if (fCallCount + 1 >= fCallCapacity) [[unlikely]]
-            GrowCalls();
+        if constexpr (kqvChecksRoomForCalls)
+            QV_ASSERT_MSG(fCallCount + 1 < fCallCapacity, "a call noted beyond the room reserved");
         fCalls[++fCallCount] = &after;
+    }
+    // Makes room for as many calls noted on top of those noted now: the most that the
+    // grammar notes before it enters the next rule that counts its nesting (no call can
+    // cycle without one), which then reserves again.
+    Q_ALWAYS_INLINE void ReserveCalls(std::size_t noted) {
+        if (fCallCount + noted >= fCallCapacity) [[unlikely]]
+            GrowCalls(noted);
     }
     Q_ALWAYS_INLINE void LeaveCall() { --fCallCount; }
 
@@ -612,7 +631,7 @@ protected:
     Q_ALWAYS_INLINE void NoteNextKindInPass() {
         const unsigned next = unsigned(tnum + 1);
         if (next >= fViewSize) {
-            fNextKindInPass = kNextKindUnread;
+            ForgetNextKindInPass();
             return;
         }
         NoteKindInPass((fView[next].Kind & ~kPartialView) | fKindUnnoted);
@@ -622,16 +641,21 @@ protected:
         fNextClassInPass = DecisionClassOf(kind);
     }
     Q_ALWAYS_INLINE int DecisionClassOf(int kind) const {
-        return unsigned(kind) < fDecisionClassCount ? fDecisionClassOfKind[kind] : 0;
+        if (unsigned(kind) < fDecisionClassCount) [[likely]]
+            return fDecisionClassOfKind[kind];
+        return kind < 0 ? fUnreadClass : 0;
     }
     void ForgetNextKindInPass() {
         fNextKindInPass = kNextKindUnread;
+        fNextClassInPass = fUnreadClass;
     }
+    void ReadDecisionClasses();
     int fNextKindInPass = kNextKindUnread;
     int fNextClassInPass = 0;
-    // DecisionClassOfKind, read as a pass starts
+    // DecisionClassOfKind and UnreadDecisionClass, read as a pass starts (ReadDecisionClasses)
     const TqvKindClass* fDecisionClassOfKind = nullptr;
     unsigned fDecisionClassCount = 0;
+    int fUnreadClass = 0;
 
     // The terminal of a way of a group whose ways are, many of them, one terminal alone:
     // kinds holds each such way's kind (kNoTerminalOfWay for the others, which the
@@ -913,7 +937,7 @@ private:
     std::unique_ptr<const TqvStringsAheadList*[]> fCalls;
     std::size_t fCallCount = 0;
     std::size_t fCallCapacity = 0;
-    void GrowCalls();
+    void GrowCalls(std::size_t noted);
     // The kinds of the tokens a context test compares, where they were read: they stay
     // unchanged while the test runs.
     struct TqvTokensAhead {
@@ -1089,7 +1113,8 @@ auto TqvBaseParser::RunInOnePass(WayCalc&& wayCalc, Build&& build) -> decltype(b
 
 template <class WayCalc, class Build>
 auto TqvBaseParser::Run(WayCalc&& wayCalc, Build&& build) -> decltype(build()) {
-    ForgetCalls();          // a pass that raised left its calls noted
+    ForgetCalls(); // a pass that raised left its calls noted
+    ReadDecisionClasses();
     ForgetNextKindInPass(); // the build decides by the winning way
     TqvPooledWayList ways;
     if (!LookaheadFromRoot(*ways, wayCalc))
