@@ -196,9 +196,7 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
     fSource.Line("    return DecideSlowly(&" + fGrammar.ParserName + "::" + name + ");");
     if (settled.empty())
         fSource.Line(groupLine);
-    if (!choice.empty())
-        fSource.Line("return DecideByLookahead(kGroup);");
-    else if (group.Bodies.size() > kMaxGroupPaths)
+    if (!choice.empty() || group.Bodies.size() > kMaxGroupPaths)
         fSource.Line("return DecideByLookahead(kGroup);");
     else
         WriteDecideByPaths(rule, group);
