@@ -3,6 +3,7 @@
 #include "grammar_brackets.h"
 #include "grammar_hand_over.h"
 #include "grammar_imports.h"
+#include "grammar_open_ends.h"
 #include "grammar_pairs.h"
 #include "grammar_paths.h"
 #include "grammar_prediction.h"
@@ -58,6 +59,7 @@ public:
         }
         TqvGrammarPrediction::Compute(fGrammar);
         TqvGrammarPairs::Compute(fGrammar);
+        TqvGrammarOpenEnds::DropUnread(fGrammar);
         TqvGrammarBrackets::Compute(fGrammar);
         TqvGrammarRecursion::Compute(fGrammar);
     }

@@ -245,9 +245,12 @@ private:
     }
 
     // A call that leads to a group predicting in context notes what follows it while the
-    // callee runs. inLine calls the callee's copy taken in line (TqvGrammarInlining).
+    // callee runs, and an open-ended call counts itself. inLine calls the callee's copy taken in
+    // line (TqvGrammarInlining).
     static void BuildCall(TqvCodeWriter& source, TqvGrammarConstants& constants,
                           const TqvGrammarItem& call, bool inLine) {
+        for (int counter : call.OpenEndedCounters)
+            source.Line("EnterOpenEndedCall(" + std::to_string(counter) + ");");
         if (call.NotesContext)
             source.Line("EnterCall(" + constants.StringsName(call.LocalAfter) + ");");
         const std::string callee = call.RuleName + (inLine ? kInLineSuffix : "");
@@ -257,6 +260,8 @@ private:
             source.UserLine(call.Pos, callee + "(" + call.Args + ");");
         if (call.NotesContext)
             source.Line("LeaveCall();");
+        for (int counter : call.OpenEndedCounters)
+            source.Line("LeaveOpenEndedCall(" + std::to_string(counter) + ");");
     }
 
     static std::string Decide(const TqvGrammarRule& rule, const TqvGrammarItem& group) {

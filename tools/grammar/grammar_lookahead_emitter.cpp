@@ -121,17 +121,23 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
         fSource.Line("paths &= ~" + path + ";");
         Close();
     }
+    const std::string name = rule.Name + "_G" + std::to_string(group.GroupNumber);
     if (overlap) {
-        fSource.Line("if (qvSeveral(paths) && PredictsDeeply())");
-        fSource.Line("    paths = KeepPathsAhead(way, kind, paths, " + AheadTable(rule, group) +
-                     ");");
+        std::optional<std::string> closed;
+        if (group.ClosedPathsAhead)
+            closed = fConstants.AheadName(name + kClosedSuffix, *group.ClosedPathsAhead);
+        WriteDeepTest(group, "KeepPathsAhead", AheadTable(rule, group), closed);
     }
     // the pairs of next tokens are exact where the strings ahead blur them
-    if (overlap && !group.PairsAhead.empty()) {
-        const std::string pairs = fConstants.PairsName(
-            rule.Name + "_G" + std::to_string(group.GroupNumber), group.PairsAhead);
-        fSource.Line("if (qvSeveral(paths) && PredictsDeeply())");
-        fSource.Line("    paths = KeepPathsByPairs(way, kind, paths, " + pairs + ");");
+    if (overlap) {
+        const auto pairsName = [&](const std::string& suffix,
+                                   const std::vector<TqvPathPair>& pairs) {
+            return pairs.empty() ? std::string() : fConstants.PairsName(name + suffix, pairs);
+        };
+        std::optional<std::string> closed;
+        if (group.ClosedPairsAhead)
+            closed = pairsName(kClosedSuffix, *group.ClosedPairsAhead);
+        WriteDeepTest(group, "KeepPathsByPairs", pairsName("", group.PairsAhead), closed);
     }
     if (group.PredictsInContext) {
         const std::string inContext = fConstants.InContextName(
@@ -368,6 +374,33 @@ std::string TqvLookaheadEmitter::AheadTable(const TqvGrammarRule& rule,
                                             const TqvGrammarItem& group) {
     return fConstants.AheadName(rule.Name + "_G" + std::to_string(group.GroupNumber),
                                 group.PathsAhead);
+}
+
+// A deep test (test names the base parser's) with the table counting every call, and
+// where the group has one, with the table counting none of the open-ended calls it closes
+// on, in a single pass that has none of those under way. An empty name is a table that
+// keeps every path: no test.
+void TqvLookaheadEmitter::WriteDeepTest(const TqvGrammarItem& group, const std::string& test,
+                                        const std::string& every,
+                                        const std::optional<std::string>& closed) {
+    const auto call = [&](const std::string& table) {
+        return table.empty() ? std::string("paths") : test + "(way, kind, paths, " + table + ")";
+    };
+    if (every.empty() && (!closed || closed->empty()))
+        return;
+    fSource.Line("if (qvSeveral(paths) && PredictsDeeply())");
+    if (!closed)
+        fSource.Line("    paths = " + call(every) + ";");
+    else
+        fSource.Line("    paths = OutsideOpenEndedCalls(" + CountersMask(group.ClosingCounters) +
+                     ") ? " + call(*closed) + " : " + call(every) + ";");
+}
+
+std::string TqvLookaheadEmitter::CountersMask(const std::vector<int>& counters) {
+    std::uint32_t mask = 0;
+    for (int counter : counters)
+        mask |= std::uint32_t(1) << counter;
+    return std::to_string(mask) + "u";
 }
 
 std::string TqvLookaheadEmitter::Contains(const TqvKindIndexSet& set, const std::string& kind) {

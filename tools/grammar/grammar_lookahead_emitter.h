@@ -5,6 +5,7 @@
 #include "grammar_model.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,12 @@ private:
     std::string Contains(const TqvKindIndexSet& set, const std::string& kind);
     // The name of the group's table of sets ahead, for its paths.
     std::string AheadTable(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    void WriteDeepTest(const TqvGrammarItem& group, const std::string& test,
+                       const std::string& every, const std::optional<std::string>& closed);
+    // The counters as the bits of a mask (OutsideOpenEndedCalls).
+    static std::string CountersMask(const std::vector<int>& counters);
+    // What the names of the tables counting only the calls that are not open-ended end with.
+    static constexpr const char* kClosedSuffix = "_Closed";
 
     void Open(const std::string& signature);
     void OpenIf(const TqvGrammarAnnotations& annotations, const std::string& condition);

@@ -72,6 +72,8 @@ struct TqvPathPair {
     int First = -1;
     int Path = 0;
     TqvKindIndexSet Seconds;
+
+    bool operator==(const TqvPathPair&) const = default;
 };
 
 struct TqvGrammarItem {
@@ -112,6 +114,17 @@ struct TqvGrammarItem {
     // predict in context or check what follows them.
     TqvStringsAhead LocalAfter;
     bool NotesContext = false;
+    // Calls: the counters of open-ended calls this one is among (TqvGrammarOpenEnds), one
+    // for each kind the rest of the rule may go on with that could also go on with what
+    // the call read; a single pass counts those under way.
+    std::vector<int> OpenEndedCounters;
+    // Groups predicting in context: the counters of the open-ended calls that the tokens
+    // after a path's end of the rule depend on; and PathsAhead and PairsAhead counting
+    // none of those calls, for a single pass with none of them under way (none where
+    // they are the same as those that count every call).
+    std::vector<int> ClosingCounters;
+    std::optional<std::vector<TqvStringsAhead>> ClosedPathsAhead;
+    std::optional<std::vector<TqvPathPair>> ClosedPairsAhead;
     // Groups whose paths may stay open in a single pass: where the group's own lookahead
     // leaves ways of several paths, those whose next tokens fit neither what follows the
     // group (LocalAfter) nor, past the rule's end, what follows its calls are dropped.

@@ -4,6 +4,7 @@
 #include "grammar_paths.h"
 #include "grammar_walk.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -101,6 +102,8 @@ public:
                                  if (item.IsGroup() && item.Bodies.size() <= kMaxGroupPaths)
                                      item.PairsAhead = PairsOf(PathsOf(item, after));
                              });
+        for (const std::vector<int>& closing : qvClosingCounterSets(fGrammar))
+            ComputeClosedPairs(eof.Then(eof), closing);
     }
 
     // The pieces of the languages the walk composes.
@@ -110,6 +113,39 @@ public:
     const TqvPairs& First(int rule) const { return fFirsts[std::size_t(rule)]; }
 
 private:
+    // The pairs of the groups predicting in context that close on the counters, where
+    // none of their open-ended calls is under way; kept where they differ from those
+    // counting every call.
+    void ComputeClosedPairs(const TqvPairs& end, const std::vector<int>& closing) {
+        std::vector<TqvPairs> closedFollows;
+        qvComputeRuleFollows(*this, fGrammar, closedFollows, end,
+                             TqvCountsOutsideCounters{&closing});
+        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
+            qvWalkWithFollow(*this, fGrammar.Rules[r].Body, closedFollows[r],
+                             [&](TqvGrammarItem& item, const TqvPairs& after) {
+                                 if (!item.IsGroup() || item.ClosingCounters != closing ||
+                                     item.Bodies.size() > kMaxGroupPaths)
+                                     return;
+                                 std::vector<TqvPathPair> closed = PairsOf(PathsOf(item, after));
+                                 if (TellsMore(closed, item.PairsAhead))
+                                     item.ClosedPairsAhead = std::move(closed);
+                             });
+    }
+
+    // Whether some path's first kind takes fewer kinds second in closed than in every:
+    // only then do the pairs tell more.
+    static bool TellsMore(const std::vector<TqvPathPair>& closed,
+                          const std::vector<TqvPathPair>& every) {
+        return std::any_of(closed.begin(), closed.end(), [&](const TqvPathPair& pair) {
+            const auto same = std::find_if(every.begin(), every.end(), [&](const TqvPathPair& own) {
+                return own.First == pair.First && own.Path == pair.Path;
+            });
+            return same == every.end() || (same->Seconds != pair.Seconds &&
+                                           std::includes(same->Seconds.begin(), same->Seconds.end(),
+                                                         pair.Seconds.begin(), pair.Seconds.end()));
+        });
+    }
+
     // The pairs of each path: the alternatives in order, or a body and the way out.
     std::vector<TqvPairs> PathsOf(const TqvGrammarItem& group, const TqvPairs& after) const {
         std::vector<TqvPairs> paths;

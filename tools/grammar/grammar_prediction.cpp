@@ -1,6 +1,7 @@
 #include "grammar_prediction.h"
 
 #include "grammar_kind_bits.h"
+#include "grammar_open_ends.h"
 #include "grammar_paths.h"
 #include "grammar_sequence_merge.h"
 #include "grammar_walk.h"
@@ -147,6 +148,9 @@ public:
                  });
         }
         MarkPredictionsInContext();
+        TqvGrammarOpenEnds::Mark(fGrammar);
+        for (const std::vector<int>& closing : qvClosingCounterSets(fGrammar))
+            ComputeClosedPaths(end, closing);
     }
 
     // The pieces of the languages the walk composes.
@@ -178,6 +182,47 @@ private:
         paths.push_back((body.Then(goOn).*form)());
         paths.push_back((after.*form)());
         return paths;
+    }
+
+    // The strings ahead of the groups predicting in context that close on the counters,
+    // where none of their open-ended calls is under way; kept where they differ from those
+    // counting every call.
+    void ComputeClosedPaths(const TqvAhead& end, const std::vector<int>& closing) {
+        std::vector<TqvAhead> closedFollows;
+        qvComputeRuleFollows(*this, fGrammar, closedFollows, end,
+                             TqvCountsOutsideCounters{&closing});
+        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
+            Walk(fGrammar.Rules[r].Body, closedFollows[r],
+                 [&](TqvGrammarItem& item, const TqvAhead& after) {
+                     if (!item.IsGroup() || item.ClosingCounters != closing)
+                         return;
+                     std::vector<TqvStringsAhead> closed =
+                         PathsOf(item, after, &TqvAhead::Sequences);
+                     if (SeparatesMore(closed, item.PathsAhead))
+                         item.ClosedPathsAhead = std::move(closed);
+                 });
+    }
+
+    // Whether the strings ahead of some two paths share none in closed where they share
+    // one in every: only then do the tables tell more.
+    static bool SeparatesMore(const std::vector<TqvStringsAhead>& closed,
+                              const std::vector<TqvStringsAhead>& every) {
+        for (std::size_t a = 0; a < every.size(); ++a)
+            for (std::size_t b = a + 1; b < every.size(); ++b)
+                if (ShareAString(every[a], every[b]) && !ShareAString(closed[a], closed[b]))
+                    return true;
+        return false;
+    }
+    static bool ShareAString(const TqvStringsAhead& a, const TqvStringsAhead& b) {
+        const auto shareAKind = [](const TqvKindIndexSet& x, const TqvKindIndexSet& y) {
+            return std::any_of(x.begin(), x.end(), [&](int kind) { return y.count(kind) != 0; });
+        };
+        return std::any_of(a.begin(), a.end(), [&](const auto& one) {
+            return std::any_of(b.begin(), b.end(), [&](const auto& other) {
+                return one.size() == other.size() &&
+                       std::equal(one.begin(), one.end(), other.begin(), shareAKind);
+            });
+        });
     }
 
     // A group whose paths the strings ahead may leave open, where a path can reach the end

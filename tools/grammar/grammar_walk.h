@@ -2,6 +2,7 @@
 
 #include "grammar_model.h"
 
+#include <algorithm>
 #include <vector>
 
 // Hands every item of the sequence, nested ones included, to visit, outer items first.
@@ -57,18 +58,23 @@ void qvComputeRuleFirsts(const Languages& languages, const TqvGrammar& grammar,
     }
 }
 
+// Every call counts in what can follow the rule it calls.
+struct TqvEveryCallCounts {
+    bool operator()(const TqvGrammarItem&) const { return true; }
+};
+
 // What can follow each rule: the end of input (every rule's lookahead can run on its own),
-// and what follows each of its calls.
-template <class Languages, class Language>
+// and what follows each of its calls that counts.
+template <class Languages, class Language, class Counts = TqvEveryCallCounts>
 void qvComputeRuleFollows(const Languages& languages, TqvGrammar& grammar,
-                          std::vector<Language>& follows, const Language& end) {
+                          std::vector<Language>& follows, const Language& end, Counts counts = {}) {
     follows.assign(grammar.Rules.size(), end);
     for (bool changed = true; changed;) {
         changed = false;
         for (std::size_t r = 0; r < grammar.Rules.size(); ++r)
             qvWalkWithFollow(languages, grammar.Rules[r].Body, follows[r],
                              [&](TqvGrammarItem& item, const Language& after) {
-                                 if (item.Kind != TqvGrammarItemKind::Call)
+                                 if (item.Kind != TqvGrammarItemKind::Call || !counts(item))
                                      return;
                                  Language& follow = follows[std::size_t(item.Rule)];
                                  if (follow.Covers(after))

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -376,6 +377,26 @@ protected:
             GrowCalls(noted);
     }
     Q_ALWAYS_INLINE void LeaveCall() { --fCallCount; }
+    // The calls under way after which the rest of their rule may go on with a token that
+    // could also go on with what they called (a window's frame after its ORDER BY list
+    // may start with "." or "("), counted by such kind: where none of a kind's is under
+    // way, the tokens that can follow a rule are those that follow its other calls, and
+    // the grammar's deep predictions read the tables made for those. The counters are
+    // lanes of two words, so that a test of several costs one or two.
+    static constexpr int kMaxOpenEndedCounters = 8;
+    Q_ALWAYS_INLINE void EnterOpenEndedCall(int counter) {
+        QV_ASSERT(counter >= 0 && counter < kMaxOpenEndedCounters);
+        fOpenEndedCalls[std::size_t(counter) / kCountersInAWord] += LaneOne(counter);
+    }
+    Q_ALWAYS_INLINE void LeaveOpenEndedCall(int counter) {
+        fOpenEndedCalls[std::size_t(counter) / kCountersInAWord] -= LaneOne(counter);
+    }
+    // Whether none of the counters' calls (bits of a mask) is under way in a single
+    // pass, the only one that enters every call from the grammar's entry on.
+    Q_ALWAYS_INLINE bool OutsideOpenEndedCalls(std::uint32_t counters) const {
+        return fInOnePass && (fOpenEndedCalls[0] & LanesOf(counters)) == 0 &&
+               (fOpenEndedCalls[1] & LanesOf(counters >> kCountersInAWord)) == 0;
+    }
 
     // A significant token as the view tells: for the grammar's own tests that look
     // further ahead than its prediction, which then read no token records.
@@ -937,6 +958,24 @@ private:
     std::unique_ptr<const TqvStringsAheadList*[]> fCalls;
     std::size_t fCallCount = 0;
     std::size_t fCallCapacity = 0;
+    // A counter's calls under way are at most a few calls of the grammar, each nested in
+    // itself only through a rule that counts its nesting: a lane of 16 bits holds them.
+    static constexpr int kCountersInAWord = 4;
+    static constexpr int kLaneBits = 64 / kCountersInAWord;
+    static constexpr int kMostCallsOfACounter = 4;
+    static_assert((kqvMaxRuleNesting + 1) * kMostCallsOfACounter < (1 << kLaneBits));
+    static constexpr std::uint64_t LaneOne(int counter) {
+        return std::uint64_t(1) << (kLaneBits * (counter % kCountersInAWord));
+    }
+    // The lanes of the first kCountersInAWord counters of the mask.
+    static constexpr std::uint64_t LanesOf(std::uint32_t counters) {
+        std::uint64_t lanes = 0;
+        for (int counter = 0; counter < kCountersInAWord; ++counter)
+            if ((counters >> counter & 1u) != 0)
+                lanes |= ((std::uint64_t(1) << kLaneBits) - 1) << (kLaneBits * counter);
+        return lanes;
+    }
+    std::array<std::uint64_t, kMaxOpenEndedCounters / kCountersInAWord> fOpenEndedCalls{};
     void GrowCalls(std::size_t noted);
     // The kinds of the tokens a context test compares, where they were read: they stay
     // unchanged while the test runs.
@@ -979,6 +1018,7 @@ private:
     // Forgets the calls noted, as a pass that raised leaves them.
     void ForgetCalls() {
         fCallCount = 0;
+        fOpenEndedCalls = {};
     }
     bool fOnePassAllowed = true;
 #ifdef NDEBUG

@@ -1,0 +1,202 @@
+#include "grammar_open_ends.h"
+
+#include "grammar_kind_bits.h"
+#include "grammar_walk.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+// A kind the calls under way are counted for goes on with so few calls, none of them
+// the first item of its rule (which runs as often as the rule), that counting them
+// costs next to nothing (and a counter holds so few: TqvBaseParser::kMostCallsOfACounter).
+constexpr std::size_t kMostOpenEndedCallsOfAKind = 4;
+
+class TqvOpenEnds {
+public:
+    explicit TqvOpenEnds(TqvGrammar& grammar)
+        : fGrammar(grammar)
+        , fKinds(grammar.Kinds.size())
+        , fGoingOn(grammar.Rules.size(), TqvKindBits(fKinds)) {}
+
+    void Run() {
+        ComputeGoingOn();
+        // by kind, the calls the rest of whose rule may start with it where it goes on
+        // with what they called
+        std::map<int, std::vector<TqvGrammarItem*>> callsOfKind;
+        for (TqvGrammarRule& rule : fGrammar.Rules)
+            qvForEachItem(rule.Body, [&](TqvGrammarItem& item) {
+                if (item.Kind != TqvGrammarItemKind::Call)
+                    return;
+                for (int kind : FirstKinds(item.LocalAfter).Indexes())
+                    if (fGoingOn[std::size_t(item.Rule)].Contains(kind))
+                        callsOfKind[kind].push_back(&item);
+            });
+        // a counter for each kind a group predicting in context tells its paths apart by,
+        // whose calls are few and rare; kinds that go on with the same calls share one
+        std::map<std::vector<TqvGrammarItem*>, int> counterOfCalls;
+        for (TqvGrammarRule& rule : fGrammar.Rules)
+            qvForEachItem(rule.Body, [&](TqvGrammarItem& group) {
+                if (!group.IsGroup() || !group.PredictsInContext)
+                    return;
+                TqvKindBits told(fKinds);
+                AddPathsGoingOn(told, group);
+                for (int kind : told.Indexes()) {
+                    const auto calls = callsOfKind.find(kind);
+                    if (calls == callsOfKind.end() || !FewAndRare(calls->second))
+                        continue;
+                    const auto [counter, added] =
+                        counterOfCalls.try_emplace(calls->second, int(counterOfCalls.size()));
+                    if (counter->second >= kqvMaxOpenEndedCounters)
+                        continue;
+                    if (added)
+                        for (TqvGrammarItem* call : calls->second)
+                            call->OpenEndedCounters.push_back(counter->second);
+                    group.ClosingCounters.push_back(counter->second);
+                }
+                std::sort(group.ClosingCounters.begin(), group.ClosingCounters.end());
+                group.ClosingCounters.erase(
+                    std::unique(group.ClosingCounters.begin(), group.ClosingCounters.end()),
+                    group.ClosingCounters.end());
+            });
+    }
+
+private:
+    // For each rule, the kinds that may go on with what it read once it could have ended:
+    // what its own items say, and what goes on with the rules it may end by calling.
+    void ComputeGoingOn() {
+        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r) {
+            const TqvGrammarSequence& body = fGrammar.Rules[r].Body;
+            MarkFirstItems(body);
+            qvForEachItem(body,
+                          [&](const TqvGrammarItem& item) { AddOwnGoingOn(fGoingOn[r], item); });
+        }
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
+                qvForEachItem(fGrammar.Rules[r].Body, [&](const TqvGrammarItem& item) {
+                    if (item.Kind != TqvGrammarItemKind::Call || !MayEndRule(item.LocalAfter))
+                        return;
+                    const TqvKindBits& called = fGoingOn[std::size_t(item.Rule)];
+                    if (fGoingOn[r].Covers(called))
+                        return;
+                    fGoingOn[r].Unite(called);
+                    changed = true;
+                });
+        }
+    }
+
+    bool FewAndRare(const std::vector<TqvGrammarItem*>& calls) const {
+        return calls.size() <= kMostOpenEndedCallsOfAKind &&
+               std::none_of(calls.begin(), calls.end(), [&](const TqvGrammarItem* call) {
+                   return fFirstItems.count(call) != 0;
+               });
+    }
+
+    // The first item that reads (actions aside) of a sequence, and of the bodies of a
+    // group there, which runs whenever the sequence does.
+    void MarkFirstItems(const TqvGrammarSequence& sequence) {
+        const auto first = std::find_if(
+            sequence.Items.begin(), sequence.Items.end(),
+            [](const TqvGrammarItem& item) { return item.Kind != TqvGrammarItemKind::Action; });
+        if (first == sequence.Items.end())
+            return;
+        fFirstItems.insert(&*first);
+        if (first->Kind == TqvGrammarItemKind::Alternatives)
+            for (const TqvGrammarSequence& body : first->Bodies)
+                MarkFirstItems(body);
+    }
+
+    // What a rule's own items say of the kinds that go on with it: an item that may end
+    // the rule, where the rest of the rule may also start; a group's path that may end it
+    // where another path (or the same) goes on with the same tokens.
+    void AddOwnGoingOn(TqvKindBits& goingOn, const TqvGrammarItem& item) const {
+        if ((item.Kind == TqvGrammarItemKind::Call || item.IsGroup()) &&
+            MayEndRule(item.LocalAfter))
+            goingOn.Unite(FirstKinds(item.LocalAfter));
+        if (item.IsGroup())
+            AddPathsGoingOn(goingOn, item);
+    }
+
+    void AddPathsGoingOn(TqvKindBits& goingOn, const TqvGrammarItem& group) const {
+        for (const TqvStringsAhead& ending : group.LocalPathsAhead)
+            for (const auto& string : ending)
+                if (int(string.size()) < fGrammar.PredictionDepth)
+                    for (const TqvStringsAhead& others : group.LocalPathsAhead)
+                        AddKindsAfter(goingOn, string, others);
+    }
+
+    // The kinds that come right after the given string, which ends the rule, in the
+    // strings of others that begin as it does.
+    static void AddKindsAfter(TqvKindBits& goingOn, const std::vector<TqvKindIndexSet>& ending,
+                              const TqvStringsAhead& others) {
+        for (const auto& other : others) {
+            if (other.size() <= ending.size() ||
+                !std::equal(ending.begin(), ending.end(), other.begin(), ShareAKind))
+                continue;
+            for (int kind : other[ending.size()])
+                goingOn.Add(kind);
+        }
+    }
+
+    static bool ShareAKind(const TqvKindIndexSet& a, const TqvKindIndexSet& b) {
+        return std::any_of(a.begin(), a.end(), [&](int kind) { return b.count(kind) != 0; });
+    }
+
+    // Whether the rule may end right here: the empty string is among what follows.
+    static bool MayEndRule(const TqvStringsAhead& after) {
+        return std::any_of(after.begin(), after.end(),
+                           [](const auto& string) { return string.empty(); });
+    }
+
+    TqvKindBits FirstKinds(const TqvStringsAhead& after) const {
+        TqvKindBits kinds(fKinds);
+        for (const auto& string : after)
+            if (!string.empty())
+                for (int kind : string.front())
+                    kinds.Add(kind);
+        return kinds;
+    }
+
+    TqvGrammar& fGrammar;
+    std::size_t fKinds;
+    // for each rule, the kinds that may go on with what it read once it could have ended
+    std::vector<TqvKindBits> fGoingOn;
+    // the items that run whenever their rule does (MarkFirstItems)
+    std::set<const TqvGrammarItem*> fFirstItems;
+};
+
+} // namespace
+
+void TqvGrammarOpenEnds::Mark(TqvGrammar& grammar) {
+    TqvOpenEnds(grammar).Run();
+}
+
+std::vector<std::vector<int>> qvClosingCounterSets(const TqvGrammar& grammar) {
+    std::set<std::vector<int>> sets;
+    for (const TqvGrammarRule& rule : grammar.Rules)
+        qvForEachItem(rule.Body, [&](const TqvGrammarItem& item) {
+            if (!item.ClosingCounters.empty())
+                sets.insert(item.ClosingCounters);
+        });
+    return {sets.begin(), sets.end()};
+}
+
+void TqvGrammarOpenEnds::DropUnread(TqvGrammar& grammar) {
+    std::set<int> read;
+    for (TqvGrammarRule& rule : grammar.Rules)
+        qvForEachItem(rule.Body, [&](TqvGrammarItem& item) {
+            if (item.ClosedPathsAhead || item.ClosedPairsAhead)
+                read.insert(item.ClosingCounters.begin(), item.ClosingCounters.end());
+            else
+                item.ClosingCounters.clear();
+        });
+    for (TqvGrammarRule& rule : grammar.Rules)
+        qvForEachItem(rule.Body, [&](TqvGrammarItem& item) {
+            std::erase_if(item.OpenEndedCounters,
+                          [&](int counter) { return read.count(counter) == 0; });
+        });
+}
