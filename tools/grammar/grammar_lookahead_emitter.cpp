@@ -126,7 +126,7 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
         std::optional<std::string> closed;
         if (group.ClosedPathsAhead)
             closed = fConstants.AheadName(name + kClosedSuffix, *group.ClosedPathsAhead);
-        WriteDeepTest(group, "KeepPathsAhead", AheadTable(rule, group), closed);
+        WriteDeepTest("KeepPathsAhead", AheadTable(rule, group), closed, group.ClosingCounters);
     }
     // the pairs of next tokens are exact where the strings ahead blur them
     if (overlap) {
@@ -137,7 +137,8 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
         std::optional<std::string> closed;
         if (group.ClosedPairsAhead)
             closed = pairsName(kClosedSuffix, *group.ClosedPairsAhead);
-        WriteDeepTest(group, "KeepPathsByPairs", pairsName("", group.PairsAhead), closed);
+        WriteDeepTest("KeepPathsByPairs", pairsName("", group.PairsAhead), closed,
+                      group.PairsClosingCounters);
     }
     if (group.PredictsInContext) {
         const std::string inContext = fConstants.InContextName(
@@ -377,12 +378,12 @@ std::string TqvLookaheadEmitter::AheadTable(const TqvGrammarRule& rule,
 }
 
 // A deep test (test names the base parser's) with the table counting every call, and
-// where the group has one, with the table counting none of the open-ended calls it closes
-// on, in a single pass that has none of those under way. An empty name is a table that
+// where the group has one, with the table counting none of the calls of the counters it
+// closes on, in a single pass that has none of those under way. An empty name is a table that
 // keeps every path: no test.
-void TqvLookaheadEmitter::WriteDeepTest(const TqvGrammarItem& group, const std::string& test,
-                                        const std::string& every,
-                                        const std::optional<std::string>& closed) {
+void TqvLookaheadEmitter::WriteDeepTest(const std::string& test, const std::string& every,
+                                        const std::optional<std::string>& closed,
+                                        const std::vector<int>& closing) {
     const auto call = [&](const std::string& table) {
         return table.empty() ? std::string("paths") : test + "(way, kind, paths, " + table + ")";
     };
@@ -392,8 +393,8 @@ void TqvLookaheadEmitter::WriteDeepTest(const TqvGrammarItem& group, const std::
     if (!closed)
         fSource.Line("    paths = " + call(every) + ";");
     else
-        fSource.Line("    paths = OutsideOpenEndedCalls(" + CountersMask(group.ClosingCounters) +
-                     ") ? " + call(*closed) + " : " + call(every) + ";");
+        fSource.Line("    paths = OutsideOpenEndedCalls(" + CountersMask(closing) + ") ? " +
+                     call(*closed) + " : " + call(every) + ";");
 }
 
 std::string TqvLookaheadEmitter::CountersMask(const std::vector<int>& counters) {

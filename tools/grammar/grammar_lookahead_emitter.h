@@ -109,8 +109,8 @@ private:
     std::string Contains(const TqvKindIndexSet& set, const std::string& kind);
     // The name of the group's table of sets ahead, for its paths.
     std::string AheadTable(const TqvGrammarRule& rule, const TqvGrammarItem& group);
-    void WriteDeepTest(const TqvGrammarItem& group, const std::string& test,
-                       const std::string& every, const std::optional<std::string>& closed);
+    void WriteDeepTest(const std::string& test, const std::string& every,
+                       const std::optional<std::string>& closed, const std::vector<int>& closing);
     // The counters as the bits of a mask (OutsideOpenEndedCalls).
     static std::string CountersMask(const std::vector<int>& counters);
     // What the names of the tables counting only the calls that are not open-ended end with.

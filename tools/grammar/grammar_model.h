@@ -119,11 +119,14 @@ struct TqvGrammarItem {
     // the call read; a single pass counts those under way.
     std::vector<int> OpenEndedCounters;
     // Groups predicting in context: the counters of the open-ended calls that the tokens
-    // after a path's end of the rule depend on; and PathsAhead and PairsAhead counting
-    // none of those calls, for a single pass with none of them under way (none where
-    // they are the same as those that count every call).
+    // after a path's end of the rule may depend on (TqvGrammarOpenEnds); and PathsAhead
+    // and PairsAhead counting none of the calls of the counters that on their own let
+    // them tell more (ClosingCounters, PairsClosingCounters), for a single pass with none
+    // of those under way (none where no counter does).
+    std::vector<int> CandidateCounters;
     std::vector<int> ClosingCounters;
     std::optional<std::vector<TqvStringsAhead>> ClosedPathsAhead;
+    std::vector<int> PairsClosingCounters;
     std::optional<std::vector<TqvPathPair>> ClosedPairsAhead;
     // Groups whose paths may stay open in a single pass: where the group's own lookahead
     // leaves ways of several paths, those whose next tokens fit neither what follows the

@@ -55,12 +55,12 @@ public:
                     if (added)
                         for (TqvGrammarItem* call : calls->second)
                             call->OpenEndedCounters.push_back(counter->second);
-                    group.ClosingCounters.push_back(counter->second);
+                    group.CandidateCounters.push_back(counter->second);
                 }
-                std::sort(group.ClosingCounters.begin(), group.ClosingCounters.end());
-                group.ClosingCounters.erase(
-                    std::unique(group.ClosingCounters.begin(), group.ClosingCounters.end()),
-                    group.ClosingCounters.end());
+                std::sort(group.CandidateCounters.begin(), group.CandidateCounters.end());
+                group.CandidateCounters.erase(
+                    std::unique(group.CandidateCounters.begin(), group.CandidateCounters.end()),
+                    group.CandidateCounters.end());
             });
     }
 
@@ -175,24 +175,13 @@ void TqvGrammarOpenEnds::Mark(TqvGrammar& grammar) {
     TqvOpenEnds(grammar).Run();
 }
 
-std::vector<std::vector<int>> qvClosingCounterSets(const TqvGrammar& grammar) {
-    std::set<std::vector<int>> sets;
-    for (const TqvGrammarRule& rule : grammar.Rules)
-        qvForEachItem(rule.Body, [&](const TqvGrammarItem& item) {
-            if (!item.ClosingCounters.empty())
-                sets.insert(item.ClosingCounters);
-        });
-    return {sets.begin(), sets.end()};
-}
-
 void TqvGrammarOpenEnds::DropUnread(TqvGrammar& grammar) {
     std::set<int> read;
     for (TqvGrammarRule& rule : grammar.Rules)
         qvForEachItem(rule.Body, [&](TqvGrammarItem& item) {
-            if (item.ClosedPathsAhead || item.ClosedPairsAhead)
-                read.insert(item.ClosingCounters.begin(), item.ClosingCounters.end());
-            else
-                item.ClosingCounters.clear();
+            item.CandidateCounters.clear();
+            read.insert(item.ClosingCounters.begin(), item.ClosingCounters.end());
+            read.insert(item.PairsClosingCounters.begin(), item.PairsClosingCounters.end());
         });
     for (TqvGrammarRule& rule : grammar.Rules)
         qvForEachItem(rule.Body, [&](TqvGrammarItem& item) {

@@ -2,7 +2,10 @@
 
 #include "grammar_model.h"
 
+#include "grammar_walk.h"
+
 #include <algorithm>
+#include <set>
 #include <vector>
 
 // Marks the open-ended calls: those after which the rest of their rule may go on with a
@@ -15,9 +18,10 @@
 // A single pass counts such calls under way, by kind (TqvGrammarItem::OpenEndedCounters),
 // where a kind goes on with few calls, none of them the first item of its rule: those
 // run seldom, so counting them costs next to nothing. A group predicting in context that
-// tells its paths apart by such kinds (TqvGrammarItem::ClosingCounters) gets tables that
-// count none of those calls in what follows a rule (ClosedPathsAhead, ClosedPairsAhead),
-// which a single pass reads while none of them is under way.
+// tells its paths apart by such kinds may close on their counters
+// (TqvGrammarItem::CandidateCounters): it gets tables that count none of their calls in
+// what follows a rule (qvMakeClosedTables), which a single pass reads while none of them
+// is under way.
 //
 // The kinds that may go on with what a rule read, once it could have ended, are found
 // from the rule's groups (a path that may end the rule beside another that goes on with
@@ -36,17 +40,61 @@ public:
     static void DropUnread(TqvGrammar& grammar);
 };
 
-// The sets of counters that groups close on (TqvGrammarItem::ClosingCounters), each once.
-std::vector<std::vector<int>> qvClosingCounterSets(const TqvGrammar& grammar);
-
-// For qvComputeRuleFollows: a call counts in what follows the rule it calls where none
-// of the closing counters' calls is under way unless it is one of those.
+// For qvComputeRuleFollows: a call counts in what follows the rule it calls unless it is
+// one of the calls of the counters.
 struct TqvCountsOutsideCounters {
-    const std::vector<int>* Closing;
+    const std::vector<int>* Counters;
     bool operator()(const TqvGrammarItem& call) const {
         return std::none_of(
             call.OpenEndedCounters.begin(), call.OpenEndedCounters.end(), [&](int counter) {
-                return std::find(Closing->begin(), Closing->end(), counter) != Closing->end();
+                return std::find(Counters->begin(), Counters->end(), counter) != Counters->end();
             });
     }
 };
+
+// Makes the closed tables of a kind (the strings ahead, the pairs) for the groups with
+// candidate counters. A group closes on the counters that on their own let its tables
+// tell more (tellsMore(closed, group)): a counter of calls that enclose most of a text
+// (a query's, whose ORDER BY may follow its last column) would keep the tables from ever
+// being read. Then for each set of counters groups close on, the tables count none of
+// their calls (tablesOf(group, after), after a walk from the follows so made) and
+// store(group, tables) keeps them. Languages is the kind's TqvItemLanguages.
+template <class Languages, class Language, class TablesOf, class TellsMore, class Store>
+void qvMakeClosedTables(const Languages& languages, TqvGrammar& grammar, const Language& end,
+                        std::vector<int> TqvGrammarItem::*closing, TablesOf&& tablesOf,
+                        TellsMore&& tellsMore, Store&& store) {
+    // walks every group with the follows that count none of the counters' calls
+    const auto walkClosed = [&](const std::vector<int>& counters, auto&& visit) {
+        std::vector<Language> follows;
+        qvComputeRuleFollows(languages, grammar, follows, end, TqvCountsOutsideCounters{&counters});
+        for (std::size_t r = 0; r < grammar.Rules.size(); ++r)
+            qvWalkWithFollow(languages, grammar.Rules[r].Body, follows[r],
+                             [&](TqvGrammarItem& item, const Language& after) {
+                                 if (item.IsGroup())
+                                     visit(item, after);
+                             });
+    };
+    std::set<int> candidates;
+    for (TqvGrammarRule& rule : grammar.Rules)
+        qvForEachItem(rule.Body, [&](const TqvGrammarItem& item) {
+            candidates.insert(item.CandidateCounters.begin(), item.CandidateCounters.end());
+        });
+    for (int counter : candidates)
+        walkClosed({counter}, [&](TqvGrammarItem& item, const Language& after) {
+            const std::vector<int>& own = item.CandidateCounters;
+            if (std::find(own.begin(), own.end(), counter) != own.end() &&
+                tellsMore(tablesOf(item, after), item))
+                (item.*closing).push_back(counter);
+        });
+    std::set<std::vector<int>> sets;
+    for (TqvGrammarRule& rule : grammar.Rules)
+        qvForEachItem(rule.Body, [&](const TqvGrammarItem& item) {
+            if (!(item.*closing).empty())
+                sets.insert(item.*closing);
+        });
+    for (const std::vector<int>& counters : sets)
+        walkClosed(counters, [&](TqvGrammarItem& item, const Language& after) {
+            if (item.*closing == counters)
+                store(item, tablesOf(item, after));
+        });
+}

@@ -102,8 +102,18 @@ public:
                                  if (item.IsGroup() && item.Bodies.size() <= kMaxGroupPaths)
                                      item.PairsAhead = PairsOf(PathsOf(item, after));
                              });
-        for (const std::vector<int>& closing : qvClosingCounterSets(fGrammar))
-            ComputeClosedPairs(eof.Then(eof), closing);
+        qvMakeClosedTables(
+            *this, fGrammar, eof.Then(eof), &TqvGrammarItem::PairsClosingCounters,
+            [this](const TqvGrammarItem& group, const TqvPairs& after) {
+                return group.Bodies.size() <= kMaxGroupPaths ? PairsOf(PathsOf(group, after))
+                                                             : std::vector<TqvPathPair>();
+            },
+            [](const std::vector<TqvPathPair>& closed, const TqvGrammarItem& group) {
+                return TellsMore(closed, group.PairsAhead);
+            },
+            [](TqvGrammarItem& group, std::vector<TqvPathPair> closed) {
+                group.ClosedPairsAhead = std::move(closed);
+            });
     }
 
     // The pieces of the languages the walk composes.
@@ -113,25 +123,6 @@ public:
     const TqvPairs& First(int rule) const { return fFirsts[std::size_t(rule)]; }
 
 private:
-    // The pairs of the groups predicting in context that close on the counters, where
-    // none of their open-ended calls is under way; kept where they differ from those
-    // counting every call.
-    void ComputeClosedPairs(const TqvPairs& end, const std::vector<int>& closing) {
-        std::vector<TqvPairs> closedFollows;
-        qvComputeRuleFollows(*this, fGrammar, closedFollows, end,
-                             TqvCountsOutsideCounters{&closing});
-        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
-            qvWalkWithFollow(*this, fGrammar.Rules[r].Body, closedFollows[r],
-                             [&](TqvGrammarItem& item, const TqvPairs& after) {
-                                 if (!item.IsGroup() || item.ClosingCounters != closing ||
-                                     item.Bodies.size() > kMaxGroupPaths)
-                                     return;
-                                 std::vector<TqvPathPair> closed = PairsOf(PathsOf(item, after));
-                                 if (TellsMore(closed, item.PairsAhead))
-                                     item.ClosedPairsAhead = std::move(closed);
-                             });
-    }
-
     // Whether some path's first kind takes fewer kinds second in closed than in every:
     // only then do the pairs tell more.
     static bool TellsMore(const std::vector<TqvPathPair>& closed,

@@ -149,8 +149,17 @@ public:
         }
         MarkPredictionsInContext();
         TqvGrammarOpenEnds::Mark(fGrammar);
-        for (const std::vector<int>& closing : qvClosingCounterSets(fGrammar))
-            ComputeClosedPaths(end, closing);
+        qvMakeClosedTables(
+            *this, fGrammar, end, &TqvGrammarItem::ClosingCounters,
+            [this](const TqvGrammarItem& group, const TqvAhead& after) {
+                return PathsOf(group, after, &TqvAhead::Sequences);
+            },
+            [](const std::vector<TqvStringsAhead>& closed, const TqvGrammarItem& group) {
+                return SeparatesMore(closed, group.PathsAhead);
+            },
+            [](TqvGrammarItem& group, std::vector<TqvStringsAhead> closed) {
+                group.ClosedPathsAhead = std::move(closed);
+            });
     }
 
     // The pieces of the languages the walk composes.
@@ -187,22 +196,6 @@ private:
     // The strings ahead of the groups predicting in context that close on the counters,
     // where none of their open-ended calls is under way; kept where they differ from those
     // counting every call.
-    void ComputeClosedPaths(const TqvAhead& end, const std::vector<int>& closing) {
-        std::vector<TqvAhead> closedFollows;
-        qvComputeRuleFollows(*this, fGrammar, closedFollows, end,
-                             TqvCountsOutsideCounters{&closing});
-        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
-            Walk(fGrammar.Rules[r].Body, closedFollows[r],
-                 [&](TqvGrammarItem& item, const TqvAhead& after) {
-                     if (!item.IsGroup() || item.ClosingCounters != closing)
-                         return;
-                     std::vector<TqvStringsAhead> closed =
-                         PathsOf(item, after, &TqvAhead::Sequences);
-                     if (SeparatesMore(closed, item.PathsAhead))
-                         item.ClosedPathsAhead = std::move(closed);
-                 });
-    }
-
     // Whether the strings ahead of some two paths share none in closed where they share
     // one in every: only then do the tables tell more.
     static bool SeparatesMore(const std::vector<TqvStringsAhead>& closed,

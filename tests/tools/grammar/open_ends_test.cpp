@@ -41,8 +41,9 @@ value = [ A "." ] A ;
 struct TqvCallsCounted {
     // caller > callee for each call counted, with its counters
     std::map<std::string, std::vector<int>> Calls;
-    // the value's option: what it closes on, and whether it has closed tables
+    // the value's option: what its tables close on, and whether it has closed tables
     std::vector<int> Closing;
+    std::vector<int> PairsClosing;
     bool ClosedPaths = false;
     bool ClosedPairs = false;
 };
@@ -63,6 +64,7 @@ TqvCallsCounted CallsCounted(const std::string& text) {
             return counted;
         EXPECT_TRUE(option->PredictsInContext);
         counted.Closing = option->ClosingCounters;
+        counted.PairsClosing = option->PairsClosingCounters;
         counted.ClosedPaths = option->ClosedPathsAhead.has_value();
         counted.ClosedPairs = option->ClosedPairsAhead.has_value();
     }
@@ -75,6 +77,7 @@ TEST(GrammarOpenEnds, AWindowsValueIsCountedAndTheColumnClosesOnIt) {
     const TqvCallsCounted counted = CallsCounted(WindowGrammar());
     EXPECT_EQ(counted.Calls, (std::map<std::string, std::vector<int>>{{"item>value", {0}}}));
     EXPECT_EQ(counted.Closing, std::vector<int>{0});
+    EXPECT_EQ(counted.PairsClosing, std::vector<int>{0});
     EXPECT_TRUE(counted.ClosedPaths);
     EXPECT_TRUE(counted.ClosedPairs);
 }
@@ -93,7 +96,7 @@ TEST(GrammarOpenEnds, FrequentCallsAreNotCounted) {
     for (const Case& c : cases) {
         const TqvCallsCounted counted = CallsCounted(c.Text);
         EXPECT_TRUE(counted.Calls.empty()) << c.Why;
-        EXPECT_TRUE(counted.Closing.empty()) << c.Why;
+        EXPECT_TRUE(counted.Closing.empty() && counted.PairsClosing.empty()) << c.Why;
         EXPECT_FALSE(counted.ClosedPaths || counted.ClosedPairs) << c.Why;
     }
     // four windows are still few
