@@ -5,6 +5,7 @@
 #include "grammar_walk.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -63,21 +64,29 @@ template <class Languages, class Language, class TablesOf, class TellsMore, clas
 void qvMakeClosedTables(const Languages& languages, TqvGrammar& grammar, const Language& end,
                         std::vector<int> TqvGrammarItem::*closing, TablesOf&& tablesOf,
                         TellsMore&& tellsMore, Store&& store) {
-    // walks every group with the follows that count none of the counters' calls
+    // walks every group of the rules with candidates with the follows that count none of
+    // the counters' calls, made once for each set of counters
+    std::vector<bool> holdsCandidates(grammar.Rules.size(), false);
+    std::map<std::vector<int>, std::vector<Language>> followsOf;
     const auto walkClosed = [&](const std::vector<int>& counters, auto&& visit) {
-        std::vector<Language> follows;
-        qvComputeRuleFollows(languages, grammar, follows, end, TqvCountsOutsideCounters{&counters});
+        auto [made, added] = followsOf.try_emplace(counters);
+        std::vector<Language>& follows = made->second;
+        if (added)
+            qvComputeRuleFollows(languages, grammar, follows, end,
+                                 TqvCountsOutsideCounters{&counters});
         for (std::size_t r = 0; r < grammar.Rules.size(); ++r)
-            qvWalkWithFollow(languages, grammar.Rules[r].Body, follows[r],
-                             [&](TqvGrammarItem& item, const Language& after) {
-                                 if (item.IsGroup())
-                                     visit(item, after);
-                             });
+            if (holdsCandidates[r])
+                qvWalkWithFollow(languages, grammar.Rules[r].Body, follows[r],
+                                 [&](TqvGrammarItem& item, const Language& after) {
+                                     if (item.IsGroup())
+                                         visit(item, after);
+                                 });
     };
     std::set<int> candidates;
-    for (TqvGrammarRule& rule : grammar.Rules)
-        qvForEachItem(rule.Body, [&](const TqvGrammarItem& item) {
+    for (std::size_t r = 0; r < grammar.Rules.size(); ++r)
+        qvForEachItem(grammar.Rules[r].Body, [&](const TqvGrammarItem& item) {
             candidates.insert(item.CandidateCounters.begin(), item.CandidateCounters.end());
+            holdsCandidates[r] = holdsCandidates[r] || !item.CandidateCounters.empty();
         });
     for (int counter : candidates)
         walkClosed({counter}, [&](TqvGrammarItem& item, const Language& after) {
