@@ -379,8 +379,8 @@ std::string TqvLookaheadEmitter::AheadTable(const TqvGrammarRule& rule,
 
 // A deep test (test names the base parser's) with the table counting every call, and
 // where the group has one, with the table counting none of the calls of the counters it
-// closes on, in a single pass that has none of those under way. An empty name is a table that
-// keeps every path: no test.
+// closes on, in a single pass that has none of those under way. An empty name is a table
+// that keeps every path: no test.
 void TqvLookaheadEmitter::WriteDeepTest(const std::string& test, const std::string& every,
                                         const std::optional<std::string>& closed,
                                         const std::vector<int>& closing) {

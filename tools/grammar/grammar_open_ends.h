@@ -1,7 +1,6 @@
 #pragma once
 
 #include "grammar_model.h"
-
 #include "grammar_walk.h"
 
 #include <algorithm>
