@@ -1,6 +1,7 @@
 #include "grammar_open_ends.h"
 
 #include "grammar_kind_bits.h"
+#include "grammar_paths.h"
 #include "grammar_walk.h"
 
 #include <algorithm>
@@ -135,15 +136,11 @@ private:
                               const TqvStringsAhead& others) {
         for (const auto& other : others) {
             if (other.size() <= ending.size() ||
-                !std::equal(ending.begin(), ending.end(), other.begin(), ShareAKind))
+                !std::equal(ending.begin(), ending.end(), other.begin(), qvShareAKind))
                 continue;
             for (int kind : other[ending.size()])
                 goingOn.Add(kind);
         }
-    }
-
-    static bool ShareAKind(const TqvKindIndexSet& a, const TqvKindIndexSet& b) {
-        return std::any_of(a.begin(), a.end(), [&](int kind) { return b.count(kind) != 0; });
     }
 
     // Whether the rule may end right here: the empty string is among what follows.

@@ -16,6 +16,19 @@ TqvKindIndexSet qvKindsInBoth(const TqvKindIndexSet& a, const TqvKindIndexSet& b
     return both;
 }
 
+bool qvShareAKind(const TqvKindIndexSet& a, const TqvKindIndexSet& b) {
+    return std::any_of(a.begin(), a.end(), [&](int kind) { return b.count(kind) != 0; });
+}
+
+bool qvShareAString(const TqvStringsAhead& a, const TqvStringsAhead& b) {
+    return std::any_of(a.begin(), a.end(), [&](const auto& one) {
+        return std::any_of(b.begin(), b.end(), [&](const auto& other) {
+            return one.size() == other.size() &&
+                   std::equal(one.begin(), one.end(), other.begin(), qvShareAKind);
+        });
+    });
+}
+
 namespace {
 
 TqvKindIndexSet Narrowed(const TqvKindIndexSet& viable, const TqvKindTest& test) {

@@ -193,29 +193,15 @@ private:
         return paths;
     }
 
-    // The strings ahead of the groups predicting in context that close on the counters,
-    // where none of their open-ended calls is under way; kept where they differ from those
-    // counting every call.
     // Whether the strings ahead of some two paths share none in closed where they share
     // one in every: only then do the tables tell more.
     static bool SeparatesMore(const std::vector<TqvStringsAhead>& closed,
                               const std::vector<TqvStringsAhead>& every) {
         for (std::size_t a = 0; a < every.size(); ++a)
             for (std::size_t b = a + 1; b < every.size(); ++b)
-                if (ShareAString(every[a], every[b]) && !ShareAString(closed[a], closed[b]))
+                if (qvShareAString(every[a], every[b]) && !qvShareAString(closed[a], closed[b]))
                     return true;
         return false;
-    }
-    static bool ShareAString(const TqvStringsAhead& a, const TqvStringsAhead& b) {
-        const auto shareAKind = [](const TqvKindIndexSet& x, const TqvKindIndexSet& y) {
-            return std::any_of(x.begin(), x.end(), [&](int kind) { return y.count(kind) != 0; });
-        };
-        return std::any_of(a.begin(), a.end(), [&](const auto& one) {
-            return std::any_of(b.begin(), b.end(), [&](const auto& other) {
-                return one.size() == other.size() &&
-                       std::equal(one.begin(), one.end(), other.begin(), shareAKind);
-            });
-        });
     }
 
     // A group whose paths the strings ahead may leave open, where a path can reach the end
@@ -307,16 +293,13 @@ private:
     // (longer where the given one ends the rule): sets that share a kind at every position.
     bool GoesOnInAnother(const std::vector<TqvStringsAhead>& paths, std::size_t skip,
                          const std::vector<TqvKindIndexSet>& given) const {
-        auto shareAKind = [](const TqvKindIndexSet& a, const TqvKindIndexSet& b) {
-            return std::any_of(a.begin(), a.end(), [&](int kind) { return b.count(kind) != 0; });
-        };
         const std::size_t least = int(given.size()) < fDepth ? given.size() + 1 : given.size();
         for (std::size_t b = 0; b < paths.size(); ++b) {
             if (b == skip)
                 continue;
             for (const auto& string : paths[b])
                 if (string.size() >= least &&
-                    std::equal(given.begin(), given.end(), string.begin(), shareAKind))
+                    std::equal(given.begin(), given.end(), string.begin(), qvShareAKind))
                     return true;
         }
         return false;

@@ -2,7 +2,6 @@
 
 #include "grammar_model.h"
 
-#include <algorithm>
 #include <vector>
 
 // Hands every item of the sequence, nested ones included, to visit, outer items first.
