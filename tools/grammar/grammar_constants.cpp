@@ -547,7 +547,7 @@ void TqvGrammarConstants::WriteAhead(TqvCodeWriter& source, const TqvAheadTable&
     }
     const int count = int(classOfGroupClass.size());
     std::vector<std::uint64_t> pathsHolding;
-    for (int i = 1; i < depth; ++i) {
+    for (int i = 0; i < depth; ++i) {
         for (int local = 0; local < count; ++local) {
             std::uint64_t paths = 0;
             for (std::size_t path = 0; path < unions.size(); ++path)
@@ -601,7 +601,7 @@ void TqvGrammarConstants::WriteAhead(TqvCodeWriter& source, const TqvAheadTable&
     source.Line("constexpr TqvPathsAhead<" + std::to_string(depth) + ", " +
                 std::to_string(stringWords) + "> " + name +
                 Braced(name + "ClassOfKind.data(), int(" + name + "ClassOfKind.size()), " + name +
-                       "Classes[0], " + std::to_string(count) + ", " + name + "Paths, " + name +
-                       "Strings, " + name + "StringsOf") +
+                       "Classes[0], " + std::to_string(count) + ", " + name + "Paths + " +
+                       std::to_string(count) + ", " + name + "Strings, " + name + "StringsOf") +
                 ";");
 }

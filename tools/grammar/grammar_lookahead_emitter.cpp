@@ -126,7 +126,10 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
         std::optional<std::string> closed;
         if (group.ClosedPathsAhead)
             closed = fConstants.AheadName(name + kClosedSuffix, *group.ClosedPathsAhead);
-        WriteDeepTest("KeepPathsAhead", AheadTable(rule, group), closed, group.ClosingCounters);
+        // the next token's own table counts every call: where a closed table starts some
+        // path with fewer kinds, the next token alone may drop it
+        WriteDeepTest("KeepPathsAhead", AheadTable(rule, group), closed, group.ClosingCounters,
+                      ClosingNarrowsFirstKinds(group) ? "KeepClosedPathsAhead" : "KeepPathsAhead");
     }
     // the pairs of next tokens are exact where the strings ahead blur them
     if (overlap) {
@@ -138,7 +141,7 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
         if (group.ClosedPairsAhead)
             closed = pairsName(kClosedSuffix, *group.ClosedPairsAhead);
         WriteDeepTest("KeepPathsByPairs", pairsName("", group.PairsAhead), closed,
-                      group.PairsClosingCounters);
+                      group.PairsClosingCounters, "KeepPathsByPairs");
     }
     if (group.PredictsInContext) {
         const std::string inContext = fConstants.InContextName(
@@ -383,18 +386,35 @@ std::string TqvLookaheadEmitter::AheadTable(const TqvGrammarRule& rule,
 // that keeps every path: no test.
 void TqvLookaheadEmitter::WriteDeepTest(const std::string& test, const std::string& every,
                                         const std::optional<std::string>& closed,
-                                        const std::vector<int>& closing) {
-    const auto call = [&](const std::string& table) {
-        return table.empty() ? std::string("paths") : test + "(way, kind, paths, " + table + ")";
+                                        const std::vector<int>& closing,
+                                        const std::string& closedTest) {
+    const auto call = [&](const std::string& table, const std::string& named) {
+        return table.empty() ? std::string("paths") : named + "(way, kind, paths, " + table + ")";
     };
     if (every.empty() && (!closed || closed->empty()))
         return;
     fSource.Line("if (qvSeveral(paths) && PredictsDeeply())");
     if (!closed)
-        fSource.Line("    paths = " + call(every) + ";");
+        fSource.Line("    paths = " + call(every, test) + ";");
     else
         fSource.Line("    paths = OutsideOpenEndedCalls(" + CountersMask(closing) + ") ? " +
-                     call(*closed) + " : " + call(every) + ";");
+                     call(*closed, closedTest) + " : " + call(every, test) + ";");
+}
+
+bool TqvLookaheadEmitter::ClosingNarrowsFirstKinds(const TqvGrammarItem& group) {
+    if (!group.ClosedPathsAhead)
+        return false;
+    const auto firstKinds = [](const TqvStringsAhead& strings) {
+        TqvKindIndexSet kinds;
+        for (const auto& string : strings)
+            if (!string.empty())
+                kinds.insert(string.front().begin(), string.front().end());
+        return kinds;
+    };
+    for (std::size_t path = 0; path < group.PathsAhead.size(); ++path)
+        if (firstKinds((*group.ClosedPathsAhead)[path]) != firstKinds(group.PathsAhead[path]))
+            return true;
+    return false;
 }
 
 std::string TqvLookaheadEmitter::CountersMask(const std::vector<int>& counters) {

@@ -109,8 +109,15 @@ private:
     std::string Contains(const TqvKindIndexSet& set, const std::string& kind);
     // The name of the group's table of sets ahead, for its paths.
     std::string AheadTable(const TqvGrammarRule& rule, const TqvGrammarItem& group);
+    // A deep test by the table counting every call (every), or where the group closes, by
+    // the closed one (with closedTest) while none of the closing counters' calls is under
+    // way.
     void WriteDeepTest(const std::string& test, const std::string& every,
-                       const std::optional<std::string>& closed, const std::vector<int>& closing);
+                       const std::optional<std::string>& closed, const std::vector<int>& closing,
+                       const std::string& closedTest);
+    // Whether a closed table starts some path with fewer kinds than the one counting every
+    // call.
+    static bool ClosingNarrowsFirstKinds(const TqvGrammarItem& group);
     // The counters as the bits of a mask (OutsideOpenEndedCalls).
     static std::string CountersMask(const std::vector<int>& counters);
     // What the names of the tables counting only the calls that are not open-ended end with.

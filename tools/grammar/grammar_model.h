@@ -273,6 +273,9 @@ struct TqvGrammar {
     // qvCheckNodeHandOver), found by the analysis; a grammar with any builds in two
     // passes only.
     std::vector<TqvGrammarDiagnostic> HandOverProblems;
+    // The first counter of open-ended calls that cuts the calls further in than a kind's
+    // own (TqvGrammarOpenEnds); a group closes on those only where it closes on no other.
+    int FirstCutCounter = 0;
     // Declared "twopass;": the parser knowingly builds in two passes only, and its
     // hand-over problems are no warnings.
     bool TwoPass = false;

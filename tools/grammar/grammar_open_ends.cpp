@@ -1,5 +1,6 @@
 #include "grammar_open_ends.h"
 
+#include "grammar_call_cuts.h"
 #include "grammar_kind_bits.h"
 #include "grammar_paths.h"
 #include "grammar_walk.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr std::size_t kMostOpenEndedCallsOfAKind = 4;
 
 class TqvOpenEnds {
+    using TCalls = std::vector<TqvGrammarItem*>;
+
 public:
     explicit TqvOpenEnds(TqvGrammar& grammar)
         : fGrammar(grammar)
@@ -27,7 +30,7 @@ public:
         ComputeGoingOn();
         // by kind, the calls the rest of whose rule may start with it where it goes on
         // with what they called
-        std::map<int, std::vector<TqvGrammarItem*>> callsOfKind;
+        std::map<int, TCalls> callsOfKind;
         for (TqvGrammarRule& rule : fGrammar.Rules)
             qvForEachItem(rule.Body, [&](TqvGrammarItem& item) {
                 if (item.Kind != TqvGrammarItemKind::Call)
@@ -38,34 +41,94 @@ public:
             });
         // a counter for each kind a group predicting in context tells its paths apart by,
         // whose calls are few and rare; kinds that go on with the same calls share one
-        std::map<std::vector<TqvGrammarItem*>, int> counterOfCalls;
-        for (TqvGrammarRule& rule : fGrammar.Rules)
-            qvForEachItem(rule.Body, [&](TqvGrammarItem& group) {
+        std::map<TCalls, int> counterOfCalls;
+        std::vector<TToCut> toCut;
+        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
+            qvForEachItem(fGrammar.Rules[r].Body, [&](TqvGrammarItem& group) {
                 if (!group.IsGroup() || !group.PredictsInContext)
                     return;
                 TqvKindBits told(fKinds);
                 AddPathsGoingOn(told, group);
                 for (int kind : told.Indexes()) {
                     const auto calls = callsOfKind.find(kind);
-                    if (calls == callsOfKind.end() || !FewAndRare(calls->second))
+                    if (calls == callsOfKind.end())
                         continue;
-                    const auto [counter, added] =
-                        counterOfCalls.try_emplace(calls->second, int(counterOfCalls.size()));
-                    if (counter->second >= kqvMaxOpenEndedCounters)
-                        continue;
-                    if (added)
-                        for (TqvGrammarItem* call : calls->second)
-                            call->OpenEndedCounters.push_back(counter->second);
-                    group.CandidateCounters.push_back(counter->second);
+                    if (FewAndRare(calls->second))
+                        AddCandidate(group, calls->second, counterOfCalls);
+                    else
+                        toCut.push_back({&group, int(r), &calls->second});
                 }
-                std::sort(group.CandidateCounters.begin(), group.CandidateCounters.end());
-                group.CandidateCounters.erase(
-                    std::unique(group.CandidateCounters.begin(), group.CandidateCounters.end()),
-                    group.CandidateCounters.end());
             });
+        fGrammar.FirstCutCounter = int(counterOfCalls.size());
+        CountCuts(toCut, counterOfCalls);
+        for (TqvGrammarRule& rule : fGrammar.Rules)
+            qvForEachItem(rule.Body, [](TqvGrammarItem& item) { SortCandidates(item); });
     }
 
 private:
+    // A group, its rule and the calls of one of the kinds it tells its paths apart by,
+    // too many or too frequent to count.
+    struct TToCut {
+        TqvGrammarItem* Group;
+        int Rule;
+        const TCalls* Calls;
+    };
+
+    // Where a kind's calls are too many or too frequent, the ends of the rule may still be
+    // closed on fewer calls further in: those every chain of calls that may end their
+    // rules goes through, from one of the kind's calls down to the group's rule (a prefix
+    // operator's operand, inside which an operator after the operand may be the prefix
+    // operand's or the enclosing expression's).
+    void CountCuts(const std::vector<TToCut>& toCut, std::map<TCalls, int>& counterOfCalls) {
+        std::map<const TqvGrammarItem*, std::size_t> order;
+        for (TqvGrammarRule& rule : fGrammar.Rules)
+            qvForEachItem(rule.Body,
+                          [&](TqvGrammarItem& item) { order.emplace(&item, order.size()); });
+        // a call that every run of its rule makes (not inside one of its groups) encloses
+        // what the rule reads: a query's select list, a statement before its terminator
+        std::set<const TqvGrammarItem*> everyRun;
+        for (const TqvGrammarRule& rule : fGrammar.Rules)
+            for (const TqvGrammarItem& item : rule.Body.Items)
+                everyRun.insert(&item);
+        const TqvEndingCallCuts cuts(
+            fGrammar,
+            [&](const TqvGrammarItem& call) {
+                return fFirstItems.count(&call) != 0 || everyRun.count(&call) != 0;
+            },
+            int(kMostOpenEndedCallsOfAKind));
+        std::map<std::pair<const TCalls*, int>, std::optional<TCalls>> cutOf;
+        for (const TToCut& wanted : toCut) {
+            auto [known, added] = cutOf.try_emplace({wanted.Calls, wanted.Rule});
+            std::optional<TCalls>& cut = known->second;
+            if (added) {
+                cut = cuts.Cut(*wanted.Calls, wanted.Rule);
+                if (cut)
+                    std::sort(cut->begin(), cut->end(),
+                              [&](auto* a, auto* b) { return order.at(a) < order.at(b); });
+            }
+            if (cut && !cut->empty())
+                AddCandidate(*wanted.Group, *cut, counterOfCalls);
+        }
+    }
+
+    // The counters are numbered as they come; those no group closes on are dropped and
+    // the rest numbered again (TqvGrammarOpenEnds::DropUnread).
+    static void AddCandidate(TqvGrammarItem& group, const TCalls& calls,
+                             std::map<TCalls, int>& counterOfCalls) {
+        const auto [counter, added] = counterOfCalls.try_emplace(calls, int(counterOfCalls.size()));
+        if (added)
+            for (TqvGrammarItem* call : calls)
+                call->OpenEndedCounters.push_back(counter->second);
+        group.CandidateCounters.push_back(counter->second);
+    }
+
+    static void SortCandidates(TqvGrammarItem& group) {
+        std::sort(group.CandidateCounters.begin(), group.CandidateCounters.end());
+        group.CandidateCounters.erase(
+            std::unique(group.CandidateCounters.begin(), group.CandidateCounters.end()),
+            group.CandidateCounters.end());
+    }
+
     // For each rule, the kinds that may go on with what it read once it could have ended:
     // what its own items say, and what goes on with the rules it may end by calling.
     void ComputeGoingOn() {
@@ -180,9 +243,39 @@ void TqvGrammarOpenEnds::DropUnread(TqvGrammar& grammar) {
             read.insert(item.ClosingCounters.begin(), item.ClosingCounters.end());
             read.insert(item.PairsClosingCounters.begin(), item.PairsClosingCounters.end());
         });
+    std::map<int, int> renumbered;
+    for (int counter : read)
+        renumbered.emplace(counter, int(renumbered.size()));
+    const auto renumber = [&](std::vector<int>& counters) {
+        std::erase_if(counters, [&](int counter) { return read.count(counter) == 0; });
+        for (int& counter : counters)
+            counter = renumbered.at(counter);
+    };
     for (TqvGrammarRule& rule : grammar.Rules)
         qvForEachItem(rule.Body, [&](TqvGrammarItem& item) {
-            std::erase_if(item.OpenEndedCounters,
-                          [&](int counter) { return read.count(counter) == 0; });
+            renumber(item.OpenEndedCounters);
+            renumber(item.ClosingCounters);
+            renumber(item.PairsClosingCounters);
+        });
+}
+
+void TqvGrammarOpenEnds::LimitClosing(TqvGrammar& grammar,
+                                      std::vector<int> TqvGrammarItem::*closing) {
+    const auto other = closing == &TqvGrammarItem::ClosingCounters
+                           ? &TqvGrammarItem::PairsClosingCounters
+                           : &TqvGrammarItem::ClosingCounters;
+    std::set<int> kept;
+    std::set<int> wanted;
+    for (TqvGrammarRule& rule : grammar.Rules)
+        qvForEachItem(rule.Body, [&](const TqvGrammarItem& item) {
+            kept.insert((item.*other).begin(), (item.*other).end());
+            wanted.insert((item.*closing).begin(), (item.*closing).end());
+        });
+    for (int counter : wanted)
+        if (kept.size() < std::size_t(kqvMaxOpenEndedCounters))
+            kept.insert(counter);
+    for (TqvGrammarRule& rule : grammar.Rules)
+        qvForEachItem(rule.Body, [&](TqvGrammarItem& item) {
+            std::erase_if(item.*closing, [&](int counter) { return kept.count(counter) == 0; });
         });
 }

@@ -23,6 +23,13 @@
 // what follows a rule (qvMakeClosedTables), which a single pass reads while none of them
 // is under way.
 //
+// Where a kind's own calls are too many or too frequent (an operator after an operand
+// goes on with every operand's call), fewer calls further in may still cut every chain
+// of calls that may end their rules from those calls down to the group's rule
+// (TqvEndingCallCuts): the operand of a prefix operator, inside which the operator after
+// an operand may be the prefix operand's or the enclosing expression's. Those are
+// counted the same way, for the groups that close on no kind's own calls.
+//
 // The kinds that may go on with what a rule read, once it could have ended, are found
 // from the rule's groups (a path that may end the rule beside another that goes on with
 // the same tokens), the items that may end it (what the rest of the rule starts with)
@@ -36,8 +43,11 @@ public:
     // Runs on a grammar the prediction analysed (LocalAfter, LocalPathsAhead).
     static void Mark(TqvGrammar& grammar);
     // Once the closed tables are made: a counter no group reads a closed table by is
-    // dropped, and its calls count nothing.
+    // dropped, and its calls count nothing; the others are numbered again from zero.
     static void DropUnread(TqvGrammar& grammar);
+    // Keeps the counters groups close on (closing) within what a single pass counts: the
+    // ones the other tables already close on first, then the ones numbered first.
+    static void LimitClosing(TqvGrammar& grammar, std::vector<int> TqvGrammarItem::*closing);
 };
 
 // For qvComputeRuleFollows: a call counts in what follows the rule it calls unless it is
@@ -87,13 +97,37 @@ void qvMakeClosedTables(const Languages& languages, TqvGrammar& grammar, const L
             candidates.insert(item.CandidateCounters.begin(), item.CandidateCounters.end());
             holdsCandidates[r] = holdsCandidates[r] || !item.CandidateCounters.empty();
         });
-    for (int counter : candidates)
+    // the counters in order, so that a cut is tried only on the groups that close on no
+    // kind's own calls: a cut of a kind that goes on nearly everywhere (a name) may hold
+    // calls that enclose most of a text, and with them under way the tables the group
+    // closed on would never be read; for the pairs, only where the strings ahead close on
+    // the cut too
+    const bool pairs = closing != &TqvGrammarItem::ClosingCounters;
+    const auto tries = [&](const TqvGrammarItem& item, int counter) {
+        const std::vector<int>& own = item.CandidateCounters;
+        const std::vector<int>& closed = item.*closing;
+        const std::vector<int>& ahead = item.ClosingCounters;
+        if (std::find(own.begin(), own.end(), counter) == own.end())
+            return false;
+        return counter < grammar.FirstCutCounter ||
+               (std::all_of(closed.begin(), closed.end(),
+                            [&](int other) { return other >= grammar.FirstCutCounter; }) &&
+                (!pairs || std::find(ahead.begin(), ahead.end(), counter) != ahead.end()));
+    };
+    for (int counter : candidates) {
+        bool tried = false;
+        for (TqvGrammarRule& rule : grammar.Rules)
+            qvForEachItem(rule.Body, [&](const TqvGrammarItem& item) {
+                tried = tried || tries(item, counter);
+            });
+        if (!tried)
+            continue;
         walkClosed({counter}, [&](TqvGrammarItem& item, const Language& after) {
-            const std::vector<int>& own = item.CandidateCounters;
-            if (std::find(own.begin(), own.end(), counter) != own.end() &&
-                tellsMore(tablesOf(item, after), item))
+            if (tries(item, counter) && tellsMore(tablesOf(item, after), item))
                 (item.*closing).push_back(counter);
         });
+    }
+    TqvGrammarOpenEnds::LimitClosing(grammar, closing);
     std::set<std::vector<int>> sets;
     for (TqvGrammarRule& rule : grammar.Rules)
         qvForEachItem(rule.Body, [&](const TqvGrammarItem& item) {

@@ -1,6 +1,7 @@
 #include "grammar_pairs.h"
 
 #include "grammar_kind_bits.h"
+#include "grammar_open_ends.h"
 #include "grammar_paths.h"
 #include "grammar_walk.h"
 

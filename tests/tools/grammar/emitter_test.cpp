@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -504,9 +505,12 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
                           "kAheadOf_term_G1{kAheadOf_term_G1ClassOfKind.data(), "
                           "int(kAheadOf_term_G1ClassOfKind.size()), kAheadOf_term_G1Classes[0], "),
               std::string::npos);
-    EXPECT_NE(source.find("kAheadOf_term_G1Paths, kAheadOf_term_G1Strings, "
-                          "kAheadOf_term_G1StringsOf};"),
-              std::string::npos);
+    // the paths by position from the second token on, the first token's row before them
+    const std::size_t paths = source.find("kAheadOf_term_G1Paths + ");
+    ASSERT_NE(paths, std::string::npos);
+    EXPECT_EQ(
+        source.find(", kAheadOf_term_G1Strings, kAheadOf_term_G1StringsOf};", paths),
+        source.find_first_not_of("0123456789", paths + std::strlen("kAheadOf_term_G1Paths + ")));
     // the kinds ahead in classes: here each kind is a class of its own
     EXPECT_NE(source.find("constexpr int kAheadKinds[] = {kId, kDot, kLP, kRP"), std::string::npos);
     EXPECT_NE(source.find("constexpr TqvKindClass kAheadKindClasses[] = {1, 2, 3, 4"),

@@ -129,4 +129,66 @@ TEST(GrammarOpenEnds, CountedCallsAndClosedTablesInTheGeneratedCode) {
     EXPECT_EQ(source.substr(item, firstCall - item).find("EnterOpenEndedCall("), std::string::npos);
 }
 
+// Sums whose terms may be a prefix operator and a whole sum: "- A + A" reads the "+" in
+// the prefix's sum, and statically a sum may be followed by "+" wherever it ends. The
+// kind's own calls (the terms of a sum) run for every term; the prefixes' calls, fewer,
+// cut every way from them to a sum that ends.
+std::string PrefixGrammar(int prefixes) {
+    std::string tokens;
+    std::string terms;
+    for (int p = 0; p < prefixes; ++p) {
+        tokens += " \"p" + std::to_string(p) + "\" = kPrefix" + std::to_string(p) + ";";
+        terms += " | \"p" + std::to_string(p) + "\" sum";
+    }
+    return R"G(parser TqvOpenEndsParser;
+header "open_ends/tokens.h";
+tokens { A = kA; "+" = kPlus; "," = kComma;)G" +
+           tokens + R"G( }
+entry ParseSelect = start -> int;
+start = item { "," item } ;
+item = sum ;
+sum = term { "+" term } ;
+term = ( A)G" +
+           terms + R"G( ) ;
+)G";
+}
+
+// The prefixes' calls of the sum are counted, at most four, and the sum's repetition
+// closes on them: with none under way, "+" cannot follow the sum, which the next token
+// then tells.
+TEST(GrammarOpenEnds, APrefixsOperandIsCountedWhereTheKindsOwnCallsRunForEveryTerm) {
+    for (int prefixes : {1, 4, 5}) {
+        const TqvGrammar grammar = AnalyzedGrammar(PrefixGrammar(prefixes));
+        std::vector<std::string> counted;
+        const TqvGrammarItem* repetition = nullptr;
+        for (const TqvGrammarRule& rule : grammar.Rules) {
+            qvForEachItem(rule.Body, [&](const TqvGrammarItem& item) {
+                if (item.Kind == TqvGrammarItemKind::Call && !item.OpenEndedCounters.empty())
+                    counted.push_back(rule.Name + ">" + item.RuleName);
+            });
+            if (rule.Name == "sum")
+                repetition = FindGroup(rule.Body, 1);
+        }
+        ASSERT_NE(repetition, nullptr);
+        EXPECT_TRUE(repetition->PredictsInContext) << prefixes;
+        const bool few = prefixes <= 4;
+        EXPECT_EQ(counted, std::vector<std::string>(few ? std::size_t(prefixes) : 0, "term>sum"))
+            << prefixes;
+        EXPECT_EQ(repetition->ClosingCounters, few ? std::vector<int>{0} : std::vector<int>{})
+            << prefixes;
+        EXPECT_EQ(repetition->ClosedPathsAhead.has_value(), few) << prefixes;
+    }
+    TqvGrammarEmitOptions options;
+    options.HeaderInclude = "open_ends/open_ends_parser.h";
+    const TqvGrammarOutput output =
+        CompileGrammarText(PrefixGrammar(1), "open_ends.grammar", options);
+    std::string source = output.Source + output.PredictionSource;
+    for (const std::string& more : output.MoreSources)
+        source += more;
+    EXPECT_NE(source.find("paths = OutsideOpenEndedCalls(1u) ? "
+                          "KeepClosedPathsAhead(way, kind, paths, "
+                          "kAheadOf_sum_G1_Closed) : KeepPathsAhead("),
+              std::string::npos);
+}
+
 } // namespace

@@ -334,6 +334,17 @@ protected:
         return paths;
     }
 
+    // The same for tables whose strings count fewer of the calls under way than the next
+    // token's table (the closed ones): the next token itself may leave one path, without
+    // a look at the tokens after it.
+    template <int Depth, int StringWords>
+    Q_ALWAYS_INLINE std::uint64_t
+    KeepClosedPathsAhead(const TqvWayPoint* way, int kind, std::uint64_t paths,
+                         const TqvPathsAhead<Depth, StringWords>& ahead) {
+        paths &= ahead.PathsHoldingAt(0, ahead.ClassOf(kind));
+        return qvSeveral(paths) ? KeepPathsAhead(way, kind, paths, ahead) : paths;
+    }
+
     // Where several paths start with the next token's kind, drops those that cannot take
     // the token after it second (the last path left stays: it fails on its own).
     std::uint64_t KeepPathsByPairs(const TqvWayPoint* way, int kind, std::uint64_t paths,
@@ -800,8 +811,9 @@ private:
         fKindsAhead.LastIndex = next;
     }
     // The kind at the position (1 and on) after the next token of fKindsAhead.At. Positions
-    // are read in order: each one before it must have been asked for first.
-    int KindAhead(int position) {
+    // are read in order: each one before it must have been asked for first. Inline even
+    // in a test of two tables (a closed one and the one counting every call).
+    Q_ALWAYS_INLINE int KindAhead(int position) {
         TqvKindsAhead& ahead = fKindsAhead;
         if (position >= ahead.Read) {
             const TqvViewEntry entry = ViewEntry(ahead.LastIndex + 1);

@@ -74,7 +74,9 @@ constexpr std::size_t qvKindsBound(const int (&kinds)[N]) {
 // grammar's classes that the group's sets do not tell apart share one).
 //
 // - PathsHolding[(i - 1) * GroupClassCount + c]: the paths one of whose strings holds
-//   class c at position i (1 to Depth - 1): a quick test, token by token.
+//   class c at position i (0 to Depth - 1): a quick test, token by token. It points at
+//   position 1's row, which the next token's own table makes the first one tested;
+//   position 0's row lies right before it.
 // - StringsHolding[(i * GroupClassCount + c) * StringWords + w]: word w of the bits of
 //   the strings, all paths' in a row, that hold class c at position i.
 // - StringsOfPath[path * StringWords + w]: word w of the bits of the path's strings.

@@ -29,8 +29,10 @@ TEST(LookaheadTables, APathFitsWhenOneOfItsStringsFitsEveryToken) {
     static_assert(classOfKind.size() == 16 && classOfKind[10] == 0 && classOfKind[13] == 3);
     // the group tells the names apart from nothing else: one class for both
     static constexpr TqvKindClass groupClasses[] = {0, 1, 1, 2, 3, 4};
-    // position 1: path 0 holds a name or an opening bracket there, path 1 anything
-    static constexpr std::uint64_t paths[] = {0b00, 0b11, 0b10, 0b11, 0b10};
+    // position 0: path 0 starts with a name or an opening bracket, path 1 with a closing
+    // one; position 1: path 0 holds a name or an opening bracket there, path 1 anything
+    static constexpr std::uint64_t paths[] = {0b00, 0b01, 0b00, 0b01, 0b10,
+                                              0b00, 0b11, 0b10, 0b11, 0b10};
     // strings 0 and 1 are path 0's, string 2 path 1's; by position, then class
     static constexpr std::uint64_t strings[] = {0b000, 0b001, 0b000, 0b010, 0b100,
                                                 0b000, 0b110, 0b100, 0b101, 0b100};
@@ -42,7 +44,7 @@ TEST(LookaheadTables, APathFitsWhenOneOfItsStringsFitsEveryToken) {
                                         int(groupClassOfKind.size()),
                                         groupClasses[0],
                                         5,
-                                        paths,
+                                        paths + 5,
                                         strings,
                                         stringsOf};
     const struct {
@@ -60,6 +62,9 @@ TEST(LookaheadTables, APathFitsWhenOneOfItsStringsFitsEveryToken) {
         EXPECT_EQ(ahead.Fits(0, fitting), test.Path0) << test.First << " " << test.Second;
         EXPECT_EQ(ahead.Fits(1, fitting), test.Path1) << test.First << " " << test.Second;
     }
+    EXPECT_EQ(ahead.PathsHoldingAt(0, ahead.ClassOf(14)), qvPath(0));
+    EXPECT_EQ(ahead.PathsHoldingAt(0, ahead.ClassOf(15)), qvPath(1));
+    EXPECT_EQ(ahead.PathsHoldingAt(0, ahead.ClassOf(13)), 0u);
     EXPECT_EQ(ahead.PathsHoldingAt(1, ahead.ClassOf(13)), qvPath(1));
     EXPECT_EQ(ahead.PathsHoldingAt(1, ahead.ClassOf(12)), qvPath(0) | qvPath(1));
     EXPECT_EQ(ahead.ClassOf(-1), 0);
@@ -72,7 +77,7 @@ TEST(LookaheadTables, StringBitsSpanSeveralWords) {
     static constexpr TqvKindClass kindClasses[] = {1};
     static constexpr auto classOfKind = qvKindClassTable<2>(kinds, kindClasses);
     static constexpr TqvKindClass groupClasses[] = {0, 1};
-    static constexpr std::uint64_t paths[] = {0, 0b11};
+    static constexpr std::uint64_t paths[] = {0, 0b10, 0, 0b11};
     // path 0 is strings 0 to 69, path 1 string 70; only string 70 holds class 1 first
     static constexpr std::uint64_t strings[] = {
         0, 0, 0, std::uint64_t(1) << 6, 0, 0, ~std::uint64_t(0), ~std::uint64_t(0)};
@@ -80,7 +85,7 @@ TEST(LookaheadTables, StringBitsSpanSeveralWords) {
                                                   std::uint64_t(1) << 6};
     static constexpr auto groupClassOfKind = qvGroupClassTable(classOfKind, groupClasses);
     constexpr TqvPathsAhead<2, 2> ahead{
-        groupClassOfKind.data(), 2, groupClasses[0], 2, paths, strings, stringsOf};
+        groupClassOfKind.data(), 2, groupClasses[0], 2, paths + 2, strings, stringsOf};
     const int classes[] = {1, 1};
     const auto fitting = ahead.StringsFitting(classes);
     EXPECT_FALSE(ahead.Fits(0, fitting));
