@@ -404,15 +404,8 @@ void TqvLookaheadEmitter::WriteDeepTest(const std::string& test, const std::stri
 bool TqvLookaheadEmitter::ClosingNarrowsFirstKinds(const TqvGrammarItem& group) {
     if (!group.ClosedPathsAhead)
         return false;
-    const auto firstKinds = [](const TqvStringsAhead& strings) {
-        TqvKindIndexSet kinds;
-        for (const auto& string : strings)
-            if (!string.empty())
-                kinds.insert(string.front().begin(), string.front().end());
-        return kinds;
-    };
     for (std::size_t path = 0; path < group.PathsAhead.size(); ++path)
-        if (firstKinds((*group.ClosedPathsAhead)[path]) != firstKinds(group.PathsAhead[path]))
+        if (qvFirstKinds((*group.ClosedPathsAhead)[path]) != qvFirstKinds(group.PathsAhead[path]))
             return true;
     return false;
 }

@@ -29,6 +29,14 @@ bool qvShareAString(const TqvStringsAhead& a, const TqvStringsAhead& b) {
     });
 }
 
+TqvKindIndexSet qvFirstKinds(const TqvStringsAhead& strings) {
+    TqvKindIndexSet kinds;
+    for (const auto& string : strings)
+        if (!string.empty())
+            kinds.insert(string.front().begin(), string.front().end());
+    return kinds;
+}
+
 namespace {
 
 TqvKindIndexSet Narrowed(const TqvKindIndexSet& viable, const TqvKindTest& test) {

@@ -23,6 +23,8 @@ TqvKindIndexSet qvKindsInBoth(const TqvKindIndexSet& a, const TqvKindIndexSet& b
 bool qvShareAKind(const TqvKindIndexSet& a, const TqvKindIndexSet& b);
 // Whether a sequence of a and one of b, of the same length, share a kind at every position.
 bool qvShareAString(const TqvStringsAhead& a, const TqvStringsAhead& b);
+// The kinds the strings' first tokens may have.
+TqvKindIndexSet qvFirstKinds(const TqvStringsAhead& strings);
 // The kinds that let a way take the body: its entry test narrowed by what can go on.
 TqvKindIndexSet qvEntrySet(const TqvGrammarItem& group, std::size_t body);
 // The kinds that let a way skip an option or leave a repetition.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 
 namespace {
 
@@ -201,7 +202,27 @@ private:
             for (std::size_t b = a + 1; b < every.size(); ++b)
                 if (qvShareAString(every[a], every[b]) && !qvShareAString(closed[a], closed[b]))
                     return true;
-        return false;
+        return StartsFewerPaths(closed, every);
+    }
+
+    // Whether a kind that the next token of several paths may have starts fewer of them
+    // in the closed strings: the next token alone then tells more (KeepClosedPathsAhead).
+    static bool StartsFewerPaths(const std::vector<TqvStringsAhead>& closed,
+                                 const std::vector<TqvStringsAhead>& every) {
+        const auto pathsByKind = [](const std::vector<TqvStringsAhead>& paths) {
+            std::map<int, int> byKind;
+            for (const TqvStringsAhead& path : paths)
+                for (int kind : qvFirstKinds(path))
+                    ++byKind[kind];
+            return byKind;
+        };
+        const std::map<int, int> before = pathsByKind(every);
+        const std::map<int, int> after = pathsByKind(closed);
+        return std::any_of(before.begin(), before.end(), [&](const auto& kind) {
+            const auto closedKind = after.find(kind.first);
+            return kind.second > 1 &&
+                   (closedKind == after.end() ? 0 : closedKind->second) < kind.second;
+        });
     }
 
     // A group whose paths the strings ahead may leave open, where a path can reach the end
