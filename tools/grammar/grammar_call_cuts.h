@@ -6,15 +6,14 @@
 #include <optional>
 #include <vector>
 
-// The calls that lead from where a kind may come after a call to a rule that may end
-// with the call's: a chain of calls that may each end their rule, from the rule a call
-// of the consumers makes down to the rule asked for. Where a kind comes after that rule
-// only through such chains, a single pass that counts a few calls cutting each of them,
-// and has none of them under way, knows that the kind cannot follow the rule from
-// outside.
+// Cuts of the chains of calls that may each end their rule: from the rule that one of
+// some calls makes (the consumers, calls after which a kind may come) down to a given
+// rule. Where a kind comes after a rule only through such chains, a single pass that
+// counts a few calls cutting every one of them, and has none of them under way, knows
+// that the kind cannot follow the rule from outside.
 //
-// The cut is a minimum one over the calls that run seldom (a call that runs whenever its
-// rule does cannot be cut), found as a maximum flow of at most kMostCalls + 1.
+// The cut is a minimum one over the calls that run seldom (one that runs whenever its
+// rule does is never cut), found as a maximum flow bounded by mostCalls + 1.
 class TqvEndingCallCuts {
 public:
     using TIsFrequent = std::function<bool(const TqvGrammarItem&)>;
