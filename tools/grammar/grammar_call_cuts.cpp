@@ -1,17 +1,12 @@
 #include "grammar_call_cuts.h"
 
+#include "grammar_paths.h"
 #include "grammar_walk.h"
 
 #include <algorithm>
 #include <deque>
 
 namespace {
-
-// Whether the rule may end right after the call: the empty string is among what follows.
-bool MayEndRule(const TqvGrammarItem& call) {
-    return std::any_of(call.LocalAfter.begin(), call.LocalAfter.end(),
-                       [](const auto& string) { return string.empty(); });
-}
 
 constexpr int kNoEdge = -1;
 
@@ -24,7 +19,7 @@ TqvEndingCallCuts::TqvEndingCallCuts(TqvGrammar& grammar, TIsFrequent isFrequent
     , fOutgoing(grammar.Rules.size() + 1) {
     for (std::size_t r = 0; r < grammar.Rules.size(); ++r)
         qvForEachItem(grammar.Rules[r].Body, [&](TqvGrammarItem& item) {
-            if (item.Kind == TqvGrammarItemKind::Call && MayEndRule(item))
+            if (item.Kind == TqvGrammarItemKind::Call && qvMayEndRule(item.LocalAfter))
                 AddEdge(fEdges, fOutgoing, int(r), item.Rule, &item);
         });
 }

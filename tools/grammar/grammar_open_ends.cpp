@@ -35,7 +35,7 @@ public:
             qvForEachItem(rule.Body, [&](TqvGrammarItem& item) {
                 if (item.Kind != TqvGrammarItemKind::Call)
                     return;
-                for (int kind : FirstKinds(item.LocalAfter).Indexes())
+                for (int kind : qvFirstKinds(item.LocalAfter))
                     if (fGoingOn[std::size_t(item.Rule)].Contains(kind))
                         callsOfKind[kind].push_back(&item);
             });
@@ -142,7 +142,7 @@ private:
             changed = false;
             for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r)
                 qvForEachItem(fGrammar.Rules[r].Body, [&](const TqvGrammarItem& item) {
-                    if (item.Kind != TqvGrammarItemKind::Call || !MayEndRule(item.LocalAfter))
+                    if (item.Kind != TqvGrammarItemKind::Call || !qvMayEndRule(item.LocalAfter))
                         return;
                     const TqvKindBits& called = fGoingOn[std::size_t(item.Rule)];
                     if (fGoingOn[r].Covers(called))
@@ -179,7 +179,7 @@ private:
     // where another path (or the same) goes on with the same tokens.
     void AddOwnGoingOn(TqvKindBits& goingOn, const TqvGrammarItem& item) const {
         if ((item.Kind == TqvGrammarItemKind::Call || item.IsGroup()) &&
-            MayEndRule(item.LocalAfter))
+            qvMayEndRule(item.LocalAfter))
             goingOn.Unite(FirstKinds(item.LocalAfter));
         if (item.IsGroup())
             AddPathsGoingOn(goingOn, item);
@@ -206,18 +206,10 @@ private:
         }
     }
 
-    // Whether the rule may end right here: the empty string is among what follows.
-    static bool MayEndRule(const TqvStringsAhead& after) {
-        return std::any_of(after.begin(), after.end(),
-                           [](const auto& string) { return string.empty(); });
-    }
-
     TqvKindBits FirstKinds(const TqvStringsAhead& after) const {
         TqvKindBits kinds(fKinds);
-        for (const auto& string : after)
-            if (!string.empty())
-                for (int kind : string.front())
-                    kinds.Add(kind);
+        for (int kind : qvFirstKinds(after))
+            kinds.Add(kind);
         return kinds;
     }
 

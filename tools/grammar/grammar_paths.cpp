@@ -37,6 +37,11 @@ TqvKindIndexSet qvFirstKinds(const TqvStringsAhead& strings) {
     return kinds;
 }
 
+bool qvMayEndRule(const TqvStringsAhead& after) {
+    return std::any_of(after.begin(), after.end(),
+                       [](const auto& string) { return string.empty(); });
+}
+
 namespace {
 
 TqvKindIndexSet Narrowed(const TqvKindIndexSet& viable, const TqvKindTest& test) {

@@ -25,6 +25,8 @@ bool qvShareAKind(const TqvKindIndexSet& a, const TqvKindIndexSet& b);
 bool qvShareAString(const TqvStringsAhead& a, const TqvStringsAhead& b);
 // The kinds the strings' first tokens may have.
 TqvKindIndexSet qvFirstKinds(const TqvStringsAhead& strings);
+// Whether the rule may end where the strings are what follows: the empty one is among them.
+bool qvMayEndRule(const TqvStringsAhead& after);
 // The kinds that let a way take the body: its entry test narrowed by what can go on.
 TqvKindIndexSet qvEntrySet(const TqvGrammarItem& group, std::size_t body);
 // The kinds that let a way skip an option or leave a repetition.

@@ -71,6 +71,17 @@ TqvCallsCounted CallsCounted(const std::string& text) {
     return counted;
 }
 
+// The generated parser's code, every source of it in one text.
+std::string GeneratedCode(const std::string& text) {
+    TqvGrammarEmitOptions options;
+    options.HeaderInclude = "open_ends/open_ends_parser.h";
+    const TqvGrammarOutput output = CompileGrammarText(text, "open_ends.grammar", options);
+    std::string source = output.Source + output.PredictionSource;
+    for (const std::string& more : output.MoreSources)
+        source += more;
+    return source;
+}
+
 // The window's value is counted, the item's (the first item of its rule) is not; the
 // column's option gets tables where no window is open, which tell "A . A" from "A".
 TEST(GrammarOpenEnds, AWindowsValueIsCountedAndTheColumnClosesOnIt) {
@@ -106,13 +117,7 @@ TEST(GrammarOpenEnds, FrequentCallsAreNotCounted) {
 // The counted call counts itself around the call, and the column's tests read the closed
 // tables while no such call is under way.
 TEST(GrammarOpenEnds, CountedCallsAndClosedTablesInTheGeneratedCode) {
-    TqvGrammarEmitOptions options;
-    options.HeaderInclude = "open_ends/open_ends_parser.h";
-    const TqvGrammarOutput output =
-        CompileGrammarText(WindowGrammar(), "open_ends.grammar", options);
-    std::string source = output.Source + output.PredictionSource;
-    for (const std::string& more : output.MoreSources)
-        source += more;
+    const std::string source = GeneratedCode(WindowGrammar());
     EXPECT_NE(source.find("EnterOpenEndedCall(0);"), std::string::npos);
     EXPECT_NE(source.find("LeaveOpenEndedCall(0);"), std::string::npos);
     EXPECT_NE(source.find("paths = OutsideOpenEndedCalls(1u) ? KeepPathsAhead(way, kind, paths, "
@@ -178,13 +183,7 @@ TEST(GrammarOpenEnds, APrefixsOperandIsCountedWhereTheKindsOwnCallsRunForEveryTe
             << prefixes;
         EXPECT_EQ(repetition->ClosedPathsAhead.has_value(), few) << prefixes;
     }
-    TqvGrammarEmitOptions options;
-    options.HeaderInclude = "open_ends/open_ends_parser.h";
-    const TqvGrammarOutput output =
-        CompileGrammarText(PrefixGrammar(1), "open_ends.grammar", options);
-    std::string source = output.Source + output.PredictionSource;
-    for (const std::string& more : output.MoreSources)
-        source += more;
+    const std::string source = GeneratedCode(PrefixGrammar(1));
     EXPECT_NE(source.find("paths = OutsideOpenEndedCalls(1u) ? "
                           "KeepClosedPathsAhead(way, kind, paths, "
                           "kAheadOf_sum_G1_Closed) : KeepPathsAhead("),

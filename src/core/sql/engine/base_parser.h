@@ -390,7 +390,8 @@ protected:
     Q_ALWAYS_INLINE void LeaveCall() { --fCallCount; }
     // The calls under way after which the rest of their rule may go on with a token that
     // could also go on with what they called (a window's frame after its ORDER BY list
-    // may start with "." or "("), counted by such kind: where none of a kind's is under
+    // may start with "." or "("), or that every way for such a token to follow a rule goes
+    // through (a prefix operator's operand), counted by such kind: where none of a kind's is under
     // way, the tokens that can follow a rule are those that follow its other calls, and
     // the grammar's deep predictions read the tables made for those. The counters are
     // lanes of two words, so that a test of several costs one or two.
