@@ -119,13 +119,17 @@ protected:
         const QString& text = AToken.val;
         if (text.size() != 1 || AToken.isComment)
             return;
-        const char16_t bracket = text.constData()->unicode();
-        if (bracket == u'(') {
+        CountBracket(AToken, text.constData()->unicode());
+    }
+    // The same for a token, no comment, whose text is the single code unit ABracket: a
+    // scanner that has just read it need not read it back.
+    Q_ALWAYS_INLINE void CountBracket(TqvToken& AToken, char16_t ABracket) {
+        if (ABracket == u'(') {
             if (++fBrackets > kqvMaxNestingDepth) [[unlikely]] {
                 AToken.partial = true;
                 NoteTooDeep(AToken);
             }
-        } else if (bracket == u')' && fBrackets > 0) {
+        } else if (ABracket == u')' && fBrackets > 0) {
             --fBrackets;
         }
     }

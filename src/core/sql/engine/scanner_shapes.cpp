@@ -152,6 +152,8 @@ void TqvScannerShapes::FillPlainStarts() {
     FillWordShapeEnds();
     for (int c = 0; c < kAscii; ++c)
         fPlainStarts[std::size_t(c)] = PlainStartOfAscii(c);
+    // The 0 after the text ends the plain tokens (one within it is read fully, alike).
+    fPlainStarts[0] = TqvPlainStart::Other;
     fAsciiWordCharsGoOnNames = true;
     for (int c = 0; c < kAscii; ++c)
         if ((c == '_' || (c >= '0' && c <= '9') ||

@@ -76,13 +76,19 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
     const char16_t* text = ACursor.text;
     const int length = ACursor.length;
     const int first = ACursor.at;
-    if (first >= length || !TqvScannerShapes::HasPlainStart(text[first]))
+    // The 0 after the text has no plain start, so the end of input needs no test of its
+    // own here; nor does a look at the character after the first, which at most reads it.
+    if (!TqvScannerShapes::HasPlainStart(text[first]))
         return false;
     const char16_t c = text[first];
     int end = first + 1;
     int kind = 0;
     bool partial = false;
-    switch (fShapes.PlainStartOf(c)) {
+    const TqvScannerShapes::TqvPlainStart start = fShapes.PlainStartOf(c);
+    // The table holds no other value: the switch needs no test of its range.
+    if (start > TqvScannerShapes::TqvPlainStart::Symbols)
+        __builtin_unreachable();
+    switch (start) {
     case TqvScannerShapes::TqvPlainStart::Other:
         return false;
     case TqvScannerShapes::TqvPlainStart::LineBreak:
@@ -118,8 +124,8 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
     case TqvScannerShapes::TqvPlainStart::Number:
         end = DigitRunEnd(text, length, end);
         // A fraction or an exponent may follow: the full reading knows them.
-        if (end < length && (text[end] == '.' || text[end] == 'e' || text[end] == 'E' ||
-                             !TqvScannerShapes::HasPlainStart(text[end])))
+        if (text[end] == '.' || text[end] == 'e' || text[end] == 'E' ||
+            !TqvScannerShapes::HasPlainStart(text[end]))
             return false;
         kind = fShapes.IntegerKind();
         break;
@@ -133,7 +139,7 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         break;
     }
     case TqvScannerShapes::TqvPlainStart::Symbols: {
-        const TqvShape* shape = PlainShapeOfPair(c, end < length ? text[end] : u'\0', first);
+        const TqvShape* shape = PlainShapeOfPair(c, text[end], first);
         if (shape == nullptr)
             return false;
         end = first + int(shape->opening.size());
@@ -151,11 +157,12 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
     AToken.partial = partial;
     // A single ASCII character's text is constant (as TextOf gives it), here with no
     // second look at the character.
-    if (end - first == 1)
+    if (end - first == 1) {
         AToken.SetConstantUnits(&kqvAsciiUnits[c], 1);
-    else
+        CountBracket(AToken, c);
+    } else {
         AToken.SetText(TextOf(first, end - first));
-    CountBrackets(AToken);
+    }
     ACursor.at = end;
     return true;
 }
@@ -187,35 +194,44 @@ TqvBaseScanner::TqvReadStretch TqvShapedScanner::ReadStretch(TqvToken* ANext, Tq
     TqvStretchCursor cursor{
         this, TextData(), TextLength(), pos, line, lineStart, fShapes.SpaceIsPlainBlank()};
     TqvTokenTexts* const texts = WordTextsToKeepIn();
-    while (ANext != AEnd) {
-        TqvToken& token = *ANext;
-        // A plain token has counted its brackets, and none is the end of input.
-        if (!ReadPlainToken(token, cursor, texts)) {
-            cursor.HandOver();
-            ReadShapedToken(token);
-            cursor.TakeBack();
-            CountBrackets(token);
-            if (token.kind == qvTokenEof) {
-                AKeptOnThrow = ++ANext;
-                return {ANext, true};
+    // The records before ANext are whole: told only should reading throw, so that the
+    // loop moves ANext in a register alone.
+    try {
+        while (ANext != AEnd) {
+            TqvToken& token = *ANext;
+            // A plain token has counted its brackets, and none is the end of input.
+            if (!ReadPlainToken(token, cursor, texts)) {
+                cursor.HandOver();
+                ReadShapedToken(token);
+                cursor.TakeBack();
+                CountBrackets(token);
+                if (token.kind == qvTokenEof)
+                    return {++ANext, true};
+            }
+            ++ANext;
+            // Most tokens that a blank follows are followed by a single space, read here
+            // without going through the first character's reading.
+            if (ANext != AEnd && IsSingleSpaceAt(cursor, fShapes)) {
+                ReadPlainSpace(*ANext, cursor);
+                ++ANext;
             }
         }
-        AKeptOnThrow = ++ANext;
-        // Most tokens that a blank follows are followed by a single space, read here
-        // without going through the first character's reading.
-        if (ANext != AEnd && IsSingleSpaceAt(cursor, fShapes)) {
-            ReadPlainSpace(*ANext, cursor);
-            AKeptOnThrow = ++ANext;
-        }
+    } catch (...) {
+        // Every reading gives the record its position first: the scanner stands at its
+        // start again.
+        cursor.RewindTo(ANext->pos);
+        AKeptOnThrow = ANext;
+        throw;
     }
     return {ANext, false};
 }
 
 bool TqvShapedScanner::IsSingleSpaceAt(const TqvStretchCursor& ACursor,
                                        const TqvScannerShapes& AShapes) {
+    // A space stands before the end of input at the latest, the 0 that is no blank.
     const int at = ACursor.at;
-    return at < ACursor.length && ACursor.text[at] == u' ' && ACursor.spaceIsPlainBlank &&
-           (at + 1 == ACursor.length || !AShapes.IsBlank(ACursor.text[at + 1]));
+    return ACursor.text[at] == u' ' && ACursor.spaceIsPlainBlank &&
+           !AShapes.IsBlank(ACursor.text[at + 1]);
 }
 
 void TqvShapedScanner::StartPlainToken(TqvToken& AToken, const TqvStretchCursor& ACursor,
@@ -237,12 +253,20 @@ void TqvShapedScanner::ReadPlainSpace(TqvToken& AToken, TqvStretchCursor& ACurso
 void TqvShapedScanner::ReadPlainWord(TqvToken& AToken, TqvStretchCursor& ACursor, int AKind,
                                      int AEnd, TqvTokenTexts* ATexts) {
     const int first = ACursor.at;
+    const int length = AEnd - first;
     StartPlainToken(AToken, ACursor, first, AKind);
     ACursor.at = AEnd;
-    SetWordText(AToken, first, AEnd - first, ATexts);
+    // The stretch asked for the texts, so this scanner's keywords key is known.
+    int kind;
+    if (ATexts != nullptr && length <= TqvTokenTexts::kMaxLength) [[likely]] {
+        kind = SetKeptWord(AToken, AKind, ACursor.text, first, length, *ATexts);
+    } else {
+        SetWordText(AToken, first, length, ATexts);
+        kind = AToken.kind;
+    }
     // Its first character starts nothing but a name and the rest go on with it, so the
     // text alone reads the same, to its end.
-    AToken.readsAloneAsName = AToken.kind == fShapes.IdentifierKind();
+    AToken.readsAloneAsName = kind == fShapes.IdentifierKind();
 }
 
 void TqvShapedScanner::ReadPlainLineBreak(TqvToken& AToken, TqvStretchCursor& ACursor) {

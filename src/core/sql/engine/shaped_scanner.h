@@ -93,6 +93,12 @@ private:
             scanner->lineStart = lineStart;
             scanner->SkipTo(at);
         }
+        // Moves the cursor back to APosition, a token's.
+        void RewindTo(const TqvPos& APosition) {
+            at = APosition.pos;
+            line = APosition.line;
+            lineStart = APosition.pos - APosition.col + 1;
+        }
         // Makes the cursor's position and line the scanner's.
         void TakeBack() {
             at = scanner->pos;

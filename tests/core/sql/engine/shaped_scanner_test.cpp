@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -704,6 +705,69 @@ TEST(ShapedScannerTest, ReadsOrDeclinesSpecialTokens) {
     };
     for (const ScanCase& test : cases)
         ExpectTokens(test);
+}
+
+namespace {
+
+// Its special reading and its lookup of the word "bad" fail while `failing` holds, as a
+// dialect's reading that runs out of memory would.
+class FailingShapedScanner : public TestShapedScanner {
+public:
+    bool failing = true;
+    int TokensRead() const { return int(tokens.size()); }
+    void LookupKeyword(TqvToken& AToken) override {
+        if (failing && AToken.val == QStringLiteral("bad"))
+            throw std::runtime_error("unreadable");
+        TestShapedScanner::LookupKeyword(AToken);
+    }
+
+protected:
+    bool ReadSpecial(TqvToken& AToken, const TqvShape& AShape) override {
+        if (failing)
+            throw std::runtime_error("unreadable");
+        return TestShapedScanner::ReadSpecial(AToken, AShape);
+    }
+};
+
+} // namespace
+
+// A failed reading, of a special token or of a plain one, lists the tokens read before
+// it, whole, and stands at the token it failed on: asked again, it reads on from there.
+TEST(ShapedScannerTest, AFailedReadingKeepsTheTokensBeforeIt) {
+    for (const QString& failing : {QStringLiteral("$$x$$"), QStringLiteral("bad")}) {
+        SCOPED_TRACE(failing.toStdString());
+        auto scanner = TqvBaseScanner::Create<FailingShapedScanner>();
+        scanner->Init(QStringLiteral("a b\n") + failing + QStringLiteral(" c"));
+        EXPECT_THROW(scanner->GetToken(6), std::runtime_error);
+        ASSERT_EQ(scanner->TokensRead(), 4);
+        EXPECT_EQ(scanner->GetToken(2)->val, QStringLiteral("b"));
+        EXPECT_EQ(scanner->GetToken(3)->kind, qvTokenEol);
+        scanner->failing = false;
+        const TqvToken& again = *scanner->GetToken(4);
+        EXPECT_EQ(again.val, failing);
+        EXPECT_EQ(again.pos.pos, 4);
+        EXPECT_EQ(again.pos.line, 2);
+        EXPECT_EQ(again.pos.col, 1);
+        EXPECT_EQ(scanner->GetToken(6)->val, QStringLiteral("c"));
+        EXPECT_EQ(scanner->GetToken(6)->pos.col, int(failing.size()) + 2);
+    }
+}
+
+// The end of input is found by its position: a 0 within the text is a character as any
+// other, here one that starts a name (the test dialect's names start with any character
+// that starts nothing else).
+TEST(ShapedScannerTest, ReadsACharacterZeroWithinTheText) {
+    auto scanner = TqvBaseScanner::Create<TestShapedScanner>();
+    const char16_t units[] = {u'a', u'\0', u'b', u'\0'};
+    scanner->Init(QString::fromUtf16(units, std::size(units)));
+    ASSERT_EQ(scanner->Count(), 4);
+    const int starts[] = {0, 1, 3, 4};
+    const int lengths[] = {1, 2, 1, 3};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(scanner->GetToken(i)->kind, i < 3 ? int(tkIdentifier) : qvTokenEof) << i;
+        EXPECT_EQ(scanner->GetToken(i)->pos.pos, starts[i]) << i;
+        EXPECT_EQ(scanner->GetToken(i)->val.size(), lengths[i]) << i;
+    }
 }
 
 // A name that starts as a word row does ("row-") is that row's only where the row's last
