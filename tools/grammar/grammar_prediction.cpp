@@ -17,12 +17,17 @@ namespace {
 // strings of the depth or longer. Sequences that differ in one position are merged,
 // and a language of more than kMaxSequences is merged further, closest pairs first, so
 // a language admits more strings than the grammar does, never fewer; but a call and a
-// column name keep apart what they allow after their second token.
+// column name keep apart what they allow after their second token. The strings ahead of
+// a group's path, which its tables hold, keep up to kPathSequences: the languages they
+// are made of are merged already, and merging once more where a path has many shapes (a
+// constant's) would mix those of one name ("a.b.next", "a.next" then a comma) into a
+// string that another path holds alone ("a.b" then a comma).
 class TqvAhead {
 public:
     using TqvSequence = TqvKindSequence;
 
     static constexpr std::size_t kMaxSequences = 12;
+    static constexpr std::size_t kPathSequences = 20;
 
     TqvAhead(int depth, std::size_t kinds)
         : fDepth(depth)
@@ -51,7 +56,7 @@ public:
     }
 
     // The strings of this language followed by those of next.
-    TqvAhead Then(const TqvAhead& next) const {
+    TqvAhead Then(const TqvAhead& next, std::size_t limit = kMaxSequences) const {
         TqvAhead result(fDepth, fKinds);
         for (const TqvSequence& head : fSequences) {
             if (int(head.size()) == fDepth) {
@@ -66,7 +71,7 @@ public:
                 result.fSequences.push_back(std::move(joined));
             }
         }
-        result.Normalize();
+        result.Normalize(limit);
         return result;
     }
 
@@ -110,8 +115,8 @@ private:
 
     // Drops sequences another one covers and merges those of one length that differ in
     // one position, then merges the closest pairs while there are too many.
-    void Normalize() {
-        qvMergeSequences(fSequences, kMaxSequences);
+    void Normalize(std::size_t limit = kMaxSequences) {
+        qvMergeSequences(fSequences, limit);
         std::sort(fSequences.begin(), fSequences.end());
     }
 
@@ -183,13 +188,13 @@ private:
         std::vector<TqvStringsAhead> paths;
         if (group.Kind == TqvGrammarItemKind::Alternatives) {
             for (const TqvGrammarSequence& body : group.Bodies)
-                paths.push_back((Of(body).Then(after).*form)());
+                paths.push_back((Of(body).Then(after, TqvAhead::kPathSequences).*form)());
             return paths;
         }
         const TqvAhead body = Of(group.Bodies.front());
         const TqvAhead goOn =
             group.Kind == TqvGrammarItemKind::Repetition ? Loop(body, after) : after;
-        paths.push_back((body.Then(goOn).*form)());
+        paths.push_back((body.Then(goOn, TqvAhead::kPathSequences).*form)());
         paths.push_back((after.*form)());
         return paths;
     }

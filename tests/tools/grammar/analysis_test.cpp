@@ -180,6 +180,43 @@ TEST(GrammarAnalysis, PathsAheadTellReadingsApartSeveralTokensOn) {
     EXPECT_TRUE(PathFits(grammar, prefix, 1, {"kId", "kComma", "kId", "kRP"}));
 }
 
+// A member after a name, a sequence's value by its owner and name, and constants of many
+// shapes: the constants' strings are too many to keep each, but those of each path are
+// kept apart enough that a member followed by a comma is no sequence's value.
+const char* const kConstantsGrammar = R"G(
+parser P;
+tokens { ID = kId; "." = kDot; "(" = kLP; ")" = kRP; "," = kComma; "next" = kNext;
+         "a" = kA; "b" = kB; "c" = kC; "d" = kD; "e" = kE; "f" = kF; "g" = kG; }
+args = "(" term { "," term } ")" ;
+term = ( column | constant ) ;
+column = ID { "." ID } ;
+constant = ( [ ID "." ] ID "." "next"
+           | "a" | "b" "b" | "c" "(" ")" | "d" "d" "d" | "e" "(" ID ")" | "f" ID
+           | "g" "." ID | "a" "(" "b" ")" | "b" "c" ) ;
+)G";
+
+TEST(GrammarAnalysis, PathsAheadKeepMoreStringsThanTheLanguagesTheyAreMadeOf) {
+    const TqvGrammar grammar = AnalyzedGrammar(kConstantsGrammar);
+    const TqvGrammarItem& term =
+        *FindGroup(grammar.Rules[std::size_t(grammar.FindRule("term"))].Body, 1);
+    ASSERT_EQ(term.PathsAhead.size(), 2u);
+    const struct {
+        std::vector<std::string> Kinds;
+        bool Column;
+        bool Constant;
+    } cases[] = {
+        {{"kId", "kDot", "kId", "kComma"}, true, false},
+        {{"kId", "kDot", "kId", "kRP"}, true, false},
+        {{"kId", "kDot", "kId", "kDot"}, true, true},
+        {{"kId", "kDot", "kNext", "kComma"}, false, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Kinds[2] + " " + test.Kinds[3]);
+        EXPECT_EQ(PathFits(grammar, term, 0, test.Kinds), test.Column);
+        EXPECT_EQ(PathFits(grammar, term, 1, test.Kinds), test.Constant);
+    }
+}
+
 // Every case is written on line 2, after a one-line prelude.
 std::string WithPrelude(const std::string& text) {
     std::string grammar = R"G(parser P; tokens { ID = kId; "x" = kX; "y" = kY; })G";
