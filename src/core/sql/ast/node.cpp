@@ -56,7 +56,7 @@ inline const TastClassInfo* TastNode::ExtenderClassFor(const TastClassInfo* ACla
 inline void TastNode::RegisterQuicklyOrSlowly(TqvBaseSQLContext* AContext) {
     const int index = AContext->RegisterAstNodeQuickly(this);
     if (index < 0) [[unlikely]] {
-        InitializeSlowly();
+        InitializeSlowly(ClassInfo());
         return;
     }
     fNodeRegistrationIndex = index;
@@ -76,16 +76,17 @@ void TastNode::InitializeNode(const TastFieldsLayout* ALayout) {
     const TqvBaseSyntaxProvider* provider = context->SyntaxProvider();
     if (provider && provider->MayFindExtenders() &&
         !provider->KnownWithoutExtender(ALayout->Class())) [[unlikely]] {
-        InitializeSlowly();
+        InitializeSlowly(ALayout->Class());
         return;
     }
     RegisterQuicklyOrSlowly(context);
 }
 
-void TastNode::InitializeSlowly() {
-    // a new node has no extender yet, and most classes get none
-    if (const TastClassInfo* extenderClass = ExtenderClassFor(ClassInfo()))
-        BindExtender(extenderClass);
+void TastNode::InitializeSlowly(const TastClassInfo* AClass) {
+    // A new node has no extender yet, so one is made without a look at the one it had;
+    // most classes get none.
+    if (const TastClassInfo* extenderClass = ExtenderClassFor(AClass))
+        fExtender.reset(qvAstDowncast<TastExtender>(extenderClass->NewInstance(SQLContext())));
     fNodeRegistrationIndex = SQLContext()->RegisterAstNode(this);
 }
 

@@ -103,8 +103,8 @@ private:
     void BuildSQLBetweenHooks(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
     // InitializeNode when the provider may give the class an extender or the node is not
-    // registered quickly. The node is whole by then: its class record is ClassInfo()'s.
-    [[gnu::noinline]] void InitializeSlowly();
+    // registered quickly; AClass is the node's class record (its layout's).
+    [[gnu::noinline]] void InitializeSlowly(const TastClassInfo* AClass);
     // The common path's end: registration in an emptied slot, else InitializeSlowly.
     inline void RegisterQuicklyOrSlowly(TqvBaseSQLContext* AContext);
     // UpdateExtender for a node whose class record is AClass.
