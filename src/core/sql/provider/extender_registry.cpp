@@ -24,7 +24,8 @@ int AncestorDistance(const TastClassInfo* AClass, const TastClassInfo* AAncestor
 } // namespace
 
 TqvExtenderRegistry::TqvExtenderRegistry()
-    : fState(NewRegistryState()) {}
+    : fState(NewRegistryState())
+    , fKeptNone(KeptAnswer(0)) {}
 
 void TqvExtenderRegistry::Register(const TastClassInfo* ANodeClass,
                                    const TastClassInfo* AExtenderClass) {
@@ -34,6 +35,8 @@ void TqvExtenderRegistry::Register(const TastClassInfo* ANodeClass,
             QStringLiteral("Extender for \"%1\" already registered!").arg(ANodeClass->Name()));
     fItems.push_back({ANodeClass, AExtenderClass});
     fState = NewRegistryState();
+    if (fKeptNone != kNeverKept)
+        fKeptNone = KeptAnswer(0);
 }
 
 const TastClassInfo* TqvExtenderRegistry::FindInItems(const TastClassInfo* ANodeClass,

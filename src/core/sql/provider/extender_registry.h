@@ -45,14 +45,18 @@ public:
     // nor an ancestor has an entry: Find(ANodeClass, true) would answer null. One load
     // and one compare, for the nodes made of the many classes without an extender.
     bool KeptNoneFor(const TastClassInfo* ANodeClass) const {
-        return ANodeClass->ExtenderLookup.load(std::memory_order_relaxed) == KeptAnswer(0);
+        return ANodeClass->ExtenderLookup.load(std::memory_order_relaxed) == fKeptNone;
     }
+    // KeptNoneFor answers false from now on: the registry's owner answers from elsewhere.
+    void NeverKeepNone() { fKeptNone = kNeverKept; }
 
 private:
     // A kept answer: the registry state in the high bits, the entry index plus one (0 for
     // "none") in the low ones. States count from 1, so a record's initial 0 never matches.
     static constexpr int kIndexBits = 16;
     static constexpr std::uint64_t kIndexMask = (std::uint64_t(1) << kIndexBits) - 1;
+    // No kept answer: its state would be the last a 48-bit count reaches.
+    static constexpr std::uint64_t kNeverKept = ~std::uint64_t(0);
     std::uint64_t KeptAnswer(std::uint64_t AIndexPlusOne) const {
         return (fState << kIndexBits) | AIndexPlusOne;
     }
@@ -65,4 +69,7 @@ private:
 
     std::vector<TastClassToExtenderEntry> fItems;
     std::uint64_t fState;
+    // KeptAnswer(0) for this state, compared with for every node made; kNeverKept once
+    // NeverKeepNone was called.
+    std::uint64_t fKeptNone;
 };

@@ -112,7 +112,7 @@ public:
     // True when FindExtenderClass(AClass, true) is known, without asking it, to answer
     // null: it answers from this provider's registrations, which kept that answer.
     bool KnownWithoutExtender(const TastClassInfo* AClass) const {
-        return fAnswersFromOwnRegistrations && fItems.KeptNoneFor(AClass);
+        return fItems.KeptNoneFor(AClass);
     }
     // FindExtenderClass(AClass, true), asked of the registrations inline when they are
     // what it answers from: every node made with a dialect's extenders asks.
@@ -549,6 +549,7 @@ protected:
     void AnswerExtendersElsewhere() {
         fMayFindExtenders = true;
         fAnswersFromOwnRegistrations = false;
+        fItems.NeverKeepNone();
     }
 
     // ---- catalog requests (syntax_provider_catalog.cpp) ----
