@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -137,6 +138,23 @@ bool PathFits(const TqvGrammar& grammar, const TqvGrammarItem& group, std::size_
     return false;
 }
 
+// Kinds of four tokens, and whether a string of the group's first and of its second path
+// fits them.
+struct TwoPathsCase {
+    std::vector<std::string> Kinds;
+    bool FirstPath;
+    bool SecondPath;
+};
+
+void ExpectTwoPathsFit(const TqvGrammar& grammar, const TqvGrammarItem& group,
+                       std::span<const TwoPathsCase> cases) {
+    for (const TwoPathsCase& test : cases) {
+        SCOPED_TRACE(test.Kinds[1] + " " + test.Kinds[2] + " " + test.Kinds[3]);
+        EXPECT_EQ(PathFits(grammar, group, 0, test.Kinds), test.FirstPath);
+        EXPECT_EQ(PathFits(grammar, group, 1, test.Kinds), test.SecondPath);
+    }
+}
+
 const char* const kNamesGrammar = R"G(
 parser P;
 tokens { ID = kId; "." = kDot; "(" = kLP; ")" = kRP; "," = kComma; }
@@ -153,11 +171,7 @@ TEST(GrammarAnalysis, PathsAheadTellReadingsApartSeveralTokensOn) {
     const TqvGrammarItem& term =
         *FindGroup(grammar.Rules[std::size_t(grammar.FindRule("term"))].Body, 1);
     ASSERT_EQ(term.PathsAhead.size(), 2u);
-    const struct {
-        std::vector<std::string> Kinds;
-        bool Column;
-        bool Call;
-    } cases[] = {
+    const TwoPathsCase cases[] = {
         {{"kId", "kDot", "kId", "kRP"}, true, false},
         {{"kId", "kDot", "kId", "kComma"}, true, false},
         {{"kId", "kDot", "kId", "kLP"}, false, true},
@@ -166,11 +180,7 @@ TEST(GrammarAnalysis, PathsAheadTellReadingsApartSeveralTokensOn) {
         {{"kId", "kRP", "kRP", "qvTokenEof"}, true, false},
         {{"kId", "kDot", "kDot", "kId"}, false, false},
     };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.Kinds[1] + " " + test.Kinds[2] + " " + test.Kinds[3]);
-        EXPECT_EQ(PathFits(grammar, term, 0, test.Kinds), test.Column);
-        EXPECT_EQ(PathFits(grammar, term, 1, test.Kinds), test.Call);
-    }
+    ExpectTwoPathsFit(grammar, term, cases);
     // an option's paths: its body, then the way past it
     const TqvGrammarItem& prefix =
         *FindGroup(grammar.Rules[std::size_t(grammar.FindRule("column"))].Body, 1);
@@ -200,21 +210,13 @@ TEST(GrammarAnalysis, PathsAheadKeepMoreStringsThanTheLanguagesTheyAreMadeOf) {
     const TqvGrammarItem& term =
         *FindGroup(grammar.Rules[std::size_t(grammar.FindRule("term"))].Body, 1);
     ASSERT_EQ(term.PathsAhead.size(), 2u);
-    const struct {
-        std::vector<std::string> Kinds;
-        bool Column;
-        bool Constant;
-    } cases[] = {
+    const TwoPathsCase cases[] = {
         {{"kId", "kDot", "kId", "kComma"}, true, false},
         {{"kId", "kDot", "kId", "kRP"}, true, false},
         {{"kId", "kDot", "kId", "kDot"}, true, true},
         {{"kId", "kDot", "kNext", "kComma"}, false, true},
     };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.Kinds[2] + " " + test.Kinds[3]);
-        EXPECT_EQ(PathFits(grammar, term, 0, test.Kinds), test.Column);
-        EXPECT_EQ(PathFits(grammar, term, 1, test.Kinds), test.Constant);
-    }
+    ExpectTwoPathsFit(grammar, term, cases);
 }
 
 // Every case is written on line 2, after a one-line prelude.

@@ -53,6 +53,11 @@ inline const TastClassInfo* TastNode::ExtenderClassFor(const TastClassInfo* ACla
                                                     : nullptr;
 }
 
+inline std::unique_ptr<TastExtender>
+TastNode::NewExtender(const TastClassInfo* AExtenderClass) const {
+    return qvAstDowncast<TastExtender>(AExtenderClass->NewInstance(SQLContext()));
+}
+
 inline void TastNode::RegisterQuicklyOrSlowly(TqvBaseSQLContext* AContext) {
     const int index = AContext->RegisterAstNodeQuickly(this);
     if (index < 0) [[unlikely]] {
@@ -86,7 +91,7 @@ void TastNode::InitializeSlowly(const TastClassInfo* AClass) {
     // A new node has no extender yet, so one is made without a look at the one it had;
     // most classes get none.
     if (const TastClassInfo* extenderClass = ExtenderClassFor(AClass))
-        fExtender.reset(qvAstDowncast<TastExtender>(extenderClass->NewInstance(SQLContext())));
+        fExtender.reset(NewExtender(extenderClass));
     fNodeRegistrationIndex = SQLContext()->RegisterAstNode(this);
 }
 
@@ -120,8 +125,7 @@ void TastNode::BindExtender(const TastClassInfo* AExtenderClass) {
     }
     if (fExtender && fExtender->ClassInfo() == AExtenderClass)
         return;
-    std::unique_ptr<TastExtender> extender =
-        qvAstDowncast<TastExtender>(AExtenderClass->NewInstance(SQLContext()));
+    std::unique_ptr<TastExtender> extender = NewExtender(AExtenderClass);
     if (fExtender)
         extender->Assign(fExtender.get());
     fExtender.reset(std::move(extender));

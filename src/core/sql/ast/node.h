@@ -112,6 +112,9 @@ private:
     // Replaces the extender by one of AExtenderClass (none for null), keeping the common
     // fields; an extender of that very class stays.
     void BindExtender(const TastClassInfo* AExtenderClass);
+    // A new extender of AExtenderClass (not null) for this node's context; inline in
+    // node.cpp, where nodes are made.
+    inline std::unique_ptr<TastExtender> NewExtender(const TastClassInfo* AExtenderClass) const;
     // The extender class the dialect gives nodes of class AClass; null for none. Asked
     // for every node made, so inline in node.cpp.
     inline const TastClassInfo* ExtenderClassFor(const TastClassInfo* AClass) const;
