@@ -29,6 +29,52 @@ bool qvShareAString(const TqvStringsAhead& a, const TqvStringsAhead& b) {
     });
 }
 
+namespace {
+
+using TqvSetsString = std::vector<TqvKindIndexSet>;
+
+// The strings both sequences hold, position by position; false where they share none.
+bool SharedSequence(const TqvSetsString& a, const TqvSetsString& b, TqvSetsString& shared) {
+    if (a.size() != b.size())
+        return false;
+    shared.resize(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        shared[i] = qvKindsInBoth(a[i], b[i]);
+        if (shared[i].empty())
+            return false;
+    }
+    return true;
+}
+
+bool HoldsSequence(const TqvSetsString& wide, const TqvSetsString& narrow) {
+    return wide.size() == narrow.size() &&
+           std::equal(narrow.begin(), narrow.end(), wide.begin(),
+                      [](const TqvKindIndexSet& part, const TqvKindIndexSet& whole) {
+                          return std::includes(whole.begin(), whole.end(), part.begin(),
+                                               part.end());
+                      });
+}
+
+bool AnyHolds(const TqvStringsAhead& strings, const TqvSetsString& narrow) {
+    return std::any_of(strings.begin(), strings.end(),
+                       [&](const TqvSetsString& string) { return HoldsSequence(string, narrow); });
+}
+
+} // namespace
+
+bool qvLeavesOpenWithin(const std::vector<TqvStringsAhead>& paths,
+                        const std::vector<TqvStringsAhead>& others) {
+    TqvSetsString shared;
+    for (std::size_t a = 0; a < paths.size(); ++a)
+        for (std::size_t b = a + 1; b < paths.size(); ++b)
+            for (const TqvSetsString& one : paths[a])
+                for (const TqvSetsString& other : paths[b])
+                    if (SharedSequence(one, other, shared) &&
+                        !(AnyHolds(others[a], shared) && AnyHolds(others[b], shared)))
+                        return false;
+    return true;
+}
+
 TqvKindIndexSet qvFirstKinds(const TqvStringsAhead& strings) {
     TqvKindIndexSet kinds;
     for (const auto& string : strings)

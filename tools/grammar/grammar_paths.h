@@ -23,6 +23,11 @@ TqvKindIndexSet qvKindsInBoth(const TqvKindIndexSet& a, const TqvKindIndexSet& b
 bool qvShareAKind(const TqvKindIndexSet& a, const TqvKindIndexSet& b);
 // Whether a sequence of a and one of b, of the same length, share a kind at every position.
 bool qvShareAString(const TqvStringsAhead& a, const TqvStringsAhead& b);
+// Whether every string that a sequence of one path and one of another share (a kind at
+// every position), some sequence of the same two paths of others holds as well: paths
+// leaves no string open between its paths that others tells apart.
+bool qvLeavesOpenWithin(const std::vector<TqvStringsAhead>& paths,
+                        const std::vector<TqvStringsAhead>& others);
 // The kinds the strings' first tokens may have.
 TqvKindIndexSet qvFirstKinds(const TqvStringsAhead& strings);
 // Whether the rule may end where the strings are what follows: the empty one is among them.

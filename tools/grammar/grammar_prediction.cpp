@@ -29,18 +29,22 @@ public:
     static constexpr std::size_t kMaxSequences = 12;
     static constexpr std::size_t kPathSequences = 20;
 
-    TqvAhead(int depth, std::size_t kinds)
+    // A language merges in the order given; those made from it merge alike.
+    TqvAhead(int depth, std::size_t kinds, TqvMergeOrder order)
         : fDepth(depth)
-        , fKinds(kinds) {}
+        , fKinds(kinds)
+        , fOrder(order) {}
 
-    static TqvAhead Empty(int depth, std::size_t kinds) { return TqvAhead(depth, kinds); }
-    static TqvAhead Nothing(int depth, std::size_t kinds) {
-        TqvAhead ahead(depth, kinds);
+    static TqvAhead Empty(int depth, std::size_t kinds, TqvMergeOrder order) {
+        return TqvAhead(depth, kinds, order);
+    }
+    static TqvAhead Nothing(int depth, std::size_t kinds, TqvMergeOrder order) {
+        TqvAhead ahead(depth, kinds, order);
         ahead.fSequences.push_back({});
         return ahead;
     }
-    static TqvAhead Token(int depth, std::size_t kinds, int kind) {
-        TqvAhead ahead(depth, kinds);
+    static TqvAhead Token(int depth, std::size_t kinds, TqvMergeOrder order, int kind) {
+        TqvAhead ahead(depth, kinds, order);
         TqvKindBits bits(kinds);
         bits.Add(kind);
         ahead.fSequences.push_back({bits});
@@ -57,7 +61,7 @@ public:
 
     // The strings of this language followed by those of next.
     TqvAhead Then(const TqvAhead& next, std::size_t limit = kMaxSequences) const {
-        TqvAhead result(fDepth, fKinds);
+        TqvAhead result(fDepth, fKinds, fOrder);
         for (const TqvSequence& head : fSequences) {
             if (int(head.size()) == fDepth) {
                 if (!next.IsEmpty())
@@ -116,12 +120,13 @@ private:
     // Drops sequences another one covers and merges those of one length that differ in
     // one position, then merges the closest pairs while there are too many.
     void Normalize(std::size_t limit = kMaxSequences) {
-        qvMergeSequences(fSequences, limit);
+        qvMergeSequences(fSequences, limit, fOrder);
         std::sort(fSequences.begin(), fSequences.end());
     }
 
     int fDepth;
     std::size_t fKinds;
+    TqvMergeOrder fOrder;
     std::vector<TqvSequence> fSequences;
 };
 
@@ -132,27 +137,18 @@ public:
         , fDepth(depth)
         , fKinds(grammar.Kinds.size()) {}
 
+    // The strings ahead of the groups' paths come from languages merged closest pairs first,
+    // and where the languages merged first-alike-first leave fewer strings open between a
+    // group's paths, from those: merging cannot keep apart every string some group tells
+    // apart, and which strings one order mixes differs from group to group (a method's
+    // dot, name and bracket after a column in one grammar, a column and a call's owner in
+    // another). Either order admits every string the grammar does.
     void Run() {
         fGrammar.PredictionDepth = fDepth;
-        qvComputeRuleFirsts(*this, fGrammar, fFirsts, TqvAhead::Empty(fDepth, fKinds));
-        TqvAhead end = Nothing();
-        for (int i = 0; i < fDepth; ++i)
-            end = end.Then(TqvAhead::Token(fDepth, fKinds, fGrammar.EofKind));
-        qvComputeRuleFollows(*this, fGrammar, fFollows, end);
-        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r) {
-            Walk(fGrammar.Rules[r].Body, fFollows[r],
-                 [this](TqvGrammarItem& item, const TqvAhead& after) {
-                     if (item.IsGroup())
-                         item.PathsAhead = PathsOf(item, after, &TqvAhead::Sequences);
-                 });
-            Walk(fGrammar.Rules[r].Body, Nothing(),
-                 [this](TqvGrammarItem& item, const TqvAhead& after) {
-                     if (item.IsGroup())
-                         item.LocalPathsAhead = PathsOf(item, after, &TqvAhead::AllSequences);
-                     if (item.IsGroup() || item.Kind == TqvGrammarItemKind::Call)
-                         item.LocalAfter = after.AllSequences();
-                 });
-        }
+        const TqvPathsByGroup firstsApart = PathsInOrder(TqvMergeOrder::FirstsApart);
+        const TqvAhead end = ComputeLanguages(TqvMergeOrder::Closest);
+        StorePaths();
+        TakePathsLeavingLessOpen(firstsApart);
         MarkPredictionsInContext();
         TqvGrammarOpenEnds::Mark(fGrammar);
         qvMakeClosedTables(
@@ -169,12 +165,84 @@ public:
     }
 
     // The pieces of the languages the walk composes.
-    TqvAhead Nothing() const { return TqvAhead::Nothing(fDepth, fKinds); }
-    TqvAhead None() const { return TqvAhead::Empty(fDepth, fKinds); }
-    TqvAhead Token(int kind) const { return TqvAhead::Token(fDepth, fKinds, kind); }
+    TqvAhead Nothing() const { return TqvAhead::Nothing(fDepth, fKinds, fOrder); }
+    TqvAhead None() const { return TqvAhead::Empty(fDepth, fKinds, fOrder); }
+    TqvAhead Token(int kind) const { return TqvAhead::Token(fDepth, fKinds, fOrder, kind); }
     const TqvAhead& First(int rule) const { return fFirsts[std::size_t(rule)]; }
 
 private:
+    // A group's strings ahead of its paths, with what follows the rule and without.
+    struct TqvGroupPaths {
+        std::vector<TqvStringsAhead> Ahead;
+        std::vector<TqvStringsAhead> Local;
+    };
+    using TqvPathsByGroup = std::map<TqvGrammarItem*, TqvGroupPaths>;
+
+    // The groups whose paths are compared pair by pair for the choice of their strings:
+    // the comparison grows with the square of the paths and of their strings, and the
+    // groups of more paths are mostly choices of a keyword, which the next token tells.
+    static constexpr std::size_t kMaxPathsCompared = 8;
+
+    // Every rule's firsts and follows in the order given, which the pieces take on; answers
+    // what ends the input.
+    TqvAhead ComputeLanguages(TqvMergeOrder order) {
+        fOrder = order;
+        qvComputeRuleFirsts(*this, fGrammar, fFirsts, None());
+        TqvAhead end = Nothing();
+        for (int i = 0; i < fDepth; ++i)
+            end = end.Then(Token(fGrammar.EofKind));
+        qvComputeRuleFollows(*this, fGrammar, fFollows, end);
+        return end;
+    }
+
+    // Gives each group the strings ahead of its paths, with what follows the rule and
+    // without, and each group and call what follows it in its rule.
+    void StorePaths() {
+        for (std::size_t r = 0; r < fGrammar.Rules.size(); ++r) {
+            Walk(fGrammar.Rules[r].Body, fFollows[r],
+                 [this](TqvGrammarItem& item, const TqvAhead& after) {
+                     if (item.IsGroup())
+                         item.PathsAhead = PathsOf(item, after, &TqvAhead::Sequences);
+                 });
+            Walk(fGrammar.Rules[r].Body, Nothing(),
+                 [this](TqvGrammarItem& item, const TqvAhead& after) {
+                     if (item.IsGroup())
+                         item.LocalPathsAhead = PathsOf(item, after, &TqvAhead::AllSequences);
+                     if (item.IsGroup() || item.Kind == TqvGrammarItemKind::Call)
+                         item.LocalAfter = after.AllSequences();
+                 });
+        }
+    }
+
+    // The strings ahead of the paths of every group compared, from languages in the order.
+    TqvPathsByGroup PathsInOrder(TqvMergeOrder order) {
+        ComputeLanguages(order);
+        StorePaths();
+        TqvPathsByGroup paths;
+        for (TqvGrammarRule& rule : fGrammar.Rules)
+            qvForEachItem(rule.Body, [&](TqvGrammarItem& item) {
+                if (IsCompared(item))
+                    paths[&item] = {std::move(item.PathsAhead), std::move(item.LocalPathsAhead)};
+            });
+        return paths;
+    }
+
+    static bool IsCompared(const TqvGrammarItem& item) {
+        return item.IsGroup() && item.Bodies.size() <= kMaxPathsCompared;
+    }
+
+    // Takes a group's other strings where every string two of its paths share there, they
+    // share in its own, and not the other way round.
+    static void TakePathsLeavingLessOpen(const TqvPathsByGroup& others) {
+        for (const auto& [group, paths] : others) {
+            if (qvLeavesOpenWithin(paths.Ahead, group->PathsAhead) &&
+                !qvLeavesOpenWithin(group->PathsAhead, paths.Ahead)) {
+                group->PathsAhead = paths.Ahead;
+                group->LocalPathsAhead = paths.Local;
+            }
+        }
+    }
+
     // Visits every item of the sequence, nested ones included, with what can follow
     // it, up to and beyond the end of the rule (after).
     template <class Visit>
@@ -354,6 +422,7 @@ private:
     TqvGrammar& fGrammar;
     int fDepth;
     std::size_t fKinds;
+    TqvMergeOrder fOrder = TqvMergeOrder::Closest;
     std::vector<TqvAhead> fFirsts;
     std::vector<TqvAhead> fFollows;
 };

@@ -14,12 +14,13 @@ constexpr int kHashShift = 29;
 // The merge works on slots: a merged-away sequence only leaves the list of living ones, so that the
 // order of the living ones is that of their slots. The sets are packed into one buffer, a
 // sequence's positions side by side. Once the simple merges are done and the language is still too
-// large, the distances of all pairs are kept, with each slot's closest later one, and
-// only those involving a changed sequence are computed again.
+// large, the costs of all pairs (their distances, weighed by the order) are kept, with each slot's
+// closest later one, and only those involving a changed sequence are computed again.
 class TqvSequenceMerger {
 public:
-    explicit TqvSequenceMerger(std::vector<TqvKindSequence>& sequences)
+    TqvSequenceMerger(std::vector<TqvKindSequence>& sequences, TqvMergeOrder order)
         : fSequences(sequences)
+        , fOrder(order)
         , fSlots(sequences.size())
         , fLength(fSlots)
         , fNext(fSlots)
@@ -49,7 +50,7 @@ public:
     void Run(std::size_t maxSequences) {
         Simplify(0, kNone);
         if (fLiving > maxSequences) {
-            ComputeDistances();
+            ComputeCosts();
             while (fLiving > maxSequences) {
                 const std::size_t kept = MergeClosestPair();
                 Simplify(fSlots, kept);
@@ -64,9 +65,9 @@ private:
     bool Mergeable(std::size_t a, std::size_t b) const {
         if (fLength[a] != fLength[b])
             return false;
-        const std::uint8_t distance = fDistances.empty()
-                                          ? Distance(a, b)
-                                          : fDistances[std::min(a, b) * fSlots + std::max(a, b)];
+        const std::uint8_t distance =
+            fCosts.empty() ? Distance(a, b)
+                           : DistanceOfCost(fCosts[std::min(a, b) * fSlots + std::max(a, b)]);
         return distance <= 1 || Covers(a, b);
     }
 
@@ -95,6 +96,22 @@ private:
         for (std::size_t p = 0; p < fLength[a]; ++p)
             differences += hashA[p] != hashB[p] || !SamePosition(a, b, p);
         return differences;
+    }
+
+    // The distance, and for FirstsApart the depth more where the first sets differ: no
+    // distance reaches the depth plus one, nor a cost kApart.
+    std::uint8_t Cost(std::size_t a, std::size_t b) const {
+        const std::uint8_t distance = Distance(a, b);
+        if (fOrder == TqvMergeOrder::Closest || distance == kApart || fLength[a] == 0 ||
+            SamePosition(a, b, 0))
+            return distance;
+        return std::uint8_t(distance + fDepth);
+    }
+
+    std::uint8_t DistanceOfCost(std::uint8_t cost) const {
+        return fOrder == TqvMergeOrder::FirstsApart && cost != kApart && cost > fDepth
+                   ? std::uint8_t(cost - fDepth)
+                   : cost;
     }
 
     bool SamePosition(std::size_t a, std::size_t b, std::size_t p) const {
@@ -165,7 +182,7 @@ private:
         std::size_t bestRow = kNone;
         for (std::size_t a = fFirst; a != kNone; a = fNext[a])
             if (fClosest[a] != kNone &&
-                (bestRow == kNone || fClosestDistance[a] < fClosestDistance[bestRow]))
+                (bestRow == kNone || fClosestCost[a] < fClosestCost[bestRow]))
                 bestRow = a;
         if (bestRow == kNone) {
             // No two sequences share a length: the first one goes.
@@ -183,8 +200,8 @@ private:
             x[i] |= y[i];
         Summarize(into);
         Kill(from);
-        if (!fDistances.empty())
-            UpdateDistances(into);
+        if (!fCosts.empty())
+            UpdateCosts(into);
     }
 
     void Kill(std::size_t slot) {
@@ -195,54 +212,53 @@ private:
         if (fNext[slot] != kNone)
             fPrevious[fNext[slot]] = fPrevious[slot];
         --fLiving;
-        if (fDistances.empty())
+        if (fCosts.empty())
             return;
         for (std::size_t a = fFirst; a != kNone && a < slot; a = fNext[a])
             if (fClosest[a] == slot)
                 FindClosest(a);
     }
 
-    void ComputeDistances() {
-        fDistances.assign(fSlots * fSlots, kApart);
+    void ComputeCosts() {
+        fCosts.assign(fSlots * fSlots, kApart);
         fClosest.assign(fSlots, kNone);
-        fClosestDistance.assign(fSlots, kApart);
+        fClosestCost.assign(fSlots, kApart);
         for (std::size_t a = fFirst; a != kNone; a = fNext[a])
             for (std::size_t b = fNext[a]; b != kNone; b = fNext[b])
-                fDistances[a * fSlots + b] = Distance(a, b);
+                fCosts[a * fSlots + b] = Cost(a, b);
         for (std::size_t a = fFirst; a != kNone; a = fNext[a])
             FindClosest(a);
     }
 
-    // The first living later slot of the fewest differences from a.
+    // The first living later slot of the least cost from a.
     void FindClosest(std::size_t a) {
         fClosest[a] = kNone;
-        fClosestDistance[a] = kApart;
-        const std::uint8_t* row = fDistances.data() + a * fSlots;
+        fClosestCost[a] = kApart;
+        const std::uint8_t* row = fCosts.data() + a * fSlots;
         for (std::size_t b = fNext[a]; b != kNone; b = fNext[b])
-            if (row[b] < fClosestDistance[a]) {
-                fClosestDistance[a] = row[b];
+            if (row[b] < fClosestCost[a]) {
+                fClosestCost[a] = row[b];
                 fClosest[a] = b;
             }
     }
 
-    void UpdateDistances(std::size_t changed) {
+    void UpdateCosts(std::size_t changed) {
         for (std::size_t a = fFirst; a != changed; a = fNext[a]) {
-            const std::uint8_t distance = Distance(a, changed);
-            fDistances[a * fSlots + changed] = distance;
+            const std::uint8_t cost = Cost(a, changed);
+            fCosts[a * fSlots + changed] = cost;
             if (fClosest[a] == changed) {
-                if (distance > fClosestDistance[a])
+                if (cost > fClosestCost[a])
                     FindClosest(a);
                 else
-                    fClosestDistance[a] = distance;
-            } else if (distance < fClosestDistance[a] ||
-                       (distance == fClosestDistance[a] && distance != kApart &&
-                        changed < fClosest[a])) {
-                fClosestDistance[a] = distance;
+                    fClosestCost[a] = cost;
+            } else if (cost < fClosestCost[a] ||
+                       (cost == fClosestCost[a] && cost != kApart && changed < fClosest[a])) {
+                fClosestCost[a] = cost;
                 fClosest[a] = changed;
             }
         }
         for (std::size_t b = fNext[changed]; b != kNone; b = fNext[b])
-            fDistances[changed * fSlots + b] = Distance(changed, b);
+            fCosts[changed * fSlots + b] = Cost(changed, b);
         FindClosest(changed);
     }
 
@@ -260,6 +276,7 @@ private:
     }
 
     std::vector<TqvKindSequence>& fSequences;
+    TqvMergeOrder fOrder;
     std::size_t fSlots;
     std::vector<std::size_t> fLength;
     // The living slots in order, linked both ways.
@@ -273,13 +290,14 @@ private:
     std::vector<std::uint64_t> fBits;
     std::vector<std::uint64_t> fHash;
     std::vector<std::uint64_t> fFold;
-    std::vector<std::uint8_t> fDistances;
+    std::vector<std::uint8_t> fCosts;
     std::vector<std::size_t> fClosest;
-    std::vector<std::uint8_t> fClosestDistance;
+    std::vector<std::uint8_t> fClosestCost;
 };
 
 } // namespace
 
-void qvMergeSequences(std::vector<TqvKindSequence>& sequences, std::size_t maxSequences) {
-    TqvSequenceMerger(sequences).Run(maxSequences);
+void qvMergeSequences(std::vector<TqvKindSequence>& sequences, std::size_t maxSequences,
+                      TqvMergeOrder order) {
+    TqvSequenceMerger(sequences, order).Run(maxSequences);
 }

@@ -1,3 +1,4 @@
+#include "grammar_paths.h"
 #include "grammar_test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,11 @@ bool PathFits(const TqvGrammar& grammar, const TqvGrammarItem& group, std::size_
     return false;
 }
 
+// The rule's first group.
+const TqvGrammarItem& FirstGroupOf(const TqvGrammar& grammar, const char* rule) {
+    return *FindGroup(grammar.Rules[std::size_t(grammar.FindRule(rule))].Body, 1);
+}
+
 // Kinds of four tokens, and whether a string of the group's first and of its second path
 // fits them.
 struct TwoPathsCase {
@@ -168,8 +174,7 @@ call = [ ID "." ] ID "(" [ term ] ")" ;
 // their second token, where position by position sets would mix them.
 TEST(GrammarAnalysis, PathsAheadTellReadingsApartSeveralTokensOn) {
     const TqvGrammar grammar = AnalyzedGrammar(kNamesGrammar);
-    const TqvGrammarItem& term =
-        *FindGroup(grammar.Rules[std::size_t(grammar.FindRule("term"))].Body, 1);
+    const TqvGrammarItem& term = FirstGroupOf(grammar, "term");
     ASSERT_EQ(term.PathsAhead.size(), 2u);
     const TwoPathsCase cases[] = {
         {{"kId", "kDot", "kId", "kRP"}, true, false},
@@ -182,8 +187,7 @@ TEST(GrammarAnalysis, PathsAheadTellReadingsApartSeveralTokensOn) {
     };
     ExpectTwoPathsFit(grammar, term, cases);
     // an option's paths: its body, then the way past it
-    const TqvGrammarItem& prefix =
-        *FindGroup(grammar.Rules[std::size_t(grammar.FindRule("column"))].Body, 1);
+    const TqvGrammarItem& prefix = FirstGroupOf(grammar, "column");
     ASSERT_EQ(prefix.PathsAhead.size(), 2u);
     EXPECT_TRUE(PathFits(grammar, prefix, 0, {"kId", "kDot", "kId", "kComma"}));
     EXPECT_FALSE(PathFits(grammar, prefix, 1, {"kId", "kDot", "kId", "kComma"}));
@@ -207,8 +211,7 @@ constant = ( [ ID "." ] ID "." "next"
 
 TEST(GrammarAnalysis, PathsAheadKeepMoreStringsThanTheLanguagesTheyAreMadeOf) {
     const TqvGrammar grammar = AnalyzedGrammar(kConstantsGrammar);
-    const TqvGrammarItem& term =
-        *FindGroup(grammar.Rules[std::size_t(grammar.FindRule("term"))].Body, 1);
+    const TqvGrammarItem& term = FirstGroupOf(grammar, "term");
     ASSERT_EQ(term.PathsAhead.size(), 2u);
     const TwoPathsCase cases[] = {
         {{"kId", "kDot", "kId", "kComma"}, true, false},
@@ -217,6 +220,48 @@ TEST(GrammarAnalysis, PathsAheadKeepMoreStringsThanTheLanguagesTheyAreMadeOf) {
         {{"kId", "kDot", "kNext", "kComma"}, false, true},
     };
     ExpectTwoPathsFit(grammar, term, cases);
+}
+
+// Two readings of "x" and what follows: the second goes on with many strings, too many to
+// keep each. Merged closest pairs first, its "." ID "(" mixes with "+" ID ","; merged
+// first-alike first, the strings after "+" merge among themselves, and the group takes
+// those strings, which leave fewer open between its paths.
+const char* const kMergeOrderGrammar = R"G(
+parser P;
+tokens { ID = kId; "x" = kX; "." = kDot; "(" = kLP; "," = kComma; "+" = kPlus; "-" = kMinus;
+         "a" = kA; "b" = kB; "c" = kC; "d" = kD; "e" = kE; "f" = kF; "g" = kG; "h" = kH; }
+g = ( x | y ) ;
+x = "x" "." ID "," ;
+y = "x" rest ;
+rest = ( "." ID "(" | "+" ID "," | "+" "a" "a" | "+" "b" "b" | "+" "c" "c" | "+" "d" "d"
+       | "+" "e" "e" | "-" "a" "b" | "-" "b" "c" | "-" "c" "d" | "-" "d" "e" | "-" "e" "f"
+       | "-" "f" "g" | "-" "g" "h" ) ;
+)G";
+
+TEST(GrammarAnalysis, PathsAheadComeFromTheMergeOrderThatLeavesFewerOpen) {
+    const TqvGrammar grammar = AnalyzedGrammar(kMergeOrderGrammar);
+    const TqvGrammarItem& readings = FirstGroupOf(grammar, "g");
+    ASSERT_EQ(readings.PathsAhead.size(), 2u);
+    const TwoPathsCase cases[] = {
+        {{"kX", "kDot", "kId", "kComma"}, true, false},
+        {{"kX", "kDot", "kId", "kLP"}, false, true},
+        {{"kX", "kPlus", "kId", "kComma"}, false, true},
+        {{"kX", "kMinus", "kA", "kB"}, false, true},
+    };
+    ExpectTwoPathsFit(grammar, readings, cases);
+}
+
+// The strings two paths share: those of one group's strings within another's, or not.
+TEST(GrammarAnalysis, PathsLeaveOpenWithinOthersWhereTheyShareNoMore) {
+    const std::vector<TqvStringsAhead> apart = {{{{1}, {2}, {3}}}, {{{1}, {2}, {4}}}};
+    const std::vector<TqvStringsAhead> sharing = {{{{1}, {2}, {3, 4}}}, {{{1}, {2}, {4}}}};
+    const std::vector<TqvStringsAhead> sharingMore = {{{{1}, {2, 5}, {3, 4}}},
+                                                      {{{1}, {2, 5}, {4}}}};
+    EXPECT_TRUE(qvLeavesOpenWithin(apart, sharing));
+    EXPECT_FALSE(qvLeavesOpenWithin(sharing, apart));
+    EXPECT_TRUE(qvLeavesOpenWithin(sharing, sharing));
+    EXPECT_TRUE(qvLeavesOpenWithin(sharing, sharingMore));
+    EXPECT_FALSE(qvLeavesOpenWithin(sharingMore, sharing));
 }
 
 // Every case is written on line 2, after a one-line prelude.
