@@ -55,7 +55,12 @@ inline const TastClassInfo* TastNode::ExtenderClassFor(const TastClassInfo* ACla
 
 inline std::unique_ptr<TastExtender>
 TastNode::NewExtender(const TastClassInfo* AExtenderClass) const {
-    return qvAstDowncast<TastExtender>(AExtenderClass->NewInstance(SQLContext()));
+    // A class record's factory makes an instance of that very class, so the record tells
+    // whether it is an extender, without a virtual call of the instance made.
+    if (!AExtenderClass->InheritsFrom(TastExtender::StaticClassInfo())) [[unlikely]]
+        qvAstRaiseWrongClass(TastExtender::StaticClassInfo(), AExtenderClass);
+    return std::unique_ptr<TastExtender>(
+        static_cast<TastExtender*>(AExtenderClass->NewInstance(SQLContext()).release()));
 }
 
 inline void TastNode::RegisterQuicklyOrSlowly(TqvBaseSQLContext* AContext) {

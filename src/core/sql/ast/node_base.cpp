@@ -10,13 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 
-// ---- TastClassInfo ----
-
-std::unique_ptr<TastNodeBase> TastClassInfo::NewInstance(TqvBaseSQLContext* ASQLContext) const {
-    QV_ASSERT(Factory != nullptr);
-    return std::unique_ptr<TastNodeBase>(Factory(ASQLContext));
-}
-
 // ---- TastFieldSlot ----
 
 void TastFieldSlot::FreeDetached(TastNodeBase* ANode) {

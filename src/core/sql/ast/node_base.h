@@ -496,6 +496,13 @@ std::unique_ptr<T> qvAstDowncast(std::unique_ptr<TastNodeBase> ANode) {
     return std::unique_ptr<T>(static_cast<T*>(ANode.release()));
 }
 
+// In line: a dialect's extenders are made through it, one for each node of their classes.
+inline std::unique_ptr<TastNodeBase>
+TastClassInfo::NewInstance(TqvBaseSQLContext* ASQLContext) const {
+    QV_ASSERT(Factory != nullptr);
+    return std::unique_ptr<TastNodeBase>(Factory(ASQLContext));
+}
+
 template <class T>
 const TastFieldsLayout* TastNodeFactory::FieldsLayoutOf(T& ANode) {
     const TastFieldsLayout* layout = fLayoutOf<T>.load(std::memory_order_acquire);
