@@ -151,8 +151,20 @@ void TqvLookaheadEmitter::WritePaths(const TqvGrammarRule& rule, const TqvGramma
                      std::to_string(fGrammar.PredictionDepth) + ");");
     }
     WritePastBracket(group);
+    WriteShadowedPaths(group);
     fSource.Line("return paths;");
     Close();
+}
+
+// An alternative that reads nothing, after an open one that may read nothing too, would
+// stand where that one's way stands and lose to it: it is dropped at once rather than
+// left for the group's lookahead to find so (see qvShadowedEmptyPaths).
+void TqvLookaheadEmitter::WriteShadowedPaths(const TqvGrammarItem& group) {
+    const TqvShadowedPaths shadowed = qvShadowedEmptyPaths(group);
+    if (shadowed.Shadowed == 0)
+        return;
+    fSource.Line("if ((paths & qvPath(" + std::to_string(shadowed.Shadower) + ")) != 0)");
+    fSource.Line("    paths &= ~" + std::to_string(shadowed.Shadowed) + "ull;");
 }
 
 // Where paths open with a bracket that only what follows its close tells apart, a single

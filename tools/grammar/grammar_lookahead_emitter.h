@@ -102,6 +102,7 @@ private:
     static std::string PathsBeyondName(const TqvGrammarRule& rule, const TqvGrammarItem& group);
     static bool LooksPastBracket(const TqvGrammarItem& group);
     void WritePastBracket(const TqvGrammarItem& group);
+    void WriteShadowedPaths(const TqvGrammarItem& group);
     static bool PathsByCompares(const TqvGrammarItem& group,
                                 const std::vector<TqvKindIndexSet>& entries);
 

@@ -60,7 +60,62 @@ bool AnyHolds(const TqvStringsAhead& strings, const TqvSetsString& narrow) {
                        [&](const TqvSetsString& string) { return HoldsSequence(string, narrow); });
 }
 
+bool Unguarded(const TqvGrammarAnnotations& annotations) {
+    return annotations.Predicates.empty() && annotations.Resolvers.empty() && !annotations.Entry;
+}
+
+bool SkipsFreely(const TqvGrammarAnnotations& annotations) {
+    return !annotations.Skip && !annotations.NoSkip;
+}
+
+// Whether a way takes the sequence reading nothing but its actions, through no guard.
+bool ReadsNothing(const TqvGrammarSequence& body) {
+    return Unguarded(body.Annotations) &&
+           std::all_of(body.Items.begin(), body.Items.end(), [](const TqvGrammarItem& item) {
+               return item.Kind == TqvGrammarItemKind::Action;
+           });
+}
+
+// Whether a way can pass the sequence reading nothing, through no guard: its groups are
+// options or repetitions it may skip, or alternatives one of which may read nothing so.
+bool MayReadNothingUnguarded(const TqvGrammarSequence& body) {
+    if (!Unguarded(body.Annotations))
+        return false;
+    return std::all_of(body.Items.begin(), body.Items.end(), [](const TqvGrammarItem& item) {
+        switch (item.Kind) {
+        case TqvGrammarItemKind::Action:
+            return true;
+        case TqvGrammarItemKind::Option:
+        case TqvGrammarItemKind::Repetition:
+            return SkipsFreely(item.Bodies.front().Annotations);
+        case TqvGrammarItemKind::Alternatives:
+            return std::any_of(item.Bodies.begin(), item.Bodies.end(), MayReadNothingUnguarded);
+        case TqvGrammarItemKind::Terminal:
+        case TqvGrammarItemKind::Call:
+            break;
+        }
+        return false;
+    });
+}
+
 } // namespace
+
+TqvShadowedPaths qvShadowedEmptyPaths(const TqvGrammarItem& group) {
+    TqvShadowedPaths paths;
+    if (group.Kind != TqvGrammarItemKind::Alternatives || group.Bodies.size() > kMaxGroupPaths)
+        return paths;
+    for (std::size_t body = 0; body < group.Bodies.size(); ++body) {
+        if (paths.Shadower < 0) {
+            if (MayReadNothingUnguarded(group.Bodies[body]))
+                paths.Shadower = int(body);
+        } else if (ReadsNothing(group.Bodies[body])) {
+            paths.Shadowed |= std::uint64_t(1) << body;
+        }
+    }
+    if (paths.Shadowed == 0)
+        paths.Shadower = -1;
+    return paths;
+}
 
 bool qvLeavesOpenWithin(const std::vector<TqvStringsAhead>& paths,
                         const std::vector<TqvStringsAhead>& others) {

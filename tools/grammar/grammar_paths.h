@@ -3,6 +3,7 @@
 #include "grammar_model.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,16 @@ bool qvShareAString(const TqvStringsAhead& a, const TqvStringsAhead& b);
 // leaves no string open between its paths that others tells apart.
 bool qvLeavesOpenWithin(const std::vector<TqvStringsAhead>& paths,
                         const std::vector<TqvStringsAhead>& others);
+// An alternatives group's alternatives that read nothing (actions alone, unguarded) after
+// an earlier one that may read nothing through no guard (Shadower): wherever one of them
+// could be taken, the earlier one can be too, both then stand at the same token, and the
+// earlier alternative's way is the one kept. A decision drops them while the earlier one
+// is open. None (Shadowed 0, Shadower -1) for any other group.
+struct TqvShadowedPaths {
+    int Shadower = -1;
+    std::uint64_t Shadowed = 0;
+};
+TqvShadowedPaths qvShadowedEmptyPaths(const TqvGrammarItem& group);
 // The kinds the strings' first tokens may have.
 TqvKindIndexSet qvFirstKinds(const TqvStringsAhead& strings);
 // Whether the rule may end where the strings are what follows: the empty one is among them.

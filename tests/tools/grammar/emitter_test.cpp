@@ -517,6 +517,26 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
               std::string::npos);
 }
 
+// An alternative that reads nothing, after one that may read nothing the same way, would
+// stand where that one's way stands and lose to it: its path is dropped while the earlier
+// one is open. An alternative that reads a token is not, nor is any where a guard may stop
+// the earlier alternative.
+TEST(GrammarEmitter, AnAlternativeReadingNothingLosesToAnEarlierOneThatMay) {
+    const std::string source = Compile(R"G(parser P;
+tokens { ID = kId; "x" = kX; "y" = kY; "z" = kZ; }
+kept = ( ( | "x" ) [ "y" ] | (. int n = 0; .) | "y" ) "z" ;
+guarded = ( IF(fOn) [ "y" ] | ) "z" ;
+)G")
+                                   .Source;
+    EXPECT_NE(Function(source, "std::uint64_t P::keptPaths_G1(")
+                  .find("    if ((paths & qvPath(0)) != 0)\n"
+                        "        paths &= ~2ull;\n"
+                        "    return paths;\n"),
+              std::string::npos);
+    EXPECT_EQ(Function(source, "std::uint64_t P::guardedPaths_G1(").find("ull;"),
+              std::string::npos);
+}
+
 // A path mask holds 64 alternatives: a group with more is decided from its table of
 // decisions where the next token settles it (a long list of words), by a single way and by
 // a single pass; where it does not, its single way goes through the general form and a

@@ -16,6 +16,7 @@ enum class TqvTestEntry {
     Option,
     EmptyFirst,
     EmptyLast,
+    EmptyTwice,
     Pair,
     RowPair
 };
@@ -77,6 +78,8 @@ std::pair<TqvWayCalcOperation, TqvBuildOperation> Operations(TqvTestEntry entry)
         return {&P::ParseEmptyFirstFormWayCalc, &P::ParseEmptyFirstForm};
     case TqvTestEntry::EmptyLast:
         return {&P::ParseEmptyLastFormWayCalc, &P::ParseEmptyLastForm};
+    case TqvTestEntry::EmptyTwice:
+        return {&P::ParseEmptyTwiceFormWayCalc, &P::ParseEmptyTwiceForm};
     case TqvTestEntry::Pair:
         return {&P::ParsePairFormWayCalc, &P::ParsePairForm};
     case TqvTestEntry::RowPair:
@@ -250,6 +253,36 @@ bool SettledInOnePass(const QString& text, TqvTestEntry entry) {
         parser.RunInOnePass([&](TqvWayPointsList& ways) { (parser.*wayCalc)(ways); },
                             [&] { return (parser.*build)(); });
     return tree && parser.Way().Empty();
+}
+
+// The way points a single pass makes reading the text: none where no decision asks the
+// group's own lookahead.
+long long PointsMadeInOnePass(const QString& text, TqvTestEntry entry) {
+    const long long before = TqvQBWayPointsCache::CreatedPoints();
+    SettledInOnePass(text, entry);
+    return TqvQBWayPointsCache::CreatedPoints() - before;
+}
+
+// Where two alternatives may read nothing, both stand at the same token and the earlier
+// one's way wins; a single pass takes it at once, without following either.
+TEST(GeneratedParser, AnAlternativeReadingNothingLosesToAnEarlierOneThatMay) {
+    const struct {
+        const char* Text;
+        const char* Tree;
+    } cases[] = {
+        {"select", "(emptyTwice 'empty')"},
+        {"all select", "(emptyTwice 'all')"},
+        {"distinct select", "(emptyTwice 'empty' (distinct))"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Text);
+        EXPECT_EQ(Tree(test.Text, TqvTestEntry::EmptyTwice), test.Tree);
+        TqvParseSettings onePass;
+        onePass.OnePass = true;
+        EXPECT_EQ(Parse(test.Text, TqvTestEntry::EmptyTwice, onePass),
+                  Parse(test.Text, TqvTestEntry::EmptyTwice, TqvParseSettings::Plain()));
+        EXPECT_EQ(PointsMadeInOnePass(test.Text, TqvTestEntry::EmptyTwice), 0);
+    }
 }
 
 // Another expression can follow an expression in the pair form, so wherever an expression
