@@ -15,13 +15,14 @@ namespace {
 // Token strings as sequences of kind sets, position by position: a sequence shorter
 // than the depth stands for strings of exactly that length, one of the depth for
 // strings of the depth or longer. Sequences that differ in one position are merged,
-// and a language of more than kMaxSequences is merged further, closest pairs first, so
-// a language admits more strings than the grammar does, never fewer; but a call and a
-// column name keep apart what they allow after their second token. The strings ahead of
-// a group's path, which its tables hold, keep up to kPathSequences: the languages they
-// are made of are merged already, and merging once more where a path has many shapes (a
-// constant's) would mix those of one name ("a.b.next", "a.next" then a comma) into a
-// string that another path holds alone ("a.b" then a comma).
+// and a language of more than kMaxSequences is merged further, the closest pairs in its
+// merge order first (see TqvMergeOrder and Run), so a language admits more strings than
+// the grammar does, never fewer; but a call and a column name keep apart what they allow
+// after their second token. The strings ahead of a group's path, which its tables hold,
+// keep up to kPathSequences: the languages they are made of are merged already, and
+// merging once more where a path has many shapes (a constant's) would mix those of one
+// name ("a.b.next", "a.next" then a comma) into a string that another path holds alone
+// ("a.b" then a comma).
 class TqvAhead {
 public:
     using TqvSequence = TqvKindSequence;
@@ -142,7 +143,8 @@ public:
     // group's paths, from those: merging cannot keep apart every string some group tells
     // apart, and which strings one order mixes differs from group to group (a method's
     // dot, name and bracket after a column in one grammar, a column and a call's owner in
-    // another). Either order admits every string the grammar does.
+    // another). Either order admits every string the grammar does. The tables that count
+    // none of some calls (qvMakeClosedTables) come from the closest-first languages.
     void Run() {
         fGrammar.PredictionDepth = fDepth;
         const TqvPathsByGroup firstsApart = PathsInOrder(TqvMergeOrder::FirstsApart);
