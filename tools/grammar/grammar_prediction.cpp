@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -147,10 +148,10 @@ public:
     // none of some calls (qvMakeClosedTables) come from the closest-first languages.
     void Run() {
         fGrammar.PredictionDepth = fDepth;
-        const TqvPathsByGroup firstsApart = PathsInOrder(TqvMergeOrder::FirstsApart);
+        TqvPathsByGroup firstsApart = PathsInOrder(TqvMergeOrder::FirstsApart);
         const TqvAhead end = ComputeLanguages(TqvMergeOrder::Closest);
         StorePaths();
-        TakePathsLeavingLessOpen(firstsApart);
+        TakePathsLeavingLessOpen(std::move(firstsApart));
         MarkPredictionsInContext();
         TqvGrammarOpenEnds::Mark(fGrammar);
         qvMakeClosedTables(
@@ -235,12 +236,12 @@ private:
 
     // Takes a group's other strings where every string two of its paths share there, they
     // share in its own, and not the other way round.
-    static void TakePathsLeavingLessOpen(const TqvPathsByGroup& others) {
-        for (const auto& [group, paths] : others) {
+    static void TakePathsLeavingLessOpen(TqvPathsByGroup others) {
+        for (auto& [group, paths] : others) {
             if (qvLeavesOpenWithin(paths.Ahead, group->PathsAhead) &&
                 !qvLeavesOpenWithin(group->PathsAhead, paths.Ahead)) {
-                group->PathsAhead = paths.Ahead;
-                group->LocalPathsAhead = paths.Local;
+                group->PathsAhead = std::move(paths.Ahead);
+                group->LocalPathsAhead = std::move(paths.Local);
             }
         }
     }

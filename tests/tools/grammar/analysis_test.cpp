@@ -152,8 +152,11 @@ struct TwoPathsCase {
     bool SecondPath;
 };
 
-void ExpectTwoPathsFit(const TqvGrammar& grammar, const TqvGrammarItem& group,
+// The rule's first group has two paths, whose strings fit as the cases say.
+void ExpectTwoPathsFit(const TqvGrammar& grammar, const char* rule,
                        std::span<const TwoPathsCase> cases) {
+    const TqvGrammarItem& group = FirstGroupOf(grammar, rule);
+    ASSERT_EQ(group.PathsAhead.size(), 2u);
     for (const TwoPathsCase& test : cases) {
         SCOPED_TRACE(test.Kinds[1] + " " + test.Kinds[2] + " " + test.Kinds[3]);
         EXPECT_EQ(PathFits(grammar, group, 0, test.Kinds), test.FirstPath);
@@ -174,8 +177,6 @@ call = [ ID "." ] ID "(" [ term ] ")" ;
 // their second token, where position by position sets would mix them.
 TEST(GrammarAnalysis, PathsAheadTellReadingsApartSeveralTokensOn) {
     const TqvGrammar grammar = AnalyzedGrammar(kNamesGrammar);
-    const TqvGrammarItem& term = FirstGroupOf(grammar, "term");
-    ASSERT_EQ(term.PathsAhead.size(), 2u);
     const TwoPathsCase cases[] = {
         {{"kId", "kDot", "kId", "kRP"}, true, false},
         {{"kId", "kDot", "kId", "kComma"}, true, false},
@@ -185,7 +186,7 @@ TEST(GrammarAnalysis, PathsAheadTellReadingsApartSeveralTokensOn) {
         {{"kId", "kRP", "kRP", "qvTokenEof"}, true, false},
         {{"kId", "kDot", "kDot", "kId"}, false, false},
     };
-    ExpectTwoPathsFit(grammar, term, cases);
+    ExpectTwoPathsFit(grammar, "term", cases);
     // an option's paths: its body, then the way past it
     const TqvGrammarItem& prefix = FirstGroupOf(grammar, "column");
     ASSERT_EQ(prefix.PathsAhead.size(), 2u);
@@ -211,15 +212,13 @@ constant = ( [ ID "." ] ID "." "next"
 
 TEST(GrammarAnalysis, PathsAheadKeepMoreStringsThanTheLanguagesTheyAreMadeOf) {
     const TqvGrammar grammar = AnalyzedGrammar(kConstantsGrammar);
-    const TqvGrammarItem& term = FirstGroupOf(grammar, "term");
-    ASSERT_EQ(term.PathsAhead.size(), 2u);
     const TwoPathsCase cases[] = {
         {{"kId", "kDot", "kId", "kComma"}, true, false},
         {{"kId", "kDot", "kId", "kRP"}, true, false},
         {{"kId", "kDot", "kId", "kDot"}, true, true},
         {{"kId", "kDot", "kNext", "kComma"}, false, true},
     };
-    ExpectTwoPathsFit(grammar, term, cases);
+    ExpectTwoPathsFit(grammar, "term", cases);
 }
 
 // Two readings of "x" and what follows: the second goes on with many strings, too many to
@@ -240,15 +239,13 @@ rest = ( "." ID "(" | "+" ID "," | "+" "a" "a" | "+" "b" "b" | "+" "c" "c" | "+"
 
 TEST(GrammarAnalysis, PathsAheadComeFromTheMergeOrderThatLeavesFewerOpen) {
     const TqvGrammar grammar = AnalyzedGrammar(kMergeOrderGrammar);
-    const TqvGrammarItem& readings = FirstGroupOf(grammar, "g");
-    ASSERT_EQ(readings.PathsAhead.size(), 2u);
     const TwoPathsCase cases[] = {
         {{"kX", "kDot", "kId", "kComma"}, true, false},
         {{"kX", "kDot", "kId", "kLP"}, false, true},
         {{"kX", "kPlus", "kId", "kComma"}, false, true},
         {{"kX", "kMinus", "kA", "kB"}, false, true},
     };
-    ExpectTwoPathsFit(grammar, readings, cases);
+    ExpectTwoPathsFit(grammar, "g", cases);
 }
 
 // The strings two paths share: those of one group's strings within another's, or not.
