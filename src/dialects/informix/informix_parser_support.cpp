@@ -102,7 +102,7 @@ INFORMIXParser::FunctionCall(std::unique_ptr<TSQLQualifiedName> AName, bool ADis
     std::unique_ptr<TSQLExpressionAggregate> aggregate =
         TSQLExpressionAggregate::Create(fSQLContext);
     aggregate->SetName(std::move(AName));
-    fSQLContext->AggregateNormalize(aggregate->Name());
+    NormalizeAggregateName(aggregate->Name());
     aggregate->SetPrefix(ADistinct ? ppDistinct : ppAll);
     aggregate->SetParams(ArgumentsOfAggregate(std::move(AParams)));
     return aggregate;

@@ -10,6 +10,6 @@ IBParser::NormalizedCall(std::unique_ptr<TSQLQualifiedName> AName, bool ADistinc
     std::unique_ptr<TSQLExpressionItem> call =
         NewFunctionCall(std::move(AName), ADistinct, std::move(AParams));
     if (auto* aggregate = qvAstCast<TSQLExpressionAggregate>(call.get()))
-        fSQLContext->AggregateNormalize(aggregate->Name());
+        NormalizeAggregateName(aggregate->Name());
     return call;
 }

@@ -50,6 +50,6 @@ ACCESSParser::FunctionCall(std::unique_ptr<TSQLQualifiedName> AName, bool ADisti
     std::unique_ptr<TSQLExpressionItem> call =
         NewFunctionCall(std::move(AName), ADistinct, std::move(AParams));
     if (auto* aggregate = qvAstCast<TSQLExpressionAggregate>(call.get()))
-        fSQLContext->AggregateNormalize(aggregate->Name());
+        NormalizeAggregateName(aggregate->Name());
     return call;
 }

@@ -223,10 +223,12 @@ std::unique_ptr<TSQLExpressionItem> PGSQLParser::Call(std::unique_ptr<TSQLQualif
                                                       std::unique_ptr<TSQLOrderByClause> AOrderBy) {
     // Only an aggregate takes DISTINCT or ORDER BY, so a call that has either is one
     // whatever its name; as a plain function it would be written without them.
-    const bool aggregate =
-        ADistinct || AOrderBy != nullptr || fSQLContext->IsNameOfPrefixedAggregate(AName.get()) ||
-        fSQLContext->IsNameOfAggregate(AName.get()) ||
-        fSQLContext->IsNameOfMultiparamAggregate(AName.get()) || IsCustomAggregate(*AName);
+    constexpr std::uint8_t kAggregateLists = TqvBaseSQLContext::alPrefixedOneParam |
+                                             TqvBaseSQLContext::alOneParam |
+                                             TqvBaseSQLContext::alMultiparam;
+    const bool aggregate = ADistinct || AOrderBy != nullptr ||
+                           AggregateListsHold(AName.get(), kAggregateLists) ||
+                           IsCustomAggregate(*AName);
     if (!aggregate) {
         std::unique_ptr<TSQLExpressionFunction> function =
             TSQLExpressionFunction::Create(fSQLContext);
@@ -234,7 +236,7 @@ std::unique_ptr<TSQLExpressionItem> PGSQLParser::Call(std::unique_ptr<TSQLQualif
         function->SetParams(std::move(AParams));
         return function;
     }
-    fSQLContext->AggregateNormalize(AName.get());
+    NormalizeAggregateName(AName.get());
     std::unique_ptr<TSQLExpressionAggregate> call = TSQLExpressionAggregate::Create(fSQLContext);
     call->SetName(std::move(AName));
     call->SetPrefix(ADistinct ? ppDistinct : ppAll);

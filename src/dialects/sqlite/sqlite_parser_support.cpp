@@ -70,6 +70,6 @@ SQLiteParser::NewFunctionCall(std::unique_ptr<TSQLQualifiedName> AName, bool ADi
     std::unique_ptr<TSQLExpressionItem> call =
         TqvSQLNodeParser::NewFunctionCall(std::move(AName), ADistinct, std::move(AParams));
     if (auto* aggregate = qvAstCast<TSQLExpressionAggregate>(call.get()))
-        fSQLContext->AggregateNormalize(aggregate->Name());
+        NormalizeAggregateName(aggregate->Name());
     return call;
 }

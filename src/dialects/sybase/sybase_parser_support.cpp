@@ -23,7 +23,7 @@ SybaseParser::FunctionCall(std::unique_ptr<TSQLQualifiedName> AName, bool ADisti
     std::unique_ptr<TSQLExpressionAggregate> aggregate =
         TSQLExpressionAggregate::Create(fSQLContext);
     aggregate->SetName(std::move(AName));
-    fSQLContext->AggregateNormalize(aggregate->Name());
+    NormalizeAggregateName(aggregate->Name());
     aggregate->SetPrefix(ADistinct ? ppDistinct : ppAll);
     // Empty brackets stay an empty list: an aggregate without one is written with "*".
     aggregate->SetParams(ArgumentsOfAggregate(std::move(AParams)));

@@ -167,6 +167,38 @@ public:
     std::uint64_t NameListsEpoch() const { return fNameListsEpoch; }
     // Gives an aggregate name the dialect's own spelling; unknown names stay.
     void AggregateNormalize(TSQLQualifiedName* AName);
+    // What the aggregate lists above tell of a name, learnt a list at a time and kept by
+    // the caller, so that a call's several questions about its name look at each list
+    // once, from one key of the name. Facts stand while NameListsEpoch does.
+    enum TAggregateList : std::uint8_t {
+        alPrefixedOneParam = 1,
+        alOneParam = 2,
+        alStar = 4,
+        alMultiparam = 8,
+    };
+    struct TAggregateFacts {
+        std::uint8_t Known = 0; // the lists looked at
+        std::uint8_t Lists = 0; // those of them that hold the name
+        // The name's entry in the first list, in the order of their bits, that holds it,
+        // once the lists before that one are known: the spelling AggregateNormalize gives.
+        const TSQLQualifiedName* Spelling = nullptr;
+    };
+    static constexpr std::uint8_t kEveryAggregateList =
+        alPrefixedOneParam | alOneParam | alStar | alMultiparam;
+    // Whether one of the lists of ALists holds the name: looks, in the order of their
+    // bits, at those that AFacts does not know yet, up to the first that holds it. With
+    // every list, the spelling is then known (or that there is none).
+    bool LearnAggregateLists(const TSQLQualifiedName* AName, std::uint8_t ALists,
+                             TAggregateFacts& AFacts);
+    // Whether LearnAggregateLists would look at no list: every list of ALists is known,
+    // or one that holds the name comes before the first that is not.
+    static bool KnowsAggregateLists(const TAggregateFacts& AFacts, std::uint8_t ALists) {
+        const unsigned unknown = ALists & ~AFacts.Known & kEveryAggregateList;
+        const unsigned held = ALists & AFacts.Lists;
+        return unknown == 0 || (held != 0 && (held & -held) < (unknown & -unknown));
+    }
+    // AggregateNormalize with the spelling learnt from every list.
+    static void GiveAggregateSpelling(TSQLQualifiedName* AName, const TAggregateFacts& AFacts);
     bool IsNameOfBuiltinFunction(const TSQLQualifiedName* AName);
     void BuiltinFunctionNormalize(TSQLQualifiedName* AName);
     // The dialect's own entry for the built-in function that AName names (its spelling
@@ -338,6 +370,9 @@ private:
     const TqvHeldBackNode* UnregisterAstNodesLocked(const TqvHeldBackNode* AFirst,
                                                     const TqvHeldBackNode* ALast);
     void FillAggregateLists();
+    // Whether the list of the aggregate list bit AList holds the probed name; AFacts learns it.
+    bool LookAtAggregateList(const TqvNamesLookup::TProbe& AProbe, TAggregateList AList,
+                             TAggregateFacts& AFacts) const;
     TqvNamesLookup* BuiltinFunctions();
     std::unique_ptr<TSQLQualifiedNamesList> NewNamesList();
     // Compares two names by their token lists (the names' tokens to compare).

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -243,19 +244,55 @@ bool TqvBaseSQLContext::IsNameOfOneParamOrStarAggregate(const TSQLQualifiedName*
 
 void TqvBaseSQLContext::AggregateNormalize(TSQLQualifiedName* AName) {
     QV_ASSERT(AName != nullptr);
-    FillAggregateLists();
-    const TqvNamesLookup::TProbe probe(AName);
-    for (const TqvNamesLookup* lookup :
-         {fPrefixed1ParamAggregateNames.get(), f1ParamAggregateNames.get(),
-          fStarAggregateNames.get(), fMultiparamAggregateNames.get()}) {
-        const int index = lookup->FindByName(probe);
-        if (index >= 0) {
-            const TSQLQualifiedName* spelling = lookup->Names()->GetItems(index);
-            if (!AName->AssignInPlace(spelling))
-                AName->Assign(spelling);
-            return;
+    TAggregateFacts facts;
+    LearnAggregateLists(AName, kEveryAggregateList, facts);
+    GiveAggregateSpelling(AName, facts);
+}
+
+bool TqvBaseSQLContext::LookAtAggregateList(const TqvNamesLookup::TProbe& AProbe,
+                                            TAggregateList AList, TAggregateFacts& AFacts) const {
+    const TqvNamesLookup* lookup = AList == alPrefixedOneParam ? fPrefixed1ParamAggregateNames.get()
+                                   : AList == alOneParam       ? f1ParamAggregateNames.get()
+                                   : AList == alStar           ? fStarAggregateNames.get()
+                                                               : fMultiparamAggregateNames.get();
+    AFacts.Known |= AList;
+    const int index = lookup->FindByName(AProbe);
+    if (index < 0)
+        return false;
+    // The spelling is the first list's: only lists before the one that gave it may
+    // still take its place.
+    const unsigned before = AList - 1u;
+    if ((AFacts.Lists & before) == 0)
+        AFacts.Spelling = lookup->Names()->GetItems(index);
+    AFacts.Lists |= AList;
+    return true;
+}
+
+bool TqvBaseSQLContext::LearnAggregateLists(const TSQLQualifiedName* AName, std::uint8_t ALists,
+                                            TAggregateFacts& AFacts) {
+    std::optional<TqvNamesLookup::TProbe> probe;
+    // The lists by their bits, lowest first: the order of the spellings.
+    for (unsigned lists = ALists & kEveryAggregateList; lists != 0; lists &= lists - 1) {
+        const auto list = TAggregateList(lists & -lists);
+        if ((AFacts.Known & list) != 0) {
+            if ((AFacts.Lists & list) != 0)
+                return true;
+            continue;
         }
+        if (!probe) {
+            FillAggregateLists();
+            probe.emplace(AName);
+        }
+        if (LookAtAggregateList(*probe, list, AFacts))
+            return true;
     }
+    return false;
+}
+
+void TqvBaseSQLContext::GiveAggregateSpelling(TSQLQualifiedName* AName,
+                                              const TAggregateFacts& AFacts) {
+    if (AFacts.Spelling != nullptr && !AName->AssignInPlace(AFacts.Spelling))
+        AName->Assign(AFacts.Spelling);
 }
 
 bool TqvBaseSQLContext::IsNameOfBuiltinFunction(const TSQLQualifiedName* AName) {

@@ -103,21 +103,58 @@ TqvSQLNodeParser::ArgumentsOfAggregate(std::unique_ptr<TSQLExpressionsList> APar
 }
 
 bool TqvSQLNodeParser::IsAggregateName(const TSQLQualifiedName* AName) {
+    return AggregateListsHold(AName, TqvBaseSQLContext::alPrefixedOneParam |
+                                         TqvBaseSQLContext::alOneParam);
+}
+
+bool TqvSQLNodeParser::AggregateListsHold(const TSQLQualifiedName* AName, std::uint8_t ALists) {
+    // Whether a list holds the name wants neither the lists before it nor the others.
+    const auto decided = [ALists](const TqvBaseSQLContext::TAggregateFacts& AFacts) {
+        return (AFacts.Lists & ALists) != 0 || (ALists & ~AFacts.Known) == 0;
+    };
+    return (KeptAggregateFacts(AName, ALists, decided).Lists & ALists) != 0;
+}
+
+void TqvSQLNodeParser::NormalizeAggregateName(TSQLQualifiedName* AName) {
+    constexpr std::uint8_t kEvery = TqvBaseSQLContext::kEveryAggregateList;
+    const auto decided = [](const TqvBaseSQLContext::TAggregateFacts& AFacts) {
+        return TqvBaseSQLContext::KnowsAggregateLists(AFacts, kEvery);
+    };
+    TqvBaseSQLContext::GiveAggregateSpelling(AName, KeptAggregateFacts(AName, kEvery, decided));
+}
+
+template <class TDecided>
+TqvBaseSQLContext::TAggregateFacts
+TqvSQLNodeParser::KeptAggregateFacts(const TSQLQualifiedName* AName, std::uint8_t ALists,
+                                     const TDecided& ADecided) {
     const TastToken* part =
         AName->Count() == 1 && AName->DBLink() == nullptr ? AName->PartAt(0) : nullptr;
-    if (part == nullptr)
-        return fSQLContext->IsNameOfOneParamAggregate(AName);
+    if (part == nullptr) {
+        TqvBaseSQLContext::TAggregateFacts facts;
+        fSQLContext->LearnAggregateLists(AName, ALists, facts);
+        return facts;
+    }
     const QString& text = part->Token();
     const TastClassInfo* partClass = part->ClassInfo();
     const bool caseSensitive = partClass == TastTokenIdentifier::StaticClassInfo() &&
                                static_cast<const TastTokenIdentifier*>(part)->CaseSensitive();
     const std::uint64_t epoch = fSQLContext->NameListsEpoch();
     const TAggregateAnswer* answer = fAggregateAnswers.Find(text, epoch);
-    if (answer != nullptr && answer->Class == partClass && answer->CaseSensitive == caseSensitive)
-        return answer->Aggregate;
-    const bool aggregate = fSQLContext->IsNameOfOneParamAggregate(AName);
-    fAggregateAnswers.Keep(text, epoch, {partClass, caseSensitive, aggregate});
-    return aggregate;
+    const bool kept =
+        answer != nullptr && answer->Class == partClass && answer->CaseSensitive == caseSensitive;
+    if (kept && ADecided(answer->Facts)) [[likely]]
+        return answer->Facts;
+    return LearnAggregateFacts(AName, ALists, {text, partClass, caseSensitive, epoch},
+                               kept ? answer->Facts : TqvBaseSQLContext::TAggregateFacts{});
+}
+
+TqvBaseSQLContext::TAggregateFacts
+TqvSQLNodeParser::LearnAggregateFacts(const TSQLQualifiedName* AName, std::uint8_t ALists,
+                                      const TAggregateKey& AKey,
+                                      TqvBaseSQLContext::TAggregateFacts AFacts) {
+    fSQLContext->LearnAggregateLists(AName, ALists, AFacts);
+    fAggregateAnswers.Keep(AKey.Text, AKey.Epoch, {AKey.Class, AKey.CaseSensitive, AFacts});
+    return AFacts;
 }
 
 TSQLCaseFunctionItem* TqvSQLNodeParser::NewCaseItem(TSQLExpressionCaseFunction& ACase,

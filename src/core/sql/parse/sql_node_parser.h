@@ -75,6 +75,11 @@ protected:
     std::unique_ptr<TSQLExpressionsList>
     ArgumentsOfAggregate(std::unique_ptr<TSQLExpressionsList> AParams) const;
     bool IsAggregateName(const TSQLQualifiedName* AName);
+    // Whether one of the context's aggregate lists of ALists (TAggregateList bits) holds
+    // the name.
+    bool AggregateListsHold(const TSQLQualifiedName* AName, std::uint8_t ALists);
+    // Gives an aggregate name the dialect's own spelling (the context's AggregateNormalize).
+    void NormalizeAggregateName(TSQLQualifiedName* AName);
     // A new WHEN branch of ACase with its test; the case owns it.
     TSQLCaseFunctionItem* NewCaseItem(TSQLExpressionCaseFunction& ACase,
                                       std::unique_ptr<TSQLExpressionItem> ATest);
@@ -96,13 +101,31 @@ protected:
                                                    const TastNode& ANode);
 
 private:
-    // What IsAggregateName answered for names of one part, by their part's text: texts
-    // call the same few functions again and again. An answer stands while the context's
-    // name lists stay the same (their epoch).
+    // What the context's aggregate lists told of names of one part, by their part's text:
+    // texts call the same few functions again and again. An answer stands while the
+    // context's name lists stay the same (their epoch).
     struct TAggregateAnswer {
         const TastClassInfo* Class = nullptr; // the part's class
         bool CaseSensitive = false;
-        bool Aggregate = false;
+        TqvBaseSQLContext::TAggregateFacts Facts;
     };
     TqvAnswersByText<TAggregateAnswer, 6> fAggregateAnswers;
+    // The facts kept for a name of one part, or new ones for another name, once the
+    // context's LearnAggregateLists learnt ALists of them where ADecided(facts) says
+    // that what is known does not answer the question yet.
+    template <class TDecided>
+    TqvBaseSQLContext::TAggregateFacts KeptAggregateFacts(const TSQLQualifiedName* AName,
+                                                          std::uint8_t ALists,
+                                                          const TDecided& ADecided);
+    // The place of a name's facts: its one part's text, class and case rule, in the epoch.
+    struct TAggregateKey {
+        const QString& Text;
+        const TastClassInfo* Class;
+        bool CaseSensitive;
+        std::uint64_t Epoch;
+    };
+    // KeptAggregateFacts where what is kept does not answer: AFacts learn ALists and are kept.
+    [[gnu::noinline]] TqvBaseSQLContext::TAggregateFacts
+    LearnAggregateFacts(const TSQLQualifiedName* AName, std::uint8_t ALists,
+                        const TAggregateKey& AKey, TqvBaseSQLContext::TAggregateFacts AFacts);
 };

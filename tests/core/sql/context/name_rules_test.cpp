@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,16 @@ public:
     void Get1ParamAggregateNames(TSQLQualifiedNamesList* Names) const override {
         Names->Clear();
         Names->AddIdentifier(QStringLiteral("Median"), false);
+    }
+};
+
+// A dialect whose multi-parameter aggregates spell a prefixed aggregate another way.
+class TMultiparamAggregatesDialect : public TqvTestDialect {
+public:
+    void GetMultiParamAggregateNames(TSQLQualifiedNamesList* Names) const override {
+        TqvTestDialect::GetMultiParamAggregateNames(Names);
+        Names->AddIdentifier(QStringLiteral("COUNT"), false);
+        Names->AddIdentifier(QStringLiteral("Corr"), false);
     }
 };
 
@@ -327,4 +338,48 @@ TEST(NameRulesPlainAggregatesTest, OneParamAggregatesAreThoseOfEitherList) {
         EXPECT_EQ(context.IsNameOfAggregate(name.get()), c.plain) << c.name;
         EXPECT_EQ(context.IsNameOfOneParamAggregate(name.get()), c.prefixed || c.plain) << c.name;
     }
+}
+
+// The facts of a name learnt a few lists at a time: each question stops at the first list
+// that holds the name, and the spelling is the first list's in their order whatever order
+// they were learnt in.
+TEST(NameRulesMultiparamAggregatesTest, FactsLearntInPartsGiveTheFirstListsSpelling) {
+    using TContext = TqvBaseSQLContext;
+    TMultiparamAggregatesDialect dialect;
+    TContext context;
+    context.SetSyntaxProvider(&dialect);
+    constexpr std::uint8_t kOneParam = TContext::alPrefixedOneParam | TContext::alOneParam;
+    const auto name = [&](const char* AText) {
+        auto made = TSQLQualifiedName::Create(&context);
+        made->AddName(QString::fromLatin1(AText), false);
+        return made;
+    };
+
+    auto count = name("count");
+    TContext::TAggregateFacts countFacts;
+    EXPECT_TRUE(context.LearnAggregateLists(count.get(), TContext::alMultiparam, countFacts));
+    EXPECT_EQ(countFacts.Known, TContext::alMultiparam);
+    EXPECT_TRUE(
+        context.LearnAggregateLists(count.get(), TContext::kEveryAggregateList, countFacts));
+    EXPECT_EQ(countFacts.Known, TContext::alPrefixedOneParam | TContext::alMultiparam);
+    TContext::GiveAggregateSpelling(count.get(), countFacts);
+    EXPECT_EQ(count->GetItems(0)->Token(), QStringLiteral("Count"));
+
+    auto corr = name("CORR");
+    TContext::TAggregateFacts corrFacts;
+    EXPECT_FALSE(context.LearnAggregateLists(corr.get(), kOneParam, corrFacts));
+    EXPECT_EQ(corrFacts.Known, kOneParam);
+    EXPECT_EQ(corrFacts.Spelling, nullptr);
+    EXPECT_TRUE(context.LearnAggregateLists(corr.get(), TContext::kEveryAggregateList, corrFacts));
+    EXPECT_EQ(corrFacts.Known, TContext::kEveryAggregateList);
+    EXPECT_EQ(corrFacts.Lists, TContext::alMultiparam);
+    context.AggregateNormalize(corr.get());
+    EXPECT_EQ(corr->GetItems(0)->Token(), QStringLiteral("Corr"));
+
+    auto other = name("mode");
+    TContext::TAggregateFacts otherFacts;
+    EXPECT_FALSE(
+        context.LearnAggregateLists(other.get(), TContext::kEveryAggregateList, otherFacts));
+    EXPECT_EQ(otherFacts.Lists, 0);
+    EXPECT_EQ(otherFacts.Spelling, nullptr);
 }

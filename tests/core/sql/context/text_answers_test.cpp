@@ -1,8 +1,13 @@
+#include "core/sql/context/answers_by_text.h"
 #include "core/sql/context/text_answers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <thread>
+#include <vector>
 
 TEST(TqvTextAnswersTest, AnswersOnlyTheExactTextRemembered) {
     TqvTextAnswers answers(8);
@@ -121,4 +126,36 @@ TEST(TqvTextAnswersTest, WhatWasLearntEndsWhereTheBoundStartsAfresh) {
     EXPECT_FALSE(answers.FindLearnt(texts[0], answer));
     EXPECT_FALSE(answers.FindLearnt(texts[1], answer));
     EXPECT_TRUE(answers.FindLearnt(texts[2], answer));
+}
+
+// Answers by address: the two texts kept last are both found whatever their addresses
+// (one place per address loses one of them about once in 64 keeps), a text with other
+// characters than those kept is not found even when equal, and an answer counts only in
+// its epoch.
+TEST(TqvAnswersByTextTest, KeepsTheTwoLastTextsAndAnswersOnlyTheirCharacters) {
+    TqvAnswersByText<int, 6> answers;
+    constexpr std::uint64_t kEpoch = 1;
+    constexpr unsigned kSeed = 62;
+    std::vector<QString> texts;
+    for (int i = 0; i < 2000; ++i)
+        texts.push_back(QStringLiteral("name%1").arg(i));
+    // Texts made one after another lie at addresses that seldom meet: kept in another
+    // order, a pair of them often does.
+    std::shuffle(texts.begin(), texts.end(), std::mt19937(kSeed));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        answers.Keep(texts[i], kEpoch, int(i));
+        const int* last = answers.Find(texts[i], kEpoch);
+        ASSERT_NE(last, nullptr) << i;
+        EXPECT_EQ(*last, int(i));
+        if (i > 0) {
+            const int* before = answers.Find(texts[i - 1], kEpoch);
+            ASSERT_NE(before, nullptr) << i;
+            EXPECT_EQ(*before, int(i - 1));
+        }
+    }
+    const QString copy = QString(texts.back().constData(), texts.back().size());
+    EXPECT_EQ(answers.Find(copy, kEpoch), nullptr);
+    EXPECT_EQ(answers.Find(texts.back(), kEpoch + 1), nullptr);
+    answers.Keep(texts.back(), kEpoch + 1, -1);
+    EXPECT_EQ(*answers.Find(texts.back(), kEpoch + 1), -1);
 }
