@@ -249,8 +249,9 @@ void TqvBaseSQLContext::AggregateNormalize(TSQLQualifiedName* AName) {
     GiveAggregateSpelling(AName, facts);
 }
 
-bool TqvBaseSQLContext::LookAtAggregateList(const TqvNamesLookup::TProbe& AProbe,
-                                            TAggregateList AList, TAggregateFacts& AFacts) const {
+Q_ALWAYS_INLINE bool TqvBaseSQLContext::LookAtAggregateList(const TqvNamesLookup::TProbe& AProbe,
+                                                            TAggregateList AList,
+                                                            TAggregateFacts& AFacts) const {
     const TqvNamesLookup* lookup = AList == alPrefixedOneParam ? fPrefixed1ParamAggregateNames.get()
                                    : AList == alOneParam       ? f1ParamAggregateNames.get()
                                    : AList == alStar           ? fStarAggregateNames.get()

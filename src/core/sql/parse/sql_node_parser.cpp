@@ -102,17 +102,25 @@ TqvSQLNodeParser::ArgumentsOfAggregate(std::unique_ptr<TSQLExpressionsList> APar
     return AParams ? std::move(AParams) : TSQLExpressionsList::Create(fSQLContext);
 }
 
+namespace {
+
+// Whether a list holds the name wants neither the lists before it nor the others.
+auto HoldingDecided(std::uint8_t ALists) {
+    return [ALists](const TqvBaseSQLContext::TAggregateFacts& AFacts) {
+        return (AFacts.Lists & ALists) != 0 || (ALists & ~AFacts.Known) == 0;
+    };
+}
+
+} // namespace
+
 bool TqvSQLNodeParser::IsAggregateName(const TSQLQualifiedName* AName) {
-    return AggregateListsHold(AName, TqvBaseSQLContext::alPrefixedOneParam |
-                                         TqvBaseSQLContext::alOneParam);
+    constexpr std::uint8_t kOneParam =
+        TqvBaseSQLContext::alPrefixedOneParam | TqvBaseSQLContext::alOneParam;
+    return (KeptAggregateFacts(AName, kOneParam, HoldingDecided(kOneParam)).Lists & kOneParam) != 0;
 }
 
 bool TqvSQLNodeParser::AggregateListsHold(const TSQLQualifiedName* AName, std::uint8_t ALists) {
-    // Whether a list holds the name wants neither the lists before it nor the others.
-    const auto decided = [ALists](const TqvBaseSQLContext::TAggregateFacts& AFacts) {
-        return (AFacts.Lists & ALists) != 0 || (ALists & ~AFacts.Known) == 0;
-    };
-    return (KeptAggregateFacts(AName, ALists, decided).Lists & ALists) != 0;
+    return (KeptAggregateFacts(AName, ALists, HoldingDecided(ALists)).Lists & ALists) != 0;
 }
 
 void TqvSQLNodeParser::NormalizeAggregateName(TSQLQualifiedName* AName) {
