@@ -157,7 +157,7 @@ public:
     bool IsNameOfStarAggregate(const TSQLQualifiedName* AName);
     bool IsNameOfMultiparamAggregate(const TSQLQualifiedName* AName);
     // IsNameOfPrefixedAggregate or IsNameOfAggregate, the name's key worked out once for
-    // the two: the test a parse makes of every function call.
+    // the two (LearnAggregateLists, which a parse asks through the facts it keeps).
     bool IsNameOfOneParamAggregate(const TSQLQualifiedName* AName);
     // IsNameOfPrefixedAggregate, IsNameOfAggregate or IsNameOfStarAggregate, the name's
     // key worked out once for the three.

@@ -216,30 +216,14 @@ bool TqvBaseSQLContext::IsNameOfMultiparamAggregate(const TSQLQualifiedName* ANa
     return fMultiparamAggregateNames->FindByName(AName) >= 0;
 }
 
-namespace {
-
-// True when one of the lookups finds the probed name.
-bool FoundInAny(const TqvNamesLookup::TProbe& AProbe,
-                std::initializer_list<const TqvNamesLookup*> ALookups) {
-    for (const TqvNamesLookup* lookup : ALookups)
-        if (lookup->FindByName(AProbe) >= 0)
-            return true;
-    return false;
-}
-
-} // namespace
-
 bool TqvBaseSQLContext::IsNameOfOneParamAggregate(const TSQLQualifiedName* AName) {
-    FillAggregateLists();
-    return FoundInAny(TqvNamesLookup::TProbe(AName),
-                      {fPrefixed1ParamAggregateNames.get(), f1ParamAggregateNames.get()});
+    TAggregateFacts facts;
+    return LearnAggregateLists(AName, alPrefixedOneParam | alOneParam, facts);
 }
 
 bool TqvBaseSQLContext::IsNameOfOneParamOrStarAggregate(const TSQLQualifiedName* AName) {
-    FillAggregateLists();
-    return FoundInAny(TqvNamesLookup::TProbe(AName),
-                      {fPrefixed1ParamAggregateNames.get(), f1ParamAggregateNames.get(),
-                       fStarAggregateNames.get()});
+    TAggregateFacts facts;
+    return LearnAggregateLists(AName, alPrefixedOneParam | alOneParam | alStar, facts);
 }
 
 void TqvBaseSQLContext::AggregateNormalize(TSQLQualifiedName* AName) {
