@@ -6,6 +6,7 @@
 #include "kit/dialect_session.h"
 #include "kit/kit_data.h"
 
+#include "core/sql/context/sql_context.h"
 #include "core/sql/engine/base_scanner.h"
 #include "dialects/ansi/sql89_syntax_provider.h"
 #include "dialects/msaccess/msaccess_syntax_provider.h"
@@ -84,3 +85,25 @@ TEST(PlainNamesTest, MarkedNamesReadAloneAsValidIdentifiers) {
 }
 
 } // namespace
+
+// The answer a thread keeps for a name stands for one context in one state: the same text
+// follows a change of the context's provider, and another context has its own answer.
+TEST(PlainNamesTest, ReadAloneAnswersFollowTheContextsProvider) {
+    TqvMSAccessSyntaxProvider access; // a name with "_" needs quotes
+    TqvUniversalSyntaxProvider universal;
+    TqvBaseSQLContext context;
+    TqvBaseSQLContext other;
+    const QString name = QStringLiteral("order_id");
+    context.SetSyntaxProvider(&access);
+    EXPECT_FALSE(context.IsValidIdentReadAlone(name));
+    EXPECT_FALSE(context.IsValidIdentReadAlone(name));
+    context.SetSyntaxProvider(&universal);
+    EXPECT_TRUE(context.IsValidIdentReadAlone(name));
+    other.SetSyntaxProvider(&access);
+    EXPECT_FALSE(other.IsValidIdentReadAlone(name));
+    EXPECT_TRUE(context.IsValidIdentReadAlone(name));
+    context.SetSyntaxProvider(&access);
+    EXPECT_FALSE(context.IsValidIdentReadAlone(name));
+    context.SetSyntaxProvider(nullptr);
+    EXPECT_FALSE(context.IsValidIdentReadAlone(name));
+}

@@ -1,13 +1,12 @@
 #include "dialects/msaccess/msaccess_syntax_provider.h"
 
+#include "core/foundation/unit_search.h"
 #include "core/sql/ast/statements/select_statement.h"
 #include "dialects/msaccess/msaccess_nodes.h"
 #include "dialects/msaccess/msaccess_parser.h"
 #include "dialects/msaccess/msaccess_profile.h"
 #include "dialects/msaccess/msaccess_scanner.h"
 #include "dialects/msaccess/msaccess_tokens.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -66,10 +65,10 @@ QList<int> TqvMSAccessSyntaxProvider::GetStringTokenIds() const {
     return {msaccesskString};
 }
 
-// Asked of every name read or written: a plain scan, without the string library's search.
+// Asked of every name read or written.
 bool TqvMSAccessSyntaxProvider::IsValidIdentInternal(const QString& AIdent) const {
     const QStringView text(AIdent);
-    return text.startsWith(u'[') || std::find(text.begin(), text.end(), u'_') == text.end();
+    return text.startsWith(u'[') || !qvHoldsUnit(text, u'_');
 }
 
 // The meta-object code compiles here, in a unity batch that already reads its headers, instead of

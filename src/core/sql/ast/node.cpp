@@ -66,10 +66,14 @@ TastNode::NewExtender(const TastClassInfo* AExtenderClass) const {
 inline void TastNode::RegisterQuicklyOrSlowly(TqvBaseSQLContext* AContext) {
     const int index = AContext->RegisterAstNodeQuickly(this);
     if (index < 0) [[unlikely]] {
-        InitializeSlowly(ClassInfo());
+        RegisterSlowly();
         return;
     }
     fNodeRegistrationIndex = index;
+}
+
+void TastNode::RegisterSlowly() {
+    fNodeRegistrationIndex = SQLContext()->RegisterAstNode(this);
 }
 
 // Every node made runs this: the common path (no extender, registered directly in an
@@ -86,18 +90,19 @@ void TastNode::InitializeNode(const TastFieldsLayout* ALayout) {
     const TqvBaseSyntaxProvider* provider = context->SyntaxProvider();
     if (provider && provider->MayFindExtenders() &&
         !provider->KnownWithoutExtender(ALayout->Class())) [[unlikely]] {
-        InitializeSlowly(ALayout->Class());
+        InitializeWithExtender(provider, ALayout->Class());
         return;
     }
     RegisterQuicklyOrSlowly(context);
 }
 
-void TastNode::InitializeSlowly(const TastClassInfo* AClass) {
+void TastNode::InitializeWithExtender(const TqvBaseSyntaxProvider* AProvider,
+                                      const TastClassInfo* AClass) {
     // A new node has no extender yet, so one is made without a look at the one it had;
     // most classes get none.
-    if (const TastClassInfo* extenderClass = ExtenderClassFor(AClass))
+    if (const TastClassInfo* extenderClass = AProvider->FindExtenderClassFromParent(AClass))
         fExtender.reset(NewExtender(extenderClass));
-    fNodeRegistrationIndex = SQLContext()->RegisterAstNode(this);
+    RegisterQuicklyOrSlowly(SQLContext());
 }
 
 TastNode::~TastNode() {

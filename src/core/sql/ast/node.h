@@ -102,11 +102,15 @@ private:
     // BuildSQL between the builder's per-node calls.
     void BuildSQLBetweenHooks(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat);
 
-    // InitializeNode when the provider may give the class an extender or the node is not
-    // registered quickly; AClass is the node's class record (its layout's).
-    [[gnu::noinline]] void InitializeSlowly(const TastClassInfo* AClass);
-    // The common path's end: registration in an emptied slot, else InitializeSlowly.
+    // InitializeNode when AProvider may give the class an extender; AClass is the node's
+    // class record (its layout's).
+    [[gnu::noinline]] void InitializeWithExtender(const TqvBaseSyntaxProvider* AProvider,
+                                                  const TastClassInfo* AClass);
+    // The end of a node's set-up: registration in an emptied slot, else RegisterSlowly.
     inline void RegisterQuicklyOrSlowly(TqvBaseSQLContext* AContext);
+    // Registration when no emptied slot is at hand or the thread does not change the
+    // registry directly.
+    [[gnu::noinline]] void RegisterSlowly();
     // UpdateExtender for a node whose class record is AClass.
     void UpdateExtender(const TastClassInfo* AClass);
     // Replaces the extender by one of AExtenderClass (none for null), keeping the common

@@ -142,6 +142,26 @@ bool IsPlainIdentifierPart(const TastNode* APart) {
     return APart != nullptr && APart->ClassInfo() == IdentifierClass() && HoldsNoExtras(APart);
 }
 
+// Whether every declared child field of the node is empty: a generic copy between two
+// such nodes of one class changes no field.
+bool HoldsNoChildren(const TastNodeBase* ANode) {
+    const TastNodeFields fields = ANode->ASTFieldsList();
+    for (int i = 0; i < fields.Count(); ++i)
+        if (fields.FieldInRange(i)->Node() != nullptr)
+            return false;
+    return true;
+}
+
+// The same for a name and every part of it.
+bool HoldsNoChildrenInNameOrParts(const TSQLQualifiedName* AName) {
+    if (!HoldsNoChildren(AName))
+        return false;
+    for (int i = 0; i < AName->Count(); ++i)
+        if (!HoldsNoChildren(AName->TastNodeWithList::GetItems(i)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool TSQLQualifiedName::AssignInPlace(const TSQLQualifiedName* ASource) {
@@ -155,6 +175,14 @@ bool TSQLQualifiedName::AssignInPlace(const TSQLQualifiedName* ASource) {
         if (!IsPlainIdentifierPart(TastNodeWithList::GetItems(i)) ||
             !IsPlainIdentifierPart(ASource->TastNodeWithList::GetItems(i)))
             return false;
+    if (HoldsNoChildrenInNameOrParts(this) && HoldsNoChildrenInNameOrParts(ASource)) {
+        // The usual case (a name respelt as a list spells it): the generic copy would
+        // change nothing but the parts' values.
+        for (int i = 0; i < Count(); ++i)
+            static_cast<TastTokenIdentifier*>(GetItems(i))
+                ->AssignValuesOf(*static_cast<const TastTokenIdentifier*>(ASource->GetItems(i)));
+        return true;
+    }
     // The name's own fields and values, as Assign copies them, then each part's.
     TastNode::ConditionalAssign(ASource, nullptr, nullptr);
     for (int i = 0; i < Count(); ++i)

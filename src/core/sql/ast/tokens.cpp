@@ -24,10 +24,8 @@ void TastToken::SetToken(const QString& AValue) {
 void TastToken::ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                                   const TastCloneMapping& AMapping) {
     TastNode::ConditionalAssign(ASource, AFilter, AMapping);
-    if (const auto* source = qvAstCast<TastToken>(ASource)) {
-        fToken = source->fToken;
-        fPosition = source->fPosition;
-    }
+    if (const auto* source = qvAstCast<TastToken>(ASource))
+        CopyTokenValues(*source);
 }
 
 void TastToken::BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat*) {
@@ -213,12 +211,16 @@ void TastTokenIdentifier::ConditionalAssign(const TastNodeBase* ASource,
         InvalidateIdString();
         return;
     }
-    fCaseSensitive = source->fCaseSensitive;
-    if (source->SQLContext() == SQLContext()) {
-        fValidIdentifier = source->fValidIdentifier;
-        fValidIdentifierKnown = source->fValidIdentifierKnown;
-        fIdStringValid = source->fIdStringValid;
-        fIdString = source->fIdString;
+    CopyIdentifierValues(*source);
+}
+
+void TastTokenIdentifier::CopyIdentifierValues(const TastTokenIdentifier& ASource) {
+    fCaseSensitive = ASource.fCaseSensitive;
+    if (ASource.SQLContext() == SQLContext()) {
+        fValidIdentifier = ASource.fValidIdentifier;
+        fValidIdentifierKnown = ASource.fValidIdentifierKnown;
+        fIdStringValid = ASource.fIdStringValid;
+        fIdString = ASource.fIdString;
     } else {
         InvalidateValidIdentifier();
         InvalidateIdString();

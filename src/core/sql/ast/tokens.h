@@ -46,6 +46,12 @@ protected:
         ++tqvNodesMade.Tokens;
     }
 
+    // The text and position, as a copy from another token takes them.
+    void CopyTokenValues(const TastToken& ASource) {
+        fToken = ASource.fToken;
+        fPosition = ASource.fPosition;
+    }
+
     // The position first: it fills the room the node leaves after its last 4-byte member.
     TqvPos fPosition;
     QString fToken;
@@ -159,6 +165,12 @@ class TastTokenIdentifier final : public TastToken {
     void SyntaxProviderChanged() override;
     void ConditionalAssign(const TastNodeBase* ASource, const TastCloneFilter& AFilter,
                            const TastCloneMapping& AMapping) override;
+    // What ConditionalAssign takes from an identifier when neither holds a child, data or
+    // statistics: its values alone.
+    void AssignValuesOf(const TastTokenIdentifier& ASource) {
+        CopyTokenValues(ASource);
+        CopyIdentifierValues(ASource);
+    }
     void BuildSQLDirect(TSQLBuilder* ABuilder, const TSQLBuilderSelectFormat* AFormat) override;
 
     // Appends an element AElementName with attributes "name" and "case_sens" to AParent.
@@ -176,6 +188,8 @@ protected:
 
 private:
     void UpdateValidIdentifier() const;
+    // The case flag, and what was learnt about the text where it means the same here.
+    void CopyIdentifierValues(const TastTokenIdentifier& ASource);
     void InvalidateValidIdentifier() { fValidIdentifierKnown = false; }
     void InvalidateIdString() { fIdStringValid = false; }
     QString FoldedText() const;

@@ -58,3 +58,32 @@ private:
 
     TEntry fEntries[std::size_t(1) << Bits];
 };
+
+// A table of answers of the calling thread alone, made on its first answer and freed as
+// the thread ends: asking it needs no lock. Table() is null until the first answer, and
+// from the thread's end on.
+template <class TTable>
+class TqvThreadAnswers {
+public:
+    static TTable* Table() noexcept { return tTable; }
+    static TTable& Made() {
+        if (tTable == nullptr) [[unlikely]]
+            Make();
+        return *tTable;
+    }
+
+private:
+    struct TOwner {
+        ~TOwner() {
+            delete tTable;
+            tTable = nullptr;
+        }
+    };
+    [[gnu::noinline]] static void Make() {
+        // Its end frees the table as the thread ends.
+        thread_local TOwner owner;
+        tTable = new TTable;
+    }
+
+    static inline constinit thread_local TTable* tTable = nullptr;
+};

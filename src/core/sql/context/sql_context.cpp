@@ -17,6 +17,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -376,8 +377,13 @@ void TqvBaseSQLContext::FreeStatementParser() {
     fStatementScanner.reset();
 }
 
+std::uint64_t TqvBaseSQLContext::NewNameListsEpoch() noexcept {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void TqvBaseSQLContext::FreeNameLists() {
-    ++fNameListsEpoch;
+    fNameListsEpoch = NewNameListsEpoch();
     fPrefixed1ParamAggregateNames.reset();
     f1ParamAggregateNames.reset();
     fStarAggregateNames.reset();

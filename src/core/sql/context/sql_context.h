@@ -163,7 +163,9 @@ public:
     // key worked out once for the three.
     bool IsNameOfOneParamOrStarAggregate(const TSQLQualifiedName* AName);
     // Changes whenever the name lists above are let go (the syntax provider or its
-    // settings changed): their answers for a name hold while it stays the same.
+    // settings changed): their answers for a name hold while it stays the same. A number
+    // no other context, and no earlier state of this one, had: tables that outlive a
+    // context may keep answers by it.
     std::uint64_t NameListsEpoch() const { return fNameListsEpoch; }
     // Gives an aggregate name the dialect's own spelling; unknown names stay.
     void AggregateNormalize(TSQLQualifiedName* AName);
@@ -337,6 +339,10 @@ private:
     // The provider's tests of IsValidIdent besides the identifier parser's: a text that
     // opens with the quote or with a quote mark (or ends with one) is no plain name.
     bool PassesPlainNameTests(const TqvBaseSyntaxProvider* AProvider, const QString& AText) const;
+    // IsValidIdentReadAlone of a text the thread keeps no answer for in this epoch.
+    [[gnu::noinline]] bool LearnValidIdentReadAlone(const QString& AText);
+    // A NameListsEpoch that no context had before.
+    static std::uint64_t NewNameListsEpoch() noexcept;
     // ParsesAsIdentifier for a text this thread has no answer for: the shared answers,
     // else the parser.
     [[gnu::noinline]] bool FindOrParseAsIdentifier(const QString& AText);
@@ -413,7 +419,7 @@ private:
     std::unique_ptr<TqvNamesLookup> fMultiparamAggregateNames;
     std::unique_ptr<TqvNamesLookup> fBuiltinFunctionsCache;
     std::unique_ptr<TqvSharedFieldCopies> fSharedFieldCopies;
-    std::uint64_t fNameListsEpoch = 1;
+    std::uint64_t fNameListsEpoch = NewNameListsEpoch();
     // TypeName's copies; a set of nodes, so each copy stays where it is.
     std::unordered_set<QString> fTypeNames;
     // Taken twice in each node's life, for a few instructions each time, unless a

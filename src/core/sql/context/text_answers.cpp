@@ -17,32 +17,14 @@ bool SameText(QStringView A, QStringView B) {
 
 std::atomic<std::uint64_t> gLastEpoch{0};
 
-struct TLearntAnswersOwner {
-    ~TLearntAnswersOwner() {
-        delete tqvLearntAnswers;
-        tqvLearntAnswers = nullptr;
-    }
-};
-
-TqvLearntAnswers& LearntOfThisThread() {
-    if (tqvLearntAnswers == nullptr) [[unlikely]] {
-        // Its end frees the answers as the thread ends.
-        thread_local TLearntAnswersOwner owner;
-        tqvLearntAnswers = new TqvLearntAnswers;
-    }
-    return *tqvLearntAnswers;
-}
-
 } // namespace
-
-constinit thread_local TqvLearntAnswers* tqvLearntAnswers = nullptr;
 
 std::uint64_t TqvTextAnswers::NewEpoch() noexcept {
     return gLastEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void TqvTextAnswers::Learn(const QString& AText, bool AAnswer) const {
-    LearntOfThisThread().Keep(AText, fEpoch.load(std::memory_order_relaxed), AAnswer);
+    TqvLearntAnswers::Made().Keep(AText, fEpoch.load(std::memory_order_relaxed), AAnswer);
 }
 
 // Four UTF-16 units a step, multiplied and folded so that the low bits, which pick the

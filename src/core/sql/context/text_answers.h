@@ -12,10 +12,8 @@
 #include <vector>
 
 // What a thread learnt from the answer tables (TqvTextAnswers::FindLearnt), in the
-// epoch of the table that answered. Made on the thread's first answer, freed as the
-// thread ends.
-using TqvLearntAnswers = TqvAnswersByText<bool, 11>;
-extern constinit thread_local TqvLearntAnswers* tqvLearntAnswers;
+// epoch of the table that answered.
+using TqvLearntAnswers = TqvThreadAnswers<TqvAnswersByText<bool, 11>>;
 
 // Yes-or-no answers remembered by text, up to a bound: once it is reached the memory
 // starts afresh, so texts that never repeat cannot make it grow without end. Looking a
@@ -54,7 +52,7 @@ public:
     // characters of AText, while the table kept it: false when it learnt none. Needs no
     // lock: safe while other threads use the table under theirs.
     bool FindLearnt(const QString& AText, bool& AAnswer) const noexcept {
-        const TqvLearntAnswers* learnt = tqvLearntAnswers;
+        const auto* learnt = TqvLearntAnswers::Table();
         if (learnt == nullptr) [[unlikely]]
             return false;
         const bool* answer = learnt->Find(AText, fEpoch.load(std::memory_order_acquire));

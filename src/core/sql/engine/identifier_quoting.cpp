@@ -9,15 +9,25 @@ QString UnquoteIdentifier(const QString& text, const QString& beginQuote, const 
     if (text.size() <= beginQuote.size() || !text.startsWith(beginQuote, Qt::CaseInsensitive))
         return text;
     const QChar quote = endQuote.at(0);
+    const QStringView whole(text);
     const qsizetype last = text.size() - 1; // the end quote, not tested
+    qsizetype from = beginQuote.size();
+    qsizetype at = whole.first(last).indexOf(quote, from);
+    // Most names hold no end quote: the characters between the quotes, in one copy.
+    if (at < 0)
+        return whole.sliced(from, last - from).toString();
     QString result;
-    result.reserve(last - beginQuote.size());
-    for (qsizetype i = beginQuote.size(); i < last; ++i) {
-        const QChar c = text.at(i);
-        result.append(c);
-        if (c == quote && i + 1 < text.size() && text.at(i + 1) == quote)
-            ++i;
+    result.reserve(last - from);
+    while (at >= 0) {
+        // Up to and with the quote; a quote right after it (the end quote too) is its double.
+        result.append(whole.sliced(from, at + 1 - from));
+        from = at + 1;
+        if (from < text.size() && text.at(from) == quote)
+            ++from;
+        at = from < last ? whole.first(last).indexOf(quote, from) : -1;
     }
+    if (from < last)
+        result.append(whole.sliced(from, last - from));
     return result;
 }
 

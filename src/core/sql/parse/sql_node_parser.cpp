@@ -9,15 +9,25 @@
 #include "core/sql/context/sql_context.h"
 #include "core/sql/engine/identifier_quoting.h"
 #include "core/sql/engine/sql_error.h"
+#include "core/sql/engine/token_texts.h"
 #include "platform/runtime/exceptions.h"
+
+namespace {
+
+// A quote character's text: the dialects' quotes are ASCII, whose one-character strings
+// allocate nothing.
+QString QuoteText(char16_t AQuote) {
+    return AQuote < kqvAsciiUnits.size() ? qvAsciiCharString(AQuote) : QString(QChar(AQuote));
+}
+
+} // namespace
 
 std::unique_ptr<TastTokenIdentifier> TqvSQLNodeParser::NewQuotedIdentifier(const TqvToken& AToken,
                                                                            char16_t AQuoteBegin,
                                                                            char16_t AQuoteEnd) {
     std::unique_ptr<TastTokenIdentifier> quoted = TastTokenIdentifier::Create(
-        fSQLContext,
-        UnquoteIdentifier(AToken.val, QString(QChar(AQuoteBegin)), QString(QChar(AQuoteEnd))), true,
-        AToken.pos);
+        fSQLContext, UnquoteIdentifier(AToken.val, QuoteText(AQuoteBegin), QuoteText(AQuoteEnd)),
+        true, AToken.pos);
     if (quoted->Token().isEmpty()) [[unlikely]]
         RefuseZeroLengthIdentifier(AToken);
     return quoted;

@@ -17,6 +17,9 @@ TEST(IdentifierQuotingTest, Unquote) {
         {"[ab", "[", "]", "a"},   // last character is taken as the end quote
         {"N'x'", "n'", "'", "x"}, // begin quote compared ignoring case
         {"\"a\"\"\"", "\"", "\"", "a\""},
+        {"[]]]]a]]]", "[", "]", "]]a]"}, // doubles at both ends of the name
+        {"[a]b]", "[", "]", "a]b"},      // a single end quote inside stays
+        {"[a]]", "[", "]", "a]"},        // the end quote doubles the one before it
     };
     for (const Case& c : cases)
         EXPECT_EQ(UnquoteIdentifier(c.text, c.begin, c.end), c.expected) << c.text.toStdString();
