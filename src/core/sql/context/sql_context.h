@@ -215,8 +215,18 @@ public:
     // IsValidIdent of a text the dialect's scanner reads, on its own, as one token of its
     // identifier kind (TqvToken::readsAloneAsName): every dialect's identifier rule takes
     // such a token, so the reading by the identifier parser is left out. False without a
-    // syntax provider.
-    bool IsValidIdentReadAlone(const QString& AText);
+    // syntax provider. Every name a parse reads alone asks, so it is in line: the
+    // provider's tests (a copy of its quote, a virtual call) run once for each name,
+    // thread and NameListsEpoch, the thread keeping the answers by the address of the
+    // text's characters, which the scanners' texts of a name share.
+    bool IsValidIdentReadAlone(const QString& AText) {
+        if (fSyntaxProvider == nullptr)
+            return false;
+        if (const auto* answers = TReadAloneAnswers::Table()) [[likely]]
+            if (const bool* answer = answers->Find(AText, fNameListsEpoch)) [[likely]]
+                return *answer;
+        return LearnValidIdentReadAlone(AText);
+    }
 
     // The context's own copy of the type name AName (not empty), kept as long as the
     // context: expressions refer to it rather than each holding a copy of the name.
@@ -339,6 +349,7 @@ private:
     // The provider's tests of IsValidIdent besides the identifier parser's: a text that
     // opens with the quote or with a quote mark (or ends with one) is no plain name.
     bool PassesPlainNameTests(const TqvBaseSyntaxProvider* AProvider, const QString& AText) const;
+    using TReadAloneAnswers = TqvThreadAnswers<TqvAnswersByText<bool, 10>>;
     // IsValidIdentReadAlone of a text the thread keeps no answer for in this epoch.
     [[gnu::noinline]] bool LearnValidIdentReadAlone(const QString& AText);
     // A NameListsEpoch that no context had before.

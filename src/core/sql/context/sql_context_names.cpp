@@ -360,28 +360,9 @@ bool TqvBaseSQLContext::IsValidIdent(const QString& AText) {
     return PassesPlainNameTests(provider, AText) && ParsesAsIdentifier(AText);
 }
 
-namespace {
-
-// The answers of IsValidIdentReadAlone that the thread keeps, by the address of a text's
-// characters (which the scanners' texts of a name share) and the context's NameListsEpoch.
-using TqvReadAloneAnswers = TqvThreadAnswers<TqvAnswersByText<bool, 10>>;
-
-} // namespace
-
-// Every name a parse reads alone asks: the provider's tests, which take a copy of its
-// quote and a virtual call, run once for each name and epoch on a thread.
-bool TqvBaseSQLContext::IsValidIdentReadAlone(const QString& AText) {
-    if (fSyntaxProvider == nullptr)
-        return false;
-    if (const auto* answers = TqvReadAloneAnswers::Table()) [[likely]]
-        if (const bool* answer = answers->Find(AText, fNameListsEpoch)) [[likely]]
-            return *answer;
-    return LearnValidIdentReadAlone(AText);
-}
-
 bool TqvBaseSQLContext::LearnValidIdentReadAlone(const QString& AText) {
     const bool valid = PassesPlainNameTests(fSyntaxProvider, AText);
-    TqvReadAloneAnswers::Made().Keep(AText, fNameListsEpoch, valid);
+    TReadAloneAnswers::Made().Keep(AText, fNameListsEpoch, valid);
     return valid;
 }
 
