@@ -161,6 +161,29 @@ void TqvScannerShapes::FillPlainStarts() {
             !IsIdentifierChar(char16_t(c)))
             fAsciiWordCharsGoOnNames = false;
     FillPairs();
+    FillQualifierPoints();
+}
+
+void TqvScannerShapes::FillQualifierPoints() {
+    fQualifierPoints.fill(kNoPairShape);
+    const TqvPlainStart point = fPlainStarts[std::size_t('.')];
+    for (int next = 0; next < kAscii; ++next) {
+        const TqvPlainStart name = fPlainStarts[std::size_t(next)];
+        if (name != TqvPlainStart::Identifier && name != TqvPlainStart::WordShapedName)
+            continue;
+        // As the plain reading of the point finds its shape.
+        std::uint16_t shape = kNoPairShape;
+        if (point == TqvPlainStart::Symbol) {
+            shape = fAsciiStarts[std::size_t('.')].first;
+        } else if (point == TqvPlainStart::Symbols) {
+            const std::uint16_t pair = PlainPairOf(u'.', char16_t(next));
+            if (pair != kNoPairShape && pair != kPairNeedsMatch &&
+                fShapes[pair].form != TqvShapeForm::OperatorRun &&
+                fShapes[pair].opening.size() == 1)
+                shape = pair;
+        }
+        fQualifierPoints[std::size_t(next)] = shape;
+    }
 }
 
 void TqvScannerShapes::FillPairs() {

@@ -218,6 +218,14 @@ public:
         return fPairs[std::size_t(fPairRowOf[c]) * kAscii + next];
     }
     const TqvShape& PairShape(std::uint16_t APair) const { return fShapes[APair]; }
+    // The point a name's qualifier opens with, before the code unit next (below 128): the
+    // symbol of one code unit that a plain token's reading gives it there, when next starts
+    // a name whose plain start is Identifier or WordShapedName; null otherwise, and where
+    // that reading would compare openings with the text.
+    const TqvShape* QualifierPointBefore(char16_t next) const {
+        const std::uint16_t shape = fQualifierPoints[next];
+        return shape == kNoPairShape ? nullptr : &fShapes[shape];
+    }
     // Whether a space starts a run of blanks that nothing but blanks goes on (no shape
     // opens with it).
     bool SpaceIsPlainBlank() const { return fPlainStarts[u' '] == TqvPlainStart::Blank; }
@@ -303,6 +311,7 @@ private:
     void FillStarts();
     void FillPlainStarts();
     void FillPairs();
+    void FillQualifierPoints();
     // PlainPairOf's answer for an ASCII code unit after c, lower-cased.
     std::uint16_t PairShapeOf(int c, int ALowerNext) const;
     TqvPlainStart PlainStartOfAscii(int c) const;
@@ -338,6 +347,8 @@ private:
     // plain start is Symbols (row 0 for the others, never read).
     std::array<std::uint8_t, kAscii> fPairRowOf{};
     std::vector<std::uint16_t> fPairs;
+    // QualifierPointBefore's shapes by the code unit after the point; kNoPairShape for none.
+    std::array<std::uint16_t, kAscii> fQualifierPoints{};
     TqvStartTable fStart;
     std::unique_ptr<std::uint8_t[]> fClasses; // by code unit as read
 };

@@ -95,22 +95,12 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         ReadPlainLineBreak(AToken, ACursor);
         return true;
     case TqvScannerShapes::TqvPlainStart::Identifier:
-        end = NameRunEnd(text, length, end);
-        // A name that takes the character after it (a suffix, a colon) is the full
-        // reading's.
-        if (fShapes.NameTakesFollowerAt(text, length, end)) [[unlikely]]
-            return false;
-        // A word's text and kind come from the texts kept with their keyword lookups.
-        ReadPlainWord(AToken, ACursor, fShapes.IdentifierKind(), end, ATexts);
-        return true;
+        return ReadPlainName<TqvScannerShapes::TqvPlainStart::Identifier>(AToken, ACursor, ATexts);
     case TqvScannerShapes::TqvPlainStart::WordShapedName:
-        // As above, but for the end of a word row's opening too: a case of its own, so
-        // that the names of the case above, nearly every name, test no more.
-        end = NameRunEnd(text, length, end);
-        if (fShapes.WordShapedNameTakesFollowerAt(text, length, end))
-            return false;
-        ReadPlainWord(AToken, ACursor, fShapes.IdentifierKind(), end, ATexts);
-        return true;
+        // A case of its own, so that the names of the case above, nearly every name, test
+        // no more.
+        return ReadPlainName<TqvScannerShapes::TqvPlainStart::WordShapedName>(AToken, ACursor,
+                                                                              ATexts);
     case TqvScannerShapes::TqvPlainStart::OperatorRun:
         // The same for an operator, which may be a keyword.
         ReadPlainWord(AToken, ACursor, fShapes.PlainSymbolOf(c).kind,
@@ -153,17 +143,49 @@ bool TqvShapedScanner::ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACurso
         break;
     }
     }
-    StartPlainToken(AToken, ACursor, first, kind);
-    AToken.partial = partial;
+    FinishPlainToken(AToken, ACursor, end, kind, partial);
+    return true;
+}
+
+void TqvShapedScanner::FinishPlainToken(TqvToken& AToken, TqvStretchCursor& ACursor, int AEnd,
+                                        int AKind, bool APartial) {
+    const int first = ACursor.at;
+    const char16_t c = ACursor.text[first];
+    StartPlainToken(AToken, ACursor, first, AKind);
+    AToken.partial = APartial;
     // A single ASCII character's text is constant (as TextOf gives it), here with no
     // second look at the character.
-    if (end - first == 1) {
+    if (AEnd - first == 1) {
         AToken.SetConstantUnits(&kqvAsciiUnits[c], 1);
         CountBracket(AToken, c);
     } else {
-        AToken.SetText(TextOf(first, end - first));
+        AToken.SetText(TextOf(first, AEnd - first));
     }
-    ACursor.at = end;
+    ACursor.at = AEnd;
+}
+
+bool TqvShapedScanner::ReadPlainQualifier(TqvToken*& ANext, TqvStretchCursor& ACursor,
+                                          TqvTokenTexts* ATexts) {
+    const char16_t* text = ACursor.text;
+    const int point = ACursor.at;
+    // The point stands before the end of input: the code unit after it is at most the 0
+    // there, which starts no name.
+    if (text[point] != u'.' || !TqvScannerShapes::HasPlainStart(text[point + 1]))
+        return false;
+    const TqvShape* shape = fShapes.QualifierPointBefore(text[point + 1]);
+    if (shape == nullptr)
+        return false;
+    FinishPlainToken(*ANext, ACursor, point + 1, shape->kind, (shape->flags & sfPartial) != 0);
+    ++ANext;
+    // A name the full reading takes is read by the loop's next turn.
+    const bool named =
+        fShapes.PlainStartOf(text[point + 1]) == TqvScannerShapes::TqvPlainStart::Identifier
+            ? ReadPlainName<TqvScannerShapes::TqvPlainStart::Identifier>(*ANext, ACursor, ATexts)
+            : ReadPlainName<TqvScannerShapes::TqvPlainStart::WordShapedName>(*ANext, ACursor,
+                                                                             ATexts);
+    if (!named)
+        return false;
+    ++ANext;
     return true;
 }
 
@@ -209,6 +231,11 @@ TqvBaseScanner::TqvReadStretch TqvShapedScanner::ReadStretch(TqvToken* ANext, Tq
                     return {++ANext, true};
             }
             ++ANext;
+            // A name's qualifiers, each a point and the name after it, are read in the turn
+            // of the name while both read plainly, as in nearly every qualified name.
+            while (ANext[-1].readsAloneAsName && AEnd - ANext >= kRecordsOfAQualifier &&
+                   ReadPlainQualifier(ANext, cursor, texts)) {
+            }
             // Most tokens that a blank follows are followed by a single space, read here
             // without going through the first character's reading.
             if (ANext != AEnd && IsSingleSpaceAt(cursor, fShapes)) {

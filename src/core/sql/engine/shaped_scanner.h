@@ -27,6 +27,7 @@
 #include "core/sql/engine/name_run.h"
 #include "core/sql/engine/scanner_shapes.h"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -160,6 +161,38 @@ private:
     // bracket counts it (CountBrackets), and none is the end of input.
     Q_ALWAYS_INLINE bool ReadPlainToken(TqvToken& AToken, TqvStretchCursor& ACursor,
                                         TqvTokenTexts* ATexts);
+    // A plain token whose plain start, AStart, is Identifier or WordShapedName, from the
+    // cursor: answers false, having read nothing, when the character after the name makes
+    // it the full reading's.
+    template <TqvScannerShapes::TqvPlainStart AStart>
+    Q_ALWAYS_INLINE bool ReadPlainName(TqvToken& AToken, TqvStretchCursor& ACursor,
+                                       TqvTokenTexts* ATexts) {
+        const char16_t* text = ACursor.text;
+        const int length = ACursor.length;
+        const int end = NameRunEnd(text, length, ACursor.at + 1);
+        // A name that takes the character after it (a suffix, a colon, and for a name that
+        // may open a word row the row's last character) is the full reading's.
+        if constexpr (AStart == TqvScannerShapes::TqvPlainStart::Identifier) {
+            if (fShapes.NameTakesFollowerAt(text, length, end)) [[unlikely]]
+                return false;
+        } else if (fShapes.WordShapedNameTakesFollowerAt(text, length, end)) {
+            return false;
+        }
+        // A word's text and kind come from the texts kept with their keyword lookups.
+        ReadPlainWord(AToken, ACursor, fShapes.IdentifierKind(), end, ATexts);
+        return true;
+    }
+    // A plain token other than a word or a line break, of the kind AKind, from the cursor
+    // up to AEnd.
+    Q_ALWAYS_INLINE void FinishPlainToken(TqvToken& AToken, TqvStretchCursor& ACursor, int AEnd,
+                                          int AKind, bool APartial);
+    // After a name: its qualifier's point and the name after it, into the records from
+    // ANext on (room for kRecordsOfAQualifier), as ReadPlainToken reads each; ANext moves
+    // past each record filled. False when it read no name after a point: the point alone,
+    // or nothing.
+    Q_ALWAYS_INLINE bool ReadPlainQualifier(TqvToken*& ANext, TqvStretchCursor& ACursor,
+                                            TqvTokenTexts* ATexts);
+    static constexpr std::ptrdiff_t kRecordsOfAQualifier = 2;
     // A plain token read as a word (a name, an operator run) of the kind AKind before the
     // keyword lookup, from the cursor up to AEnd.
     Q_ALWAYS_INLINE void ReadPlainWord(TqvToken& AToken, TqvStretchCursor& ACursor, int AKind,

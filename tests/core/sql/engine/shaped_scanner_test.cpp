@@ -807,6 +807,51 @@ TEST(ShapedScannerTest, ReadsWordRowsOnlyAfterTheirNames) {
     EXPECT_FALSE(scanner->GetToken(4)->readsAloneAsName);
 }
 
+// A name's qualifiers, read in the turn of the name where the point and the name after it
+// read plainly, are the tokens the point and the name give when read apart; where they do
+// not read plainly, the reading after the point is the one it would be anyway.
+TEST(ShapedScannerTest, ReadsQualifiedNamesAsTheirParts) {
+    const ScanCase cases[] = {
+        {u"a.b.c d",
+         {{tkIdentifier, u"a", 1, 1},
+          {tkDot, u".", 1, 2},
+          {tkIdentifier, u"b", 1, 3},
+          {tkDot, u".", 1, 4},
+          {tkIdentifier, u"c", 1, 5},
+          {2, u" ", 1, 6},
+          {tkIdentifier, u"d", 1, 7}}},
+        // a keyword after the point, and a name after the keyword's point
+        {u"a.select.x",
+         {{tkIdentifier, u"a", 1, 1},
+          {tkDot, u".", 1, 2},
+          {tkSelect, u"select", 1, 3},
+          {tkDot, u".", 1, 9},
+          {tkIdentifier, u"x", 1, 10}}},
+        // a word row after the point, and a name that starts like one
+        {u"a.row-count.rows.b",
+         {{tkIdentifier, u"a", 1, 1},
+          {tkDot, u".", 1, 2},
+          {tkRowCount, u"row-count", 1, 3},
+          {tkDot, u".", 1, 12},
+          {tkIdentifier, u"rows", 1, 13},
+          {tkDot, u".", 1, 17},
+          {tkIdentifier, u"b", 1, 18}}},
+        // a point before a star, a name beyond ASCII, the end of input
+        {u"a.*,b.\u00e9,c.",
+         {{tkIdentifier, u"a", 1, 1},
+          {tkDotStar, u".*", 1, 2},
+          {tkComma, u",", 1, 4},
+          {tkIdentifier, u"b", 1, 5},
+          {tkDot, u".", 1, 6},
+          {tkIdentifier, u"\u00e9", 1, 7},
+          {tkComma, u",", 1, 8},
+          {tkIdentifier, u"c", 1, 9},
+          {tkDot, u".", 1, 10}}},
+    };
+    for (const ScanCase& test : cases)
+        ExpectTokens(test);
+}
+
 // Tokens asked for one at a time, or on a scanner that read another text before, are
 // those of a scanner that read the whole text at once.
 TEST(ShapedScannerTest, ReadsTheSameTokensHoweverAskedFor) {
