@@ -86,8 +86,8 @@ TEST(PlainNamesTest, MarkedNamesReadAloneAsValidIdentifiers) {
 
 } // namespace
 
-// The answer a thread keeps for a name stands for one context in one state: the same text
-// follows a change of the context's provider, and another context has its own answer.
+// A name read alone is valid by the rules of the context's provider of the moment: the same
+// text's answer follows a change of the provider, and another context has its own.
 TEST(PlainNamesTest, ReadAloneAnswersFollowTheContextsProvider) {
     TqvMSAccessSyntaxProvider access; // a name with "_" needs quotes
     TqvUniversalSyntaxProvider universal;

@@ -17,7 +17,6 @@
 #include <QMutexLocker>
 
 #include <algorithm>
-#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -377,13 +376,8 @@ void TqvBaseSQLContext::FreeStatementParser() {
     fStatementScanner.reset();
 }
 
-std::uint64_t TqvBaseSQLContext::NewNameListsEpoch() noexcept {
-    static std::atomic<std::uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
 void TqvBaseSQLContext::FreeNameLists() {
-    fNameListsEpoch = NewNameListsEpoch();
+    ++fNameListsEpoch;
     fPrefixed1ParamAggregateNames.reset();
     f1ParamAggregateNames.reset();
     fStarAggregateNames.reset();

@@ -163,9 +163,7 @@ public:
     // key worked out once for the three.
     bool IsNameOfOneParamOrStarAggregate(const TSQLQualifiedName* AName);
     // Changes whenever the name lists above are let go (the syntax provider or its
-    // settings changed): their answers for a name hold while it stays the same. A number
-    // no other context, and no earlier state of this one, had: tables that outlive a
-    // context may keep answers by it.
+    // settings changed): their answers for a name hold while it stays the same.
     std::uint64_t NameListsEpoch() const { return fNameListsEpoch; }
     // Gives an aggregate name the dialect's own spelling; unknown names stay.
     void AggregateNormalize(TSQLQualifiedName* AName);
@@ -215,18 +213,8 @@ public:
     // IsValidIdent of a text the dialect's scanner reads, on its own, as one token of its
     // identifier kind (TqvToken::readsAloneAsName): every dialect's identifier rule takes
     // such a token, so the reading by the identifier parser is left out. False without a
-    // syntax provider. Every name a parse reads alone asks, so it is in line: the
-    // provider's tests (a copy of its quote, a virtual call) run once for each name,
-    // thread and NameListsEpoch, the thread keeping the answers by the address of the
-    // text's characters, which the scanners' texts of a name share.
-    bool IsValidIdentReadAlone(const QString& AText) {
-        if (fSyntaxProvider == nullptr)
-            return false;
-        if (const auto* answers = TReadAloneAnswers::Table()) [[likely]]
-            if (const bool* answer = answers->Find(AText, fNameListsEpoch)) [[likely]]
-                return *answer;
-        return LearnValidIdentReadAlone(AText);
-    }
+    // syntax provider.
+    bool IsValidIdentReadAlone(const QString& AText);
 
     // The context's own copy of the type name AName (not empty), kept as long as the
     // context: expressions refer to it rather than each holding a copy of the name.
@@ -349,11 +337,6 @@ private:
     // The provider's tests of IsValidIdent besides the identifier parser's: a text that
     // opens with the quote or with a quote mark (or ends with one) is no plain name.
     bool PassesPlainNameTests(const TqvBaseSyntaxProvider* AProvider, const QString& AText) const;
-    using TReadAloneAnswers = TqvThreadAnswers<TqvAnswersByText<bool, 10>>;
-    // IsValidIdentReadAlone of a text the thread keeps no answer for in this epoch.
-    [[gnu::noinline]] bool LearnValidIdentReadAlone(const QString& AText);
-    // A NameListsEpoch that no context had before.
-    static std::uint64_t NewNameListsEpoch() noexcept;
     // ParsesAsIdentifier for a text this thread has no answer for: the shared answers,
     // else the parser.
     [[gnu::noinline]] bool FindOrParseAsIdentifier(const QString& AText);
@@ -430,7 +413,7 @@ private:
     std::unique_ptr<TqvNamesLookup> fMultiparamAggregateNames;
     std::unique_ptr<TqvNamesLookup> fBuiltinFunctionsCache;
     std::unique_ptr<TqvSharedFieldCopies> fSharedFieldCopies;
-    std::uint64_t fNameListsEpoch = NewNameListsEpoch();
+    std::uint64_t fNameListsEpoch = 1;
     // TypeName's copies; a set of nodes, so each copy stays where it is.
     std::unordered_set<QString> fTypeNames;
     // Taken twice in each node's life, for a few instructions each time, unless a

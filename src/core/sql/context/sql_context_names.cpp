@@ -6,7 +6,6 @@
 #include "core/sql/ast/qualified_name.h"
 #include "core/sql/ast/tokens.h"
 #include "core/sql/builder/fast_builder.h"
-#include "core/sql/context/answers_by_text.h"
 #include "core/sql/engine/base_parser.h"
 #include "core/sql/engine/base_scanner.h"
 #include "core/sql/engine/identifier_quoting.h"
@@ -360,10 +359,8 @@ bool TqvBaseSQLContext::IsValidIdent(const QString& AText) {
     return PassesPlainNameTests(provider, AText) && ParsesAsIdentifier(AText);
 }
 
-bool TqvBaseSQLContext::LearnValidIdentReadAlone(const QString& AText) {
-    const bool valid = PassesPlainNameTests(fSyntaxProvider, AText);
-    TReadAloneAnswers::Made().Keep(AText, fNameListsEpoch, valid);
-    return valid;
+bool TqvBaseSQLContext::IsValidIdentReadAlone(const QString& AText) {
+    return fSyntaxProvider != nullptr && PassesPlainNameTests(fSyntaxProvider, AText);
 }
 
 bool TqvBaseSQLContext::ParseAsIdentifier(const QString& AText) {
