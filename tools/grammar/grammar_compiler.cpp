@@ -1,6 +1,7 @@
 #include "grammar_compiler.h"
 
 #include "grammar_analysis.h"
+#include "grammar_local_scopes.h"
 #include "grammar_reader.h"
 #include "grammar_token_kinds.h"
 
@@ -100,12 +101,14 @@ TqvGrammarOutput CompileGrammarText(const std::string& text, const std::string& 
                                     const TqvGrammarEmitOptions& options) {
     TqvGrammar grammar = TqvGrammarReader::ReadText(text, fileName);
     TqvGrammarAnalysis::Analyze(grammar);
+    TqvGrammarLocalScopes::Narrow(grammar);
     return TqvGrammarEmitter::Emit(grammar, options);
 }
 
 TqvGrammarCompileResult CompileGrammar(const TqvGrammarCompileRequest& request) {
     TqvGrammar grammar = TqvGrammarReader::ReadFile(request.GrammarFile);
     TqvGrammarAnalysis::Analyze(grammar);
+    TqvGrammarLocalScopes::Narrow(grammar);
     CheckTokenFilesRequest(request, grammar);
     TqvGrammarCompileResult result;
     if (grammar.TwoPass)

@@ -217,12 +217,14 @@ private:
                          const std::string& decide) const {
         const TqvGrammarSequence& body = repetition.Bodies.front();
         if (MayJumpOut(body)) {
+            DeclareLocals(source, repetition);
             source.Line("while (" + decide + " == 1) {");
             BuildBlock(source, constants, rule, body);
             return;
         }
         source.Line("if (" + decide + " == 1) [&]() Q_NEVER_INLINE {");
         source.Indent();
+        DeclareLocals(source, repetition);
         source.Line("do {");
         source.Indent();
         BuildSequence(source, constants, rule, body);
@@ -230,6 +232,11 @@ private:
         source.Line("} while (" + decide + " == 1);");
         source.Dedent();
         source.Line("}();");
+    }
+
+    static void DeclareLocals(TqvCodeWriter& source, const TqvGrammarItem& repetition) {
+        for (const TqvGrammarCode& local : repetition.Locals)
+            source.UserBlock(local.Pos, local.Text);
     }
 
     static bool MayJumpOut(const TqvGrammarSequence& sequence) {

@@ -209,8 +209,17 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
                                                      : "";
     if (!settled.empty()) {
         fSource.Line(groupLine);
-        fSource.Line("if (const int choice = " + TqvGrammarConstants::ByClass(settled) +
-                     "[ClassToDecideBy()]; choice >= 0) [[likely]]");
+        const std::string table = TqvGrammarConstants::ByClass(settled) + "[ClassToDecideBy()]";
+        if (group.Kind == TqvGrammarItemKind::Alternatives) {
+            fSource.Line("if (const int choice = " + table + "; choice >= 0) [[likely]]");
+        } else {
+            // an option or repetition is mostly left where it is asked: that answer tests
+            // once
+            fSource.Line("const int choice = " + table + ";");
+            fSource.Line("if (choice == 0) [[likely]]");
+            fSource.Line("    return 0;");
+            fSource.Line("if (choice > 0) [[likely]]");
+        }
         fSource.Line("    return choice;");
     }
     fSource.Line("const int kind = KindToDecideBy();");
@@ -278,11 +287,20 @@ std::size_t TqvLookaheadEmitter::GuardedBodyCount(const TqvGrammarItem& group) {
 std::uint64_t TqvLookaheadEmitter::GuardedPathBits(const TqvGrammarItem& group) {
     std::uint64_t paths = 0;
     for (std::size_t k = 0; k < GuardedBodyCount(group); ++k) {
-        const TqvGrammarAnnotations& annotations = group.Bodies[k].Annotations;
-        if (!annotations.Predicates.empty() || !annotations.Resolvers.empty())
+        if (IsGuarded(group.Bodies[k].Annotations))
             paths |= std::uint64_t(1) << k;
     }
     return paths;
+}
+
+// What GuardTests tests: a predicate or a resolver its entry does not answer.
+bool TqvLookaheadEmitter::IsGuarded(const TqvGrammarAnnotations& annotations) {
+    if (!annotations.Predicates.empty())
+        return true;
+    for (std::size_t k = 0; k < annotations.Resolvers.size(); ++k)
+        if (!qvFoldsIntoEntry(annotations, k))
+            return true;
+    return false;
 }
 
 std::string TqvLookaheadEmitter::GuardedPaths(const TqvGrammarItem& group) {
@@ -362,7 +380,10 @@ std::string TqvLookaheadEmitter::GuardTests(const TqvGrammarAnnotations& annotat
     std::vector<std::string> tests;
     if (!annotations.Predicates.empty())
         tests.push_back(PredicateTests(annotations));
-    for (const TqvGrammarResolver& resolver : annotations.Resolvers) {
+    for (std::size_t k = 0; k < annotations.Resolvers.size(); ++k) {
+        if (qvFoldsIntoEntry(annotations, k))
+            continue; // the entry left its kinds out
+        const TqvGrammarResolver& resolver = annotations.Resolvers[k];
         const TqvKindIndexSet kinds = qvKindsOf(resolver.Symbols);
         switch (resolver.Kind) {
         case TqvResolverKind::SecondKinds:

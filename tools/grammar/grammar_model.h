@@ -86,6 +86,9 @@ struct TqvGrammarItem {
     TqvGrammarCode Code;                    // Action
     std::vector<TqvGrammarSequence> Bodies; // groups: the alternatives, or the one body
     int GroupNumber = 0;                    // groups: 1, 2, ... in written order within the rule
+    // Repetitions: the rule's locals that only the loop uses, declared where it is entered
+    // (TqvGrammarLocalScopes).
+    std::vector<TqvGrammarCode> Locals;
 
     // Filled by the analysis for groups: one entry test per body, and the skip test
     // of an option or repetition.

@@ -161,12 +161,36 @@ TqvKindIndexSet qvSkipSet(const TqvGrammarItem& group) {
     return Narrowed(group.ViableSkip, group.SkipTest);
 }
 
+bool qvFoldsIntoEntry(const TqvGrammarAnnotations& annotations, std::size_t resolver) {
+    const auto& resolvers = annotations.Resolvers;
+    if (resolvers[resolver].Kind != TqvResolverKind::Kinds)
+        return false;
+    return std::none_of(
+        resolvers.begin(), resolvers.begin() + std::ptrdiff_t(resolver),
+        [](const TqvGrammarResolver& before) { return before.Kind == TqvResolverKind::Member; });
+}
+
+namespace {
+
+// A body's entry less the kinds its folded resolvers exclude.
+TqvKindIndexSet GuardedEntry(const TqvGrammarItem& group, std::size_t body) {
+    TqvKindIndexSet entry = qvEntrySet(group, body);
+    const TqvGrammarAnnotations& annotations = group.Bodies[body].Annotations;
+    for (std::size_t k = 0; k < annotations.Resolvers.size(); ++k)
+        if (qvFoldsIntoEntry(annotations, k))
+            for (const TqvGrammarSymbol& symbol : annotations.Resolvers[k].Symbols)
+                entry.erase(symbol.Kind);
+    return entry;
+}
+
+} // namespace
+
 std::vector<TqvKindIndexSet> qvPathEntries(const TqvGrammarItem& group) {
     if (group.Kind != TqvGrammarItemKind::Alternatives)
-        return {qvEntrySet(group, 0), qvSkipSet(group)};
+        return {GuardedEntry(group, 0), qvSkipSet(group)};
     std::vector<TqvKindIndexSet> entries;
     for (std::size_t k = 0; k < group.Bodies.size(); ++k)
-        entries.push_back(qvEntrySet(group, k));
+        entries.push_back(GuardedEntry(group, k));
     return entries;
 }
 

@@ -47,7 +47,12 @@ bool qvMayEndRule(const TqvStringsAhead& after);
 TqvKindIndexSet qvEntrySet(const TqvGrammarItem& group, std::size_t body);
 // The kinds that let a way skip an option or leave a repetition.
 TqvKindIndexSet qvSkipSet(const TqvGrammarItem& group);
-// The kinds each path can be taken on, path by path.
+// Whether a resolver of a body's guards only tests the next token's kind before anything
+// that may act (a member test): the same as leaving its kinds out of the body's entry,
+// which the next token's table then answers alone.
+bool qvFoldsIntoEntry(const TqvGrammarAnnotations& annotations, std::size_t resolver);
+// The kinds each path can be taken on, path by path, less those that its guards' kind
+// tests exclude (qvFoldsIntoEntry).
 std::vector<TqvKindIndexSet> qvPathEntries(const TqvGrammarItem& group);
 // Whether some kind lets a way take more than one of the group's paths.
 bool qvPathsShareKinds(const TqvGrammarItem& group);

@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -411,6 +412,34 @@ term = ( [ ID "." ] ID | ID "(" ")" ) ;
               std::string::npos);
 }
 
+// A resolver that excludes kinds of the next token, before any member test, leaves them
+// out of its path's entry: the next token's table answers it alone, without a guard to test
+// beyond it. After a member test, which may act, it stays a guard tested after the member.
+TEST(GrammarEmitter, ResolversOfTheNextKindNarrowTheirPathsEntry) {
+    const std::string source = Compile(R"G(parser P;
+tokens { ID = kId; "=" = kEq; "<" = kLess; "(" = kLP; ")" = kRP; }
+compare = ( IF(fLoose) "=" ID | ExcludeWaysByKinds{"=", "<"} operand ) ;
+operand = ( "=" ID | "<" ID | ID | "(" ")" ) ;
+after = ( KeepWaysIf(IsNear) ExcludeWaysByKinds{"("} operand | ")" ) ;
+)G")
+                                   .Source;
+    // classes: none of the sets, ID, "=", "<", "(", ")", no kind noted; "=" starts only the
+    // guarded path of compare now, "<" neither
+    EXPECT_NE(source.find("kChoiceOf_compare_G1ByClass[] = {-1, 1, -1, -1, 1, -1, -1};"),
+              std::string::npos);
+    EXPECT_NE(source.find("return DecidePath((qvSeveral(paths) || (paths & qvPath(0)) != 0) ? "
+                          "comparePathsBeyond_G1("),
+              std::string::npos);
+    const std::string beyond = Function(source, "std::uint64_t P::comparePathsBeyond_G1(");
+    EXPECT_NE(beyond.find("!((fLoose))"), std::string::npos);
+    EXPECT_EQ(beyond.find("Contains(kind)"), std::string::npos);
+    EXPECT_EQ(beyond.find("qvPath(1)"), std::string::npos);
+    // after the member, the kinds are tested after it
+    EXPECT_NE(Function(source, "std::uint64_t P::afterPathsBeyond_G1(")
+                  .find("!(IsNear(way) && !(kind == kLP))"),
+              std::string::npos);
+}
+
 // An option or repetition whose body or way out starts with one of several kinds finds
 // its paths in a table by the kind's class, as alternatives do; one kind each, by compares.
 TEST(GrammarEmitter, OptionPathsOfSeveralKindsComeFromATable) {
@@ -439,8 +468,18 @@ list = ID { ( "." | "(" ) ID } ")" ;
 pick = ( ID | "(" ")" | "." ) ;
 )G")
                                    .Source;
-    // the groups are numbered list_G1, list_G2, pick_G1
-    for (const auto& [group, number] : {std::pair{"list_G1", "0"}, std::pair{"pick_G1", "2"}}) {
+    // the groups are numbered list_G1, list_G2, pick_G1; a repetition's table tells the
+    // way out, its common answer, with a single test
+    const std::string leaveFirst =
+        "const int choice = kChoiceOf_list_G1ByClass[ClassToDecideBy()];\n"
+        "    if (choice == 0) [[likely]]\n"
+        "        return 0;\n"
+        "    if (choice > 0) [[likely]]\n";
+    const std::string alternatives =
+        "if (const int choice = kChoiceOf_pick_G1ByClass[ClassToDecideBy()]; choice >= 0) "
+        "[[likely]]\n";
+    for (const auto& [group, number, test] :
+         {std::tuple{"list_G1", "0", leaveFirst}, std::tuple{"pick_G1", "2", alternatives}}) {
         const std::string name = group;
         const std::string decide = "int P::" + name.substr(0, 4) + "Decide_G1";
         // the table first: it answers none for the class noted where no kind is
@@ -448,11 +487,7 @@ pick = ( ID | "(" ")" | "." ) ;
                   decide +
                       "() {\n"
                       "    static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, " +
-                      number +
-                      "};\n"
-                      "    if (const int choice = kChoiceOf_" +
-                      name +
-                      "ByClass[ClassToDecideBy()]; choice >= 0) [[likely]]\n"
+                      number + "};\n    " + test +
                       "        return choice;\n"
                       "    const int kind = KindToDecideBy();\n"
                       "    if (kind < 0) [[unlikely]]\n"
@@ -971,3 +1006,45 @@ TEST(GrammarEmitter, LineDirectivesPointIntoTheGrammarAndBack) {
 }
 
 } // namespace
+
+// The owning pointers a rule declares first, nothing set, are declared where they are
+// used: at a loop's entry (a value may pass between its turns), in each alternative that
+// uses them. A name used at the rule's level, a declaration of another type and a first
+// action with a comment stay as written.
+TEST(GrammarEmitter, RulesDeclareTheirOwningPointersWhereTheyAreUsed) {
+    const std::string source = Compile(R"G(parser P;
+tokens { ID = kId; "+" = kPlus; "(" = kLP; ")" = kRP; "," = kComma; }
+sum<int& n> =
+    (. std::unique_ptr<int> operand; std::unique_ptr<int> left;
+       std::unique_ptr<int> kept; bool taken = false; .)
+    ID                                      (. kept.reset(); .)
+    { "+" ID                                (. operand = std::make_unique<int>(n); n += *operand; .)
+    }
+    ( "(" ")"                               (. left = std::make_unique<int>(1); .)
+    | "," ID                                (. left.reset(); taken = true; .)
+    | ID
+    ) ;
+commented<int& n> =
+    (. std::unique_ptr<int> operand; // a comment
+    .)
+    ID { "+" ID                             (. operand = std::make_unique<int>(n); .)
+    } ;
+)G")
+                                   .Source;
+    const std::string sum = Function(source, "void P::sum(");
+    EXPECT_NE(sum.find("void P::sum(int& n) {\n\n       std::unique_ptr<int> kept; bool taken = "
+                       "false; \n    Take(kId);\n"),
+              std::string::npos)
+        << sum;
+    EXPECT_NE(
+        sum.find("[&]() Q_NEVER_INLINE {\n        std::unique_ptr<int> operand;\n        do {"),
+        std::string::npos);
+    EXPECT_NE(sum.find("case 0: {\n        std::unique_ptr<int> left;\n        Take(kLP);"),
+              std::string::npos);
+    EXPECT_NE(sum.find("case 1: {\n        std::unique_ptr<int> left;\n        Take(kComma);"),
+              std::string::npos);
+    EXPECT_NE(sum.find("case 2: {\n        Take(kId);"), std::string::npos);
+    const std::string commented = Function(source, "void P::commented(");
+    EXPECT_NE(commented.find("std::unique_ptr<int> operand; // a comment"), std::string::npos);
+    EXPECT_NE(commented.find("Q_NEVER_INLINE {\n        do {"), std::string::npos);
+}
