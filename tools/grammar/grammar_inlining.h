@@ -23,11 +23,12 @@ public:
     // Whether caller, where it starts (the first item of its body, but for actions, or of
     // an alternative of a group that is), takes callee's copy in line.
     bool TakesInLine(int caller, int callee) const;
-    // Whether the rule's own operation (not its copy) holds its run: a rule that a rule
-    // starts with without taking it in line (an expression's first level, where a large
-    // rule calls it). Elsewhere (a right operand, a list's next item, an entry) each level
-    // calls the next, so that a run is written out once for each way into it that starts
-    // many runs, not once per level or per rule that reads an expression.
+    // Whether the rule's own operation (not its copy) holds its run: wherever that operation
+    // is called (an entry, a right operand, a list's next item, a large rule or one whose
+    // operation does not take its copy, where they start), so that a term goes through one
+    // call for the run and not one for each of its levels. A level whose operation a list
+    // or an operator calls again writes out the run below it once more: the parsers'
+    // code grows by about a tenth.
     bool HoldsRun(int rule) const { return fHoldsRun[std::size_t(rule)]; }
 
     // The largest body copied, in items (terminals, calls and groups, bodies included).
@@ -37,8 +38,12 @@ public:
 
 private:
     static int ItemCount(const TqvGrammarSequence& sequence);
-    // Adds the rules called where the sequence starts (see TakesInLine).
-    static void AddStartingCalls(const TqvGrammarSequence& sequence, std::vector<int>& calls);
+    // The calls where the sequence starts (see TakesInLine).
+    static std::vector<const TqvGrammarItem*> StartingCalls(const TqvGrammarSequence& sequence);
+    static void AddStartingCalls(const TqvGrammarSequence& sequence,
+                                 std::vector<const TqvGrammarItem*>& calls);
+    // The rules called other than where a rule starts, or by an entry.
+    static std::vector<bool> CalledApart(const TqvGrammar& grammar);
     // The items of the run the rule's operation holds, choosing which of the rules it
     // starts with it takes in line.
     int RunItems(int rule);

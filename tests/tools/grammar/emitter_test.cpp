@@ -249,6 +249,26 @@ product = ID { "*" ID } ;
     EXPECT_EQ(output.Source.find("sumInline"), std::string::npos);
 }
 
+// A rule's own operation, wherever it is called (an entry, a list's next item, an
+// operator's right operand), takes the copies of the rules it starts with in line: each
+// level of an expression that a list reads again goes through one call, not one a level.
+TEST(GrammarEmitter, OperationsCalledApartHoldTheirRuns) {
+    const std::string source = Compile(R"G(parser P;
+tokens { ID = kId; "+" = kPlus; "*" = kStar; "," = kComma; }
+entry ParseSelect = list -> int;
+list = sum { "," sum } ;
+sum = product { "+" product } ;
+product = ID { "*" ID } ;
+)G")
+                                   .Source;
+    const std::string list = Function(source, "void P::list(");
+    EXPECT_NE(list.find("    sumInline();\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("            sum();\n"), std::string::npos) << list;
+    const std::string sum = Function(source, "void P::sum(");
+    EXPECT_NE(sum.find("    productInline();\n"), std::string::npos) << sum;
+    EXPECT_NE(sum.find("            product();\n"), std::string::npos) << sum;
+}
+
 // A group with many ways that are each one terminal alone takes them through a table of
 // their kinds by way; its other ways keep their cases. Fewer such ways keep the switch.
 TEST(GrammarEmitter, ManyWaysOfOneTerminalAreTakenThroughATable) {
@@ -285,7 +305,7 @@ named = E E ;
         break;
     }
     case 5: {
-        named();
+        namedInline();
         break;
     }
     default:

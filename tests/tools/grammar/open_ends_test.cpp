@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -130,7 +132,9 @@ TEST(GrammarOpenEnds, CountedCallsAndClosedTablesInTheGeneratedCode) {
     // the item's own value, its first item, enters no count
     const std::size_t item = source.find("void TqvOpenEndsParser::item(");
     ASSERT_NE(item, std::string::npos);
-    const std::size_t firstCall = source.find("value(", item + 1);
+    // (its copy where the item's operation takes its run in line)
+    const std::size_t firstCall =
+        std::min(source.find("value(", item + 1), source.find("valueInline(", item + 1));
     EXPECT_EQ(source.substr(item, firstCall - item).find("EnterOpenEndedCall("), std::string::npos);
 }
 
