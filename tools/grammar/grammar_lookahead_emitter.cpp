@@ -235,7 +235,8 @@ void TqvLookaheadEmitter::WriteDecide(const TqvGrammarRule& rule, const TqvGramm
 }
 
 // A decision from the group's paths: where they are split (SplitsPaths), the next token's
-// table is read here, and the tests beyond it are called only where it leaves several paths.
+// table is read here, and the tests beyond it are called only where it leaves several paths;
+// a guarded path it leaves alone has its guard tested here.
 void TqvLookaheadEmitter::WriteDecideByPaths(const TqvGrammarRule& rule,
                                              const TqvGrammarItem& group) {
     const std::string decide =
@@ -246,14 +247,25 @@ void TqvLookaheadEmitter::WriteDecideByPaths(const TqvGrammarRule& rule,
         return;
     }
     fSource.Line("const std::uint64_t paths = " + NextTokenPaths(rule, group, "kind", true) + ";");
-    // a guarded path the table leaves is tested even alone: its guard may drop it
-    const std::string guarded = GuardedPaths(group);
-    const std::string beyond = guarded.empty() ? "qvSeveral(paths)"
-                               : guarded.find('|') == std::string::npos
-                                   ? "(qvSeveral(paths) || (paths & " + guarded + ") != 0)"
-                                   : "(qvSeveral(paths) || (paths & (" + guarded + ")) != 0)";
-    fSource.Line("return " + decide + "(" + beyond + " ? " + PathsBeyondName(rule, group) +
-                 "(OnePassPoint(), kind, paths) : paths, kGroup);");
+    const std::uint64_t guarded = GuardedPathBits(group);
+    if (guarded == 0) {
+        fSource.Line("return " + decide + "(qvSeveral(paths) ? " + PathsBeyondName(rule, group) +
+                     "(OnePassPoint(), kind, paths) : paths, kGroup);");
+        return;
+    }
+    // A guarded path the table leaves alone is tested here: past its guard, the tests
+    // beyond the next token leave a single path as it is.
+    fSource.Line("if (qvSeveral(paths))");
+    fSource.Line("    return " + decide + "(" + PathsBeyondName(rule, group) +
+                 "(OnePassPoint(), kind, paths), kGroup);");
+    fSource.Line("[[maybe_unused]] const TqvWayPoint* way = OnePassPoint();");
+    for (std::uint64_t bits = guarded; bits != 0; bits &= bits - 1) {
+        const int path = std::countr_zero(bits);
+        const std::string guards = GuardTests(group.Bodies[std::size_t(path)].Annotations);
+        fSource.Line("if (paths == qvPath(" + std::to_string(path) + ") && !(" + guards + "))");
+        fSource.Line("    return " + decide + "(0, kGroup);");
+    }
+    fSource.Line("return " + decide + "(paths, kGroup);");
 }
 
 // Where the next token's class leaves one path that no guard tests, the paths would be that

@@ -17,21 +17,6 @@ namespace {
 // The dialect an error names when the parser runs under another provider.
 constexpr const char* kPostgreSQL = "PostgreSQL";
 
-// Whether a token of the kind is one that a user operator joins as an operand of its own:
-// a name, a number or a string (the postfix reading is ruled out before each of them).
-bool IsLoneOperand(int AKind) {
-    switch (AKind) {
-    case pgIdentifier:
-    case pgQuotedIdentifier:
-    case pgInteger:
-    case pgFloat:
-    case pgString:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 bool PGSQLParser::IsCustomAggregate(const TSQLQualifiedName& AName) const {
@@ -44,25 +29,16 @@ bool PGSQLParser::ExcludeComparisonOperators(TqvWayPointsList& AWays) {
     return ExcludeWaysByTexts(AWays, fComparisonOperators);
 }
 
-// Every expression that may be a chain of user operators asks this before it is read, in
-// the single pass and in the lookahead alike.
-bool PGSQLParser::IsNotAtComparisonOperator(const TqvWayPoint* AWay) {
-    RefuseOperatorChainTooDeep(AWay->TokenNum + 1);
-    return fComparisonOperators.isEmpty() || !IsExcludedByTexts(AWay, fComparisonOperators);
-}
-
-// Refuses a chain of user operators over lone operands (a || a || ...) from the token at
-// AIndex on when it has more operators than a tree may nest: each one nests the chain
-// once more, so the tree would be refused after the parse anyway, but only once the
-// lookahead, which the choice between a binary and a postfix operator calls for, had read
-// the whole chain at great cost. Raises at the operand after the operator past the limit.
-// The dialect's extra comparison operators compare instead of chaining. Every expression
-// asks this before its first token, so it reads the kinds from the view, and a token's
-// text only where an operator may be one of those comparison operators.
-void PGSQLParser::RefuseOperatorChainTooDeep(int AIndex) {
-    TqvViewToken operand = SignificantTokenFrom(AIndex);
-    if (!IsLoneOperand(operand.Kind))
-        return;
+// Refuses a chain of user operators over lone operands (a || a || ...) from AOperand on
+// when it has more operators than a tree may nest: each one nests the chain once more, so
+// the tree would be refused after the parse anyway, but only once the lookahead, which the
+// choice between a binary and a postfix operator calls for, had read the whole chain at
+// great cost. Raises at the operand after the operator past the limit. The dialect's extra
+// comparison operators compare instead of chaining. Every expression asks this before its
+// first token, so it reads the kinds from the view, and a token's text only where an
+// operator may be one of those comparison operators.
+void PGSQLParser::RefuseOperatorChainTooDeep(TqvViewToken AOperand) {
+    TqvViewToken operand = AOperand;
     for (int operators = 0;;) {
         const TqvViewToken op = SignificantTokenFrom(operand.Index + 1);
         if (op.Kind != pgOperator || IsComparisonOperatorAt(op.Index))

@@ -348,7 +348,12 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
     if (kind < 0) [[unlikely]]
         return DecideSlowly(&TqvShapesParser::altsDecide_G1);
     const std::uint64_t paths = kPathsOf_alts_G1ByClass[ClassToDecideBy()];
-    return DecidePath((qvSeveral(paths) || (paths & qvPath(0)) != 0) ? altsPathsBeyond_G1(OnePassPoint(), kind, paths) : paths, kGroup);
+    if (qvSeveral(paths))
+        return DecidePath(altsPathsBeyond_G1(OnePassPoint(), kind, paths), kGroup);
+    [[maybe_unused]] const TqvWayPoint* way = OnePassPoint();
+    if (paths == qvPath(0) && !((ServerVersion > 10) && !IsExcludedBySecondKinds(way, kSet0) && !IsExcludedByTexts(way, kTexts0)))
+        return DecidePath(0, kGroup);
+    return DecidePath(paths, kGroup);
 }
 )G");
     EXPECT_EQ(
@@ -367,7 +372,12 @@ TEST(GrammarEmitter, GroupsDecideFromOnePathsFunction) {
         return DecideSlowly(&TqvShapesParser::repDecide_G2);
     static constexpr TqvGroupLookahead kGroup{kLookaheadProgram, 4};
     const std::uint64_t paths = (kind == kA ? qvPath(0) : 0) | (kind == kC ? qvPath(1) : 0);
-    return DecideTakeOrLeave((qvSeveral(paths) || (paths & qvPath(0)) != 0) ? repPathsBeyond_G2(OnePassPoint(), kind, paths) : paths, kGroup);
+    if (qvSeveral(paths))
+        return DecideTakeOrLeave(repPathsBeyond_G2(OnePassPoint(), kind, paths), kGroup);
+    [[maybe_unused]] const TqvWayPoint* way = OnePassPoint();
+    if (paths == qvPath(0) && !((fCount > 0)))
+        return DecideTakeOrLeave(0, kGroup);
+    return DecideTakeOrLeave(paths, kGroup);
 }
 )G");
 }
@@ -447,9 +457,14 @@ after = ( KeepWaysIf(IsNear) ExcludeWaysByKinds{"("} operand | ")" ) ;
     // guarded path of compare now, "<" neither
     EXPECT_NE(source.find("kChoiceOf_compare_G1ByClass[] = {-1, 1, -1, -1, 1, -1, -1};"),
               std::string::npos);
-    EXPECT_NE(source.find("return DecidePath((qvSeveral(paths) || (paths & qvPath(0)) != 0) ? "
-                          "comparePathsBeyond_G1("),
-              std::string::npos);
+    // a path left alone has its guard tested where the decision is made
+    const std::string decide = Function(source, "int P::compareDecide_G1(");
+    EXPECT_NE(decide.find("if (paths == qvPath(0) && !((fLoose)))\n"
+                          "        return DecidePath(0, kGroup);\n"
+                          "    return DecidePath(paths, kGroup);\n"),
+              std::string::npos)
+        << decide;
+    EXPECT_EQ(decide.find("qvPath(1)"), std::string::npos);
     const std::string beyond = Function(source, "std::uint64_t P::comparePathsBeyond_G1(");
     EXPECT_NE(beyond.find("!((fLoose))"), std::string::npos);
     EXPECT_EQ(beyond.find("Contains(kind)"), std::string::npos);
