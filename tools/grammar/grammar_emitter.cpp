@@ -298,6 +298,9 @@ private:
         source.Line("switch (" + decide + ") {");
         for (std::size_t k = 0; k < group.Bodies.size(); ++k)
             BuildCase(source, constants, rule, group.Bodies[k], k, place);
+        // a decision is one of the group's alternatives: the switch tests no other value
+        source.Line("default:");
+        source.Line("    NoSuchAlternative();");
         source.Line("}");
     }
 

@@ -153,7 +153,8 @@ s = ( KeepWaysIf(IsNear) A | B ) [ KeepWaysIf(IsFar) A ] { KeepWaysIf(IsNear) B 
               std::string::npos);
 }
 
-// The build operations branch on each group's decision.
+// The build operations branch on each group's decision; a switch tests no value that is
+// none of its alternatives.
 TEST(GrammarEmitter, BuildOperationsBranchOnTheGroupsDecisions) {
     const std::string source = Compile(kGrammar).Source;
     EXPECT_EQ(Function(source, "void TqvShapesParser::alts("),
@@ -172,6 +173,8 @@ TEST(GrammarEmitter, BuildOperationsBranchOnTheGroupsDecisions) {
     case 2: {
         break;
     }
+    default:
+        NoSuchAlternative();
     }
     Take(kC);
 }

@@ -616,6 +616,16 @@ protected:
     // pass, and the text fails as the lookahead over the whole text finds.
     static constexpr std::uint64_t kEveryPath = ~std::uint64_t(0);
     int DecideByLookahead(const TqvGroupLookahead& group, std::uint64_t paths = kEveryPath);
+    // Where a decision answered none of its group's alternatives, which no decision does:
+    // debug builds stop there, and optimised ones test no such value.
+    [[noreturn]] Q_ALWAYS_INLINE static void NoSuchAlternative() {
+#ifdef NDEBUG
+        __builtin_unreachable();
+#else
+        qvAssertionFailed("a decision answered none of its group's alternatives", __FILE__,
+                          __LINE__);
+#endif
+    }
 #ifndef NDEBUG
     void ExpectLookaheadTakesTheDecisionsTaken();
 #endif
