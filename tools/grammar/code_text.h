@@ -32,6 +32,15 @@ inline std::string CppQuoted(const std::string& text) {
     return literal + "\"";
 }
 
+// The text without the blanks and line breaks at its ends.
+inline std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
 // Whether code holds word as a whole name (not inside a longer one).
 inline bool HoldsWord(std::string_view code, std::string_view word) {
     const auto isNameChar = [](char c) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <span>
 
 namespace {
 
@@ -14,13 +15,6 @@ struct TqvLocalDeclaration {
     std::string Name;
     std::string Text; // the declaration, trimmed
 };
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // The declarations among the action's statements, split at the semicolons outside
 // brackets and literals; none where a comment could hide a semicolon.
@@ -48,7 +42,7 @@ std::vector<TqvLocalDeclaration> DeclarationsOf(const std::string& code) {
         else if (c == ')' || c == ']' || c == '}')
             --depth;
         else if (c == ';' && depth == 0) {
-            const std::string statement = Trimmed(code.substr(begin, at - begin));
+            const std::string statement = Trim(code.substr(begin, at - begin));
             std::smatch match;
             if (std::regex_match(statement, match, declaration))
                 found.push_back({begin, at + 1, match[1].str(), statement + ";"});
@@ -79,10 +73,10 @@ bool Uses(const TqvGrammarSequence& sequence, const std::string& name) {
                        [&](const TqvGrammarItem& item) { return Uses(item, name); });
 }
 
-// The one item of the sequence that uses the name where it is a group, else null.
-TqvGrammarItem* OnlyGroupUsing(TqvGrammarSequence& sequence, const std::string& name) {
+// The one item of the items that uses the name where it is a group, else null.
+TqvGrammarItem* OnlyGroupUsing(std::span<TqvGrammarItem> items, const std::string& name) {
     TqvGrammarItem* user = nullptr;
-    for (TqvGrammarItem& item : sequence.Items) {
+    for (TqvGrammarItem& item : items) {
         if (!Uses(item, name))
             continue;
         if (user != nullptr)
@@ -99,7 +93,7 @@ void DeclareInGroup(TqvGrammarItem& group, const TqvLocalDeclaration& local,
 // every use of it.
 void DeclareIn(TqvGrammarSequence& sequence, const TqvLocalDeclaration& local,
                const TqvGrammarPos& pos) {
-    if (TqvGrammarItem* group = OnlyGroupUsing(sequence, local.Name)) {
+    if (TqvGrammarItem* group = OnlyGroupUsing(sequence.Items, local.Name)) {
         DeclareInGroup(*group, local, pos);
         return;
     }
@@ -133,15 +127,15 @@ void NarrowRule(TqvGrammarRule& rule) {
         const std::string rest = kept.substr(0, local->Begin) + kept.substr(local->End);
         if (HoldsWord(rest, local->Name))
             continue;
-        items.front().Code.Text = rest;
-        TqvGrammarItem* group = OnlyGroupUsing(rule.Body, local->Name);
-        items.front().Code.Text = kept;
+        // the first action, which holds the declaration, aside
+        TqvGrammarItem* group =
+            OnlyGroupUsing(std::span<TqvGrammarItem>(items).subspan(1), local->Name);
         if (group == nullptr)
             continue;
         DeclareInGroup(*group, *local, first.Pos);
         kept = rest;
     }
-    if (Trimmed(kept).empty())
+    if (Trim(kept).empty())
         items.erase(items.begin());
     else
         items.front().Code.Text = kept;

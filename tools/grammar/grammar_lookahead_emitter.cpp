@@ -315,13 +315,6 @@ bool TqvLookaheadEmitter::IsGuarded(const TqvGrammarAnnotations& annotations) {
     return false;
 }
 
-std::string TqvLookaheadEmitter::GuardedPaths(const TqvGrammarItem& group) {
-    std::vector<std::string> paths;
-    for (std::uint64_t bits = GuardedPathBits(group); bits != 0; bits &= bits - 1)
-        paths.push_back("qvPath(" + std::to_string(std::countr_zero(bits)) + ")");
-    return Join(paths, " | ");
-}
-
 bool TqvLookaheadEmitter::MostlySettledByNextToken(const TqvGrammarItem& group) {
     std::map<int, int> pathsOfKind;
     for (const TqvKindIndexSet& entry : qvPathEntries(group))
@@ -346,8 +339,12 @@ std::string TqvLookaheadEmitter::NextTokenPaths(const TqvGrammarRule& rule,
     return function + "(" + kind + ")";
 }
 
+// Body by body, not by the path bits: a group may have more alternatives than those hold.
 bool TqvLookaheadEmitter::HasGuards(const TqvGrammarItem& group) {
-    return !GuardedPaths(group).empty(); // what GuardTests tests
+    for (std::size_t k = 0; k < GuardedBodyCount(group); ++k)
+        if (IsGuarded(group.Bodies[k].Annotations))
+            return true;
+    return false;
 }
 
 bool TqvLookaheadEmitter::LooksPastBracket(const TqvGrammarItem& group) {

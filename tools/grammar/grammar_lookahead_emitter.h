@@ -90,10 +90,9 @@ private:
     // repetition.
     static std::size_t GuardedBodyCount(const TqvGrammarItem& group);
     // The paths whose bodies hold guards (predicates, resolvers) that their entries do not
-    // answer (IsGuarded), as path bits, and as qvPath bits or'ed in code (empty for none).
+    // answer (IsGuarded), as path bits.
     static std::uint64_t GuardedPathBits(const TqvGrammarItem& group);
     static bool IsGuarded(const TqvGrammarAnnotations& annotations);
-    static std::string GuardedPaths(const TqvGrammarItem& group);
     // Whether few of the kinds that start the group's paths start more than one: a group
     // whose paths share most of their first kinds (a qualifier before a name) is decided
     // beyond the next token nearly every time, and its table read first would only add.

@@ -1,5 +1,7 @@
 #include "grammar_reader.h"
 
+#include "code_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -33,14 +35,6 @@ bool IsIdentChar(char c) {
 }
 bool IsUtf8Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
 }
 
 // +1 for a bracket that opens, -1 for one that closes, 0 otherwise: the nesting that
