@@ -1,6 +1,7 @@
 // Parse and parse + print throughput of every registered dialect over its own corpus, one
 // core, through the SQL context as the query builder uses it: BM_DialectParse/<tag> and
-// BM_DialectParsePrint/<tag> (fast builder) report MB/s of source text and statements/s.
+// BM_DialectParsePrint/<tag> (fast builder) report MB/s of source text and statements/s,
+// BM_DialectVsUniversal/<tag> the parse's MB/s as a multiple of the universal dialect's.
 // A dialect's corpus is its round-trip corpus (tests/dialects/<tag>/corpus.sql) and the
 // larger analytic corpora it is also measured on. A statement the context does not take
 // for a query (";;SELECT 1", which the query builder keeps as text) is left out and counted
@@ -227,12 +228,36 @@ void ReportCorpusThroughput(benchmark::State& AState, const TqvDialectRun& ARun)
     AState.counters["kept_as_text"] = double(ARun.KeptAsText());
 }
 
+// The measured dialect of that name; the program ends when none is linked.
+const TqvMeasuredDialect& MeasuredDialectNamed(const std::string& AName) {
+    static const std::vector<TqvMeasuredDialect> measured = MeasuredDialects();
+    const auto found =
+        std::find_if(measured.begin(), measured.end(),
+                     [&AName](const TqvMeasuredDialect& A) { return A.Name == AName; });
+    if (found == measured.end())
+        qFatal("The dialect %s is not linked", AName.c_str());
+    return *found;
+}
+
+// The CPU time of the calling thread, which a loaded machine does not stretch as it does
+// the wall clock's.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    constexpr double kNanosecond = 1e-9;
+    return double(now.tv_sec) + double(now.tv_nsec) * kNanosecond;
+}
+
 // Scanning, parsing and freeing the tree of every query of the corpus.
+void ParsePass(const TqvDialectRun& ARun) {
+    for (const QString& statement : ARun.Queries().Statements)
+        benchmark::DoNotOptimize(ARun.Context()->ParseSelect(statement));
+}
+
 void BM_DialectParse(benchmark::State& AState, const TqvMeasuredDialect& ADialect) {
     const TqvDialectRun& run = TqvDialectRuns::Get().Of(ADialect);
     for (auto _ : AState)
-        for (const QString& statement : run.Queries().Statements)
-            benchmark::DoNotOptimize(run.Context()->ParseSelect(statement));
+        ParsePass(run);
     ReportCorpusThroughput(AState, run);
 }
 
@@ -244,6 +269,30 @@ void BM_DialectParsePrint(benchmark::State& AState, const TqvMeasuredDialect& AD
         for (const QString& statement : run.Queries().Statements)
             benchmark::DoNotOptimize(run.Context()->ParseSelect(statement)->SimpleSQL(builder));
     ReportCorpusThroughput(AState, run);
+}
+
+constexpr const char* kUniversalTag = "universal";
+
+// The dialect and the universal one in turn, a pass of each over its corpus per iteration,
+// so that both meet the same load, which on a shared machine changes from one benchmark to
+// the next more than the dialects differ: the dialect's MB/s as a multiple of the universal
+// dialect's (thread CPU time).
+void BM_DialectVsUniversal(benchmark::State& AState, const TqvMeasuredDialect& ADialect) {
+    const TqvDialectRun& universal = TqvDialectRuns::Get().Of(MeasuredDialectNamed(kUniversalTag));
+    const TqvDialectRun& run = TqvDialectRuns::Get().Of(ADialect);
+    double universalSeconds = 0;
+    double dialectSeconds = 0;
+    for (auto _ : AState) {
+        const double start = ThreadSeconds();
+        ParsePass(universal);
+        const double between = ThreadSeconds();
+        ParsePass(run);
+        universalSeconds += between - start;
+        dialectSeconds += ThreadSeconds() - between;
+    }
+    const double universalRate = double(universal.Queries().Bytes) / universalSeconds;
+    const double dialectRate = double(run.Queries().Bytes) / dialectSeconds;
+    AState.counters["vs_universal"] = dialectRate / universalRate;
 }
 
 // PostgreSQL's own parser beside the PostgreSQL dialect, over the statements both read: the
@@ -295,13 +344,7 @@ private:
 };
 
 const TqvMeasuredDialect& PostgreSQLDialect() {
-    static const std::vector<TqvMeasuredDialect> measured = MeasuredDialects();
-    const auto found =
-        std::find_if(measured.begin(), measured.end(),
-                     [](const TqvMeasuredDialect& A) { return A.Name == kPostgreSQLTag; });
-    if (found == measured.end())
-        qFatal("The PostgreSQL dialect is not linked");
-    return *found;
+    return MeasuredDialectNamed(kPostgreSQLTag);
 }
 
 // The statements, chosen at the first call; a failure to choose them ends the program with
@@ -350,15 +393,6 @@ void BM_PgQuery(benchmark::State& AState, bool APrint) {
     ReportAnchorThroughput(AState, statements);
 }
 
-// The CPU time of the calling thread, which a loaded machine does not stretch as it does
-// the wall clock's.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    constexpr double kNanosecond = 1e-9;
-    return double(now.tv_sec) + double(now.tv_nsec) * kNanosecond;
-}
-
 // Both in turn, a pass of each per iteration, so that the two meet the same load: the
 // MB/s of each (thread CPU time) and the PostgreSQL dialect's speed as a multiple of
 // PostgreSQL's parser's.
@@ -404,6 +438,11 @@ bool RegisterDialectBenchmarks() {
                                      BM_DialectParsePrint, dialect)
             ->Unit(benchmark::kMillisecond);
     }
+    for (const TqvMeasuredDialect& dialect : MeasuredDialects())
+        if (dialect.Name != kUniversalTag)
+            benchmark::RegisterBenchmark(("BM_DialectVsUniversal/" + dialect.Name).c_str(),
+                                         BM_DialectVsUniversal, dialect)
+                ->Unit(benchmark::kMillisecond);
     RegisterAnchorBenchmarks();
     return true;
 }

@@ -101,7 +101,7 @@ public:
     // the dying node rather than inside it (see TSQLExpressionExpressionItem).
     void FreeAfterOwner() {
         const TqvNodesFreeingState& freeing = tqvNodesFreeing;
-        if (fNode != nullptr && freeing.OpenBatches > 0 && freeing.FreeDepth > 0)
+        if (fNode != nullptr && freeing.FreeDepth > 0)
             DeferFree(std::exchange(fNode, nullptr));
     }
 
@@ -429,14 +429,18 @@ inline TastFieldSlot::~TastFieldSlot() {
     if (TastNodeBase* node = fNode) {
         fNode = nullptr;
         TqvNodesFreeingState& freeing = tqvNodesFreeing;
-        if (freeing.FreeDepth >= kqvFreeDepthOnStack) [[unlikely]] {
-            DeferFree(node);
+        // Levels are counted only inside the freeing of a tree, which a batch holds open:
+        // one test tells a level with room on the stack from both the outermost field
+        // (no level yet) and one past the room.
+        const int depth = freeing.FreeDepth;
+        if (unsigned(depth - 1) < unsigned(kqvFreeDepthOnStack - 1)) [[likely]] {
+            freeing.FreeDepth = depth + 1;
+            delete node;
+            freeing.FreeDepth = depth;
             return;
         }
-        if (freeing.OpenBatches > 0 && freeing.FreeDepth > 0) [[likely]] {
-            ++freeing.FreeDepth;
-            delete node;
-            --freeing.FreeDepth;
+        if (depth >= kqvFreeDepthOnStack) [[unlikely]] {
+            DeferFree(node);
             return;
         }
         FreeOutermost(node);

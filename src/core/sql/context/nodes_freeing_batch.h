@@ -27,7 +27,7 @@ struct TqvNodesFreeingState {
     static constexpr int kHeldBackLimit = 128;
     int OpenBatches;
     // Fields being freed one inside the other, and the nodes left for the outermost
-    // one (null while none is freed).
+    // one (null while none is freed). Both are set only while a batch is open.
     int FreeDepth;
     std::vector<TastNodeBase*>* Deferred;
     int HeldBack; // the first HeldBack entries of Nodes are in use
