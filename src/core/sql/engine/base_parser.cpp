@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -831,7 +832,15 @@ int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t pat
     }
     const TqvLookaheadGroup& described = group.Program->Groups[std::size_t(group.Group)];
     const std::uint64_t first = paths & (group.FollowFirst | described.EnclosedPaths);
-    std::vector<TqvPooledWayList> followed(std::size_t(std::bit_width(paths)));
+    // A list for each path followed, by path: a list is a pool's, taken and given back
+    // under its lock, so it is taken for a path only when the path is followed.
+    std::vector<std::optional<TqvPooledWayList>> followed(std::size_t(std::bit_width(paths)));
+    const auto listOf = [&followed](int APath) -> TqvWayPointsList& {
+        std::optional<TqvPooledWayList>& list = followed[std::size_t(APath)];
+        if (!list)
+            list.emplace();
+        return **list;
+    };
     std::uint64_t live = 0;
     std::uint64_t steppedOver = 0; // live paths read only stepping over brackets
     for (TqvPathOrder order(paths, first); !order.Done();) {
@@ -839,7 +848,7 @@ int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t pat
         const std::uint64_t bit = qvPath(path);
         if (order.Done() && live == 0)
             return path; // every other path died
-        TqvWayPointsList& list = *followed[std::size_t(path)];
+        TqvWayPointsList& list = listOf(path);
         if ((bit & described.ReadBrieflyFirst) != 0) {
             const TqvBriefReading brief = ReadPathBriefly(group, bit, start, list);
             if (brief == TqvBriefReading::Died)
@@ -865,7 +874,7 @@ int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t pat
     for (TqvPathOrder order(steppedOver, first); !order.Done() && qvSeveral(live);) {
         const int path = order.Next();
         const std::uint64_t bit = qvPath(path);
-        TqvWayPointsList& list = *followed[std::size_t(path)];
+        TqvWayPointsList& list = listOf(path);
         FollowPaths(group, bit, start, list);
         if (!AnyWayGoesOn(group, list))
             live &= ~bit;
@@ -873,8 +882,9 @@ int TqvBaseParser::FollowGroup(const TqvGroupLookahead& group, std::uint64_t pat
     if (live != 0 && !qvSeveral(live))
         return std::countr_zero(live); // every other path died
     TqvPooledWayList merged;
-    for (TqvPooledWayList& list : followed)
-        merged->AppendMoved(*list);
+    for (std::optional<TqvPooledWayList>& list : followed)
+        if (list)
+            merged->AppendMoved(**list);
     DropEquivalentWays(*merged);
     ways.MoveFrom(*merged);
     return -1;
