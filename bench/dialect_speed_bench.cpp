@@ -34,6 +34,10 @@
 
 namespace {
 
+// The tags of the dialects the others are measured against.
+constexpr const char* kUniversalTag = "universal";
+constexpr const char* kPostgreSQLTag = "postgresql";
+
 constexpr const char* kTPCHPostgreSQLCorpus = "tests/fixtures/sql/tpch_postgresql.sql";
 // The analytic corpus with its joins as comma lists, and with the table names that SQL:2003
 // reserves quoted (bench/dialect/make_corpus.py).
@@ -56,8 +60,8 @@ struct TqvDialectCorpora {
 
 const std::vector<TqvDialectCorpora>& DialectCorporaExceptions() {
     static const std::vector<TqvDialectCorpora> exceptions{
-        {"universal", {"tests/fixtures/sql/universal_corpus.sql", kqvAnalyticCorpus}},
-        {"postgresql",
+        {kUniversalTag, {"tests/fixtures/sql/universal_corpus.sql", kqvAnalyticCorpus}},
+        {kPostgreSQLTag,
          {"tests/dialects/postgresql/corpus.sql", kqvAnalyticCorpus, kTPCHPostgreSQLCorpus}},
         {"msaccess", {"tests/dialects/msaccess/corpus.sql", kqvAnalyticAccessCorpus}},
         {"interbase", {"tests/dialects/interbase/corpus.sql", kInterBaseCorpus}},
@@ -271,8 +275,6 @@ void BM_DialectParsePrint(benchmark::State& AState, const TqvMeasuredDialect& AD
     ReportCorpusThroughput(AState, run);
 }
 
-constexpr const char* kUniversalTag = "universal";
-
 // The dialect and the universal one in turn, a pass of each over its corpus per iteration,
 // so that both meet the same load, which on a shared machine changes from one benchmark to
 // the next more than the dialects differ: the dialect's MB/s as a multiple of the universal
@@ -298,7 +300,6 @@ void BM_DialectVsUniversal(benchmark::State& AState, const TqvMeasuredDialect& A
 // PostgreSQL's own parser beside the PostgreSQL dialect, over the statements both read: the
 // analytic corpus's that PostgreSQL's parser reads, and real PostgreSQL queries
 // (bench/dialect/postgresql_real_queries.sql).
-constexpr const char* kPostgreSQLTag = "postgresql";
 constexpr const char* kRealPostgreSQLQueries = "bench/dialect/postgresql_real_queries.sql";
 
 // The statements both parsers read, as text for each.

@@ -34,8 +34,9 @@ bool PGSQLParser::ExcludeComparisonOperators(TqvWayPointsList& AWays) {
 // the tree would be refused after the parse anyway, but only once the lookahead, which the
 // choice between a binary and a postfix operator calls for, had read the whole chain at
 // great cost. Raises at the operand after the operator past the limit. The dialect's extra
-// comparison operators compare instead of chaining. Every expression asks this before its
-// first token, so it reads the kinds from the view, and a token's text only where an
+// comparison operators compare instead of chaining. IsNotAtComparisonOperator, which
+// every expression asks before its first token, calls this only where an operator follows
+// a lone operand; it reads the kinds from the view, and a token's text only where an
 // operator may be one of those comparison operators.
 void PGSQLParser::RefuseOperatorChainTooDeep(TqvViewToken AOperand) {
     TqvViewToken operand = AOperand;
