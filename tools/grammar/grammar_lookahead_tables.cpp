@@ -92,8 +92,12 @@ void TqvLookaheadTables::Write(TqvCodeWriter& source, TqvGrammarConstants& const
                 std::to_string(annotations.Resolvers.size()) + "}");
         }
     }
+    std::vector<std::string> entries;
+    for (const TqvGrammarEntry& entry : fGrammar.Entries)
+        entries.push_back(std::to_string(entry.Rule));
     source.Line();
     source.Line("namespace {");
+    WriteArray(source, "int", "kLookaheadEntries", entries);
     WriteArray(source, "TqvLookaheadItem", "kLookaheadItems", items);
     WriteArray(source, "TqvLookaheadResolver", "kLookaheadResolvers", resolvers);
     WriteArray(source, "TqvLookaheadClose", "kLookaheadCloses", closes);
@@ -112,7 +116,8 @@ void TqvLookaheadTables::Write(TqvCodeWriter& source, TqvGrammarConstants& const
     source.Line("const TqvLookaheadProgram " + parser + kProgram + "{" +
                 Span(rules, "kLookaheadRules") + ", " + Span(groups, "kLookaheadGroups") + ", " +
                 Span(bodies, "kLookaheadBodies") + ", " + Span(items, "kLookaheadItems") + ", " +
-                Span(resolvers, "kLookaheadResolvers") + BracketCloses(closes) + "};");
+                Span(resolvers, "kLookaheadResolvers") + BracketsAndEntries(closes, entries) +
+                "};");
     WritePredicates(source);
     WriteMembers(source);
 }
@@ -162,6 +167,16 @@ std::string TqvLookaheadTables::Sequence(const TqvGrammarSequence& sequence,
         }
     }
     return "{" + std::to_string(first) + ", " + std::to_string(items.size() - first) + "}";
+}
+
+// The program's last members, where there are any: the brackets a lookahead may step over
+// with the round brackets' kinds, and the entries.
+std::string TqvLookaheadTables::BracketsAndEntries(const std::vector<std::string>& closes,
+                                                   const std::vector<std::string>& entries) const {
+    if (entries.empty())
+        return BracketCloses(closes);
+    return (closes.empty() ? std::string(", {}, -1, -1") : BracketCloses(closes)) +
+           ", kLookaheadEntries";
 }
 
 // The brackets a lookahead may step over and the round brackets' kinds, where there are any.

@@ -42,6 +42,8 @@ private:
                          std::vector<std::string>& closes) const;
     std::string Kinds(const TqvKindIndexSet& set, TqvGrammarConstants& constants) const;
     std::string BracketCloses(const std::vector<std::string>& closes) const;
+    std::string BracketsAndEntries(const std::vector<std::string>& closes,
+                                   const std::vector<std::string>& entries) const;
     std::string Resolver(const TqvGrammarResolver& resolver, TqvGrammarConstants& constants) const;
     std::string Group(const TqvGroupPlace& place, int firstBody,
                       TqvGrammarConstants& constants) const;

@@ -98,8 +98,11 @@ const TqvLookaheadGroup TqvShapesParser::kLookaheadGroups[] = {
     {TqvLookaheadGroupKind::Repetition, false, 8, 1, {kC, nullptr}, static_cast<TqvLookaheadPaths>(&TqvShapesParser::repPaths_G2), nullptr},
 };
 
-const TqvLookaheadProgram TqvShapesParser::kLookaheadProgram{kLookaheadRules, kLookaheadGroups, kLookaheadBodies, kLookaheadItems, kLookaheadResolvers};
+const TqvLookaheadProgram TqvShapesParser::kLookaheadProgram{kLookaheadRules, kLookaheadGroups, kLookaheadBodies, kLookaheadItems, kLookaheadResolvers, {}, -1, -1, kLookaheadEntries};
 )G");
+    // the rules the entries start with (alts and rep), which no call of the grammar ends
+    EXPECT_EQ(Lines(output.Source, "constexpr int kLookaheadEntries", "};"),
+              "constexpr int kLookaheadEntries[] = {\n    0, 2,\n};\n");
     EXPECT_EQ(Function(output.Source, "bool TqvShapesParser::TestLookaheadPredicate("),
               R"G(bool TqvShapesParser::TestLookaheadPredicate(int predicate) {
     switch (predicate) {

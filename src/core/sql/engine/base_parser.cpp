@@ -1,6 +1,7 @@
 #include "core/sql/engine/base_parser.h"
 
 #include "core/foundation/integer_list.h"
+#include "core/sql/engine/lookahead_places.h"
 #include "core/sql/engine/lookahead_runner.h"
 #include "core/sql/engine/rule_list_memo.h"
 #include "core/sql/engine/sql_error.h"
@@ -774,7 +775,85 @@ int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group, std::uint64_t p
             decision = path;
         }
     }
+    if (decision >= 0)
+        return decision;
+    if (group.After != nullptr) // a way that fits nothing that follows cannot reach the end
+        ways->DeleteWhere([&](const TqvWayPoint* way) {
+            return !FollowsInContext(way, *group.After, group.Depth);
+        });
+    decision = DecideBeyondGroup(group, start.Get(), *ways);
+    ForgetRuleRuns();
     return decision;
+}
+
+// The ways read on as the lookahead over the whole text reads them from the group on:
+// the rest of the sequence that holds the group, then of each group around it (a
+// repetition may first go round again), up to the end of its rule, and on after the one
+// call that leads to that rule, until a rule that several calls or the start of a parse
+// may lead to: there the text around the ways is no longer known, but where only the
+// start of a parse leads to it, the end of the text follows. Two readings that meet
+// again stand at one token in one place, and the lookahead keeps the one of the earlier
+// path, so a choice that only the rest of a bracket settles (a word that is both a
+// keyword and the name of a function before a bracket) is settled there.
+int TqvBaseParser::DecideBeyondGroup(const TqvGroupLookahead& group, const TqvWayPoint* start,
+                                     TqvWayPointsList& ways) {
+    const TqvLookaheadPlaces& places = TqvLookaheadPlaces::PlacesOf(*group.Program);
+    TqvLookaheadRunner<TqvInsideBrackets::Read> runner(*this, *group.Program);
+    const int share = kGroupLookaheadShare * (tnum + kGroupLookaheadAllowance);
+    int furthest = tnum;
+    // the path the ways left took, or kSeveralPaths while they took more than one
+    const auto settled = [&] {
+        const int path = PathOfEveryWay(ways, start);
+        for (const TqvWayPoint* way : ways)
+            furthest = std::max(furthest, way->TokenNum);
+        if (path == kSeveralPaths && fGroupLookaheadTokens + furthest - tnum > share)
+            return kNoPath;
+        return path;
+    };
+    int decision = kSeveralPaths;
+    for (int item = places.GroupItem(group.Group);
+         item != TqvLookaheadPlaces::kNone && decision == kSeveralPaths;) {
+        const TqvLookaheadSequence sequence = places.SequenceOf(item);
+        for (int next = item + 1; next < sequence.First + sequence.Count; ++next) {
+            runner.ItemAt(next, ways);
+            if ((decision = settled()) != kSeveralPaths)
+                break;
+        }
+        if (decision != kSeveralPaths)
+            break;
+        const int enclosing = places.EnclosingGroup(item);
+        if (enclosing == TqvLookaheadPlaces::kNone) {
+            const int rule = places.RuleOf(item);
+            if (places.EndsTheText(rule)) {
+                Expect(ways, qvTokenEof);
+                decision = settled();
+                break;
+            }
+            item = places.OnlyCall(rule);
+            continue;
+        }
+        if (group.Program->Groups[std::size_t(enclosing)].Kind ==
+            TqvLookaheadGroupKind::Repetition) {
+            runner.GroupAll(enclosing, ways);
+            decision = settled();
+        }
+        item = places.GroupItem(enclosing);
+    }
+    fGroupLookaheadTokens += furthest - tnum;
+    return decision >= 0 ? decision : -1;
+}
+
+int TqvBaseParser::PathOfEveryWay(const TqvWayPointsList& ways, const TqvWayPoint* start) {
+    int common = kNoPath;
+    for (const TqvWayPoint* way : ways) {
+        const int path = PathFrom(way, start);
+        if (path < 0)
+            return kNoPath;
+        if (common >= 0 && path != common)
+            return kSeveralPaths;
+        common = path;
+    }
+    return common;
 }
 
 namespace {

@@ -631,6 +631,16 @@ protected:
 #endif
     // The one path that the ways through the group took, or -1.
     int DecideInGroup(const TqvGroupLookahead& group, std::uint64_t paths);
+    // Where the ways through the group took several paths: reads them on past the group
+    // (see the definition) until those left took one path, which it answers; -1 where
+    // they die, where what follows is not known or where the tokens read pass the share.
+    int DecideBeyondGroup(const TqvGroupLookahead& group, const TqvWayPoint* start,
+                          TqvWayPointsList& ways);
+    // The path every way took after start; kSeveralPaths where they took more than one,
+    // kNoPath where no way is left or one does not come from start.
+    static constexpr int kSeveralPaths = -1;
+    static constexpr int kNoPath = -2;
+    static int PathOfEveryWay(const TqvWayPointsList& ways, const TqvWayPoint* start);
     // The paths that an alternatives group's form following every path takes: its
     // generated form reads them as it starts, and they go back to every path then, so
     // that only DecideInGroup's own call of the form follows fewer.

@@ -128,4 +128,7 @@ struct TqvLookaheadProgram {
     std::span<const TqvLookaheadClose> Closes = {};
     int OpenBracket = -1;
     int CloseBracket = -1;
+    // The rules a parse may start with: the build may run one of them from outside the
+    // grammar, so what follows its end is not known from its calls.
+    std::span<const int> Entries = {};
 };

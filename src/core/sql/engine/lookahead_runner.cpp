@@ -245,6 +245,11 @@ TqvLookaheadRunner<kInside>::ItemAll(const TqvLookaheadItem& item, TqvWayPointsL
     }
 }
 
+template <TqvInsideBrackets kInside>
+QV_RUNNER_OPERATION void TqvLookaheadRunner<kInside>::ItemAt(int item, TqvWayPointsList& ways) {
+    ItemAll(fProgram.Items[std::size_t(item)], ways);
+}
+
 // --- the general form of groups --------------------------------------------------------------
 
 template <TqvInsideBrackets kInside>

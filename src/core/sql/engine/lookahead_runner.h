@@ -34,6 +34,9 @@ public:
     void RuleAll(int rule, TqvWayPointsList& ways);
     // The group's general form: the one the single pass runs where it cannot decide.
     void GroupAll(int group, TqvWayPointsList& ways);
+    // The program's item (by its index) in the general form: a single pass reads on past a
+    // group with it where the group alone does not decide.
+    void ItemAt(int item, TqvWayPointsList& ways);
 
 private:
     // How the single-way form of a sequence ended.

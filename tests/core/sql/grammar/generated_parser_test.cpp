@@ -18,7 +18,8 @@ enum class TqvTestEntry {
     EmptyLast,
     EmptyTwice,
     Pair,
-    RowPair
+    RowPair,
+    KeywordOrCall
 };
 
 struct TqvParseOutcome {
@@ -84,6 +85,8 @@ std::pair<TqvWayCalcOperation, TqvBuildOperation> Operations(TqvTestEntry entry)
         return {&P::ParsePairFormWayCalc, &P::ParsePairForm};
     case TqvTestEntry::RowPair:
         return {&P::ParseRowPairFormWayCalc, &P::ParseRowPairForm};
+    case TqvTestEntry::KeywordOrCall:
+        return {&P::ParseKeywordOrCallFormWayCalc, &P::ParseKeywordOrCallForm};
     }
     return {};
 }
@@ -319,6 +322,37 @@ TEST(GeneratedParser, ASinglePassDecidesByWhereTheRuleWasCalled) {
         EXPECT_EQ(built.Tree, test.Tree);
         EXPECT_EQ(built, Parse(test.Text, test.Entry, TqvParseSettings::Plain()));
         EXPECT_EQ(SettledInOnePass(test.Text, test.Entry), test.Settled);
+    }
+}
+
+// A word that is a keyword and a function's name before a bracket reads both ways until
+// the bracket closes, past the end of the keyword's rule. A single pass reads on from the
+// group, into the rule that calls that rule, until the readings meet (the lookahead keeps
+// the one of the earlier path there: the call's) or one dies, at the latest at the end of
+// the text, and decides as the lookahead over the whole text does.
+TEST(GeneratedParser, ASinglePassReadsOnPastAGroupUntilItsReadingsMeet) {
+    const struct {
+        const char* Text;
+        const char* Tree;
+        bool Settled;
+    } cases[] = {
+        {"all distinct (1)", "(keywordOrCall (call (constant '1')))", true},
+        {"all distinct (1), distinct (2)",
+         "(keywordOrCall (call (constant '1')) (call (constant '2')))", true},
+        // the call cannot go on with "+": its reading dies at the operator
+        {"all distinct (1) + 2",
+         "(keywordOrCall 'distinct' (+ (brackets (constant '1')) (constant '2')))", true},
+        // neither reading closes the bracket: no tree, and the two passes report where
+        {"all distinct (1", "", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Text);
+        TqvParseSettings onePass;
+        onePass.OnePass = true;
+        const TqvParseOutcome built = Parse(test.Text, TqvTestEntry::KeywordOrCall, onePass);
+        EXPECT_EQ(built.Tree, test.Tree);
+        EXPECT_EQ(built, Parse(test.Text, TqvTestEntry::KeywordOrCall, TqvParseSettings::Plain()));
+        EXPECT_EQ(SettledInOnePass(test.Text, TqvTestEntry::KeywordOrCall), test.Settled);
     }
 }
 
