@@ -756,31 +756,20 @@ int TqvBaseParser::DecideInGroup(const TqvGroupLookahead& group, std::uint64_t p
     for (const TqvWayPoint* way : *ways)
         furthest = std::max(furthest, way->TokenNum);
     fGroupLookaheadTokens += furthest - tnum;
-    // the path every way took; failing that, the one every way that can go on took
-    int decision = -1;
-    for (int round = 0; round < 2 && decision < 0; ++round) {
-        const bool byWhatFollows = round == 1;
-        if (byWhatFollows && group.After == nullptr)
-            break;
-        for (const TqvWayPoint* way : *ways) {
-            const int path = PathFrom(way, start.Get());
-            if (path < 0)
-                return -1;
-            if (byWhatFollows && !FollowsInContext(way, *group.After, group.Depth))
-                continue;
-            if (decision >= 0 && path != decision) {
-                decision = -1;
-                break;
-            }
-            decision = path;
-        }
-    }
-    if (decision >= 0)
-        return decision;
-    if (group.After != nullptr) // a way that fits nothing that follows cannot reach the end
+    // the path every way took; failing that, the one every way that can go on took (a way
+    // that fits nothing that follows cannot reach the end); failing that, the path the ways
+    // left take further on
+    int decision = PathOfEveryWay(*ways, start.Get());
+    if (decision != kSeveralPaths)
+        return decision >= 0 ? decision : -1;
+    if (group.After != nullptr) {
         ways->DeleteWhere([&](const TqvWayPoint* way) {
             return !FollowsInContext(way, *group.After, group.Depth);
         });
+        decision = PathOfEveryWay(*ways, start.Get());
+        if (decision != kSeveralPaths)
+            return decision >= 0 ? decision : -1;
+    }
     decision = DecideBeyondGroup(group, start.Get(), *ways);
     ForgetRuleRuns();
     return decision;
@@ -810,17 +799,20 @@ int TqvBaseParser::DecideBeyondGroup(const TqvGroupLookahead& group, const TqvWa
             return kNoPath;
         return path;
     };
+    // the rest of the sequence that holds the item, an item at a time
+    const auto readOnAfter = [&](int item) {
+        const TqvLookaheadSequence sequence = places.SequenceOf(item);
+        int path = kSeveralPaths;
+        for (int next = item + 1; next < sequence.First + sequence.Count && path == kSeveralPaths;
+             ++next) {
+            runner.ItemAt(next, ways);
+            path = settled();
+        }
+        return path;
+    };
     int decision = kSeveralPaths;
     for (int item = places.GroupItem(group.Group);
-         item != TqvLookaheadPlaces::kNone && decision == kSeveralPaths;) {
-        const TqvLookaheadSequence sequence = places.SequenceOf(item);
-        for (int next = item + 1; next < sequence.First + sequence.Count; ++next) {
-            runner.ItemAt(next, ways);
-            if ((decision = settled()) != kSeveralPaths)
-                break;
-        }
-        if (decision != kSeveralPaths)
-            break;
+         item != TqvLookaheadPlaces::kNone && (decision = readOnAfter(item)) == kSeveralPaths;) {
         const int enclosing = places.EnclosingGroup(item);
         if (enclosing == TqvLookaheadPlaces::kNone) {
             const int rule = places.RuleOf(item);
@@ -835,7 +827,8 @@ int TqvBaseParser::DecideBeyondGroup(const TqvGroupLookahead& group, const TqvWa
         if (group.Program->Groups[std::size_t(enclosing)].Kind ==
             TqvLookaheadGroupKind::Repetition) {
             runner.GroupAll(enclosing, ways);
-            decision = settled();
+            if ((decision = settled()) != kSeveralPaths)
+                break;
         }
         item = places.GroupItem(enclosing);
     }
